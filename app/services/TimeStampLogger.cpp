@@ -1,0 +1,50 @@
+#include "app/services/TimeStampLogger.h"
+#include <atomic>
+
+namespace
+{
+    std::atomic<TimeStampLogger*> processLogger { nullptr };
+
+    juce::File PrepareFile (const juce::File& logFile)
+    {
+        logFile.getParentDirectory().createDirectory();
+        return logFile;
+    }
+}
+
+TimeStampLogger::TimeStampLogger (const juce::File& logFile)
+    : juce::FileLogger (PrepareFile (logFile), {}, 0)
+{
+}
+
+juce::String TimeStampLogger::FormatLine (const juce::Time& localTime, const juce::String& text)
+{
+    juce::String line;
+    line << localTime.formatted ("%H:%M:%S") << "."
+         << juce::String (localTime.getMilliseconds()).paddedLeft ('0', 3) << " " << text;
+    return line;
+}
+
+void TimeStampLogger::logMessage (const juce::String& message)
+{
+    // The stamp is taken before the framework logger's lock, so two lines
+    // written at nearly the same time may appear in either order.
+    juce::FileLogger::logMessage (FormatLine (juce::Time::getCurrentTime(), message));
+}
+
+TimeStampLogger* GetProcessLogger() noexcept
+{
+    return processLogger.load();
+}
+
+void InstallProcessLogger (TimeStampLogger* logger) noexcept
+{
+    processLogger.store (logger);
+    juce::Logger::setCurrentLogger (logger);
+}
+
+void LogLine (const juce::String& text)
+{
+    if (auto* logger = processLogger.load())
+        logger->logMessage (text);
+}

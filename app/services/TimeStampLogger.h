@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// The process log: a file logger whose every line starts with the local time
+// of day as "HH:MM:SS.mmm " (lines end in CR LF). Any thread may write.
+class TimeStampLogger : public juce::FileLogger
+{
+public:
+    // Starts a fresh log in the given file: an earlier log of the same name is
+    // deleted and the folder is created when missing. A file that cannot be
+    // written leaves the log silent.
+    explicit TimeStampLogger (const juce::File& logFile);
+
+    void logMessage (const juce::String& message) override;
+
+    // The line written for a text at the given local time (no line break).
+    static juce::String FormatLine (const juce::Time& localTime, const juce::String& text);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeStampLogger)
+};
+
+// The process-wide logger, null while none exists. Only its owner (the main
+// controller) sets and clears it, through InstallProcessLogger.
+TimeStampLogger* GetProcessLogger() noexcept;
+
+// Makes the logger the process logger and the framework's current logger, or
+// clears both when given null. The caller keeps ownership and must clear the
+// pointer before deleting the logger.
+void InstallProcessLogger (TimeStampLogger* logger) noexcept;
+
+// Writes a text to the process log; does nothing when there is no logger.
+void LogLine (const juce::String& text);

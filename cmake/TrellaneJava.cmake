@@ -1,0 +1,17 @@
+# The JDK the build uses for javac and jar, and that the product data root
+# links as its Java runtime: JAVA_HOME when set, else the default javac's JDK.
+if(DEFINED ENV{JAVA_HOME} AND EXISTS "$ENV{JAVA_HOME}/bin/javac")
+  set(TRELLANE_JDK_HOME "$ENV{JAVA_HOME}")
+else()
+  find_program(TRELLANE_JAVAC_ON_PATH javac REQUIRED)
+  get_filename_component(_javac_real "${TRELLANE_JAVAC_ON_PATH}" REALPATH)
+  get_filename_component(_javac_bin "${_javac_real}" DIRECTORY)
+  get_filename_component(TRELLANE_JDK_HOME "${_javac_bin}" DIRECTORY)
+endif()
+set(TRELLANE_JDK_HOME "${TRELLANE_JDK_HOME}" CACHE PATH "JDK used for javac, jar and the embedded JVM")
+set(TRELLANE_JAVAC "${TRELLANE_JDK_HOME}/bin/javac")
+set(TRELLANE_JAR "${TRELLANE_JDK_HOME}/bin/jar")
+if(NOT EXISTS "${TRELLANE_JDK_HOME}/include/jni.h")
+  message(FATAL_ERROR "No JDK with jni.h at ${TRELLANE_JDK_HOME}: install openjdk-17-jdk-headless or set JAVA_HOME")
+endif()
+message(STATUS "Trellane JDK: ${TRELLANE_JDK_HOME}")

@@ -1,0 +1,60 @@
+# The JUCE modules are compiled once, into one static library that the program
+# and every test link. Consumers get the module include paths and definitions
+# through the interface of trellane_juce, never the module sources themselves.
+
+pkg_check_modules(TRELLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+pkg_check_modules(TRELLANE_CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(TRELLANE_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
+
+add_library(trellane_juce STATIC)
+target_link_libraries(trellane_juce
+  PRIVATE
+    juce::juce_core
+    juce::juce_cryptography
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_opengl
+    juce::juce_audio_basics
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    juce::juce_audio_utils
+    juce::juce_recommended_config_flags
+  PUBLIC
+    PkgConfig::TRELLANE_CODECS
+    PkgConfig::TRELLANE_CURL
+    PkgConfig::TRELLANE_IMAGES
+    Threads::Threads
+    ${CMAKE_DL_LIBS})
+
+target_compile_definitions(trellane_juce PUBLIC
+  JUCE_STANDALONE_APPLICATION=1
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=1
+  NEEDS_CURL=1
+  JUCE_PLUGINHOST_VST3=1
+  JUCE_PLUGINHOST_VST=0
+  JUCE_PLUGINHOST_LADSPA=0
+  JUCE_PLUGINHOST_LV2=0
+  JUCE_USE_FLAC=1
+  JUCE_USE_OGGVORBIS=1
+  JUCE_INCLUDE_FLAC_CODE=0
+  JUCE_INCLUDE_OGGVORBIS_CODE=0
+  JUCE_JACK=1
+  JUCE_ALSA=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_USE_XRANDR=1
+  JUCE_USE_XINERAMA=1
+  JUCE_USE_XCURSOR=1)
+
+# Re-export what the modules' interface targets would give a direct consumer.
+target_include_directories(trellane_juce INTERFACE
+  $<TARGET_PROPERTY:trellane_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(trellane_juce INTERFACE
+  $<TARGET_PROPERTY:trellane_juce,COMPILE_DEFINITIONS>)
+set_target_properties(trellane_juce PROPERTIES CXX_VISIBILITY_PRESET default)

@@ -1,0 +1,45 @@
+# Helpers that declare the system's own libraries and test programs.
+#
+# Sources are collected from the listed folders, so adding a file needs no
+# edit here; the glob re-runs on every build (CONFIGURE_DEPENDS).
+
+set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+function(trellane_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC trellane_juce ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  target_precompile_headers(${name} PRIVATE "${CMAKE_SOURCE_DIR}/platform/JuceIncludes.h")
+endfunction()
+
+# One test program per folder of tests/; every TEST in it becomes a CTest test.
+# LABELS "display" marks programs that need an X display (the test command
+# runs CTest under Xvfb).
+function(trellane_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;LABELS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  target_precompile_headers(${name} REUSE_FROM trellane_test_support)
+  add_dependencies(${name} trellane_common_data)
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels "headless")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,64 @@
+#include "platform/PlatformFolders.h"
+
+namespace
+{
+    juce::File FolderFromEnvironment (const char* name)
+    {
+        auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+        if (value.isNotEmpty() && juce::File::isAbsolutePath (value))
+            return juce::File (value);
+        return {};
+    }
+}
+
+juce::File PlatformFolders::GetUserApplicationDataFolder()
+{
+    auto fromEnv = FolderFromEnvironment ("XDG_CONFIG_HOME");
+    if (fromEnv != juce::File())
+        return fromEnv;
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+}
+
+juce::File PlatformFolders::GetCommonApplicationDataFolder()
+{
+    auto fromEnv = FolderFromEnvironment ("TRELLANE_COMMON_DATA");
+    if (fromEnv != juce::File())
+        return fromEnv;
+
+    auto besideExe = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                         .getParentDirectory().getChildFile ("common");
+    if (besideExe.isDirectory())
+        return besideExe;
+
+    return juce::File ("/usr/share/ombrix");
+}
+
+juce::File PlatformFolders::GetDocumentsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+juce::File PlatformFolders::GetPicturesFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userPicturesDirectory);
+}
+
+juce::File PlatformFolders::GetTemporaryFolder()
+{
+    auto fromEnv = FolderFromEnvironment ("TMPDIR");
+    if (fromEnv != juce::File())
+        return fromEnv;
+    return juce::File ("/tmp");
+}
+
+juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Options& options)
+{
+    auto base = options.commonToAllUsers ? GetCommonApplicationDataFolder()
+                                         : GetUserApplicationDataFolder();
+    auto folder = base.getChildFile (options.folderName.isNotEmpty() ? options.folderName
+                                                                     : options.applicationName);
+    auto name = options.applicationName;
+    if (options.filenameSuffix.isNotEmpty())
+        name << (options.filenameSuffix.startsWithChar ('.') ? "" : ".") << options.filenameSuffix;
+    return folder.getChildFile (name);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// Where the program keeps its files on this system. Every folder getter of the
+// program goes through here, so that tests can point the whole program at a
+// temporary directory through the environment (HOME, XDG_CONFIG_HOME,
+// TRELLANE_COMMON_DATA, TMPDIR).
+namespace PlatformFolders
+{
+    // The per-user application-data folder: $XDG_CONFIG_HOME, else ~/.config.
+    juce::File GetUserApplicationDataFolder();
+
+    // The product data root (shared by all users): $TRELLANE_COMMON_DATA when
+    // set; else the folder "common" beside the executable when it exists;
+    // else /usr/share/ombrix.
+    juce::File GetCommonApplicationDataFolder();
+
+    // The user's documents and pictures folders.
+    juce::File GetDocumentsFolder();
+    juce::File GetPicturesFolder();
+
+    // The system temporary folder ($TMPDIR, else /tmp).
+    juce::File GetTemporaryFolder();
+
+    // The file a PropertiesFile with these options is kept in: the user
+    // application-data folder (or the common one when the options say so),
+    // the options' folder name, and the application name with its suffix.
+    juce::File GetPropertiesFileFor (const juce::PropertiesFile::Options& options);
+}

@@ -1,0 +1,35 @@
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace TestSupport { juce::File& TestRootStorage(); }
+
+// Every test process gets its own home, configuration and temporary folders,
+// so that no test reads or writes the real ones, and two tests never share.
+int main (int argc, char** argv)
+{
+    char pattern[] = "/tmp/trellane-test-XXXXXX";
+    const char* made = ::mkdtemp (pattern);
+    if (made == nullptr)
+        return 2;
+
+    juce::File root (made);
+    auto home = root.getChildFile ("home");
+    auto config = home.getChildFile (".config");
+    auto tmp = root.getChildFile ("tmp");
+    home.createDirectory();
+    config.createDirectory();
+    tmp.createDirectory();
+
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("TMPDIR", tmp.getFullPathName().toRawUTF8(), 1);
+    TestSupport::TestRootStorage() = root;
+
+    ::testing::InitGoogleTest (&argc, argv);
+    int result = RUN_ALL_TESTS();
+
+    if (std::getenv ("TRELLANE_KEEP_TEST_ROOT") == nullptr)
+        root.deleteRecursively();
+    return result;
+}

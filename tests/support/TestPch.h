@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/JuceIncludes.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,33 @@
+#include "support/TestSupport.h"
+
+namespace TestSupport
+{
+    juce::File& TestRootStorage()
+    {
+        static juce::File root;
+        return root;
+    }
+
+    juce::File GetTestRoot() { return TestRootStorage(); }
+
+    bool PumpUntil (std::function<bool()> condition, int timeoutMs)
+    {
+        auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+                mm->runDispatchLoopUntil (10);
+            else
+                juce::Thread::sleep (10);
+        }
+        return true;
+    }
+
+    juce::File GetBuiltCommonData()
+    {
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                   .getParentDirectory().getChildFile ("common");
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include <functional>
+
+namespace TestSupport
+{
+    // The temporary folder that stands for this test process's home; HOME,
+    // XDG_CONFIG_HOME and TMPDIR point below it (set up by the test main).
+    juce::File GetTestRoot();
+
+    // Runs the message loop of the calling (message) thread until the
+    // condition holds or the time runs out; answers whether it held.
+    bool PumpUntil (std::function<bool()> condition, int timeoutMs = 5000);
+
+    // The product data root laid out by the build (common/ beside the tests).
+    juce::File GetBuiltCommonData();
+}

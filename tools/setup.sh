@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then either starts the designer
+# ("run") or runs every test ("test"). Meant for a Debian 12 machine, as root.
+set -euo pipefail
+
+mode="${1:-test}"
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TRELLANE_BUILD_DIR:-$repo/build}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  juce-modules-source
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
+  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev
+  libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
+  openjdk-17-jdk-headless
+  googletest libgtest-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_all() {
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/trellane-ccache}"
+  export CCACHE_BASEDIR="$repo"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+  local jdk="${JAVA_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}"
+  [ -x "$jdk/bin/javac" ] && export JAVA_HOME="$jdk"
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+  cmake --build "$build" -j "$(nproc)"
+}
+
+# Starts Xvfb on a free display number; prints the display name.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { echo ":$n"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+xvfb_pid=""
+stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap stop_xvfb EXIT
+
+install_missing
+build_all
+
+case "$mode" in
+  run)
+    if [ -z "${DISPLAY:-}" ]; then
+      export DISPLAY="$(start_xvfb)"
+      echo "No display: the designer runs under Xvfb on $DISPLAY"
+    fi
+    "$build/bin/trellane" "${@:2}"
+    ;;
+  test)
+    export DISPLAY="$(start_xvfb)"
+    cd "$build"
+    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
