@@ -8,8 +8,24 @@ trellane_library(trellane_platform DIRS platform)
 # designer component reaches.
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
-# Application object, main window and the central controller.
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_services)
+# Runtime panel controls, skins and the shared resource store.
+trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_services)
+
+# Client of the maker's web service. Its base addresses are build settings.
+set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
+set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
+trellane_library(trellane_web DIRS web DEPS trellane_controls)
+target_compile_definitions(trellane_web PRIVATE
+  TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
+  TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
+
+# Application object, main window and the central controller. The key under
+# which the designer's settings file keeps the account password and access
+# token: files written under one key can only be read under the same key.
+set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_services)
+target_compile_definitions(trellane_shell PRIVATE
+  TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 
 add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)

@@ -1,15 +1,47 @@
 #include "app/shell/CMainWindow.h"
 
-CMainWindow::CMainWindow (const juce::String& title)
-    : juce::DocumentWindow (title, juce::Colours::darkgrey, juce::DocumentWindow::allButtons)
+namespace
 {
+    const char* const windowStateKey = "main window state";
+}
+
+CMainWindow::CMainWindow (const juce::String& title, const juce::String& commandLine)
+    : juce::DocumentWindow (title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons),
+      mainInterface (CMainInterface::ProcessRole::designer, commandLine)
+{
+    mainInterface.StartDesigner();
+    mainInterface.SetMainWindow (this);
+
     setUsingNativeTitleBar (true);
-    setResizable (true, true);
-    centreWithSize (1024, 768);
+    setResizable (true, false);
+    setResizeLimits (100, 100, 999999, 999999);
+    setContentNonOwned (&mainInterface, false);
+    centreWithSize (1000, 700);
+
+    auto options = CMainInterface::MakeBaseFileOptions();
+    mainInterface.MakeSettingsOptions (options);
+    settingsFile = CMainInterface::OpenSettingsFile (options);
+
+    auto state = settingsFile->getValue (windowStateKey);
+    if (state.isNotEmpty())
+        restoreWindowStateFromString (state);
+
+    mainInterface.LoadFromPropertiesFile (*settingsFile);
     setVisible (true);
 }
 
-CMainWindow::~CMainWindow() = default;
+CMainWindow::~CMainWindow()
+{
+    if (settingsFile != nullptr)
+    {
+        settingsFile->setValue (windowStateKey, getWindowStateAsString());
+        mainInterface.SaveToPropertiesFile (*settingsFile);
+        settingsFile.reset();
+    }
+
+    mainInterface.SetMainWindow (nullptr);
+    clearContentComponent();
+}
 
 void CMainWindow::closeButtonPressed()
 {

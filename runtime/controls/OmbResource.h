@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// Kinds of content a stored resource holds. The store itself only gives
+// meaning to None (a failed load) and ImageFile; other values pass through.
+enum ResourceKind
+{
+    ResourceKindNone = 0,
+    ResourceKindImageFile = 1,
+    ResourceKindData = 2,
+    ResourceKindSkin = 4,
+    ResourceKindAudio = 5
+};
+
+// Display names of the resource types, indexes 0 to 4.
+extern const char* const ResourceTypeNames[5];
+
+// One block of shared binary content (an image file, audio, data or a
+// serialised skin) identified by a 16-byte id.
+//
+// Two counts are kept apart: the framework reference count only decides when
+// the record may be destroyed (the store holds one, and so does every
+// OmbResource::Ptr a reader keeps), while the use count is the store's count
+// of outstanding acquisitions, which decides when the record leaves the store.
+class OmbResource : public juce::ReferenceCountedObject
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<OmbResource>;
+
+    // Reads the whole file; on failure the record keeps kind 0, no data and
+    // a random id.
+    OmbResource (const juce::Uuid& id, int kind, const juce::File& path);
+    // Copies the bytes; the name stays empty.
+    OmbResource (const juce::Uuid& id, int kind, const juce::MemoryBlock& bytes);
+    // Reads the record from a tree child written by SaveToTree.
+    explicit OmbResource (const juce::ValueTree& child);
+    // A search key: the id only, kind 0, no data.
+    explicit OmbResource (const juce::Uuid& id);
+    ~OmbResource() override;
+
+    // Drops the current bytes and reads "id", "type" and "data" from the
+    // child; kind and data are read only when the id is not all zero.
+    void LoadFromTree (const juce::ValueTree& child);
+    // Writes "id" (32 lower-case hex digits), "type" and "data", without undo.
+    void SaveToTree (juce::ValueTree& child) const;
+
+    juce::MemoryBlock GetData() const           { return data; }
+    const void* GetDataPointer() const noexcept  { return data.getData(); }
+    size_t GetDataSize() const noexcept          { return data.getSize(); }
+    const juce::Uuid& GetId() const noexcept     { return id; }
+    int GetKind() const noexcept                 { return kind; }
+    const juce::String& GetName() const noexcept { return name; }
+
+    // The number of outstanding acquisitions through the store.
+    int GetUseCount() const noexcept { return useCount.load(); }
+
+private:
+    friend class ResourceManager;
+
+    juce::Uuid id;
+    int kind = ResourceKindNone;
+    juce::MemoryBlock data;
+    juce::String name;
+    std::atomic<int> useCount { 0 };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbResource)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbResource)
+};
