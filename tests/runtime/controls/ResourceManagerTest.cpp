@@ -1,0 +1,206 @@
+#include "runtime/controls/ResourceManager.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+    juce::MemoryBlock Bytes (const char* text) { return juce::MemoryBlock (text, strlen (text)); }
+
+    juce::Uuid IdWithFirstByte (juce::uint8 first)
+    {
+        juce::uint8 raw[16] = {};
+        raw[0] = first;
+        raw[15] = 1;
+        return juce::Uuid (raw);
+    }
+
+    struct ResourceStore : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            folder = TestSupport::GetTestRoot().getChildFile ("resources-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
+            folder.createDirectory();
+        }
+        void TearDown() override
+        {
+            ResourceManager::DeleteInstance();
+            folder.deleteRecursively();
+        }
+        juce::File Write (const juce::String& relative, const char* content)
+        {
+            auto file = folder.getChildFile (relative);
+            file.getParentDirectory().createDirectory();
+            file.replaceWithText (content);
+            return file;
+        }
+        juce::File folder;
+    };
+}
+
+TEST_F (ResourceStore, SameIdTwiceKeepsFirstContentAndNeedsTwoReleases)
+{
+    auto& store = *ResourceManager::GetInstance();
+    auto id = juce::Uuid();
+    juce::WeakReference<OmbResource> watched;
+    {
+        auto first = store.AddResource (id, 2, Bytes ("first"));
+        auto second = store.AddResource (id, 5, Bytes ("other bytes"));
+        EXPECT_EQ (first.get(), second.get());
+        EXPECT_EQ (first->GetKind(), 2);
+        EXPECT_EQ (first->GetData(), Bytes ("first"));
+        EXPECT_EQ (store.GetUseCount (id), 2);
+        watched = first.get();
+    }
+    store.ReleaseResource (id);
+    EXPECT_EQ (store.GetUseCount (id), 1);
+    EXPECT_NE (watched.get(), nullptr);
+    store.ReleaseResource (id);
+    EXPECT_EQ (store.GetNumResources(), 0);
+    EXPECT_EQ (watched.get(), nullptr) << "the record is destroyed once its last use is given back";
+    store.ReleaseResource (id); // not stored: ignored
+}
+
+TEST_F (ResourceStore, KeepsRecordsSortedAndFindsThemByBinarySearch)
+{
+    auto& store = *ResourceManager::GetInstance();
+    juce::Array<juce::uint8> order { 0x80, 0x01, 0xff, 0x7f, 0x10, 0xa0, 0x00 };
+    for (auto b : order)
+        store.AddResource (IdWithFirstByte (b), 2, Bytes ("x"));
+
+    order.sort();
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ (store.IndexOfResource (IdWithFirstByte (order[i])), i);
+    EXPECT_EQ (store.IndexOfResource (IdWithFirstByte (0x55)), -1);
+    EXPECT_EQ (store.FindResource (IdWithFirstByte (0x55), true), nullptr);
+
+    auto found = store.FindResource (IdWithFirstByte (0xa0), true);
+    ASSERT_NE (found, nullptr);
+    EXPECT_EQ (store.GetUseCount (IdWithFirstByte (0xa0)), 2);
+    store.FindResource (IdWithFirstByte (0xa0), false);
+    EXPECT_EQ (store.GetUseCount (IdWithFirstByte (0xa0)), 2);
+
+    store.ReleaseResource (IdWithFirstByte (0xa0));
+    for (auto b : order)
+        store.ReleaseResource (IdWithFirstByte (b));
+    EXPECT_EQ (store.GetNumResources(), 0);
+}
+
+TEST_F (ResourceStore, FilesResolveThroughSearchFoldersInOrder)
+{
+    Write ("a/pic.png", "first folder");
+    Write ("b/pic.png", "second folder");
+    Write ("b/deep/er/only.svg", "<svg/>");
+    Write ("a/empty.png", "");
+
+    auto& store = *ResourceManager::GetInstance();
+    store.AddSearchFolder (folder.getChildFile ("a").getFullPathName());
+    store.AddSearchFolder (folder.getChildFile ("b").getFullPathName());
+    store.AddSearchFolder (folder.getChildFile ("a").getFullPathName());
+    auto folders = store.GetSearchFolders();
+    EXPECT_EQ (folders.size(), 4) << folders.joinIntoString ("|");
+    EXPECT_TRUE (folders.contains (folder.getChildFile ("b/deep/er").getFullPathName()));
+
+    auto picture = store.AddImageFile ("pic.png", juce::Uuid());
+    ASSERT_NE (picture, nullptr);
+    EXPECT_EQ (picture->GetData(), Bytes ("first folder"));
+    EXPECT_EQ (picture->GetKind(), ResourceKindImageFile);
+    EXPECT_EQ (picture->GetName(), folder.getChildFile ("a/pic.png").getFullPathName());
+
+    EXPECT_NE (store.AddImageFile ("only.svg", juce::Uuid()), nullptr);
+
+    struct Refused { const char* name; };
+    for (auto c : { Refused { "missing.png" }, Refused { "empty.png" }, Refused { "pic.tiff" } })
+        EXPECT_EQ (store.AddImageFile (c.name, juce::Uuid()), nullptr) << c.name;
+    EXPECT_EQ (store.GetNumResources(), 2);
+
+    Write ("b/new/later", "x").deleteFile();
+    store.AddSearchFolder (folder.getChildFile ("b").getFullPathName());
+    EXPECT_TRUE (store.GetSearchFolders().contains (folder.getChildFile ("b/new").getFullPathName()));
+
+    auto byName = store.FindResourceByFileName (folder.getChildFile ("a/pic.png").getFullPathName());
+    EXPECT_EQ (byName.get(), picture.get());
+    EXPECT_EQ (picture->GetUseCount(), 2);
+}
+
+TEST_F (ResourceStore, UpperCaseImageExtensionIsAccepted)
+{
+    auto file = Write ("Picture.PNG", "png bytes");
+    EXPECT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), juce::Uuid()), nullptr);
+}
+
+TEST_F (ResourceStore, SearchFolderLinkLoopEnds)
+{
+    folder.getChildFile ("loop/inner").createDirectory();
+    folder.getChildFile ("loop").createSymbolicLink (folder.getChildFile ("loop/inner/back"), true);
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getChildFile ("loop").getFullPathName());
+    EXPECT_LE (ResourceManager::GetInstance()->GetSearchFolders().size(), 4);
+}
+
+TEST_F (ResourceStore, TreeFormRoundTripsIdKindAndBytes)
+{
+    juce::ValueTree resources ("resources");
+    juce::Uuid id;
+    {
+        OmbResource record (id, 5, Bytes ("audio data"));
+        juce::ValueTree child ("resource");
+        record.SaveToTree (child);
+        EXPECT_EQ (child["id"].toString(), id.toString());
+        EXPECT_EQ (child["id"].toString().length(), 32);
+        resources.appendChild (child, nullptr);
+    }
+    resources.appendChild (juce::ValueTree ("resource"), nullptr); // no id
+    resources.appendChild (juce::ValueTree ("resource"), nullptr); // no id again
+
+    auto& store = *ResourceManager::GetInstance();
+    store.AddResourcesFromTree (resources);
+    auto record = store.FindResource (id, false);
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->GetKind(), 5);
+    EXPECT_EQ (record->GetData(), Bytes ("audio data"));
+    EXPECT_EQ (store.GetNumResources(), 2);
+    EXPECT_EQ (store.GetUseCount (juce::Uuid::null()), 2);
+
+    OmbResource shortId (juce::ValueTree ("r").setProperty ("id", "0102", nullptr));
+    juce::uint8 expected[16] = { 1, 2 };
+    EXPECT_EQ (shortId.GetId(), juce::Uuid (expected));
+}
+
+TEST_F (ResourceStore, ReadersOnOtherThreadsSurviveConcurrentReleases)
+{
+    auto& store = *ResourceManager::GetInstance();
+    juce::Array<juce::Uuid> ids;
+    for (int i = 0; i < 64; ++i)
+        ids.add (juce::Uuid());
+
+    std::atomic<bool> running { true };
+    std::atomic<int> lookups { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back ([&]
+        {
+            juce::Random random;
+            while (running)
+            {
+                if (auto record = store.FindResource (ids[random.nextInt (ids.size())], false))
+                {
+                    EXPECT_EQ (record->GetDataSize(), 4u);
+                }
+                ++lookups;
+            }
+        });
+
+    for (int round = 0; round < 200; ++round)
+    {
+        for (auto& id : ids)
+            store.AddResource (id, 2, Bytes ("abcd"));
+        for (auto& id : ids)
+            store.ReleaseResource (id);
+    }
+    running = false;
+    for (auto& reader : readers)
+        reader.join();
+
+    EXPECT_GT (lookups.load(), 0);
+    EXPECT_EQ (store.GetNumResources(), 0);
+}
