@@ -1,0 +1,436 @@
+#include "ShellTestSupport.h"
+#include "runtime/controls/CredentialCipher.h"
+#include "web/OmbrixWeb.h"
+
+using namespace ShellTest;
+
+static auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new GuiEnvironment());
+
+namespace
+{
+    juce::File SettingsPath (bool client = false)
+    {
+        return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane")
+                   .getChildFile (client ? "Ombrix Trellane Client.settings" : "Ombrix Trellane.settings");
+    }
+
+    struct SettingsFile : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            SettingsPath().getParentDirectory().deleteRecursively();
+            file = MakeFolder ("settings").getChildFile ("test.settings");
+        }
+        juce::File file;
+    };
+}
+
+TEST_F (SettingsFile, EmptyFileLeavesEveryDefault)
+{
+    CMainInterface controller;
+    auto props = OpenFile (file);
+    controller.LoadFromPropertiesFile (*props);
+
+    EXPECT_FALSE (controller.GetAutoUpdateApp());
+    EXPECT_EQ (controller.GetCompressionLevel(), 0);
+    EXPECT_FALSE (controller.GetCodeEditorUsesTabs());
+    EXPECT_EQ (controller.GetCodeEditorTabSize(), 3);
+    EXPECT_TRUE (controller.GetShouldEditorDisplayTypeTooltips());
+    EXPECT_TRUE (controller.GetShouldEditorDisplayDebuggerTooltips());
+    EXPECT_FALSE (controller.GetCodeEditorIndentClass());
+    EXPECT_TRUE (controller.GetBackupFilesWhenSaving());
+    EXPECT_TRUE (controller.GetResetZoomOnModeSwitch());
+    EXPECT_EQ (controller.GetSnapOptions(), 0);
+    EXPECT_FLOAT_EQ (controller.GetSelectionRectOpacity(), 1.0f);
+    EXPECT_TRUE (controller.GetShowCompilerWarnings());
+    EXPECT_FALSE (controller.GetShowVerboseCompilerOutput());
+    EXPECT_FALSE (controller.GetAutoComplete());
+    EXPECT_TRUE (controller.GetTooltipsEnabledForLibrary());
+    EXPECT_FALSE (controller.GetAutoUpdateExternalSource());
+    EXPECT_TRUE (controller.GetAutoUpdateExternalJarFiles());
+    EXPECT_FALSE (controller.GetAutoImportModuleSource());
+    EXPECT_EQ (controller.GetJdkFolder(), juce::String());
+    EXPECT_TRUE (controller.GetRecentFiles().isEmpty());
+
+    auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    EXPECT_EQ (controller.GetUseOpenGL(), display != nullptr && display->scale > 1.0);
+    EXPECT_EQ (controller.GetLastProjectsFolder(),
+               PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Trellane").getFullPathName());
+}
+
+TEST_F (SettingsFile, EveryPreferenceRoundTrips)
+{
+    auto folders = MakeFolder ("folders");
+    auto sub = [&] (const char* n) { auto f = folders.getChildFile (n); f.createDirectory(); return f.getFullPathName(); };
+
+    {
+        CMainInterface writer;
+        writer.SetLastProjectsFolder (sub ("projects"));
+        writer.SetLastImagesFolder (sub ("images"));
+        writer.SetLastJarFilesFolder (sub ("jars"));
+        writer.SetLastExtraResourcesFolder (sub ("extra"));
+        writer.SetLastAudioFilesFolder (sub ("audio"));
+        writer.SetLastModuleSourceExportFolder (sub ("export"));
+        writer.SetUseOpenGL (true);
+        writer.SetJdkFolder ("/no/such/jdk");
+        writer.SetAutoUpdateApp (true);
+        writer.SetCompressionLevel (7);
+        writer.SetCodeEditorUsesTabs (true);
+        writer.SetCodeEditorTabSize (5);
+        writer.SetShouldEditorDisplayTypeTooltips (false);
+        writer.SetShouldEditorDisplayDebuggerTooltips (false);
+        writer.SetCodeEditorIndentClass (true);
+        writer.SetBackupFilesWhenSaving (false);
+        writer.SetResetZoomOnModeSwitch (false);
+        writer.SetGridSize (12.5f);
+        writer.SetSnapOptions (12);
+        writer.SetCodeEditorTypeface ("DejaVu Sans Mono");
+        writer.SetCodeEditorFontHeight (17.5f);
+        writer.SetSelectionRectOpacity (0.25f);
+        writer.SetShowCompilerWarnings (false);
+        writer.SetShowVerboseCompilerOutput (true);
+        writer.SetAutoComplete (true);
+        writer.SetTooltipsEnabledForLibrary (false);
+        writer.SetAutoUpdateExternalSource (true);
+        writer.SetAutoUpdateExternalJarFiles (false);
+        writer.SetAutoImportModuleSource (true);
+        auto props = OpenFile (file);
+        writer.SaveToPropertiesFile (*props);
+    }
+
+    CMainInterface reader;
+    auto props = OpenFile (file);
+    reader.LoadFromPropertiesFile (*props);
+
+    EXPECT_EQ (reader.GetLastProjectsFolder(), folders.getChildFile ("projects").getFullPathName());
+    EXPECT_EQ (reader.GetLastImagesFolder(), folders.getChildFile ("images").getFullPathName());
+    EXPECT_EQ (reader.GetLastJarFilesFolder(), folders.getChildFile ("jars").getFullPathName());
+    EXPECT_EQ (reader.GetLastExtraResourcesFolder(), folders.getChildFile ("extra").getFullPathName());
+    EXPECT_EQ (reader.GetLastAudioFilesFolder(), folders.getChildFile ("audio").getFullPathName());
+    EXPECT_EQ (reader.GetLastModuleSourceExportFolder(), folders.getChildFile ("export").getFullPathName());
+    EXPECT_TRUE (reader.GetUseOpenGL());
+    EXPECT_EQ (reader.GetJdkFolder(), "/no/such/jdk");
+    EXPECT_TRUE (reader.GetAutoUpdateApp());
+    EXPECT_EQ (reader.GetCompressionLevel(), 7);
+    EXPECT_TRUE (reader.GetCodeEditorUsesTabs());
+    EXPECT_EQ (reader.GetCodeEditorTabSize(), 5);
+    EXPECT_FALSE (reader.GetShouldEditorDisplayTypeTooltips());
+    EXPECT_FALSE (reader.GetShouldEditorDisplayDebuggerTooltips());
+    EXPECT_TRUE (reader.GetCodeEditorIndentClass());
+    EXPECT_FALSE (reader.GetBackupFilesWhenSaving());
+    EXPECT_FALSE (reader.GetResetZoomOnModeSwitch());
+    EXPECT_FLOAT_EQ (reader.GetGridSize(), 12.5f);
+    EXPECT_EQ (reader.GetSnapOptions(), 12);
+    EXPECT_TRUE (reader.IsVerticalSnapOn());
+    EXPECT_FALSE (reader.IsHorizontalSnapOn());
+    EXPECT_EQ (reader.GetCodeEditorFont().getTypefaceName(), "DejaVu Sans Mono");
+    EXPECT_FLOAT_EQ (reader.GetCodeEditorFont().getHeight(), 17.5f);
+    EXPECT_FLOAT_EQ (reader.GetSelectionRectOpacity(), 0.25f);
+    EXPECT_FALSE (reader.GetShowCompilerWarnings());
+    EXPECT_TRUE (reader.GetShowVerboseCompilerOutput());
+    EXPECT_TRUE (reader.GetAutoComplete());
+    EXPECT_FALSE (reader.GetTooltipsEnabledForLibrary());
+    EXPECT_TRUE (reader.GetAutoUpdateExternalSource());
+    EXPECT_FALSE (reader.GetAutoUpdateExternalJarFiles());
+    EXPECT_TRUE (reader.GetAutoImportModuleSource());
+}
+
+TEST_F (SettingsFile, StoredValuesAreCheckedOnReading)
+{
+    struct Case { const char* key; const char* stored; std::function<bool (CMainInterface&)> holds; };
+    const Case cases[] = {
+        { "code editor tab size", "0", [] (CMainInterface& c) { return c.GetCodeEditorTabSize() == 3; } },
+        { "code editor tab size", "-2", [] (CMainInterface& c) { return c.GetCodeEditorTabSize() == 3; } },
+        { "code editor tab size", "12", [] (CMainInterface& c) { return c.GetCodeEditorTabSize() == 3; } },
+        { "code editor font height", "12.5", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 12.5f; } },
+        { "code editor font height", "3", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
+        { "code editor font height", "abc", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
+        { "code editor font height", "-20", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
+        { "selection rect opacity", "1.5", [] (CMainInterface& c) { return c.GetSelectionRectOpacity() == 1.0f; } },
+        { "compress project files", "10", [] (CMainInterface& c) { return c.GetCompressionLevel() == 0; } },
+        { "compress project files", "-1", [] (CMainInterface& c) { return c.GetCompressionLevel() == 0; } },
+        { "last images folder", "/no/such/folder", [] (CMainInterface& c) { return c.GetLastImagesFolder().isEmpty(); } },
+        { "code editor typeface", "", [] (CMainInterface& c) { return c.GetCodeEditorFont().getTypefaceName() == juce::Font::getDefaultMonospacedFontName(); } },
+        { "use openGL", "1", [] (CMainInterface& c) { return c.GetUseOpenGL(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        file.deleteFile();
+        {
+            auto props = OpenFile (file);
+            props->setValue (c.key, c.stored);
+        }
+        CMainInterface controller;
+        auto props = OpenFile (file);
+        controller.LoadFromPropertiesFile (*props);
+        EXPECT_TRUE (c.holds (controller)) << c.key << " = " << c.stored;
+    }
+}
+
+TEST_F (SettingsFile, SettersClampAndLog)
+{
+    LogCapture log;
+    CMainInterface controller;
+    controller.SetCompressionLevel (4);
+    controller.SetCompressionLevel (10);
+    controller.SetCompressionLevel (-1);
+    EXPECT_EQ (controller.GetCompressionLevel(), 4);
+    controller.SetSelectionRectOpacity (0.5f);
+    controller.SetSelectionRectOpacity (1.5f);
+    EXPECT_FLOAT_EQ (controller.GetSelectionRectOpacity(), 0.5f);
+    controller.SetCodeEditorTabSize (0);
+    controller.SetCodeEditorTabSize (10);
+    EXPECT_EQ (controller.GetCodeEditorTabSize(), 3);
+
+    controller.SetAutoUpdateApp (true);
+    controller.SetShowCompilerWarnings (false);
+    controller.SetShowVerboseCompilerOutput (true);
+    controller.SetAutoComplete (true);
+    controller.SetShouldEditorDisplayTypeTooltips (false);
+    controller.SetShouldEditorDisplayDebuggerTooltips (true);
+    controller.SetTooltipsEnabledForLibrary (false);
+
+    auto text = log.Text();
+    for (auto* line : { "SetAutoUpdateApp: 1\r\n", "SetShowCompilerWarnings: 0\r\n", "SetShowVerboseCompilerOutput: 1\r\n",
+                        "Set auto-complete 1\r\n", "SetShouldEditorDisplayTypeTooltips: 0\r\n",
+                        "SetShouldEditorDisplayDebuggerTooltips: 1\r\n", "SetTooltipsEnabledForLibrary: 0\r\n" })
+        EXPECT_TRUE (text.contains (line)) << line;
+}
+
+TEST_F (SettingsFile, AccountIsStoredEncryptedAndReadBack)
+{
+    LogCapture log;
+    const auto password = juce::String::fromUTF8 ("p\xc3\xa4ss");
+    {
+        CMainInterface writer;
+        LoginInfo info;
+        info.email = "author@example.org";
+        info.password = password;
+        info.accessToken = "abcdef0123456789";
+        OmbrixWeb::GetInstance()->SetLoginInfo (info);
+        OmbrixWeb::GetInstance()->SetUseTestServer (true);
+        auto props = OpenFile (file);
+        writer.SaveToPropertiesFile (*props);
+        OmbrixWeb::GetInstance()->SetLoginInfo ({});
+        OmbrixWeb::GetInstance()->SetUseTestServer (false);
+    }
+
+    auto stored = OpenFile (file);
+    EXPECT_EQ (stored->getValue ("email"), "author@example.org");
+    EXPECT_EQ (stored->getValue ("password"), EncryptString (password, "OnTrelvaPondix"));
+    EXPECT_EQ (stored->getValue ("accesstoken"), EncryptString ("abcdef0123456789", "OnTrelvaPondix"));
+    EXPECT_TRUE (stored->getBoolValue ("UseTestServer"));
+
+    CMainInterface reader;
+    reader.LoadLoginInfo (*stored);
+    auto* web = OmbrixWeb::GetInstance();
+    EXPECT_EQ (web->GetLoginInfo().password, password);
+    EXPECT_EQ (web->GetLoginInfo().accessToken, "abcdef0123456789");
+    EXPECT_TRUE (web->GetUseTestServer());
+    EXPECT_TRUE (log.Text().contains ("Ombrix Server -> " + web->GetBaseURL()));
+
+    // Earlier versions kept the token in clear.
+    stored->setValue ("accesstoken", "eyJ0eXAiOiJKV1Qi.clear-token");
+    reader.LoadLoginInfo (*stored);
+    EXPECT_EQ (web->GetLoginInfo().accessToken, "eyJ0eXAiOiJKV1Qi.clear-token");
+    web->SetUseTestServer (false);
+}
+
+TEST_F (SettingsFile, TestClientWritesOnlyItsKeys)
+{
+    CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
+    auto props = OpenFile (file);
+    client.SaveToPropertiesFile (*props);
+
+    auto keys = props->getAllProperties().getAllKeys();
+    for (auto* present : { "last projects folder", "jdk folder", "selection rect opacity", "UseTestServer", "accesstoken" })
+        EXPECT_TRUE (keys.contains (present)) << present;
+    for (auto* absent : { "audio settings", "show compiler warnings", "verbose compiler output", "enable auto complete",
+                          "enable library tooltips", "auto-update external source", "auto-update external jar files",
+                          "auto-import module source" })
+        EXPECT_FALSE (keys.contains (absent)) << absent;
+
+    auto options = CMainInterface::MakeBaseFileOptions();
+    client.MakeSettingsOptions (options);
+    EXPECT_EQ (PlatformFolders::GetPropertiesFileFor (options), SettingsPath (true));
+}
+
+TEST_F (SettingsFile, KeptAudioStateIsWrittenBack)
+{
+    {
+        auto props = OpenFile (file);
+        juce::XmlElement state ("DEVICESETUP");
+        state.setAttribute ("deviceType", "ALSA");
+        props->setValue ("audio settings", &state);
+    }
+    CMainInterface controller;
+    auto props = OpenFile (file);
+    controller.LoadFromPropertiesFile (*props);
+    props->removeValue ("audio settings");
+    controller.SaveToPropertiesFile (*props);
+    auto state = props->getXmlValue ("audio settings");
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getStringAttribute ("deviceType"), "ALSA");
+}
+
+TEST_F (SettingsFile, OldOptFileIsMovedOnlyWhenNoSettingsFileExists)
+{
+    auto folder = SettingsPath().getParentDirectory();
+    auto oldFile = folder.getChildFile ("Ombrix Trellane.opt");
+    auto newFile = SettingsPath();
+    CMainInterface controller;
+
+    struct Case { bool newExists; };
+    for (auto c : { Case { false }, Case { true } })
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        OpenFile (oldFile)->setValue ("jdk folder", "/from/old");
+        if (c.newExists)
+            OpenFile (newFile)->setValue ("jdk folder", "/from/new");
+
+        auto options = CMainInterface::MakeBaseFileOptions();
+        controller.MakeSettingsOptions (options);
+        EXPECT_EQ (options.filenameSuffix, "settings");
+        EXPECT_EQ (PlatformFolders::GetPropertiesFileFor (options), newFile);
+
+        auto props = CMainInterface::OpenSettingsFile (options);
+        controller.LoadFromPropertiesFile (*props);
+        EXPECT_EQ (controller.GetJdkFolder(), c.newExists ? "/from/new" : "/from/old");
+        EXPECT_EQ (oldFile.existsAsFile(), c.newExists);
+    }
+}
+
+TEST_F (SettingsFile, RecentFilesStopAtEmptySkipMissingAndCapAtFifteen)
+{
+    auto folder = MakeFolder ("recent");
+    auto make = [&] (int i) { auto f = folder.getChildFile ("p" + juce::String (i) + ".obxm"); f.replaceWithText ("x"); return f.getFullPathName(); };
+
+    struct Case { juce::StringArray stored; juce::StringArray expected; };
+    auto p0 = make (0), p2 = make (2), p3 = make (3);
+    auto gone = folder.getChildFile ("deleted.obxm").getFullPathName();
+    const Case cases[] = {
+        { { p0, gone, p2, p3 }, { p0, p2, p3 } },
+        { { p0, "", p2 }, { p0 } },
+        { { "", p0 }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        file.deleteFile();
+        {
+            auto props = OpenFile (file);
+            for (int i = 0; i < c.stored.size(); ++i)
+                props->setValue ("recently opened " + juce::String (i), c.stored[i]);
+        }
+        CMainInterface controller;
+        auto props = OpenFile (file);
+        controller.LoadFromPropertiesFile (*props);
+        EXPECT_EQ (controller.GetRecentFiles(), c.expected) << c.stored.joinIntoString ("|");
+    }
+
+    // Twenty in memory: fifteen written.
+    CMainInterface controller;
+    for (int i = 0; i < 20; ++i)
+        controller.GetRecentFiles().add (make (100 + i));
+    auto props = OpenFile (file);
+    controller.SaveToPropertiesFile (*props);
+    EXPECT_TRUE (props->containsKey ("recently opened 14"));
+    EXPECT_FALSE (props->containsKey ("recently opened 15"));
+}
+
+TEST_F (SettingsFile, RemovedRecentFilesDoNotComeBack)
+{
+    auto folder = MakeFolder ("recent-stale");
+    juce::StringArray paths;
+    for (int i = 0; i < 5; ++i)
+    {
+        auto f = folder.getChildFile ("m" + juce::String (i) + ".obxm");
+        f.replaceWithText ("x");
+        paths.add (f.getFullPathName());
+    }
+
+    {
+        CMainInterface first;
+        first.GetRecentFiles() = paths;
+        auto props = OpenFile (file);
+        props->setValue ("recently opened 40", paths[0]);
+        first.SaveToPropertiesFile (*props);
+    }
+    {
+        CMainInterface second;
+        auto props = OpenFile (file);
+        second.LoadFromPropertiesFile (*props);
+        EXPECT_EQ (second.GetRecentFiles(), paths);
+        second.GetRecentFiles().removeRange (1, 3);
+        second.SaveToPropertiesFile (*props);
+    }
+
+    CMainInterface third;
+    auto props = OpenFile (file);
+    third.LoadFromPropertiesFile (*props);
+    EXPECT_EQ (third.GetRecentFiles(), juce::StringArray (paths[0], paths[4]));
+    for (auto* stale : { "recently opened 2", "recently opened 3", "recently opened 4", "recently opened 40" })
+        EXPECT_FALSE (props->containsKey (stale)) << stale;
+}
+
+TEST_F (SettingsFile, UnreadableFileGivesDefaultsAndIsKeptAside)
+{
+    struct Case { const char* content; };
+    for (auto c : { Case { "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"jdk folder\"" },
+                    Case { "not xml at all \x01\x02" },
+                    Case { "<?xml version=\"1.0\"?><OTHER/>" } })
+    {
+        SettingsPath().getParentDirectory().deleteRecursively();
+        SettingsPath().getParentDirectory().createDirectory();
+        SettingsPath().replaceWithText (c.content);
+
+        LogCapture log;
+        CMainInterface controller;
+        auto options = CMainInterface::MakeBaseFileOptions();
+        controller.MakeSettingsOptions (options);
+        {
+            auto props = CMainInterface::OpenSettingsFile (options);
+            controller.LoadFromPropertiesFile (*props);
+            EXPECT_EQ (controller.GetCodeEditorTabSize(), 3);
+            controller.SetJdkFolder ("/new/jdk");
+            controller.SaveToPropertiesFile (*props);
+        }
+
+        auto aside = SettingsPath().getSiblingFile ("Ombrix Trellane.settings.unreadable");
+        EXPECT_EQ (aside.loadFileAsString(), c.content) << "the unreadable file is kept as it was";
+        EXPECT_TRUE (log.Text().contains ("Settings file could not be read, defaults are used: "));
+        EXPECT_EQ (OpenFile (SettingsPath())->getValue ("jdk folder"), "/new/jdk");
+    }
+}
+
+TEST_F (SettingsFile, AutoCompleteIsReadFromTheFileAtStartUp)
+{
+    SettingsPath().getParentDirectory().createDirectory();
+    OpenFile (SettingsPath())->setValue ("enable auto complete", true);
+    auto before = SettingsPath().getLastModificationTime();
+
+    CMainInterface controller;
+    EXPECT_TRUE (controller.IsAutoCompleteEnabled());
+    EXPECT_TRUE (controller.GetAutoComplete());
+    EXPECT_EQ (SettingsPath().getLastModificationTime(), before) << "reading changes nothing";
+}
+
+TEST_F (SettingsFile, SaveSettingsNowWritesTheWindowStateAtOnce)
+{
+    CMainInterface controller;
+    controller.SaveSettingsNow();
+    EXPECT_FALSE (SettingsPath().exists()) << "nothing without a main window";
+
+    juce::ResizableWindow window ("test", false);
+    window.setBounds (10, 20, 300, 200);
+    controller.SetMainWindow (&window);
+    controller.SetJdkFolder ("/jdk/now");
+    controller.SaveSettingsNow();
+    auto props = OpenFile (SettingsPath());
+    EXPECT_EQ (props->getValue ("main window state"), window.getWindowStateAsString());
+    EXPECT_EQ (controller.GetMainWindowState(), window.getWindowStateAsString());
+    EXPECT_EQ (props->getValue ("jdk folder"), "/jdk/now");
+    controller.SetMainWindow (nullptr);
+}
