@@ -1,0 +1,303 @@
+#include "ShellTestSupport.h"
+#include "app/services/ProcessFlags.h"
+#include "runtime/controls/ResourceManager.h"
+#include <cstdlib>
+
+using namespace ShellTest;
+
+namespace
+{
+    // Points the product data root at a fresh folder for one test.
+    struct CommonDataRoot
+    {
+        CommonDataRoot() : root (MakeFolder ("common"))
+        {
+            ::setenv ("TRELLANE_COMMON_DATA", root.getFullPathName().toRawUTF8(), 1);
+        }
+        ~CommonDataRoot() { ::unsetenv ("TRELLANE_COMMON_DATA"); }
+
+        juce::File Resources() const { return root.getChildFile ("Ombrix Trellane/resources"); }
+        juce::File root;
+    };
+
+    juce::File WriteImage (const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        return file;
+    }
+
+    juce::File OverlayIdsPath()
+    {
+        return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane/overlay IDs.settings");
+    }
+}
+
+TEST (ProgramFolders, LayoutFollowsTheDataRootDocumentsAndTemporaryFolders)
+{
+    CommonDataRoot common;
+    CMainInterface controller;
+    auto program = common.root.getChildFile ("Ombrix Trellane");
+    auto documents = PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Trellane");
+    documents.deleteRecursively();
+
+    struct Case { juce::String actual; juce::File expected; };
+    const Case cases[] = {
+        { controller.GetProgramDataFolder(), program },
+        { controller.GetHelpFolder(), program.getChildFile ("help") },
+        { controller.GetFactoryResourcesFolder(), program.getChildFile ("resources") },
+        { controller.GetFactoryKnobsFolder(), program.getChildFile ("resources/knobs") },
+        { controller.GetFactoryJacksFolder(), program.getChildFile ("resources/jacks") },
+        { controller.GetFactoryButtonsFolder(), program.getChildFile ("resources/buttons") },
+        { controller.GetFactoryLabelsFolder(), program.getChildFile ("resources/buttons/labels") },
+        { controller.GetFactorySlidersFolder(), program.getChildFile ("resources/sliders") },
+        { controller.GetFactoryVuMetersFolder(), program.getChildFile ("resources/vumeters") },
+        { controller.GetFactoryDigitalReadoutFolder(), program.getChildFile ("resources/digital-readout") },
+        { controller.GetFactorySwitchesFolder(), program.getChildFile ("resources/switches") },
+        { controller.GetFactoryLedFolder(), program.getChildFile ("resources/led") },
+        { controller.GetFactoryTemplatesFolder(), program.getChildFile ("resources/templates") },
+        { controller.GetFactoryScrewsFolder(), program.getChildFile ("resources/screws") },
+        { controller.GetUserWorkFolder(), documents },
+        { controller.GetControlSetsFolder(), documents.getChildFile ("control sets") },
+        { controller.GetSkinsFolder(), documents.getChildFile ("resources/skins") },
+        { controller.GetUserOverlaysFolder(), documents.getChildFile ("resources/overlays") },
+        { controller.GetTempFolder(), PlatformFolders::GetTemporaryFolder().getChildFile ("OmbrixTrellane") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.actual, c.expected.getFullPathName());
+
+    EXPECT_TRUE (documents.isDirectory()) << "the work folder is made on demand";
+    EXPECT_TRUE (juce::File (controller.GetTempFolder()).isDirectory());
+    EXPECT_FALSE (program.exists()) << "built-in folders are never created";
+    EXPECT_FALSE (juce::File (controller.GetControlSetsFolder()).exists());
+}
+
+TEST (TemporaryFiles, CleaningRemovesOnlyImagesAndModulesAWeekOld)
+{
+    CMainInterface controller;
+    juce::File temp (controller.GetTempFolder());
+    auto now = juce::Time::currentTimeMillis();
+    auto hoursAgo = [now] (double hours) { return juce::Time (now - (juce::int64) (hours * 3600.0 * 1000.0)); };
+
+    struct Case { const char* name; double ageHours; bool kept; };
+    const Case cases[] = {
+        { "old.png", 169.0, false },
+        { "young.png", 167.0, true },
+        { "old.jpg", 500.0, false },
+        { "old.module", 168.5, false },
+        { "old.java", 500.0, true },
+        { "nested/old.png", 500.0, true },
+    };
+    for (const auto& c : cases)
+    {
+        auto file = temp.getChildFile (c.name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("x");
+        ASSERT_TRUE (file.setLastModificationTime (hoursAgo (c.ageHours)));
+    }
+    auto folderLikeImage = temp.getChildFile ("folder.png");
+    folderLikeImage.createDirectory();
+    folderLikeImage.setLastModificationTime (hoursAgo (500.0));
+
+    controller.CleanTempFolder();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (temp.getChildFile (c.name).existsAsFile(), c.kept) << c.name;
+    EXPECT_TRUE (folderLikeImage.isDirectory());
+    temp.deleteRecursively();
+}
+
+TEST (TemporaryFiles, FilesRegisteredForExitAreDeletedOnce)
+{
+    auto folder = MakeFolder ("exit");
+    auto a = folder.getChildFile ("a.png"), b = folder.getChildFile ("b.png"), kept = folder.getChildFile ("kept.png");
+    for (auto& f : { a, b, kept })
+        f.replaceWithText ("x");
+    auto subFolder = folder.getChildFile ("sub");
+    subFolder.createDirectory();
+
+    CMainInterface controller;
+    controller.AddFileToDeleteOnExit (a.getFullPathName());
+    controller.AddFileToDeleteOnExit (a.getFullPathName());
+    controller.AddFileToDeleteOnExit (b.getFullPathName());
+    controller.AddFileToDeleteOnExit (subFolder.getFullPathName());
+    controller.AddFileToDeleteOnExit (folder.getChildFile ("never-there.png").getFullPathName());
+    b.deleteFile();
+    controller.DeleteFilesOnExit();
+
+    EXPECT_FALSE (a.exists());
+    EXPECT_TRUE (kept.existsAsFile());
+    EXPECT_TRUE (subFolder.isDirectory());
+    controller.DeleteFilesOnExit();
+}
+
+TEST (DebuggerPort, SearchSkipsHeldPortsOnLoopback)
+{
+    // Find three consecutive free ports, hold the first two, and expect the third.
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        auto base = 20000 + juce::Random::getSystemRandom().nextInt (30000);
+        juce::StreamingSocket first, second;
+        if (! first.createListener (base, "127.0.0.1") || ! second.createListener (base + 1, "127.0.0.1"))
+            continue;
+
+        auto found = CMainInterface::FindFreePort (base);
+        if (found != base + 2)
+        {
+            juce::StreamingSocket third;
+            if (third.createListener (base + 2, "127.0.0.1"))
+                FAIL() << "port " << base + 2 << " was free but the search answered " << found;
+            continue; // someone else holds it: try another range
+        }
+        SUCCEED();
+        return;
+    }
+    FAIL() << "no free range of three ports found";
+}
+
+TEST (DebuggerPort, SearchRefusesAStartThatWouldOverflow)
+{
+    EXPECT_EQ (CMainInterface::FindFreePort (2147473648), -1);
+    EXPECT_EQ (CMainInterface::FindFreePort (std::numeric_limits<int>::max()), -1);
+}
+
+TEST (DebuggerPort, AssignmentSetsTheEngineSettingsOnce)
+{
+    LogCapture log;
+    struct Case { CMainInterface::ProcessRole role; int start; };
+    for (auto c : { Case { CMainInterface::ProcessRole::designer, 9010 }, Case { CMainInterface::ProcessRole::debugClient, 9009 } })
+    {
+        jvmDebugPort = -1;
+        jvmDebugAgentEnabled = false;
+        CMainInterface controller (c.role);
+        EXPECT_EQ (controller.GetDebuggerPort(), -1);
+        controller.AssignDebuggerPort();
+        auto port = controller.GetDebuggerPort();
+        EXPECT_GE (port, c.start);
+        EXPECT_EQ (jvmDebugPort, port);
+        EXPECT_TRUE (jvmDebugAgentEnabled);
+        EXPECT_TRUE (log.Text().contains ("assigning debugger port " + juce::String (port) + "\r\n"));
+
+        controller.AssignDebuggerPort();
+        EXPECT_EQ (controller.GetDebuggerPort(), port);
+    }
+    jvmDebugPort = -1;
+    jvmDebugAgentEnabled = false;
+}
+
+TEST (Overlays, IdsPersistBetweenRunsAndBuiltInOverlaysWin)
+{
+    CommonDataRoot common;
+    OverlayIdsPath().deleteFile();
+    auto labels = common.Resources().getChildFile ("buttons/labels");
+    CMainInterface probe;
+    juce::File userOverlays (probe.GetUserOverlaysFolder());
+    userOverlays.deleteRecursively();
+
+    WriteImage (labels.getChildFile ("Play.svg"));
+    WriteImage (labels.getChildFile ("stop.png"));
+    labels.getChildFile ("notes.txt").replaceWithText ("not an image");
+    WriteImage (userOverlays.getChildFile ("play.SVG"));
+    WriteImage (userOverlays.getChildFile ("mine.jpg"));
+
+    juce::HashMap<juce::String, juce::String> firstIds;
+    {
+        CMainInterface controller;
+        controller.OpenOverlayIdsFile();
+        controller.LoadOverlays();
+        ASSERT_EQ (controller.GetNumButtonOverlays(), 3);
+        for (int i = 0; i < controller.GetNumButtonOverlays(); ++i)
+        {
+            auto* overlay = controller.GetButtonOverlay (i);
+            firstIds.set (overlay->name, overlay->id.toString());
+            EXPECT_EQ (ResourceManager::GetInstance()->GetUseCount (overlay->id), 1);
+            EXPECT_EQ (overlay->bUser, overlay->name == "mine.jpg") << overlay->name;
+        }
+        EXPECT_TRUE (firstIds.contains ("Play.svg"));
+        EXPECT_FALSE (firstIds.contains ("play.SVG"));
+
+        auto* browsed = new TOverlayRecord();
+        browsed->path = WriteImage (MakeFolder ("browsed").getChildFile ("picked.svg")).getFullPathName();
+        browsed->name = "picked.svg";
+        browsed->bUser = browsed->bBrowsed = true;
+        ResourceManager::GetInstance()->AddImageFile (browsed->path, browsed->id);
+        controller.AddButtonOverlay (browsed);
+        controller.AddButtonOverlay (nullptr);
+        EXPECT_EQ (controller.GetUUIDOfButtonOverlay ("PICKED.svg", false), browsed->id);
+    }
+    EXPECT_EQ (ResourceManager::GetInstance()->GetNumResources(), 0) << "every use given back at teardown";
+
+    auto ids = OpenFile (OverlayIdsPath());
+    EXPECT_EQ (ids->getAllProperties().size(), 3);
+    EXPECT_FALSE (ids->containsKey ("picked.svg"));
+    EXPECT_EQ (ids->getValue ("stop.png").length(), 32);
+
+    {
+        CMainInterface controller;
+        controller.OpenOverlayIdsFile();
+        controller.LoadOverlays();
+        for (int i = 0; i < controller.GetNumButtonOverlays(); ++i)
+        {
+            auto* overlay = controller.GetButtonOverlay (i);
+            EXPECT_EQ (overlay->id.toString(), firstIds[overlay->name]) << overlay->name;
+        }
+    }
+
+    OverlayIdsPath().deleteFile();
+    CMainInterface controller;
+    controller.OpenOverlayIdsFile();
+    controller.LoadOverlays();
+    for (int i = 0; i < controller.GetNumButtonOverlays(); ++i)
+        EXPECT_NE (controller.GetButtonOverlay (i)->id.toString(), firstIds[controller.GetButtonOverlay (i)->name]);
+    userOverlays.deleteRecursively();
+}
+
+TEST (Overlays, LookupsByNameIdAndPath)
+{
+    CommonDataRoot common;
+    auto labels = common.Resources().getChildFile ("buttons/labels");
+    auto play = WriteImage (labels.getChildFile ("play.svg"));
+
+    LogCapture log;
+    CMainInterface controller;
+    controller.OpenOverlayIdsFile();
+    controller.LoadOverlays();
+    ASSERT_EQ (controller.GetNumButtonOverlays(), 1);
+    auto id = controller.GetButtonOverlay (0)->id;
+
+    EXPECT_EQ (controller.GetUUIDOfButtonOverlay ("no such overlay", true), juce::Uuid::null());
+    EXPECT_EQ (controller.GetUUIDOfButtonOverlay (play.getFullPathName(), true), id);
+    EXPECT_EQ (ResourceManager::GetInstance()->GetUseCount (id), 2);
+    ResourceManager::GetInstance()->ReleaseResource (id);
+    EXPECT_FALSE (log.Text().contains ("GetUUIDOfButtonOverlay"));
+
+    // The store lost the image: it is added again under the same id.
+    ResourceManager::GetInstance()->ReleaseResource (id);
+    EXPECT_EQ (controller.GetUUIDOfButtonOverlay ("PLAY.SVG", false), id);
+    EXPECT_NE (ResourceManager::GetInstance()->FindResource (id, false), nullptr);
+    EXPECT_TRUE (log.Text().contains ("GetUUIDOfButtonOverlay: adding resource that should have already been added, <"
+                                      + play.getFullPathName() + ">, id = <" + id.toString() + ">"));
+
+    EXPECT_EQ (controller.GetOverlayName (id), "play.svg");
+    EXPECT_EQ (controller.GetResourceFileName (id, false), play.getFullPathName());
+    EXPECT_EQ (controller.GetOverlayName (juce::Uuid()), juce::String());
+    EXPECT_EQ (controller.GetResourceFileName (juce::Uuid(), false), juce::String());
+}
+
+TEST (ScrewHeads, OnlyPresentFilesAreListed)
+{
+    CommonDataRoot common;
+    auto screws = common.Resources().getChildFile ("screws");
+    WriteImage (screws.getChildFile ("screw-head-02-new.svg"));
+    WriteImage (screws.getChildFile ("screw-head-05-worn.svg"));
+    WriteImage (screws.getChildFile ("screw-head-07-new.svg"));
+
+    CMainInterface controller;
+    controller.LoadScrewHeads();
+    ASSERT_EQ (controller.GetNumNewScrewHeads(), 1);
+    ASSERT_EQ (controller.GetNumWornScrewHeads(), 1);
+    EXPECT_EQ (controller.GetNewScrewHead (0)->path, screws.getChildFile ("screw-head-02-new.svg").getFullPathName());
+    EXPECT_TRUE (controller.GetNewScrewHead (0)->name.isEmpty());
+    EXPECT_EQ (controller.GetWornScrewHead (1), nullptr);
+    EXPECT_EQ (controller.GetNewScrewHead (-1), nullptr);
+}
