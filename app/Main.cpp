@@ -15,6 +15,15 @@ class CTrellaneApplication : public juce::JUCEApplication,
                              private juce::Timer
 {
 public:
+    CTrellaneApplication()
+    {
+        // A termination request from the system (SIGTERM, SIGINT) is a quit
+        // like any other, so that the settings are saved; the handler only
+        // sets a flag that the message thread picks up.
+        std::signal (SIGTERM, OnTerminationSignal);
+        std::signal (SIGINT, OnTerminationSignal);
+    }
+
     const juce::String getApplicationName() override    { return "Ombrix Trellane"; }
     const juce::String getApplicationVersion() override { return CMainInterface::versionText; }
     bool moreThanOneInstanceAllowed() override          { return true; }
@@ -23,12 +32,6 @@ public:
     {
         mainWindow.reset();
         mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine);
-
-        // A termination request from the system (SIGTERM, SIGINT) is a quit
-        // like any other, so that the settings are saved; the handler only
-        // sets a flag that the message thread picks up.
-        std::signal (SIGTERM, OnTerminationSignal);
-        std::signal (SIGINT, OnTerminationSignal);
         startTimer (100);
     }
 

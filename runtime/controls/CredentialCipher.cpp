@@ -100,5 +100,14 @@ juce::String DecryptString (juce::String cipherText, juce::String key)
     while (textLength < block.getSize() && bytes[textLength] != 0)
         ++textLength;
 
-    return juce::String::fromUTF8 (bytes, (int) textLength);
+    if (juce::CharPointer_UTF8::isValidString (bytes, (int) textLength))
+        return juce::String::fromUTF8 (bytes, (int) textLength);
+
+    // Bytes that are not UTF-8 (a wrong key, damaged text) are read one
+    // character per byte, so that the result is still some text.
+    juce::String text;
+    text.preallocateBytes (textLength * 2);
+    for (size_t i = 0; i < textLength; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) (juce::uint8) bytes[i]);
+    return text;
 }

@@ -3,6 +3,7 @@
 
 TEST (OmbrixWeb, KeepsLoginRecordAndChoosesBaseAddress)
 {
+    juce::ScopedJuceInitialiser_GUI framework;
     OmbrixWeb::AddRef();
     auto* web = OmbrixWeb::GetInstance();
     EXPECT_EQ (OmbrixWeb::GetInstance(), web);
