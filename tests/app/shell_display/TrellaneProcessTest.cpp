@@ -67,32 +67,11 @@ namespace
     };
 }
 
-TEST (TrellaneProcess, DesignerWritesLogAndSettingsAndQuitsCleanlyOnTerminate)
+// Starts the designer, waits until it has loaded its settings, asks it to
+// quit with SIGTERM and expects a clean exit.
+static void RunDesignerOnce (const juce::File& home, const juce::File& log)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "needs an X display";
-
-    juce::ScopedJuceInitialiser_GUI framework;
-
-    auto home = TestSupport::GetTestRoot().getChildFile ("designer-home");
-    auto productFolder = home.getChildFile (".config/Ombrix Trellane");
-    auto settings = productFolder.getChildFile ("Ombrix Trellane.settings");
-    auto log = productFolder.getChildFile ("Trellane.log");
-    productFolder.createDirectory();
-    {
-        juce::PropertiesFile::Options options;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        juce::PropertiesFile earlier (settings, options);
-        earlier.setValue ("jdk folder", "/kept/jdk");
-        earlier.setValue ("code editor tab size", 5);
-    }
-
-    // A build leftover a week old in the program's temporary folder.
-    auto leftover = home.getChildFile ("tmp/OmbrixTrellane/old.png");
-    leftover.getParentDirectory().createDirectory();
-    leftover.replaceWithText ("x");
-    leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (200));
-
+    log.deleteFile();
     DesignerProcess designer (home);
     ASSERT_TRUE (designer.Start());
 
@@ -104,21 +83,53 @@ TEST (TrellaneProcess, DesignerWritesLogAndSettingsAndQuitsCleanlyOnTerminate)
     ASSERT_TRUE (started) << "the designer did not start in time";
     ASSERT_FALSE (designer.exited) << "the designer ended early";
 
-    auto logText = log.loadFileAsString();
-    EXPECT_TRUE (logText.contains ("Trellane version : 2.9.2"));
-    EXPECT_FALSE (leftover.exists()) << "the temporary folder is cleaned at start";
-
     ::kill (designer.pid, SIGTERM);
     ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer did not quit after SIGTERM";
     EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+}
 
+TEST (TrellaneProcess, DesignerKeepsLogAndSettingsInItsConfigFolder)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
+
+    auto home = TestSupport::GetTestRoot().getChildFile ("designer-home");
+    auto productFolder = home.getChildFile (".config/Ombrix Trellane");
+    auto settings = productFolder.getChildFile ("Ombrix Trellane.settings");
+    auto log = productFolder.getChildFile ("Trellane.log");
+
+    // A build leftover a week old in the program's temporary folder.
+    auto leftover = home.getChildFile ("tmp/OmbrixTrellane/old.png");
+    leftover.getParentDirectory().createDirectory();
+    leftover.replaceWithText ("x");
+    leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (200));
+
+    // First run: nothing stored yet.
+    RunDesignerOnce (home, log);
+    EXPECT_TRUE (log.loadFileAsString().contains ("Trellane version : 2.9.2"));
+    EXPECT_FALSE (leftover.exists()) << "the temporary folder is cleaned at start";
+    ASSERT_TRUE (settings.existsAsFile());
+    {
+        juce::PropertiesFile saved (settings, options);
+        EXPECT_TRUE (saved.isValidFile());
+        EXPECT_TRUE (saved.getValue ("main window state").isNotEmpty());
+        EXPECT_TRUE (saved.containsKey ("enable auto complete"));
+        EXPECT_TRUE (saved.containsKey ("accesstoken"));
+        saved.setValue ("jdk folder", "/kept/jdk");
+        saved.setValue ("code editor tab size", 5);
+        saved.setValue ("main window state", "120 130 900 600");
+    }
+
+    // Second run: the stored values survive.
+    RunDesignerOnce (home, log);
+    EXPECT_TRUE (log.loadFileAsString().contains ("Trellane version : "));
+
     juce::PropertiesFile saved (settings, options);
-    EXPECT_TRUE (saved.isValidFile());
-    EXPECT_TRUE (saved.getValue ("main window state").isNotEmpty());
     EXPECT_EQ (saved.getValue ("jdk folder"), "/kept/jdk");
     EXPECT_EQ (saved.getIntValue ("code editor tab size"), 5);
-    EXPECT_TRUE (saved.containsKey ("enable auto complete"));
-    EXPECT_TRUE (saved.containsKey ("accesstoken"));
+    EXPECT_EQ (saved.getValue ("main window state"), "120 130 900 600") << "the window opens where it was";
 }
