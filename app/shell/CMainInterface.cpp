@@ -179,7 +179,11 @@ void CMainInterface::StartDesigner()
         AssignDebuggerPort();
 
     CleanTempFolder();
+    InitDesignerResources();
+}
 
+void CMainInterface::InitDesignerResources()
+{
     for (const auto& folder : { GetFactoryKnobsFolder(), GetFactoryJacksFolder(), GetFactoryButtonsFolder(),
                                 GetFactorySlidersFolder(), GetFactoryVuMetersFolder(), GetFactoryDigitalReadoutFolder(),
                                 GetFactorySwitchesFolder(), GetFactoryLedFolder(), GetSkinsFolder() })

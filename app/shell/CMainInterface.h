@@ -86,6 +86,9 @@ public:
 
     //==============================================================================
     // Resources, overlays and screw heads
+    // Designer start-up of the built-in and user resources: search folders,
+    // the overlay IDs file, overlays and screw heads.
+    void InitDesignerResources();
     ResourceManager* GetResourceManager() const;
     ResourceManager* GetResourceManagerShared() const;
     void AddResourceFolderIfPresent (const juce::String& folder);
@@ -179,6 +182,10 @@ public:
     bool IsSnapEnabled() const         { return GetGridSize() > 0.0f && GetSnapOptions() != 0; }
     bool IsHorizontalSnapOn() const    { return IsSnapEnabled() && (GetSnapOptions() & 3) != 0; }
     bool IsVerticalSnapOn() const      { return IsSnapEnabled() && (GetSnapOptions() & 12) != 0; }
+    juce::Colour GetDefaultDesignBackgroundColour() const { return juce::Colour (0xff808080); }
+    bool GetShowSelectionRects() const        { return bShowSelectionRects; }
+    void SetShowSelectionRects (bool show)    { bShowSelectionRects = show; }
+    void ToggleShowSelectionRects()           { SetShowSelectionRects (! GetShowSelectionRects()); }
     // Ignores values outside 0 to 1.
     void SetSelectionRectOpacity (float opacity);
     float GetSelectionRectOpacity() const { return selectionRectOpacity; }
@@ -200,6 +207,8 @@ public:
     void SetCompressionLevel (int level);
     bool GetUseOpenGL() const       { return bUseOpenGL; }
     void SetUseOpenGL (bool use)    { bUseOpenGL = use; }
+    // Nothing attaches an OpenGL context to the window yet.
+    bool IsOpenGLAttached() const   { return false; }
 
     bool GetShouldEditorDisplayTypeTooltips() const { return bEditorTypeTooltips; }
     bool GetShouldEditorDisplayDebuggerTooltips() const { return bEditorDebuggerTooltips; }
@@ -247,6 +256,7 @@ private:
     juce::String codeEditorTypeface;
     float codeEditorFontHeight = 14.0f;
     float selectionRectOpacity = 1.0f;
+    bool bShowSelectionRects = false;
     bool bShowCompilerWarnings = true;
     bool bShowVerboseCompilerOutput = false;
     bool bAutoComplete = false;
