@@ -301,3 +301,42 @@ TEST (ScrewHeads, OnlyPresentFilesAreListed)
     EXPECT_EQ (controller.GetWornScrewHead (1), nullptr);
     EXPECT_EQ (controller.GetNewScrewHead (-1), nullptr);
 }
+
+TEST (DesignerStartUp, LogsPortAndResourcesAreSetUpAndTornDown)
+{
+    CommonDataRoot common;
+    WriteImage (common.Resources().getChildFile ("buttons/labels/play.svg"));
+    WriteImage (common.Resources().getChildFile ("screws/screw-head-01-worn.svg"));
+    common.Resources().getChildFile ("knobs/round").createDirectory();
+
+    auto productFolder = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane");
+    productFolder.deleteRecursively();
+    productFolder.createDirectory();
+    OpenFile (productFolder.getChildFile ("Ombrix Trellane.settings"))->setValue ("enable auto complete", true);
+    jvmDebugPort = -1;
+    jvmDebugAgentEnabled = false;
+
+    auto log = productFolder.getChildFile ("Trellane.log");
+    {
+        CMainInterface controller (CMainInterface::ProcessRole::designer, "project.obxm");
+        controller.StartDesigner();
+        EXPECT_NE (GetProcessLogger(), nullptr);
+        EXPECT_EQ (juce::Logger::getCurrentLogger(), GetProcessLogger());
+        EXPECT_GE (controller.GetDebuggerPort(), 9010);
+        EXPECT_TRUE (jvmDebugAgentEnabled);
+        EXPECT_EQ (controller.GetNumButtonOverlays(), 1);
+        EXPECT_EQ (controller.GetNumWornScrewHeads(), 1);
+        EXPECT_TRUE (controller.GetResourceManager()->GetSearchFolders()
+                         .contains (common.Resources().getChildFile ("knobs/round").getFullPathName()));
+    }
+    EXPECT_EQ (GetProcessLogger(), nullptr);
+    EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+
+    auto text = log.loadFileAsString();
+    for (auto* line : { " Trellane version : 2.9.2\r\n", " command line = <project.obxm>\r\n", " assigning debugger port " })
+        EXPECT_TRUE (text.contains (line)) << line;
+    EXPECT_TRUE (OpenFile (productFolder.getChildFile ("overlay IDs.settings"))->containsKey ("play.svg"));
+
+    jvmDebugPort = -1;
+    jvmDebugAgentEnabled = false;
+}
