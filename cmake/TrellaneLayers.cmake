@@ -8,6 +8,11 @@ trellane_library(trellane_platform DIRS platform)
 # designer component reaches.
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
+# The embedded Java engine: JVM start-up, JNI access, class loading, native
+# registration and the record of objects that Java reaches.
+trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_services)
+include(cmake/TrellaneNatives.cmake)
+
 # Application object, main window and the central controller.
 trellane_library(trellane_shell DIRS app/shell DEPS trellane_services)
 
