@@ -129,10 +129,12 @@ OmbrixCommon* FindCallbacksOf (JNIEnv* env, jobject object, const char* symbol)
 
 extern "C"
 {
+#ifndef OMBRIX_WITHOUT_VERSION_EXPORT
 JNIEXPORT int GetLibraryVersion()
 {
     return OMBRIX_LIBRARY_VERSION;
 }
+#endif
 
 JNIEXPORT bool IsInitialized()
 {
