@@ -8,10 +8,21 @@ trellane_library(trellane_platform DIRS platform)
 # designer component reaches.
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
-# Runtime panel controls, skins and the shared resource store.
-trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_services)
+# The embedded Java engine: JNI access layer, class loaders and the one
+# natives table from which the callback interface is generated.
+trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_services)
+include(cmake/TrellaneNatives.cmake)
 
-# Client of the maker's web service. Its base addresses are build settings.
+# Host engine parts shared by the runtime controls: the cross-thread update
+# queue, the SVG drawable cache and the GIF frame loader.
+trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_services)
+
+# Runtime panel controls, skins and the shared resource store.
+trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engine trellane_engine trellane_services)
+# The engine's generated callback operations call the control bodies of the
+# natives table, so whatever links the engine links the controls as well.
+target_link_libraries(trellane_engine INTERFACE trellane_controls)
+
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
 trellane_library(trellane_web DIRS web DEPS trellane_controls)
@@ -19,9 +30,6 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
-# Application object, main window and the central controller. The key under
-# which the designer's settings file keeps the account password and access
-# token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
 trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_services)
 target_compile_definitions(trellane_shell PRIVATE

@@ -1,4 +1,5 @@
 #include "runtime/controls/OmbResource.h"
+#include "runtime/controls/Skin.h"
 
 const char* const ResourceTypeNames[5] = { "", "image", "color", "data", "audio" };
 
@@ -80,4 +81,12 @@ void OmbResource::SaveToTree (juce::ValueTree& child) const
     child.setProperty (idProperty, id.toString(), nullptr);
     child.setProperty (typeProperty, kind, nullptr);
     child.setProperty (dataProperty, juce::var (data), nullptr);
+}
+
+bool OmbResource::LoadSkin (Skin& skin) const
+{
+    auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
+    if (! tree.isValid())
+        return false;
+    return skin.LoadFromTree (tree);
 }

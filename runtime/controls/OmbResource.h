@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 
+class Skin;
+
 // Kinds of content a stored resource holds. The store itself only gives
 // meaning to None (a failed load) and ImageFile; other values pass through.
 enum ResourceKind
@@ -44,6 +46,10 @@ public:
     void LoadFromTree (const juce::ValueTree& child);
     // Writes "id" (32 lower-case hex digits), "type" and "data", without undo.
     void SaveToTree (juce::ValueTree& child) const;
+
+    // Reads the bytes as a binary ValueTree and hands it to
+    // Skin::LoadFromTree; that result, false when the bytes hold no tree.
+    bool LoadSkin (Skin& skin) const;
 
     juce::MemoryBlock GetData() const           { return data; }
     const void* GetDataPointer() const noexcept  { return data.getData(); }

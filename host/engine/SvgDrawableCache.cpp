@@ -1,0 +1,112 @@
+#include "host/engine/SvgDrawableCache.h"
+
+namespace
+{
+    SvgDrawableCache* processCache = nullptr;
+}
+
+SvgDrawableCache::SvgDrawableCache()
+{
+    if (processCache == nullptr)
+        processCache = this;
+}
+
+SvgDrawableCache::~SvgDrawableCache()
+{
+    if (processCache == this)
+        processCache = nullptr;
+}
+
+SvgDrawableCache* SvgDrawableCache::GetInstance (bool create)
+{
+    if (processCache == nullptr && create)
+        new SvgDrawableCache();   // registers itself as the process-wide cache
+    return processCache;
+}
+
+juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size)
+{
+    for (auto* entry : entries)
+    {
+        if (entry->key == data)
+        {
+            ++entry->useCount;
+            return entry->drawable.get();
+        }
+    }
+
+    if (data == nullptr || size <= 0)
+        return nullptr;
+
+    juce::MemoryInputStream stream (data, (size_t) size, false);
+    std::unique_ptr<juce::Drawable> parsed (juce::Drawable::createFromImageDataStream (stream));
+    auto* composite = dynamic_cast<juce::DrawableComposite*> (parsed.get());
+    if (composite == nullptr)
+        return nullptr;
+
+    parsed.release();
+    auto* entry = entries.add (new Entry());
+    entry->drawable.reset (composite);
+    entry->key = data;
+    entry->size = size;
+    return composite;
+}
+
+juce::Drawable* SvgDrawableCache::GetSharedDrawable (const void* data, int size)
+{
+    return GetInstance (true)->GetDrawable (data, size);
+}
+
+juce::Drawable* SvgDrawableCache::RetainDrawable (juce::Drawable* drawable)
+{
+    if (processCache == nullptr || drawable == nullptr)
+        return nullptr;
+
+    juce::Drawable* found = nullptr;
+    for (auto* entry : processCache->entries)
+    {
+        if (entry->drawable.get() == drawable)
+        {
+            ++entry->useCount;
+            found = drawable;
+        }
+    }
+    return found;
+}
+
+void SvgDrawableCache::ReleaseDrawable (juce::Drawable* drawable)
+{
+    if (processCache == nullptr || drawable == nullptr)
+        return;
+
+    auto& list = processCache->entries;
+    for (int i = list.size(); --i >= 0;)
+    {
+        if (list[i]->drawable.get() == drawable)
+        {
+            if (list[i]->useCount >= 2)
+                --list[i]->useCount;
+            else
+                list.remove (i);
+            return;
+        }
+    }
+}
+
+void SvgDrawableCache::DeleteAll (SvgDrawableCache* cache)
+{
+    if (cache == nullptr)
+        return;
+    cache->entries.clear (true);
+    cache->entries.minimiseStorageOverheads();
+    if (processCache == cache)
+        processCache = nullptr;
+}
+
+int SvgDrawableCache::GetUseCount (const juce::Drawable* drawable) const
+{
+    for (auto* entry : entries)
+        if (entry->drawable.get() == drawable)
+            return entry->useCount;
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// The process-wide cache of parsed SVG drawables. Each SVG is parsed once per
+// address of its bytes and shared by every user, counting the users; the last
+// user's release deletes it. The bytes must stay unchanged at their address
+// while their drawable is cached.
+//
+// Message thread only: the cache has no lock.
+class SvgDrawableCache
+{
+public:
+    // An empty cache; becomes the process-wide instance when there is none.
+    SvgDrawableCache();
+    ~SvgDrawableCache();
+
+    // The process-wide instance; created first when there is none and create
+    // is set, otherwise null when there is none.
+    static SvgDrawableCache* GetInstance (bool create);
+
+    // The drawable parsed from the bytes at that address (one more user), or
+    // null when they are not an SVG that gives a drawable composite.
+    juce::Drawable* GetDrawable (const void* data, int size);
+    // The same through the process-wide instance, created when needed.
+    static juce::Drawable* GetSharedDrawable (const void* data, int size);
+
+    // One more user of a cached drawable; null when no entry holds it.
+    static juce::Drawable* RetainDrawable (juce::Drawable* drawable);
+    // One user fewer; the last one deletes the drawable. Nothing when there
+    // is no process-wide instance or no entry holds it.
+    static void ReleaseDrawable (juce::Drawable* drawable);
+
+    // Deletes every drawable of the instance and clears the process-wide
+    // pointer; the caller then deletes the instance.
+    static void DeleteAll (SvgDrawableCache* cache);
+
+    int GetNumEntries() const noexcept { return entries.size(); }
+    // The number of users of a cached drawable, 0 when not cached.
+    int GetUseCount (const juce::Drawable* drawable) const;
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<juce::DrawableComposite> drawable;
+        const void* key = nullptr;
+        int size = 0;
+        int useCount = 1;
+    };
+
+    juce::OwnedArray<Entry> entries;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvgDrawableCache)
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/engine/ThreadSafeOmbrixComponentManager.h"
+
+class Module;
+
+// The least of the rack's cabinet manager that the runtime controls need:
+// the list of modules, the rack's undo manager and its update queue.
+// Message thread, except the update queue's AddUpdate.
+class CabinetMgr
+{
+public:
+    CabinetMgr() = default;
+
+    // Modules are not owned; their owner adds and removes them.
+    void AddModule (Module* module)    { modules.addIfNotAlreadyThere (module); }
+    void RemoveModule (Module* module) { modules.removeFirstMatchingValue (module); }
+    const juce::Array<Module*>& GetModules() const noexcept { return modules; }
+
+    // The module whose id text (32 hex digits) matches, or null.
+    Module* FindModuleByID (const juce::String& moduleIdText) const;
+    // The first module with that component ID, or null.
+    Module* FindModuleByComponentID (juce::uint32 id) const;
+
+    juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
+    ThreadSafeOmbrixComponentManager& GetUpdateQueue() noexcept { return updateQueue; }
+
+private:
+    juce::Array<Module*> modules;
+    juce::UndoManager undoManager;
+    ThreadSafeOmbrixComponentManager updateQueue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabinetMgr)
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/controls/OmbrixComponent.h"
+
+// The least of a rack module that the runtime controls need: the component
+// that holds a module's controls, its 16-byte id, its controls (held weakly)
+// and its resource lookup by name and category.
+class Module : public juce::Component,
+               public OmbrixComponent
+{
+public:
+    explicit Module (OmbrixObjects* globals, const juce::Uuid& moduleId = juce::Uuid());
+    ~Module() override;
+
+    // Adopts a control: its owning module becomes this one.
+    void AddOmbrixComponent (OmbrixComponent* control);
+    void RemoveOmbrixComponent (OmbrixComponent* control);
+
+    juce::WeakReference<OmbrixComponent> FindComponentByID (juce::uint32 id) const;
+    OmbrixComponent* FindComponentByName (const juce::String& controlName) const;
+
+    // The 16 bytes of the module's id.
+    juce::MemoryBlock GetModuleUUID() const;
+    // The id as 32 lower-case hex digits.
+    juce::String GetModuleIDText() const;
+    const juce::Uuid& GetUuid() const noexcept { return uuid; }
+
+    // The resource a name stands for in a category (a skin type); null when
+    // the module has no such entry.
+    juce::Uuid FindResourceID (const juce::String& resourceName, const juce::String& category) const;
+    void AddResourceLookup (const juce::String& resourceName, const juce::String& category, const juce::Uuid& id);
+
+    // What a Java-backed module answers through its Java class; the plain
+    // module has no Java class and answers nothing.
+    virtual juce::String GetModuleValueText (OmbrixComponent& control) { return {}; }
+    virtual void EditComponentValue (OmbrixComponent& control, double value, const juce::String& text) {}
+
+    int GetNumControls() const { return controls.size(); }
+
+private:
+    juce::Uuid uuid;
+    juce::Array<juce::WeakReference<OmbrixComponent>> controls;
+    std::map<juce::String, juce::Uuid> resourceLookup;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Module)
+    JUCE_DECLARE_NON_COPYABLE (Module)
+};

@@ -1,0 +1,6 @@
+#include "runtime/engine/JavaEngineProcessFlags.h"
+
+bool testClientProcess = false;
+bool profileClientProcess = false;
+int jvmDebugPort = -1;
+bool jvmDebugAgentEnabled = false;
