@@ -42,11 +42,11 @@ void ThreadSafeOmbrixComponentManager::ClearPending()
     pending.clear();
 }
 
-juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const void* control) const
+juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const OmbrixComponent* control) const
 {
     const juce::ScopedLock hold (*this);
     for (auto* queued : pending)
-        if (queued->GetType() == TSKindRepaint && queued->GetTarget() == control)
+        if (queued->GetType() == TSKindRepaint && queued->GetTarget() == static_cast<const void*> (control))
             return queued->GetRepaintArea();
     return {};
 }

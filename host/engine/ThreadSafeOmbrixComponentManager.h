@@ -86,7 +86,7 @@ public:
 
     // The area of the first pending repaint of the control, or an empty
     // rectangle. Any thread.
-    juce::Rectangle<int> GetPendingValue (const void* control) const;
+    juce::Rectangle<int> GetPendingValue (const OmbrixComponent* control) const;
 
     int GetNumPending() const;
 

@@ -113,7 +113,7 @@ bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
 
     juce::XmlDocument document (file);
     auto element = document.getDocumentElement();
-    if (element == nullptr)
+    if (element == nullptr || document.getLastParseError().isNotEmpty())
         return false;
 
     auto loaded = juce::ValueTree::fromXml (*element);

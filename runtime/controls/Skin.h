@@ -20,7 +20,7 @@ public:
 
     // Loads a skin file (relative names are taken in the store's first search
     // folder). False, with the current skin kept, when the file holds no tree.
-    bool LoadFromFile (const juce::String& path, const juce::Uuid& forcedId = {});
+    bool LoadFromFile (const juce::String& path, const juce::Uuid& forcedId = juce::Uuid::null());
     // Adopts the caller's tree (shared); true when the skin has an id.
     bool LoadFromTree (const juce::ValueTree& skinTree);
     // Loads the stored skin resource (kind 4) with that id. A missing or

@@ -1,0 +1,158 @@
+#include "runtime/controls/OmbrixLabel.h"
+#include "runtime/controls/OmbrixScrollbar.h"
+#include "runtime/controls/OmbrixShapes.h"
+#include "runtime/controls/OmbrixComponentUndo.h"
+#include "ControlTestSupport.h"
+#include <gtest/gtest.h>
+
+TEST (RuntimeLabel, StartStateInteractivityAndNumberRange)
+{
+    juce::MessageManager::getInstance();
+    OmbrixLabel label (nullptr);
+    EXPECT_FALSE (label.SavesState());
+    EXPECT_FALSE (label.IsInteractive());
+    EXPECT_EQ (label.value, -1);
+    EXPECT_EQ (label.dragPixels, 200);
+    EXPECT_EQ (label.fineDragPixels, 1000);
+
+    label.SetHasCustomTextHoverColour (true);
+    EXPECT_TRUE (label.IsInteractive());
+    bool self = false, children = false;
+    label.getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self);
+    label.SetHasCustomTextHoverColour (false);
+    label.setEditable (false, true);
+    EXPECT_TRUE (label.SavesState());
+
+    // Out of range: clamped and shown, but only by a number editor.
+    OmbrixLabel plain (nullptr);
+    plain.setText ("x", juce::dontSendNotification);
+    plain.SetNumberEditorRange (0, 10);
+    EXPECT_EQ (plain.value, 0);
+    EXPECT_EQ (plain.getText(), "x");
+
+    OmbrixLabel number (nullptr);
+    number.isNumberEditor = true;
+    number.SetNumberEditorRange (0, 10);
+    EXPECT_EQ (number.getText(), "0");
+    number.value = 20;
+    number.SetNumberEditorRange (10, 0);   // reversed ends
+    EXPECT_EQ (number.value, 10);
+    EXPECT_EQ (number.getText(), "10");
+    number.value = 5;
+    number.setText ("5", juce::dontSendNotification);
+    number.SetNumberEditorRange (0, 10);
+    EXPECT_EQ (number.getText(), "5");
+}
+
+TEST (RuntimeScrollbar, LookAndFeelColoursAndThumb)
+{
+    juce::MessageManager::getInstance();
+    OmbrixScrollbar bar (nullptr, true);
+    EXPECT_EQ (bar.GetSkinType(), "scrollbar");
+    auto& look = bar.GetScrollbarLookAndFeel();
+    EXPECT_EQ (look.getMinimumScrollbarThumbSize (bar), 8);
+    EXPECT_EQ (look.thumbCornerSize, 4.0f);
+
+    auto draw = [&] (bool over, int thumbWidth)
+    {
+        juce::Image image (juce::Image::ARGB, 20, 100, true);
+        juce::Graphics g (image);
+        look.drawScrollbar (g, bar, 0, 0, thumbWidth, 100, true, 10, 40, over, false);
+        return image;
+    };
+    auto plain = draw (false, 20);
+    EXPECT_EQ (plain.getPixelAt (10, 30).getARGB(), 0xff7a7a7au);
+    EXPECT_EQ (plain.getPixelAt (10, 90).getARGB(), 0xff141414u);
+    auto hovered = draw (true, 20);
+    EXPECT_EQ (hovered.getPixelAt (10, 30).getARGB(), 0xff949494u);
+
+    bar.setColour (juce::ScrollBar::backgroundColourId, juce::Colours::transparentBlack);
+    auto noBackground = draw (false, 2);
+    EXPECT_EQ (noBackground.getPixelAt (1, 90).getAlpha(), 0);
+    EXPECT_EQ (noBackground.getPixelAt (1, 30).getAlpha(), 0);   // a 2-pixel thumb draws nothing
+}
+
+TEST (RuntimeShapes, AccessorsSettersAndCurveHandles)
+{
+    juce::MessageManager::getInstance();
+    OmbrixEllipse ellipse (nullptr);
+    ellipse.SetBorderSize (3);
+    EXPECT_EQ (ellipse.GetBorderSize(), 3);
+    OmbrixLine line (nullptr);
+    line.SetArrowLength (12.0f);
+    EXPECT_EQ (line.GetArrowLength(), 12.0f);
+    EXPECT_EQ (line.GetMinimumMargin(), 1.0f);
+    OmbrixRectangle rectangle (nullptr);
+    rectangle.cornerSize = 6;
+    EXPECT_EQ (rectangle.GetCornerSize(), 6);
+
+    OmbrixCurveControl curve (nullptr);
+    curve.setSize (100, 60);
+    EXPECT_EQ (curve.GetControlPoint1Bounds(), juce::Rectangle<int> (46, 26, 8, 8));
+    EXPECT_EQ (curve.GetControlPoint2Bounds(), juce::Rectangle<int> (46, 26, 8, 8));
+    curve.rangeMaximum = 10.0f;
+    curve.control1X = curve.control1Y = 5.0f;
+    EXPECT_EQ (curve.GetControlPoint1Bounds(), juce::Rectangle<int> (46, 26, 8, 8));
+    curve.SetName ("env");
+    EXPECT_EQ (curve.GetControlPoint2XKey(), "env.ctrl2.x");
+    curve.SetEditable (false);
+    bool self = true, children = true;
+    curve.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+}
+
+TEST (ControlValueUndo, FindsTheControlByModuleAndName)
+{
+    TestRack rack;
+    auto* control = rack.AddControl ("knob");
+    auto& undo = rack.cabinet.GetUndoManager();
+
+    undo.beginNewTransaction ("Set knob");
+    undo.perform (new OmbrixComponentUndo (&rack.objects, *control, 0.2, 0.8, 1));
+    EXPECT_TRUE (control->Calls().empty());   // already done: the first perform only clears the flag
+    ASSERT_TRUE (undo.undo());
+    ASSERT_EQ (control->Calls().size(), 1u);
+    EXPECT_EQ (control->Calls()[0].value, 0.2);
+    EXPECT_TRUE (control->Calls()[0].notify);
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (control->Calls().back().value, 0.8);
+
+    // Renamed: the step finds nothing and still moves the history.
+    control->SetName ("renamed");
+    EXPECT_TRUE (undo.undo());
+    EXPECT_EQ (control->Calls().size(), 2u);
+    EXPECT_FALSE (undo.canUndo());
+}
+
+TEST (ControlMenu, EntriesAndReturnToDefault)
+{
+    TestRack rack;
+    auto* control = rack.AddControl ("knob");
+    control->SetDisplayName ("Cutoff");
+    control->value = 0.5005;
+
+    auto enabledOf = [&] (int id)
+    {
+        auto menu = control->BuildContextMenu (false, true);
+        juce::PopupMenu::MenuItemIterator items (menu);
+        while (items.next())
+            if (items.getItem().itemID == id)
+                return items.getItem().isEnabled;
+        return false;
+    };
+    EXPECT_FALSE (enabledOf (OmbrixComponent::menuReturnToDefault));   // no default value
+    control->hasDefaultValue = true;
+    control->defaultValue = 0.5;
+    EXPECT_FALSE (enabledOf (OmbrixComponent::menuReturnToDefault));
+    control->value = 0.502;
+    EXPECT_TRUE (enabledOf (OmbrixComponent::menuReturnToDefault));
+    EXPECT_EQ (control->BuildContextMenu (false, true).getNumItems(), 2);
+
+    auto& undo = rack.cabinet.GetUndoManager();
+    control->HandleContextMenuChoice (OmbrixComponent::menuReturnToDefault);
+    EXPECT_EQ (control->value, 0.5);
+    EXPECT_EQ (undo.getUndoDescription(), "Edit Cutoff");
+    undo.undo();
+    EXPECT_EQ (control->value, 0.502);
+}

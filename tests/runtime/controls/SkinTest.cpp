@@ -1,0 +1,310 @@
+#include "runtime/controls/Skin.h"
+#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/ResourceManager.h"
+#include "host/engine/SvgDrawableCache.h"
+#include "SkinFixtures.h"
+#include <gtest/gtest.h>
+
+using namespace SkinFixtures;
+
+namespace
+{
+    juce::Uuid U (int n) { return juce::Uuid (Id (n)); }
+
+    int Uses (int n) { return ResourceManager::GetInstance()->GetUseCount (U (n)); }
+
+    juce::Image Render (const SkinImageSet& set, int state, int w, int h)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        set.Draw (g, state, false, 0.0f, juce::Rectangle<int> (0, 0, w, h));
+        return image;
+    }
+}
+
+TEST (Skin, LoadsAFileRegistersItsImagesAndGivesEveryReferenceBack)
+{
+    Folder f;
+    WriteKnobSkin (f);
+    {
+        Skin skin;
+        ASSERT_TRUE (skin.LoadFromFile ("knob.skin"));
+        EXPECT_EQ (skin.GetName(), "Test Knob");
+        EXPECT_EQ (skin.GetSkinType(), "knob");
+        EXPECT_EQ (skin.GetID(), U (0x5111));
+        EXPECT_EQ (skin.GetDefaultWidth(), 23);
+        EXPECT_EQ (skin.GetDefaultHeight(), 23);
+        EXPECT_GT (skin.GetFileTime(), 0);
+        EXPECT_EQ (skin.GetSectionCount(), 2);
+        EXPECT_EQ (skin.IndexOfSection ("knobTop"), 1);
+        EXPECT_EQ (skin.IndexOfSection ("nope"), -1);
+        EXPECT_EQ (skin.GetSectionName (0), "knobBack");
+        EXPECT_EQ (skin.GetSectionValue ("knobBack", "normal").toString(), "back.png");
+        EXPECT_EQ (skin.HasSectionImage ("knobBack", "disabled"), 1);
+        EXPECT_EQ (skin.GetSectionImageID (0, 1), U (0xa2));
+
+        auto skinRecord = ResourceManager::GetInstance()->FindResource (U (0x5111), false);
+        ASSERT_NE (skinRecord, nullptr);
+        EXPECT_EQ (skinRecord->GetKind(), ResourceKindSkin);
+        EXPECT_EQ (Uses (0x5111), 1);
+        EXPECT_EQ (Uses (0xa1), 1);
+
+        juce::Array<OmbResource*> collected;
+        skin.CollectResources (collected);
+        EXPECT_EQ (collected.size(), 4);
+
+        // A copy shares the tree, holds references of its own, keeps no file time.
+        {
+            Skin copy (skin);
+            EXPECT_EQ (copy.GetFileTime(), 0);
+            EXPECT_EQ (copy.GetTree(), skin.GetTree());
+            EXPECT_EQ (Uses (0xa3), 2);
+        }
+        EXPECT_EQ (Uses (0xa3), 1);
+
+        // The images draw from the store: PNG state and SVG state.
+        SkinImageSet back;
+        ASSERT_TRUE (back.LoadFromSkin (skin, "knobBack"));
+        EXPECT_EQ (Uses (0xa1), 2);
+        auto normal = Render (back, 0, 40, 40);
+        EXPECT_EQ (normal.getPixelAt (20, 20).getARGB(), 0xffff0000u);
+        auto disabled = Render (back, 3, 40, 40);
+        EXPECT_EQ (disabled.getPixelAt (20, 20).getBlue(), 0xff);
+        EXPECT_EQ (disabled.getPixelAt (20, 20).getRed(), 0);
+
+        SkinImageSet top;
+        ASSERT_TRUE (top.LoadFromSkin (skin, "knobTop"));
+        EXPECT_EQ (top.GetNormalBounds(), juce::Rectangle<int> (0, 0, 10, 10));
+        auto topImage = Render (top, 2, 30, 30);   // pushed falls back to normal, no overlay
+        EXPECT_EQ (topImage.getPixelAt (15, 15).getARGB(), 0xff00ff00u);
+        EXPECT_EQ (topImage.getPixelAt (27, 27).getARGB(), 0xff00ff00u);
+    }
+    // Skin and image sets gone: every reference came back.
+    for (int id : { 0x5111, 0xa1, 0xa2, 0xa3 })
+        EXPECT_EQ (Uses (id), 0) << id;
+    EXPECT_EQ (ResourceManager::GetInstance()->GetNumResources(), 0);
+    if (auto* cache = SvgDrawableCache::GetInstance (false))
+    {
+        EXPECT_EQ (cache->GetNumEntries(), 0);
+    }
+}
+
+TEST (Skin, DefaultSizeForms)
+{
+    struct Case { const char* attributes; int width; int height; };
+    const Case cases[] = {
+        { " defaultSize=\"23,23\"", 23, 23 },
+        { " DefaultSize=\"40,12\"", 40, 12 },
+        { " defaultsize=\"7,9\"", 7, 9 },
+        { " defaultSize=\"23\"", 0, 0 },
+        { " defaultSize=\"1,2,3\"", 0, 0 },
+        { " defaultWidth=\"40\" defaultHeight=\"30\"", 40, 30 },
+        { " defaultWidth=\"40\" defaultHeight=\"3x\"", 0, 0 },
+    };
+    Folder f;
+    for (auto& c : cases)
+    {
+        f.WriteText ("size.skin", KnobSkinXml (c.attributes));
+        Skin skin;
+        ASSERT_TRUE (skin.LoadFromFile (f.folder.getChildFile ("size.skin").getFullPathName()));
+        EXPECT_EQ (skin.GetDefaultWidth(), c.width) << c.attributes;
+        EXPECT_EQ (skin.GetDefaultHeight(), c.height) << c.attributes;
+    }
+}
+
+TEST (Skin, IdsTypesAndStateKinds)
+{
+    EXPECT_EQ (juce::Uuid ("12345678-9abc-def0-1234-56789abcdef0"), juce::Uuid ("123456789abcdef0123456789abcdef0"));
+    EXPECT_TRUE (juce::Uuid (juce::String()).isNull());
+    EXPECT_EQ (Skin::IdToText (juce::Uuid ("12345678-9ABC-def0-1234-56789abcdef0")), "123456789abcdef0123456789abcdef0");
+
+    EXPECT_EQ (Skin::ResourceTypeFromName ("image"), 1);
+    EXPECT_EQ (Skin::ResourceTypeFromName ("audio"), 4);
+    EXPECT_EQ (Skin::ResourceTypeFromName ("3"), 3);
+    EXPECT_EQ (Skin::ResourceTypeFromName ("7"), 0);
+    EXPECT_EQ (Skin::ResourceTypeFromName ("picture"), 0);
+    EXPECT_EQ (Skin::ResourceTypeFromName ("Image"), 0);
+
+    // A colour state with data is registered as a record of kind 0.
+    Folder f;
+    f.WriteText ("swatch.txt", "ff00ff");
+    f.WriteText ("colour.skin", "<skin ID=\"" + Id (0x77) + "\" Name=\"c\" type=\"led\"><Sections><led>"
+                                "<normal ID=\"" + Id (0x78) + "\" Type=\"color\" Data=\"swatch.txt\"/>"
+                                "</led></Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("colour.skin"));
+    auto record = ResourceManager::GetInstance()->FindResource (U (0x78), false);
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->GetKind(), ResourceKindNone);
+}
+
+TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
+{
+    Folder f;
+    WriteKnobSkin (f);
+    Skin fromFile;
+    ASSERT_TRUE (fromFile.LoadFromFile ("knob.skin"));
+
+    // A tree handed over by a caller stays whole when the record lets go.
+    juce::ValueTree callers = fromFile.GetTree().createCopy();
+    {
+        Skin adopted;
+        EXPECT_TRUE (adopted.LoadFromTree (callers));
+        EXPECT_EQ (Uses (0xa1), 2);
+        adopted.Clear();
+        EXPECT_FALSE (adopted.HasID());
+        EXPECT_EQ (Uses (0xa1), 1);
+    }
+    EXPECT_EQ (callers.getChildWithName ("Sections").getNumChildren(), 2);
+    EXPECT_EQ (callers.getProperty ("Name").toString(), "Test Knob");
+
+    // Clearing an empty record changes nothing.
+    Skin empty;
+    auto emptyTree = empty.GetTree();
+    empty.Clear();
+    EXPECT_EQ (empty.GetTree(), emptyTree);
+
+    // Loading from the stored skin resource, through OmbResource too.
+    Skin loaded;
+    EXPECT_TRUE (loaded.LoadFromResource (U (0x5111)));
+    EXPECT_EQ (loaded.GetName(), "Test Knob");
+    EXPECT_EQ (loaded.GetSkinType(), "");   // the tree load keeps the type as it was
+    Skin viaRecord;
+    EXPECT_TRUE (ResourceManager::GetInstance()->FindResource (U (0x5111), false)->LoadSkin (viaRecord));
+    EXPECT_EQ (viaRecord.GetID(), U (0x5111));
+
+    // A missing resource, an image resource and a missing file: false, and
+    // the loaded skin stays.
+    EXPECT_FALSE (loaded.LoadFromResource (U (0x9999)));
+    EXPECT_FALSE (loaded.LoadFromResource (U (0xa1)));
+    EXPECT_FALSE (loaded.LoadFromFile ("no-such.skin"));
+    f.WriteText ("broken.skin", "this is no skin file");
+    EXPECT_FALSE (loaded.LoadFromFile ("broken.skin"));
+    EXPECT_EQ (loaded.GetID(), U (0x5111));
+    EXPECT_EQ (loaded.GetSectionCount(), 2);
+
+    // SaveToTree writes "Type" and a copy of the sections.
+    juce::ValueTree saved ("control");
+    fromFile.SaveToTree (saved);
+    EXPECT_EQ (saved.getProperty ("ID").toString(), Id (0x5111));
+    EXPECT_EQ (saved.getProperty ("Type").toString(), "knob");
+    EXPECT_FALSE (saved.hasProperty ("type") && saved.getProperty ("type").toString() != "knob");
+    EXPECT_EQ (saved.getChildWithName ("Sections").getNumChildren(), 2);
+}
+
+TEST (SkinImageSet, LowQualityChoiceOverlayAndDefaults)
+{
+    Folder f;
+    f.WritePng ("big.png", juce::Colour (0xffff0000), 80, 80);
+    f.WritePng ("small.png", juce::Colour (0xff0000ff), 40, 40);
+    f.WriteText ("two.skin", "<skin ID=\"" + Id (0x200) + "\" Name=\"two\" type=\"button\"><Sections>"
+                             "<button><normal ID=\"" + Id (0x201) + "\" Type=\"image\" Data=\"big.png\"/></button>"
+                             "<button-low-quality><normal ID=\"" + Id (0x202) + "\" Type=\"image\" Data=\"small.png\"/></button-low-quality>"
+                             "<lowonly/><lowonly-low-quality><normal ID=\"" + Id (0x202) + "\" Type=\"image\" Data=\"small.png\"/></lowonly-low-quality>"
+                             "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("two.skin"));
+
+    juce::Component owner;
+    SkinImageSet set (&owner, {});
+    ASSERT_TRUE (set.LoadFromSkin (skin, "button"));
+    EXPECT_TRUE (set.HasNormal());
+    EXPECT_TRUE (set.HasLowQuality());
+
+    auto centreOf = [&] (int w, int h)
+    {
+        owner.setSize (w, h);
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        set.Draw (g, 0, false, 0.0f);
+        return image.getPixelAt (w / 2, h / 2).getARGB();
+    };
+    EXPECT_EQ (centreOf (40, 60), 0xff0000ffu);   // not larger than the low-quality image
+    EXPECT_EQ (centreOf (41, 41), 0xffff0000u);   // larger both ways: the normal image
+
+    // Disabled without a disabled image: the normal image under black of alpha 0x4c.
+    owner.setSize (41, 41);
+    juce::Image disabled (juce::Image::ARGB, 41, 41, true);
+    {
+        juce::Graphics g (disabled);
+        set.Draw (g, 3, false, 0.0f);
+    }
+    auto expected = juce::Colour (0xffff0000).overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
+    EXPECT_NEAR (disabled.getPixelAt (20, 20).getRed(), expected.getRed(), 1);
+    // Hover without a hover image: no overlay.
+    juce::Image hover (juce::Image::ARGB, 41, 41, true);
+    {
+        juce::Graphics g (hover);
+        set.Draw (g, 1, false, 0.0f);
+    }
+    EXPECT_EQ (hover.getPixelAt (20, 20).getARGB(), 0xffff0000u);
+
+    // Only a low-quality set draws at every size.
+    SkinImageSet lowOnly (&owner, {});
+    ASSERT_TRUE (lowOnly.LoadFromSkin (skin, "lowonly"));
+    EXPECT_FALSE (lowOnly.HasNormal());
+    owner.setSize (200, 200);
+    juce::Image large (juce::Image::ARGB, 200, 200, true);
+    {
+        juce::Graphics g (large);
+        lowOnly.Draw (g, 0, false, 0.0f);
+    }
+    EXPECT_EQ (large.getPixelAt (190, 190).getARGB(), 0xff0000ffu);
+
+    // A copy takes references of its own; Clear keeps the bounds and draws nothing.
+    {
+        SkinImageSet copy;
+        copy.CopyFrom (set);
+        EXPECT_EQ (Uses (0x201), 3);
+    }
+    EXPECT_EQ (Uses (0x201), 2);
+    set.Clear();
+    EXPECT_EQ (set.GetNormalBounds(), juce::Rectangle<int> (0, 0, 80, 80));
+    juce::Image afterClear (juce::Image::ARGB, 10, 10, true);
+    {
+        juce::Graphics g (afterClear);
+        set.Draw (g, 0, false, 0.0f, juce::Rectangle<int> (0, 0, 10, 10));
+    }
+    EXPECT_EQ (afterClear.getPixelAt (5, 5).getAlpha(), 0);
+
+    // Built-in jack images: pushed falls back to normal without overlay.
+    SkinImageSet jack (nullptr, "jack");
+    EXPECT_TRUE (jack.HasNormal());
+    EXPECT_EQ (jack.GetNormalBounds(), juce::Rectangle<int> (0, 0, 37, 37));
+    EXPECT_TRUE (jack.GetEntry (1, true).present);
+    EXPECT_FALSE (jack.GetEntry (2, true).present);
+    auto pushed = Render (jack, 2, 37, 37);
+    auto normal = Render (jack, 0, 37, 37);
+    EXPECT_EQ (pushed.getPixelAt (18, 18), normal.getPixelAt (18, 18));
+    EXPECT_EQ (pushed.getPixelAt (5, 18), normal.getPixelAt (5, 18));
+    SkinImageSet platter (nullptr, "jackplatter");
+    EXPECT_EQ (platter.GetNormalBounds(), juce::Rectangle<int> (0, 0, 301, 301));
+}
+
+TEST (SkinImageSet, SvgResourceGoesToTheNormalSetAndLowQualitySvgReplacesNormal)
+{
+    Folder f;
+    auto svg = FlatSvg ("00ff00", 16, 16);
+    juce::MemoryBlock bytes (svg.toRawUTF8(), svg.getNumBytesAsUTF8());
+    auto record = ResourceManager::GetInstance()->AddResource (U (0x300), ResourceKindImageFile, bytes);
+
+    SkinImageSet set;
+    EXPECT_TRUE (set.SetImageFromResource (record.get(), false, 1.0f, juce::Uuid::null()));
+    EXPECT_TRUE (set.HasNormal());
+    EXPECT_FALSE (set.HasLowQuality());
+
+    f.WritePng ("n.png", juce::Colour (0xffff0000), 16, 16);
+    f.WriteText ("s.svg", FlatSvg ("0000ff", 16, 16));
+    f.WriteText ("mix.skin", "<skin ID=\"" + Id (0x310) + "\" Name=\"m\" type=\"button\"><Sections>"
+                             "<button><normal ID=\"" + Id (0x311) + "\" Type=\"image\" Data=\"n.png\"/></button>"
+                             "<button-low-quality><normal ID=\"" + Id (0x312) + "\" Type=\"image\" Data=\"s.svg\"/></button-low-quality>"
+                             "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("mix.skin"));
+    SkinImageSet mixed;
+    ASSERT_TRUE (mixed.LoadFromSkin (skin, "button"));
+    EXPECT_FALSE (mixed.HasLowQuality());
+    auto image = Render (mixed, 0, 16, 16);
+    EXPECT_EQ (image.getPixelAt (8, 8).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (Uses (0x311), 1);   // the replaced PNG gave its entry's reference back
+}
