@@ -51,7 +51,6 @@ struct TestRack
 {
     TestRack()
     {
-        juce::MessageManager::getInstance();
         objects.cabinetManager = &cabinet;
         module = std::make_unique<Module> (&objects);
         module->setSize (400, 300);
@@ -74,6 +73,8 @@ struct TestRack
         return control;
     }
 
+    // The message manager comes first: the rack's queue starts its timer.
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
     OmbrixObjects objects;
     CabinetMgr cabinet;
     std::unique_ptr<Module> module;

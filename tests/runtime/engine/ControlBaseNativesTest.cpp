@@ -1,0 +1,210 @@
+#include "runtime/engine/EngineTestSupport.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "runtime/controls/ControlTestSupport.h"
+#include "runtime/controls/ResourceManager.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace EngineTestSupport;
+
+namespace
+{
+const char* panelModuleSource = R"(
+package testpanel;
+import ombrix.core.*;
+
+public class PanelModule extends OmbrixModule
+{
+    public OmbrixComponent knob;
+    public OmbrixComponent child;
+
+    public PanelModule(long id, OmbrixObjects objects) { super(id, objects); }
+
+    @Override
+    public void Initialize()
+    {
+        knob = new OmbrixComponent(this);
+        knob.componentName = "knob";
+        knob.displayName = "Cutoff";
+        child = new OmbrixComponent(this);
+        child.componentName = "child";
+    }
+
+    public OmbrixComponent GetKnob() { return knob; }
+    public OmbrixComponent GetChild() { return child; }
+
+    public void MoveHere()
+    {
+        knob._SetPosition(10, 20);
+        knob._SetSize(30, 40);
+        knob._SetTransparency(0.25);
+        knob._SetEnabled(false);
+    }
+
+    public void MoveTo(int x, int y) { knob._SetPosition(x, y); }
+
+    public void MoveFromThread(final int x, final int y) throws InterruptedException
+    {
+        Thread t = new Thread(() -> {
+            knob._SetPosition(x, y);
+            knob.UpdateGUIValue(0.7);
+            knob._SetTransparency(-0.5);
+            knob._SetEnabled(true);
+        });
+        t.start();
+        t.join();
+    }
+
+    public boolean Adopt() { return knob.AddChildComponent(child); }
+    public boolean Drop() { return knob.RemoveChildComponent(child); }
+    public void Skin(String name) { knob._SetSkin(name); }
+}
+)";
+
+jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
+{
+    jclass cls = engine.GetObjectClass (object);
+    jmethodID method = engine.GetMethodID (cls, name, signature);
+    engine.DeleteLocalRef (cls);
+    return method;
+}
+
+// What a create native does once it has built the control.
+void Bind (JNIEnv* env, jobject javaObject, OmbrixComponent* control)
+{
+    BindJavaPeer (control, env->NewGlobalRef (javaObject));
+    SetNativePointer (env, javaObject, control);
+    LookUpJavaMouseCallbacks (env, javaObject, control);
+}
+
+jlong LongField (JNIEnv* env, jobject object, const char* name)
+{
+    jclass cls = env->GetObjectClass (object);
+    auto value = env->GetLongField (object, env->GetFieldID (cls, name, "J"));
+    env->DeleteLocalRef (cls);
+    return value;
+}
+
+void SetLongField (JNIEnv* env, jobject object, const char* name, jlong value)
+{
+    jclass cls = env->GetObjectClass (object);
+    env->SetLongField (object, env->GetFieldID (cls, name, "J"), value);
+    env->DeleteLocalRef (cls);
+}
+}
+
+TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+
+    juce::String compilerOutput;
+    auto classes = CompileJava ({ { "testpanel/PanelModule", panelModuleSource } }, compilerOutput);
+    ASSERT_NE (classes, juce::File()) << compilerOutput;
+
+    TestRack rack;
+    const juce::String classPath ("testpanel/PanelModule");
+    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (ClassFilesIn (classes)), classPath));
+    ModuleClassRecord record;
+    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
+                                             &record, false, nullptr);
+    ASSERT_NE (module, nullptr);
+    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
+
+    auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
+    auto moveTo = [&] (int x, int y) { engine.CallVoidMethod (module, Method (engine, module, "MoveTo", "(II)V"), (jint) x, (jint) y); };
+
+    jobject knobJava = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject childJava = engine.CallObjectMethod (module, Method (engine, module, "GetChild", "()Lombrix/core/OmbrixComponent;"));
+    ASSERT_NE (knobJava, nullptr);
+
+    auto* knob = rack.AddControl ({});
+    Bind (env, knobJava, knob);
+    EXPECT_EQ (knob->name, "knob");
+    EXPECT_EQ (knob->displayName, "Cutoff");
+    EXPECT_EQ (LongField (env, knobJava, "componentID"), (jlong) knob->OmbrixComponent::componentID);
+    EXPECT_EQ (LongField (env, knobJava, "nativePointer"), (jlong) (intptr_t) static_cast<OmbrixComponent*> (knob));
+    EXPECT_NE (knob->javaMouseMethods[OmbrixComponent::onLeftButtonDown], nullptr);
+
+    // On the message thread the natives act at once.
+    call ("MoveHere");
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
+    EXPECT_NEAR (knob->getAlpha(), 0.75f, 0.01f);
+    EXPECT_FALSE (knob->isEnabled());
+
+    // From a Java thread they are posted; the value is shown, not reported back.
+    engine.CallVoidMethod (module, Method (engine, module, "MoveFromThread", "(II)V"), (jint) 50, (jint) 60);
+    EXPECT_EQ (knob->getPosition(), juce::Point<int> (10, 20));
+    EXPECT_EQ (rack.cabinet.GetUpdateQueue().GetNumPending(), 1);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return knob->getPosition() == juce::Point<int> (50, 60) && knob->isEnabled(); }));
+    EXPECT_FLOAT_EQ (knob->getAlpha(), 1.0f);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! knob->Calls().empty(); }));
+    EXPECT_EQ (knob->Calls()[0].value, 0.7);
+    EXPECT_TRUE (knob->Calls()[0].update);
+    EXPECT_FALSE (knob->Calls()[0].notify);
+    EXPECT_TRUE (knob->Calls()[0].onMessageThread);
+
+    // Child controls.
+    auto* child = rack.AddControl ({});
+    Bind (env, childJava, child);
+    EXPECT_TRUE (engine.CallBooleanMethod (module, Method (engine, module, "Adopt", "()Z")));
+    EXPECT_EQ (child->getParentComponent(), knob);
+    EXPECT_TRUE (engine.CallBooleanMethod (module, Method (engine, module, "Drop", "()Z")));
+    EXPECT_EQ (child->getParentComponent(), nullptr);
+
+    // Skins by name through the module's lookup; unknown names change nothing.
+    juce::ValueTree skinTree ("skin");
+    skinTree.setProperty ("ID", juce::String::toHexString (0x6611).paddedLeft ('0', 32), nullptr);
+    skinTree.appendChild (juce::ValueTree ("Sections"), nullptr);
+    juce::MemoryOutputStream skinBytes;
+    skinTree.writeToStream (skinBytes);
+    const juce::Uuid skinId (juce::String::toHexString (0x6611).paddedLeft ('0', 32));
+    auto stored = ResourceManager::GetInstance()->AddResource (skinId, ResourceKindSkin, skinBytes.getMemoryBlock());
+    rack.module->AddResourceLookup ("Big", knob->GetSkinType(), skinId);
+    auto skin = [&] (const char* name)
+    {
+        jstring text = env->NewStringUTF (name);
+        engine.CallVoidMethod (module, Method (engine, module, "Skin", "(Ljava/lang/String;)V"), text);
+        env->DeleteLocalRef (text);
+    };
+    skin ("Unknown");
+    EXPECT_EQ (knob->skinsApplied, 0);
+    skin ("Big");
+    EXPECT_EQ (knob->skinsApplied, 1);
+    EXPECT_EQ (knob->skin.GetID(), skinId);
+
+    // Without "nativePointer" the control is found by module and component ID.
+    SetLongField (env, knobJava, "nativePointer", 0);
+    moveTo (3, 4);
+    EXPECT_EQ (knob->getPosition(), juce::Point<int> (3, 4));
+    // A stale or forged address is not followed.
+    SetLongField (env, knobJava, "nativePointer", 0x12345);
+    moveTo (7, 8);
+    EXPECT_EQ (knob->getPosition(), juce::Point<int> (3, 4));
+    SetNativePointer (env, knobJava, knob);
+
+    // A change posted from a Java thread for a control deleted before it
+    // runs is dropped; the dead control's Java object names it no more.
+    engine.CallVoidMethod (module, Method (engine, module, "MoveFromThread", "(II)V"), (jint) 90, (jint) 90);
+    rack.owned.removeObject (knob);
+    EXPECT_EQ (LongField (env, knobJava, "nativePointer"), 0);
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    moveTo (1, 1);
+    EXPECT_FALSE (engine.CallBooleanMethod (module, Method (engine, module, "Adopt", "()Z")));
+
+    // After the exit signal the natives leave controls alone.
+    auto* second = rack.AddControl ({});
+    Bind (env, knobJava, second);
+    rack.objects.exitThread->signalThreadShouldExit();
+    moveTo (44, 44);
+    EXPECT_EQ (second->getPosition(), juce::Point<int> (0, 0));
+    EXPECT_FALSE (engine.CallBooleanMethod (module, Method (engine, module, "Adopt", "()Z")));
+
+    rack.owned.clear();
+    stored = nullptr;
+    ResourceManager::DeleteInstance();
+    env->DeleteLocalRef (knobJava);
+    env->DeleteLocalRef (childJava);
+    engine.ReleaseModuleObject (classPath, module);
+}
