@@ -71,3 +71,18 @@ void Module::AddResourceLookup (const juce::String& resourceName, const juce::St
 {
     resourceLookup[LookupKey (resourceName, category)] = id;
 }
+
+int Module::GetDestinationX()
+{
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (animator.isAnimating (this))
+        return animator.getComponentDestination (this).getX();
+    return getX();
+}
+
+int Module::CompareX (Module& other)
+{
+    const int mine = GetDestinationX();
+    const int theirs = other.GetDestinationX();
+    return mine < theirs ? -1 : (mine > theirs ? 1 : 0);
+}

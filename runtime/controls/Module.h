@@ -37,6 +37,12 @@ public:
 
     int GetNumControls() const { return controls.size(); }
 
+    // -1, 0 or 1 as this module's x lies left of, at or right of the other's;
+    // a module that is sliding counts as being at its destination.
+    int CompareX (Module& other);
+    // The x where the module is going (its destination while it slides).
+    int GetDestinationX();
+
 private:
     juce::Uuid uuid;
     juce::Array<juce::WeakReference<OmbrixComponent>> controls;

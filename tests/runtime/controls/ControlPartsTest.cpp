@@ -156,3 +156,18 @@ TEST (ControlMenu, EntriesAndReturnToDefault)
     undo.undo();
     EXPECT_EQ (control->value, 0.502);
 }
+
+TEST (ModuleOrder, ComparesWhereModulesAreGoing)
+{
+    juce::MessageManager::getInstance();
+    Module a (nullptr), b (nullptr);
+    a.setBounds (100, 0, 50, 50);
+    b.setBounds (100, 0, 50, 50);
+    EXPECT_EQ (a.CompareX (b), 0);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    animator.animateComponent (&b, { 300, 0, 50, 50 }, 1.0f, 10000, false, 1.0, 1.0);
+    EXPECT_EQ (b.getX(), 100);
+    EXPECT_EQ (a.CompareX (b), -1);
+    EXPECT_EQ (b.CompareX (a), 1);
+    animator.cancelAnimation (&b, false);
+}
