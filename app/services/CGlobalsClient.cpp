@@ -68,7 +68,8 @@ void CGlobalsClient::SetSourceLineProperties (const juce::ValueTree& moduleCode)
         server->SetSourceLineProperties (moduleCode);
 }
 
-void CGlobalsClient::MakeDefaultControlNames (CEditableControl* control, juce::String& variableName, juce::String& controlName, juce::String& displayName)
+void CGlobalsClient::MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
+                                              juce::String& controlName, juce::String& displayName)
 {
     if (server != nullptr)
         server->MakeDefaultControlNames (control, variableName, controlName, displayName);
@@ -124,17 +125,20 @@ ResourceManager* CGlobalsClient::GetResourceManagerShared()
     return server != nullptr ? server->GetResourceManagerShared() : nullptr;
 }
 
-bool CGlobalsClient::IsControlNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects)
+bool CGlobalsClient::IsControlNameAvailable (const juce::String& name, CEditableControl* control,
+                                             bool includeBackgroundObjects)
 {
     return server != nullptr && server->IsControlNameAvailable (name, control, includeBackgroundObjects);
 }
 
-bool CGlobalsClient::IsDisplayNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects)
+bool CGlobalsClient::IsDisplayNameAvailable (const juce::String& name, CEditableControl* control,
+                                             bool includeBackgroundObjects)
 {
     return server != nullptr && server->IsDisplayNameAvailable (name, control, includeBackgroundObjects);
 }
 
-bool CGlobalsClient::IsVariableNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects)
+bool CGlobalsClient::IsVariableNameAvailable (const juce::String& name, CEditableControl* control,
+                                              bool includeBackgroundObjects)
 {
     return server != nullptr && server->IsVariableNameAvailable (name, control, includeBackgroundObjects);
 }
@@ -149,7 +153,10 @@ CCodeEditor* CGlobalsClient::GetModuleCodeEditor()
     return server != nullptr ? server->GetModuleCodeEditor() : nullptr;
 }
 
-void CGlobalsClient::FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components, juce::Value& value, const juce::String& label, const juce::String& tooltip, Skin* skin, const juce::String& key, const juce::Uuid& currentOverlayId, CEditableControl* control)
+void CGlobalsClient::FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components,
+                                          juce::Value& value, const juce::String& label,
+                                          const juce::String& tooltip, Skin* skin, const juce::String& key,
+                                          const juce::Uuid& currentOverlayId, CEditableControl* control)
 {
     if (server != nullptr)
         server->FillOverlayDropdown (components, value, label, tooltip, skin, key, currentOverlayId, control);
@@ -170,7 +177,8 @@ juce::Uuid CGlobalsClient::GetSelectedControlId()
     return server != nullptr ? server->GetSelectedControlId() : juce::Uuid::null();
 }
 
-void CGlobalsClient::RegisterResource (const juce::String& idHex, const juce::String& fileName, const juce::String& category, const juce::Image& image)
+void CGlobalsClient::RegisterResource (const juce::String& idHex, const juce::String& fileName,
+                                       const juce::String& category, const juce::Image& image)
 {
     if (server != nullptr)
         server->RegisterResource (idHex, fileName, category, image);
@@ -343,7 +351,8 @@ bool CGlobalsClient::CanEditModule()
     return server != nullptr && server->CanEditModule();
 }
 
-CEditableControl* CGlobalsClient::DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget)
+CEditableControl* CGlobalsClient::DuplicateControl (CEditableControl* control, int x, int y,
+                                                    bool makeDragTarget)
 {
     return server != nullptr ? server->DuplicateControl (control, x, y, makeDragTarget) : nullptr;
 }
@@ -581,12 +590,14 @@ void CGlobalsClient::GetVariableInfo (CJavaVariable* variable, bool fetchValues)
         server->GetVariableInfo (variable, fetchValues);
 }
 
-bool CGlobalsClient::GetVariablesForClass (const juce::uint8* referenceTypeId, juce::OwnedArray<CJavaVariable>& fields, bool fetchValues)
+bool CGlobalsClient::GetVariablesForClass (const juce::uint8* referenceTypeId,
+                                           juce::OwnedArray<CJavaVariable>* fields, bool fetchValues)
 {
     return server != nullptr && server->GetVariablesForClass (referenceTypeId, fields, fetchValues);
 }
 
-bool CGlobalsClient::RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues)
+bool CGlobalsClient::RetrieveObjectValues (const juce::uint8* objectId,
+                                           juce::OwnedArray<CJavaVariable>* fields, bool fetchValues)
 {
     return server != nullptr && server->RetrieveObjectValues (objectId, fields, fetchValues);
 }
@@ -631,12 +642,14 @@ bool CGlobalsClient::GetCallStack (const juce::uint8* threadId, TCallStack* call
     return server != nullptr && server->GetCallStack (threadId, callStack);
 }
 
-bool CGlobalsClient::GetLocalVariables (const TDebugLocation* location, juce::OwnedArray<CJavaVariable>* variables, bool fetchFields)
+bool CGlobalsClient::GetLocalVariables (const TDebugLocation* location,
+                                        juce::OwnedArray<CJavaVariable>* variables, bool fetchFields)
 {
     return server != nullptr && server->GetLocalVariables (location, variables, fetchFields);
 }
 
-bool CGlobalsClient::GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId, CJavaVariable* variable)
+bool CGlobalsClient::GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId,
+                                              CJavaVariable* variable)
 {
     return server != nullptr && server->GetValueOfLocalVariable (location, frameId, variable);
 }
@@ -652,7 +665,8 @@ juce::String CGlobalsClient::GetSuperClassName (const juce::uint8* referenceType
     return server != nullptr ? server->GetSuperClassName (referenceTypeId) : juce::String();
 }
 
-bool CGlobalsClient::FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues)
+bool CGlobalsClient::FillClassVariable (const juce::String& className, CJavaVariable* variable,
+                                        bool fetchValues)
 {
     return server != nullptr && server->FillClassVariable (className, variable, fetchValues);
 }
@@ -667,7 +681,8 @@ bool CGlobalsClient::GetArrayElements (CJavaVariable* arrayVariable, int first, 
     return server != nullptr && server->GetArrayElements (arrayVariable, first, count);
 }
 
-int CGlobalsClient::GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted)
+int CGlobalsClient::GetLocationInfo (const TDebugLocation* location, juce::String& className,
+                                     juce::String& methodName, int& line, bool dotted)
 {
     return server != nullptr ? server->GetLocationInfo (location, className, methodName, line, dotted) : 0;
 }
@@ -859,9 +874,13 @@ bool CGlobalsClient::IsControlSelected (const CEditableControl* control)
     return server != nullptr && server->IsControlSelected (control);
 }
 
-CEditableControl* CGlobalsClient::AddNewControl (int controlType, juce::Point<int> position, bool undoable, const juce::ValueTree& sourceTree, bool select, bool constrain, bool newTransaction)
+CEditableControl* CGlobalsClient::AddNewControl (int controlType, juce::Point<int> position, bool undoable,
+                                                 const juce::ValueTree& sourceTree, bool select,
+                                                 bool constrain, bool newTransaction)
 {
-    return server != nullptr ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain, newTransaction) : nullptr;
+    return server != nullptr
+        ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain, newTransaction)
+        : nullptr;
 }
 
 CEditableControl* CGlobalsClient::AddControlAt (int controlType, int x, int y, bool undoable)
@@ -930,9 +949,13 @@ void CGlobalsClient::DeselectAll()
         server->DeselectAll();
 }
 
-CEditableControl* CGlobalsClient::DuplicateControls (CEditableControl* primary, int dx, int dy, const juce::Array<CEditableControl*>& controls, bool makeDragTarget)
+CEditableControl* CGlobalsClient::DuplicateControls (CEditableControl* primary, int dx, int dy,
+                                                     const juce::Array<CEditableControl*>& controls,
+                                                     bool makeDragTarget)
 {
-    return server != nullptr ? server->DuplicateControls (primary, dx, dy, controls, makeDragTarget) : nullptr;
+    return server != nullptr
+        ? server->DuplicateControls (primary, dx, dy, controls, makeDragTarget)
+        : nullptr;
 }
 
 CEditableControl* CGlobalsClient::DuplicateSelection (CEditableControl* primary, bool makeDragTarget)
@@ -940,7 +963,8 @@ CEditableControl* CGlobalsClient::DuplicateSelection (CEditableControl* primary,
     return server != nullptr ? server->DuplicateSelection (primary, makeDragTarget) : nullptr;
 }
 
-CEditableControl* CGlobalsClient::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget)
+CEditableControl* CGlobalsClient::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy,
+                                                        bool makeDragTarget)
 {
     return server != nullptr ? server->DuplicateSelectionAt (primary, dx, dy, makeDragTarget) : nullptr;
 }

@@ -40,7 +40,8 @@ public:
     virtual juce::String GetModuleSourceText();
     virtual void ScrollCodeEditorTo (int lineIndex, int column, bool selectLine);
     virtual void SetSourceLineProperties (const juce::ValueTree& moduleCode);
-    virtual void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName, juce::String& controlName, juce::String& displayName);
+    virtual void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
+                                          juce::String& controlName, juce::String& displayName);
     virtual juce::String GetModuleJavaFileName();
     virtual juce::String GetModuleJarFileName();
     virtual juce::String GetModuleClassName();
@@ -54,16 +55,23 @@ public:
     virtual Skin* FindUserSkin (const juce::String& name, const juce::String& type);
     virtual ResourceManager* GetResourceManager();
     virtual ResourceManager* GetResourceManagerShared();
-    virtual bool IsControlNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false);
-    virtual bool IsDisplayNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false);
-    virtual bool IsVariableNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false);
+    virtual bool IsControlNameAvailable (const juce::String& name, CEditableControl* control,
+                                         bool includeBackgroundObjects = false);
+    virtual bool IsDisplayNameAvailable (const juce::String& name, CEditableControl* control,
+                                         bool includeBackgroundObjects = false);
+    virtual bool IsVariableNameAvailable (const juce::String& name, CEditableControl* control,
+                                          bool includeBackgroundObjects = false);
     virtual int FindSourceLineWithId (const juce::String& lineId);
     virtual CCodeEditor* GetModuleCodeEditor();
-    virtual void FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components, juce::Value& value, const juce::String& label, const juce::String& tooltip, Skin* skin, const juce::String& key, const juce::Uuid& currentOverlayId, CEditableControl* control);
+    virtual void FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components, juce::Value& value,
+                                      const juce::String& label, const juce::String& tooltip, Skin* skin,
+                                      const juce::String& key, const juce::Uuid& currentOverlayId,
+                                      CEditableControl* control);
     virtual juce::String GetResourceFileName (const juce::Uuid& resourceId, bool addReference = false);
     virtual juce::String GetOverlayName (const juce::Uuid& overlayId);
     virtual juce::Uuid GetSelectedControlId();
-    virtual void RegisterResource (const juce::String& idHex, const juce::String& fileName, const juce::String& category, const juce::Image& image = {});
+    virtual void RegisterResource (const juce::String& idHex, const juce::String& fileName,
+                                   const juce::String& category, const juce::Image& image = {});
     virtual juce::Uuid GetResourceIdByName (const juce::String& fileName);
     // A copy of the recent-files list.
     virtual juce::StringArray GetRecentFiles();
@@ -82,8 +90,10 @@ public:
     virtual bool IsFrontmostBackgroundObject (CEditableControl* control);
     virtual bool IsBackmostForegroundControl (CEditableControl* control);
     virtual int GetZOrderIndex (CEditableControl* control);
-    virtual void BringControlToFront (CEditableControl* control, bool undoable = true, bool newTransaction = true);
-    virtual void SendControlToBack (CEditableControl* control, bool undoable = true, bool newTransaction = true);
+    virtual void BringControlToFront (CEditableControl* control, bool undoable = true,
+                                      bool newTransaction = true);
+    virtual void SendControlToBack (CEditableControl* control, bool undoable = true,
+                                    bool newTransaction = true);
     virtual void BringControlForward (CEditableControl* control);
     virtual bool CanBringControlForward (CEditableControl* control);
     virtual bool CanBringSelectedControlForward();
@@ -157,8 +167,10 @@ public:
     virtual void SetCompilePending (bool pending);
     virtual juce::OwnedArray<CJavaVariable>* GetSourceTabClassVariables (const juce::String& className);
     virtual void GetVariableInfo (CJavaVariable* variable, bool fetchValues);
-    virtual bool GetVariablesForClass (const juce::uint8* referenceTypeId, juce::OwnedArray<CJavaVariable>& fields, bool fetchValues);
-    virtual bool RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues);
+    virtual bool GetVariablesForClass (const juce::uint8* referenceTypeId,
+                                       juce::OwnedArray<CJavaVariable>* fields, bool fetchValues);
+    virtual bool RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields,
+                                       bool fetchValues);
     virtual int GetNumSourceTabs();
     virtual juce::String GetSourceTabClassName (int tabIndex);
     virtual juce::uint8* GetSourceTabObjectID (int tabIndex);
@@ -167,14 +179,17 @@ public:
     virtual juce::Uuid GetTestModeModuleUUID();
     virtual bool GetThreadIDs (juce::Array<TThreadEntry*>* threads, bool clearFirst);
     virtual bool GetCallStack (const juce::uint8* threadId, TCallStack* callStack);
-    virtual bool GetLocalVariables (const TDebugLocation* location, juce::OwnedArray<CJavaVariable>* variables, bool fetchFields);
-    virtual bool GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId, CJavaVariable* variable);
+    virtual bool GetLocalVariables (const TDebugLocation* location,
+                                    juce::OwnedArray<CJavaVariable>* variables, bool fetchFields);
+    virtual bool GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId,
+                                          CJavaVariable* variable);
     virtual void SetModuleInstanceID (const juce::uint8* objectId);
     virtual juce::String GetSuperClassName (const juce::uint8* referenceTypeId);
     virtual bool FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues);
     virtual bool GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count);
     virtual bool GetArrayElements (CJavaVariable* arrayVariable, int first, int count);
-    virtual int GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted);
+    virtual int GetLocationInfo (const TDebugLocation* location, juce::String& className,
+                                 juce::String& methodName, int& line, bool dotted);
     virtual void RestoreSourceFileBreakpoints (const juce::String& tabName, const juce::ValueTree& tree);
     virtual void SetExtraFileBreakpoints (juce::ValueTree& extraJavaFiles);
     virtual bool HasSuperclassBesidesObject (const juce::uint8* referenceTypeId);
@@ -223,7 +238,9 @@ public:
     virtual void RequestFullCodeRegeneration (bool requested);
     virtual bool IsFullCodeRegenerationRequested();
     virtual bool IsControlSelected (const CEditableControl* control);
-    virtual CEditableControl* AddNewControl (int controlType, juce::Point<int> position, bool undoable, const juce::ValueTree& sourceTree, bool select, bool constrain, bool newTransaction);
+    virtual CEditableControl* AddNewControl (int controlType, juce::Point<int> position, bool undoable,
+                                             const juce::ValueTree& sourceTree, bool select, bool constrain,
+                                             bool newTransaction);
     virtual CEditableControl* AddControlAt (int controlType, int x, int y, bool undoable);
     virtual CEditableControl* AddControlAtDefaultPosition (int controlType, bool undoable);
     virtual void SetPropertyPanelUpdating (bool finished);
@@ -242,9 +259,12 @@ public:
     //==========================================================================
     // Module commands, extra-file counts, editor line info
     virtual void DeselectAll();
-    virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy, const juce::Array<CEditableControl*>& controls, bool makeDragTarget);
+    virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
+                                                 const juce::Array<CEditableControl*>& controls,
+                                                 bool makeDragTarget);
     virtual CEditableControl* DuplicateSelection (CEditableControl* primary, bool makeDragTarget);
-    virtual CEditableControl* DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget);
+    virtual CEditableControl* DuplicateSelectionAt (CEditableControl* primary, int dx, int dy,
+                                                    bool makeDragTarget);
     virtual void LinkSelectedControls (bool undoable);
     virtual void NotifySelectedControlToFront();
     virtual void NotifySelectedControlForward();

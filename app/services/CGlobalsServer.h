@@ -362,7 +362,7 @@ public:
     virtual juce::OwnedArray<CJavaVariable>* GetSourceTabClassVariables (const juce::String& className) = 0;
     virtual void GetVariableInfo (CJavaVariable* variable, bool fetchValues) = 0;
     virtual bool GetVariablesForClass (const juce::uint8* referenceTypeId,
-                                       juce::OwnedArray<CJavaVariable>& fields, bool fetchValues) = 0;
+                                       juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) = 0;
     virtual bool RetrieveObjectValues (const juce::uint8* objectId,
                                        juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) = 0;
     virtual int GetNumSourceTabs() = 0;
