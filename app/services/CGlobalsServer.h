@@ -371,6 +371,11 @@ public:
     virtual juce::uint8* GetSourceTabObjectID (int tabIndex) = 0;
     virtual bool FindSourceTab (const juce::String& tabName) = 0;
     virtual juce::uint8* GetSourceTabRefTypeID (int tabIndex) = 0;
+    virtual int GetNumNewScrewHeads() = 0;
+    virtual int GetNumWornScrewHeads() = 0;
+    // Records of the screw-head files; null for an index out of range.
+    virtual OverlayRecord* GetNewScrewHead (int index) = 0;
+    virtual OverlayRecord* GetWornScrewHead (int index) = 0;
     // The test-module id held by the controller, else the module's.
     virtual juce::Uuid GetTestModeModuleUUID() = 0;
     virtual void LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling) = 0;

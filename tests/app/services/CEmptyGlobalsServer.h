@@ -259,6 +259,10 @@ public:
     juce::uint8* GetSourceTabObjectID (int) override { Record ("GetSourceTabObjectID"); return nullptr; }
     bool FindSourceTab (const juce::String&) override { Record ("FindSourceTab"); return false; }
     juce::uint8* GetSourceTabRefTypeID (int) override { Record ("GetSourceTabRefTypeID"); return nullptr; }
+    int GetNumNewScrewHeads() override { Record ("GetNumNewScrewHeads"); return 0; }
+    int GetNumWornScrewHeads() override { Record ("GetNumWornScrewHeads"); return 0; }
+    OverlayRecord* GetNewScrewHead (int) override { Record ("GetNewScrewHead"); return nullptr; }
+    OverlayRecord* GetWornScrewHead (int) override { Record ("GetWornScrewHead"); return nullptr; }
     juce::Uuid GetTestModeModuleUUID() override
         { Record ("GetTestModeModuleUUID"); return juce::Uuid::null(); }
     void LoadTestModeStateFromTree (juce::ValueTree&, bool) override { Record ("LoadTestModeStateFromTree"); }
