@@ -744,10 +744,10 @@ CDebugComm* CGlobalsClient::GetDebugComm()
     return server != nullptr ? server->GetDebugComm() : nullptr;
 }
 
-void CGlobalsClient::InsertControlInitCode (bool keepBreakpoints)
+void CGlobalsClient::RegenerateConstructorCode (bool keepBreakpoints)
 {
     if (server != nullptr)
-        server->InsertControlInitCode (keepBreakpoints);
+        server->RegenerateConstructorCode (keepBreakpoints);
 }
 
 bool CGlobalsClient::IsInterestedInFileDrag (const juce::StringArray& files)

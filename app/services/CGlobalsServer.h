@@ -412,7 +412,7 @@ public:
     //==========================================================================
     // Control code, file drops, web account, window
 
-    virtual void InsertControlInitCode (bool keepBreakpoints) = 0;
+    virtual void RegenerateConstructorCode (bool keepBreakpoints) = 0;
     virtual bool IsInterestedInFileDrag (const juce::StringArray& files) = 0;
     virtual void FilesDropped (const juce::StringArray& files, int x, int y) = 0;
     // The test client's module groups; null while there are none.

@@ -300,7 +300,7 @@ public:
     bool RefreshThreadList (const TDebugLocation*) override { Record ("RefreshThreadList"); return false; }
     juce::Array<TThreadEntry*>* GetThreadList() override { Record ("GetThreadList"); return nullptr; }
     CDebugComm* GetDebugComm() override { Record ("GetDebugComm"); return nullptr; }
-    void InsertControlInitCode (bool) override { Record ("InsertControlInitCode"); }
+    void RegenerateConstructorCode (bool) override { Record ("RegenerateConstructorCode"); }
     bool IsInterestedInFileDrag (const juce::StringArray&) override
         { Record ("IsInterestedInFileDrag"); return false; }
     void FilesDropped (const juce::StringArray&, int, int) override { Record ("FilesDropped"); }
