@@ -56,10 +56,10 @@ juce::String CGlobalsClient::GetModuleSourceText()
     return server != nullptr ? server->GetModuleSourceText() : juce::String();
 }
 
-void CGlobalsClient::ScrollCodeEditorTo (int lineIndex, int column, bool selectLine)
+void CGlobalsClient::WriteCodeEditorLineInfo (juce::ValueTree& tree)
 {
     if (server != nullptr)
-        server->ScrollCodeEditorTo (lineIndex, column, selectLine);
+        server->WriteCodeEditorLineInfo (tree);
 }
 
 void CGlobalsClient::SetSourceLineProperties (const juce::ValueTree& moduleCode)
@@ -1007,12 +1007,6 @@ int CGlobalsClient::GetNumExtraJavaFiles()
 int CGlobalsClient::GetNumExtraJarFiles()
 {
     return server != nullptr ? server->GetNumExtraJarFiles() : 0;
-}
-
-void CGlobalsClient::WriteCodeEditorLineInfo (juce::ValueTree& tree)
-{
-    if (server != nullptr)
-        server->WriteCodeEditorLineInfo (tree);
 }
 
 bool CGlobalsClient::IsSourceCompiledWithDebugInfo()

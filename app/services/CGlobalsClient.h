@@ -40,7 +40,7 @@ public:
     virtual juce::String GetIndentString();
     virtual juce::String GetIndentForLevel (int level);
     virtual juce::String GetModuleSourceText();
-    virtual void ScrollCodeEditorTo (int lineIndex, int column, bool selectLine);
+    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree);
     virtual void SetSourceLineProperties (const juce::ValueTree& moduleCode);
     virtual void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
                                           juce::String& controlName, juce::String& displayName);
@@ -270,7 +270,7 @@ public:
     virtual juce::Image GetSkinThumbnailById (const juce::Uuid& skinId);
 
     //==========================================================================
-    // Module commands, extra-file counts, editor line info
+    // Module commands, extra-file counts, debug information
 
     virtual void DeselectAll();
     virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
@@ -286,7 +286,6 @@ public:
     virtual void NotifySelectedControlBackward();
     virtual int GetNumExtraJavaFiles();
     virtual int GetNumExtraJarFiles();
-    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree);
     virtual bool IsSourceCompiledWithDebugInfo();
 
     //==========================================================================

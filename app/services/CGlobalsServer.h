@@ -78,7 +78,8 @@ public:
     // The unit repeated level times, plus one when the class body is indented.
     virtual juce::String GetIndentForLevel (int level) = 0;
     virtual juce::String GetModuleSourceText() = 0;
-    virtual void ScrollCodeEditorTo (int lineIndex, int column, bool selectLine) = 0;
+    // The module source editor writes its per-line information into the tree.
+    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree) = 0;
     // Takes a project's "module code" node into the module source editor.
     virtual void SetSourceLineProperties (const juce::ValueTree& moduleCode) = 0;
     virtual juce::String GetModuleClassName() = 0;
@@ -569,7 +570,7 @@ public:
     virtual void AddUserSkin (const Skin* skin, const juce::String& skinType) = 0;
 
     //==========================================================================
-    // Module selection commands, extra-file counts, editor line info
+    // Module selection commands, extra-file counts, debug information
 
     virtual void DeselectAll() = 0;
     virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
@@ -586,7 +587,6 @@ public:
     virtual void NotifySelectedControlBackward() = 0;
     virtual int GetNumExtraJavaFiles() = 0;
     virtual int GetNumExtraJarFiles() = 0;
-    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree) = 0;
     virtual bool IsSourceCompiledWithDebugInfo() = 0;
 
     //==========================================================================
