@@ -308,7 +308,8 @@ public:
     bool GetAutoUpdateExternalJarFiles() const;
 
 private:
+    // A copy of a component keeps the same server; nothing can change it.
     CGlobalsServer* const server;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CGlobalsClient)
+    JUCE_LEAK_DETECTOR (CGlobalsClient)
 };
