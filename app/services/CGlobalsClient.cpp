@@ -879,7 +879,8 @@ CEditableControl* CGlobalsClient::AddNewControl (int controlType, juce::Point<in
                                                  bool constrain, bool newTransaction)
 {
     return server != nullptr
-        ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain, newTransaction)
+        ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain,
+                                 newTransaction)
         : nullptr;
 }
 
