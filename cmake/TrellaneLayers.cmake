@@ -8,6 +8,9 @@ trellane_library(trellane_platform DIRS platform)
 # designer component reaches.
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
+# Designer UI toolkit: panes, widgets, look and feel and helpers.
+trellane_library(trellane_ui DIRS ui DEPS trellane_services)
+
 # Application object, main window and the central controller.
 trellane_library(trellane_shell DIRS app/shell DEPS trellane_services)
 
