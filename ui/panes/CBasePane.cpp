@@ -39,12 +39,12 @@ void CBasePaneBody::mouseDown (const juce::MouseEvent& e)
 
 //==============================================================================
 CBasePane::CBasePane (CGlobalsServer* server, int minWidth, int minHeight, const juce::String& name)
-    : titleBar (this),
+    : CGlobalsClient (server),
+      titleBar (this),
       body (this),
       minimumWidth (minWidth),
       minimumHeight (minHeight),
-      paneName (name),
-      globalsServer (server)
+      paneName (name)
 {
     setName (name);
     detachedRecord.pane = this;

@@ -4,10 +4,10 @@
 #include "ui/panes/CBasePaneTitleBar.h"
 #include "ui/panes/CFullyDrawnScrollBar.h"
 #include "ui/panes/TDetachedPaneRecord.h"
+#include "app/services/CGlobalsClient.h"
 
 class CBasePane;
 class CDetachedWindow;
-class CGlobalsServer;
 
 // The area under a pane's title bar on which the derived pane draws; its
 // painting and resizing are handed to the pane.
@@ -42,6 +42,7 @@ private:
 // detached pane. Everything the pane does to the layout goes through its
 // listeners (the pane manager). Message thread only.
 class CBasePane : public juce::Component,
+                  public CGlobalsClient,
                   public CBasePaneTitleBar::Listener,
                   public juce::ScrollBar::Listener,
                   public CBasePaneBody::Listener
@@ -124,7 +125,6 @@ public:
     void SetMinimumWidth (int width) noexcept { minimumWidth = width; }
 
     const juce::String& GetPaneName() const noexcept { return paneName; }
-    CGlobalsServer* GetGlobalsServer() const noexcept { return globalsServer; }
 
     // Position of the pane when a title-bar drag began (kept by the manager).
     int dragStartX = 0;
@@ -209,8 +209,6 @@ private:
     std::unique_ptr<CDetachedWindow> detachedWindow;
     TDetachedPaneRecord detachedRecord;
     bool bWindowHidden = false;
-    // Until the services mixin lands the pane keeps the server pointer itself.
-    CGlobalsServer* globalsServer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CBasePane)
 };
