@@ -281,7 +281,10 @@ void CPaneManagerRow::Layout()
         const int current = pane->getWidth();
         int width = wanted;
 
-        if (next >= 0 && i < next && current < wanted)
+        // The next pane gives up width only when the bar between them is
+        // being dragged; otherwise the bar stays put and a growing pane (after
+        // a neighbour collapsed) takes only the room that was freed.
+        if (targetBar->IsDragging() && next >= 0 && i < next && current < wanted)
         {
             auto* nextPane = shownPanes.getUnchecked (next)->pane;
             const int nextWidth = nextPane->getWidth();
