@@ -788,6 +788,11 @@ void CPaneManagerRow::LoadVisibility (juce::PropertiesFile& file, const juce::St
 
         if (visible != 0 && pane->GetState() == CBasePane::stateClosed)
             pane->SetState (CBasePane::stateNormal);
+
+        // A collapsed pane's saved width is its strip, below its minimum, so
+        // the load keeps its old width: share the row as it was saved.
+        if (pane->GetState() == CBasePane::stateCollapsed)
+            pane->setSize (collapsedWidth, pane->getHeight());
     }
 
     std::stable_sort (loaded.begin(), loaded.end(),
