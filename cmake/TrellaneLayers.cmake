@@ -11,6 +11,9 @@ trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 # Designer UI toolkit: panes, widgets, look and feel and helpers.
 trellane_library(trellane_ui DIRS ui DEPS trellane_services)
 
+# Source pane, Java tool launching and the SDK's programming-interface tables.
+trellane_library(trellane_source DIRS source DEPS trellane_ui)
+
 # Application object, main window and the central controller.
 trellane_library(trellane_shell DIRS app/shell DEPS trellane_services)
 
