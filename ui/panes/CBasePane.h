@@ -66,6 +66,11 @@ public:
 
     enum State { stateNormal = 0, stateCollapsed = 1, stateMaximized = 2, stateClosed = 3 };
 
+    enum ColourIds
+    {
+        bodyColourId = PaneColourIds::bodyBackground   // PaintBody's fill
+    };
+
     // server: the services interface (may be null); name: the pane's part of
     // its settings keys.
     CBasePane (CGlobalsServer* server, int minimumWidth, int minimumHeight, const juce::String& name);

@@ -120,6 +120,18 @@ public:
                                              bool isMouseOver, bool isButtonDown) = 0;
     };
 
+    enum ColourIds
+    {
+        backgroundColourId     = PaneColourIds::titleBarBackground,
+        textColourId           = PaneColourIds::titleText,
+        outlineColourId        = PaneColourIds::titleBarOutline,
+        tabColourId            = PaneColourIds::bodyBackground,
+        buttonNormalColourId   = PaneColourIds::titleButtonNormal,
+        buttonOverColourId     = PaneColourIds::titleButtonOver,
+        buttonDisabledColourId = PaneColourIds::titleButtonDisabled,
+        buttonDownColourId     = PaneColourIds::titleButtonDown
+    };
+
     // Button flag bits.
     enum
     {

@@ -16,6 +16,12 @@ public:
         virtual void ResizerBarMoved (CPaneResizerBar* bar) {}
     };
 
+    enum ColourIds
+    {
+        barColourId         = PaneColourIds::resizerBar,
+        disabledBarColourId = PaneColourIds::resizerBarDisabled
+    };
+
     static constexpr int thickness = 4;
 
     explicit CPaneResizerBar (bool isVertical);

@@ -189,6 +189,7 @@ TEST_F (PaneLayout, ClosingAMaximizedPaneBringsBackItsRowAndTheOtherRows)
 {
     host.design->GetTitleBar().PerformButton (CTitleBarButton::maximizeKind);
     host.design->GetTitleBar().PerformButton (CTitleBarButton::closeKind);
+    EXPECT_EQ (host.events, juce::StringArray ("maximized", "visibility"));
 
     EXPECT_FALSE (host.design->isVisible());
     EXPECT_TRUE (host.controls->isVisible());

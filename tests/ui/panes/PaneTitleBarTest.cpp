@@ -262,3 +262,42 @@ TEST (PaneTitleBarAlone, GlyphsAreDrawnInTheStateColours)
     EXPECT_TRUE (near (render (false, false), juce::Colours::green));
     cross.setLookAndFeel (nullptr);
 }
+
+TEST (PaneTitleBarAlone, ALookAndFeelCanDrawTheTitleBarAndItsButtons)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    struct Designer : juce::LookAndFeel_V4, CBasePaneTitleBar::LookAndFeelMethods
+    {
+        void drawPaneTitleBar (juce::Graphics& g, CBasePaneTitleBar& bar) override
+        {
+            ++bars;
+            g.fillAll (juce::Colours::orange);
+            juce::ignoreUnused (bar);
+        }
+        void drawPaneTitleBarButton (juce::Graphics&, CTitleBarButton&, bool, bool) override { ++buttons; }
+        int bars = 0, buttons = 0;
+    } designer;
+
+    TestPane pane ("design");
+    pane.setSize (300, 200);
+    pane.setLookAndFeel (&designer);
+    auto image = pane.createComponentSnapshot (pane.getLocalBounds());
+    EXPECT_EQ (designer.bars, 1);
+    EXPECT_EQ (designer.buttons, 2);
+    EXPECT_EQ (image.getPixelAt (100, 10), juce::Colours::orange);
+    pane.setLookAndFeel (nullptr);
+
+    // Without it, the title is drawn over the default background.
+    auto plain = pane.createComponentSnapshot (pane.getLocalBounds());
+    EXPECT_EQ (plain.getPixelAt (200, 1), juce::Colour (0xff010101));
+}
+
+TEST (PaneTitleBarAlone, StretchableResizerBarFillsItsColour)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::StretchableLayoutManager layout;
+    CResizerBar bar (&layout, 1, true);
+    bar.setSize (6, 40);
+    EXPECT_EQ (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (0, 0), juce::Colour (0xff989898));
+}
