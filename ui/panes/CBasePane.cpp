@@ -171,6 +171,8 @@ void CBasePane::SetContentSize (int width, int height)
 
 void CBasePane::UpdateScrollBars()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     double px = 0.5, py = 0.5;
     GetScrollProportions (px, py);
 

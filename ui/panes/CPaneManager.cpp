@@ -99,6 +99,8 @@ void CPaneManager::SyncRowBars()
 
 void CPaneManager::UpdateLayout()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (parent == nullptr)
         return;
 
@@ -524,6 +526,8 @@ void CPaneManager::ClosePane (CBasePane* pane)
 
 void CPaneManager::TogglePaneVisibility (CBasePane* pane)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (pane == nullptr)
         return;
 
@@ -719,6 +723,8 @@ void CPaneManager::PaneWindowMinimised (CBasePane* pane, bool minimised)
 //==============================================================================
 bool CPaneManager::DetachPane (CBasePane* pane, bool restoring)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (pane == nullptr)
     {
         LogLine ("detach pane error, pane null");
@@ -907,6 +913,8 @@ bool CPaneManager::SavedLayoutMatches (juce::PropertiesFile& file) const
 
 void CPaneManager::SaveLayout (juce::PropertiesFile& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (parent == nullptr)
         return;
 
@@ -927,6 +935,8 @@ void CPaneManager::SaveLayout (juce::PropertiesFile& file)
 
 void CPaneManager::LoadLayout (juce::PropertiesFile& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (parent == nullptr)
     {
         LogLine ("pane manager restore error, parent component null");
