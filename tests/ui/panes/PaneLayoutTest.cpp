@@ -162,10 +162,14 @@ TEST_F (PaneLayout, MaximizeHidesEverythingElseAndRestoreBringsItBack)
     EXPECT_EQ (host.output->getBounds(), juce::Rectangle<int> (0, 564, 1004, 140));
     EXPECT_EQ (host.events, juce::StringArray ("maximized", "restored"));
 
-    // The View menu's restore finds the maximized pane of every row.
+    // The View menu's restore finds the maximized pane of every row and logs
+    // the panes.
     manager().PerformPaneMenuItem (host.source, CPaneManager::menuMaximize);
     EXPECT_FALSE (host.design->isVisible());
+    LogCapture log;
     manager().RestoreMaximizedPanes();
+    EXPECT_TRUE (log.Contains ("LogPanes: idx 0: x,y = 0, 0, w,h = 148, 560"));
+    EXPECT_TRUE (log.Contains ("LogPanes: idx 0: x,y = 0, 564, w,h = 1004, 140"));
     EXPECT_EQ (host.source->GetState(), CBasePane::stateNormal);
     EXPECT_TRUE (host.design->isVisible());
     EXPECT_TRUE (host.output->isVisible());
