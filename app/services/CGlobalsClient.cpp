@@ -56,10 +56,10 @@ juce::String CGlobalsClient::GetModuleSourceText()
     return server != nullptr ? server->GetModuleSourceText() : juce::String();
 }
 
-void CGlobalsClient::ScrollCodeEditorTo (int lineIndex, int column, bool selectLine)
+void CGlobalsClient::WriteCodeEditorLineInfo (juce::ValueTree& tree)
 {
     if (server != nullptr)
-        server->ScrollCodeEditorTo (lineIndex, column, selectLine);
+        server->WriteCodeEditorLineInfo (tree);
 }
 
 void CGlobalsClient::SetSourceLineProperties (const juce::ValueTree& moduleCode)
@@ -744,10 +744,10 @@ CDebugComm* CGlobalsClient::GetDebugComm()
     return server != nullptr ? server->GetDebugComm() : nullptr;
 }
 
-void CGlobalsClient::InsertControlInitCode (bool keepBreakpoints)
+void CGlobalsClient::RegenerateConstructorCode (bool keepBreakpoints)
 {
     if (server != nullptr)
-        server->InsertControlInitCode (keepBreakpoints);
+        server->RegenerateConstructorCode (keepBreakpoints);
 }
 
 bool CGlobalsClient::IsInterestedInFileDrag (const juce::StringArray& files)
@@ -879,7 +879,8 @@ CEditableControl* CGlobalsClient::AddNewControl (int controlType, juce::Point<in
                                                  bool constrain, bool newTransaction)
 {
     return server != nullptr
-        ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain, newTransaction)
+        ? server->AddNewControl (controlType, position, undoable, sourceTree, select, constrain,
+                                 newTransaction)
         : nullptr;
 }
 
@@ -1007,12 +1008,6 @@ int CGlobalsClient::GetNumExtraJavaFiles()
 int CGlobalsClient::GetNumExtraJarFiles()
 {
     return server != nullptr ? server->GetNumExtraJarFiles() : 0;
-}
-
-void CGlobalsClient::WriteCodeEditorLineInfo (juce::ValueTree& tree)
-{
-    if (server != nullptr)
-        server->WriteCodeEditorLineInfo (tree);
 }
 
 bool CGlobalsClient::IsSourceCompiledWithDebugInfo()

@@ -26,6 +26,7 @@ public:
 
     //==========================================================================
     // Undo manager, module and design panel
+
     virtual juce::UndoManager* GetUndoManager (bool respectSuspension);
     virtual CEditableModule* GetEditableModule();
     virtual CEditableModule* GetModule();
@@ -35,10 +36,11 @@ public:
 
     //==========================================================================
     // Module source
+
     virtual juce::String GetIndentString();
     virtual juce::String GetIndentForLevel (int level);
     virtual juce::String GetModuleSourceText();
-    virtual void ScrollCodeEditorTo (int lineIndex, int column, bool selectLine);
+    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree);
     virtual void SetSourceLineProperties (const juce::ValueTree& moduleCode);
     virtual void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
                                           juce::String& controlName, juce::String& displayName);
@@ -51,6 +53,7 @@ public:
 
     //==========================================================================
     // Skins, names, overlays and resources
+
     virtual Skin* FindFactorySkin (const juce::String& name, const juce::String& type);
     virtual Skin* FindUserSkin (const juce::String& name, const juce::String& type);
     virtual ResourceManager* GetResourceManager();
@@ -78,6 +81,7 @@ public:
 
     //==========================================================================
     // Design zoom
+
     virtual float GetDesignZoom();
     virtual float GetMinDesignZoom();
     virtual float GetMaxDesignZoom();
@@ -85,6 +89,7 @@ public:
 
     //==========================================================================
     // Z-order
+
     virtual bool IsFrontmostControl (CEditableControl* control);
     virtual bool IsBackmostControl (CEditableControl* control);
     virtual bool IsFrontmostBackgroundObject (CEditableControl* control);
@@ -116,6 +121,7 @@ public:
 
     //==========================================================================
     // Code editor settings
+
     virtual juce::Font GetCodeEditorFont();
     virtual void SetCodeEditorTypeface (const juce::String& typefaceName);
     virtual void SetCodeEditorFontHeight (float height);
@@ -127,6 +133,7 @@ public:
 
     //==========================================================================
     // Selection
+
     virtual int GetControlSelectionState (const CEditableControl* control);
     virtual bool HasResourceName (const juce::String& fileName, bool overlay);
     virtual int GetNumSelectedControls();
@@ -145,6 +152,7 @@ public:
 
     //==========================================================================
     // Extra files and output pane
+
     virtual juce::String WriteExtraFileToTemp (int index, const juce::String& folder);
     virtual void UpdateExtraFileTabs (const juce::ValueTree& oldList, const juce::ValueTree& newList);
     virtual void AddExtraFileTabs (const juce::ValueTree& extraJavaFiles);
@@ -158,6 +166,7 @@ public:
 
     //==========================================================================
     // Debugging
+
     virtual void OnDebuggingStarting (bool fromBackgroundBuild);
     virtual void OnDebuggingStopped();
     virtual bool IsDebugging();
@@ -204,7 +213,8 @@ public:
 
     //==========================================================================
     // Control code, file drops, window
-    virtual void InsertControlInitCode (bool keepBreakpoints);
+
+    virtual void RegenerateConstructorCode (bool keepBreakpoints);
     virtual bool IsInterestedInFileDrag (const juce::StringArray& files);
     virtual void FilesDropped (const juce::StringArray& files, int x, int y);
     virtual juce::String GetMainWindowState();
@@ -222,6 +232,7 @@ public:
 
     //==========================================================================
     // Source-update lock and code-update batches
+
     virtual void AdjustSourceUpdateLock (bool release, const juce::String& reason);
     virtual bool IsSourceUpdateLocked();
     virtual int CountControlsWithPendingCode();
@@ -230,6 +241,7 @@ public:
 
     //==========================================================================
     // Control sets, search bar, adding controls
+
     virtual void ShowSaveControlSetDialog (CEditableControl* control);
     virtual void RenameControlSet (const juce::Uuid& setId, const juce::String& newName);
     virtual void HideSearchBar (bool moveFocus);
@@ -251,13 +263,15 @@ public:
 
     //==========================================================================
     // Skins of the module
+
     virtual void ReloadUserSkin (const juce::Uuid& oldSkinId, const juce::String& skinFile);
     virtual void DetachSkinFromControls (const juce::String& skinIdText);
     virtual void ReloadUserSkins();
     virtual juce::Image GetSkinThumbnailById (const juce::Uuid& skinId);
 
     //==========================================================================
-    // Module commands, extra-file counts, editor line info
+    // Module commands, extra-file counts, debug information
+
     virtual void DeselectAll();
     virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
                                                  const juce::Array<CEditableControl*>& controls,
@@ -272,7 +286,6 @@ public:
     virtual void NotifySelectedControlBackward();
     virtual int GetNumExtraJavaFiles();
     virtual int GetNumExtraJarFiles();
-    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree);
     virtual bool IsSourceCompiledWithDebugInfo();
 
     //==========================================================================
@@ -295,7 +308,8 @@ public:
     bool GetAutoUpdateExternalJarFiles() const;
 
 private:
+    // A copy of a component keeps the same server; nothing can change it.
     CGlobalsServer* const server;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CGlobalsClient)
+    JUCE_LEAK_DETECTOR (CGlobalsClient)
 };

@@ -78,10 +78,12 @@ public:
     // The unit repeated level times, plus one when the class body is indented.
     virtual juce::String GetIndentForLevel (int level) = 0;
     virtual juce::String GetModuleSourceText() = 0;
-    virtual void ScrollCodeEditorTo (int lineIndex, int column, bool selectLine) = 0;
+    // The module source editor writes its per-line information into the tree.
+    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree) = 0;
     // Takes a project's "module code" node into the module source editor.
     virtual void SetSourceLineProperties (const juce::ValueTree& moduleCode) = 0;
     virtual juce::String GetModuleClassName() = 0;
+    // The program's temporary folder, created when missing.
     virtual juce::String GetTempFolder() = 0;
     virtual juce::String GetModuleJavaFileName() = 0;
     virtual juce::String GetModuleJarFileName() = 0;
@@ -90,6 +92,7 @@ public:
     virtual juce::String GetModuleJarPath() = 0;
     // 1 without a module.
     virtual int TakeNextControlNumber (int controlType) = 0;
+    // Writes one fresh default name into all three; nothing without a module.
     virtual void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
                                           juce::String& controlName, juce::String& displayName) = 0;
     virtual CPropertyPanel* GetPropertyPanel() = 0;
@@ -120,7 +123,10 @@ public:
     virtual ResourceManager* GetResourceManagerShared() = 0;
 
     //==========================================================================
-    // Names of controls (answered by the module)
+    // Names of controls (answered by the module): true when the name differs
+    // from the module's name (for variable names: its class name) and from the
+    // same kind of name of every other control; background objects count only
+    // when asked. False without a module.
 
     virtual bool IsControlNameAvailable (const juce::String& name, CEditableControl* control,
                                          bool includeBackgroundObjects = false) = 0;
@@ -175,8 +181,10 @@ public:
     virtual bool IsFrontmostBackgroundObject (CEditableControl* control) = 0;
     virtual bool IsBackmostForegroundControl (CEditableControl* control) = 0;
     virtual int GetZOrderIndex (CEditableControl* control) = 0;
-    virtual void BringControlToFront (CEditableControl* control, bool undoable = true, bool newTransaction = true) = 0;
-    virtual void SendControlToBack (CEditableControl* control, bool undoable = true, bool newTransaction = true) = 0;
+    virtual void BringControlToFront (CEditableControl* control, bool undoable = true,
+                                      bool newTransaction = true) = 0;
+    virtual void SendControlToBack (CEditableControl* control, bool undoable = true,
+                                    bool newTransaction = true) = 0;
     virtual void BringControlForward (CEditableControl* control) = 0;
     virtual bool CanBringSelectedControlForward() = 0;
     virtual bool CanBringControlForward (CEditableControl* control) = 0;
@@ -225,7 +233,8 @@ public:
     virtual bool IsUndoing() = 0;
     virtual bool IsRedoing() = 0;
     // x, y below 0 place the copy next to the control. Null on failure.
-    virtual CEditableControl* DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget) = 0;
+    virtual CEditableControl* DuplicateControl (CEditableControl* control, int x, int y,
+                                                bool makeDragTarget) = 0;
 
     //==========================================================================
     // Program data, audio device, JDK and code editor preferences
@@ -356,7 +365,8 @@ public:
     virtual bool GetAutoUpdateApp() = 0;
 
     //==========================================================================
-    // Debugger data (answered by the source pane and its debugger connection)
+    // Debugger data (answered by the source pane and its debugger
+    // connection), with the screw heads and the test-mode state between
 
     // The class-variable list of the first tab whose class has that name; null when none.
     virtual juce::OwnedArray<CJavaVariable>* GetSourceTabClassVariables (const juce::String& className) = 0;
@@ -371,16 +381,22 @@ public:
     virtual juce::uint8* GetSourceTabObjectID (int tabIndex) = 0;
     virtual bool FindSourceTab (const juce::String& tabName) = 0;
     virtual juce::uint8* GetSourceTabRefTypeID (int tabIndex) = 0;
+
+    // Screw heads of the panel
     virtual int GetNumNewScrewHeads() = 0;
     virtual int GetNumWornScrewHeads() = 0;
     // Records of the screw-head files; null for an index out of range.
     virtual OverlayRecord* GetNewScrewHead (int index) = 0;
     virtual OverlayRecord* GetWornScrewHead (int index) = 0;
+
+    // Test-mode state
     // The test-module id held by the controller, else the module's.
     virtual juce::Uuid GetTestModeModuleUUID() = 0;
     virtual void LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling) = 0;
     virtual void SaveTestModeStateToTree (juce::ValueTree& tree, bool profiling) = 0;
     virtual bool HasTestModeSettings() = 0;
+
+    // Threads, frames and variables
     virtual bool GetThreadIDs (juce::Array<TThreadEntry*>* threads, bool clearFirst) = 0;
     virtual bool GetCallStack (const juce::uint8* threadId, TCallStack* callStack) = 0;
     virtual bool GetLocalVariables (const TDebugLocation* location,
@@ -389,7 +405,8 @@ public:
                                           CJavaVariable* variable) = 0;
     virtual void SetModuleInstanceID (const juce::uint8* objectId) = 0;
     virtual juce::String GetSuperClassName (const juce::uint8* referenceTypeId) = 0;
-    virtual bool FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues) = 0;
+    virtual bool FillClassVariable (const juce::String& className, CJavaVariable* variable,
+                                    bool fetchValues) = 0;
     virtual bool GetArrayElements (CJavaVariable* arrayVariable, int first, int count) = 0;
     virtual bool GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count) = 0;
     // 0 class unknown, 1 method not found, 2 no line table, 3 all found.
@@ -412,10 +429,10 @@ public:
     //==========================================================================
     // Control code, file drops, web account, window
 
-    virtual void InsertControlInitCode (bool keepBreakpoints) = 0;
+    virtual void RegenerateConstructorCode (bool keepBreakpoints) = 0;
     virtual bool IsInterestedInFileDrag (const juce::StringArray& files) = 0;
     virtual void FilesDropped (const juce::StringArray& files, int x, int y) = 0;
-    // The test client's module groups; null while there are none.
+    // The test client's module groups by category.
     virtual juce::OwnedArray<TProductCategory>* GetCatalogProducts() = 0;
     virtual bool IsUserLoggedIn() = 0;
     // The normal-run copy.
@@ -496,6 +513,8 @@ public:
     virtual bool ControlSetExists (const juce::Uuid& setId) = 0;
     virtual bool ControlSetNameExists (const juce::String& name) = 0;
     virtual juce::String GetControlSetName (const juce::Uuid& setId) = 0;
+    // The controller keeps the set; replace takes over the id of a set of the
+    // same name, save writes the set's file.
     virtual void AddControlSet (CControlSet* controlSet, bool replace, bool save) = 0;
     virtual void InsertControlSet (const juce::String& setName, juce::Point<int> position) = 0;
     virtual void DeleteControlSet (const juce::Uuid& setId) = 0;
@@ -569,7 +588,7 @@ public:
     virtual void AddUserSkin (const Skin* skin, const juce::String& skinType) = 0;
 
     //==========================================================================
-    // Module selection commands, extra-file counts, editor line info
+    // Module selection commands, extra-file counts, debug information
 
     virtual void DeselectAll() = 0;
     virtual CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
@@ -586,7 +605,6 @@ public:
     virtual void NotifySelectedControlBackward() = 0;
     virtual int GetNumExtraJavaFiles() = 0;
     virtual int GetNumExtraJarFiles() = 0;
-    virtual void WriteCodeEditorLineInfo (juce::ValueTree& tree) = 0;
     virtual bool IsSourceCompiledWithDebugInfo() = 0;
 
     //==========================================================================
@@ -624,7 +642,8 @@ public:
 
 protected:
     // The rule an implementation of GetUndoManager applies to its manager.
-    juce::UndoManager* ApplyUndoSuspension (juce::UndoManager* undoManager, bool respectSuspension) const noexcept;
+    juce::UndoManager* ApplyUndoSuspension (juce::UndoManager* undoManager,
+                                            bool respectSuspension) const noexcept;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CGlobalsServer)

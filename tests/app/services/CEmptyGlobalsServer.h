@@ -33,7 +33,7 @@ public:
     juce::String GetIndentString() override { Record ("GetIndentString"); return juce::String(); }
     juce::String GetIndentForLevel (int) override { Record ("GetIndentForLevel"); return juce::String(); }
     juce::String GetModuleSourceText() override { Record ("GetModuleSourceText"); return juce::String(); }
-    void ScrollCodeEditorTo (int, int, bool) override { Record ("ScrollCodeEditorTo"); }
+    void WriteCodeEditorLineInfo (juce::ValueTree&) override { Record ("WriteCodeEditorLineInfo"); }
     void SetSourceLineProperties (const juce::ValueTree&) override { Record ("SetSourceLineProperties"); }
     juce::String GetModuleClassName() override { Record ("GetModuleClassName"); return juce::String(); }
     juce::String GetTempFolder() override { Record ("GetTempFolder"); return juce::String(); }
@@ -300,7 +300,7 @@ public:
     bool RefreshThreadList (const TDebugLocation*) override { Record ("RefreshThreadList"); return false; }
     juce::Array<TThreadEntry*>* GetThreadList() override { Record ("GetThreadList"); return nullptr; }
     CDebugComm* GetDebugComm() override { Record ("GetDebugComm"); return nullptr; }
-    void InsertControlInitCode (bool) override { Record ("InsertControlInitCode"); }
+    void RegenerateConstructorCode (bool) override { Record ("RegenerateConstructorCode"); }
     bool IsInterestedInFileDrag (const juce::StringArray&) override
         { Record ("IsInterestedInFileDrag"); return false; }
     void FilesDropped (const juce::StringArray&, int, int) override { Record ("FilesDropped"); }
@@ -439,6 +439,5 @@ public:
     void NotifySelectedControlBackward() override { Record ("NotifySelectedControlBackward"); }
     int GetNumExtraJavaFiles() override { Record ("GetNumExtraJavaFiles"); return 0; }
     int GetNumExtraJarFiles() override { Record ("GetNumExtraJarFiles"); return 0; }
-    void WriteCodeEditorLineInfo (juce::ValueTree&) override { Record ("WriteCodeEditorLineInfo"); }
     bool IsSourceCompiledWithDebugInfo() override { Record ("IsSourceCompiledWithDebugInfo"); return false; }
 };
