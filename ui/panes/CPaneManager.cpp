@@ -970,6 +970,22 @@ void CPaneManager::LoadLayout (juce::PropertiesFile& file)
         }
 
         LayoutRows (true);
+
+        // A layout saved while a pane was maximized comes back maximized: the
+        // other rows hidden and its row at the full height, so that its
+        // restore button brings the rows back.
+        for (auto* row : rows)
+        {
+            for (int i = 0; i < row->GetNumShownPanes(); ++i)
+            {
+                auto* pane = row->GetShownPane (i);
+                if (pane->GetState() == CBasePane::stateMaximized && row->IsShown())
+                {
+                    MaximizePane (pane);
+                    return;
+                }
+            }
+        }
         return;
     }
 

@@ -417,3 +417,20 @@ TEST_F (PaneLayout, ListenersAreToldLastAddedFirstAndMayLeaveMidCall)
     EXPECT_EQ (log, juce::StringArray ("second", "first", "first"));
     manager().RemoveListener (&first);
 }
+
+TEST_F (PaneLayout, AWholeRowMaximizesAndRestoresWithoutTouchingPaneStates)
+{
+    EXPECT_FALSE (manager().CanRestoreRow (1));
+    manager().MaximizeRow (1);
+    EXPECT_TRUE (manager().IsRowMaximized (1));
+    EXPECT_TRUE (manager().CanRestoreRow (1));
+    EXPECT_EQ (host.output->getBounds(), juce::Rectangle<int> (0, 0, 1004, 704));
+    EXPECT_FALSE (host.design->isVisible());
+    EXPECT_EQ (host.output->GetState(), CBasePane::stateNormal);
+
+    manager().RestoreRow (1);
+    EXPECT_FALSE (manager().IsRowMaximized (1));
+    EXPECT_TRUE (host.design->isVisible());
+    EXPECT_EQ (host.output->getBounds(), juce::Rectangle<int> (0, 564, 1004, 140));
+    EXPECT_EQ (host.events, juce::StringArray ("maximized", "restored"));
+}

@@ -242,3 +242,31 @@ TEST (PaneSettings, PaneStateKeysAreWrittenAndReadForEachPane)
     EXPECT_EQ (stranger.getWidth(), 150);
     EXPECT_EQ (stranger.GetState(), CBasePane::stateNormal);
 }
+
+TEST (PaneSettings, AMaximizedPaneComesBackMaximizedAndRestores)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    {
+        PaneHost host (1004, 704);
+        host.BuildDesigner();
+        host.design->GetTitleBar().PerformButton (CTitleBarButton::maximizeKind);
+        auto file = OpenSettings (SettingsFile());
+        host.manager->SaveLayout (*file);
+        ASSERT_TRUE (file->save());
+    }
+
+    PaneHost host (1004, 704);
+    host.BuildDesigner();
+    host.manager->LoadLayout (*OpenSettings (SettingsFile()));
+    host.manager->UpdateLayout();
+    EXPECT_EQ (host.design->GetState(), CBasePane::stateMaximized);
+    EXPECT_EQ (host.design->getBounds(), juce::Rectangle<int> (0, 0, 1004, 704));
+    EXPECT_FALSE (host.output->isVisible());
+    EXPECT_FALSE (host.controls->isVisible());
+
+    host.design->GetTitleBar().PerformButton (CTitleBarButton::restoreKind);
+    EXPECT_TRUE (host.output->isVisible());
+    EXPECT_TRUE (host.controls->isVisible());
+    EXPECT_EQ (host.output->getBottom(), 704);
+    EXPECT_EQ (host.source->getRight(), 1004);
+}
