@@ -19,11 +19,17 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
+# Designer UI toolkit: panes, widgets, look and feel and helpers.
+trellane_library(trellane_ui DIRS ui DEPS trellane_services)
+
+# Source pane, Java tool launching and the SDK's programming-interface tables.
+trellane_library(trellane_source DIRS source DEPS trellane_ui)
+
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_services)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_source trellane_ui trellane_services)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 
