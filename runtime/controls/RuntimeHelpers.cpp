@@ -1,5 +1,6 @@
 #include "runtime/controls/RuntimeHelpers.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ImageDecodeCheck.h"
 
 juce::String GetCompanyDataFolder (bool common)
 {
@@ -73,7 +74,7 @@ juce::String ChooseFontName (const juce::String& name)
 
 std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size)
 {
-    if (data == nullptr || size == 0)
+    if (data == nullptr || size == 0 || ! ImageDecodeCheck::IsSafeToDecode (data, size))
         return {};
     juce::MemoryInputStream in (data, size, false);
     return juce::Drawable::createFromImageDataStream (in);

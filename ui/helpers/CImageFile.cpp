@@ -1,6 +1,7 @@
 #include "ui/helpers/CImageFile.h"
 #include "ui/helpers/FileNameHelpers.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ImageDecodeCheck.h"
 
 namespace
 {
@@ -27,7 +28,9 @@ namespace
         if (source == destination)
             return true;
         juce::TemporaryFile temporary (destination, juce::TemporaryFile::useHiddenFile);
-        return source.copyFileTo (temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
+        return source.copyFileTo (temporary.getFile())
+               && temporary.getFile().getSize() == source.getSize()
+               && temporary.overwriteTargetFileWithTemporary();
     }
 
     bool EncodeThroughTemporary (const juce::Image& image, juce::ImageFileFormat& format,
@@ -35,6 +38,7 @@ namespace
     {
         destination.getParentDirectory().createDirectory();
         juce::TemporaryFile temporary (destination, juce::TemporaryFile::useHiddenFile);
+        juce::int64 written = 0;
         {
             juce::FileOutputStream out (temporary.getFile());
             if (out.failedToOpen() || ! format.writeImageToStream (image, out))
@@ -42,7 +46,11 @@ namespace
             out.flush();
             if (out.getStatus().failed())
                 return false;
+            written = out.getPosition();
         }
+        // The stream does not always report a short write; the size on disk does.
+        if (written <= 0 || temporary.getFile().getSize() != written)
+            return false;
         return temporary.overwriteTargetFileWithTemporary();
     }
 }
@@ -96,7 +104,8 @@ bool CImageFile::LoadFromFile (const juce::String& path, int slot)
     }
     else
     {
-        auto decoded = juce::ImageFileFormat::loadFrom (file);
+        // Damaged data is refused before the framework's decoder sees it.
+        auto decoded = ImageDecodeCheck::IsSafeToDecode (file) ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
         if (! decoded.isValid())
         {
             Clear();
@@ -342,7 +351,7 @@ juce::Rectangle<int> GetImageFileDimensions (const juce::String& path)
                 return { bounds.getWidth(), bounds.getHeight() };
         }
     }
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! ImageDecodeCheck::IsSafeToDecode (juce::File (path)))
         return {};
     auto decoded = juce::ImageFileFormat::loadFrom (juce::File (path));
     return decoded.isValid() ? juce::Rectangle<int> (decoded.getWidth(), decoded.getHeight())

@@ -178,8 +178,11 @@ bool WriteFileThroughTemporary (const juce::File& target, const void* data, size
         if (out.getStatus().failed())
             return false;
     }
-    // Only a completely written copy takes the target's place; otherwise the
-    // temporary file is removed when it goes out of scope.
+    // A short write (a full disk, a size limit) is not always reported by the
+    // stream, so the size on disk decides. Only a complete copy takes the
+    // target's place; otherwise the temporary file goes with its scope.
+    if (temporary.getFile().getSize() != (juce::int64) numBytes)
+        return false;
     return temporary.overwriteTargetFileWithTemporary();
 }
 

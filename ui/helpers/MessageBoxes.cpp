@@ -32,9 +32,16 @@ bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& 
 int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message,
-                                                  juce::translate ("yes"), juce::translate ("no"),
-                                                  juce::translate ("cancel"), nullptr, nullptr);
+    // Built here rather than by the framework's helper, so that Return picks
+    // the first button as it does in the two-button boxes.
+    juce::AlertWindow box (title, message, juce::MessageBoxIconType::QuestionIcon);
+    auto yes = juce::translate ("yes");
+    auto no = juce::translate ("no");
+    box.addButton (yes, 1, juce::KeyPress (juce::KeyPress::returnKey),
+                   juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (yes[0]), 0, 0));
+    box.addButton (no, 2, juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (no[0]), 0, 0));
+    box.addButton (juce::translate ("cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return box.runModalLoop();
 }
 
 juce::DialogWindow* LaunchModalDialog (const juce::String& title,

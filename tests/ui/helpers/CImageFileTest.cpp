@@ -204,5 +204,18 @@ TEST_F (ImageFiles, ScaleToFitAndResourceKinds)
     EXPECT_EQ (GetResourceKindForFile (Write ("notes.txt", juce::MemoryBlock ("hi", 2)).getFullPathName()), 2);
     EXPECT_EQ (GetResourceKindForFile (Write ("damaged.png", juce::MemoryBlock ("\x89PNG", 4)).getFullPathName()), 2);
     EXPECT_EQ (GetResourceKindForFile (Write ("ok.png", Png()).getFullPathName()), 1);
+
+    // Damaged pictures are refused without reaching the framework's decoders.
+    auto png = Png (40, 40), jpeg = Jpeg();
+    juce::MemoryBlock halfPng (png.getData(), png.getSize() / 2), halfJpeg (jpeg.getData(), jpeg.getSize() / 2);
+    juce::MemoryBlock badJpeg ("\xff\xd8\xff\xe0 not really a jpeg at all", 30);
+    for (auto* bytes : { &halfPng, &halfJpeg, &badJpeg })
+    {
+        auto file = Write ("damaged.jpg", *bytes);
+        CImageFile holder;
+        EXPECT_FALSE (holder.LoadFromFile (file.getFullPathName(), 0));
+        EXPECT_EQ (GetImageFileDimensions (file.getFullPathName()), juce::Rectangle<int>());
+        EXPECT_EQ (GetResourceKindForFile (file.getFullPathName()), 2);
+    }
     EXPECT_EQ (GetResourceKindForFile (dir.getChildFile ("noextension").getFullPathName()), 2);
 }

@@ -1,6 +1,8 @@
 #include "ui/helpers/FileNameHelpers.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace
 {
@@ -129,23 +131,31 @@ TEST (FileNameHelpers, ExtraFilesFollowTheNewerSide)
 
 TEST (FileNameHelpers, FailedWriteBackIsReportedAndKeepsTheOldFile)
 {
-    auto dir = Fresh ("readonly");
+    auto dir = Fresh ("fullDisk");
     auto disk = dir.getChildFile ("Helper.java");
     disk.replaceWithText ("old copy");
     auto t0 = juce::Time (2025, 0, 1, 12, 0, 0);
     disk.setLastModificationTime (t0);
-    auto record = Record (disk, t0 + juce::RelativeTime::hours (1), "new copy");
+    auto record = Record (disk, t0 + juce::RelativeTime::hours (1), "a much longer new copy");
 
-    dir.setReadOnly (true, false); // the folder refuses the temporary file
+    // Files may grow to 4 bytes only, so the write stops part way (as on a full disk).
+    ::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit (RLIMIT_FSIZE, &previous);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 4;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &tiny), 0);
+
     juce::String newTime = "stale";
     bool wrote = RestoreExtraFileIfOlder (record, dir.getFullPathName(), newTime);
-    dir.setReadOnly (false, false);
+    bool savedDirectly = SaveBinaryPropertyToFile (disk.getFullPathName(), record, ExtraFileIds::buffer);
+    ::setrlimit (RLIMIT_FSIZE, &previous);
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
     EXPECT_FALSE (wrote);
+    EXPECT_FALSE (savedDirectly);
     EXPECT_TRUE (newTime.isEmpty());
     EXPECT_EQ (disk.loadFileAsString(), "old copy");
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left behind
     EXPECT_FALSE (SaveBinaryPropertyToFile (dir.getChildFile ("missing/x.bin").getFullPathName(), record, ExtraFileIds::buffer));
 }
 
