@@ -6,6 +6,8 @@
 #include "support/GuiTestScope.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -334,4 +336,45 @@ TEST_F (HostPrefs, FoldersAndMachineLogin)
 TEST (HostLogFiles, NamesAndComputerName)
 {
     EXPECT_EQ (HostLogFiles::GetLogFileName (juce::Time (2023, 3, 5, 6, 7, 8)), "Log2023-04-05_06-07-08.txt");
+}
+
+TEST_F (HostPrefs, PrefsChangedReachesActionListeners)
+{
+    struct Listener : public juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    } listener;
+
+    OmbrixPrefs prefs;
+    prefs.addActionListener (&listener);
+    prefs.SendPrefsChanged();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return listener.messages.size() == 1; }));
+    EXPECT_EQ (listener.messages[0], "Prefs_Changed");
+    prefs.removeActionListener (&listener);
+}
+
+TEST_F (HostPrefs, WritersOnOtherThreadsSurviveTheSwitch)
+{
+    OmbrixPrefs prefs;
+    std::atomic<bool> stop { false };
+    std::atomic<int> written { 0 };
+    std::thread writer ([&]
+    {
+        while (! stop)
+        {
+            LogLine ("from another thread");
+            ++written;
+        }
+    });
+
+    for (int i = 0; i < 20; ++i)
+    {
+        prefs.SetHostLogging (false, false);
+        prefs.SetHostLogging (true, false);
+    }
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return written > 100; }));
+    stop = true;
+    writer.join();
+    EXPECT_TRUE (prefs.IsHostLogRunning());
 }
