@@ -11,11 +11,13 @@ trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 # Runtime panel controls, skins and the shared resource store.
 trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_services)
 
-# Client of the maker's web service. Its base addresses are build settings.
+# Host engine parts (settings, logging switch) with the web client and the
+# web-side stores they reach; the two sides call each other, so they share one
+# library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_web DIRS web DEPS trellane_controls)
-target_compile_definitions(trellane_web PRIVATE
+trellane_library(trellane_host DIRS host web DEPS trellane_controls)
+target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
@@ -29,7 +31,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_ui)
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_source trellane_ui trellane_services)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_controls trellane_source trellane_ui trellane_services)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 
