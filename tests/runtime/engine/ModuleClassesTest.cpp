@@ -231,6 +231,7 @@ TEST (ModuleClasses, LargeJarsIncompleteClassesFailuresAndKeptRecords)
     ASSERT_FALSE (Modules().classes.empty()) << Modules().compilerOutput;
     auto* env = engine.GetJNIEnv();
     OmbrixObjects objects;
+    engine.GetClassDataEntries().clear();   // entries another test left behind
 
     // More than 100 entries: each class entry shares the JAR and reads its
     // bytes only when asked; a dotted name is served once.
