@@ -11,6 +11,7 @@
 
 namespace NativesTable
 {
+// How the program serves a row (see runtime/engine/OmbrixNatives.def).
 enum Kind { BODY, STUB, ENGINE, STATIC };
 
 struct Row
@@ -20,13 +21,11 @@ struct Row
     Kind kind;
 };
 
-
 struct Type
 {
     std::string jni;   // C++ JNI type
     std::string java;  // Java source type
 };
-
 
 // Reads one field type at pos; false for a malformed signature.
 inline bool ParseType (const std::string& sig, size_t& pos, Type& type)
