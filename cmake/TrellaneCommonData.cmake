@@ -8,3 +8,6 @@ add_custom_target(trellane_common_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${_common_src}" "${TRELLANE_COMMON_DIR}"
   COMMENT "Laying out the product data root"
   VERBATIM)
+
+# The SDK jar and the native method library belong to the data root.
+add_dependencies(trellane_common_data trellane_sdk_jar OmbrixCommon)

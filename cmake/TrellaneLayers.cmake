@@ -11,6 +11,11 @@ trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 # Runtime panel controls, skins and the shared resource store.
 trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_services)
 
+# The embedded Java engine: JVM start-up, JNI access, class loading, native
+# registration and the record of objects that Java reaches.
+trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_services)
+include(cmake/TrellaneNatives.cmake)
+
 # Host engine parts (settings, logging switch) with the web client and the
 # web-side stores they reach; the two sides call each other, so they share one
 # library. The web service's base addresses are build settings.

@@ -1,0 +1,6 @@
+#include "app/services/ProcessFlags.h"
+
+bool testClientProcess = false;
+bool profileClientProcess = false;
+int jvmDebugPort = -1;
+bool jvmDebugAgentEnabled = false;

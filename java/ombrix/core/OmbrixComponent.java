@@ -1,0 +1,33 @@
+package ombrix.core;
+
+/** Base of every panel object that the host shows for a module. */
+public class OmbrixComponent
+{
+    public long ombrixObjects = 0;
+    public long moduleID = 0;
+    public long componentID = 0;
+    public long nativePointer = 0;
+    public String componentName = "";
+    public String displayName = "";
+
+    public OmbrixComponent() {}
+
+    public OmbrixComponent(OmbrixModule module)
+    {
+        if (module != null)
+        {
+            ombrixObjects = module.ombrixObjects;
+            moduleID = module.moduleID;
+        }
+    }
+
+    public void OnMouseMove(int x, int y, int flags) {}
+    public void OnLeftButtonDown(int x, int y, int flags) {}
+    public void OnLeftButtonUp(int x, int y, int flags) {}
+    public void OnRightButtonDown(int x, int y, int flags) {}
+    public void OnRightButtonUp(int x, int y, int flags) {}
+    public void OnLeftButtonDoubleClick(int x, int y, int flags) {}
+    public void OnMouseLeave(int flags) {}
+
+    // @native-methods
+}

@@ -1,0 +1,30 @@
+package ombrix.core;
+
+public class OmbrixLabel extends OmbrixComponent
+{
+    public enum Justification { Left, Right, HorizontallyCentred, Top, Bottom, VerticallyCentred, HorizontallyJustified, Centred, CentredLeft, CentredRight, CentredTop, CentredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
+
+    protected String text = "";
+
+    /** Called by the host when the user changed the text. */
+    public void SetText(String newText, boolean notifyHost)
+    {
+        text = newText != null ? newText : "";
+        if (notifyHost)
+            SetNativeText(text);
+    }
+
+    public String GetText()
+    {
+        return text;
+    }
+
+    public OmbrixLabel() {}
+
+    public OmbrixLabel(OmbrixModule module)
+    {
+        super(module);
+    }
+
+    // @native-methods
+}

@@ -1,0 +1,16 @@
+package ombrix.core;
+
+public class OmbrixLine extends OmbrixComponent
+{
+    /** Called by the host with the line's bounding rectangle. */
+    public void _SetRectangle(int x, int y, int width, int height) {}
+
+    public OmbrixLine() {}
+
+    public OmbrixLine(OmbrixModule module)
+    {
+        super(module);
+    }
+
+    // @native-methods
+}

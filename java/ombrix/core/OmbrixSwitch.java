@@ -1,0 +1,14 @@
+package ombrix.core;
+
+public class OmbrixSwitch extends OmbrixComponent
+{
+
+    public OmbrixSwitch() {}
+
+    public OmbrixSwitch(OmbrixModule module)
+    {
+        super(module);
+    }
+
+    // @native-methods
+}

@@ -1,0 +1,381 @@
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
+#include "runtime/engine/JavaDropDownMenu.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "native/OmbrixHostServices.h"
+#include "platform/PlatformFolders.h"
+#include <atomic>
+#include <dlfcn.h>
+#include <string>
+#include <vector>
+
+void* nativeLibraryHandle = nullptr;
+
+namespace
+{
+JavaEngine* engineInstance = nullptr;
+std::atomic<const void*> liveEngineAddress { nullptr };
+
+// Once a JVM runs in the process it may call into the runtime and the native
+// library at any time (its own threads, registered natives), so neither is
+// ever unloaded after that.
+std::atomic<bool> jvmExistsInProcess { false };
+
+using GetCreatedJavaVMsFunction = jint (*) (JavaVM**, jsize, jsize*);
+using CreateJavaVMFunction = jint (*) (JavaVM**, void**, void*);
+
+void FreeLibraryUnlessJvmRuns (void*& handle)
+{
+    if (handle != nullptr && ! jvmExistsInProcess.load())
+        dlclose (handle);
+    handle = nullptr;
+}
+
+// Loads a library; when an earlier handle of it is held, the new handle is
+// taken before the old one is released, so a library already in use never
+// leaves memory in between.
+void* ReplaceLibrary (void*& handle, const juce::String& path)
+{
+    void* loaded = dlopen (path.toRawUTF8(), RTLD_NOW);
+    if (handle != nullptr)
+    {
+        if (jvmExistsInProcess.load() && loaded == nullptr)
+            return nullptr;
+        dlclose (handle);
+    }
+    handle = loaded;
+    return loaded;
+}
+
+void* Symbol (void* library, const char* name)
+{
+    return library != nullptr ? dlsym (library, name) : nullptr;
+}
+
+void HostLog (const char* line)       { JavaEngine::Log (juce::String::fromUTF8 (line)); }
+void HostLogError (const char* line)  { JavaEngine::LogError (juce::String::fromUTF8 (line)); }
+bool HostIsLiveRecord (const void* r) { return OmbrixObjects::IsLiveRecord (r); }
+bool HostIsLiveEngine (const void* e) { return JavaEngine::IsLiveEngineAddress (e); }
+
+jint HostShowDropDownMenu (JNIEnv* env, jobjectArray items, jint selectedIndex, jobject control)
+{
+    return ShowJavaDropDownMenu (env, items, selectedIndex, control);
+}
+
+const OmbrixHostServices hostServices {
+    (int) sizeof (OmbrixHostServices),
+    HostIsLiveRecord,
+    HostIsLiveEngine,
+    HostLog,
+    HostLogError,
+    HostShowDropDownMenu
+};
+
+juce::String WithSeparator (const juce::File& folder)
+{
+    return folder.getFullPathName() + juce::File::getSeparatorString();
+}
+
+void WriteStartupLine (const juce::String& line)
+{
+    juce::Logger::writeToLog (line);
+}
+
+// Frees the library handle at process exit, unless a JVM may still call in.
+struct NativeLibraryExitHandler
+{
+    ~NativeLibraryExitHandler() { FreeLibraryUnlessJvmRuns (nativeLibraryHandle); }
+};
+NativeLibraryExitHandler nativeLibraryExitHandler;
+}
+
+JavaEngine* JavaEngine::GetInstance()
+{
+    if (engineInstance == nullptr)
+        engineInstance = new JavaEngine();
+    return engineInstance;
+}
+
+JavaEngine* JavaEngine::GetExistingInstance() noexcept
+{
+    return engineInstance;
+}
+
+void JavaEngine::DeleteInstance()
+{
+    delete engineInstance;
+}
+
+bool JavaEngine::IsLiveEngineAddress (const void* address) noexcept
+{
+    return address != nullptr && address == liveEngineAddress.load();
+}
+
+juce::String JavaEngine::GetProductCommonDataFolder()
+{
+    auto root = PlatformFolders::GetCommonApplicationDataFolder().getFullPathName();
+    return root + "/Ombrix/";
+}
+
+juce::String JavaEngine::GetRuntimeFolder()
+{
+    return WithSeparator (PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("Ombrix/QRE22/64"));
+}
+
+juce::String JavaEngine::GetNativeLibraryFolder()
+{
+    return WithSeparator (PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("Ombrix"));
+}
+
+juce::String JavaEngine::GetSharedLibraryFolder()
+{
+    // The maker's shared data folder for all users.
+    return WithSeparator (PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio/Ombrix"));
+}
+
+juce::String JavaEngine::GetExecutableFolder()
+{
+    return WithSeparator (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+}
+
+juce::String JavaEngine::GetDocumentsFolder()
+{
+    return WithSeparator (PlatformFolders::GetDocumentsFolder());
+}
+
+juce::String JavaEngine::GetRuntimeLibraryPath()
+{
+    return juce::File (GetRuntimeFolder()).getChildFile ("lib/server/libjvm.so").getFullPathName();
+}
+
+juce::String JavaEngine::GetNativeLibraryPath()
+{
+    return juce::File (GetNativeLibraryFolder()).getChildFile ("libOmbrixCommon.so").getFullPathName();
+}
+
+uint16_t JavaEngine::GetWindowsBuildNumber()
+{
+    return 0;
+}
+
+bool JavaEngine::ChooseZgc (juce::SystemStats::OperatingSystemType osType, int windowsBuildNumber)
+{
+    return osType == juce::SystemStats::Windows10 && windowsBuildNumber >= 17134;
+}
+
+juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
+                                               bool profileClient, bool debugAgentEnabled, int debugPort)
+{
+    juce::StringArray options;
+    options.add (classPathOption);
+    if (useZgc)
+    {
+        options.add ("-XX:+UseZGC");
+        options.add ("-XX:+ZGenerational");
+    }
+    else
+    {
+        options.add ("-XX:+UseG1GC");
+    }
+    options.add ("-XX:+UseStringDeduplication");
+    options.add ("-Djava.awt.headless=true");
+    if (! profileClient)
+        options.add ("-XX:+DisableAttachMechanism");
+    if (debugAgentEnabled)
+        options.add ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (debugPort));
+    return options;
+}
+
+JavaEngine::JavaEngine()
+{
+    StartUp();
+}
+
+void JavaEngine::StartUp()
+{
+    const auto executableFolder = GetExecutableFolder();
+
+    const auto classPathOption = "-Djava.class.path=" + GetProductCommonDataFolder() + "ombrix.jar";
+    WriteStartupLine (classPathOption);
+
+    const bool useZgc = ChooseZgc (juce::SystemStats::getOperatingSystemType(), GetWindowsBuildNumber());
+    WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
+    const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
+                                              jvmDebugAgentEnabled, jvmDebugPort);
+
+    WriteStartupLine ("Creating Java Virtual Machine (JVM).");
+
+    const auto runtimePath = GetRuntimeLibraryPath();
+    WriteStartupLine ("Opening QRE at " + runtimePath);
+    if (ReplaceLibrary (jvmLibrary, runtimePath) == nullptr)
+    {
+        WriteStartupLine ("Could not open virtual machine library.");
+        errorCode = errorRuntimeNotLoaded;
+        return;
+    }
+
+    auto getCreatedJavaVMs = reinterpret_cast<GetCreatedJavaVMsFunction> (Symbol (jvmLibrary, "JNI_GetCreatedJavaVMs"));
+    auto createJavaVM = reinterpret_cast<CreateJavaVMFunction> (Symbol (jvmLibrary, "JNI_CreateJavaVM"));
+    if (createJavaVM == nullptr)
+    {
+        WriteStartupLine ("Could not locate virtual machine library function.");
+        errorCode = errorJvmNotCreated;
+        return;
+    }
+
+    const auto libraryPath = GetNativeLibraryPath();
+    WriteStartupLine ("Opening Common Interface at " + libraryPath);
+    if (ReplaceLibrary (nativeLibraryHandle, libraryPath) == nullptr)
+    {
+        WriteStartupLine ("Failed to open Common Interface at " + libraryPath);
+        FreeLibraryUnlessJvmRuns (jvmLibrary);
+        errorCode = errorNativeLibraryNotLoaded;
+        return;
+    }
+
+    if (auto getVersion = reinterpret_cast<int (*)()> (Symbol (nativeLibraryHandle, "GetLibraryVersion")))
+    {
+        const int version = getVersion();
+        if (version != expectedLibraryVersion)
+        {
+            WriteStartupLine ("Common Library version " + juce::String::toHexString (version)
+                              + " does not match our version " + juce::String::toHexString (expectedLibraryVersion));
+            FreeLibraryUnlessJvmRuns (jvmLibrary);
+            FreeLibraryUnlessJvmRuns (nativeLibraryHandle);
+            errorCode = errorNativeLibraryVersion;
+            return;
+        }
+    }
+
+    if (auto setHostServices = reinterpret_cast<void (*) (const OmbrixHostServices*)> (Symbol (nativeLibraryHandle, "SetHostServices")))
+        setHostServices (&hostServices);
+
+    bool libraryInitialized = false;
+    if (auto isInitialized = reinterpret_cast<bool (*)()> (Symbol (nativeLibraryHandle, "IsInitialized")))
+        libraryInitialized = isInitialized();
+
+    if (auto setFolders = reinterpret_cast<void (*) (const char*, const char*, const char*, const char*)> (Symbol (nativeLibraryHandle, "SetFolders")))
+        setFolders (executableFolder.toRawUTF8(), GetNativeLibraryFolder().toRawUTF8(),
+                    GetSharedLibraryFolder().toRawUTF8(), GetDocumentsFolder().toRawUTF8());
+
+    {
+        JavaVM* existing = nullptr;
+        jsize count = 0;
+        if (getCreatedJavaVMs != nullptr && getCreatedJavaVMs (&existing, 1, &count) == JNI_OK && count > 0 && existing != nullptr)
+        {
+            WriteStartupLine ("Attaching to existing VM..");
+            javaVM = existing;
+            JavaVMAttachArgs attachArgs { JNI_VERSION_10, nullptr, nullptr };
+            JNIEnv* env = nullptr;
+            javaVM->AttachCurrentThread (reinterpret_cast<void**> (&env), &attachArgs);
+        }
+        else
+        {
+            WriteStartupLine ("Creating new VM..");
+            std::vector<std::string> optionStrings;
+            for (auto& text : optionTexts)
+                optionStrings.push_back (text.toStdString());
+            std::vector<JavaVMOption> options (optionStrings.size());
+            for (size_t i = 0; i < optionStrings.size(); ++i)
+                options[i] = JavaVMOption { const_cast<char*> (optionStrings[i].c_str()), nullptr };
+
+            JavaVMInitArgs initArgs {};
+            initArgs.version = JNI_VERSION_10;
+            initArgs.nOptions = (jint) options.size();
+            initArgs.options = options.data();
+            initArgs.ignoreUnrecognized = JNI_FALSE;
+
+            JavaVM* created = nullptr;
+            JNIEnv* env = nullptr;
+            if (createJavaVM (&created, reinterpret_cast<void**> (&env), &initArgs) == JNI_OK)
+                javaVM = created;
+        }
+    }
+
+    if (javaVM == nullptr)
+    {
+        WriteStartupLine ("ERROR:  Failed to create JVM.");
+        errorCode = errorJvmNotCreated;
+        return;
+    }
+    jvmExistsInProcess = true;
+    WriteStartupLine ("JVM successfully created.");
+
+    if (auto* env = GetJNIEnv())
+    {
+        if (auto cls = FindClass ("java/lang/System"))
+        {
+            systemClass = static_cast<jclass> (env->NewGlobalRef (cls));
+            systemGcMethod = GetStaticMethodID (cls, "gc", "()V");
+            env->ExceptionClear();   // a missing method only skips the garbage collection
+            env->DeleteLocalRef (cls);
+        }
+    }
+
+    if (! libraryInitialized)
+    {
+        RegisterEngineNatives();
+        if (auto setInitialized = reinterpret_cast<void (*)()> (Symbol (nativeLibraryHandle, "SetInitialized")))
+            setInitialized();
+    }
+
+    if (auto* env = GetJNIEnv())
+    {
+        if (auto cls = FindClass ("ombrix/core/OmbrixSystem"))
+        {
+            if (auto method = GetStaticMethodID (cls, "InitializeApplication", "()V"))
+                CallStaticVoidMethod (cls, method);
+            else
+                env->ExceptionClear();   // an SDK without it needs no initialisation
+            env->DeleteLocalRef (cls);
+        }
+    }
+
+    // The class-loader interface must be reachable before the first loader exists.
+    liveEngineAddress = static_cast<const OmbrixClassLoaderCommon*> (this);
+    baseClassLoader = nullptr;
+    ReleaseUnusedClassLoaders();
+
+    WriteStartupLine ("Ombrix API Version Number " + juce::String (GetApiVersion()));
+
+    initialized = true;
+    javaVM->DetachCurrentThread();
+}
+
+JavaEngine::~JavaEngine()
+{
+    if (engineInstance == this)
+        engineInstance = nullptr;
+    if (liveEngineAddress.load() == static_cast<const OmbrixClassLoaderCommon*> (this))
+        liveEngineAddress = nullptr;
+
+    for (auto* record : classRecords)
+    {
+        DeleteGlobalRef (record->moduleClass);
+        DeleteGlobalRef (record->classLoader);
+    }
+    classRecords.clear();
+
+    if (javaVM != nullptr)
+    {
+        DeleteGlobalRef (baseClassLoader);
+        baseClassLoader = nullptr;
+        DeleteGlobalRef (systemClass);
+        systemClass = nullptr;
+        javaVM->DetachCurrentThread();
+        javaVM = nullptr;
+    }
+
+    // A JVM that ran here keeps running, and may call into both libraries.
+    FreeLibraryUnlessJvmRuns (jvmLibrary);
+    FreeLibraryUnlessJvmRuns (nativeLibraryHandle);
+
+    classDataEntries.clear();
+    pendingNatives.clear();
+}
+
+void JavaEngine::CollectGarbage()
+{
+    if (systemClass != nullptr && systemGcMethod != nullptr)
+        CallStaticVoidMethod (systemClass, systemGcMethod);
+}

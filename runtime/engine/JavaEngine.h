@@ -1,0 +1,235 @@
+#pragma once
+#include "platform/JuceIncludes.h"
+#include "runtime/engine/OmbrixClassLoaderCommon.h"
+#include <jni.h>
+#include <cstdint>
+#include <memory>
+
+class OmbrixObjects;
+struct ClassDataEntry;
+struct ModuleClassRecord;
+struct PendingNative;
+
+// The handle of the loaded native method library, shared by every part that
+// looks up its symbols; null while it is not loaded.
+extern void* nativeLibraryHandle;
+
+// The one object per process that embeds the Java virtual machine: it loads
+// the Java runtime and the native method library, creates or joins the JVM,
+// binds the SDK's natives, defines module classes from memory and gives every
+// thread its JNI environment. Failures are not thrown: they are logged and
+// left in `initialized` and `errorCode`; without a JVM every operation returns
+// its empty result.
+class JavaEngine : public OmbrixClassLoaderCommon,
+                   public juce::ChildProcessCoordinator
+{
+public:
+    // Start-up status codes.
+    enum ErrorCode
+    {
+        errorNone = 0,
+        errorRuntimeNotLoaded = 1,
+        errorJvmNotCreated = 2,
+        errorNativeLibraryNotLoaded = 5,
+        errorNativeLibraryVersion = 6
+    };
+
+    static constexpr int expectedLibraryVersion = 0x20902;
+
+    // Receives every line the engine logs, from any thread.
+    class JavaEngineListener
+    {
+    public:
+        virtual ~JavaEngineListener() = default;
+        virtual void JavaLogMessage (const juce::String& line) { juce::ignoreUnused (line); }
+    };
+
+    // The engine, constructed on the first call (message thread, start-up).
+    static JavaEngine* GetInstance();
+    // The engine when one exists, else null; never constructs.
+    static JavaEngine* GetExistingInstance() noexcept;
+    // Deletes the engine (the main interface does so when it closes or
+    // re-creates the engine). The JVM itself lives on.
+    static void DeleteInstance();
+
+    JavaEngine();
+    ~JavaEngine() override;
+
+    bool initialized = false;
+    int32_t errorCode = errorNone;
+
+    // Folders (text, ending in a separator).
+    static juce::String GetProductCommonDataFolder();
+    static juce::String GetRuntimeFolder();
+    static juce::String GetNativeLibraryFolder();
+    static juce::String GetSharedLibraryFolder();
+    static juce::String GetExecutableFolder();
+    static juce::String GetDocumentsFolder();
+    static juce::String GetRuntimeLibraryPath();
+    static juce::String GetNativeLibraryPath();
+    // Build number of the Windows kernel; not available here, so 0.
+    static uint16_t GetWindowsBuildNumber();
+
+    // Start-up option choices, kept apart so that they can be checked without
+    // a JVM. ZGC is chosen only on Windows 10 from build 17134.
+    static bool ChooseZgc (juce::SystemStats::OperatingSystemType osType, int windowsBuildNumber);
+    static juce::StringArray BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
+                                              bool profileClient, bool debugAgentEnabled, int debugPort);
+
+    // ---- JNI access (any thread; the thread is attached as a daemon on first use)
+    JNIEnv* GetJNIEnv();
+    JavaVM* GetJavaVM() const noexcept { return javaVM; }
+
+    void CallVoidMethod (jobject object, jmethodID method, ...);
+    void CallStaticVoidMethod (jclass cls, jmethodID method, ...);
+    jobject CallObjectMethod (jobject object, jmethodID method, jobject argument = nullptr);
+    bool CallBooleanMethod (jobject object, jmethodID method, ...);
+
+    jclass FindClass (const char* classPath);
+    jclass GetObjectClass (jobject object);
+    jmethodID GetMethodID (jclass cls, const char* name, const char* signature);
+    jmethodID GetStaticMethodID (jclass cls, const char* name, const char* signature);
+    jobject NewObject (jclass cls, jmethodID constructor, jlong argument, jobject objectArgument);
+    jobject NewObject (jclass cls, jmethodID constructor, jvalue argument);
+    jobject NewGlobalRef (jobject object);
+    void DeleteGlobalRef (jobject object);
+    void DeleteLocalRef (jobject object);
+    jstring NewStringUTF (const char* utf8);
+    const char* GetStringUTFChars (jstring text);
+    void ReleaseStringUTFChars (jstring text, const char* chars);
+    jobject GetObjectField (jobject object, jfieldID field);
+    jobject GetStaticObjectField (jclass cls, jfieldID field);
+    jobjectArray NewObjectArray (jsize length, jclass elementClass, jobject initialElement);
+    void SetObjectArrayElement (jobjectArray array, jsize index, jobject value);
+    jintArray NewIntArray (jsize length);
+    jbyte* GetByteArrayElements (jbyteArray array);
+    void ReleaseByteArrayElements (jbyteArray array, jbyte* elements, jint mode);
+    jobject NewDirectByteBuffer (void* address, jlong capacity);
+    jthrowable ExceptionOccurred();
+    void ExceptionClear();
+    bool ExceptionCheck();
+    jclass DefineClass (const char* classPath, jobject loader, const jbyte* bytes, jsize length);
+
+    // Logs and clears an exception pending on the environment.
+    void CheckException (JNIEnv* env);
+    void CheckException() { CheckException (GetJNIEnv()); }
+    // The throwable's text, its frames and its causes.
+    juce::String GetExceptionText (jthrowable throwable);
+
+    // ---- Class loaders and module classes
+    jobject CreateClassLoader (const juce::String& parentModuleClassPath = {});
+    jbyteArray GetClassData (JNIEnv* env, jobject classLoader, jstring className) override;
+    jclass FindOrDefineModuleClass (const juce::String& classPath);
+    // Creates a module object of the class (defining the class on first use).
+    // Returns a new global reference, or null.
+    jobject LoadModuleClass (OmbrixObjects* objects, const juce::String& classPath, uint32_t moduleID,
+                             ModuleClassRecord* recordCopy, bool keep, jobject classLoader);
+    void ReleaseModuleObject (const juce::String& classPath, jobject object);
+    bool ReleaseClassLoaderFor (const juce::String& classPath);
+    void ReleaseUnusedClassLoaders();
+    int32_t GetApiVersion();
+    void CollectGarbage();
+
+    // The class records and waiting class entries (message thread).
+    const juce::OwnedArray<ModuleClassRecord>& GetClassRecords() const noexcept { return classRecords; }
+    juce::OwnedArray<ClassDataEntry>& GetClassDataEntries() noexcept { return classDataEntries; }
+    jobject GetBaseClassLoader() const noexcept { return baseClassLoader; }
+
+    // ---- Native registration and logging
+    void AddNativeMethod (const juce::String& name, const juce::String& signature, void* entryPoint);
+    void RegisterNativeMethods (const char* classPath);
+    void RegisterEngineNatives();
+    int GetPendingNativeCount() const noexcept { return pendingNatives.size(); }
+
+    static void Log (const juce::String& line);
+    static void LogError (const juce::String& line);
+    static void AddListener (JavaEngineListener* listener);
+    static void RemoveListener (JavaEngineListener* listener);
+    double ParseStringToDouble (const juce::String& text);
+
+    // ---- The Java objects of the OmbrixObjects record
+    void CreateJavaObjects (OmbrixObjects* objects);
+    jobject CreateJavaCable (int cableType, OmbrixObjects* objects);
+    void SetNumberOfMixThreads (OmbrixObjects* objects, int count);
+    void SetHighestBusChannel (OmbrixObjects* objects, int busType, int channel);
+    void DestroyJavaObjects (OmbrixObjects* objects);
+
+    // True when the address is the class-loader interface of the live engine.
+    static bool IsLiveEngineAddress (const void* address) noexcept;
+
+    void handleMessageFromWorker (const juce::MemoryBlock&) override {}
+
+private:
+    void StartUp();
+    void ReleaseClassRecord (ModuleClassRecord* record);
+    jobject CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, OmbrixObjects* objects, uint32_t moduleID);
+    void LogPendingException (JNIEnv* env, const char* line);
+
+    void* jvmLibrary = nullptr;
+    JavaVM* javaVM = nullptr;
+    juce::OwnedArray<ModuleClassRecord> classRecords;
+    jobject baseClassLoader = nullptr;
+    jclass systemClass = nullptr;
+    jmethodID systemGcMethod = nullptr;
+    juce::OwnedArray<ClassDataEntry> classDataEntries;
+    juce::OwnedArray<PendingNative> pendingNatives;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JavaEngine)
+};
+
+// A native waiting for the next registration.
+struct PendingNative
+{
+    juce::String name;
+    juce::String signature;
+    void* entryPoint = nullptr;
+};
+
+// The bytes of one class of a module JAR, waiting to be defined.
+struct ClassDataEntry
+{
+    juce::String key;
+    juce::String classPath;
+    juce::HeapBlock<char> bytes;
+    int32_t length = -1;
+    std::shared_ptr<juce::MemoryBlock> jarBlock;
+    juce::String entryName;
+};
+
+// One loaded module class with the method IDs the module calls.
+struct ModuleClassRecord
+{
+    enum Method
+    {
+        constructor, initialize, addToSystem, destroy, processSample, getTooltipText,
+        getStateInformation, setStateInformation, getStateInformationForVariations,
+        setStateInformationForVariations, onUndoRedo, editComponentValue,
+        setPresetLoadingStatus, setVariationLoadingStatus, onRandomized,
+        onVariationListChanged, onReset, methodCount
+    };
+
+    char classPath[512] = {};
+    jclass moduleClass = nullptr;
+    bool keep = false;
+    jobject classLoader = nullptr;
+    uint32_t useCount = 0;
+    double width = 3.0;
+    jmethodID methods[methodCount] = {};
+};
+
+// Name and signature of each method of ModuleClassRecord::Method.
+const char* GetModuleMethodName (int method);
+const char* GetModuleMethodSignature (int method);
+
+// Indexes the class entries of a module JAR held in memory under the key
+// (the module's class path). True when at least one class entry was added.
+bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key);
+// Reads one entry of a JAR in memory; null when it cannot be read.
+juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::String& entryName, int32_t& length);
+ClassDataEntry* FindClassDataEntry (JavaEngine* engine, const juce::String& classPath, const juce::String& key);
+bool RemoveClassDataEntry (JavaEngine* engine, ClassDataEntry* entry);
+
+// Framework text of a Java string (UTF-8); empty for null.
+juce::String JavaStringToString (JNIEnv* env, jstring text);
+// ARGB of a Java colour object; 0 for null.
+uint32_t JavaColorToArgb (JNIEnv* env, jobject colour);

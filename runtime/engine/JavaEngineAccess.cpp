@@ -1,0 +1,392 @@
+// The JNI access layer: every call from the program into Java goes through
+// these members. Each gives the calling thread its environment (attaching it
+// as a daemon on first use); the logging calls turn a Java exception into two
+// log lines and clear it.
+
+#include "runtime/engine/JavaEngine.h"
+#include <cstdarg>
+
+namespace
+{
+constexpr jint environmentVersion = 0x00010008;
+}
+
+JNIEnv* JavaEngine::GetJNIEnv()
+{
+    if (javaVM == nullptr)
+        return nullptr;
+
+    JNIEnv* env = nullptr;
+    if (javaVM->GetEnv (reinterpret_cast<void**> (&env), environmentVersion) == JNI_OK)
+        return env;
+
+    env = nullptr;
+    if (javaVM->AttachCurrentThreadAsDaemon (reinterpret_cast<void**> (&env), nullptr) != JNI_OK)
+        return nullptr;
+    return env;
+}
+
+void JavaEngine::LogPendingException (JNIEnv* env, const char* line)
+{
+    if (! env->ExceptionCheck())
+        return;
+
+    // The throwable is taken and the exception cleared first: no Java method
+    // may be called while an exception is pending.
+    jthrowable throwable = env->ExceptionOccurred();
+    env->ExceptionClear();
+    Log (line);
+    Log (GetExceptionText (throwable));
+    env->DeleteLocalRef (throwable);
+}
+
+void JavaEngine::CallVoidMethod (jobject object, jmethodID method, ...)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || object == nullptr || method == nullptr)
+        return;
+    env->ExceptionClear();
+    va_list args;
+    va_start (args, method);
+    env->CallVoidMethodV (object, method, args);
+    va_end (args);
+    LogPendingException (env, "Exception occurred calling void method.");
+}
+
+void JavaEngine::CallStaticVoidMethod (jclass cls, jmethodID method, ...)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || cls == nullptr || method == nullptr)
+        return;
+    env->ExceptionClear();
+    va_list args;
+    va_start (args, method);
+    env->CallStaticVoidMethodV (cls, method, args);
+    va_end (args);
+    LogPendingException (env, "Exception occurred calling static void method.");
+}
+
+jobject JavaEngine::CallObjectMethod (jobject object, jmethodID method, jobject argument)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || object == nullptr || method == nullptr)
+        return nullptr;
+    env->ExceptionClear();
+    jobject result = env->CallObjectMethod (object, method, argument);
+    if (env->ExceptionCheck())
+    {
+        LogPendingException (env, "Exception occurred calling object method.");
+        if (result != nullptr)
+            env->DeleteLocalRef (result);
+        return nullptr;
+    }
+    return result;
+}
+
+bool JavaEngine::CallBooleanMethod (jobject object, jmethodID method, ...)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || object == nullptr || method == nullptr)
+        return false;
+    env->ExceptionClear();
+    va_list args;
+    va_start (args, method);
+    const jboolean result = env->CallBooleanMethodV (object, method, args);
+    va_end (args);
+    if (env->ExceptionCheck())
+    {
+        LogPendingException (env, "Exception occurred calling boolean method.");
+        return false;
+    }
+    return result == 1;
+}
+
+jclass JavaEngine::FindClass (const char* classPath)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || classPath == nullptr)
+        return nullptr;
+    jclass cls = env->FindClass (classPath);
+    if (cls == nullptr)
+        env->ExceptionClear();
+    return cls;
+}
+
+jclass JavaEngine::GetObjectClass (jobject object)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && object != nullptr ? env->GetObjectClass (object) : nullptr;
+}
+
+jmethodID JavaEngine::GetMethodID (jclass cls, const char* name, const char* signature)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && cls != nullptr ? env->GetMethodID (cls, name, signature) : nullptr;
+}
+
+jmethodID JavaEngine::GetStaticMethodID (jclass cls, const char* name, const char* signature)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && cls != nullptr ? env->GetStaticMethodID (cls, name, signature) : nullptr;
+}
+
+jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jlong argument, jobject objectArgument)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && cls != nullptr && constructor != nullptr
+             ? env->NewObject (cls, constructor, argument, objectArgument) : nullptr;
+}
+
+jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jvalue argument)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && cls != nullptr && constructor != nullptr
+             ? env->NewObjectA (cls, constructor, &argument) : nullptr;
+}
+
+jobject JavaEngine::NewGlobalRef (jobject object)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && object != nullptr ? env->NewGlobalRef (object) : nullptr;
+}
+
+void JavaEngine::DeleteGlobalRef (jobject object)
+{
+    auto* env = GetJNIEnv();
+    if (env != nullptr && object != nullptr)
+        env->DeleteGlobalRef (object);
+}
+
+void JavaEngine::DeleteLocalRef (jobject object)
+{
+    auto* env = GetJNIEnv();
+    if (env != nullptr && object != nullptr)
+        env->DeleteLocalRef (object);
+}
+
+jstring JavaEngine::NewStringUTF (const char* utf8)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && utf8 != nullptr ? env->NewStringUTF (utf8) : nullptr;
+}
+
+const char* JavaEngine::GetStringUTFChars (jstring text)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && text != nullptr ? env->GetStringUTFChars (text, nullptr) : nullptr;
+}
+
+void JavaEngine::ReleaseStringUTFChars (jstring text, const char* chars)
+{
+    auto* env = GetJNIEnv();
+    if (env != nullptr && text != nullptr && chars != nullptr)
+        env->ReleaseStringUTFChars (text, chars);
+}
+
+jobject JavaEngine::GetObjectField (jobject object, jfieldID field)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && object != nullptr && field != nullptr ? env->GetObjectField (object, field) : nullptr;
+}
+
+jobject JavaEngine::GetStaticObjectField (jclass cls, jfieldID field)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && cls != nullptr && field != nullptr ? env->GetStaticObjectField (cls, field) : nullptr;
+}
+
+jobjectArray JavaEngine::NewObjectArray (jsize length, jclass elementClass, jobject initialElement)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && elementClass != nullptr ? env->NewObjectArray (length, elementClass, initialElement) : nullptr;
+}
+
+void JavaEngine::SetObjectArrayElement (jobjectArray array, jsize index, jobject value)
+{
+    auto* env = GetJNIEnv();
+    if (env != nullptr && array != nullptr)
+        env->SetObjectArrayElement (array, index, value);
+}
+
+jintArray JavaEngine::NewIntArray (jsize length)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr ? env->NewIntArray (length) : nullptr;
+}
+
+jbyte* JavaEngine::GetByteArrayElements (jbyteArray array)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && array != nullptr ? env->GetByteArrayElements (array, nullptr) : nullptr;
+}
+
+void JavaEngine::ReleaseByteArrayElements (jbyteArray array, jbyte* elements, jint mode)
+{
+    auto* env = GetJNIEnv();
+    if (env != nullptr && array != nullptr && elements != nullptr)
+        env->ReleaseByteArrayElements (array, elements, mode);
+}
+
+jobject JavaEngine::NewDirectByteBuffer (void* address, jlong capacity)
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr ? env->NewDirectByteBuffer (address, capacity) : nullptr;
+}
+
+jthrowable JavaEngine::ExceptionOccurred()
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr ? env->ExceptionOccurred() : nullptr;
+}
+
+void JavaEngine::ExceptionClear()
+{
+    if (auto* env = GetJNIEnv())
+        env->ExceptionClear();
+}
+
+bool JavaEngine::ExceptionCheck()
+{
+    auto* env = GetJNIEnv();
+    return env != nullptr && env->ExceptionCheck();
+}
+
+jclass JavaEngine::DefineClass (const char* classPath, jobject loader, const jbyte* bytes, jsize length)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || bytes == nullptr || length <= 0)
+        return nullptr;
+    jclass cls = env->DefineClass (classPath, loader, bytes, length);
+    CheckException (env);
+    return cls;
+}
+
+void JavaEngine::CheckException (JNIEnv* env)
+{
+    if (env == nullptr || ! env->ExceptionCheck())
+        return;
+    jthrowable throwable = env->ExceptionOccurred();
+    env->ExceptionClear();
+    Log (GetExceptionText (throwable));
+    env->DeleteLocalRef (throwable);
+}
+
+juce::String JavaEngine::GetExceptionText (jthrowable throwable)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || throwable == nullptr)
+        return {};
+
+    jclass throwableClass = env->FindClass ("java/lang/Throwable");
+    jclass frameClass = env->FindClass ("java/lang/StackTraceElement");
+    if (throwableClass == nullptr || frameClass == nullptr)
+    {
+        env->ExceptionClear();
+        env->DeleteLocalRef (throwableClass);
+        env->DeleteLocalRef (frameClass);
+        return {};
+    }
+    jmethodID getCause = env->GetMethodID (throwableClass, "getCause", "()Ljava/lang/Throwable;");
+    jmethodID getStackTrace = env->GetMethodID (throwableClass, "getStackTrace", "()[Ljava/lang/StackTraceElement;");
+    jmethodID throwableToString = env->GetMethodID (throwableClass, "toString", "()Ljava/lang/String;");
+    jmethodID frameToString = env->GetMethodID (frameClass, "toString", "()Ljava/lang/String;");
+    env->ExceptionClear();
+
+    // Each Java call here could throw in turn: such an exception is cleared
+    // and treated as an empty answer.
+    auto takeString = [env] (jobject text) -> juce::String
+    {
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
+        auto result = JavaStringToString (env, static_cast<jstring> (text));
+        env->DeleteLocalRef (text);
+        return result;
+    };
+
+    juce::String text;
+    jthrowable current = static_cast<jthrowable> (env->NewLocalRef (throwable));
+    int depth = 0;
+    while (current != nullptr && getStackTrace != nullptr && ++depth < 100)
+    {
+        auto frames = static_cast<jobjectArray> (env->CallObjectMethod (current, getStackTrace));
+        if (env->ExceptionCheck())
+        {
+            env->ExceptionClear();
+            frames = nullptr;
+        }
+        if (frames == nullptr)
+        {
+            env->DeleteLocalRef (current);
+            break;
+        }
+
+        auto own = takeString (throwableToString != nullptr ? env->CallObjectMethod (current, throwableToString) : nullptr);
+        text = text.isEmpty() ? own : text + "\nCaused by: " + own;
+
+        const jsize count = env->GetArrayLength (frames);
+        for (jsize i = 0; i < count; ++i)
+        {
+            jobject frame = env->GetObjectArrayElement (frames, i);
+            text += "\n    " + takeString (frame != nullptr && frameToString != nullptr ? env->CallObjectMethod (frame, frameToString) : nullptr);
+            env->DeleteLocalRef (frame);
+        }
+        env->DeleteLocalRef (frames);
+
+        auto cause = static_cast<jthrowable> (getCause != nullptr ? env->CallObjectMethod (current, getCause) : nullptr);
+        if (env->ExceptionCheck())
+        {
+            env->ExceptionClear();
+            cause = nullptr;
+        }
+        env->DeleteLocalRef (current);
+        current = cause;
+    }
+
+    env->DeleteLocalRef (throwableClass);
+    env->DeleteLocalRef (frameClass);
+    return text;
+}
+
+juce::String JavaStringToString (JNIEnv* env, jstring text)
+{
+    if (env == nullptr || text == nullptr)
+        return {};
+    const char* chars = env->GetStringUTFChars (text, nullptr);
+    if (chars == nullptr)
+    {
+        env->ExceptionClear();
+        return {};
+    }
+    auto result = juce::String::fromUTF8 (chars);
+    env->ReleaseStringUTFChars (text, chars);
+    return result;
+}
+
+uint32_t JavaColorToArgb (JNIEnv* env, jobject colour)
+{
+    if (env == nullptr || colour == nullptr)
+        return 0;
+    jclass cls = env->GetObjectClass (colour);
+    if (cls == nullptr)
+        return 0;
+
+    auto component = [env, cls, colour] (const char* name) -> uint32_t
+    {
+        jmethodID method = env->GetMethodID (cls, name, "()I");
+        jint value = 0;
+        if (method != nullptr)
+            value = env->CallIntMethod (colour, method);
+        if (auto* engine = JavaEngine::GetExistingInstance())
+            engine->CheckException (env);
+        else
+            env->ExceptionClear();
+        return static_cast<uint32_t> (value) & 0xffu;
+    };
+
+    const uint32_t red = component ("getRed");
+    const uint32_t green = component ("getGreen");
+    const uint32_t blue = component ("getBlue");
+    const uint32_t alpha = component ("getAlpha");
+    env->DeleteLocalRef (cls);
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}

@@ -1,0 +1,429 @@
+// Module classes: JARs indexed in memory, class bytes handed to the Java
+// class loader on request, one record per loaded module class, module objects
+// created and counted, unused classes let go together with the base loader.
+
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include <cstring>
+
+namespace
+{
+struct ModuleMethod
+{
+    const char* name;
+    const char* signature;
+};
+
+const ModuleMethod moduleMethods[ModuleClassRecord::methodCount] = {
+    { "<init>", "(JLombrix/core/OmbrixObjects;)V" },
+    { "Initialize", "()V" },
+    { "AddToSystem", "()V" },
+    { "Destroy", "()V" },
+    { "ProcessSample", "()V" },
+    { "GetTooltipText", "(Lombrix/core/OmbrixComponent;)Ljava/lang/String;" },
+    { "GetStateInformation", "()[B" },
+    { "SetStateInformation", "([B)V" },
+    { "GetStateInformationForVariations", "()[B" },
+    { "SetStateInformationForVariations", "([B)V" },
+    { "OnUndoRedo", "(Ljava/lang/String;DLjava/lang/Object;)V" },
+    { "EditComponentValue", "(Lombrix/core/OmbrixComponent;DLjava/lang/String;)V" },
+    { "SetPresetLoadingStatus", "(Z)V" },
+    { "SetVariationLoadingStatus", "(Z)V" },
+    { "OnRandomized", "()V" },
+    { "OnVariationListChanged", "()V" },
+    { "OnReset", "()V" }
+};
+
+constexpr int lazyIndexingThreshold = 100;
+
+bool ReadEntryNow (juce::ZipFile& zip, int index, juce::HeapBlock<char>& bytes, int32_t& length)
+{
+    auto* entry = zip.getEntry (index);
+    std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
+    if (entry == nullptr || stream == nullptr)
+        return false;
+    const auto size = (size_t) juce::jmax ((juce::int64) 0, entry->uncompressedSize);
+    bytes.allocate (juce::jmax ((size_t) 1, size), false);
+    const int read = stream->read (bytes.get(), (int) size);
+    if (read <= 0)
+    {
+        bytes.free();
+        return false;
+    }
+    length = read;
+    return true;
+}
+}
+
+const char* GetModuleMethodName (int method)
+{
+    return juce::isPositiveAndBelow (method, (int) ModuleClassRecord::methodCount) ? moduleMethods[method].name : "";
+}
+
+const char* GetModuleMethodSignature (int method)
+{
+    return juce::isPositiveAndBelow (method, (int) ModuleClassRecord::methodCount) ? moduleMethods[method].signature : "";
+}
+
+jobject JavaEngine::CreateClassLoader (const juce::String& parentModuleClassPath)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr)
+        return nullptr;
+
+    jclass cls = FindClass ("ombrix/core/OmbrixClassLoader");
+    if (cls == nullptr)
+        return nullptr;
+
+    jobject global = nullptr;
+    if (jmethodID constructor = GetMethodID (cls, "<init>", "(J)V"))
+    {
+        jvalue engineAddress;
+        engineAddress.j = (jlong) reinterpret_cast<intptr_t> (static_cast<OmbrixClassLoaderCommon*> (this));
+        jobject loader = NewObject (cls, constructor, engineAddress);
+        CheckException (env);
+        if (loader != nullptr)
+        {
+            global = env->NewGlobalRef (loader);
+            env->DeleteLocalRef (loader);
+        }
+    }
+    CheckException (env);
+
+    if (global != nullptr && parentModuleClassPath.isNotEmpty())
+    {
+        if (jfieldID field = env->GetFieldID (cls, "ombrixClassLoaderParentModule", "Ljava/lang/String;"))
+        {
+            jstring text = env->NewStringUTF (parentModuleClassPath.toRawUTF8());
+            env->SetObjectField (global, field, text);
+            env->DeleteLocalRef (text);
+        }
+        CheckException (env);
+    }
+    env->DeleteLocalRef (cls);
+    return global;
+}
+
+bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key)
+{
+    if (engine == nullptr || jar == nullptr || jar->getSize() == 0)
+        return false;
+
+    juce::ZipFile zip (new juce::MemoryInputStream (*jar, false), true);
+    const bool lazy = zip.getNumEntries() > lazyIndexingThreshold;
+    bool added = false;
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        auto* entry = zip.getEntry (i);
+        if (entry == nullptr || ! entry->filename.endsWith (".class"))
+            continue;
+
+        auto classData = std::make_unique<ClassDataEntry>();
+        classData->key = key;
+        classData->classPath = entry->filename.dropLastCharacters (6);
+        if (lazy)
+        {
+            classData->length = -1;
+            classData->jarBlock = jar;
+            classData->entryName = entry->filename;
+        }
+        else if (! ReadEntryNow (zip, i, classData->bytes, classData->length))
+        {
+            continue;
+        }
+        engine->GetClassDataEntries().add (classData.release());
+        added = true;
+    }
+    return added;
+}
+
+juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::String& entryName, int32_t& length)
+{
+    juce::HeapBlock<char> bytes;
+    length = -1;
+    juce::ZipFile zip (new juce::MemoryInputStream (jar, false), true);
+    const int index = zip.getIndexOfFileName (entryName);
+    if (index < 0 || ! ReadEntryNow (zip, index, bytes, length))
+    {
+        length = -1;
+        return {};
+    }
+    return bytes;
+}
+
+ClassDataEntry* FindClassDataEntry (JavaEngine* engine, const juce::String& classPath, const juce::String& key)
+{
+    if (engine == nullptr)
+        return nullptr;
+    for (auto* entry : engine->GetClassDataEntries())
+        if (entry->classPath == classPath && (key.isEmpty() || entry->key == key))
+            return entry;
+    return nullptr;
+}
+
+bool RemoveClassDataEntry (JavaEngine* engine, ClassDataEntry* entry)
+{
+    if (engine == nullptr || entry == nullptr || ! engine->GetClassDataEntries().contains (entry))
+        return false;
+    engine->GetClassDataEntries().removeObject (entry);
+    return true;
+}
+
+namespace
+{
+// Reads the bytes of an entry indexed lazily; false when they cannot be read.
+bool EnsureEntryBytes (ClassDataEntry& entry)
+{
+    if (entry.length >= 0)
+        return true;
+    if (entry.jarBlock == nullptr)
+        return false;
+    int32_t length = -1;
+    auto bytes = ReadJarEntry (*entry.jarBlock, entry.entryName, length);
+    if (length < 0)
+        return false;
+    entry.bytes = std::move (bytes);
+    entry.length = length;
+    entry.jarBlock.reset();
+    entry.entryName.clear();
+    return true;
+}
+}
+
+jbyteArray JavaEngine::GetClassData (JNIEnv* env, jobject classLoader, jstring className)
+{
+    if (env == nullptr || className == nullptr)
+        return nullptr;
+
+    const auto classPath = JavaStringToString (env, className).replaceCharacter ('.', '/');
+
+    juce::String key;
+    if (classLoader != nullptr)
+    {
+        jclass loaderClass = env->GetObjectClass (classLoader);
+        jfieldID field = loaderClass != nullptr
+                           ? env->GetFieldID (loaderClass, "ombrixClassLoaderParentModule", "Ljava/lang/String;")
+                           : nullptr;
+        if (field == nullptr)
+            env->ExceptionClear();
+        else if (auto text = static_cast<jstring> (env->GetObjectField (classLoader, field)))
+        {
+            key = JavaStringToString (env, text);
+            env->DeleteLocalRef (text);
+        }
+        env->DeleteLocalRef (loaderClass);
+    }
+
+    auto* entry = FindClassDataEntry (this, classPath, key);
+    if (entry == nullptr || ! EnsureEntryBytes (*entry))
+        return nullptr;
+
+    jbyteArray array = env->NewByteArray (entry->length);
+    if (array == nullptr)
+    {
+        CheckException (env);
+        return nullptr;
+    }
+    env->SetByteArrayRegion (array, 0, entry->length, reinterpret_cast<const jbyte*> (entry->bytes.get()));
+    RemoveClassDataEntry (this, entry);
+    return array;
+}
+
+jclass JavaEngine::FindOrDefineModuleClass (const juce::String& classPath)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr)
+        return nullptr;
+
+    if (jclass found = FindClass (classPath.toRawUTF8()))
+    {
+        auto global = static_cast<jclass> (env->NewGlobalRef (found));
+        env->DeleteLocalRef (found);
+        return global;
+    }
+
+    auto* entry = FindClassDataEntry (this, classPath, classPath);
+    if (entry == nullptr || ! EnsureEntryBytes (*entry))
+        return nullptr;
+
+    jclass defined = DefineClass (entry->classPath.toRawUTF8(), baseClassLoader,
+                                  reinterpret_cast<const jbyte*> (entry->bytes.get()), entry->length);
+    if (defined == nullptr)
+        return nullptr;
+
+    RemoveClassDataEntry (this, entry);
+    auto global = static_cast<jclass> (env->NewGlobalRef (defined));
+    env->DeleteLocalRef (defined);
+    return global;
+}
+
+jobject JavaEngine::CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, OmbrixObjects* objects, uint32_t moduleID)
+{
+    env->ExceptionClear();
+    jobject object = NewObject (record.moduleClass, record.methods[ModuleClassRecord::constructor],
+                                (jlong) moduleID, objects != nullptr ? objects->javaObjects : nullptr);
+    if (env->ExceptionCheck())
+    {
+        LogPendingException (env, "Exception occurred creating module.");
+        if (object != nullptr)
+            env->DeleteLocalRef (object);
+        return nullptr;
+    }
+    return object;
+}
+
+jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String& classPath, uint32_t moduleID,
+                                     ModuleClassRecord* recordCopy, bool keep, jobject classLoader)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr)
+        return nullptr;
+
+    Log ("LoadModule -- loading class " + classPath);
+
+    if (objects != nullptr && objects->javaObjects == nullptr)
+        CreateJavaObjects (objects);
+
+    const auto pathBytes = classPath.toStdString();
+    if (pathBytes.size() >= sizeof (ModuleClassRecord::classPath))
+    {
+        LogError ("ERROR: The class path " + classPath + " is too long to be loaded.");
+        return nullptr;
+    }
+
+    for (auto* record : classRecords)
+    {
+        if (std::strcmp (record->classPath, pathBytes.c_str()) != 0)
+            continue;
+
+        if (recordCopy != nullptr)
+            *recordCopy = *record;
+        jobject object = CreateModuleObject (env, *record, objects, moduleID);
+        if (object == nullptr)
+            return nullptr;
+        jobject global = env->NewGlobalRef (object);
+        env->DeleteLocalRef (object);
+        ++record->useCount;
+        return global;
+    }
+
+    Log ("Class not found, calling LoadJavaModule.");
+    jclass moduleClass = FindOrDefineModuleClass (classPath);
+    if (moduleClass == nullptr)
+        return nullptr;
+
+    auto* record = classRecords.add (new ModuleClassRecord());
+    std::memcpy (record->classPath, pathBytes.c_str(), pathBytes.size() + 1);
+    record->moduleClass = moduleClass;
+    record->keep = keep;
+    record->classLoader = classLoader;
+    record->useCount = 0;
+    for (int i = 0; i < ModuleClassRecord::methodCount; ++i)
+    {
+        record->methods[i] = env->GetMethodID (moduleClass, moduleMethods[i].name, moduleMethods[i].signature);
+        if (record->methods[i] == nullptr)
+            env->ExceptionClear();   // a module need not have every method
+    }
+
+    jobject global = nullptr;
+    if (record->methods[ModuleClassRecord::constructor] != nullptr)
+    {
+        env->ExceptionClear();
+        Log ("Creating new class " + classPath);
+        jobject object = CreateModuleObject (env, *record, objects, moduleID);
+        Log (object != nullptr ? "New class created." : "Failed to create new class.");
+        if (object != nullptr)
+        {
+            global = env->NewGlobalRef (object);
+            env->DeleteLocalRef (object);
+            ++record->useCount;
+
+            record->width = 3.0;
+            if (jclass moduleBase = FindClass ("ombrix/core/OmbrixModule"))
+            {
+                if (env->IsInstanceOf (global, moduleBase))
+                {
+                    if (jfieldID widthField = env->GetFieldID (moduleBase, "width", "D"))
+                        record->width = env->GetDoubleField (global, widthField);
+                    else
+                        env->ExceptionClear();
+                }
+                env->DeleteLocalRef (moduleBase);
+            }
+        }
+    }
+
+    if (recordCopy != nullptr)
+        *recordCopy = *record;
+    return global;
+}
+
+void JavaEngine::ReleaseModuleObject (const juce::String& classPath, jobject object)
+{
+    const auto pathBytes = classPath.toStdString();
+    for (auto* record : classRecords)
+    {
+        if (std::strcmp (record->classPath, pathBytes.c_str()) == 0)
+        {
+            if (record->useCount > 0)
+                --record->useCount;
+            break;
+        }
+    }
+    DeleteGlobalRef (object);
+}
+
+void JavaEngine::ReleaseClassRecord (ModuleClassRecord* record)
+{
+    DeleteGlobalRef (record->moduleClass);
+    DeleteGlobalRef (record->classLoader);
+    classRecords.removeObject (record);
+}
+
+bool JavaEngine::ReleaseClassLoaderFor (const juce::String& classPath)
+{
+    const auto pathBytes = classPath.toStdString();
+    for (int i = classRecords.size(); --i >= 0;)
+    {
+        auto* record = classRecords[i];
+        if (record->keep || std::strcmp (record->classPath, pathBytes.c_str()) != 0)
+            continue;
+        if (record->useCount > 0)
+            return false;
+        ReleaseClassRecord (record);
+        return true;
+    }
+    return false;
+}
+
+void JavaEngine::ReleaseUnusedClassLoaders()
+{
+    for (auto* record : classRecords)
+        if (! record->keep && record->useCount > 0)
+            return;
+
+    for (int i = classRecords.size(); --i >= 0;)
+        if (! classRecords[i]->keep)
+            ReleaseClassRecord (classRecords[i]);
+
+    DeleteGlobalRef (baseClassLoader);
+    baseClassLoader = CreateClassLoader();
+}
+
+int32_t JavaEngine::GetApiVersion()
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr)
+        return 0;
+    jclass cls = FindClass ("ombrix/core/Values");
+    if (cls == nullptr)
+        return 0;
+    int32_t version = 0;
+    if (jfieldID field = env->GetStaticFieldID (cls, "API_VERSION", "I"))
+        version = env->GetStaticIntField (cls, field);
+    else
+        env->ExceptionClear();
+    env->DeleteLocalRef (cls);
+    return version;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/JuceIncludes.h"
+#include <jni.h>
+#include <cstddef>
+
+class OmbrixCommon;
+class CabinetMgr;
+class PresetManager;
+class OmbSoundManager;
+class OmbrixGLManager;
+
+// The framework thread "Exit Thread": never started; its exit flag is the
+// process's shutdown signal that controls and posted changes test.
+class ExitThread : public juce::Thread
+{
+public:
+    ExitThread() : juce::Thread ("Exit Thread") {}
+    void run() override {}
+};
+
+// The record of the objects that everything driven from Java needs. One per
+// process; Java objects carry its address in their long field "ombrixObjects",
+// and the native library reads the callback object, the ninth field, from it.
+// The nine fields keep this order with no gaps.
+class OmbrixObjects
+{
+public:
+    // All fields null, then a new exit thread and a new callback object.
+    // Message thread.
+    OmbrixObjects();
+    // Destroy(), then the callback object, which the record owns.
+    ~OmbrixObjects();
+
+    // Releases the record's objects (message thread). The cabinet, preset and
+    // sound managers belong to later parts of the program and must have been
+    // released by their owners before.
+    void Destroy();
+
+    // True while the address is a constructed, not yet destroyed record.
+    // Any thread.
+    static bool IsLiveRecord (const void* address) noexcept;
+
+    void* hostObject = nullptr;
+    juce::Component* hostInterface = nullptr;
+    CabinetMgr* cabinetManager = nullptr;
+    PresetManager* presetManager = nullptr;
+    OmbSoundManager* soundManager = nullptr;
+    OmbrixGLManager* glManager = nullptr;
+    jobject javaObjects = nullptr;
+    ExitThread* exitThread = nullptr;
+    OmbrixCommon* callbacks = nullptr;
+
+    OmbrixObjects (const OmbrixObjects&) = delete;
+    OmbrixObjects& operator= (const OmbrixObjects&) = delete;
+};

@@ -1,0 +1,87 @@
+// Starts the Java engine once (or twice) in its own process and reports what
+// happened, for the start-up tests that need a fresh process each.
+//
+//   engine_startup_probe [--recreate] [--profile] [--debug-port=N]
+//
+// Prints every log line as "LOG: ...", the JVM's options as "OPTION: ...",
+// and "RESULT initialized=B errorCode=N" for each engine.
+
+#include "engine_probe/JvmInspection.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+void Report (JavaEngine& engine)
+{
+    std::printf ("RESULT initialized=%d errorCode=%d\n", engine.initialized ? 1 : 0, (int) engine.errorCode);
+    if (auto* env = engine.GetJNIEnv())
+        for (auto& option : JvmInspection::GetInputArguments (env))
+            std::printf ("OPTION: %s\n", option.toRawUTF8());
+    std::fflush (stdout);
+}
+
+// Calls the static Java log native, which reaches the program through the library.
+void LogFromJava (JavaEngine& engine, const char* text)
+{
+    auto* env = engine.GetJNIEnv();
+    if (env == nullptr)
+        return;
+    jclass cls = engine.FindClass ("ombrix/core/OmbrixSystem");
+    jmethodID log = engine.GetStaticMethodID (cls, "Log", "(Ljava/lang/String;)V");
+    jstring message = env->NewStringUTF (text);
+    engine.CallStaticVoidMethod (cls, log, message);
+    env->DeleteLocalRef (message);
+    env->DeleteLocalRef (cls);
+}
+}
+
+int main (int argc, char** argv)
+{
+    bool recreate = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--recreate") == 0)
+            recreate = true;
+        else if (std::strcmp (argv[i], "--profile") == 0)
+            profileClientProcess = true;
+        else if (std::strncmp (argv[i], "--debug-port=", 13) == 0)
+        {
+            jvmDebugAgentEnabled = true;
+            jvmDebugPort = std::atoi (argv[i] + 13);
+        }
+    }
+
+    JvmInspection::CapturingLogger logger (true);
+    juce::Logger::setCurrentLogger (&logger);
+
+    auto* engine = JavaEngine::GetInstance();
+    Report (*engine);
+
+    if (! engine->initialized)
+    {
+        // Without a JVM every operation answers empty; numbers still parse.
+        std::printf ("NO JVM: env=%d class=%d api=%d module=%d parse=%g\n",
+                     engine->GetJNIEnv() != nullptr, engine->FindClass ("java/lang/Object") != nullptr,
+                     (int) engine->GetApiVersion(),
+                     engine->LoadModuleClass (nullptr, "a/B", 1, nullptr, false, nullptr) != nullptr,
+                     engine->ParseStringToDouble ("1.5"));
+        std::fflush (stdout);
+    }
+
+    if (recreate && engine->initialized)
+    {
+        LogFromJava (*engine, "Java log before re-creation");
+        JavaEngine::DeleteInstance();
+        std::printf ("ENGINE DELETED\n");
+        std::fflush (stdout);
+        engine = JavaEngine::GetInstance();
+        Report (*engine);
+        LogFromJava (*engine, "Java log after re-creation");
+    }
+
+    JavaEngine::DeleteInstance();
+    juce::Logger::setCurrentLogger (nullptr);
+    return 0;
+}

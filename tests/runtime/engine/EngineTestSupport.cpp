@@ -1,0 +1,131 @@
+#include "runtime/engine/EngineTestSupport.h"
+#include "support/TestSupport.h"
+#include "platform/PlatformFolders.h"
+#include <gtest/gtest.h>
+
+namespace EngineTestSupport
+{
+namespace
+{
+// Deletes the engine and detaches the logger when the test program ends.
+class EngineEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        JavaEngine::DeleteInstance();
+        juce::Logger::setCurrentLogger (nullptr);
+    }
+};
+
+[[maybe_unused]] auto* const engineEnvironment = ::testing::AddGlobalTestEnvironment (new EngineEnvironment());
+}
+
+JvmInspection::CapturingLogger& Logger()
+{
+    static JvmInspection::CapturingLogger logger;
+    return logger;
+}
+
+static juce::StringArray& StartupStore()
+{
+    static juce::StringArray lines;
+    return lines;
+}
+
+JavaEngine& Engine()
+{
+    if (auto* existing = JavaEngine::GetExistingInstance())
+        return *existing;
+    juce::Logger::setCurrentLogger (&Logger());
+    Logger().Clear();
+    auto* engine = JavaEngine::GetInstance();
+    StartupStore() = Logger().GetLines();
+    return *engine;
+}
+
+juce::StringArray StartupLines()
+{
+    Engine();
+    return StartupStore();
+}
+
+int RunProcess (const juce::StringArray& command, juce::String& output, int timeoutMs)
+{
+    juce::ChildProcess child;
+    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        output = "could not start " + command[0];
+        return -1;
+    }
+    juce::MemoryOutputStream collected;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    char buffer[4096];
+    for (;;)
+    {
+        const int read = child.readProcessOutput (buffer, sizeof (buffer));
+        if (read > 0)
+        {
+            collected.write (buffer, (size_t) read);
+            continue;
+        }
+        if (! child.isRunning())
+            break;
+        if (juce::Time::getMillisecondCounter() > deadline)
+        {
+            child.kill();
+            output = collected.toString() + "\n(timed out)";
+            return -1;
+        }
+    }
+    output = collected.toString();
+    return (int) child.getExitCode();
+}
+
+juce::File CompileJava (const std::map<juce::String, juce::String>& sources, juce::String& output)
+{
+    static int counter = 0;
+    auto root = TestSupport::GetTestRoot().getChildFile ("javac-" + juce::String (++counter));
+    auto sourceDir = root.getChildFile ("src");
+    auto classDir = root.getChildFile ("classes");
+    classDir.createDirectory();
+
+    juce::StringArray command { juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/javac", "-nowarn",
+                                "-cp", PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("Ombrix/ombrix.jar").getFullPathName(),
+                                "-d", classDir.getFullPathName() };
+    for (auto& [classPath, text] : sources)
+    {
+        auto file = sourceDir.getChildFile (classPath + ".java");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+        command.add (file.getFullPathName());
+    }
+    if (RunProcess (command, output) != 0)
+        return {};
+    return classDir;
+}
+
+std::map<juce::String, juce::MemoryBlock> ClassFilesIn (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> result;
+    for (auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.class"))
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        result[file.getRelativePathFrom (folder).replaceCharacter ('\\', '/')] = bytes;
+    }
+    return result;
+}
+
+std::shared_ptr<juce::MemoryBlock> MakeJar (const std::map<juce::String, juce::MemoryBlock>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& [name, bytes] : entries)
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), 6, name, juce::Time::getCurrentTime());
+    auto jar = std::make_shared<juce::MemoryBlock>();
+    juce::MemoryOutputStream out (*jar, false);
+    builder.writeToStream (out, nullptr);
+    out.flush();
+    return jar;
+}
+}

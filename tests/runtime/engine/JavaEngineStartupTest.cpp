@@ -1,0 +1,175 @@
+#include "runtime/engine/EngineTestSupport.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
+#include "platform/PlatformFolders.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace EngineTestSupport;
+
+TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    EXPECT_EQ (engine.errorCode, 0);
+
+    const auto common = PlatformFolders::GetCommonApplicationDataFolder().getFullPathName();
+    const auto classPath = "-Djava.class.path=" + common + "/Ombrix/ombrix.jar";
+    const juce::StringArray expectedLines {
+        classPath,
+        "Selecting G1GC.",
+        "Creating Java Virtual Machine (JVM).",
+        "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
+        "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
+        "Creating new VM..",
+        "JVM successfully created.",
+        "Ombrix API Version Number 1"
+    };
+    EXPECT_EQ (StartupLines(), expectedLines) << StartupLines().joinIntoString ("\n");
+
+    // What the JVM itself reports having been started with (it lists the
+    // class path as a property, not among its arguments).
+    auto* env = engine.GetJNIEnv();
+    auto expectedOptions = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1);
+    expectedOptions.remove (0);
+    EXPECT_EQ (JvmInspection::GetInputArguments (env), expectedOptions);
+    jclass systemClass = engine.FindClass ("java/lang/System");
+    jstring key = env->NewStringUTF ("java.class.path");
+    auto value = static_cast<jstring> (env->CallStaticObjectMethod (systemClass,
+        env->GetStaticMethodID (systemClass, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;"), key));
+    EXPECT_EQ ("-Djava.class.path=" + JavaStringToString (env, value), classPath);
+
+    // The SDK's application initialisation ran, and the base loader exists.
+    jclass system = engine.FindClass ("ombrix/core/OmbrixSystem");
+    ASSERT_NE (system, nullptr);
+    EXPECT_TRUE (env->CallStaticBooleanMethod (system, env->GetStaticMethodID (system, "IsInitialized", "()Z")));
+    EXPECT_NE (engine.GetBaseClassLoader(), nullptr);
+    EXPECT_EQ (engine.GetApiVersion(), 1);
+}
+
+namespace
+{
+struct ProbeRun
+{
+    int exitCode = -1;
+    juce::String output;
+
+    bool Has (const juce::String& text) const { return output.contains (text); }
+    juce::StringArray Options() const
+    {
+        juce::StringArray options;
+        for (auto& line : juce::StringArray::fromLines (output))
+            if (line.startsWith ("OPTION: "))
+                options.add (line.fromFirstOccurrenceOf ("OPTION: ", false, false));
+        return options;
+    }
+};
+
+// Runs the probe with the product data root pointed at the given folder.
+ProbeRun RunProbe (const juce::File& dataRoot, const juce::StringArray& arguments = {})
+{
+    const char* previous = std::getenv ("TRELLANE_COMMON_DATA");
+    const juce::String saved = previous != nullptr ? juce::String (previous) : juce::String();
+    ::setenv ("TRELLANE_COMMON_DATA", dataRoot.getFullPathName().toRawUTF8(), 1);
+
+    juce::StringArray command { TRELLANE_ENGINE_PROBE };
+    command.addArray (arguments);
+    ProbeRun run;
+    run.exitCode = RunProcess (command, run.output);
+
+    if (previous != nullptr)
+        ::setenv ("TRELLANE_COMMON_DATA", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("TRELLANE_COMMON_DATA");
+    return run;
+}
+
+juce::File TestLibrary (const char* name)
+{
+    return juce::File (TRELLANE_TEST_LIBS_DIR).getChildFile (name);
+}
+
+// A data root with the real runtime and SDK, and the given native library.
+juce::File MakeDataRoot (const juce::String& name, const juce::File& nativeLibrary)
+{
+    auto root = TestSupport::GetTestRoot().getChildFile (name);
+    auto ombrix = root.getChildFile ("Ombrix");
+    ombrix.getChildFile ("QRE22").createDirectory();
+    juce::File (TRELLANE_TEST_JDK_HOME).createSymbolicLink (ombrix.getChildFile ("QRE22/64"), true);
+    TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/ombrix.jar").createSymbolicLink (ombrix.getChildFile ("ombrix.jar"), true);
+    if (nativeLibrary.existsAsFile())
+        nativeLibrary.copyFileTo (ombrix.getChildFile ("libOmbrixCommon.so"));
+    return root;
+}
+}
+
+TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
+{
+    {
+        auto root = TestSupport::GetTestRoot().getChildFile ("no-runtime");
+        root.createDirectory();
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=1")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: Could not open virtual machine library.")) << run.output;
+        EXPECT_FALSE (run.Has ("Opening Common Interface")) << run.output;
+        EXPECT_TRUE (run.Has ("NO JVM: env=0 class=0 api=0 module=0 parse=1.5")) << run.output;
+    }
+    {
+        // A "runtime" that is a shared library without the JVM's entry points.
+        auto root = TestSupport::GetTestRoot().getChildFile ("bad-runtime");
+        auto jvm = root.getChildFile ("Ombrix/QRE22/64/lib/server/libjvm.so");
+        jvm.getParentDirectory().createDirectory();
+        ASSERT_TRUE (TestLibrary ("libOmbrixCommonNoVersion.so").copyFileTo (jvm));
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=2")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: Could not locate virtual machine library function.")) << run.output;
+    }
+    {
+        auto root = MakeDataRoot ("no-library", {});
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=5")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: Failed to open Common Interface at " + root.getFullPathName() + "/Ombrix/libOmbrixCommon.so")) << run.output;
+    }
+    {
+        auto root = MakeDataRoot ("old-library", TestLibrary ("libOmbrixCommonV20901.so"));
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=6")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: Common Library version 20901 does not match our version 20902\n")) << run.output;
+        EXPECT_FALSE (run.Has ("Creating new VM")) << run.output;
+    }
+    {
+        auto root = MakeDataRoot ("unversioned-library", TestLibrary ("libOmbrixCommonNoVersion.so"));
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+    }
+}
+
+TEST (JavaEngineStartup, RecreatedEngineJoinsTheRunningJvmAndKeepsItsNatives)
+{
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--recreate" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    auto afterDelete = run.output.fromFirstOccurrenceOf ("ENGINE DELETED", false, false);
+    EXPECT_TRUE (run.Has ("LOG: Java log before re-creation")) << run.output;
+    EXPECT_TRUE (afterDelete.contains ("LOG: Attaching to existing VM..")) << run.output;
+    EXPECT_TRUE (afterDelete.contains ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_FALSE (afterDelete.contains ("Creating new VM..")) << run.output;
+    // The library stayed loaded and bound: Java still reaches the program.
+    EXPECT_TRUE (afterDelete.contains ("LOG: Java log after re-creation")) << run.output;
+}
+
+TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)
+{
+    juce::StreamingSocket probe;
+    ASSERT_TRUE (probe.createListener (0, "127.0.0.1"));
+    const int port = probe.getBoundPort();
+    probe.close();
+
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--profile", "--debug-port=" + juce::String (port) });
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    const auto options = run.Options();
+    ASSERT_FALSE (options.isEmpty()) << run.output;
+    EXPECT_FALSE (options.contains ("-XX:+DisableAttachMechanism"));
+    EXPECT_EQ (options[options.size() - 1],
+               "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (port));
+}
