@@ -15,3 +15,6 @@ add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)
 target_compile_options(trellane PRIVATE ${TRELLANE_WARNINGS})
 add_dependencies(trellane trellane_common_data)
+
+# The host part's dialog frame, message dialogs, list widgets and look and feel.
+trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_services)
