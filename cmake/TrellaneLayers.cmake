@@ -18,3 +18,6 @@ add_dependencies(trellane trellane_common_data)
 
 # The host part's dialog frame, message dialogs, list widgets and look and feel.
 trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_services)
+
+# Designer UI toolkit: widgets, trees, lists, look and feel, helpers.
+trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui)
