@@ -168,7 +168,11 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     for (auto& n : named)
         namedColours[n.first] = Colour (n.second);
 
-    setDefaultSansSerifTypefaceName ("Arial");
+    // Arial where it is installed; elsewhere the platform's own sans-serif
+    // stays, since a missing face would draw no text at all.
+    const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
+    if (hasArial)
+        setDefaultSansSerifTypefaceName ("Arial");
 
     radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
     radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
@@ -180,7 +184,7 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     for (int state = 0; state < 3; ++state)
         comboArrowImages.SetSvg (state, ComboArrowSvg (state));
 
-    menuFont = Font ("Arial", 15.0f, Font::plain);
+    menuFont = hasArial ? Font ("Arial", 15.0f, Font::plain) : Font (15.0f, Font::plain);
 }
 
 OmbrixLookAndFeel::~OmbrixLookAndFeel()

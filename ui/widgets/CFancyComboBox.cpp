@@ -256,6 +256,10 @@ void CFancyComboBox::focusLost (juce::Component::FocusChangeType cause)
 {
     if (dropdown == nullptr || ! shown || closing)
         return;
+    // Focus that moves into the pop-up (its search field) does not leave it.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        if (container != nullptr && (focused == container.get() || container->isParentOf (focused)))
+            return;
     if (cause == juce::Component::focusChangedByMouseClick
         && dropdown->getScreenBounds().contains (juce::Desktop::getMousePosition()))
         return;

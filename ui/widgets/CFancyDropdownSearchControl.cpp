@@ -88,7 +88,11 @@ void CFancyDropdownSearchControl::paint (juce::Graphics& g)
     if (searchText.isEmpty())
     {
         g.setColour (juce::Colour (0xff808080));
-        g.setFont (juce::Font ("<sans-serif>", (float) (h - 8), juce::Font::italic));
+        // Italic by slanting the plain face: an italic face of the default
+        // family is not installed everywhere, and a missing one draws nothing.
+        g.setFont (juce::Font ((float) (h - 8)));
+        juce::Graphics::ScopedSaveState save (g);
+        g.addTransform (juce::AffineTransform::shear (-0.2f, 0.0f).translated (0.2f * (float) (h - 4), 0.0f));
         g.drawText (placeholder, 8, 4, boxWidth - 12, h - 8, juce::Justification::centredLeft, true);
     }
 }

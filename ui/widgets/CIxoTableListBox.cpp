@@ -588,6 +588,10 @@ void CIxoTableListBox::focusLost (juce::Component::FocusChangeType cause)
 {
     if (cellDropdown == nullptr || ! dropdownShown || closing)
         return;
+    // Focus that moves into the pop-up (its search field) does not leave it.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        if (dropdownContainer != nullptr && (focused == dropdownContainer.get() || dropdownContainer->isParentOf (focused)))
+            return;
     if (cause == juce::Component::focusChangedByMouseClick)
     {
         auto p = cellDropdown->getMouseXYRelative();

@@ -43,7 +43,10 @@ TEST (OmbrixLookAndFeel, PaletteNamedColoursAndButtons)
     EXPECT_EQ (lf.findColour (0x5000001).getARGB(), 0xfffee600u);
     EXPECT_EQ (lf.getDefaultScrollbarWidth(), 11);
     EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 15.0f);
-    EXPECT_EQ (lf.getPopupMenuFont().getTypefaceName(), "Arial");
+    if (juce::Font::findAllTypefaceNames().contains ("Arial", true))
+    {
+        EXPECT_EQ (lf.getPopupMenuFont().getTypefaceName(), "Arial");
+    }
 
     std::unique_ptr<juce::Button> minimise (lf.createDocumentWindowButton (juce::DocumentWindow::minimiseButton));
     std::unique_ptr<juce::Button> maximise (lf.createDocumentWindowButton (juce::DocumentWindow::maximiseButton));
