@@ -81,6 +81,8 @@ namespace GuiTestKit
         {
             static juce::int64 fakeTime = juce::Time::currentTimeMillis();
             fakeTime = juce::jmax (fakeTime + 40, juce::Time::currentTimeMillis());
+            // Keyboard modifiers reach mouse events through the global state.
+            juce::ModifierKeys::currentModifiers = mods;
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, posInTop, mods,
                                     juce::MouseInputSource::defaultPressure,
                                     juce::MouseInputSource::defaultOrientation, fakeTime);
