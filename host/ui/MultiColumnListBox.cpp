@@ -200,7 +200,13 @@ void MultiColumnListBox::DeselectOtherColumns (int row)
         if (selected < 0)
             continue;
         if (selected + columnModels[i]->GetFirstRow() != row)
+        {
             columns[i]->deselectAllRows();
+            // The arrow keys start from the stored row: it must stay a
+            // selected row or none.
+            if (selectedRow >= columnModels[i]->GetFirstRow() && selectedRow <= columnModels[i]->GetLastRow())
+                selectedRow = -1;
+        }
     }
 }
 

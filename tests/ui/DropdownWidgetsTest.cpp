@@ -259,3 +259,32 @@ TEST_F (DesignerFixture, ComboBoxSizeRules)
     Fill (few, 14);
     EXPECT_FALSE (few.showSearch);
 }
+
+TEST_F (DesignerFixture, ContainerClosesOnFocusLossModalClicksAndPressesLeftOfIt)
+{
+    CFancyDropdownContainer container (nullptr);
+    MessageLog log;
+    container.addActionListener (&log);
+    container.setSize (200, 100);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    auto event = [&source, &container] (float x)
+    {
+        return juce::MouseEvent (source, { x, 5.0f }, {}, 0, 0, 0, 0, 0, &container, &container,
+                                 juce::Time(), { x, 5.0f }, juce::Time(), 1, false);
+    };
+    container.mouseDown (event (3.0f));
+    container.mouseDown (event (-0.4f));
+    container.mouseDown (event (-0.6f));
+    container.focusLost (juce::Component::focusChangedByMouseClick);
+    container.inputAttemptWhenModal();
+    container.resized();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.size() >= 5; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (log.messages.joinIntoString (","),
+               "Dropdown Container Resized,kill dropdown,kill dropdown,kill dropdown,Dropdown Container Resized");
+
+    // Painted dark.
+    auto image = Snapshot (container);
+    EXPECT_TRUE (Near (image.getPixelAt (100, 50), juce::Colour (0xff202020)));
+}

@@ -116,6 +116,7 @@ TEST_F (ListFixture, ClickWheelAndHiddenUpdates)
     EXPECT_EQ (model.clicked.getLast(), 5);
     EXPECT_EQ (list.GetColumn (0)->getSelectedRow (0), -1);
     EXPECT_EQ (list.GetColumn (1)->getSelectedRow (0), 1);
+    EXPECT_EQ (list.GetSelectedRow(), -1);   // the stored row was in a column that lost its selection
 
     // Hovering reports the real row.
     auto& top = *window;

@@ -200,3 +200,44 @@ TEST (OmbrixLookAndFeel, MultiLineLabelFollowsApiLevel)
     EXPECT_TRUE (Near (current.getPixelAt (0, 0), juce::Colours::black));
     label.setLookAndFeel (nullptr);
 }
+
+TEST (OmbrixLookAndFeel, TabsAndTitleBars)
+{
+    OmbrixLookAndFeel lf;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lf);
+    bar.addTab ("One", juce::Colours::grey, -1);
+    bar.addTab ("Two", juce::Colours::grey, -1);
+    bar.addTab ("Three", juce::Colours::grey, -1);
+    bar.setBounds (0, 0, 300, 30);
+    bar.setCurrentTabIndex (1);
+
+    auto paintTab = [&lf] (juce::TabBarButton& b, bool over)
+    {
+        juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true);
+        juce::Graphics g (image);
+        lf.drawTabButton (b, g, over, false);
+        return image;
+    };
+    auto* first = bar.getTabButton (0);
+    auto* middle = bar.getTabButton (1);
+    auto* last = bar.getTabButton (2);
+    auto firstImage = paintTab (*first, false);
+    EXPECT_TRUE (Near (firstImage.getPixelAt (first->getWidth() / 2, 3), juce::Colour (0xff7a7a7a)));
+    EXPECT_EQ (firstImage.getPixelAt (0, 0).getAlpha(), 0);                       // rounded top-left corner
+    EXPECT_GT (firstImage.getPixelAt (first->getWidth() - 1, 0).getAlpha(), 200);  // square top-right corner
+    EXPECT_TRUE (Near (paintTab (*middle, false).getPixelAt (middle->getWidth() / 2, 3), juce::Colour (0xfffee600)));
+    auto lastImage = paintTab (*last, true);
+    EXPECT_TRUE (Near (lastImage.getPixelAt (last->getWidth() / 2, 3), juce::Colour (0xfffee600)));
+    EXPECT_EQ (lastImage.getPixelAt (last->getWidth() - 1, 0).getAlpha(), 0);
+    bar.setLookAndFeel (nullptr);
+
+    juce::DocumentWindow window ("Title", juce::Colours::black, juce::DocumentWindow::allButtons);
+    juce::Image title (juce::Image::ARGB, 200, 24, true);
+    {
+        juce::Graphics g (title);
+        lf.drawDocumentWindowTitleBar (window, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (title.getPixelAt (190, 12), juce::Colour (0xffbda800)));   // not the active window
+    EXPECT_TRUE (Near (title.getPixelAt (0, 12), juce::Colour (0xff808080)));
+}
