@@ -142,3 +142,47 @@ TEST (DesignerLookAndFeel, ButtonsAndComboBox)
     EXPECT_TRUE (Near (comboImage.getPixelAt (120 - 23 + 1, 1), juce::Colour (0xfff9e800), 10));
     combo.setLookAndFeel (nullptr);
 }
+
+TEST (DesignerLookAndFeel, TitleBarsAndPropertyRows)
+{
+    CTrellaneLookAndFeel lf;
+    juce::DialogWindow dialog ("Dialog", juce::Colours::black, true);
+    juce::DocumentWindow document ("Document", juce::Colours::black, juce::DocumentWindow::allButtons);
+    juce::Image image (juce::Image::ARGB, 200, 24, true);
+    {
+        juce::Graphics g (image);
+        lf.drawDocumentWindowTitleBar (dialog, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (190, 2), juce::Colour (0xfffee600)));
+    {
+        juce::Graphics g (image);
+        lf.drawDocumentWindowTitleBar (document, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (190, 2),
+                       lf.getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground)));
+
+    juce::TextPropertyComponent designerRow (juce::Value(), "Name", 20, false);
+    juce::TextPropertyComponent frameworkRow (juce::Value(), "Other", 20, false);
+    designerRow.setLookAndFeel (&lf);
+    frameworkRow.setLookAndFeel (&lf);
+    designerRow.setSize (300, 25);
+    frameworkRow.setSize (300, 25);
+    frameworkRow.setColour (juce::PropertyComponent::backgroundColourId, juce::Colour (0xff112233));
+    CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook() = [&designerRow] (const juce::PropertyComponent& c) { return &c == &designerRow; };
+
+    juce::Image row (juce::Image::ARGB, 300, 25, true);
+    {
+        juce::Graphics g (row);
+        lf.drawPropertyComponentBackground (g, 300, 25, designerRow);
+    }
+    EXPECT_TRUE (Near (row.getPixelAt (5, 5), juce::Colour (0xff363636)));
+    EXPECT_EQ (row.getPixelAt (5, 24).getAlpha(), 0);   // the last line stays clear
+    {
+        juce::Graphics g (row);
+        lf.drawPropertyComponentBackground (g, 300, 25, frameworkRow);
+    }
+    EXPECT_TRUE (Near (row.getPixelAt (5, 5), juce::Colour (0xff112233)));
+    CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook() = nullptr;
+    designerRow.setLookAndFeel (nullptr);
+    frameworkRow.setLookAndFeel (nullptr);
+}
