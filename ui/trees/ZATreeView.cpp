@@ -698,6 +698,7 @@ void ZATreeView::showDragHighlight (const InsertPoint& ip)
         addAndMakeVisible (dragInsertPointHighlight.get());
         addAndMakeVisible (dragTargetGroupHighlight.get());
     }
+    beginDragAutoRepeat (100);
     dragInsertPointHighlight->SetTargetPosition (ip, viewport->getViewWidth());
     if (ip.item != nullptr)
     {
