@@ -21,13 +21,16 @@ include(cmake/TrellaneNatives.cmake)
 # library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_host DIRS host web DEPS trellane_controls)
+trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_controls)
 target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
-# Designer UI toolkit: panes, widgets, look and feel and helpers.
-trellane_library(trellane_ui DIRS ui DEPS trellane_services)
+# The host part's dialog frame, message dialogs, list widgets and look and feel.
+trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_services)
+
+# Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
+trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
 trellane_library(trellane_source DIRS source DEPS trellane_ui)
@@ -36,7 +39,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_ui)
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_controls trellane_source trellane_ui trellane_services)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_engine trellane_controls trellane_source trellane_ui trellane_services)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 

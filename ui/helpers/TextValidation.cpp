@@ -1,5 +1,5 @@
 #include "ui/helpers/TextValidation.h"
-#include "ui/helpers/IsJavaKeyword.h"
+#include "ui/widgets/JavaKeywords.h"
 #include "ui/helpers/MessageBoxes.h"
 #include <locale>
 
@@ -45,6 +45,15 @@ namespace
     }
 }
 
+namespace
+{
+    // The keyword table, plus the lone underscore, which no Java name may be.
+    bool IsReservedJavaWord (const juce::String& text)
+    {
+        return text == "_" || IsJavaKeyword (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+    }
+}
+
 bool ValidatePackageName (const juce::String& name, bool allowUpperCase)
 {
     if (name.isEmpty())
@@ -68,7 +77,7 @@ bool ValidatePackageName (const juce::String& name, bool allowUpperCase)
             return PackageAlert ("package.startNumber");
 
     for (auto& segment : segments)
-        if (IsJavaKeyword (segment, segment.length()))
+        if (IsReservedJavaWord (segment))
             return PackageAlert ("package.keyword", segment);
 
     return true;
@@ -90,7 +99,7 @@ bool IsValidJavaIdentifier (const juce::String& text)
         if (! (IsIdentifierLetterOrDigit (c) || c == '_' || c == '$'))
             return false;
     }
-    return ! IsJavaKeyword (text, text.length());
+    return ! IsReservedJavaWord (text);
 }
 
 bool IsValidJavaIdentifierText (const juce::String& text)

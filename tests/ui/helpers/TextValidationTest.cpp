@@ -1,5 +1,4 @@
 #include "ui/helpers/TextValidation.h"
-#include "ui/helpers/IsJavaKeyword.h"
 #include "AlertCatcher.h"
 #include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
@@ -69,8 +68,6 @@ TEST (TextValidation, JavaIdentifiers)
         { "true", false }, { "null", false }, { "_", false }, { "Class", true },
     }, "IsValidJavaIdentifier");
     EXPECT_TRUE (IsValidJavaIdentifierText ("$value"));
-    EXPECT_TRUE (IsJavaKeyword ("synchronized", 12));
-    EXPECT_FALSE (IsJavaKeyword ("record", 6));
 }
 
 TEST (TextValidation, NumberTexts)
