@@ -8,30 +8,45 @@ trellane_library(trellane_platform DIRS platform)
 # designer component reaches.
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
-# The embedded Java engine: JNI access layer, class loaders and the one
-# natives table from which the callback interface is generated.
+# The embedded Java engine: JVM start-up, JNI access, class loading, native
+# registration and the record of objects that Java reaches.
 trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_services)
 include(cmake/TrellaneNatives.cmake)
 
-# Host engine parts shared by the runtime controls: the cross-thread update
-# queue, the SVG drawable cache and the GIF frame loader.
+# Host engine parts that the runtime controls stand on: the cross-thread
+# update queue, the SVG drawable cache and the GIF frame loader.
 trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_services)
 
-# Runtime panel controls, skins and the shared resource store.
+# Runtime panel controls, skins, the control base and the shared resource store.
 trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engine trellane_engine trellane_services)
 # The engine's generated callback operations call the control bodies of the
 # natives table, so whatever links the engine links the controls as well.
 target_link_libraries(trellane_engine INTERFACE trellane_controls)
 
+# Host engine parts (settings, logging switch) with the web client and the
+# web-side stores they reach; the two sides call each other, so they share one
+# library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_web DIRS web DEPS trellane_controls)
-target_compile_definitions(trellane_web PRIVATE
+trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_controls)
+target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
+# The host part's dialog frame, message dialogs, list widgets and look and feel.
+trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_services)
+
+# Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
+trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui)
+
+# Source pane, Java tool launching and the SDK's programming-interface tables.
+trellane_library(trellane_source DIRS source DEPS trellane_ui)
+
+# Application object, main window and the central controller. The key under
+# which the designer's settings file keeps the account password and access
+# token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_web trellane_controls trellane_services)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_engine trellane_controls trellane_source trellane_ui trellane_services)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 

@@ -20,14 +20,15 @@ function(trellane_library name)
   target_precompile_headers(${name} PRIVATE "${CMAKE_SOURCE_DIR}/platform/JuceIncludes.h")
 endfunction()
 
-# One test program per folder of tests/; every TEST in it becomes a CTest test.
+# One test program per folder of tests/ (not its sub-folders, which have
+# programs of their own); every TEST in it becomes a CTest test.
 # LABELS "display" marks programs that need an X display (the test command
 # runs CTest under Xvfb).
 function(trellane_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS;LABELS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
   add_executable(${name} ${sources})

@@ -5,13 +5,13 @@
 // the message thread before the engine that reads them is created.
 
 // True in any test client (read by the modules' Java code).
-inline bool testClientProcess = false;
+extern bool testClientProcess;
 
 // True in a profiling test client (read by the Java engine).
-inline bool profileClientProcess = false;
+extern bool profileClientProcess;
 
 // The port of the JDWP agent; -1 until a port has been chosen.
-inline int jvmDebugPort = -1;
+extern int jvmDebugPort;
 
 // Whether the Java engine starts its JDWP agent on jvmDebugPort.
-inline bool jvmDebugAgentEnabled = false;
+extern bool jvmDebugAgentEnabled;

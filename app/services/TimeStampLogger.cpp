@@ -5,6 +5,14 @@ namespace
 {
     std::atomic<TimeStampLogger*> processLogger { nullptr };
 
+    // Writers hold it shared while they write; replacing the logger holds it
+    // exclusively, so a logger taken out of service is no longer in use.
+    juce::ReadWriteLock& ProcessLoggerLock()
+    {
+        static juce::ReadWriteLock lock;
+        return lock;
+    }
+
     juce::File PrepareFile (const juce::File& logFile)
     {
         logFile.getParentDirectory().createDirectory();
@@ -12,8 +20,8 @@ namespace
     }
 }
 
-TimeStampLogger::TimeStampLogger (const juce::File& logFile)
-    : juce::FileLogger (PrepareFile (logFile), {}, 0)
+TimeStampLogger::TimeStampLogger (const juce::File& logFile, const juce::String& welcomeMessage)
+    : juce::FileLogger (PrepareFile (logFile), welcomeMessage, 0)
 {
 }
 
@@ -39,12 +47,14 @@ TimeStampLogger* GetProcessLogger() noexcept
 
 void InstallProcessLogger (TimeStampLogger* logger) noexcept
 {
+    const juce::ScopedWriteLock sl (ProcessLoggerLock());
     processLogger.store (logger);
     juce::Logger::setCurrentLogger (logger);
 }
 
 void LogLine (const juce::String& text)
 {
+    const juce::ScopedReadLock sl (ProcessLoggerLock());
     if (auto* logger = processLogger.load())
         logger->logMessage (text);
 }

@@ -9,8 +9,9 @@ class TimeStampLogger : public juce::FileLogger
 public:
     // Starts a fresh log in the given file: an earlier log of the same name is
     // deleted and the folder is created when missing. A file that cannot be
-    // written leaves the log silent.
-    explicit TimeStampLogger (const juce::File& logFile);
+    // written leaves the log silent. The welcome message heads the file's
+    // opening block.
+    explicit TimeStampLogger (const juce::File& logFile, const juce::String& welcomeMessage = {});
 
     void logMessage (const juce::String& message) override;
 
@@ -26,7 +27,8 @@ TimeStampLogger* GetProcessLogger() noexcept;
 
 // Makes the logger the process logger and the framework's current logger, or
 // clears both when given null. The caller keeps ownership and must clear the
-// pointer before deleting the logger.
+// pointer before deleting the logger; once this returns, no LogLine call is
+// still writing to the logger it replaced.
 void InstallProcessLogger (TimeStampLogger* logger) noexcept;
 
 // Writes a text to the process log; does nothing when there is no logger.

@@ -2,6 +2,7 @@
 #include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/Module.h"
 #include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/NativeObjectRegistry.h"
@@ -82,13 +83,6 @@ bool IsLiveOmbrixComponent (const void* address)
 {
     std::lock_guard<std::mutex> hold (RegistryLock());
     return LiveControls().count (address) > 0;
-}
-
-bool IsRightClickOrLongPress (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-        return true;
-    return e.source.isTouch() && ! e.mouseWasDraggedSinceMouseDown() && e.getLengthOfMousePress() >= 750;
 }
 
 juce::uint32 OmbrixComponent::PeekNextComponentID()

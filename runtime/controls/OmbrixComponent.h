@@ -160,6 +160,3 @@ void LookUpJavaMouseCallbacks (JNIEnv* env, jobject object, OmbrixComponent* con
 
 // True when the address is a live control. Any thread.
 bool IsLiveOmbrixComponent (const void* address);
-
-// True when the event is a right click or a long press.
-bool IsRightClickOrLongPress (const juce::MouseEvent& e);

@@ -2,7 +2,39 @@
 
 #include "platform/JuceIncludes.h"
 
+// Small helpers shared by the runtime controls and the host engine parts.
+// Stateless; IsRightClickOrLongPress runs in mouse handlers on the message
+// thread, the others on any thread.
+
+// With common true: the maker's folder "ZorvikAudio" in the data folder shared
+// by all users (the product data root on this system). With common false: the
+// user's application-data folder, with no maker folder added.
+juce::String GetCompanyDataFolder (bool common);
+
+// True when the event should open a pop-up menu: a right click, or a touch held
+// still (distance rounding to 0) for at least one second.
+bool IsRightClickOrLongPress (const juce::MouseEvent& event);
+
+// The decision of IsRightClickOrLongPress on the event's facts.
+bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
+                         juce::RelativeTime heldFor);
+
 // True when the first bytes (at most 128, up to the first zero byte) contain
-// the text "svg"; false for null data or size 0.
+// "svg" in lower case.
 bool IsSvgData (const void* data, int size);
 bool IsSvgBlock (const juce::MemoryBlock& block);
+
+// A key-press description as shown in menus and tooltips: unchanged except on
+// macOS, where modifier and key names become their symbols.
+juce::String FormatShortcutText (const juce::String& text);
+
+// A one-character key name for a keyboard scan code; this system offers no
+// such lookup, so the answer is always empty.
+juce::String GetKeyCharForScanCode (int scanCode);
+
+// "Trebuchet MS" for "Trebuchet", otherwise the name unchanged.
+juce::String ChooseFontName (const juce::String& name);
+
+// A drawing made from image or SVG bytes; the caller owns it; null when the
+// bytes make nothing.
+std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size);

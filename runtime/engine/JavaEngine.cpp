@@ -307,7 +307,7 @@ void JavaEngine::StartUp()
         {
             systemClass = static_cast<jclass> (env->NewGlobalRef (cls));
             systemGcMethod = GetStaticMethodID (cls, "gc", "()V");
-            CheckException (env);
+            env->ExceptionClear();   // a missing method only skips the garbage collection
             env->DeleteLocalRef (cls);
         }
     }
@@ -326,7 +326,7 @@ void JavaEngine::StartUp()
             if (auto method = GetStaticMethodID (cls, "InitializeApplication", "()V"))
                 CallStaticVoidMethod (cls, method);
             else
-                CheckException (env);
+                env->ExceptionClear();   // an SDK without it needs no initialisation
             env->DeleteLocalRef (cls);
         }
     }

@@ -59,6 +59,17 @@ int main (int argc, char** argv)
     auto* engine = JavaEngine::GetInstance();
     Report (*engine);
 
+    if (! engine->initialized)
+    {
+        // Without a JVM every operation answers empty; numbers still parse.
+        std::printf ("NO JVM: env=%d class=%d api=%d module=%d parse=%g\n",
+                     engine->GetJNIEnv() != nullptr, engine->FindClass ("java/lang/Object") != nullptr,
+                     (int) engine->GetApiVersion(),
+                     engine->LoadModuleClass (nullptr, "a/B", 1, nullptr, false, nullptr) != nullptr,
+                     engine->ParseStringToDouble ("1.5"));
+        std::fflush (stdout);
+    }
+
     if (recreate && engine->initialized)
     {
         LogFromJava (*engine, "Java log before re-creation");

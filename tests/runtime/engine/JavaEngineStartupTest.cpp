@@ -111,6 +111,7 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=1")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: Could not open virtual machine library.")) << run.output;
         EXPECT_FALSE (run.Has ("Opening Common Interface")) << run.output;
+        EXPECT_TRUE (run.Has ("NO JVM: env=0 class=0 api=0 module=0 parse=1.5")) << run.output;
     }
     {
         // A "runtime" that is a shared library without the JVM's entry points.

@@ -35,6 +35,8 @@ public class EchoModule extends OmbrixModule
     }
 
     public String GetLastText() { return lastText; }
+
+    public String Plain() { throw new UnsupportedOperationException("plain"); }
 }
 
 class Helper
@@ -171,6 +173,16 @@ TEST (ModuleClasses, ModuleFromAMemoryJarIsDefinedCreatedCalledAndLetGo)
     EXPECT_TRUE (lines[1].contains ("\nCaused by: java.lang.IllegalArgumentException: inner\n    testmods.EchoModule.Fail(")) << lines[1];
     EXPECT_FALSE (env->ExceptionCheck());
 
+    // Without a cause: its own text and frames only.
+    Logger().Clear();
+    EXPECT_EQ (engine.CallObjectMethod (first, Method (engine, first, "Plain", "()Ljava/lang/String;")), nullptr);
+    lines = Logger().GetLines();
+    ASSERT_EQ (lines.size(), 2) << lines.joinIntoString ("\n");
+    EXPECT_EQ (lines[0], "Exception occurred calling object method.");
+    EXPECT_TRUE (lines[1].startsWith ("java.lang.UnsupportedOperationException: plain\n    testmods.EchoModule.Plain(")) << lines[1];
+    EXPECT_FALSE (lines[1].contains ("Caused by"));
+    EXPECT_FALSE (env->ExceptionCheck());
+
     // An exception left pending by a plain wrapper is cleared silently by the
     // next logging call.
     jclass echoClass = engine.GetObjectClass (first);
@@ -231,6 +243,7 @@ TEST (ModuleClasses, LargeJarsIncompleteClassesFailuresAndKeptRecords)
     ASSERT_FALSE (Modules().classes.empty()) << Modules().compilerOutput;
     auto* env = engine.GetJNIEnv();
     OmbrixObjects objects;
+    engine.GetClassDataEntries().clear();   // entries another test left behind
 
     // More than 100 entries: each class entry shares the JAR and reads its
     // bytes only when asked; a dotted name is served once.

@@ -1,4 +1,4 @@
-#include "runtime/engine/JavaEngineProcessFlags.h"
+#include "app/services/ProcessFlags.h"
 
 bool testClientProcess = false;
 bool profileClientProcess = false;

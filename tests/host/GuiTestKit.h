@@ -1,0 +1,150 @@
+#pragma once
+
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+
+// Shared pieces of the window tests: the framework's GUI start-up for the
+// whole test process, a desktop window to hold the components under test,
+// and mouse events sent through the window's peer as the system would.
+namespace GuiTestKit
+{
+    // A bare X server without a window manager has never had the window-manager
+    // atoms made, and the framework's window code only looks them up (and then
+    // uses a missing one); make them once so that its property calls are valid.
+    inline void EnsureWindowManagerAtoms()
+    {
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        using CloseDisplay = int (*) (void*);
+        if (auto* lib = ::dlopen ("libX11.so.6", RTLD_NOW))
+        {
+            auto open = (OpenDisplay) ::dlsym (lib, "XOpenDisplay");
+            auto intern = (InternAtom) ::dlsym (lib, "XInternAtom");
+            auto close = (CloseDisplay) ::dlsym (lib, "XCloseDisplay");
+            if (open != nullptr && intern != nullptr && close != nullptr)
+                if (auto* display = open (nullptr))
+                {
+                    for (auto* name : { "WM_STATE", "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE",
+                                        "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
+                                        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+                                        "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                                        "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" })
+                        intern (display, name, 0);
+                    // Kept open: a server started without -noreset forgets
+                    // its atoms when its last client leaves.
+                    (void) close;
+                }
+        }
+    }
+
+    class GuiEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            EnsureWindowManagerAtoms();
+            gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
+        void TearDown() override
+        {
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            gui.reset();
+        }
+
+    private:
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    };
+
+    // A plain top-level component on the desktop, at a fixed screen position.
+    class TestWindow : public juce::Component
+    {
+    public:
+        TestWindow (int w, int h, juce::Colour fill = juce::Colour (0xff102030), int x = 40, int y = 40)
+            : colour (fill)
+        {
+            setBounds (x, y, w, h);
+            setOpaque (true);
+            addToDesktop (0);
+            setVisible (true);
+            TestSupport::PumpUntil ([this] { return isShowing(); }, 2000);
+        }
+        ~TestWindow() override { removeFromDesktop(); }
+        void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+        juce::Colour colour;
+    };
+
+    inline void SendMouse (juce::Component& top, juce::Point<float> posInTop, juce::ModifierKeys mods)
+    {
+        if (auto* peer = top.getPeer())
+        {
+            static juce::int64 fakeTime = juce::Time::currentTimeMillis();
+            fakeTime = juce::jmax (fakeTime + 40, juce::Time::currentTimeMillis());
+            // Keyboard modifiers reach mouse events through the global state.
+            juce::ModifierKeys::currentModifiers = mods;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, posInTop, mods,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, fakeTime);
+        }
+    }
+
+    inline juce::Point<float> PointIn (juce::Component& top, juce::Component& c, juce::Point<int> local)
+    {
+        return top.getLocalPoint (&c, local).toFloat();
+    }
+
+    inline juce::ModifierKeys Left (juce::ModifierKeys extra = {})
+    {
+        return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extra.getRawFlags());
+    }
+
+    // Press at a point of c (coordinates local to c), release there.
+    inline void Click (juce::Component& c, juce::Point<int> local, juce::ModifierKeys extra = {},
+                       juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+    {
+        auto& top = *c.getTopLevelComponent();
+        auto p = PointIn (top, c, local);
+        SendMouse (top, p, extra);
+        SendMouse (top, p, juce::ModifierKeys (button.getRawFlags() | extra.getRawFlags()));
+        SendMouse (top, p, extra);
+    }
+
+    // Press at one point of c, drag through steps to another, release.
+    inline void Drag (juce::Component& c, juce::Point<int> from, juce::Point<int> to, int steps = 4,
+                      bool release = true)
+    {
+        auto& top = *c.getTopLevelComponent();
+        auto a = PointIn (top, c, from);
+        auto b = PointIn (top, c, to);
+        SendMouse (top, a, {});
+        SendMouse (top, a, Left());
+        for (int i = 1; i <= steps; ++i)
+            SendMouse (top, a + (b - a) * ((float) i / (float) steps), Left());
+        if (release)
+            SendMouse (top, b, {});
+    }
+
+    inline juce::Image Snapshot (juce::Component& c)
+    {
+        return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    }
+
+    inline bool Near (juce::Colour a, juce::Colour b, int tolerance = 3)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= tolerance
+            && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+            && std::abs (a.getBlue() - b.getBlue()) <= tolerance
+            && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+    }
+
+    inline bool ImageHasColour (const juce::Image& image, juce::Colour c, juce::Rectangle<int> area, int tolerance = 8)
+    {
+        area = area.getIntersection (image.getBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (Near (image.getPixelAt (x, y), c, tolerance))
+                    return true;
+        return false;
+    }
+}

@@ -1,0 +1,243 @@
+#include "host/GuiTestKit.h"
+#include "host/ui/OmbrixLookAndFeel.h"
+#include "host/ui/HostDrawingHelpers.h"
+
+using namespace GuiTestKit;
+
+namespace
+{
+juce::Image PaintButton (OmbrixLookAndFeel& lf, juce::TextButton& b, bool over, bool down)
+{
+    juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true);
+    juce::Graphics g (image);
+    lf.drawButtonBackground (g, b, juce::Colours::red, over, down);
+    g.setFont (30.0f);
+    lf.drawButtonText (g, b, over, down);
+    return image;
+}
+
+int HighestInkRow (const juce::Image& image, juce::Colour ink)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (Near (image.getPixelAt (x, y), ink, 60))
+                return y;
+    return -1;
+}
+}
+
+TEST (HostColourText, EightDigitsAreArgbSixDigitsOpaque)
+{
+    EXPECT_EQ (HostDrawing::ColourFromHexText ("ff00ff00").getARGB(), 0xff00ff00u);
+    EXPECT_EQ (HostDrawing::ColourFromHexText ("8000ff00").getARGB(), 0x8000ff00u);
+    EXPECT_EQ (HostDrawing::ColourFromHexText ("00ff00").getARGB(), 0xff00ff00u);
+    EXPECT_EQ (HostDrawing::ColourFromHexText ("").getARGB(), 0x00000000u);
+}
+
+TEST (OmbrixLookAndFeel, PaletteNamedColoursAndButtons)
+{
+    OmbrixLookAndFeel lf;
+    EXPECT_EQ (lf.GetNamedColour ("button-hover").getARGB(), 0xfffee600u);
+    EXPECT_EQ (lf.GetNamedColour ("no-such-name").getARGB(), 0x00000000u);
+    EXPECT_EQ (lf.findColour (juce::ListBox::backgroundColourId).getARGB(), 0xff282828u);
+    EXPECT_EQ (lf.findColour (0x5000001).getARGB(), 0xfffee600u);
+    EXPECT_EQ (lf.getDefaultScrollbarWidth(), 11);
+    EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 15.0f);
+    if (juce::Font::findAllTypefaceNames().contains ("Arial", true))
+    {
+        EXPECT_EQ (lf.getPopupMenuFont().getTypefaceName(), "Arial");
+    }
+
+    std::unique_ptr<juce::Button> minimise (lf.createDocumentWindowButton (juce::DocumentWindow::minimiseButton));
+    std::unique_ptr<juce::Button> maximise (lf.createDocumentWindowButton (juce::DocumentWindow::maximiseButton));
+    std::unique_ptr<juce::Button> close (lf.createDocumentWindowButton (juce::DocumentWindow::closeButton));
+    EXPECT_EQ (minimise, nullptr);
+    EXPECT_EQ (maximise, nullptr);
+    ASSERT_NE (close, nullptr);
+    EXPECT_EQ (close->getName(), "Go Away");
+    EXPECT_EQ (close->getWidth(), 29);
+
+    juce::TextButton plain ("XX");
+    plain.setSize (60, 30);
+    auto idle = PaintButton (lf, plain, false, false);
+    EXPECT_TRUE (Near (idle.getPixelAt (30, 3), juce::Colour (0xff7a7a7a)));
+    EXPECT_TRUE (Near (idle.getPixelAt (0, 15), juce::Colour (0xff555555)));
+    auto hover = PaintButton (lf, plain, true, false);
+    EXPECT_TRUE (Near (hover.getPixelAt (30, 3), juce::Colour (0xfffee600)));
+    plain.setToggleState (true, juce::dontSendNotification);
+    EXPECT_TRUE (Near (PaintButton (lf, plain, false, false).getPixelAt (30, 3), juce::Colour (0xfffee600)));
+    EXPECT_TRUE (Near (PaintButton (lf, plain, false, true).getPixelAt (30, 3), juce::Colour (0xff7a7a7a)));
+
+    // Round style without a fill colour: only the pale outline shows when idle.
+    juce::TextButton round ("");
+    round.setSize (60, 30);
+    round.getProperties().set ("style", "round");
+    auto roundIdle = PaintButton (lf, round, false, false);
+    EXPECT_EQ (roundIdle.getPixelAt (30, 15).getAlpha(), 0);
+    auto outline = roundIdle.getPixelAt (30, 1);
+    EXPECT_GT (outline.getAlpha(), 60);
+    EXPECT_TRUE (Near (outline.withAlpha (1.0f), juce::Colour (0xffd3d3d3), 12));
+    round.getProperties().set ("backButtonColor", "ff0000ff");
+    EXPECT_TRUE (Near (PaintButton (lf, round, false, false).getPixelAt (30, 15), juce::Colour (0xff0000ff)));
+
+    // A text colour property wins over every state, also on a disabled round button.
+    juce::TextButton coloured ("MMMM");
+    coloured.setSize (120, 40);
+    coloured.getProperties().set ("style", "round");
+    coloured.getProperties().set ("textColor", "ffff0000");
+    coloured.setEnabled (false);
+    auto text = PaintButton (lf, coloured, false, false);
+    EXPECT_TRUE (ImageHasColour (text, juce::Colour (0xffff0000), text.getBounds(), 30));
+}
+
+TEST (OmbrixLookAndFeel, RadioTickBoxesComboProgressAndResizer)
+{
+    OmbrixLookAndFeel lf;
+    juce::Component parent;
+    juce::ToggleButton plain ("p"), radio ("r");
+    parent.addAndMakeVisible (plain);
+    parent.addAndMakeVisible (radio);
+    radio.setRadioGroupId (7);
+
+    juce::Image image (juce::Image::ARGB, 30, 30, true);
+    {
+        juce::Graphics g (image);
+        lf.drawTickBox (g, radio, 0, 0, 15, 15, true, true, false, false);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (3, 7), juce::Colour (0xfffbe400), 10));
+
+    parent.setEnabled (false);
+    image.clear (image.getBounds());
+    {
+        juce::Graphics g (image);
+        lf.drawTickBox (g, radio, 0, 0, 15, 15, true, true, false, false);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (3, 7), juce::Colour (0xff9e8f20), 10));
+
+    // Without a radio group the framework's tick box is drawn instead.
+    image.clear (image.getBounds());
+    {
+        juce::Graphics g (image);
+        lf.drawTickBox (g, plain, 0, 0, 15, 15, true, true, false, false);
+    }
+    EXPECT_FALSE (Near (image.getPixelAt (3, 7), juce::Colour (0xfffbe400), 10));
+
+    juce::ComboBox combo;
+    juce::Image comboImage (juce::Image::ARGB, 120, 29, true);
+    {
+        juce::Graphics g (comboImage);
+        lf.drawComboBox (g, 120, 29, false, 0, 0, 0, 0, combo);
+    }
+    EXPECT_TRUE (Near (comboImage.getPixelAt (5, 5), juce::Colour (0xffd3d3d3)));
+    EXPECT_TRUE (Near (comboImage.getPixelAt (120 - 23 + 1, 2), juce::Colour (0xff79797a), 6));
+    {
+        juce::Graphics g (comboImage);
+        lf.drawComboBox (g, 120, 29, true, 0, 0, 0, 0, combo);
+    }
+    EXPECT_TRUE (Near (comboImage.getPixelAt (120 - 23 + 1, 2), juce::Colour (0xfff9e800), 6));
+
+    double progress = 1.0;
+    juce::ProgressBar bar (progress);
+    juce::Image barImage (juce::Image::ARGB, 100, 20, true);
+    {
+        juce::Graphics g (barImage);
+        lf.drawProgressBar (g, bar, 100, 20, 1.0, "");
+    }
+    EXPECT_TRUE (Near (barImage.getPixelAt (0, 10), juce::Colour (0xffd3d3d3)));
+    EXPECT_TRUE (Near (barImage.getPixelAt (99, 10), juce::Colour (0xfffee600)));
+
+    juce::Image resizer (juce::Image::ARGB, 10, 10, true);
+    {
+        juce::Graphics g (resizer);
+        lf.drawStretchableLayoutResizerBar (g, 10, 10, true, false, false);
+    }
+    EXPECT_EQ (resizer.getPixelAt (5, 5).getAlpha(), 0);
+    {
+        juce::Graphics g (resizer);
+        lf.drawStretchableLayoutResizerBar (g, 10, 10, true, true, false);
+    }
+    EXPECT_TRUE (Near (resizer.getPixelAt (5, 5), juce::Colour (0xfffee600)));
+}
+
+TEST (OmbrixLookAndFeel, MultiLineLabelFollowsApiLevel)
+{
+    OmbrixLookAndFeel lf;
+    int level = 32;
+    OmbrixLookAndFeel::EngineApiLevelHook() = [&level] { return level; };
+
+    juce::Label label ("l", "Hello\nWorld");
+    label.setLookAndFeel (&lf);
+    label.setBorderSize ({ 0, 0, 0, 0 });
+    label.setSize (200, 22);
+    label.setFont (juce::Font (14.0f));
+    label.setJustificationType (juce::Justification::bottomLeft);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::black);
+    label.getProperties().set ("multiLine", "on");
+
+    auto paintLabel = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 200, 22, true);
+        juce::Graphics g (image);
+        lf.drawLabel (g, label);
+        return image;
+    };
+
+    auto old = paintLabel();
+    level = 33;
+    auto current = paintLabel();
+    OmbrixLookAndFeel::EngineApiLevelHook() = nullptr;
+
+    // Two lines do not fit: level 32 keeps the first baseline one font height
+    // below the top; level 33 sits the block's bottom on the area's bottom,
+    // which lifts the first line above the top.
+    auto oldTop = HighestInkRow (old, juce::Colours::white);
+    auto currentTop = HighestInkRow (current, juce::Colours::white);
+    EXPECT_GE (oldTop, 2);
+    EXPECT_EQ (currentTop, 0);
+
+    // A label with no border draws no outline.
+    EXPECT_TRUE (Near (current.getPixelAt (0, 0), juce::Colours::black));
+    label.setLookAndFeel (nullptr);
+}
+
+TEST (OmbrixLookAndFeel, TabsAndTitleBars)
+{
+    OmbrixLookAndFeel lf;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lf);
+    bar.addTab ("One", juce::Colours::grey, -1);
+    bar.addTab ("Two", juce::Colours::grey, -1);
+    bar.addTab ("Three", juce::Colours::grey, -1);
+    bar.setBounds (0, 0, 300, 30);
+    bar.setCurrentTabIndex (1);
+
+    auto paintTab = [&lf] (juce::TabBarButton& b, bool over)
+    {
+        juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true);
+        juce::Graphics g (image);
+        lf.drawTabButton (b, g, over, false);
+        return image;
+    };
+    auto* first = bar.getTabButton (0);
+    auto* middle = bar.getTabButton (1);
+    auto* last = bar.getTabButton (2);
+    auto firstImage = paintTab (*first, false);
+    EXPECT_TRUE (Near (firstImage.getPixelAt (first->getWidth() / 2, 3), juce::Colour (0xff7a7a7a)));
+    EXPECT_EQ (firstImage.getPixelAt (0, 0).getAlpha(), 0);                       // rounded top-left corner
+    EXPECT_GT (firstImage.getPixelAt (first->getWidth() - 1, 0).getAlpha(), 200);  // square top-right corner
+    EXPECT_TRUE (Near (paintTab (*middle, false).getPixelAt (middle->getWidth() / 2, 3), juce::Colour (0xfffee600)));
+    auto lastImage = paintTab (*last, true);
+    EXPECT_TRUE (Near (lastImage.getPixelAt (last->getWidth() / 2, 3), juce::Colour (0xfffee600)));
+    EXPECT_EQ (lastImage.getPixelAt (last->getWidth() - 1, 0).getAlpha(), 0);
+    bar.setLookAndFeel (nullptr);
+
+    juce::DocumentWindow window ("Title", juce::Colours::black, juce::DocumentWindow::allButtons);
+    juce::Image title (juce::Image::ARGB, 200, 24, true);
+    {
+        juce::Graphics g (title);
+        lf.drawDocumentWindowTitleBar (window, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (title.getPixelAt (190, 12), juce::Colour (0xffbda800)));   // not the active window
+    EXPECT_TRUE (Near (title.getPixelAt (0, 12), juce::Colour (0xff808080)));
+}

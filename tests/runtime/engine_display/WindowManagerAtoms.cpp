@@ -1,0 +1,20 @@
+#include "runtime/engine_display/WindowManagerAtoms.h"
+#include <X11/Xlib.h>
+#include <initializer_list>
+
+WindowManagerAtoms::WindowManagerAtoms()
+{
+    auto* connection = XOpenDisplay (nullptr);
+    if (connection != nullptr)
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" })
+            XInternAtom (connection, name, False);
+    display = connection;
+}
+
+WindowManagerAtoms::~WindowManagerAtoms()
+{
+    if (display != nullptr)
+        XCloseDisplay (static_cast<Display*> (display));
+}

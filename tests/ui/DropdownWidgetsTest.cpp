@@ -1,0 +1,290 @@
+#include "host/GuiTestKit.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/widgets/CFancyComboBox.h"
+#include "ui/widgets/CFancyDropdown.h"
+#include "ui/widgets/CFancyDropdownSearchControl.h"
+
+using namespace GuiTestKit;
+
+namespace
+{
+struct DesignerFixture : public ::testing::Test
+{
+    void SetUp() override
+    {
+        lookAndFeel = std::make_unique<CTrellaneLookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+        window = std::make_unique<TestWindow> (900, 600);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        lookAndFeel.reset();
+    }
+    std::unique_ptr<CTrellaneLookAndFeel> lookAndFeel;
+    std::unique_ptr<TestWindow> window;
+};
+
+struct RecordingDropdownListener : public CFancyDropdown::Listener
+{
+    RecordingDropdownListener (const char* n, juce::StringArray& l, CFancyDropdown* d = nullptr) : name (n), log (l), dropdown (d) {}
+    void OnDropdownItemChosen (int row, juce::Uuid id, juce::String text) override
+    {
+        log.add (juce::String (name) + ":" + juce::String (row) + ":" + text);
+        if (dropdown != nullptr)
+            seenSelected = dropdown->selectedId;
+        chosen = id;
+    }
+    void OnDropdownMouseDownOutside (const juce::MouseEvent&) override { ++outside; }
+    const char* name;
+    juce::StringArray& log;
+    CFancyDropdown* dropdown;
+    juce::Uuid chosen, seenSelected;
+    int outside = 0;
+};
+
+struct MessageLog : public juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& m) override { messages.add (m); }
+    juce::StringArray messages;
+};
+
+juce::StringArray VisibleTexts (CFancyDropdownModel& model)
+{
+    juce::StringArray texts;
+    for (auto* item : model.visibleItems)
+        texts.add (item->text);
+    return texts;
+}
+}
+
+TEST_F (DesignerFixture, DropdownFilterSelectionAndClicks)
+{
+    CFancyDropdown dropdown (0, 0, 100, false);
+    juce::Uuid a, b, c;
+    dropdown.AddItem ("first", {}, a);
+    dropdown.AddItem ("xabcx", {}, b);
+    dropdown.AddItem ("Abc second", {}, c);
+
+    dropdown.model.ApplyFilter ({});
+    EXPECT_EQ (VisibleTexts (dropdown.model).joinIntoString ("|"), "first|xabcx|Abc second");
+    dropdown.model.ApplyFilter ("ABC");
+    EXPECT_EQ (VisibleTexts (dropdown.model).joinIntoString ("|"), "xabcx|Abc second");
+    dropdown.model.ApplyFilter ("zzz");
+    EXPECT_EQ (dropdown.model.getNumRows(), 0);
+    dropdown.model.ApplyFilter ({});
+
+    window->addAndMakeVisible (dropdown);
+    dropdown.setBounds (10, 10, 300, 200);
+    EXPECT_EQ (dropdown.GetRowHeight(), 18);
+    EXPECT_EQ (dropdown.GetColumnWidth(), 116);
+
+    juce::StringArray log;
+    RecordingDropdownListener first ("A", log, &dropdown), second ("B", log, &dropdown);
+    dropdown.AddListener (&first);
+    dropdown.AddListener (&second);
+    dropdown.AddListener (&first);
+
+    Click (*dropdown.GetColumn (0), { 20, 18 + 9 });
+    EXPECT_EQ (log.joinIntoString (","), "B:1:xabcx,A:1:xabcx");
+    EXPECT_EQ (first.seenSelected, b);
+    EXPECT_EQ (dropdown.selectedId, b);
+
+    dropdown.SetSelectedId (c);
+    EXPECT_EQ (dropdown.GetSelectedRow(), 2);
+    dropdown.SetSelectedId (juce::Uuid::null());
+    EXPECT_EQ (dropdown.GetSelectedRow(), -1);
+    EXPECT_EQ (dropdown.GetColumn (0)->getNumSelectedRows(), 0);
+
+    // A press elsewhere on the desktop reaches the list as a global listener.
+    juce::Component elsewhere;
+    window->addAndMakeVisible (elsewhere);
+    elsewhere.setBounds (500, 400, 50, 50);
+    Click (elsewhere, { 5, 5 });
+    EXPECT_EQ (first.outside, 1);
+    Click (*dropdown.GetColumn (0), { 20, 5 });
+    EXPECT_EQ (first.outside, 1);
+}
+
+TEST_F (DesignerFixture, SearchControlMessagesAndQuickButtons)
+{
+    CFancyDropdownSearchControl control;
+    window->addAndMakeVisible (control);
+    control.setBounds (0, 0, 100, 24);
+    MessageLog log;
+    control.addActionListener (&log);
+
+    control.AddEntry ("Browse...", juce::Uuid(), true, "x");
+    EXPECT_EQ (control.quickButtons[0]->getX(), 104);
+    CFancyDropdownSearchControl wide;
+    wide.setSize (400, 24);
+    wide.AddEntry ("Browse...", juce::Uuid(), true, {});
+    EXPECT_EQ (wide.quickButtons[0]->getX(), 262);
+
+    EXPECT_FALSE (control.clearButton.isVisible());
+    control.editor.setText ("ab", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.contains ("SearchTextChanged:ab"); }));
+    EXPECT_TRUE (control.clearButton.isVisible());
+    EXPECT_EQ (control.searchText, "ab");
+
+    log.messages.clear();
+    Click (control.clearButton, { 3, 3 });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.contains ("SearchTextChanged:"); }));
+    EXPECT_FALSE (control.clearButton.isVisible());
+    EXPECT_TRUE (control.editor.getText().isEmpty());
+
+    // An echo of the current text is not broadcast again.
+    log.messages.clear();
+    control.actionListenerCallback ("SearchTextChanged:");
+    control.actionListenerCallback ("SearchTextChanged:q");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.size() >= 1; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (log.messages.joinIntoString (","), "SearchTextChanged:q");
+
+    // Two entries with one text: either button reports the first.
+    struct EntryListener : CFancyDropdownSearchControl::Listener
+    {
+        void OnSearchEntryChosen (FancyDropdownEntry e) override { extras.add (e.extra); }
+        juce::StringArray extras;
+    } entryListener;
+    control.AddListener (&entryListener);
+    control.AddEntry ("Same", juce::Uuid(), true, "one");
+    control.AddEntry ("Same", juce::Uuid(), true, "two");
+    control.buttonClicked (control.quickButtons[2]);
+    EXPECT_EQ (entryListener.extras.joinIntoString (","), "one");
+
+    // Placeholder in grey italics while empty.
+    control.searchText = {};
+    control.UpdateClearButton();
+    control.setSize (300, 24);
+    control.PrepareForShow();
+    EXPECT_FALSE (control.clearButton.isVisible());
+    juce::Image image (juce::Image::ARGB, 300, 24, true);
+    {
+        juce::Graphics g (image);
+        control.paint (g);
+    }
+    EXPECT_TRUE (ImageHasColour (image, juce::Colour (0xff808080), { 8, 4, 100, 16 }, 40));
+}
+
+namespace
+{
+struct ComboListener : public CFancyComboBox::Listener
+{
+    void OnComboItemChosen (int index, juce::Uuid, juce::String text) override { chosen.add (juce::String (index) + ":" + text); }
+    juce::StringArray chosen;
+};
+
+void Fill (CFancyComboBox& combo, int count)
+{
+    for (int i = 0; i < count; ++i)
+        combo.AddItem ("item " + juce::String (i), juce::Uuid(), {});
+}
+}
+
+TEST_F (DesignerFixture, ComboBoxSearchFieldAndIndexes)
+{
+    juce::Component host;
+    window->addAndMakeVisible (host);
+    host.setBounds (0, 0, 900, 600);
+
+    CFancyComboBox combo (0, 0, 80);
+    combo.showSearch = true;
+    Fill (combo, 15);
+    combo.AddItem ("", juce::Uuid(), {});
+    EXPECT_EQ (combo.itemCount, 16);
+    EXPECT_EQ (combo.getNumItems(), 15);
+
+    ComboListener listener;
+    combo.AddListener (&listener);
+    combo.host = &host;
+    host.addAndMakeVisible (combo);
+    combo.setBounds (100, 50, 150, 24);
+
+    combo.showPopup();
+    ASSERT_TRUE (combo.shown);
+    ASSERT_NE (combo.container, nullptr);
+    EXPECT_EQ (combo.container->getParentComponent(), &host);
+    EXPECT_EQ (combo.container->getPosition(), juce::Point<int> (100, 74));
+    ASSERT_NE (combo.searchControl, nullptr);
+    EXPECT_EQ (combo.dropdown->getY(), 24);
+
+    // Filter, then choose: the index is among all items.
+    combo.actionListenerCallback ("SearchTextChanged:item 12");
+    ASSERT_EQ (combo.dropdown->model.getNumRows(), 1);
+    Click (*combo.dropdown->GetColumn (0), { 10, 5 });
+    EXPECT_EQ (listener.chosen.joinIntoString (","), "12:item 12");
+    EXPECT_FALSE (combo.shown);
+    EXPECT_EQ (combo.container->getParentComponent(), nullptr);
+
+    // A press on the search field keeps the pop-up; one elsewhere closes it.
+    combo.showPopup();
+    ASSERT_TRUE (combo.shown);
+    Click (combo.searchControl->editor, { 5, 5 });
+    EXPECT_TRUE (combo.shown);
+    Click (host, { 800, 500 });
+    EXPECT_FALSE (combo.shown);
+}
+
+TEST_F (DesignerFixture, ComboBoxSizeRules)
+{
+    CFancyComboBox text (0, 0, 80), icons (0, 0, 80);
+    Fill (text, 60);
+    juce::Image icon (juce::Image::ARGB, 32, 32, true);
+    for (int i = 0; i < 30; ++i)
+        icons.AddItem ("i" + juce::String (i), juce::Uuid(), icon);
+
+    const juce::Rectangle<int> monitor (0, 0, 1920, 1080);
+    int w = 500, h = 400;
+    bool left = true, below = true;
+    text.dropdown->model.ApplyFilter ({});
+    icons.dropdown->model.ApplyFilter ({});
+    text.ComputeDropdownSize (monitor, { 100, 100, 150, 24 }, 0, w, h, left, below);
+    const int sw = text.getLookAndFeel().getDefaultScrollbarWidth();
+    EXPECT_TRUE (below);
+    EXPECT_EQ (h, 20 * 18 + 2);             // up to 20 text rows; 3 columns of 20 hold all 60, no scroll bar
+    EXPECT_EQ (w, 3 * (80 + 16) + 2);
+
+    icons.ComputeDropdownSize (monitor, { 100, 100, 150, 24 }, 0, w, h, left, below);
+    EXPECT_EQ (h, 5 * GetDropdownRowHeight (32) + 2 + sw);   // five icon rows, five columns
+    EXPECT_EQ (w, 5 * (80 + 16) + 2);
+
+    // Near the bottom right: opens above and aligned to the right edge.
+    text.ComputeDropdownSize (monitor, { 1800, 1040, 100, 24 }, 0, w, h, left, below);
+    EXPECT_FALSE (below);
+    EXPECT_FALSE (left);
+
+    CFancyComboBox few (0, 0, 80);
+    Fill (few, 14);
+    EXPECT_FALSE (few.showSearch);
+}
+
+TEST_F (DesignerFixture, ContainerClosesOnFocusLossModalClicksAndPressesLeftOfIt)
+{
+    CFancyDropdownContainer container (nullptr);
+    MessageLog log;
+    container.addActionListener (&log);
+    container.setSize (200, 100);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    auto event = [&source, &container] (float x)
+    {
+        return juce::MouseEvent (source, { x, 5.0f }, {}, 0, 0, 0, 0, 0, &container, &container,
+                                 juce::Time(), { x, 5.0f }, juce::Time(), 1, false);
+    };
+    container.mouseDown (event (3.0f));
+    container.mouseDown (event (-0.4f));
+    container.mouseDown (event (-0.6f));
+    container.focusLost (juce::Component::focusChangedByMouseClick);
+    container.inputAttemptWhenModal();
+    container.resized();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.size() >= 5; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (log.messages.joinIntoString (","),
+               "Dropdown Container Resized,kill dropdown,kill dropdown,kill dropdown,Dropdown Container Resized");
+
+    // Painted dark.
+    auto image = Snapshot (container);
+    EXPECT_TRUE (Near (image.getPixelAt (100, 50), juce::Colour (0xff202020)));
+}

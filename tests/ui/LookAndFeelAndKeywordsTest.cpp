@@ -1,0 +1,188 @@
+#include "host/GuiTestKit.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/widgets/JavaKeywords.h"
+#include "ui/widgets/ListboxAppearance.h"
+
+using namespace GuiTestKit;
+
+TEST (JavaKeywords, TableCases)
+{
+    struct Case { const char* text; int length; bool expected; };
+    const Case cases[] = {
+        { "int", 3, true }, { "Int", 3, false }, { "int", 4, false }, { "abstract", 12, true },
+        { "var", 3, false }, { "goto", 4, true }, { "null", 4, true }, { "synchronized", 12, true },
+        { "", 0, false }, { "do", 2, true }, { "record", 6, false }, { "volatile", 17, false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (IsJavaKeyword (c.text, c.length), c.expected) << c.text << " " << c.length;
+    EXPECT_FALSE (IsJavaKeyword (nullptr, 3));
+}
+
+TEST (DesignerLookAndFeel, ListMetricsAndColours)
+{
+    CTrellaneLookAndFeel lf;
+    auto style = GetDefaultDropdownStyle();
+    EXPECT_EQ (style.fontHeight, 14.0f);
+    EXPECT_EQ (style.backgroundColour, 0xff282828u);
+    EXPECT_EQ (style.selectedColour, 0xfffee600u);
+    EXPECT_EQ (GetDropdownRowHeight (0), 18);
+    EXPECT_EQ (GetDropdownRowHeight (64), 106);
+    EXPECT_EQ (GetDropdownColumnWidth (100, 0), 116);
+    EXPECT_EQ (lf.findColour (0x420be402).getARGB(), 0xff000000u);
+    EXPECT_EQ (lf.findColour (0x1000503).getARGB(), 0xfffee600u);
+    EXPECT_EQ (lf.GetNamedColour ("button-text-disabled").getARGB(), 0xff4b4b4bu);
+    EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 15.0f);
+}
+
+TEST (DesignerLookAndFeel, TabWidthsAndWindowButtons)
+{
+    CTrellaneLookAndFeel lf;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lf);
+    bar.addTab ("   ", juce::Colours::grey, -1);
+    bar.addTab ("A much longer tab title than the others", juce::Colours::grey, -1);
+    auto* blank = bar.getTabButton (0)->getButtonText().trim().isEmpty() ? bar.getTabButton (0) : bar.getTabButton (1);
+    auto* wide = blank == bar.getTabButton (0) ? bar.getTabButton (1) : bar.getTabButton (0);
+    const int overlap = lf.getTabButtonOverlap (30);
+    EXPECT_EQ (lf.getTabButtonBestWidth (*blank, 30), juce::jlimit (60, 240, 2 * overlap + 24));
+    EXPECT_EQ (lf.getTabButtonBestWidth (*wide, 30), 240);
+    EXPECT_EQ (lf.getTabButtonBestWidth (*blank, 5), juce::jlimit (10, 40, 2 * lf.getTabButtonOverlap (5) + 24));
+    bar.setLookAndFeel (nullptr);
+
+    std::unique_ptr<juce::Button> close (lf.createDocumentWindowButton (juce::DocumentWindow::closeButton));
+    std::unique_ptr<juce::Button> minimise (lf.createDocumentWindowButton (juce::DocumentWindow::minimiseButton));
+    std::unique_ptr<juce::Button> other (lf.createDocumentWindowButton (99));
+    ASSERT_NE (close, nullptr);
+    ASSERT_NE (minimise, nullptr);
+    EXPECT_EQ (other, nullptr);
+    EXPECT_EQ (close->getName(), "close");
+    EXPECT_EQ (minimise->getName(), "minimise");
+
+    // A disabled, highlighted button fills with its colour at alpha 0x99 over
+    // the yellow background and draws the glyph in the background colour.
+    juce::Component parent;
+    parent.setLookAndFeel (&lf);
+    parent.addAndMakeVisible (minimise.get());
+    minimise->setBounds (0, 0, 40, 20);
+    minimise->setEnabled (false);
+    juce::Image image (juce::Image::ARGB, 40, 20, true);
+    {
+        juce::Graphics g (image);
+        dynamic_cast<TrellaneLookAndFeel_DocumentWindowButton&> (*minimise).paintButton (g, false, false);
+    }
+    auto expected = juce::Colour (0xfffee600).overlaidWith (juce::Colour (0xffaa8811).withAlpha ((juce::uint8) 0x99));
+    EXPECT_TRUE (ImageHasColour (image, expected, { 14, 8, 12, 4 }, 30));
+    EXPECT_TRUE (Near (image.getPixelAt (1, 1), juce::Colour (0xfffee600)));
+    {
+        juce::Graphics g (image);
+        dynamic_cast<TrellaneLookAndFeel_DocumentWindowButton&> (*minimise).paintButton (g, true, false);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (1, 1), expected, 6));
+    EXPECT_TRUE (ImageHasColour (image, juce::Colour (0xfffee600), { 14, 8, 12, 4 }, 30));
+    parent.removeChildComponent (minimise.get());
+    parent.setLookAndFeel (nullptr);
+}
+
+TEST (DesignerLookAndFeel, ButtonsAndComboBox)
+{
+    CTrellaneLookAndFeel lf;
+    auto paint = [&lf] (juce::TextButton& b, bool over, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true);
+        juce::Graphics g (image);
+        g.setFont (30.0f);
+        lf.drawButtonBackground (g, b, {}, over, down);
+        lf.drawButtonText (g, b, over, down);
+        return image;
+    };
+
+    juce::TextButton plain;
+    plain.setSize (60, 30);
+    EXPECT_TRUE (Near (paint (plain, false, false).getPixelAt (30, 3), juce::Colour (0xff7a7a7a)));
+    plain.setToggleState (true, juce::dontSendNotification);
+    EXPECT_TRUE (Near (paint (plain, true, false).getPixelAt (30, 3), juce::Colour (0xfffee600)));
+    EXPECT_TRUE (Near (paint (plain, false, true).getPixelAt (30, 3), juce::Colour (0xff7a7a7a)));
+
+    juce::TextButton round;
+    round.setSize (60, 30);
+    round.getProperties().set ("style", "round");
+    EXPECT_EQ (paint (round, false, false).getPixelAt (30, 15).getAlpha(), 0);
+    EXPECT_TRUE (Near (paint (round, true, false).getPixelAt (30, 15), juce::Colour (0xfffee600)));
+
+    // A bonus title-bar button, disabled: grey text, and no focus outline.
+    juce::TextButton bonus ("MMMM");
+    bonus.setSize (120, 40);
+    bonus.setEnabled (false);
+    CTrellaneLookAndFeel::IsTitleBarBonusButtonHook() = [&bonus] (const juce::Button& b) { return &b == &bonus; };
+    auto bonusImage = paint (bonus, false, false);
+    CTrellaneLookAndFeel::IsTitleBarBonusButtonHook() = nullptr;
+    EXPECT_TRUE (ImageHasColour (bonusImage, juce::Colour (0xff4b4b4b), bonusImage.getBounds(), 20));
+    EXPECT_TRUE (Near (bonusImage.getPixelAt (0, 20), juce::Colour (0xff555555)));
+
+    // Six hexadecimal digits are read as an opaque colour.
+    juce::TextButton coloured ("MMMM");
+    coloured.setSize (120, 40);
+    coloured.getProperties().set ("textColor", "00ff00");
+    auto colouredImage = paint (coloured, false, false);
+    EXPECT_TRUE (ImageHasColour (colouredImage, juce::Colour (0xff00ff00), colouredImage.getBounds(), 30));
+
+    juce::ComboBox combo;
+    combo.setLookAndFeel (&lf);
+    juce::Image comboImage (juce::Image::ARGB, 120, 29, true);
+    {
+        juce::Graphics g (comboImage);
+        lf.drawComboBox (g, 120, 29, false, 0, 0, 120, 29, combo);
+    }
+    EXPECT_TRUE (Near (comboImage.getPixelAt (5, 5), combo.findColour (juce::ComboBox::backgroundColourId)));
+    EXPECT_TRUE (Near (comboImage.getPixelAt (120 - 23 + 1, 1), juce::Colour (0xff79797a), 10));
+    {
+        juce::Graphics g (comboImage);
+        lf.drawComboBox (g, 120, 29, true, 0, 0, 120, 29, combo);
+    }
+    EXPECT_TRUE (Near (comboImage.getPixelAt (120 - 23 + 1, 1), juce::Colour (0xfff9e800), 10));
+    combo.setLookAndFeel (nullptr);
+}
+
+TEST (DesignerLookAndFeel, TitleBarsAndPropertyRows)
+{
+    CTrellaneLookAndFeel lf;
+    juce::DialogWindow dialog ("Dialog", juce::Colours::black, true);
+    juce::DocumentWindow document ("Document", juce::Colours::black, juce::DocumentWindow::allButtons);
+    juce::Image image (juce::Image::ARGB, 200, 24, true);
+    {
+        juce::Graphics g (image);
+        lf.drawDocumentWindowTitleBar (dialog, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (190, 2), juce::Colour (0xfffee600)));
+    {
+        juce::Graphics g (image);
+        lf.drawDocumentWindowTitleBar (document, g, 200, 24, 4, 150, nullptr, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (190, 2),
+                       lf.getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground)));
+
+    juce::TextPropertyComponent designerRow (juce::Value(), "Name", 20, false);
+    juce::TextPropertyComponent frameworkRow (juce::Value(), "Other", 20, false);
+    designerRow.setLookAndFeel (&lf);
+    frameworkRow.setLookAndFeel (&lf);
+    designerRow.setSize (300, 25);
+    frameworkRow.setSize (300, 25);
+    frameworkRow.setColour (juce::PropertyComponent::backgroundColourId, juce::Colour (0xff112233));
+    CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook() = [&designerRow] (const juce::PropertyComponent& c) { return &c == &designerRow; };
+
+    juce::Image row (juce::Image::ARGB, 300, 25, true);
+    {
+        juce::Graphics g (row);
+        lf.drawPropertyComponentBackground (g, 300, 25, designerRow);
+    }
+    EXPECT_TRUE (Near (row.getPixelAt (5, 5), juce::Colour (0xff363636)));
+    EXPECT_EQ (row.getPixelAt (5, 24).getAlpha(), 0);   // the last line stays clear
+    {
+        juce::Graphics g (row);
+        lf.drawPropertyComponentBackground (g, 300, 25, frameworkRow);
+    }
+    EXPECT_TRUE (Near (row.getPixelAt (5, 5), juce::Colour (0xff112233)));
+    CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook() = nullptr;
+    designerRow.setLookAndFeel (nullptr);
+    frameworkRow.setLookAndFeel (nullptr);
+}

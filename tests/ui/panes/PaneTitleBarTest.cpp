@@ -1,0 +1,303 @@
+#include "PaneTestSupport.h"
+
+namespace
+{
+    struct PaneRecorder : CBasePane::Listener
+    {
+        void PaneStateChanged (CBasePane*, int change) override { log.add ("state " + juce::String (change)); }
+        void PaneBonusButtonClicked (CBasePane*) override { log.add ("bonus"); }
+        void PaneTitleBarDragged (CBasePane*, int dx, int dy, bool finished) override
+        {
+            log.add ("drag " + juce::String (dx) + " " + juce::String (dy) + (finished ? " up" : ""));
+        }
+        void PaneMenuRequested (CBasePane*) override { log.add ("menu"); }
+        void PaneTabChanged (int index) override { log.add ("tab " + juce::String (index)); }
+        juce::StringArray log;
+    };
+
+    struct TitleBarRecorder : CBasePaneTitleBar::Listener
+    {
+        void TitleBarRightClicked (int x, int y) override { log.add ("right " + juce::String (x) + " " + juce::String (y)); }
+        void TitleBarTabChanged (int index, const juce::String& name) override { log.add ("tab " + juce::String (index) + " " + name); }
+        void TitleBarBonusButtonClicked (CTitleBarBonusTextButton*, const juce::Uuid& id) override { log.add ("bonus " + id.toString()); }
+        juce::StringArray log;
+    };
+}
+
+// Two panes sharing a row, each 300 pixels wide.
+class PaneTitleBar : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaneHost host { 604, 400 };
+    TestPane* left = nullptr;
+    TestPane* right = nullptr;
+
+    void SetUp() override
+    {
+        host.manager->AddRow (1.0);
+        left = host.MakePane ("left");
+        right = host.MakePane ("right");
+        host.manager->AddPaneToRow (left, 0, 0.5);
+        host.manager->AddPaneToRow (right, 0, 0.5);
+    }
+};
+
+TEST_F (PaneTitleBar, ButtonsTextAndTextButtonsArePlacedFromTheRight)
+{
+    auto& bar = left->GetTitleBar();
+    ASSERT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 0, 300, 20));
+    EXPECT_EQ (bar.GetButton (CTitleBarButton::closeKind).getBounds(), juce::Rectangle<int> (284, 6, 8, 8));
+    EXPECT_EQ (bar.GetButton (CTitleBarButton::maximizeKind).getBounds(), juce::Rectangle<int> (272, 6, 8, 8));
+    EXPECT_FALSE (bar.GetButton (CTitleBarButton::collapseKind).isVisible());
+    EXPECT_FALSE (bar.GetButton (CTitleBarButton::restoreKind).isVisible());
+    // The title is drawn from x 8 up to 16 pixels before the leftmost button.
+    EXPECT_EQ (bar.GetTextRightEdge(), 272);
+
+    auto* text = bar.AddBonusButton ("resume", juce::Uuid());
+    text->setSize (40, 12);
+    bar.LayoutButtons();
+    EXPECT_EQ (text->getX(), 223);
+    EXPECT_EQ (text->getY(), 4);
+
+    auto* second = bar.AddBonusButton ("step", juce::Uuid());
+    second->setSize (30, 12);
+    bar.LayoutButtons();
+    EXPECT_EQ (second->getX(), 264 - 30 - 1);
+    EXPECT_EQ (text->getX(), 233 - 1 - 40 - 1);
+
+    // With the collapse button allowed it takes the third slot.
+    bar.SetButtonFlags (15);
+    EXPECT_EQ (bar.GetButton (CTitleBarButton::collapseKind).getX(), 260);
+
+    bar.RemoveAllBonusButtons();
+    EXPECT_TRUE (bar.GetBonusButtons().isEmpty());
+    EXPECT_EQ (bar.getNumChildComponents(), 4);
+}
+
+TEST_F (PaneTitleBar, MaximizeShowsOnlyRestoreAndRestoreBringsTheOthersBack)
+{
+    auto& bar = left->GetTitleBar();
+    bar.GetButton (CTitleBarButton::maximizeKind).triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return left->GetState() == CBasePane::stateMaximized; }));
+    EXPECT_TRUE (bar.GetButton (CTitleBarButton::restoreKind).isVisible());
+    EXPECT_EQ (bar.GetButton (CTitleBarButton::restoreKind).getX(), bar.getWidth() - 16);
+    EXPECT_FALSE (bar.GetButton (CTitleBarButton::maximizeKind).isVisible());
+    EXPECT_FALSE (bar.GetButton (CTitleBarButton::closeKind).isVisible());
+
+    bar.GetButton (CTitleBarButton::restoreKind).triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return left->GetState() == CBasePane::stateNormal; }));
+    EXPECT_TRUE (bar.GetButton (CTitleBarButton::closeKind).isVisible());
+    EXPECT_TRUE (bar.GetButton (CTitleBarButton::maximizeKind).isVisible());
+    EXPECT_FALSE (bar.GetButton (CTitleBarButton::restoreKind).isVisible());
+    EXPECT_EQ (bar.GetButton (CTitleBarButton::closeKind).getX(), 284);
+
+    // A closed pane shows no button.
+    bar.PerformButton (CTitleBarButton::closeKind);
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_FALSE (bar.GetButton (kind).isVisible());
+}
+
+TEST (PaneTitleBarAlone, ButtonsReportStateChangesInOrder)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TestPane pane ("alone", 120, 90);
+    pane.setSize (60, 50);
+    PaneRecorder first, second;
+    pane.AddListener (&first);
+    pane.AddListener (&second);
+
+    auto& bar = pane.GetTitleBar();
+    bar.PerformButton (CTitleBarButton::collapseKind);
+    bar.PerformButton (CTitleBarButton::maximizeKind);
+    bar.PerformButton (CTitleBarButton::restoreKind);
+    bar.PerformButton (CTitleBarButton::closeKind);
+    EXPECT_EQ (first.log, juce::StringArray ("state 0", "state 1", "state 2", "state 3"));
+    EXPECT_EQ (second.log, first.log);
+    EXPECT_FALSE (pane.isVisible());
+
+    // Restore grows a pane smaller than its minimum size, and keeps a larger one.
+    EXPECT_EQ (pane.getBounds(), juce::Rectangle<int> (0, 0, 120, 90));
+    pane.setBounds (10, 20, 400, 300);
+    pane.RestoreFromMaximized();
+    EXPECT_EQ (pane.getBounds(), juce::Rectangle<int> (10, 20, 400, 300));
+    EXPECT_EQ (pane.GetPreviousState(), CBasePane::stateNormal);
+    EXPECT_EQ (pane.restoredCalls, 2);
+
+    // A title bar without a pane only lays its buttons out.
+    CBasePaneTitleBar orphan (nullptr);
+    orphan.setSize (200, 20);
+    orphan.PerformButton (CTitleBarButton::closeKind);
+    EXPECT_EQ (orphan.GetState(), CBasePane::stateNormal);
+}
+
+TEST (PaneTitleBarAlone, MouseReportsRightClicksAndDrags)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TestPane pane ("alone");
+    pane.setSize (300, 200);
+    PaneRecorder recorder;
+    pane.AddListener (&recorder);
+    TitleBarRecorder barRecorder;
+    auto& bar = pane.GetTitleBar();
+    bar.AddListener (&barRecorder);
+
+    const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    bar.mouseDown (MakeMouseEvent (bar, { 40.4f, 9.6f }, { 40.4f, 9.6f }, leftButton, false));
+    bar.mouseUp (MakeMouseEvent (bar, { 40.4f, 9.6f }, { 40.4f, 9.6f }, {}, false));
+    EXPECT_TRUE (recorder.log.isEmpty());
+    EXPECT_TRUE (barRecorder.log.isEmpty());
+
+    bar.mouseDown (MakeMouseEvent (bar, { 40.4f, 9.6f }, { 40.4f, 9.6f }, rightButton, false));
+    EXPECT_EQ (barRecorder.log, juce::StringArray ("right 40 10"));
+    EXPECT_EQ (recorder.log, juce::StringArray ("menu"));
+
+    recorder.log.clear();
+    DragComponent (bar, { 10.0f, 10.0f }, 30, -6, 2);
+    EXPECT_EQ (recorder.log, juce::StringArray ("drag 15 -3", "drag 30 -6", "drag 30 -6 up"));
+    bar.RemoveListener (&barRecorder);
+}
+
+TEST (PaneTitleBarAlone, TabsAreCreatedOnceReportChangesAndAreLogged)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    LogCapture log;
+    TestPane pane ("output");
+    pane.setSize (300, 200);
+    PaneRecorder recorder;
+    pane.AddListener (&recorder);
+    auto& bar = pane.GetTitleBar();
+
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    bar.mouseDown (MakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, rightButton, false));
+    EXPECT_FALSE (log.Lines().joinIntoString ("\n").contains ("num tabs"));
+
+    bar.AddTab ("Output");
+    auto* tabs = bar.GetTabBar();
+    ASSERT_NE (tabs, nullptr);
+    EXPECT_TRUE (tabs->isVisible());
+    bar.AddTab ("Variables");
+    EXPECT_EQ (bar.GetTabBar(), tabs);
+    EXPECT_EQ (tabs->getNumTabs(), 2);
+    EXPECT_EQ (tabs->getBounds(), juce::Rectangle<int> (8, 1, 256, 18));
+
+    recorder.log.clear();
+    tabs->setCurrentTabIndex (1);
+    EXPECT_EQ (recorder.log, juce::StringArray ("tab 1"));
+    EXPECT_TRUE (log.Contains ("New tab clicked, idx = 1, name = Variables"));
+
+    bar.mouseDown (MakeMouseEvent (bar, { 5, 5 }, { 5, 5 }, rightButton, false));
+    const auto lines = log.Lines();
+    const int header = lines.indexOf (lines[lines.size() - 5]);
+    EXPECT_TRUE (lines[header].startsWith ("num tabs = 2, parBounds: l,t = 8, 1    w,h = 256, 18")) << lines[header];
+    EXPECT_TRUE (lines[header + 1].matchesWildcard ("Tab 0: l,t = *, *  w, h = *, *, name = Output, visible = 1", false))
+        << lines[header + 1];
+    EXPECT_TRUE (lines[header + 2].startsWith ("       parBounds: l,t = "));
+    EXPECT_TRUE (lines[header + 3].contains ("name = Variables"));
+}
+
+TEST (PaneTitleBarAlone, TextButtonsReportTheirIdAndCanBeDisabledById)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TestPane pane ("output");
+    pane.setSize (300, 200);
+    PaneRecorder recorder;
+    pane.AddListener (&recorder);
+    TitleBarRecorder barRecorder;
+    pane.GetTitleBar().AddListener (&barRecorder);
+
+    const juce::Uuid shared, other;
+    auto* a = pane.GetTitleBar().AddBonusButton ("a", shared);
+    auto* b = pane.GetTitleBar().AddBonusButton ("b", shared);
+    EXPECT_EQ (a->getHeight(), 12);
+
+    pane.SetBonusButtonEnabled (juce::Uuid(), false);
+    EXPECT_TRUE (a->isEnabled());
+    EXPECT_TRUE (b->isEnabled());
+    pane.SetBonusButtonEnabled (shared, false);
+    EXPECT_FALSE (a->isEnabled());
+    EXPECT_TRUE (b->isEnabled());
+
+    b->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! recorder.log.isEmpty(); }));
+    EXPECT_EQ (recorder.log, juce::StringArray ("bonus"));
+    EXPECT_EQ (barRecorder.log, juce::StringArray ("bonus " + shared.toString()));
+    juce::ignoreUnused (other);
+    pane.GetTitleBar().RemoveListener (&barRecorder);
+}
+
+TEST (PaneTitleBarAlone, GlyphsAreDrawnInTheStateColours)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    CTitleBarButton cross (CTitleBarButton::closeKind);
+    cross.setSize (8, 8);
+
+    auto render = [&] (bool over, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 8, 8, true);
+        juce::Graphics g (image);
+        cross.paintButton (g, over, down);
+        // The glyph is anti-aliased: compare the colour, not the coverage.
+        return image.getPixelAt (4, 4).withAlpha ((juce::uint8) 255);
+    };
+    auto near = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 3 && std::abs (a.getGreen() - b.getGreen()) <= 3
+            && std::abs (a.getBlue() - b.getBlue()) <= 3;
+    };
+
+    EXPECT_TRUE (near (render (false, false), juce::Colour (0xffc8c8c8)));
+    EXPECT_TRUE (near (render (true, false), juce::Colour (0xfffee600)));
+    EXPECT_TRUE (near (render (true, true), juce::Colour (0xffff3232)));
+    cross.setEnabled (false);
+    EXPECT_TRUE (near (render (false, false), juce::Colour (0xff646464)));
+
+    // The look and feel's colour wins over the default.
+    juce::LookAndFeel_V4 lf;
+    lf.setColour (PaneColourIds::titleButtonNormal, juce::Colours::green);
+    cross.setEnabled (true);
+    cross.setLookAndFeel (&lf);
+    EXPECT_TRUE (near (render (false, false), juce::Colours::green));
+    cross.setLookAndFeel (nullptr);
+}
+
+TEST (PaneTitleBarAlone, ALookAndFeelCanDrawTheTitleBarAndItsButtons)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    struct Designer : juce::LookAndFeel_V4, CBasePaneTitleBar::LookAndFeelMethods
+    {
+        void drawPaneTitleBar (juce::Graphics& g, CBasePaneTitleBar& bar) override
+        {
+            ++bars;
+            g.fillAll (juce::Colours::orange);
+            juce::ignoreUnused (bar);
+        }
+        void drawPaneTitleBarButton (juce::Graphics&, CTitleBarButton&, bool, bool) override { ++buttons; }
+        int bars = 0, buttons = 0;
+    } designer;
+
+    TestPane pane ("design");
+    pane.setSize (300, 200);
+    pane.setLookAndFeel (&designer);
+    auto image = pane.createComponentSnapshot (pane.getLocalBounds());
+    EXPECT_EQ (designer.bars, 1);
+    EXPECT_EQ (designer.buttons, 2);
+    EXPECT_EQ (image.getPixelAt (100, 10), juce::Colours::orange);
+    pane.setLookAndFeel (nullptr);
+
+    // Without it, the title is drawn over the default background.
+    auto plain = pane.createComponentSnapshot (pane.getLocalBounds());
+    EXPECT_EQ (plain.getPixelAt (200, 1), juce::Colour (0xff010101));
+}
+
+TEST (PaneTitleBarAlone, StretchableResizerBarFillsItsColour)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::StretchableLayoutManager layout;
+    CResizerBar bar (&layout, 1, true);
+    bar.setSize (6, 40);
+    EXPECT_EQ (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (0, 0), juce::Colour (0xff989898));
+}

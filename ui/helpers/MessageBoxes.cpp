@@ -1,0 +1,76 @@
+#include "ui/helpers/MessageBoxes.h"
+
+namespace
+{
+    juce::MessageBoxIconType ToIconType (int iconType)
+    {
+        switch (iconType)
+        {
+            case 1:  return juce::MessageBoxIconType::QuestionIcon;
+            case 2:  return juce::MessageBoxIconType::WarningIcon;
+            case 3:  return juce::MessageBoxIconType::InfoIcon;
+            default: return juce::MessageBoxIconType::NoIcon;
+        }
+    }
+}
+
+void ShowMessageBox (int iconType, const juce::String& title, const juce::String& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::AlertWindow::showMessageBox (ToIconType (iconType), title, message,
+                                       juce::translate ("OK"), nullptr);
+}
+
+bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return juce::AlertWindow::showOkCancelBox (ToIconType (iconType), title, message,
+                                               juce::translate ("yes"), juce::translate ("no"),
+                                               nullptr, nullptr);
+}
+
+int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // Built here rather than by the framework's helper, so that Return picks
+    // the first button as it does in the two-button boxes.
+    juce::AlertWindow box (title, message, juce::MessageBoxIconType::QuestionIcon);
+    auto yes = juce::translate ("yes");
+    auto no = juce::translate ("no");
+    box.addButton (yes, 1, juce::KeyPress (juce::KeyPress::returnKey),
+                   juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (yes[0]), 0, 0));
+    box.addButton (no, 2, juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (no[0]), 0, 0));
+    box.addButton (juce::translate ("cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return box.runModalLoop();
+}
+
+juce::DialogWindow* LaunchModalDialog (const juce::String& title,
+                                       juce::Component* content,
+                                       juce::Component* componentToCentreAround,
+                                       CModalKnowAbouter::Listener* listener,
+                                       juce::Uuid dialogId)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
+    options.content.setNonOwned (content);
+    options.componentToCentreAround = componentToCentreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+
+    auto* window = options.create();
+    window->enterModalState (true, nullptr, true);
+    window->setTitleBarTextCentred (false);
+    window->repaint (window->getTitleBarArea());
+
+    if (listener != nullptr)
+    {
+        auto* knowAbouter = new CModalKnowAbouter (dialogId);
+        knowAbouter->AddListener (listener);
+        juce::ModalComponentManager::getInstance()->attachCallback (window, knowAbouter);
+    }
+    return window;
+}

@@ -1,0 +1,340 @@
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "host/ui/HostDrawingHelpers.h"
+#include "ui/widgets/ListboxAppearance.h"
+
+namespace
+{
+juce::Image MakeArrowImage (int state)
+{
+    juce::Image image (juce::Image::ARGB, 29, 29, true);
+    juce::Graphics g (image);
+    juce::Colour ground = state == 2 ? juce::Colour (0xfff9e800) : juce::Colour (0xff79797a);
+    g.fillAll (ground);
+    if (state == 1)
+    {
+        g.setColour (juce::Colour (0xfff9e800));
+        g.drawRect (0, 0, 29, 29, 2);
+    }
+    juce::Path chevron;
+    chevron.startNewSubPath (14.5f, 21.34f);
+    chevron.lineTo (4.94f, 11.78f);
+    chevron.lineTo (7.06f, 9.66f);
+    chevron.lineTo (14.5f, 17.1f);
+    chevron.lineTo (21.94f, 9.66f);
+    chevron.lineTo (24.06f, 11.78f);
+    chevron.closeSubPath();
+    g.setColour (juce::Colour (0xff010101));
+    g.fillPath (chevron);
+    return image;
+}
+
+juce::Path LineShape (std::initializer_list<juce::Line<float>> lines)
+{
+    juce::Path shape;
+    for (auto& l : lines)
+        shape.addLineSegment (l, 0.15f);
+    return shape;
+}
+
+bool IsRound (const juce::Component& c)
+{
+    return c.getProperties()["style"].toString() == "round";
+}
+}
+
+//==============================================================================
+TrellaneLookAndFeel_DocumentWindowButton::TrellaneLookAndFeel_DocumentWindowButton (const juce::String& name,
+                                                                                     juce::Colour c,
+                                                                                     const juce::Path& normal,
+                                                                                     const juce::Path& toggled)
+    : juce::Button (name), colour (c), normalShape (normal), toggledShape (toggled)
+{
+}
+
+void TrellaneLookAndFeel_DocumentWindowButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    auto background = findColour (CTrellaneLookAndFeel::titleBarButtonBackgroundColourId);
+    g.fillAll (background);
+
+    auto drawColour = (! isEnabled() || down) ? colour.withAlpha ((juce::uint8) 0x99) : colour;
+    g.setColour (drawColour);
+    if (highlighted)
+    {
+        g.fillAll();
+        g.setColour (background);
+    }
+
+    auto& shape = getToggleState() ? toggledShape : normalShape;
+    const float h = (float) getHeight();
+    const float side = juce::jmax (0.0f, h - 0.6f * h);
+    juce::Rectangle<float> square ((float) ((getWidth() - getHeight()) / 2) + 0.3f * h, 0.3f * h, side, side);
+    if (! g.getClipBounds().isEmpty() && ! shape.isEmpty() && side > 0.0f)
+        g.fillPath (shape, shape.getTransformToScaleToFit (square, true));
+}
+
+//==============================================================================
+std::function<bool (const juce::Button&)>& CTrellaneLookAndFeel::IsTitleBarBonusButtonHook()
+{
+    static std::function<bool (const juce::Button&)> hook;
+    return hook;
+}
+
+std::function<bool (const juce::PropertyComponent&)>& CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook()
+{
+    static std::function<bool (const juce::PropertyComponent&)> hook;
+    return hook;
+}
+
+CTrellaneLookAndFeel::CTrellaneLookAndFeel()
+{
+    const std::pair<int, juce::uint32> colours[] = {
+        { 0x1000284, 0xffffffff }, { 0x100e401, 0xff282828 }, { 0x100e402, 0xffffffff }, { 0x100e403, 0xff282828 },
+        { 0x1008300, 0xff282828 }, { 0x1008301, 0xffffffff }, { 0x1008308, 0xff363636 }, { 0x1008309, 0xff7b7b7b },
+        { 0x100e801, 0xff282828 }, { 0x100e803, 0xff282828 },
+        { 0x4200e401, 0xff010101 }, { 0x4200e402, 0xffffffff }, { 0x4200e403, 0xff010101 }, { 0x4200e404, 0xff282828 },
+        { 0x4200e405, 0xffc8c8c8 }, { 0x4200e406, 0xfffee600 }, { 0x4200e407, 0xff646464 }, { 0x4200e408, 0xffff3232 },
+        { 0x1002800, 0xff282828 }, { 0x1002820, 0xffffffff },
+        { 0x100b800, 0xff282828 }, { 0x100b801, 0xff555555 }, { 0x100b802, 0xff282828 }, { 0x100b803, 0xff363636 },
+        { 0x100b804, 0xfffee600 }, { 0x100b805, 0xffffffff }, { 0x100b806, 0xff000000 },
+        { 0x1003800, 0xffffffff }, { 0x1003810, 0xff7b7b7b }, { 0x1003820, 0xff282828 }, { 0x1003830, 0xfffee600 },
+        { 0x1032800, 0xff282828 }, { 0x1032801, 0xff282828 }, { 0x1032802, 0xfffee600 }, { 0x1032803, 0xff000000 },
+        { 0x1032804, 0xffff0000 }, { 0x1032805, 0xffafafaf }, { 0x1052800, 0xff363636 }, { 0x1052801, 0xffffffff },
+        { 0x1000500, 0xff282828 }, { 0x1000503, 0xfffee600 }, { 0x1001800, 0xff282828 }, { 0x1001820, 0xff363636 },
+        { 0x420be301, 0xff282828 },
+        { 0x103e800, 0xff282828 }, { 0x103e801, 0xfffee600 }, { 0x103e802, 0xfffee600 }, { 0x103e803, 0xff282828 },
+        { 0x103e804, 0xff363636 }, { 0x103e805, 0xff363636 }, { 0x103e806, 0xfffee600 }, { 0x103e807, 0xfff6b94d },
+        { 0x105e808, 0xff989898 }, { 0x105e809, 0xff989898 },
+        { 0x420be401, 0xffffffff }, { 0x420be402, 0xff000000 }, { 0x420be403, 0xffafafaf },
+        { 0x103e5b0, 0xff282828 }, { 0x103e5b1, 0xffffffff }, { 0x103e5b2, 0xff010101 }, { 0x103e5b3, 0xff000000 },
+        { 0x103e5b4, 0xfffee600 }, { 0x103e5b5, 0xff000000 }, { 0x103e5b6, 0xff7b7b7b }, { 0x103e5b7, 0xfffee600 },
+        { 0x103e5b8, 0xffd3d3d3 },
+    };
+    for (auto& c : colours)
+        setColour (c.first, juce::Colour (c.second));
+    SetNamedColour ("button-text-disabled", juce::Colour (0xff4b4b4b));
+    setColour (0x103e808, juce::Colour (0xffdad7ff));
+
+    const std::pair<int, juce::uint32> codeColours[] = {
+        { 0x1004500, 0xffffffff }, { 0x1004502, 0x6642a2c8 }, { 0x1004503, 0xff000000 }, { 0x1004504, 0xff5e6568 },
+        { 0x1004505, 0xff42a2c8 }, { 0x1004506, 0xfff0f0f0 }, { 0x1004507, 0xffdcdcff }, { 0x1004508, 0xffff2d2d },
+        { 0x1004509, 0xfffee600 }, { 0x100450a, 0xfffee600 },
+    };
+    for (auto& c : codeColours)
+        setColour (c.first, juce::Colour (c.second));
+
+    auto style = GetDefaultDropdownStyle();
+    style.backgroundColour = findColour (juce::ListBox::backgroundColourId).getARGB();
+    style.textColour = findColour (juce::ListBox::textColourId).getARGB();
+    style.selectedColour = findColour (0x1032802).getARGB();
+    style.selectedTextColour = findColour (0x1032803).getARGB();
+    style.outlineColour = findColour (juce::ListBox::outlineColourId).getARGB();
+    style.alternateRowColour = findColour (0x1032801).getARGB();
+    style.rowColour = findColour (0x1032800).getARGB();
+    style.horizontalMargin = 8;
+    style.verticalMargin = 2;
+    style.outlineThickness = 1;
+    style.multipleSelection = false;
+    style.reservedFlag = true;
+    style.alternateRowColours = false;
+    style.dragAllSelectedRows = false;
+    style.typefaceName = juce::Font::getDefaultSansSerifFontName();
+    style.fontHeight = 14.0f;
+    SetDefaultDropdownStyle (style);
+
+    for (int state = 0; state < 3; ++state)
+        comboArrowImages[state] = MakeArrowImage (state);
+}
+
+CTrellaneLookAndFeel::~CTrellaneLookAndFeel() = default;
+
+void CTrellaneLookAndFeel::DrawComboArrow (juce::Graphics& g, int state, juce::Rectangle<int> area) const
+{
+    if (state < 0 || state > 2 || area.isEmpty())
+        return;
+    g.drawImage (comboArrowImages[state], area.toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void CTrellaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&, bool over, bool down)
+{
+    const int w = b.getWidth(), h = b.getHeight();
+    auto fill = GetNamedColour (down ? "button-pushed" : over ? "button-hover" : "button-normal");
+    if (b.getToggleState())
+        fill = GetNamedColour (down ? "button-normal" : "button-pushed");
+
+    const bool bonusDisabled = ! b.isEnabled() && IsTitleBarBonusButtonHook() && IsTitleBarBonusButtonHook() (b);
+    juce::Colour outline;
+    if (b.hasKeyboardFocus (true) && ! bonusDisabled)
+        outline = GetNamedColour ((! over && ! down) ? "button-focused" : "button-outline-focused-hover-pushed");
+    else
+        outline = GetNamedColour ((! over && ! down) ? "button-outline-normal" : "button-outline-hover-pushed");
+
+    if (! IsRound (b))
+    {
+        g.setColour (fill);
+        g.fillRect (0, 0, w, h);
+        g.setColour (outline);
+        g.drawRect (0, 0, w, h, 1);
+        return;
+    }
+
+    auto corner = (float) juce::jmax (1.0, (double) b.getProperties().getWithDefault ("curveSize", 0));
+    if (! over && ! down)
+    {
+        auto text = b.getProperties()["backButtonColor"].toString();
+        fill = text.isNotEmpty() ? HostDrawing::ColourFromHexText (text) : juce::Colour (0x00000000);
+    }
+    else
+    {
+        fill = GetNamedColour ("button-pushed");
+    }
+    juce::Rectangle<float> r (1.0f, 1.0f, (float) juce::jmax (w - 2, 0), (float) juce::jmax (h - 2, 0));
+    g.setColour (fill);
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (down ? juce::Colour (0xff000000) : over ? juce::Colour (0xff555555) : juce::Colour (0xffd3d3d3));
+    g.drawRoundedRectangle (r, corner, 1.0f);
+}
+
+void CTrellaneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+{
+    juce::Colour colour;
+    if (! b.isEnabled() && IsTitleBarBonusButtonHook() && IsTitleBarBonusButtonHook() (b))
+        colour = GetNamedColour ("button-text-disabled");
+    else
+        colour = GetNamedColour (down ? "button-text-pushed" : over ? "button-text-hover" : "button-text-normal");
+
+    if (IsRound (b) && ! over && ! down)
+        colour = juce::Colour (0xffffffff);
+
+    auto text = b.getProperties()["textColor"].toString();
+    if (text.isNotEmpty())
+        colour = HostDrawing::ColourFromHexText (text);
+
+    g.setColour (colour);
+    g.drawFittedText (b.getButtonText(), b.getLocalBounds(), juce::Justification::centred, 1);
+}
+
+void CTrellaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
+                                         int, int buttonY, int, int buttonH, juce::ComboBox& box)
+{
+    g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
+    const int aw = comboArrowWidth, ah = comboArrowHeight;
+    juce::Rectangle<int> arrow (width - aw + 6, height / 2 - ah / 2, aw - 6, ah);
+    DrawComboArrow (g, isButtonDown ? 2 : 0, arrow);
+
+    if (box.hasKeyboardFocus (true))
+    {
+        g.setColour (findColour (comboFocusOutlineColourId));
+        g.drawRect (juce::Rectangle<int> (arrow.getX(), buttonY, arrow.getWidth(), buttonH).toFloat(), 1.5f);
+    }
+}
+
+void CTrellaneLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                                       int titleSpaceX, int titleSpaceW, const juce::Image* icon,
+                                                       bool drawTitleTextOnLeft)
+{
+    if (w * h == 0)
+        return;
+
+    const bool isActive = window.isActiveWindow();
+    if (dynamic_cast<juce::DialogWindow*> (&window) != nullptr)
+        g.setColour (findColour (dialogTitleBarColourId));
+    else
+        g.setColour (getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground));
+    g.fillAll();
+
+    juce::Font font ((float) h * 0.65f, juce::Font::plain);
+    g.setFont (font);
+
+    int textW = font.getStringWidth (window.getName());
+    int iconW = 0, iconH = 0;
+    if (icon != nullptr)
+    {
+        iconH = (int) font.getHeight();
+        iconW = icon->getWidth() * iconH / juce::jmax (1, icon->getHeight()) + 4;
+    }
+
+    textW = juce::jmin (titleSpaceW, textW + iconW);
+    int textX = drawTitleTextOnLeft ? titleSpaceX : juce::jmax (titleSpaceX, (w - textW) / 2);
+    if (textX + textW > titleSpaceX + titleSpaceW)
+        textX = titleSpaceX + titleSpaceW - textW;
+
+    if (icon != nullptr)
+    {
+        g.setOpacity (isActive ? 1.0f : 0.6f);
+        g.drawImageWithin (*icon, textX, (h - iconH) / 2, iconW, iconH, juce::RectanglePlacement::centred, false);
+        textX += iconW;
+        textW -= iconW;
+    }
+
+    if (window.isColourSpecified (juce::DocumentWindow::textColourId) || isColourSpecified (juce::DocumentWindow::textColourId))
+        g.setColour (window.findColour (juce::DocumentWindow::textColourId));
+    else
+        g.setColour (getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::defaultText));
+
+    g.drawText (window.getName(), textX, 0, textW, h, juce::Justification::centredLeft, true);
+}
+
+juce::Button* CTrellaneLookAndFeel::createDocumentWindowButton (int buttonType)
+{
+    if (buttonType == juce::DocumentWindow::closeButton)
+    {
+        auto shape = LineShape ({ { 0.0f, 0.0f, 1.0f, 1.0f }, { 1.0f, 0.0f, 0.0f, 1.0f } });
+        return new TrellaneLookAndFeel_DocumentWindowButton ("close", findColour (closeButtonColourId), shape, shape);
+    }
+    if (buttonType == juce::DocumentWindow::minimiseButton)
+    {
+        auto shape = LineShape ({ { 0.0f, 0.5f, 1.0f, 0.5f } });
+        return new TrellaneLookAndFeel_DocumentWindowButton ("minimise", juce::Colour (0xffaa8811), shape, shape);
+    }
+    if (buttonType == juce::DocumentWindow::maximiseButton)
+    {
+        auto shape = LineShape ({ { 0.5f, 0.0f, 0.5f, 1.0f }, { 0.0f, 0.5f, 1.0f, 0.5f } });
+        juce::Path squares;
+        squares.startNewSubPath (45.0f, 100.0f);
+        squares.lineTo (0.0f, 100.0f);
+        squares.lineTo (0.0f, 0.0f);
+        squares.lineTo (100.0f, 0.0f);
+        squares.lineTo (100.0f, 45.0f);
+        squares.addRectangle (45.0f, 45.0f, 100.0f, 100.0f);
+        juce::PathStrokeType (30.0f).createStrokedPath (squares, squares);
+        return new TrellaneLookAndFeel_DocumentWindowButton ("maximise", juce::Colour (0xff0a830a), shape, squares);
+    }
+    return nullptr;
+}
+
+int CTrellaneLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int tabDepth)
+{
+    juce::Font font ((float) tabDepth * 0.6f);
+    int width = (int) std::ceil (font.getStringWidthFloat (button.getButtonText().trim()));
+    width += 2 * getTabButtonOverlap (tabDepth) + 24;
+
+    if (auto* extra = button.getExtraComponent())
+        width += button.getTabbedButtonBar().isVertical() ? extra->getHeight() : extra->getWidth();
+
+    return juce::jlimit (tabDepth * 2, tabDepth * 8, width);
+}
+
+void CTrellaneLookAndFeel::drawPropertyComponentBackground (juce::Graphics& g, int width, int height,
+                                                            juce::PropertyComponent& component)
+{
+    const bool designerRow = UsesDesignerRowBackgroundHook() && UsesDesignerRowBackgroundHook() (component);
+    g.setColour (designerRow ? component.findColour (propertyRowBackgroundColourId)
+                             : component.findColour (juce::PropertyComponent::backgroundColourId));
+    g.fillRect (0, 0, width, height - 1);
+
+    const float x = (float) getPropertyComponentContentPosition (component).getX() - 0.5f;
+    g.setColour (findColour (propertySeparatorColourId));
+    g.drawLine (x, 0.0f, x, (float) (height - 1), 0.5f);
+}
+
+void CTrellaneLookAndFeel::drawPropertyComponentLabel (juce::Graphics& g, int, int height, juce::PropertyComponent& component)
+{
+    auto colour = component.findColour (juce::PropertyComponent::labelTextColourId);
+    g.setColour (component.isEnabled() ? colour : colour.withMultipliedAlpha (0.6f));
+    g.setFont ((float) juce::jmin (height, 24) * 0.65f);
+
+    auto content = getPropertyComponentContentPosition (component);
+    const int indent = juce::jmin (component.getWidth() / 10, 10);
+    g.drawFittedText (component.getName(), indent, content.getY(), content.getX() - 2 * indent, content.getHeight(),
+                      juce::Justification::centredLeft, 2);
+}
