@@ -17,13 +17,20 @@ public class PanelModule extends OmbrixModule
 {
     public OmbrixComponent knob;
     public OmbrixComponent child;
+    public String events = "";
 
     public PanelModule(long id, OmbrixObjects objects) { super(id, objects); }
 
     @Override
     public void Initialize()
     {
-        knob = new OmbrixComponent(this);
+        knob = new OmbrixComponent(this)
+        {
+            @Override public void OnLeftButtonDown(int x, int y, int flags) { events += "leftDown " + x + " " + y + " " + flags + ";"; }
+            @Override public void OnLeftButtonUp(int x, int y, int flags) { events += "leftUp " + x + " " + y + " " + flags + ";"; }
+            @Override public void OnRightButtonDown(int x, int y, int flags) { events += "rightDown " + flags + ";"; }
+            @Override public void OnRightButtonUp(int x, int y, int flags) { events += "rightUp " + flags + ";"; }
+        };
         knob.componentName = "knob";
         knob.displayName = "Cutoff";
         child = new OmbrixComponent(this);
@@ -31,6 +38,7 @@ public class PanelModule extends OmbrixModule
     }
 
     public OmbrixComponent GetKnob() { return knob; }
+    public String GetEvents() { return events; }
     public OmbrixComponent GetChild() { return child; }
 
     public void MoveHere()
@@ -144,6 +152,40 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     EXPECT_TRUE (knob->Calls()[0].update);
     EXPECT_FALSE (knob->Calls()[0].notify);
     EXPECT_TRUE (knob->Calls()[0].onMessageThread);
+
+    // Mouse callbacks reach Java only while the control asks for them; a
+    // release clears its button's flag.
+    auto mouse = [&] (juce::ModifierKeys mods, bool down)
+    {
+        juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 4.0f, 5.0f }, mods,
+                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, knob, knob, juce::Time::getCurrentTime(),
+                            { 4.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
+        if (down)
+            knob->NotifyJavaMouseDown (e);
+        else
+            knob->NotifyJavaMouseUp (e);
+    };
+    auto events = [&]
+    {
+        auto text = (jstring) engine.CallObjectMethod (module, Method (engine, module, "GetEvents", "()Ljava/lang/String;"));
+        auto result = JavaStringToString (env, text);
+        env->DeleteLocalRef (text);
+        return result;
+    };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+    mouse (left, true);
+    EXPECT_EQ (events(), "");
+    knob->SetWantsMouseNotifications (true);
+    mouse (left, true);
+    mouse (left, false);
+    mouse (right, true);
+    mouse (right, false);
+    EXPECT_EQ (events(), "leftDown 4 5 16;leftUp 4 5 0;rightDown 32;rightUp 0;");
+    rack.module->setEnabled (false);
+    mouse (left, true);
+    rack.module->setEnabled (true);
+    EXPECT_EQ (events().length(), juce::String ("leftDown 4 5 16;leftUp 4 5 0;rightDown 32;rightUp 0;").length());
 
     // Child controls.
     auto* child = rack.AddControl ({});
