@@ -147,7 +147,7 @@ void Native_OmbrixComponent_UpdateGUIValue (JNIEnv* env, jobject object, jdouble
 {
     auto control = FindComponentForJavaObject (env, object);
     if (auto* live = control.get())
-        live->SetValueThreadSafe (value, true, false);
+        live->SetValueThreadSafe (value, true, false, true);
 }
 
 void Native_OmbrixComponent_SetZOrder (JNIEnv* env, jobject object, jint index)
