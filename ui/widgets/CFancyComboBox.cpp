@@ -1,4 +1,5 @@
 #include "ui/widgets/CFancyComboBox.h"
+#include "ui/widgets/DropdownPlacement.h"
 
 CFancyComboBox::CFancyComboBox (int iconWidthIn, int iconHeightIn, int textWidthIn)
     : juce::ComboBox (juce::String()), iconWidth (iconWidthIn), iconHeight (iconHeightIn), textWidth (textWidthIn)
@@ -64,33 +65,15 @@ void CFancyComboBox::ComputeDropdownSize (juce::Rectangle<int> monitor, juce::Re
 
     const int rowLimit = iconWidth > 0 ? maxIconRows : maxTextRows;
     const int rowsWanted = juce::jmax (1, juce::jmin (rowCount, rowLimit));
-    int rows;
-    if (rowsBelow < rowsWanted && rowsBelow < rowsAbove && rowsBelow < minRows)
-    {
-        rows = juce::jmin (rowsWanted, rowsAbove);
-        below = false;
-    }
-    else
-    {
-        rows = juce::jmin (rowsWanted, rowsBelow);
-        below = true;
-    }
-    rows = juce::jmax (1, rows);
+    const auto rowExtent = ChooseDropdownExtent (rowsBelow, rowsAbove, rowsWanted, minRows);
+    const int rows = rowExtent.count;
+    below = rowExtent.onPreferredSide;
     height = rows * rowHeight + searchHeight + b + sw;
 
     const int columnsWanted = juce::jmin (maxColumns, (rowCount + rows - 1) / rows);
-    int columns;
-    if (colsRight < columnsWanted && colsRight < colsLeft && colsRight < minColumns)
-    {
-        columns = juce::jmin (columnsWanted, colsLeft);
-        leftAligned = false;
-    }
-    else
-    {
-        columns = juce::jmin (columnsWanted, colsRight);
-        leftAligned = true;
-    }
-    columns = juce::jmax (1, columns);
+    const auto columnExtent = ChooseDropdownExtent (colsRight, colsLeft, columnsWanted, minColumns);
+    const int columns = columnExtent.count;
+    leftAligned = columnExtent.onPreferredSide;
     width = cw * columns + 2 * outline;
     if (rows * columns >= rowCount)
         height -= sw;

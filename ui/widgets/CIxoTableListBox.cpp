@@ -1,4 +1,5 @@
 #include "ui/widgets/CIxoTableListBox.h"
+#include "ui/widgets/DropdownPlacement.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
 CIxoListviewModel::CIxoListviewModel (CIxoTableListBox& ownerIn)
@@ -361,34 +362,16 @@ void CIxoTableListBox::ComputeCellDropdownSize (juce::Rectangle<int> monitor, ju
 
     const int rowCount = cellDropdown != nullptr ? cellDropdown->model.getNumRows() : 0;
     const int rowsWanted = juce::jmax (1, juce::jmin (rowCount, maxRows));
-    int rows;
-    if (rowsBelow < rowsWanted && rowsBelow < rowsAbove && rowsBelow < minRows)
-    {
-        rows = juce::jmin (rowsWanted, rowsAbove);
-        below = false;
-    }
-    else
-    {
-        rows = juce::jmin (rowsWanted, rowsBelow);
-        below = true;
-    }
-    rows = juce::jmax (1, rows);
+    const auto rowExtent = ChooseDropdownExtent (rowsBelow, rowsAbove, rowsWanted, minRows);
+    const int rows = rowExtent.count;
+    below = rowExtent.onPreferredSide;
     height = rows * rowHeight + searchHeight + b + sw;
 
     const int entryCount = dropdownEntries.size();
     const int columnsWanted = juce::jmin (maxColumns, (entryCount + rows - 1) / rows);
-    int columns;
-    if (colsRight < columnsWanted && colsRight < colsLeft && colsRight < minColumns)
-    {
-        columns = juce::jmin (columnsWanted, colsLeft);
-        leftAligned = false;
-    }
-    else
-    {
-        columns = juce::jmin (columnsWanted, colsRight);
-        leftAligned = true;
-    }
-    columns = juce::jmax (1, columns);
+    const auto columnExtent = ChooseDropdownExtent (colsRight, colsLeft, columnsWanted, minColumns);
+    const int columns = columnExtent.count;
+    leftAligned = columnExtent.onPreferredSide;
     width = 2 * outline + cw * columns;
     if (rows * columns >= entryCount)
         height -= sw;
