@@ -1,27 +1,20 @@
 #include "app/shell/CMainWindow.h"
-#include <csignal>
+#include "app/shell/TerminationSignals.h"
 
-namespace
-{
-    volatile std::sig_atomic_t terminationRequested = 0;
-
-    extern "C" void OnTerminationSignal (int)
-    {
-        terminationRequested = 1;
-    }
-}
-
-class CTrellaneApplication : public juce::JUCEApplication,
-                             private juce::Timer
+// The application object: one main window whose controller decides the
+// process role (designer, test client or launcher proxy).
+class OmbrixDevEnvApplication : public juce::JUCEApplication,
+                                private juce::Timer
 {
 public:
-    CTrellaneApplication()
+    OmbrixDevEnvApplication()
     {
-        // A termination request from the system (SIGTERM, SIGINT) is a quit
-        // like any other, so that the settings are saved; the handler only
-        // sets a flag that the message thread picks up.
-        std::signal (SIGTERM, OnTerminationSignal);
-        std::signal (SIGINT, OnTerminationSignal);
+        InstallTerminationHandlers();
+    }
+
+    ~OmbrixDevEnvApplication() override
+    {
+        mainWindow.reset();
     }
 
     const juce::String getApplicationName() override    { return "Ombrix Trellane"; }
@@ -31,8 +24,11 @@ public:
     void initialise (const juce::String& commandLine) override
     {
         mainWindow.reset();
-        mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine);
-        startTimer (100);
+        mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
+        mainWindow->SetApplication (this);
+
+        if (! mainWindow->GetMainInterface().IsLauncherProxy())
+            startTimer (100);
     }
 
     void shutdown() override
@@ -41,17 +37,30 @@ public:
         mainWindow.reset();
     }
 
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr && ! mainWindow->GetMainInterface().CanQuit())
+            return;
+        quit();
+    }
+
+    void anotherInstanceStarted (const juce::String& commandLine) override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->GetMainInterface().OpenProjectFromCommandLine (commandLine);
+    }
+
+    void memoryWarningReceived() override {}
+    bool backButtonPressed() override { return false; }
+
 private:
     void timerCallback() override
     {
-        if (terminationRequested != 0)
-        {
-            terminationRequested = 0;
+        if (TakeTerminationRequest())
             systemRequestedQuit();
-        }
     }
 
     std::unique_ptr<CMainWindow> mainWindow;
 };
 
-START_JUCE_APPLICATION (CTrellaneApplication)
+START_JUCE_APPLICATION (OmbrixDevEnvApplication)

@@ -4,3 +4,4 @@ bool testClientProcess = false;
 bool profileClientProcess = false;
 int jvmDebugPort = -1;
 bool jvmDebugAgentEnabled = false;
+bool designerProgramProcess = false;

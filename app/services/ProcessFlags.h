@@ -15,3 +15,7 @@ extern int jvmDebugPort;
 
 // Whether the Java engine starts its JDWP agent on jvmDebugPort.
 extern bool jvmDebugAgentEnabled;
+
+// Set at the very end of the controller's start-up: the process is the
+// designer program (any role), not the host.
+extern bool designerProgramProcess;

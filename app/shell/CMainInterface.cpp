@@ -129,10 +129,11 @@ namespace
 CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& commandLineText)
     : role (processRole),
       commandLine (commandLineText),
-      testModeState ([this] { return GetPolyphony(); }),
-      profilingTestModeState ([this] { return GetPolyphony(); })
+      testModeState (this),
+      profilingTestModeState (this)
 {
     ++liveControllers;
+    addActionListener (this);
     testClientProcess = IsAnyClient();
     profileClientProcess = IsProfileClient();
 
@@ -146,32 +147,17 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
 
 CMainInterface::~CMainInterface()
 {
-    SaveOverlayIds();
-    ClearOverlays();
-    ClearScrewHeads();
-    overlayIdsFile.reset();
-    DeleteFilesOnExit();
+    ShutDown();
+}
 
-    OmbrixWeb::Release();
-
-    if (--liveControllers == 0)
-        ResourceManager::DeleteInstance();
-
-    if (logger != nullptr)
-    {
-        if (GetProcessLogger() == logger.get())
-            InstallProcessLogger (nullptr);
-        logger.reset();
-    }
+int CMainInterface::ReleaseControllerCount()
+{
+    return --liveControllers;
 }
 
 void CMainInterface::StartDesigner()
 {
-    auto logFile = PlatformFolders::GetUserApplicationDataFolder()
-                       .getChildFile (productFolderName).getChildFile ("Trellane.log");
-    logger = std::make_unique<TimeStampLogger> (logFile);
-    InstallProcessLogger (logger.get());
-
+    OpenLog();
     LogLine (juce::String ("Trellane version : ") + versionText);
     LogLine ("command line = <" + commandLine + ">");
 
@@ -180,6 +166,15 @@ void CMainInterface::StartDesigner()
 
     CleanTempFolder();
     InitDesignerResources();
+}
+
+void CMainInterface::OpenLog()
+{
+    auto logFile = PlatformFolders::GetUserApplicationDataFolder()
+                       .getChildFile (productFolderName)
+                       .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
+    logger = std::make_unique<TimeStampLogger> (logFile);
+    InstallProcessLogger (logger.get());
 }
 
 void CMainInterface::InitDesignerResources()
@@ -225,7 +220,7 @@ juce::PropertiesFile::Options CMainInterface::MakeBaseFileOptions()
 
 void CMainInterface::MakeSettingsOptions (juce::PropertiesFile::Options& options) const
 {
-    options.applicationName = IsAnyClient() ? "Ombrix Trellane Client" : productFolderName;
+    options.applicationName = role != ProcessRole::designer ? "Ombrix Trellane Client" : productFolderName;
     options.folderName = productFolderName;
     options.osxLibrarySubFolder = "Application Support";
     options.ignoreCaseOfKeyNames = false;
@@ -328,6 +323,9 @@ void CMainInterface::SaveToPropertiesFile (juce::PropertiesFile& file)
         file.setValue (Keys::autoUpdateExternalJarFiles, GetAutoUpdateExternalJarFiles());
         file.setValue (Keys::autoImportModuleSource, GetAutoImportModuleSource());
     }
+
+    if (paneManager != nullptr)
+        paneManager->SaveLayout (file);
 
     WriteRecentFiles (file);
 }
@@ -435,6 +433,11 @@ void CMainInterface::LoadFromPropertiesFile (juce::PropertiesFile& file)
         }
     }
 
+    // A layout that names rows or panes this program does not have keeps the
+    // layout built at start-up.
+    if (paneManager != nullptr)
+        paneManager->LoadLayout (file);
+
     ReadRecentFiles (file);
 }
 
@@ -475,7 +478,7 @@ bool CMainInterface::IsAutoCompleteEnabled()
     return bAutoComplete;
 }
 
-juce::String CMainInterface::GetMainWindowState() const
+juce::String CMainInterface::GetMainWindowState()
 {
     return mainWindow != nullptr ? mainWindow->getWindowStateAsString() : juce::String();
 }
@@ -491,7 +494,7 @@ juce::String CMainInterface::GetProgramDataFolder() const
     return common.getChildFile (productFolderName).getFullPathName();
 }
 
-juce::String CMainInterface::GetHelpFolder() const             { return ChildOf (GetProgramDataFolder(), "help").getFullPathName(); }
+juce::String CMainInterface::GetHelpFolder()             { return ChildOf (GetProgramDataFolder(), "help").getFullPathName(); }
 juce::String CMainInterface::GetFactoryResourcesFolder() const { return ChildOf (GetProgramDataFolder(), "resources").getFullPathName(); }
 juce::String CMainInterface::GetFactoryKnobsFolder() const     { return ChildOf (GetFactoryResourcesFolder(), "knobs").getFullPathName(); }
 juce::String CMainInterface::GetFactoryJacksFolder() const     { return ChildOf (GetFactoryResourcesFolder(), "jacks").getFullPathName(); }
@@ -513,11 +516,11 @@ juce::String CMainInterface::GetUserWorkFolder() const
     return folder.getFullPathName();
 }
 
-juce::String CMainInterface::GetControlSetsFolder() const  { return ChildOf (GetUserWorkFolder(), "control sets").getFullPathName(); }
-juce::String CMainInterface::GetSkinsFolder() const        { return ChildOf (GetUserWorkFolder(), "resources").getChildFile ("skins").getFullPathName(); }
+juce::String CMainInterface::GetControlSetsFolder()  { return ChildOf (GetUserWorkFolder(), "control sets").getFullPathName(); }
+juce::String CMainInterface::GetSkinsFolder()        { return ChildOf (GetUserWorkFolder(), "resources").getChildFile ("skins").getFullPathName(); }
 juce::String CMainInterface::GetUserOverlaysFolder() const { return ChildOf (GetUserWorkFolder(), "resources").getChildFile ("overlays").getFullPathName(); }
 
-juce::String CMainInterface::GetTempFolder() const
+juce::String CMainInterface::GetTempFolder()
 {
     auto folder = PlatformFolders::GetTemporaryFolder().getChildFile ("OmbrixTrellane");
     if (! folder.isDirectory())
@@ -528,8 +531,8 @@ juce::String CMainInterface::GetTempFolder() const
 //==============================================================================
 // Resources, overlays and screw heads
 
-ResourceManager* CMainInterface::GetResourceManager() const       { return ResourceManager::GetInstance(); }
-ResourceManager* CMainInterface::GetResourceManagerShared() const { return ResourceManager::GetInstance(); }
+ResourceManager* CMainInterface::GetResourceManager()       { return ResourceManager::GetInstance(); }
+ResourceManager* CMainInterface::GetResourceManagerShared() { return ResourceManager::GetInstance(); }
 
 void CMainInterface::AddResourceFolderIfPresent (const juce::String& folder)
 {
@@ -573,7 +576,7 @@ void CMainInterface::LoadOverlays()
                     continue;
             }
 
-            auto record = std::make_unique<TOverlayRecord>();
+            auto record = std::make_unique<OverlayRecord>();
             record->path = file.getFullPathName();
             record->name = name;
             record->bUser = pass.second;
@@ -629,7 +632,7 @@ void CMainInterface::LoadScrewHeads()
             auto file = juce::File (screws).getChildFile ("screw-head-0" + juce::String (i) + "-" + kind + ".svg");
             if (! file.existsAsFile())
                 continue;
-            auto record = std::make_unique<TOverlayRecord>();
+            auto record = std::make_unique<OverlayRecord>();
             record->path = file.getFullPathName();
             list.add (record.release());
         }
@@ -667,7 +670,7 @@ juce::Uuid CMainInterface::GetUUIDOfButtonOverlay (const juce::String& pathOrNam
     return juce::Uuid::null();
 }
 
-juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool) const
+juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool)
 {
     for (auto* overlay : overlays)
         if (overlay->id == id)
@@ -675,7 +678,7 @@ juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool) co
     return {};
 }
 
-juce::String CMainInterface::GetOverlayName (const juce::Uuid& id) const
+juce::String CMainInterface::GetOverlayName (const juce::Uuid& id)
 {
     for (auto* overlay : overlays)
         if (overlay->id == id)
@@ -683,7 +686,7 @@ juce::String CMainInterface::GetOverlayName (const juce::Uuid& id) const
     return {};
 }
 
-void CMainInterface::AddButtonOverlay (TOverlayRecord* overlay)
+void CMainInterface::AddButtonOverlay (OverlayRecord* overlay)
 {
     if (overlay != nullptr)
         overlays.add (overlay);
@@ -783,7 +786,7 @@ void CMainInterface::SaveTestModeStateToTree (juce::ValueTree& tree, bool profil
     }
 }
 
-void CMainInterface::LoadTestModeStateFromTree (const juce::ValueTree& tree, bool profiling)
+void CMainInterface::LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling)
 {
     if (profiling)
     {
@@ -797,7 +800,7 @@ void CMainInterface::LoadTestModeStateFromTree (const juce::ValueTree& tree, boo
     }
 }
 
-bool CMainInterface::HasTestModeSettings() const
+bool CMainInterface::HasTestModeSettings()
 {
     return testModeState.HasContent() || profilingTestModeState.HasContent();
 }
@@ -811,14 +814,14 @@ void CMainInterface::CaptureTestModeState()
 //==============================================================================
 // Preferences
 
-juce::String CMainInterface::GetLastProjectsFolder() const
+juce::String CMainInterface::GetLastProjectsFolder()
 {
     if (juce::File::isAbsolutePath (lastProjectsFolder) && juce::File (lastProjectsFolder).isDirectory())
         return lastProjectsFolder;
     return GetUserWorkFolder();
 }
 
-juce::Font CMainInterface::GetCodeEditorFont() const
+juce::Font CMainInterface::GetCodeEditorFont()
 {
     if (codeEditorTypeface.isEmpty())
         return juce::Font (juce::Font::getDefaultMonospacedFontName(), codeEditorFontHeight, juce::Font::plain);

@@ -1,23 +1,34 @@
 #pragma once
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CMainMenuBarModel.h"
 
-// The program's main window. It holds the controller as its content and the
-// process's settings file: the file is read when the window is built and
-// written, with the window's own state, when the window goes.
+// The program's main window. It holds the controller as its content, the
+// menu bar model and the process's settings file: the file is read when the
+// window is built and written, with the window's own state, when it goes.
 class CMainWindow : public juce::DocumentWindow
 {
 public:
-    CMainWindow (const juce::String& title, const juce::String& commandLine);
+    CMainWindow (const juce::String& title, const juce::String& commandLine,
+                 const juce::StringArray& arguments = {});
     ~CMainWindow() override;
 
     void closeButtonPressed() override;
+    void activeWindowStatusChanged() override;
 
     CMainInterface& GetMainInterface() { return mainInterface; }
+    CMainMenuBarModel* GetMenuBarModel() { return menuModel.get(); }
+    void SetApplication (juce::JUCEApplication* app);
+
+    // The smallest size the window may take for the role and its panes.
+    juce::Rectangle<int> ComputeMinimumSize();
 
 private:
+    std::unique_ptr<CMainMenuBarModel> menuModel;
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
+    juce::JUCEApplication* application = nullptr;
+    juce::TooltipWindow tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainWindow)
 };

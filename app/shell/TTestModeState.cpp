@@ -28,11 +28,16 @@ namespace
     }
 }
 
-TTestModeState::TTestModeState (std::function<int()> source)
-    : polyphonySource (std::move (source))
+TTestModeState::TTestModeState (CGlobalsServer* globalsServer)
+    : CGlobalsClient (globalsServer)
 {
-    if (polyphonySource)
-        polyphony = polyphonySource();
+    polyphony = GetCurrentPolyphony();
+}
+
+int TTestModeState::GetCurrentPolyphony() const
+{
+    auto* services = GetGlobalsServer();
+    return services != nullptr ? services->GetPolyphony() : defaultPolyphony;
 }
 
 void TTestModeState::ResetTestModeState()
@@ -44,7 +49,7 @@ void TTestModeState::ResetTestModeState()
     cabinets.clear();
     testModuleX = -1;
     testSignalsModuleX = -1;
-    polyphony = polyphonySource ? polyphonySource() : defaultPolyphony;
+    polyphony = GetCurrentPolyphony();
 }
 
 bool TTestModeState::HasContent() const
@@ -58,7 +63,7 @@ bool TTestModeState::HasContent() const
 bool TTestModeState::IsWorthSaving() const
 {
     return HasContent() || testModuleX >= 0 || testSignalsModuleX >= 0
-        || polyphony != (polyphonySource ? polyphonySource() : defaultPolyphony)
+        || polyphony != (GetCurrentPolyphony())
         || tempo != defaultTempo
         || tempoDialogPosition.isNotEmpty() || tempoDialogVisible;
 }

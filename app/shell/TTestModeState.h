@@ -1,18 +1,18 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include <functional>
+#include "app/services/CGlobalsClient.h"
 
 // What a test run set up besides the module under test: cables, the
 // test-signals module, rack positions, extra cabinets, polyphony, tempo and
 // the tempo dialog. Kept between sessions in the project file and sent
 // between the designer and the test client. Message thread.
 //
-// The polyphony source stands for the services' current polyphony (8 when
-// there is none); it is read whenever the state is reset.
-struct TTestModeState
+// The services' current polyphony (8 without a server) is read whenever the
+// state is reset.
+struct TTestModeState : public CGlobalsClient
 {
-    explicit TTestModeState (std::function<int()> polyphonySource = {});
+    explicit TTestModeState (CGlobalsServer* globalsServer = nullptr);
 
     // Replaces the tree's "test mode parent" child with this state. A state
     // without any content is not written (the old child is still removed).
@@ -50,8 +50,7 @@ private:
     // a position of 0, and polyphony (against the current polyphony), tempo
     // or tempo dialog that differ from their defaults.
     bool IsWorthSaving() const;
-
-    std::function<int()> polyphonySource;
+    int GetCurrentPolyphony() const;
 
     JUCE_LEAK_DETECTOR (TTestModeState)
 };

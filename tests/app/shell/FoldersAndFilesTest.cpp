@@ -216,7 +216,7 @@ TEST (Overlays, IdsPersistBetweenRunsAndBuiltInOverlaysWin)
         EXPECT_TRUE (firstIds.contains ("Play.svg"));
         EXPECT_FALSE (firstIds.contains ("play.SVG"));
 
-        auto* browsed = new TOverlayRecord();
+        auto* browsed = new OverlayRecord();
         browsed->path = WriteImage (MakeFolder ("browsed").getChildFile ("picked.svg")).getFullPathName();
         browsed->name = "picked.svg";
         browsed->bUser = browsed->bBrowsed = true;

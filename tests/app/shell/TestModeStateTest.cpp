@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "app/services/CEmptyGlobalsServer.h"
 
 using namespace ShellTest;
 
@@ -134,8 +135,13 @@ TEST (TestModeState, OutOfRangeValuesReadAsDefaults)
 
 TEST (TestModeState, ResetTakesTheCurrentPolyphonyAndKeepsTempo)
 {
-    int current = 5;
-    TTestModeState state ([&current] { return current; });
+    struct PolyphonyServer : public CEmptyGlobalsServer
+    {
+        int current = 5;
+        int GetPolyphony() override { return current; }
+    } services;
+    int& current = services.current;
+    TTestModeState state (&services);
     EXPECT_EQ (state.polyphony, 5);
     state.tempo = 99.0;
     state.tempoDialogVisible = true;
@@ -170,7 +176,8 @@ TEST (TestModeState, ControllerKeepsProfilingCopyInItsOwnChild)
     EXPECT_TRUE (controller.HasTestModeSettings());
 
     // A tree without a profiler child leaves the profiling copy alone.
-    controller.LoadTestModeStateFromTree (juce::ValueTree ("other"), true);
+    juce::ValueTree other ("other");
+    controller.LoadTestModeStateFromTree (other, true);
 
     juce::ValueTree saved ("saved");
     saved.appendChild (juce::ValueTree ("profiler settings").setProperty ("stale", 1, nullptr), nullptr);

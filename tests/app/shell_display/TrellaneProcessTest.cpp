@@ -3,13 +3,16 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace
 {
     // The designer started as a child process with its own home folders.
     struct DesignerProcess
     {
-        explicit DesignerProcess (const juce::File& homeFolder) : home (homeFolder) {}
+        explicit DesignerProcess (const juce::File& homeFolder, juce::StringArray programArguments = {})
+            : home (homeFolder), arguments (std::move (programArguments)) {}
 
         ~DesignerProcess()
         {
@@ -38,8 +41,14 @@ namespace
                 ::setenv ("XDG_CONFIG_HOME", configPath.c_str(), 1);
                 ::setenv ("TMPDIR", tmpPath.c_str(), 1);
                 ::unsetenv ("TRELLANE_COMMON_DATA");
-                char* const args[] = { const_cast<char*> (exePath.c_str()), nullptr };
-                ::execv (exePath.c_str(), args);
+                std::vector<std::string> texts { exePath };
+                for (const auto& argument : arguments)
+                    texts.push_back (argument.toStdString());
+                std::vector<char*> args;
+                for (auto& text : texts)
+                    args.push_back (text.data());
+                args.push_back (nullptr);
+                ::execv (exePath.c_str(), args.data());
                 ::_exit (127);
             }
             return pid > 0;
@@ -61,6 +70,7 @@ namespace
         }
 
         juce::File home;
+        juce::StringArray arguments;
         pid_t pid = -1;
         int status = 0;
         bool exited = false;
@@ -121,7 +131,7 @@ TEST (TrellaneProcess, DesignerKeepsLogAndSettingsInItsConfigFolder)
         EXPECT_TRUE (saved.containsKey ("accesstoken"));
         saved.setValue ("jdk folder", "/kept/jdk");
         saved.setValue ("code editor tab size", 5);
-        saved.setValue ("main window state", "120 130 900 600");
+        saved.setValue ("main window state", "120 130 1100 650");
     }
 
     // Second run: the stored values survive.
@@ -131,5 +141,194 @@ TEST (TrellaneProcess, DesignerKeepsLogAndSettingsInItsConfigFolder)
     juce::PropertiesFile saved (settings, options);
     EXPECT_EQ (saved.getValue ("jdk folder"), "/kept/jdk");
     EXPECT_EQ (saved.getIntValue ("code editor tab size"), 5);
-    EXPECT_EQ (saved.getValue ("main window state"), "120 130 900 600") << "the window opens where it was";
+    EXPECT_EQ (saved.getValue ("main window state"), "120 130 1100 650") << "the window opens where it was";
+}
+
+namespace
+{
+    juce::File ProductFolderOf (const juce::File& home) { return home.getChildFile (".config/Ombrix Trellane"); }
+
+    // The top-level X windows of a process, found by their _NET_WM_PID.
+    struct XConnection
+    {
+        XConnection() : display (XOpenDisplay (nullptr))
+        {
+            // Windows of other programs may vanish while they are listed.
+            XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+            if (display != nullptr)
+            {
+                // A bare X server has no window manager to create these; the
+                // program only uses them when they exist.
+                protocols = XInternAtom (display, "WM_PROTOCOLS", False);
+                deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+                pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+            }
+        }
+        ~XConnection() { if (display != nullptr) XCloseDisplay (display); }
+
+        std::vector<Window> WindowsOf (pid_t pid)
+        {
+            std::vector<Window> result;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+                return result;
+
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                Atom type = 0; int format = 0; unsigned long items = 0, after = 0; unsigned char* data = nullptr;
+                if (XGetWindowProperty (display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                        &items, &after, &data) == Success && data != nullptr)
+                {
+                    if (items == 1 && (pid_t) *reinterpret_cast<unsigned long*> (data) == pid)
+                        result.push_back (children[i]);
+                    XFree (data);
+                }
+            }
+            if (children != nullptr)
+                XFree (children);
+            return result;
+        }
+
+        bool IsMapped (Window window)
+        {
+            XWindowAttributes attributes {};
+            return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        }
+
+        // What a window manager sends when the user presses the close button.
+        void SendCloseRequest (Window window)
+        {
+            XEvent event {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = (long) deleteWindow;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent (display, window, False, NoEventMask, &event);
+            XFlush (display);
+        }
+
+        Display* display;
+        Atom protocols = 0, deleteWindow = 0, pidAtom = 0;
+    };
+}
+
+TEST (TrellaneProcess, CloseButtonQuitsTheDesignerAndKeepsTheLayout)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+
+    auto home = TestSupport::GetTestRoot().getChildFile ("close-home");
+    auto settings = ProductFolderOf (home).getChildFile ("Ombrix Trellane.settings");
+    auto log = ProductFolderOf (home).getChildFile ("Trellane.log");
+
+    // A settings file from an older layout: a row and a pane this program does
+    // not have. The layout built at start-up is used and nothing crashes.
+    settings.getParentDirectory().createDirectory();
+    settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                              "  <VALUE name=\"main.7.pane.row.height\" val=\"300\"/>\n"
+                              "  <VALUE name=\"main.oldPane.pane.visible\" val=\"1\"/>\n"
+                              "  <VALUE name=\"jdk folder\" val=\"/kept/jdk\"/>\n</PROPERTIES>\n");
+
+    DesignerProcess designer (home);
+    ASSERT_TRUE (designer.Start());
+
+    std::vector<Window> windows;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        if (designer.HasExited())
+            return true;
+        windows = x.WindowsOf (designer.pid);
+        for (auto window : windows)
+            if (x.IsMapped (window))
+                return log.loadFileAsString().contains ("Ombrix Server -> ");
+        return false;
+    }, 60000));
+    ASSERT_FALSE (designer.exited) << "the designer ended early";
+
+    auto text = log.loadFileAsString();
+    EXPECT_TRUE (text.contains ("Trellane version : 2.9.2"));
+    EXPECT_TRUE (text.contains ("Global Java engine initialization = 1, Error Code = 0"));
+
+    for (auto window : windows)
+        x.SendCloseRequest (window);
+
+    ASSERT_TRUE (designer.WaitForExit (30000)) << "the close button did not quit the designer";
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile saved (settings, options);
+    EXPECT_EQ (saved.getValue ("jdk folder"), "/kept/jdk");
+    EXPECT_TRUE (saved.containsKey ("main.design.pane.width")) << "the layout is saved on the way out";
+    EXPECT_TRUE (saved.containsKey ("main.output.pane.visible"));
+}
+
+TEST (TrellaneProcess, BrokenSettingsFileStartsWithDefaultsAndIsKept)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto home = TestSupport::GetTestRoot().getChildFile ("broken-home");
+    auto settings = ProductFolderOf (home).getChildFile ("Ombrix Trellane.settings");
+    settings.getParentDirectory().createDirectory();
+    settings.replaceWithText ("<PROPERTIES><VALUE name=");
+
+    RunDesignerOnce (home, ProductFolderOf (home).getChildFile ("Trellane.log"));
+    EXPECT_TRUE (settings.getSiblingFile ("Ombrix Trellane.settings.unreadable").existsAsFile())
+        << "the unreadable file is moved aside, not overwritten";
+    EXPECT_TRUE (settings.existsAsFile());
+}
+
+TEST (TrellaneProcess, TestClientLogsToItsOwnFile)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto home = TestSupport::GetTestRoot().getChildFile ("client-home");
+    auto clientLog = ProductFolderOf (home).getChildFile ("TrellaneTestClient.log");
+
+    DesignerProcess client (home, { "NON_DEBUG_CLIENT31" });
+    ASSERT_TRUE (client.Start());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        // The login line comes once the window has read its settings.
+        return client.HasExited() || clientLog.loadFileAsString().contains ("Ombrix Server -> ");
+    }, 60000));
+    ASSERT_FALSE (client.exited);
+
+    ::kill (client.pid, SIGTERM);
+    ASSERT_TRUE (client.WaitForExit (30000));
+    EXPECT_TRUE (WIFEXITED (client.status) && WEXITSTATUS (client.status) == 0) << "status " << client.status;
+
+    auto text = clientLog.loadFileAsString();
+    EXPECT_TRUE (text.contains ("command line = <NON_DEBUG_CLIENT31>"));
+    EXPECT_TRUE (text.contains ("debugger client pipe <ombrix trellane debugger pipe31>"));
+    EXPECT_FALSE (ProductFolderOf (home).getChildFile ("Trellane.log").exists());
+    EXPECT_TRUE (ProductFolderOf (home).getChildFile ("Ombrix Trellane Client.settings").existsAsFile());
+}
+
+TEST (TrellaneProcess, LauncherProxyStartsItsCommandAndQuitsWithoutWindowOrLog)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto home = TestSupport::GetTestRoot().getChildFile ("proxy-home");
+    auto marker = home.getChildFile ("out dir/made by \"child\"; DEBUG_CLIENT1");
+    marker.getParentDirectory().createDirectory();
+
+    DesignerProcess proxy (home, { "TQ CHILD LAUNCHER PROXY INSTANCE", "/usr/bin/touch", marker.getFullPathName() });
+    ASSERT_TRUE (proxy.Start());
+    ASSERT_TRUE (proxy.WaitForExit (30000)) << "the proxy did not quit";
+    EXPECT_TRUE (WIFEXITED (proxy.status) && WEXITSTATUS (proxy.status) == 0) << "status " << proxy.status;
+
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return marker.existsAsFile(); }, 10000))
+        << "the command ran with its argument unchanged";
+    EXPECT_FALSE (ProductFolderOf (home).exists()) << "no log and no settings";
 }

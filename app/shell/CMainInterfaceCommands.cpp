@@ -1,0 +1,542 @@
+// The main window's commands: the command table per role, key bindings and
+// the one dispatcher that menus, keys, pane buttons and context menus share.
+
+#include "app/shell/CMainInterface.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/CommandIds.h"
+#include "app/services/TimeStampLogger.h"
+#include "ui/helpers/MessageBoxes.h"
+#include "web/OmbrixWeb.h"
+
+namespace
+{
+    using namespace CommandIds;
+
+    const juce::CommandID designerCommands[] = {
+        fileNew, fileSave, fileSaveAs, fileOpen, fileExit, editUndo, editRedo, editSkinEditor, editPreferences,
+        editFind, viewDesign, viewControls, viewProperties, viewSource, viewOutput, viewZoomIn, zoomInEquals,
+        viewZoomOut, zoomInAlternative, zoomOutAlternative, findNext, findPrevious, buildCompile, buildRun,
+        buildExportSource, buildRenderModule, buildDebug, debugPause, debugStop, debugStepIn, debugStepOver,
+        debugStepOut, debugDeleteBreakpoints, toggleBreakpoint, helpAbout, helpManual, bringToFront, sendToBack,
+        bringForward, sendBackwards, toggleSelectionRects, selectAll, openFileMenu, openEditMenu, openBuildMenu,
+        openViewMenu, openHelpMenu
+    };
+
+    const juce::CommandID testClientCommands[] = {
+        editUndo, editRedo, viewZoomIn, zoomInEquals, viewZoomOut, zoomInAlternative, zoomOutAlternative,
+        viewVirtualKeyboard
+    };
+
+    // The translation key of every command that has command information.
+    const char* GetCommandKey (juce::CommandID id)
+    {
+        switch (id)
+        {
+            case fileNew:               return "menu:new";
+            case fileOpen:              return "menu:open";
+            case fileSave:              return "menu:save";
+            case fileSaveAs:            return "menu:save as";
+            case fileExit:              return "menu:exit";
+            case editUndo:              return "menu:undo";
+            case editRedo:              return "menu:redo";
+            case editFind:              return "menu:find";
+            case editSkinEditor:        return "menu:skinEditor";
+            case editPreferences:       return "menu:prefs";
+            case buildCompile:          return "menu:compile";
+            case buildRun:              return "menu:test mode";
+            case buildDebug:            return "menu:debugger";
+            case buildExportSource:     return "menu:export source";
+            case buildRenderModule:     return "menu:render module";
+            case debugResume:           return "menu_debug:resume";
+            case debugPause:            return "menu_debug:pause";
+            case debugStop:             return "menu_debug:stop";
+            case debugStepIn:           return "menu_debug:stepIn";
+            case debugStepOver:         return "menu_debug:stepOver";
+            case debugStepOut:          return "menu_debug:stepOut";
+            case debugDeleteBreakpoints: return "menu_debug:deleteBreakpoints";
+            case viewControls:          return "menu_view:controls";
+            case viewDesign:            return "menu_view:design";
+            case viewProperties:        return "menu_view:properties";
+            case viewSource:            return "menu_view:source";
+            case viewOutput:            return "menu_view:output";
+            case viewZoomIn:
+            case zoomInEquals:
+            case zoomInAlternative:     return "menu_view:zoom in";
+            case viewZoomOut:
+            case zoomOutAlternative:    return "menu_view:zoom out";
+            case viewUnzoom:            return "menu_view:unzoom";
+            case viewVirtualKeyboard:   return "menu:qjx";
+            case helpAbout:             return "menu:about";
+            case helpManual:            return "menu:manual";
+            case openFileMenu:          return "menu:file";
+            case openEditMenu:          return "menu:edit";
+            case openBuildMenu:         return "menu:build";
+            case openViewMenu:          return "menu:view";
+            case openHelpMenu:          return "menu:help";
+            case findNext:              return "menu:findNext";
+            case findPrevious:          return "menu:findPrev";
+            case toggleBreakpoint:      return "toggle.breakpoint";
+            case bringToFront:          return "menu_popup:bring to front";
+            case sendToBack:            return "menu_popup:send to back";
+            case bringForward:          return "menu_popup:bring forward";
+            case sendBackwards:         return "menu_popup:send backwards";
+            case toggleSelectionRects:  return "menu_popup:selection_rects";
+            case selectAll:             return "module_popup:select all";
+            default:                    return nullptr;
+        }
+    }
+
+    bool IsDescribedInTestClient (juce::CommandID id)
+    {
+        for (auto described : { editUndo, editRedo, viewZoomIn, zoomInEquals, zoomInAlternative, viewZoomOut,
+                                zoomOutAlternative, viewUnzoom, viewVirtualKeyboard })
+            if (id == described)
+                return true;
+        return false;
+    }
+
+    bool CanUndoWith (juce::UndoManager* manager) { return manager != nullptr && manager->canUndo(); }
+    bool CanRedoWith (juce::UndoManager* manager) { return manager != nullptr && manager->canRedo(); }
+}
+
+//==============================================================================
+juce::ApplicationCommandTarget* CMainInterface::getNextCommandTarget()
+{
+    return nullptr;
+}
+
+void CMainInterface::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    if (IsAnyClient())
+        commands.addArray (testClientCommands, (int) std::size (testClientCommands));
+    else
+        commands.addArray (designerCommands, (int) std::size (designerCommands));
+}
+
+void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& result)
+{
+    const auto* key = GetCommandKey (id);
+    if (key == nullptr || (IsAnyClient() && ! IsDescribedInTestClient (id)))
+        return;
+
+    const bool idle = GetTestModePhase() == 2;
+    const bool paused = IsDebuggingAndPaused();
+    bool disabled = false;
+
+    switch (id)
+    {
+        case fileNew:            disabled = IsTestModeRunning(); break;
+        case fileSave:           disabled = ! IsProjectModified(); break;
+        case editUndo:           disabled = ! CanUndoWith (GetUndoManager (false)); break;
+        case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
+        case buildCompile:
+        case buildRenderModule:  disabled = ! idle; break;
+        case buildRun:           disabled = ! CanEditModule(); break;
+        case buildDebug:         disabled = ! idle && ! paused; break;
+        case debugResume:
+        case debugStepIn:
+        case debugStepOver:
+        case debugStepOut:       disabled = ! paused; break;
+        case debugPause:         disabled = ! IsDebuggeeRunning(); break;
+        case debugStop:          disabled = ! IsDebugging() && ! IsTestModeRunning(); break;
+        case viewZoomIn:
+        case zoomInEquals:
+        case zoomInAlternative:  disabled = ! CanZoomIn(); break;
+        case viewZoomOut:
+        case zoomOutAlternative: disabled = ! CanZoomOut(); break;
+        case viewUnzoom:         disabled = ! IsZoomed(); break;
+        case bringToFront:       disabled = ! CanBringSelectedControlToFront(); break;
+        case sendToBack:         disabled = ! CanSendSelectedControlToBack(); break;
+        case bringForward:       disabled = ! CanBringSelectedControlForward(); break;
+        case sendBackwards:      disabled = ! CanSendSelectedControlBackward(); break;
+        default: break;
+    }
+
+    const auto text = juce::translate (key);
+    result.setInfo (text, text, {}, disabled ? juce::ApplicationCommandInfo::isDisabled : 0);
+}
+
+bool CMainInterface::perform (const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    // A menu choice has already run through the menu bar model.
+    if (info.invocationMethod == juce::ApplicationCommandTarget::InvocationInfo::fromMenu)
+        return true;
+
+    return PerformMenuItem (info.commandID);
+}
+
+//==============================================================================
+void CMainInterface::InstallKeyBindings()
+{
+    if (mainWindow == nullptr || commandManager == nullptr || commandManager->getKeyMappings() == nullptr)
+        return;
+
+    auto* mappings = commandManager->getKeyMappings();
+    mappings->resetToDefaultMappings();
+    mainWindow->removeKeyListener (mappings);
+    mainWindow->addKeyListener (mappings);
+
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    auto bind = [mappings] (juce::CommandID id, int keyCode, int modifiers)
+    {
+        mappings->addKeyPress (id, juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), 0));
+    };
+
+    if (IsAnyClient())
+    {
+        bind (editUndo, 'z', ctrl);
+        bind (editRedo, 'y', ctrl);
+        bind (viewZoomIn, '+', ctrl);
+        bind (zoomInEquals, '=', ctrl);
+        bind (viewZoomOut, '-', ctrl);
+        bind (viewVirtualKeyboard, 'k', ctrl);
+        return;
+    }
+
+    bind (viewZoomIn, '+', ctrl);
+    bind (zoomInEquals, '=', ctrl);
+    bind (viewZoomOut, '-', ctrl);
+    bind (fileSave, 's', ctrl);
+    bind (fileOpen, 'o', ctrl);
+    bind (editUndo, 'z', ctrl);
+    bind (editRedo, 'y', ctrl);
+    bind (editFind, 'f', ctrl);
+    bind (findNext, juce::KeyPress::F3Key, 0);
+    bind (findPrevious, juce::KeyPress::F3Key, shift);
+    bind (buildCompile, juce::KeyPress::F7Key, 0);
+    bind (buildDebug, juce::KeyPress::F5Key, 0);
+    bind (buildRun, juce::KeyPress::F5Key, ctrl);
+    bind (debugStop, juce::KeyPress::F5Key, shift);
+    bind (debugStepIn, juce::KeyPress::F11Key, 0);
+    bind (debugStepOver, juce::KeyPress::F10Key, 0);
+    bind (debugStepOut, juce::KeyPress::F11Key, shift);
+    bind (toggleBreakpoint, juce::KeyPress::F9Key, 0);
+    bind (debugDeleteBreakpoints, juce::KeyPress::F9Key, ctrl | shift);
+    bind (bringForward, 'u', ctrl);
+    bind (sendBackwards, 'd', ctrl);
+    bind (bringToFront, 'u', ctrl | shift);
+    bind (sendToBack, 'd', ctrl | shift);
+    bind (toggleSelectionRects, 'r', ctrl);
+    bind (selectAll, 'a', ctrl);
+
+    // Alt + the menu's initial, only when the translated title starts with it.
+    struct Opener { const char* key; juce::CommandID id; juce::juce_wchar letter; };
+    for (const auto& opener : { Opener { "menu:file", openFileMenu, 'f' }, Opener { "menu:edit", openEditMenu, 'e' },
+                                Opener { "menu:build", openBuildMenu, 'b' }, Opener { "menu:view", openViewMenu, 'v' },
+                                Opener { "menu:help", openHelpMenu, 'h' } })
+    {
+        auto title = juce::translate (opener.key);
+        if (juce::CharacterFunctions::toLowerCase (title[0]) == opener.letter)
+            bind (opener.id, (int) opener.letter, juce::ModifierKeys::altModifier);
+    }
+}
+
+//==============================================================================
+bool CMainInterface::PerformMenuItem (int id)
+{
+    // Recent files.
+    if (id >= recentFilesFirst && id < recentFilesFirst + GetMaxRecentFiles())
+    {
+        const int index = id - recentFilesFirst;
+        if (IsTestModeRunning() || index >= GetRecentFiles().size())
+            return false;
+
+        juce::File file (GetRecentFiles()[index]);
+        if (GetRecentFiles()[index].isNotEmpty() && file.existsAsFile())
+            LogLine ("open recent project: " + file.getFullPathName());
+        return true;
+    }
+
+    if (id >= polyphonyFirst && id <= polyphonyLast)
+    {
+        SetPolyphony (id - polyphonyFirst + 1);
+        return true;
+    }
+
+    if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
+        return true;   // the test rack adds the module
+
+    const bool idle = GetTestModePhase() == 2;
+
+    switch (id)
+    {
+        case fileNew:
+        case fileOpen:
+            return ! IsTestModeRunning();
+
+        case fileSave:
+        case fileSaveAs:
+            return true;
+
+        case fileExit:
+            if (application != nullptr)
+                application->quit();
+            return true;
+
+        case editUndo:
+            if (! IsAnyClient())
+                PerformUndo();
+            return true;
+
+        case editRedo:
+            if (! IsAnyClient())
+                PerformRedo();
+            return true;
+
+        case editFind:
+            FindInSource();
+            return true;
+
+        case findNext:
+        case findPrevious:
+        case editSkinEditor:
+            return true;
+
+        case editPreferences:
+            OpenPreferences();
+            return true;
+
+        case logIn:
+            bLoginAsked = true;
+            OmbrixWeb::GetInstance()->Start (juce::WeakReference<juce::Component> (this), true, true);
+            RebuildMenus();
+            return true;
+
+        case editTempo:
+        case editScreenshot:
+        case editScreenshotHiRes:
+            return false;
+
+        case buildCompile:
+            road.renderToUserFolder = road.launchAfterRender = road.launchWithDebugger = false;
+            road.debugRequested = true;
+            if (idle)
+                SaveBeforeBuild();
+            return true;
+
+        case buildRun:
+        case buildProfile:
+            if (CanEditModule() || IsTestClientRunning())
+            {
+                road.renderToUserFolder = false;
+                if (idle)
+                {
+                    road.launchAfterRender = true;
+                    road.launchWithDebugger = false;
+                }
+                road.profileRequested = (id == buildProfile);
+            }
+            return true;
+
+        case buildDebug:
+            if (IsDebuggingAndPaused())
+            {
+                PerformMenuItem (debugResume);
+                return true;
+            }
+            road.profileRequested = road.renderToUserFolder = false;
+            if (idle)
+                road.launchAfterRender = road.launchWithDebugger = true;
+            return true;
+
+        case buildExportSource:
+            return true;
+
+        case buildRenderModule:
+            road.debugRequested = road.launchAfterRender = road.launchWithDebugger = road.profileRequested = false;
+            road.renderToUserFolder = true;
+            return true;
+
+        case buildPublish:
+            return false;
+
+        case buildClearTestSettings:
+            return true;
+
+        case debugResume:
+            if (IsDebugging() && ! IsDebuggeeRunning())
+                sendActionMessage ("debug execution resumed");
+            return true;
+
+        case debugPause:
+            return true;
+
+        case debugStop:
+            testModePhase = 2;
+            bTestClientRunning = false;
+            bTestModuleLaunched = false;
+            RebuildMenus();
+            return true;
+
+        case debugStepIn:
+        case debugStepOver:
+        case debugStepOut:
+        case debugDeleteBreakpoints:
+            return GetSourcePane() != nullptr;
+
+        case viewControls:
+        case viewDesign:
+        case viewProperties:
+        case viewSource:
+        case viewOutput:
+        {
+            CBasePane* panes[] = { controlsPane.get(), designPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() };
+            if (auto* pane = panes[id - viewControls]; pane != nullptr && paneManager != nullptr)
+                paneManager->TogglePaneVisibility (pane);
+            RebuildMenus();
+            return true;
+        }
+
+        case viewRestore:
+            if (paneManager != nullptr)
+                paneManager->RestoreMaximizedPanes();
+            RebuildMenus();
+            return true;
+
+        case viewZoomIn:
+        case zoomInEquals:
+        case zoomInAlternative:
+        case viewZoomOut:
+        case zoomOutAlternative:
+        case viewUnzoom:
+            // The design pane zooms; without it the zoom stays at 100 %.
+            RebuildMenus();
+            return true;
+
+        case viewVirtualKeyboard:
+            return true;
+
+        case helpAbout:
+            return true;
+
+        case helpManual:
+            juce::URL ("https://www.ombrix.com/trellane/manual").launchInDefaultBrowser();
+            return true;
+
+        case openFileMenu:
+        case openEditMenu:
+        case openBuildMenu:
+        case openViewMenu:
+        case openHelpMenu:
+        {
+            if (mainWindow != nullptr)
+                if (auto* documentWindow = dynamic_cast<juce::DocumentWindow*> (mainWindow))
+                    if (auto* bar = documentWindow->getMenuBarComponent())
+                        if (auto* menuBar = dynamic_cast<juce::MenuBarComponent*> (bar))
+                        {
+                            const int positions[] = { 0, 1, 2, 4, 5 };
+                            menuBar->showMenu (positions[id - openFileMenu]);
+                        }
+            return true;
+        }
+
+        case toggleBreakpoint:
+            return true;
+
+        case bringToFront:
+            if (CanBringSelectedControlToFront()) OnControlToFront();
+            return true;
+        case sendToBack:
+            if (CanSendSelectedControlToBack()) OnControlToBack();
+            return true;
+        case bringForward:
+            if (CanBringSelectedControlForward()) OnControlForward();
+            return true;
+        case sendBackwards:
+            if (CanSendSelectedControlBackward()) OnControlBackward();
+            return true;
+
+        case toggleSelectionRects:
+            ToggleShowSelectionRects();
+            return true;
+
+        case selectAll:
+            return true;
+
+        case gridOff:    SetGridSize (0.0f);  return false;
+        case grid10:     SetGridSize (10.0f); return false;
+        case grid20:     SetGridSize (20.0f); return false;
+        case gridHp:     SetGridSize (14.4f); return false;
+
+        case snapLeft:
+        case snapRight:
+        case snapTop:
+        case snapBottom:
+        {
+            const int bits[] = { 1, 2, 4, 8 };
+            const int opposite[] = { 2, 1, 8, 4 };
+            const int index = id - snapLeft;
+            const bool horizontal = index < 2;
+            int options = GetSnapOptions();
+
+            if ((options & bits[index]) != 0)
+                options &= ~bits[index];
+            else
+                options = (options | bits[index]) & ~opposite[index] & ~(horizontal ? 16 : 32);
+
+            SetSnapOptions (options);
+            RebuildMenus();
+            return false;
+        }
+
+        default:
+            return false;
+    }
+}
+
+bool CMainInterface::SaveBeforeBuild()
+{
+    road.savedBeforeBuild = false;
+
+    juce::File project (projectPath);
+    if (projectPath.isNotEmpty() && project.existsAsFile())
+    {
+        road.savedBeforeBuild = true;
+        return true;
+    }
+
+    if (! road.askedToSave)
+        ShowYesNoBox (1, juce::translate ("compile save title"), juce::translate ("compile save body"));
+
+    road.askedToSave = true;
+    return true;
+}
+
+void CMainInterface::PerformUndo()
+{
+    auto* manager = GetUndoManager (false);
+    if (manager == nullptr || ! manager->canUndo())
+        return;
+
+    AdjustSourceUpdateLock (false, "undo");
+    ++undoSuspendCount;
+    bUndoing = true;
+    manager->undo();
+    bUndoing = false;
+    --undoSuspendCount;
+    EndCodeUpdateBatch ("undo");
+}
+
+void CMainInterface::PerformRedo()
+{
+    auto* manager = GetUndoManager (false);
+    if (manager == nullptr || ! manager->canRedo())
+        return;
+
+    AdjustSourceUpdateLock (false, "redo");
+    ++undoSuspendCount;
+    bRedoing = true;
+    manager->redo();
+    bRedoing = false;
+    --undoSuspendCount;
+    EndCodeUpdateBatch ("redo");
+}
+
+void CMainInterface::OpenPreferences()
+{
+    // The preferences dialog comes with the dialogs; the audio device opens
+    // for its audio page.
+    if (! IsTestModeRunning())
+        StartAudio();
+}

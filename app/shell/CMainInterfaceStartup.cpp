@@ -1,0 +1,414 @@
+// Start-up of the process roles, the window title, the panes and the teardown
+// of the controller.
+
+#include "app/shell/CMainInterface.h"
+#include "app/shell/TerminationSignals.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "app/services/TimeStampLogger.h"
+#include "app/services/ProcessFlags.h"
+#include "platform/PlatformFolders.h"
+#include "runtime/controls/ResourceManager.h"
+#include "runtime/engine/JavaEngine.h"
+#include "ui/helpers/SystemBanner.h"
+#include "web/OmbrixWeb.h"
+
+namespace
+{
+    const char* const pipeBaseName = "ombrix trellane debugger pipe";
+
+    // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
+    struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
+    const ClientToken clientTokens[] = {
+        { "NON_DEBUG_CLIENT", CMainInterface::ProcessRole::nonDebugClient },
+        { "PROFILE_CLIENT",   CMainInterface::ProcessRole::profileClient },
+        { "DEBUG_CLIENT",     CMainInterface::ProcessRole::debugClient },
+    };
+
+    juce::StringArray ArgumentsFromText (const juce::String& commandLine)
+    {
+        juce::StringArray arguments;
+        arguments.addTokens (commandLine, true);
+        arguments.removeEmptyStrings();
+        for (auto& argument : arguments)
+            argument = argument.unquoted();
+        return arguments;
+    }
+}
+
+//==============================================================================
+CMainInterface::TRoleRequest CMainInterface::ParseRoleArguments (const juce::StringArray& arguments)
+{
+    TRoleRequest request;
+    if (arguments.isEmpty())
+        return request;
+
+    const auto& first = arguments[0];
+
+    if (first == launcherProxyToken)
+    {
+        request.launcherProxy = true;
+        for (int i = 1; i < arguments.size(); ++i)
+            request.proxyCommand.add (arguments[i]);
+        return request;
+    }
+
+    for (const auto& token : clientTokens)
+    {
+        if (first.startsWith (token.text))
+        {
+            request.role = token.role;
+            request.pipeNumber = first.substring ((int) std::strlen (token.text)).initialSectionContainingOnly ("0123456789");
+            return request;
+        }
+    }
+
+    return request;
+}
+
+juce::String CMainInterface::GetPipeNameFor (const juce::String& pipeNumber)
+{
+    return juce::String (pipeBaseName) + pipeNumber;
+}
+
+CMainInterface::CMainInterface (const juce::String& commandLineText, const juce::StringArray& arguments)
+    : CMainInterface (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments).role,
+                      commandLineText)
+{
+    StartUp (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments));
+}
+
+//==============================================================================
+bool CMainInterface::StartDetachedCommand (const juce::StringArray& command)
+{
+    if (command.isEmpty() || command[0].isEmpty())
+        return false;
+
+    // The child keeps running after the proxy quits; the proxy only closes
+    // its handle. The arguments go to the program as they are: no shell.
+    auto process = std::make_unique<juce::ChildProcess>();
+    return process->start (command, 0);
+}
+
+void CMainInterface::RunLauncherProxy (const TRoleRequest& request)
+{
+    bLauncherProxy = true;
+    StartDetachedCommand (request.proxyCommand);
+
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->quit();
+}
+
+//==============================================================================
+void CMainInterface::StartUp (const TRoleRequest& request)
+{
+    // 1. Role, and the test client's end of the pipe to the designer.
+    if (request.launcherProxy)
+    {
+        RunLauncherProxy (request);
+        return;
+    }
+
+    bStarted = true;
+    testClientProcess = IsAnyClient();
+    profileClientProcess = IsProfileClient();
+
+    if (IsAnyClient())
+    {
+        pipeName = GetPipeNameFor (request.pipeNumber);
+        pipeToDesigner = std::make_unique<juce::NamedPipe>();
+        if (! pipeToDesigner->openExisting (pipeName))
+            pipeToDesigner.reset();
+    }
+
+    // 2.-4. Log and banner.
+    OpenLog();
+    LogLine (juce::String ("Trellane version : ") + versionText);
+    LogSystemInformation();
+    LogLine ("command line = <" + commandLine + ">");
+
+    if (IsAnyClient())
+        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
+
+    // 5.-6. Debugger port and the temporary folder.
+    if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
+        AssignDebuggerPort();
+
+    if (! IsAnyClient())
+        CleanTempFolder();
+
+    // 7. The Java engine; a failed start is reported once the window stands.
+    StartJavaEngine();
+
+    // 8.-12. The rack record, cabinet manager, sound manager and preset
+    // manager come with the rack; until then the controller has none.
+
+    // 13. Last JAR-files folder.
+    lastJarFilesFolder = PlatformFolders::GetDocumentsFolder().getFullPathName();
+
+    // 14.-16. SVG cache and look and feel come with their classes; translations now.
+    LoadTranslations();
+
+    // 17. Skin resource folders of the designer.
+    if (! IsAnyClient())
+        InitDesignerResources();
+
+    // 18.-21. The module comes with the module document; the panes now.
+    CreatePanes();
+
+    // 22.
+    undoManager.addChangeListener (this);
+
+    // 24. An empty project.
+    projectPath.clear();
+    bProjectModified = false;
+
+    // 25. Commands.
+    if (commandManager == nullptr)
+        commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget (this);
+    paneManager->SetCommandTarget (this, commandManager.get());
+
+    // 26. Size.
+    if (IsAnyClient())
+        setSize (800, 450);
+    else
+        setSize (1280, 650);
+
+    paneManager->AddListener (this);
+    paneManager->UpdateLayout();
+
+    // 31.-32.
+    ReportJavaEngineFailure();
+    designerProgramProcess = true;
+}
+
+void CMainInterface::StartJavaEngine()
+{
+    jvmDebugAgentEnabled = debuggerPort > 0;
+    javaEngine = JavaEngine::GetInstance();
+    // The JVM has just put its own handlers on the termination signals.
+    InstallTerminationHandlers();
+
+    const bool started = javaEngine != nullptr && javaEngine->initialized;
+    const int status = javaEngine != nullptr ? (int) javaEngine->errorCode : 0;
+    LogLine ("Global Java engine initialization = " + juce::String (started ? 1 : 0)
+             + ", Error Code = " + juce::String (status));
+}
+
+void CMainInterface::ReportJavaEngineFailure()
+{
+    if (javaEngine == nullptr || javaEngine->initialized)
+        return;
+
+    struct Report { int status; const char* logLine; const char* title; const char* message; };
+    static const Report reports[] = {
+        { 1, "Java Engine initialization failed, JVM_OPEN_FAILED", "Module Host Failed To Open",
+          "The Module Host failed to open.  Please restart Trellane.  If this error persists, please reinstall Trellane." },
+        { 2, "Java Engine initialization failed, JVM_INIT_FAILED", "Module Host Failed To Initialize",
+          "The Module Host failed to initialize.  Please restart Trellane.  If this error persists, please reinstall Trellane." },
+        { 5, "Java Engine initialization failed, COMMON_LIBRARY_OPEN_FAILED", "Common Interface Failed To Open",
+          "The Common Interface failed to open.  Please restart Trellane.  If this error persists, please reinstall Trellane." },
+        { 6, "Java Engine initialization failed, COMMON_LIBRARY_VERSION_WRONG", "Common Interface Version Incorrect",
+          "The Common Interface version is not correct.  Please reinstall Trellane.  Would you like to go to the website to download the latest version?" },
+    };
+
+    for (const auto& report : reports)
+    {
+        if (report.status != (int) javaEngine->errorCode)
+            continue;
+
+        LogLine (report.logLine);
+
+        if (report.status == 6)
+        {
+            // A question; on yes the library page of the web service opens.
+            juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
+                                                   juce::translate ("yes"), juce::translate ("no"), {}, nullptr,
+                                                   juce::ModalCallbackFunction::create ([] (int result)
+                                                   {
+                                                       if (result == 1)
+                                                           juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                                   }));
+        }
+        else
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, report.title,
+                                                    report.message, juce::translate ("OK"));
+        }
+        return;
+    }
+}
+
+void CMainInterface::LoadTranslations()
+{
+    auto file = juce::File (GetProgramDataFolder()).getChildFile ("english.tqs");
+    auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (text, true));
+}
+
+void CMainInterface::CreatePanes()
+{
+    paneManager = std::make_unique<CPaneManager> (this, "main", mainWindow);
+
+    designPane = std::make_unique<CBasePane> (this, 250, 300, "design");
+    addAndMakeVisible (designPane.get());
+
+    if (IsAnyClient())
+    {
+        designPane->SetShowTitleBar (false);
+        paneManager->AddRow (1.0);
+        paneManager->AddPaneToRow (designPane.get(), 0, 1.0);
+        return;
+    }
+
+    controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
+    propertiesPane = std::make_unique<CBasePane> (this, 100, 300, "Properties");
+    sourcePane = std::make_unique<CBasePane> (this, 250, 300, "source code");
+    outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
+
+    for (auto* pane : { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
+        addAndMakeVisible (pane);
+
+    paneManager->AddRow (0.8);
+    paneManager->AddRow (0.2);
+    paneManager->AddPaneToRow (controlsPane.get(), 0, 0.15);
+    paneManager->AddPaneToRow (designPane.get(), 0, 0.35);
+    paneManager->AddPaneToRow (propertiesPane.get(), 0, 0.15);
+    paneManager->AddPaneToRow (sourcePane.get(), 0, 0.35);
+    paneManager->AddPaneToRow (outputPane.get(), 1, 1.0);
+}
+
+bool CMainInterface::IsPipeToDesignerOpen() const
+{
+    return pipeToDesigner != nullptr && pipeToDesigner->isOpen();
+}
+
+//==============================================================================
+juce::String CMainInterface::GetWindowTitle()
+{
+    juce::String title;
+
+    if (IsDebugClient())
+        title = juce::translate ("Debugger.Title");
+    else if (IsNonDebugClient())
+        title = juce::translate ("NonDebugClient.Title");
+    else
+    {
+        title = juce::translate ("appTitle") + " " + versionText;
+        auto fileName = GetProjectFileName();
+        if (fileName.isNotEmpty())
+            title << ": " << fileName;
+        if (IsProjectModified())
+            title << "*";
+    }
+
+    if (OmbrixWeb::GetInstance()->GetUseTestServer())
+        title << "   (TEST SERVER)";
+
+    return title;
+}
+
+juce::String CMainInterface::GetProjectPathFromCommandLine (const juce::String& text, bool isClient)
+{
+    if (isClient || ! text.contains (".obxm"))
+        return {};
+
+    auto path = text;
+    if (path.startsWithChar ('"'))
+        path = path.fromFirstOccurrenceOf ("\"", false, false);
+    if (path.endsWithChar ('"'))
+        path = path.dropLastCharacters (1);
+    return path;
+}
+
+void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
+{
+    auto path = GetProjectPathFromCommandLine (text, IsAnyClient());
+    if (path.isEmpty())
+        return;
+
+    // Opening projects comes with the module document; the request is kept in the log.
+    LogLine ("open project from command line: " + path);
+}
+
+bool CMainInterface::CanQuit()
+{
+    // The test road and the project document add their questions here.
+    return true;
+}
+
+//==============================================================================
+void CMainInterface::resized()
+{
+    if (paneManager != nullptr)
+        paneManager->UpdateLayout();
+}
+
+void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+}
+
+void CMainInterface::PaneVisibilityChanged()          { RebuildMenus(); }
+void CMainInterface::PanesMaximized()                 { RebuildMenus(); }
+void CMainInterface::PanesRestored()                  { RebuildMenus(); }
+void CMainInterface::PaneDetached (CBasePane*)        { RebuildMenus(); }
+void CMainInterface::DetachedPaneMinimised (CBasePane*, bool) { RebuildMenus(); }
+
+void CMainInterface::PaneDocked (CBasePane* pane)
+{
+    ShowComponentOnInterface (pane);
+    RebuildMenus();
+}
+
+//==============================================================================
+void CMainInterface::ShutDown()
+{
+    // Threads first: nothing may log once the logger is gone. The pipe end
+    // closes (its reader comes with the channel), the web client stops.
+    pipeToDesigner.reset();
+
+    if (bStarted)
+        undoManager.removeChangeListener (this);
+
+    commandManager.reset();
+
+    // Panes: the manager first, then the panes it lays out.
+    if (paneManager != nullptr)
+        paneManager->RemoveListener (this);
+    paneManager.reset();
+    designPane.reset();
+    controlsPane.reset();
+    sourcePane.reset();
+    propertiesPane.reset();
+    outputPane.reset();
+
+    SaveOverlayIds();
+    ClearOverlays();
+    ClearScrewHeads();
+    overlayIdsFile.reset();
+
+    // The shared objects go with the last controller.
+    if (ReleaseControllerCount() == 0)
+    {
+        ResourceManager::DeleteInstance();
+        if (javaEngine != nullptr)
+            JavaEngine::DeleteInstance();
+    }
+    javaEngine = nullptr;
+
+    DeleteFilesOnExit();
+
+    // The web client's worker may still report; it is released while the log
+    // still exists.
+    OmbrixWeb::Release();
+
+    if (logger != nullptr)
+    {
+        if (GetProcessLogger() == logger.get())
+            InstallProcessLogger (nullptr);
+        logger.reset();
+    }
+
+    if (bStarted)
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+}

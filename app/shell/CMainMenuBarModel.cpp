@@ -1,0 +1,348 @@
+#include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/CMainInterface.h"
+#include "app/shell/CommandIds.h"
+
+using namespace CommandIds;
+
+CMainMenuBarModel::CMainMenuBarModel (CGlobalsServer* services)
+    : CGlobalsClient (services)
+{
+    if (IsClient())
+        menuNames = { juce::translate ("menu:edit"), juce::translate ("menu:view"), juce::translate ("menu:modules"), juce::translate ("menu:polyphony") };
+    else
+        menuNames = { juce::translate ("menu:file"), juce::translate ("menu:edit"), juce::translate ("menu:build"),
+                      juce::translate ("menu:debug"), juce::translate ("menu:view"), juce::translate ("menu:help") };
+
+    RebuildDesignerMenus();
+}
+
+CMainMenuBarModel::~CMainMenuBarModel() = default;
+
+//==============================================================================
+bool CMainMenuBarModel::IsClient()
+{
+    auto* services = GetGlobalsServer();
+    return services != nullptr && services->IsAnyClient();
+}
+
+bool CMainMenuBarModel::IsBusy()
+{
+    auto* services = GetGlobalsServer();
+    return services != nullptr && services->IsTestModeRunning();
+}
+
+int CMainMenuBarModel::GetPhase()
+{
+    auto* services = GetGlobalsServer();
+    return services != nullptr ? services->GetTestModePhase() : 2;
+}
+
+void CMainMenuBarModel::AddCommandItem (juce::PopupMenu& menu, int id, const juce::String& text, bool enabled, bool ticked)
+{
+    auto* services = GetGlobalsServer();
+
+    juce::PopupMenu::Item item (text);
+    item.itemID = id;
+    item.isEnabled = enabled;
+    item.isTicked = ticked;
+    item.commandManager = services != nullptr ? services->GetCommandManager() : nullptr;
+    menu.addItem (std::move (item));
+}
+
+void CMainMenuBarModel::AddZoomItems (juce::PopupMenu& menu, bool enabledIn, bool enabledOut, bool enabledReset)
+{
+    auto* services = GetGlobalsServer();
+    const float zoom = services != nullptr ? services->GetDesignZoom() : 1.0f;
+
+    // The key texts stand beside the items without a command manager.
+    auto addZoomItem = [&menu] (int id, const char* key, const char* keyText, bool enabled)
+    {
+        juce::PopupMenu::Item item (juce::translate (key));
+        item.itemID = id;
+        item.isEnabled = enabled;
+        item.shortcutKeyDescription = keyText;
+        menu.addItem (std::move (item));
+    };
+    addZoomItem (viewZoomIn, "menu_view:zoom in", "Ctrl +", enabledIn);
+    addZoomItem (viewZoomOut, "menu_view:zoom out", "Ctrl -", enabledOut);
+
+    auto resetText = juce::translate ("menu_view:unzoom").replace ("$PCT$", juce::String (juce::roundToInt (zoom * 100.0f)));
+    menu.addItem (viewUnzoom, resetText, enabledReset, false);
+}
+
+//==============================================================================
+juce::StringArray CMainMenuBarModel::getMenuBarNames()
+{
+    return menuNames;
+}
+
+juce::PopupMenu CMainMenuBarModel::getMenuForIndex (int menuIndex, const juce::String&)
+{
+    if (auto* menu = topLevelMenus[menuIndex])
+        return *menu;
+    return {};
+}
+
+void CMainMenuBarModel::menuItemSelected (int menuItemId, int)
+{
+    if (mainInterface != nullptr)
+        mainInterface->PerformMenuItem (menuItemId);
+}
+
+void CMainMenuBarModel::menuBarActivated (bool)
+{
+    if (IsClient())
+        RebuildTestClientMenus();
+}
+
+void CMainMenuBarModel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    RebuildDesignerMenus();
+}
+
+//==============================================================================
+void CMainMenuBarModel::RebuildDesignerMenus()
+{
+    if (IsClient())
+    {
+        BuildTestClientViewMenus();
+    }
+    else
+    {
+        topLevelMenus = { &fileMenu, &editMenu, &buildMenu, &debugMenu, &viewMenu, &helpMenu };
+        BuildFileMenu();
+        BuildEditMenu();
+        BuildBuildMenu();
+        BuildDebugMenu();
+        BuildViewMenu();
+        BuildHelpMenu();
+    }
+
+    menuItemsChanged();
+}
+
+void CMainMenuBarModel::RebuildTestClientMenus()
+{
+    BuildEditMenu();
+    menuItemsChanged();
+}
+
+void CMainMenuBarModel::BuildTestClientViewMenus()
+{
+    topLevelMenus = { &editMenu, &viewMenu, &modulesMenu, &polyphonyMenu };
+    BuildEditMenu();
+    BuildViewMenu();
+    BuildTestClientModulesMenu();
+    BuildPolyphonyMenu();
+}
+
+//==============================================================================
+void CMainMenuBarModel::BuildFileMenu()
+{
+    const bool busy = IsBusy();
+    auto* services = GetGlobalsServer();
+
+    fileMenu.clear();
+    fileMenu.addItem (fileNew, juce::translate ("menu:new"), ! busy);
+    AddCommandItem (fileMenu, fileOpen, juce::translate ("menu:open"), ! busy);
+
+    juce::PopupMenu recent;
+    if (services != nullptr)
+    {
+        const auto& files = services->GetRecentFiles();
+        const int count = juce::jmin (files.size(), services->GetMaxRecentFiles());
+        for (int i = 0; i < count; ++i)
+            recent.addItem (recentFilesFirst + i, files[i], ! busy);
+    }
+    fileMenu.addSubMenu (juce::translate ("menu:recent"), recent, ! busy);
+
+    fileMenu.addSeparator();
+    AddCommandItem (fileMenu, fileSave, juce::translate ("menu:save"), true);
+    fileMenu.addItem (fileSaveAs, juce::translate ("menu:save as"), true);
+    fileMenu.addSeparator();
+    fileMenu.addItem (fileExit, juce::translate ("menu:exit"), true);
+}
+
+void CMainMenuBarModel::BuildEditMenu()
+{
+    auto* services = GetGlobalsServer();
+    editMenu.clear();
+
+    // The designer's undo history, or the test rack's once it exists.
+    juce::UndoManager* undo = nullptr;
+    if (services != nullptr && ! services->IsAnyClient())
+        undo = services->GetUndoManager (false);
+
+    auto undoText = juce::translate ("menu:undo");
+    auto redoText = juce::translate ("menu:redo");
+    const bool canUndo = undo != nullptr && undo->canUndo();
+    const bool canRedo = undo != nullptr && undo->canRedo();
+    AddCommandItem (editMenu, editUndo, canUndo ? undoText + " " + undo->getUndoDescription() : undoText, canUndo);
+    AddCommandItem (editMenu, editRedo, canRedo ? redoText + " " + undo->getRedoDescription() : redoText, canRedo);
+    editMenu.addSeparator();
+
+    if (IsClient())
+    {
+        const bool launched = services->IsTestModuleLaunched();
+        AddCommandItem (editMenu, editTempo, juce::translate ("menu:tempo"), launched);
+        editMenu.addSeparator();
+        AddCommandItem (editMenu, editScreenshot, juce::translate ("menu:screenshot"), true);
+        AddCommandItem (editMenu, editScreenshotHiRes, juce::translate ("menu:screenshotHiRes"), true);
+        return;
+    }
+
+    AddCommandItem (editMenu, editFind, juce::translate ("menu:find"), true);
+    editMenu.addItem (editSkinEditor, juce::translate ("menu:skinEditor"), true);
+    editMenu.addSeparator();
+    editMenu.addItem (editPreferences, juce::translate ("menu:prefs"), true);
+}
+
+void CMainMenuBarModel::BuildBuildMenu()
+{
+    auto* services = GetGlobalsServer();
+    const int phase = GetPhase();
+    const bool idle = phase == 2;
+
+    buildMenu.clear();
+    AddCommandItem (buildMenu, buildCompile, juce::translate ("menu:compile"), idle);
+
+    if (phase > 1)
+        AddCommandItem (buildMenu, buildDebug, juce::translate ("menu:debugger"), true);
+
+    if (phase == 1)
+        AddCommandItem (buildMenu, debugStop, juce::translate ("menu:stop running"), true);
+    else if (phase == 0)
+        AddCommandItem (buildMenu, buildRun, juce::translate ("menu:building"), false);
+    else
+        AddCommandItem (buildMenu, buildRun, juce::translate ("menu:test mode"), true);
+
+    AddCommandItem (buildMenu, buildProfile, juce::translate ("menu:profile"), idle);
+    buildMenu.addSeparator();
+    buildMenu.addItem (buildExportSource, juce::translate ("menu:export source"), true);
+
+    const bool background = services != nullptr && services->IsBackgroundBuild();
+    AddCommandItem (buildMenu, buildPublish, juce::translate ("menu:publish"), idle || (phase == 0 && background));
+    buildMenu.addSeparator();
+    AddCommandItem (buildMenu, buildClearTestSettings, juce::translate ("menu.clearTestSettings"),
+                    services != nullptr && services->HasTestModeSettings() && idle);
+}
+
+void CMainMenuBarModel::BuildDebugMenu()
+{
+    auto* services = GetGlobalsServer();
+    const bool paused = services != nullptr && services->IsDebuggeeStopped();
+    const bool running = services != nullptr && services->IsDebuggeeRunning();
+    const bool debugging = services != nullptr && services->IsDebugging();
+
+    debugMenu.clear();
+    AddCommandItem (debugMenu, buildDebug, juce::translate ("menu_debug:resume"), paused);
+    AddCommandItem (debugMenu, debugPause, juce::translate ("menu_debug:pause"), running);
+    AddCommandItem (debugMenu, debugStop, juce::translate ("menu_debug:stop"), debugging);
+    debugMenu.addSeparator();
+    AddCommandItem (debugMenu, debugStepIn, juce::translate ("menu_debug:stepIn"), paused);
+    AddCommandItem (debugMenu, debugStepOver, juce::translate ("menu_debug:stepOver"), paused);
+    AddCommandItem (debugMenu, debugStepOut, juce::translate ("menu_debug:stepOut"), paused);
+    debugMenu.addSeparator();
+    AddCommandItem (debugMenu, debugDeleteBreakpoints, juce::translate ("menu_debug:deleteBreakpoints"), true);
+}
+
+void CMainMenuBarModel::BuildViewMenu()
+{
+    auto* services = GetGlobalsServer();
+    viewMenu.clear();
+
+    const bool canZoomIn = services != nullptr && services->CanZoomIn();
+    const bool canZoomOut = services != nullptr && services->CanZoomOut();
+    const bool zoomed = services != nullptr && services->IsZoomed();
+
+    if (IsClient())
+    {
+        const bool launched = services->IsTestModuleLaunched();
+        AddZoomItems (viewMenu, canZoomIn && launched, canZoomOut && launched, zoomed);
+        viewMenu.addSeparator();
+        AddCommandItem (viewMenu, viewVirtualKeyboard, juce::translate ("menu:qjx"), true);
+        return;
+    }
+
+    if (services != nullptr && services->CanRestorePaneLayout())
+    {
+        AddCommandItem (viewMenu, viewRestore, juce::translate ("menu_view:restore"), true);
+    }
+    else
+    {
+        struct PaneItem { int id; const char* key; juce::Component* pane; };
+        auto* controller = services != nullptr ? services->GetMainInterface() : nullptr;
+        const PaneItem items[] = {
+            { viewControls,   "menu_view:controls",   controller != nullptr ? controller->GetControlsPaneHolder() : nullptr },
+            { viewDesign,     "menu_view:design",     controller != nullptr ? controller->GetDesignPaneHolder() : nullptr },
+            { viewProperties, "menu_view:properties", controller != nullptr ? controller->GetPropertiesPaneHolder() : nullptr },
+            { viewSource,     "menu_view:source",     controller != nullptr ? controller->GetSourcePaneHolder() : nullptr },
+            { viewOutput,     "menu_view:output",     controller != nullptr ? controller->GetOutputPaneHolder() : nullptr },
+        };
+        for (const auto& item : items)
+            AddCommandItem (viewMenu, item.id, juce::translate (item.key), true,
+                            services != nullptr && services->IsPaneVisible (item.pane));
+    }
+
+    viewMenu.addSeparator();
+    AddZoomItems (viewMenu, canZoomIn, canZoomOut, zoomed);
+    viewMenu.addSeparator();
+
+    const float grid = services != nullptr ? services->GetGridSize() : 0.0f;
+    const int snap = services != nullptr ? services->GetSnapOptions() : 0;
+    juce::PopupMenu gridMenu;
+    AddCommandItem (gridMenu, gridOff, juce::translate ("submenu_grid:off"), true, grid <= 0.0f);
+    AddCommandItem (gridMenu, grid10, juce::translate ("submenu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
+    AddCommandItem (gridMenu, grid20, juce::translate ("submenu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
+    AddCommandItem (gridMenu, gridHp, juce::translate ("submenu_grid:hp"), true, juce::approximatelyEqual (grid, 14.4f));
+    gridMenu.addSeparator();
+    gridMenu.addItem (snapLeft, juce::translate ("menu_grid:snapLeft"), grid > 0.0f, (snap & 1) != 0);
+    gridMenu.addItem (snapRight, juce::translate ("menu_grid:snapRight"), grid > 0.0f, (snap & 2) != 0);
+    gridMenu.addItem (snapTop, juce::translate ("menu_grid:snapTop"), grid > 0.0f, (snap & 4) != 0);
+    gridMenu.addItem (snapBottom, juce::translate ("menu_grid:snapBottom"), grid > 0.0f, (snap & 8) != 0);
+    viewMenu.addSubMenu (juce::translate ("menu_grid"), gridMenu, true);
+}
+
+void CMainMenuBarModel::BuildHelpMenu()
+{
+    helpMenu.clear();
+    helpMenu.addItem (helpManual, juce::translate ("menu:manual"), true);
+    helpMenu.addSeparator();
+    helpMenu.addItem (helpAbout, juce::translate ("menu:about"), true);
+}
+
+void CMainMenuBarModel::BuildTestClientModulesMenu()
+{
+    auto* services = GetGlobalsServer();
+    modulesMenu.clear();
+
+    if (services == nullptr)
+        return;
+
+    if (services->IsLoggingIn())
+    {
+        AddCommandItem (modulesMenu, logIn, juce::translate ("menu:loggingIn"), false);
+        return;
+    }
+
+    if (services->IsDownloadingModules())
+    {
+        AddCommandItem (modulesMenu, logIn, juce::translate ("menu:downloadingModules"), false);
+        return;
+    }
+
+    // The catalog's module groups appear here once the catalog is kept by the
+    // controller; until then the log-in entry is all there is.
+    AddCommandItem (modulesMenu, logIn, juce::translate ("menu:noModules"), services->IsTestModuleLaunched());
+}
+
+void CMainMenuBarModel::BuildPolyphonyMenu()
+{
+    auto* services = GetGlobalsServer();
+    const bool launched = services != nullptr && services->IsTestModuleLaunched();
+    const int polyphony = services != nullptr ? services->GetPolyphony() : 8;
+
+    polyphonyMenu.clear();
+    for (int voices = 1; voices <= 16; ++voices)
+        AddCommandItem (polyphonyMenu, polyphonyFirst + voices - 1, juce::String (voices), launched, voices == polyphony);
+}
