@@ -101,7 +101,7 @@ void CMainInterface::RunLauncherProxy (const TRoleRequest& request)
 //==============================================================================
 void CMainInterface::StartUp (const TRoleRequest& request)
 {
-    // 1. Role, and the test client's end of the pipe to the designer.
+    // Role, and the test client's end of the pipe to the designer.
     if (request.launcherProxy)
     {
         RunLauncherProxy (request);
@@ -120,7 +120,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
             pipeToDesigner.reset();
     }
 
-    // 2.-4. Log and banner.
+    // Log and banner.
     OpenLog();
     LogLine (juce::String ("Trellane version : ") + versionText);
     LogSystemInformation();
@@ -129,46 +129,46 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     if (IsAnyClient())
         LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
 
-    // 5.-6. Debugger port and the temporary folder.
+    // Debugger port and the temporary folder.
     if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
         AssignDebuggerPort();
 
     if (! IsAnyClient())
         CleanTempFolder();
 
-    // 7. The Java engine; a failed start is reported once the window stands.
+    // The Java engine; a failed start is reported once the window stands.
     StartJavaEngine();
 
-    // 8.-12. The rack record, cabinet manager, sound manager and preset
+    // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
 
-    // 13. Last JAR-files folder.
+    // Last JAR-files folder.
     lastJarFilesFolder = PlatformFolders::GetDocumentsFolder().getFullPathName();
 
-    // 14.-16. SVG cache and look and feel come with their classes; translations now.
+    // SVG cache and look and feel come with their classes; translations now.
     LoadTranslations();
 
-    // 17. Skin resource folders of the designer.
+    // Skin resource folders of the designer.
     if (! IsAnyClient())
         InitDesignerResources();
 
-    // 18.-21. The module comes with the module document; the panes now.
+    // The module comes with the module document; the panes now.
     CreatePanes();
 
-    // 22.
+    // The controller listens to its undo history.
     undoManager.addChangeListener (this);
 
-    // 24. An empty project.
+    // An empty project.
     projectPath.clear();
     bProjectModified = false;
 
-    // 25. Commands.
+    // Commands.
     if (commandManager == nullptr)
         commandManager = std::make_unique<juce::ApplicationCommandManager>();
     commandManager->registerAllCommandsForTarget (this);
     paneManager->SetCommandTarget (this, commandManager.get());
 
-    // 26. Size.
+    // Size.
     if (IsAnyClient())
         setSize (800, 450);
     else
@@ -177,7 +177,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->AddListener (this);
     paneManager->UpdateLayout();
 
-    // 31.-32.
+    // The engine's failure alert, once the window stands.
     ReportJavaEngineFailure();
     designerProgramProcess = true;
 }
