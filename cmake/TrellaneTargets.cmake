@@ -25,7 +25,9 @@ endfunction()
 # LABELS "display" marks programs that need an X display (the test command
 # runs CTest under Xvfb).
 function(trellane_test name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;LABELS" ${ARGN})
+  # SERIAL: the tests check keyboard focus, which a window of a test running
+  # beside them on the same display would take away.
+  cmake_parse_arguments(ARG "SERIAL" "" "DIRS;LIBS;LABELS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -40,7 +42,11 @@ function(trellane_test name)
   if(NOT labels)
     set(labels "headless")
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()

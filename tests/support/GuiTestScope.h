@@ -2,21 +2,11 @@
 
 #include "platform/JuceIncludes.h"
 
-// Starts the framework's GUI side for one test. The process is marked as a
-// stand-alone application first, so that the framework installs its own X
-// error handlers (a bare X server without a window manager lacks atoms that
-// window code asks for, and the default handler would end the process).
+// Starts the framework's GUI side for one test. The test program's main marks
+// the process as a stand-alone application, so the framework's own forgiving
+// X error handlers are in place (a bare X server without a window manager
+// lacks atoms that window code asks for).
 struct GuiTestScope
 {
-    struct MarkStandalone
-    {
-        MarkStandalone()
-        {
-            if (juce::JUCEApplicationBase::createInstance == nullptr)
-                juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-        }
-    };
-
-    MarkStandalone standalone;
     juce::ScopedJuceInitialiser_GUI gui;
 };

@@ -26,6 +26,12 @@ int main (int argc, char** argv)
     ::setenv ("TMPDIR", tmp.getFullPathName().toRawUTF8(), 1);
     TestSupport::TestRootStorage() = root;
 
+    // Marked as a stand-alone application, the framework installs its own
+    // forgiving X error handlers: a window that is already gone when the
+    // server answers (a loaded machine, no window manager) would otherwise
+    // end the test program through Xlib's default handler.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
     ::testing::InitGoogleTest (&argc, argv);
     int result = RUN_ALL_TESTS();
 

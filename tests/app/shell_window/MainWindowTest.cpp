@@ -13,7 +13,6 @@ namespace
     // The framework's GUI parts for one test.
     struct Gui
     {
-        Gui() { IgnoreXErrorsInTests(); }
         juce::ScopedJuceInitialiser_GUI framework;
     };
 

@@ -71,7 +71,7 @@ TEST_F (MsgFixture, QuestionLayoutLogLineAndAnswers)
     EXPECT_EQ (yes->getY(), dialog->contentHeight + 10);
     EXPECT_GE (yes->getX(), 10);
     EXPECT_EQ (yes->getButtonText(), "Yes");
-    EXPECT_TRUE (no->hasKeyboardFocus (false));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return no->hasKeyboardFocus (false); }));
     EXPECT_TRUE (yes->isRegisteredForShortcut (juce::KeyPress ('y')));
     EXPECT_TRUE (logger.lines.contains ("MsgDlg: Question. Body => Go on?"));
 
@@ -80,7 +80,7 @@ TEST_F (MsgFixture, QuestionLayoutLogLineAndAnswers)
     EXPECT_FALSE (dialog->IsShowing());
 
     dialog->AskYesNoCancel ("three", "Q", "Which?", {}, {}, {}, juce::var());
-    EXPECT_TRUE (dialog->buttons[2]->hasKeyboardFocus (false));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->buttons[2]->hasKeyboardFocus (false); }));
     Press (2);
     dialog->AskYesNo ("again", 0, "Q", "No icon", {}, {}, juce::var());
     EXPECT_EQ (dialog->messageLabel.getX(), 20);
@@ -104,7 +104,7 @@ TEST_F (MsgFixture, MessageTogglesAndReplacedDialogs)
     EXPECT_FALSE (dialog->toggleBox.getToggleState());
     EXPECT_EQ (dialog->toggleBox.getY(), dialog->contentHeight + 10 + 24);
     EXPECT_EQ (dialog->getHeight(), dialog->contentHeight + 24 + 24 + 20);
-    EXPECT_TRUE (dialog->buttons[0]->hasKeyboardFocus (false));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->buttons[0]->hasKeyboardFocus (false); }));
 
     owner.accept = false;
     Press (1);
@@ -119,8 +119,10 @@ TEST_F (MsgFixture, TextInputAndListChooser)
 {
     dialog->AskForText ("name", SafeMsgDialog::informationIcon, "Name", "Give a name", "Initial", juce::var(), {});
     ASSERT_NE (dialog->textField, nullptr);
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog->textField->getHighlightedRegion().getLength() == 7; }));
-    EXPECT_TRUE (dialog->textField->hasKeyboardFocus (false));
+    // Focus arrives with the window's focus event, which a loaded server may
+    // deliver after the selection is made.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->textField->getHighlightedRegion().getLength() == 7; }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->textField->hasKeyboardFocus (false); }));
     EXPECT_TRUE (dialog->buttons[0]->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
     dialog->textField->setText ("Chosen", false);
     Press (0);

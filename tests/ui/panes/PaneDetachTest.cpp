@@ -50,7 +50,6 @@ protected:
 
     void SetUp() override
     {
-        IgnoreXErrorsInTests();
         host.parent.setTopLeftPosition (40, 30);
         host.parent.addToDesktop (0);
         host.parent.setVisible (true);

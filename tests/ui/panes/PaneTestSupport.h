@@ -4,27 +4,6 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
-// A bare Xvfb has no window manager, so some atoms that the framework sets on
-// new windows do not exist there. A standalone application installs the
-// framework's forgiving X error handler; a test program does not, and Xlib's
-// default handler would end the process. This installs one that ignores
-// errors, as the application's does.
-inline void IgnoreXErrorsInTests()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
-            if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-
-    juce::ignoreUnused (installed);
-}
-
 // A pane that counts its hooks.
 class TestPane : public CBasePane
 {
