@@ -2,7 +2,6 @@
 #include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
-#include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -225,7 +224,7 @@ void OmbrixLabel::SetText (const juce::String& text, bool suppress)
 
 void OmbrixLabel::SetFont (const juce::String& typefaceName, float height, bool bold, bool italic)
 {
-    labelFont.setTypefaceName (ChooseFontName (typefaceName));
+    labelFont.setTypefaceName (typefaceName.equalsIgnoreCase ("Trebuchet") ? juce::String ("Trebuchet MS") : typefaceName);
     labelFont.setHeight (height);
     labelFont.setBold (bold);
     labelFont.setItalic (italic);
