@@ -2,6 +2,7 @@
 #include "runtime/controls/OmbrixShapes.h"
 #include "runtime/controls/OmbrixImage.h"
 #include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/ResourceManager.h"
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -29,6 +30,52 @@ struct NumberLabel : public OmbrixLabel
     void ValueChanged (int v) override { reported.add (v); OmbrixLabel::ValueChanged (v); }
     juce::Array<int> reported;
 };
+
+// A 2 x 2 GIF with one frame per palette index (red, green, blue, yellow).
+// Codes stay 3 bits wide: a clear code before every second pixel.
+juce::MemoryBlock GifBytes (std::initializer_list<int> frameIndexes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("GIF89a", 6);
+    out.writeShort (2);
+    out.writeShort (2);
+    out.writeByte ((char) 0x81);
+    out.writeByte (0);
+    out.writeByte (0);
+    for (juce::uint32 rgb : { 0xff0000u, 0x00ff00u, 0x0000ffu, 0xffff00u })
+    {
+        out.writeByte ((char) (rgb >> 16));
+        out.writeByte ((char) ((rgb >> 8) & 0xff));
+        out.writeByte ((char) (rgb & 0xff));
+    }
+    for (int index : frameIndexes)
+    {
+        const char descriptor[] = { ',', 0, 0, 0, 0, 2, 0, 2, 0, 0 };
+        out.write (descriptor, sizeof (descriptor));
+        juce::uint32 bits = 0;
+        int count = 0;
+        juce::MemoryBlock data;
+        for (int code : { 4, index, index, 4, index, index, 5 })
+        {
+            bits |= (juce::uint32) code << count;
+            count += 3;
+            while (count >= 8)
+            {
+                data.append (&bits, 1);
+                bits >>= 8;
+                count -= 8;
+            }
+        }
+        if (count > 0)
+            data.append (&bits, 1);
+        out.writeByte (2);
+        out.writeByte ((char) data.getSize());
+        out.write (data.getData(), data.getSize());
+        out.writeByte (0);
+    }
+    out.writeByte (';');
+    return out.getMemoryBlock();
+}
 
 juce::MemoryBlock PngBytes (juce::Colour colour)
 {
@@ -173,6 +220,51 @@ TEST (NumberEditor, TypedTextRangeAndNotices)
     EXPECT_EQ (label.GetAllowedCharacters(), "0123456789");
     label.SetRange (-5, 5);
     EXPECT_EQ (label.GetAllowedCharacters(), "0123456789-");
+}
+
+TEST (NumberEditor, TypedTextGoesThroughTheFilterAndTheRange)
+{
+    juce::MessageManager::getInstance();
+    NumberLabel label;
+    label.setSize (80, 20);
+    label.setEditable (true, false, false);
+    label.SetEnabled (true);
+    label.SetRange (0, 100);
+    label.SetText ("50", false);
+    EXPECT_EQ (label.value, 50);
+
+    auto type = [&] (const juce::String& text)
+    {
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        if (editor == nullptr)
+            return juce::String ("no editor");
+        editor->selectAll();
+        editor->insertTextAtCaret (text);
+        const auto typed = editor->getText();
+        label.hideEditor (false);
+        return typed;
+    };
+    EXPECT_EQ (type ("150"), "150");
+    EXPECT_EQ (label.value, 50);
+    EXPECT_EQ (label.getText(), "50");
+    EXPECT_EQ (type ("-7"), "7");                   // no minus without a negative end
+    EXPECT_EQ (label.value, 7);
+
+    label.SetRange (-100, 100);
+    EXPECT_EQ (type ("--1"), "--1");               // the filter lets it through, the test does not
+    EXPECT_EQ (label.getText(), "7");
+    EXPECT_EQ (type ("007"), "007");
+    EXPECT_EQ (label.value, 7);
+    EXPECT_EQ (label.getText(), "007");
+    EXPECT_EQ (type ("1234567890123"), "123456789012");
+    EXPECT_EQ (label.getText(), "7");
+
+    // Java text outside the bounds is replaced by the old value.
+    label.SetText ("500", false);
+    EXPECT_EQ (label.getText(), "7");
+    label.SetText ("-100", false);
+    EXPECT_EQ (label.value, -100);
 }
 
 TEST (NumberEditor, DragAndWheel)
@@ -378,4 +470,51 @@ TEST (RuntimeImage, FramesAndAnimationSteps)
     EXPECT_EQ (Render (animation).getPixelAt (2, 2).getAlpha(), 0);
     EXPECT_EQ (animation.GetSkinType(), "animation");
     EXPECT_EQ (still.GetSkinType(), "image");
+}
+
+TEST (RuntimeImage, GifResourcesGiveOneFrameEachAndHoldOneReference)
+{
+    juce::MessageManager::getInstance();
+    auto* store = ResourceManager::GetInstance();
+    const juce::Uuid gifId ("0000000000000000000000000000a61f");
+    const juce::Uuid pngId ("0000000000000000000000000000a62f");
+    auto gif = store->AddResource (gifId, 1, GifBytes ({ 0, 1, 2 }));
+    auto png = store->AddResource (pngId, 1, PngBytes (juce::Colours::yellow));
+    const int gifUses = store->GetUseCount (gifId), pngUses = store->GetUseCount (pngId);
+
+    {
+        OmbrixImage image (nullptr, true);
+        image.setSize (2, 2);
+        image.AddImage (gifId);
+        ASSERT_EQ (image.GetNumberOfFrames(), 3);
+        EXPECT_EQ (image.frames[0]->GetEntry (0, true).resourceId, gifId);
+        EXPECT_TRUE (image.frames[2]->GetEntry (0, true).resourceId.isNull());
+        EXPECT_EQ (store->GetUseCount (gifId), gifUses + 1);
+        image.SetCurrentFrame (2);
+        EXPECT_EQ (Render (image).getPixelAt (1, 1).getARGB(), 0xff0000ffu);
+
+        image.AddImage (pngId);
+        image.AddImage (juce::Uuid ("0000000000000000000000000000dead"));   // not stored
+        image.AddImage (juce::Uuid::null());
+        EXPECT_EQ (image.GetNumberOfFrames(), 4);
+        juce::Array<OmbResource*> listed;
+        image.CollectResources (listed);
+        EXPECT_EQ (listed, (juce::Array<OmbResource*> { gif.get(), png.get() }));
+
+        // Frames from memory name no resource.
+        image.AddImageFromMemory (GifBytes ({ 3, 3 }));
+        EXPECT_EQ (image.GetNumberOfFrames(), 6);
+        listed.clear();
+        image.CollectResources (listed);
+        EXPECT_EQ (listed.size(), 2);
+
+        image.SetImage (pngId);
+        EXPECT_EQ (image.GetNumberOfFrames(), 1);
+        EXPECT_EQ (store->GetUseCount (gifId), gifUses);
+        EXPECT_EQ (store->GetUseCount (pngId), pngUses + 1);
+    }
+    EXPECT_EQ (store->GetUseCount (pngId), pngUses);
+    gif = nullptr;
+    png = nullptr;
+    ResourceManager::DeleteInstance();
 }
