@@ -25,6 +25,10 @@ public:
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
     ThreadSafeOmbrixComponentManager& GetUpdateQueue() noexcept { return updateQueue; }
 
+    // Set while a module's file dialog is open; labels then keep their text
+    // changes from Java.
+    bool nativeDialogOpen = false;
+
 private:
     juce::Array<Module*> modules;
     juce::UndoManager undoManager;

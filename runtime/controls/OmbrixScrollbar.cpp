@@ -1,4 +1,5 @@
 #include "runtime/controls/OmbrixScrollbar.h"
+#include "runtime/engine/JavaEngine.h"
 
 void OmbrixScrollbarLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
                                                 bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
@@ -27,18 +28,30 @@ void OmbrixScrollbarLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollB
                             thumbCornerSize);
 }
 
-OmbrixScrollbar::OmbrixScrollbar (OmbrixObjects* globalsRecord, bool vertical)
+OmbrixScrollbar::OmbrixScrollbar (OmbrixObjects* globalsRecord, bool vertical, bool autoHide)
     : juce::ScrollBar (vertical), OmbrixComponent (globalsRecord, this)
 {
-    lookAndFeel.thumbCornerSize = 4.0f;
-    lookAndFeel.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff7a7a7a));
-    lookAndFeel.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0xff141414));
-    setLookAndFeel (&lookAndFeel);
+    previousLookAndFeel = &getLookAndFeel();
+    scrollbarLookAndFeel.thumbCornerSize = 4.0f;
+    scrollbarLookAndFeel.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff7a7a7a));
+    scrollbarLookAndFeel.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0xff141414));
+    // The framework hides the bar by default whenever it covers the whole
+    // range, so false changes nothing.
+    if (autoHide)
+        setAutoHide (true);
+    if (&getLookAndFeel() != &scrollbarLookAndFeel)
+        setLookAndFeel (&scrollbarLookAndFeel);
+    // A drag that starts on the bar must never drag a surrounding viewport.
+    setViewportIgnoreDragFlag (true);
+    addListener (this);
 }
 
 OmbrixScrollbar::~OmbrixScrollbar()
 {
-    setLookAndFeel (nullptr);
+    removeListener (this);
+    if (&getLookAndFeel() != previousLookAndFeel)
+        setLookAndFeel (nullptr);
+    masterReference.clear();
 }
 
 void OmbrixScrollbar::ReleaseSkinAndDelete()
@@ -47,17 +60,18 @@ void OmbrixScrollbar::ReleaseSkinAndDelete()
     delete this;
 }
 
-void OmbrixScrollbar::GetThumbGeometry (int& areaStart, int& areaSize, int& thumbStart, int& thumbSize)
+void OmbrixScrollbar::SetThumbCornerSize (double size)
 {
-    const bool vertical = isVertical();
-    areaStart = 0;
-    areaSize = vertical ? getHeight() : getWidth();
-    const auto total = getRangeLimit().getLength();
-    const auto visible = getCurrentRange().getLength();
-    thumbSize = total > 0 ? juce::roundToInt (visible * areaSize / total) : areaSize;
-    thumbSize = juce::jlimit (juce::jmin (areaSize, lookAndFeel.getMinimumScrollbarThumbSize (*this)), areaSize, thumbSize);
-    thumbStart = total > visible ? juce::roundToInt ((getCurrentRangeStart() - getMinimumRangeLimit())
-                                                    * (areaSize - thumbSize) / (total - visible)) : 0;
+    scrollbarLookAndFeel.thumbCornerSize = juce::jmax (0.0f, (float) size);
+}
+
+void OmbrixScrollbar::scrollBarMoved (juce::ScrollBar*, double newRangeStart)
+{
+    // Only moves made with notification arrive here, that is the user's.
+    if (onChangeMethod == nullptr || javaPeer == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetInstance())
+        engine->CallVoidMethod (javaPeer, onChangeMethod, (jint) newRangeStart);
 }
 
 void OmbrixScrollbar::mouseMove (const juce::MouseEvent& e)
@@ -67,43 +81,24 @@ void OmbrixScrollbar::mouseMove (const juce::MouseEvent& e)
 
 void OmbrixScrollbar::mouseExit (const juce::MouseEvent& e)
 {
-    juce::ScrollBar::mouseExit (e);
     NotifyJavaMouseExit (e);
 }
 
 void OmbrixScrollbar::mouseDown (const juce::MouseEvent& e)
 {
     juce::ScrollBar::mouseDown (e);
-    int areaStart, areaSize, thumbStart, thumbSize;
-    GetThumbGeometry (areaStart, areaSize, thumbStart, thumbSize);
-    const int position = isVertical() ? e.y : e.x;
-    draggingThumb = position >= thumbStart && position < thumbStart + thumbSize && areaSize > thumbSize;
-    dragStartPosition = position;
-    lastPosition = position;
-    dragStartRangeStart = getCurrentRangeStart();
     NotifyJavaMouseDown (e);
 }
 
 void OmbrixScrollbar::mouseDrag (const juce::MouseEvent& e)
 {
-    const int position = isVertical() ? e.y : e.x;
-    int areaStart, areaSize, thumbStart, thumbSize;
-    GetThumbGeometry (areaStart, areaSize, thumbStart, thumbSize);
-    if (draggingThumb && position != lastPosition && areaSize > thumbSize)
-    {
-        const auto total = getRangeLimit().getLength();
-        const auto visible = getCurrentRange().getLength();
-        setCurrentRangeStart (dragStartRangeStart + (position - dragStartPosition) * (total - visible) / (areaSize - thumbSize));
-    }
-    lastPosition = position;
+    juce::ScrollBar::mouseDrag (e);
     NotifyJavaMouseMove (e);
 }
 
 void OmbrixScrollbar::mouseUp (const juce::MouseEvent& e)
 {
-    draggingThumb = false;
     juce::ScrollBar::mouseUp (e);
-    repaint();
     NotifyJavaMouseUp (e);
 }
 

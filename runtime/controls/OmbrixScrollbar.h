@@ -3,7 +3,7 @@
 #include "runtime/controls/OmbrixComponent.h"
 
 // The look of the runtime scroll bar: a flat background and a rounded thumb
-// that brightens under the mouse.
+// that lightens under the mouse; no arrow buttons.
 class OmbrixScrollbarLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -18,16 +18,20 @@ public:
 };
 
 // The scroll bar a Java module puts on its panel. It keeps the framework's
-// dragging and reports every mouse event to the Java peer.
+// mouse handling, passes mouse events on to the Java peer, and tells the peer
+// of every move the user makes through its "OnChange" (I)V. Message thread.
 class OmbrixScrollbar : public juce::ScrollBar,
-                        public OmbrixComponent
+                        public OmbrixComponent,
+                        private juce::ScrollBar::Listener
 {
 public:
-    OmbrixScrollbar (OmbrixObjects* globals, bool vertical);
+    OmbrixScrollbar (OmbrixObjects* globals, bool vertical, bool autoHide = false);
     ~OmbrixScrollbar() override;
 
+    void ApplySkin (Skin&) override {}
     juce::String GetSkinType() override { return "scrollbar"; }
     void ReleaseSkinAndDelete() override;
+    bool IsInteractive() override { return true; }
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
@@ -36,17 +40,20 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
-    OmbrixScrollbarLookAndFeel& GetScrollbarLookAndFeel() noexcept { return lookAndFeel; }
+    // The thumb corner size is kept at 0 or more.
+    void SetThumbCornerSize (double size);
+
+    OmbrixScrollbarLookAndFeel& GetScrollbarLookAndFeel() noexcept { return scrollbarLookAndFeel; }
+
+    // The peer's "OnChange" (I)V, looked up when Java creates the bar.
+    jmethodID onChangeMethod = nullptr;
 
 private:
-    // The thumb area of the bar, as the framework lays it out (no buttons).
-    void GetThumbGeometry (int& areaStart, int& areaSize, int& thumbStart, int& thumbSize);
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
 
-    OmbrixScrollbarLookAndFeel lookAndFeel;
-    bool draggingThumb = false;
-    int dragStartPosition = 0;
-    int lastPosition = 0;
-    double dragStartRangeStart = 0.0;
+    juce::LookAndFeel* previousLookAndFeel = nullptr;
+    OmbrixScrollbarLookAndFeel scrollbarLookAndFeel;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixScrollbar)
     JUCE_DECLARE_NON_COPYABLE (OmbrixScrollbar)
 };

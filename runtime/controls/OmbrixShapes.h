@@ -3,20 +3,29 @@
 #include "runtime/controls/OmbrixComponent.h"
 
 // The runtime shapes: they only draw, and pass mouse events to the Java peer
-// when it asks for them. Their property accessors are virtual so that the
-// designer's editable shapes can answer from their own properties.
+// once it asks for them (until then they let every click through). Their
+// property getters are virtual so that the designer's editable shapes can
+// answer from their own properties; painting of the ellipse and rectangle
+// reads the fields. Message thread only.
 
 class OmbrixEllipse : public juce::Component,
                       public OmbrixComponent
 {
 public:
-    explicit OmbrixEllipse (OmbrixObjects* globals) : OmbrixComponent (globals, this) {}
+    explicit OmbrixEllipse (OmbrixObjects* globals);
+    ~OmbrixEllipse() override;
 
-    virtual juce::Colour GetEllipseColor() { return fillColour; }
-    virtual juce::Colour GetBorderColor() { return borderColour; }
+    virtual juce::Colour GetEllipseColor() { return ellipseColor; }
+    virtual juce::Colour GetBorderColor() { return borderColor; }
     virtual int GetBorderSize() { return borderSize; }
 
-    void SetBorderSize (int size) { borderSize = size; repaint(); }
+    // Each stores the value unchecked and repaints.
+    void SetEllipseColor (juce::Colour colour) { ellipseColor = colour; repaint(); }
+    void SetBorderColor (juce::Colour colour)  { borderColor = colour; repaint(); }
+    void SetBorderSize (int size)              { borderSize = size; repaint(); }
+
+    void CollectResources (juce::Array<OmbResource*>&) override {}
+    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
@@ -26,21 +35,35 @@ public:
     void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
     void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
-    juce::Colour fillColour { juce::Colours::white };
-    juce::Colour borderColour { juce::Colours::black };
+    juce::Colour ellipseColor { 0xffa5a5a5 };
+    juce::Colour borderColor { 0xff232323 };
     int borderSize = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixEllipse)
+    JUCE_DECLARE_NON_COPYABLE (OmbrixEllipse)
 };
 
 class OmbrixRectangle : public juce::Component,
                         public OmbrixComponent
 {
 public:
-    explicit OmbrixRectangle (OmbrixObjects* globals) : OmbrixComponent (globals, this) {}
+    explicit OmbrixRectangle (OmbrixObjects* globals);
+    ~OmbrixRectangle() override;
 
-    virtual juce::Colour GetRectangleColor() { return fillColour; }
-    virtual juce::Colour GetBorderColor() { return borderColour; }
+    virtual juce::Colour GetRectangleColor() { return rectangleColor; }
+    virtual juce::Colour GetBorderColor() { return borderColor; }
     virtual int GetBorderSize() { return borderSize; }
     virtual int GetCornerSize() { return cornerSize; }
+
+    // Each stores the value unchecked and repaints.
+    void SetRectangleColor (juce::Colour colour) { rectangleColor = colour; repaint(); }
+    void SetBorderColor (juce::Colour colour)    { borderColor = colour; repaint(); }
+    void SetBorderSize (int size)                { borderSize = size; repaint(); }
+    void SetCornerSize (int size)                { cornerSize = size; repaint(); }
+
+    void CollectResources (juce::Array<OmbResource*>&) override {}
+    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
@@ -50,19 +73,29 @@ public:
     void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
     void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
-    juce::Colour fillColour { juce::Colours::white };
-    juce::Colour borderColour { juce::Colours::black };
+    juce::Colour rectangleColor { 0xffa5a5a5 };
+    juce::Colour borderColor { 0xff232323 };
     int borderSize = 0;
+    // Less than 1 means square corners.
     int cornerSize = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixRectangle)
+    JUCE_DECLARE_NON_COPYABLE (OmbrixRectangle)
 };
 
+// A straight line between two points of the module's panel, optionally with
+// an arrowhead at the end point. The line places and sizes its own component
+// from the points, the width and the arrow, and tells its Java peer the new
+// bounds after every such change.
 class OmbrixLine : public juce::Component,
                    public OmbrixComponent
 {
 public:
-    explicit OmbrixLine (OmbrixObjects* globals) : OmbrixComponent (globals, this) {}
+    explicit OmbrixLine (OmbrixObjects* globals);
+    ~OmbrixLine() override;
 
-    virtual juce::Colour GetLineColor() { return lineColour; }
+    virtual juce::Colour GetLineColor() { return lineColor; }
     virtual float GetLineWidth() { return lineWidth; }
     virtual int GetStartX() { return startX; }
     virtual int GetStartY() { return startY; }
@@ -71,10 +104,28 @@ public:
     virtual bool HasArrow() { return hasArrow; }
     virtual float GetArrowWidth() { return arrowWidth; }
     virtual float GetArrowLength() { return arrowLength; }
-    // The line keeps no margin setting of its own; always 1.
     virtual float GetMinimumMargin() { return 1.0f; }
+    // margin = the larger of the minimum margin, half the line width and,
+    // with an arrow, half the arrow width.
+    virtual void UpdateMargin();
+    // The undo manager is for the designer's subclass; this class ignores it.
+    virtual void UpdateSize (juce::UndoManager* undo);
+    virtual void UpdatePosition (juce::UndoManager* undo);
+    // Margin, position and size, then the bounds go to Java, then a repaint.
+    virtual void UpdateBounds (juce::UndoManager* undo);
 
-    void SetArrowLength (float length) { arrowLength = length; repaint(); }
+    using OmbrixComponent::SetPosition;
+    void SetLineColor (juce::Colour colour);
+    void SetLineWidth (float width);
+    void SetStartPosition (int x, int y);
+    void SetEndPosition (int x, int y);
+    void SetPosition (int newStartX, int newStartY, int newEndX, int newEndY);
+    void SetHasArrow (bool shouldHaveArrow);
+    void SetArrowWidth (float width);
+    void SetArrowLength (float length);
+
+    void CollectResources (juce::Array<OmbResource*>&) override {}
+    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
@@ -84,11 +135,22 @@ public:
     void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
     void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
-    juce::Colour lineColour { juce::Colours::black };
-    float lineWidth = 1.0f;
+    juce::Colour lineColor { 0xffa5a5a5 };
+    float lineWidth = 0.0f;
     int startX = 0, startY = 0, endX = 0, endY = 0;
     bool hasArrow = false;
-    float arrowWidth = 8.0f, arrowLength = 8.0f;
+    float arrowWidth = 0.0f, arrowLength = 0.0f;
+    float margin = 0.0f;
+    // The peer's "_SetRectangle" (IIII)V, looked up when Java creates the line.
+    jmethodID setRectangleMethod = nullptr;
+    // Set by the designer's subclass, which keeps its bounds to itself.
+    bool suppressBoundsCallback = false;
+
+private:
+    void RepaintModule (juce::Rectangle<int> area);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixLine)
+    JUCE_DECLARE_NON_COPYABLE (OmbrixLine)
 };
 
 // The curve control's members that its value and editing rely on.

@@ -5,44 +5,24 @@
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>
 
-TEST (RuntimeLabel, StartStateInteractivityAndNumberRange)
+TEST (RuntimeLabel, StartStateAndInteractivity)
 {
     juce::MessageManager::getInstance();
     OmbrixLabel label (nullptr);
     EXPECT_FALSE (label.SavesState());
     EXPECT_FALSE (label.IsInteractive());
     EXPECT_EQ (label.value, -1);
-    EXPECT_EQ (label.dragPixels, 200);
-    EXPECT_EQ (label.fineDragPixels, 1000);
+    EXPECT_EQ (label.dragSpanPixels, 200);
+    EXPECT_EQ (label.fineDragSpanPixels, 1000);
 
-    label.SetHasCustomTextHoverColour (true);
+    label.SetHasCustomTextHoverColor (true);
     EXPECT_TRUE (label.IsInteractive());
     bool self = false, children = false;
     label.getInterceptsMouseClicks (self, children);
     EXPECT_TRUE (self);
-    label.SetHasCustomTextHoverColour (false);
+    label.SetHasCustomTextHoverColor (false);
     label.setEditable (false, true);
     EXPECT_TRUE (label.SavesState());
-
-    // Out of range: clamped and shown, but only by a number editor.
-    OmbrixLabel plain (nullptr);
-    plain.setText ("x", juce::dontSendNotification);
-    plain.SetNumberEditorRange (0, 10);
-    EXPECT_EQ (plain.value, 0);
-    EXPECT_EQ (plain.getText(), "x");
-
-    OmbrixLabel number (nullptr);
-    number.isNumberEditor = true;
-    number.SetNumberEditorRange (0, 10);
-    EXPECT_EQ (number.getText(), "0");
-    number.value = 20;
-    number.SetNumberEditorRange (10, 0);   // reversed ends
-    EXPECT_EQ (number.value, 10);
-    EXPECT_EQ (number.getText(), "10");
-    number.value = 5;
-    number.setText ("5", juce::dontSendNotification);
-    number.SetNumberEditorRange (0, 10);
-    EXPECT_EQ (number.getText(), "5");
 }
 
 TEST (RuntimeScrollbar, LookAndFeelColoursAndThumb)
@@ -84,7 +64,7 @@ TEST (RuntimeShapes, AccessorsSettersAndCurveHandles)
     EXPECT_EQ (line.GetArrowLength(), 12.0f);
     EXPECT_EQ (line.GetMinimumMargin(), 1.0f);
     OmbrixRectangle rectangle (nullptr);
-    rectangle.cornerSize = 6;
+    rectangle.SetCornerSize (6);
     EXPECT_EQ (rectangle.GetCornerSize(), 6);
 
     OmbrixCurveControl curve (nullptr);

@@ -1,0 +1,208 @@
+// The natives of the Java label and its number editor. Every change runs on
+// the message thread, at once or posted; strings and colours are converted
+// on the calling thread.
+
+#include "runtime/controls/OmbrixLabel.h"
+#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/Module.h"
+#include "runtime/engine/JavaEngine.h"
+#include "OmbrixNativeBodies.h"
+
+using namespace ControlNatives;
+
+namespace
+{
+juce::String StringOf (JNIEnv* env, jstring text)
+{
+    juce::String result;
+    if (text != nullptr)
+        if (const char* chars = env->GetStringUTFChars (text, nullptr))
+        {
+            result = juce::String::fromUTF8 (chars);
+            env->ReleaseStringUTFChars (text, chars);
+        }
+    return result;
+}
+
+int OrdinalOf (JNIEnv* env, jobject value)
+{
+    if (env == nullptr || value == nullptr)
+        return -1;
+    auto* engine = JavaEngine::GetInstance();
+    jclass cls = env->GetObjectClass (value);
+    jmethodID ordinal = env->GetMethodID (cls, "ordinal", "()I");
+    env->DeleteLocalRef (cls);
+    if (ordinal == nullptr)
+    {
+        env->ExceptionClear();
+        return -1;
+    }
+    const int result = env->CallIntMethod (value, ordinal);
+    if (engine != nullptr)
+        engine->CheckException (env);
+    return result;
+}
+
+template <typename Change>
+void ChangeLabel (JNIEnv* env, jobject object, Change change)
+{
+    ApplyChange<OmbrixLabel> (env, object, change);
+}
+
+template <typename SetColour>
+void ChangeLabelColour (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, SetColour set)
+{
+    const auto colour = PackColour (r, g, b, a);
+    ChangeLabel (env, object, [colour, set] (OmbrixLabel& label) { set (label, colour); });
+}
+}
+
+jlong Native_OmbrixLabel_CreateLabelGUIObject (JNIEnv* env, jobject object, jlong moduleID, jstring initialText)
+{
+    auto* module = FindOwnerModule (env, object, moduleID);
+    if (module == nullptr)
+        return 0;
+    const auto text = StringOf (env, initialText);
+
+    const juce::MessageManagerLock lock;
+    auto* label = new OmbrixLabel (module->globals);
+    label->setText (text, juce::dontSendNotification);
+    return AttachToModule (env, object, *module, *label, *label, [env, object, label]
+    {
+        jclass cls = env->GetObjectClass (object);
+        label->setTextMethodID = env->GetMethodID (cls, "SetText", "(Ljava/lang/String;Z)V");
+        if (label->setTextMethodID == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+    });
+}
+
+void Native_OmbrixLabel_SetNativeText (JNIEnv* env, jobject object, jstring text)
+{
+    const auto newText = StringOf (env, text);
+    ChangeLabel (env, object, [newText] (OmbrixLabel& label) { label.SetText (newText, false); });
+}
+
+void Native_OmbrixLabel_SetFont (JNIEnv* env, jobject object, jstring typeface, jint size, jboolean bold, jboolean italic)
+{
+    if (typeface == nullptr)
+        return;
+    const auto name = StringOf (env, typeface);
+    const bool isBold = bold != JNI_FALSE, isItalic = italic != JNI_FALSE;
+    ChangeLabel (env, object, [=] (OmbrixLabel& label) { label.SetFont (name, (float) size, isBold, isItalic); });
+}
+
+void Native_OmbrixLabel_SetJustificationFlags (JNIEnv* env, jobject object, jobject justification)
+{
+    const int ordinal = OrdinalOf (env, justification);
+    ChangeLabel (env, object, [ordinal] (OmbrixLabel& label) { label.SetJustificationOrdinal (ordinal); });
+}
+
+void Native_OmbrixLabel_SetEditable (JNIEnv* env, jobject object, jboolean singleClick, jboolean doubleClick)
+{
+    const bool single = singleClick != JNI_FALSE, twice = doubleClick != JNI_FALSE;
+    ChangeLabel (env, object, [single, twice] (OmbrixLabel& label) { label.SetEditable (single, twice); });
+}
+
+void Native_OmbrixLabel_SetMultiLineEdit (JNIEnv* env, jobject object, jboolean multiLine)
+{
+    const bool on = multiLine != JNI_FALSE;
+    ChangeLabel (env, object, [on] (OmbrixLabel& label) { label.SetMultiLineEdit (on); });
+}
+
+void Native_OmbrixLabel_SetTextColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c) { label.SetTextColor (c); });
+}
+
+void Native_OmbrixLabel_SetBackgroundColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
+    {
+        label.setColour (juce::Label::backgroundColourId, c);
+    });
+}
+
+void Native_OmbrixLabel_SetZeBorderColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
+    {
+        label.setColour (juce::Label::outlineColourId, c);
+    });
+}
+
+void Native_OmbrixLabel_SetBorderSize (JNIEnv* env, jobject object, jint size)
+{
+    ChangeLabel (env, object, [size] (OmbrixLabel& label) { label.setBorderSize (juce::BorderSize<int> (size)); });
+}
+
+void Native_OmbrixLabel_SetZeEditBackColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
+    {
+        label.setColour (juce::Label::backgroundWhenEditingColourId, c);
+    });
+}
+
+void Native_OmbrixLabel_SetZeEditTextColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
+    {
+        label.setColour (juce::Label::textWhenEditingColourId, c);
+    });
+}
+
+void Native_OmbrixLabel_SetZeEditOutlineColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
+    {
+        label.setColour (juce::Label::outlineWhenEditingColourId, c);
+    });
+}
+
+void Native_OmbrixLabel_SetHorizScale (JNIEnv* env, jobject object, jdouble scale)
+{
+    ChangeLabel (env, object, [scale] (OmbrixLabel& label) { label.SetHorizontalScale (scale); });
+}
+
+void Native_OmbrixLabel_SetIsNumberEditor (JNIEnv* env, jobject object, jboolean isNumberEditor)
+{
+    const bool on = isNumberEditor != JNI_FALSE;
+    ChangeLabel (env, object, [on] (OmbrixLabel& label)
+    {
+        label.SetEnabled (on);
+        if (on)
+            label.SetValueFromText (label.getText());
+    });
+}
+
+void Native_OmbrixLabel_SetNumberEditorRange (JNIEnv* env, jobject object, jint firstEnd, jint secondEnd)
+{
+    ChangeLabel (env, object, [firstEnd, secondEnd] (OmbrixLabel& label) { label.SetRange (firstEnd, secondEnd); });
+}
+
+void Native_OmbrixLabel_SetTextHoverColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    ChangeLabel (env, object, [r, g, b, a] (OmbrixLabel& label) { label.textHoverColour = PackColour (r, g, b, a); });
+}
+
+void Native_OmbrixLabel_SetHasCustomTextHoverColor (JNIEnv* env, jobject object, jboolean hasHoverColour)
+{
+    const bool on = hasHoverColour != JNI_FALSE;
+    ChangeLabel (env, object, [on] (OmbrixLabel& label) { label.SetHasCustomTextHoverColor (on); });
+}
+
+void Native_OmbrixLabel_SetNumberEditorInterval (JNIEnv* env, jobject object, jint interval)
+{
+    ChangeLabel (env, object, [interval] (OmbrixLabel& label)
+    {
+        if (interval > 0)
+            label.interval = interval;
+    });
+}
+
+void Native_OmbrixLabel_SetNumberEditorUsesMouseWheel (JNIEnv* env, jobject object, jboolean usesWheel)
+{
+    const bool on = usesWheel != JNI_FALSE;
+    ChangeLabel (env, object, [on] (OmbrixLabel& label) { label.usesMouseWheel = on; });
+}

@@ -1,0 +1,81 @@
+// The natives of the Java scroll bar. None of the setters notifies the bar's
+// listeners, so nothing set from Java is echoed back through "OnChange".
+
+#include "runtime/controls/OmbrixScrollbar.h"
+#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/Module.h"
+#include "OmbrixNativeBodies.h"
+
+using namespace ControlNatives;
+
+jlong Native_OmbrixScrollbar_CreateScrollbarGUIObject (JNIEnv* env, jobject object, jlong moduleID,
+                                                       jboolean vertical, jboolean autoHide)
+{
+    auto* module = FindOwnerModule (env, object, moduleID);
+    if (module == nullptr)
+        return 0;
+
+    const juce::MessageManagerLock lock;
+    auto* bar = new OmbrixScrollbar (module->globals, vertical != JNI_FALSE, autoHide != JNI_FALSE);
+    return AttachToModule (env, object, *module, *bar, *bar, [env, object, bar]
+    {
+        jclass cls = env->GetObjectClass (object);
+        bar->onChangeMethod = env->GetMethodID (cls, "OnChange", "(I)V");
+        if (bar->onChangeMethod == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+    });
+}
+
+void Native_OmbrixScrollbar__SetRange (JNIEnv* env, jobject object, jint low, jint high)
+{
+    ApplyChange<OmbrixScrollbar> (env, object, [low, high] (OmbrixScrollbar& bar)
+    {
+        bar.setRangeLimits ((double) low, (double) high, juce::dontSendNotification);
+    });
+}
+
+void Native_OmbrixScrollbar__SetThumbSize (JNIEnv* env, jobject object, jint size)
+{
+    ApplyChange<OmbrixScrollbar> (env, object, [size] (OmbrixScrollbar& bar)
+    {
+        bar.setCurrentRange (bar.getCurrentRangeStart(), (double) size, juce::dontSendNotification);
+    });
+}
+
+void Native_OmbrixScrollbar__SetSingleStepSize (JNIEnv* env, jobject object, jint size)
+{
+    ApplyChange<OmbrixScrollbar> (env, object, [size] (OmbrixScrollbar& bar) { bar.setSingleStepSize ((double) size); });
+}
+
+void Native_OmbrixScrollbar__ScrollTo (JNIEnv* env, jobject object, jint position)
+{
+    ApplyChange<OmbrixScrollbar> (env, object, [position] (OmbrixScrollbar& bar)
+    {
+        bar.setCurrentRangeStart ((double) position, juce::dontSendNotification);
+    });
+}
+
+void Native_OmbrixScrollbar__SetThumbColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    // Shows at the bar's next repaint.
+    const auto colour = PackColour (r, g, b, a);
+    ApplyChange<OmbrixScrollbar> (env, object, [colour] (OmbrixScrollbar& bar)
+    {
+        bar.GetScrollbarLookAndFeel().setColour (juce::ScrollBar::thumbColourId, colour);
+    });
+}
+
+void Native_OmbrixScrollbar__SetBackgroundColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
+{
+    const auto colour = PackColour (r, g, b, a);
+    ApplyChange<OmbrixScrollbar> (env, object, [colour] (OmbrixScrollbar& bar)
+    {
+        bar.GetScrollbarLookAndFeel().setColour (juce::ScrollBar::backgroundColourId, colour);
+    });
+}
+
+void Native_OmbrixScrollbar__SetThumbCornerSize (JNIEnv* env, jobject object, jdouble size)
+{
+    ApplyChange<OmbrixScrollbar> (env, object, [size] (OmbrixScrollbar& bar) { bar.SetThumbCornerSize (size); });
+}

@@ -1,0 +1,474 @@
+// A Java module, compiled with the real javac against ombrix.jar, creates one
+// control of each kind through the natives in a real JVM, on a module shown
+// in a window; the test drives them from Java and with mouse and wheel
+// events, and checks what Java hears and what is drawn.
+
+#include "runtime/engine/EngineTestSupport.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "runtime/controls/ControlTestSupport.h"
+#include "runtime/controls/OmbrixShapes.h"
+#include "runtime/controls/OmbrixScrollbar.h"
+#include "runtime/controls/OmbrixImage.h"
+#include "runtime/controls/OmbrixLabel.h"
+#include "runtime/controls/ResourceManager.h"
+#include "runtime/engine_display/WindowManagerAtoms.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace EngineTestSupport;
+
+namespace
+{
+const char* controlsModuleSource = R"(
+package testcontrols;
+import ombrix.core.*;
+
+public class ControlsModule extends OmbrixModule
+{
+    public final StringBuffer events = new StringBuffer();
+    public OmbrixEllipse ellipse;
+    public OmbrixRectangle rectangle;
+    public OmbrixLine line;
+    public OmbrixScrollbar bar;
+    public OmbrixImage image;
+    public OmbrixLabel label;
+    public OmbrixLabel number;
+    public long missingID = -1;
+
+    public ControlsModule(long id, OmbrixObjects objects) { super(id, objects); }
+
+    @Override
+    public void Initialize()
+    {
+        ellipse = new OmbrixEllipse(this);
+        ellipse.componentName = "ellipse";
+        ellipse.CreateEllipseGUIObject(moduleID);
+        rectangle = new OmbrixRectangle(this);
+        rectangle.CreateRectangleGUIObject(moduleID);
+        line = new OmbrixLine(this)
+        {
+            @Override public void _SetRectangle(int x, int y, int w, int h) { events.append("rect " + x + " " + y + " " + w + " " + h + ";"); }
+        };
+        line.CreateLineGUIObject(moduleID);
+        bar = new OmbrixScrollbar(this)
+        {
+            @Override public void OnChange(int position) { events.append("change " + position + ";"); }
+            @Override public void OnLeftButtonDown(int x, int y, int flags) { events.append("barDown " + x + ";"); }
+        };
+        bar.CreateScrollbarGUIObject(moduleID, false, false);
+        image = new OmbrixImage(this);
+        image.CreateImageGUIObject(moduleID, true);
+        label = new OmbrixLabel(this)
+        {
+            @Override public void SetText(String t, boolean notify) { super.SetText(t, notify); events.append("label " + t + " " + notify + ";"); }
+        };
+        label.componentName = "title";
+        label.CreateLabelGUIObject(moduleID, "Hello");
+        number = new OmbrixLabel(this)
+        {
+            @Override public void SetText(String t, boolean notify) { super.SetText(t, notify); events.append("number " + t + ";"); }
+        };
+        number.componentName = "amount";
+        number.CreateLabelGUIObject(moduleID, "abc");
+        OmbrixEllipse stray = new OmbrixEllipse(this);
+        missingID = stray.CreateEllipseGUIObject(moduleID + 12345);
+        if (stray.componentID != 0 || stray.nativePointer != 0)
+            missingID = -2;
+    }
+
+    public String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
+    public long MissingID() { return missingID; }
+
+    public void DrawShapes()
+    {
+        ellipse._SetPosition(10, 10);
+        ellipse._SetSize(40, 30);
+        ellipse.SetEllipseColorNative(300, 0, 0, 255);
+        ellipse.SetBorderColorNative(0, 0, 255, 255);
+        ellipse.SetBorderSizeNative(4);
+        rectangle._SetPosition(60, 10);
+        rectangle._SetSize(40, 30);
+        rectangle.SetRectangleColorNative(0, 255, 0, 255);
+        rectangle.SetBorderColorNative(255, 255, 0, -1);
+        rectangle.SetBorderSizeNative(3);
+        rectangle.SetCornerSizeNative(0);
+        line.SetLineColorNative(255, 255, 255, 255);
+        line.SetLineWidthNative(2.0f);
+        line.SetPositionNative(10, 60, 50, 60);
+    }
+
+    public void ArrowLine()
+    {
+        line.SetHasArrowNative(true);
+        line.SetArrowWidthNative(10.0f);
+        line.SetArrowLengthNative(8.0f);
+        line.SetEndPositionNative(50, 80);
+    }
+
+    public void SetUpBar()
+    {
+        bar._SetPosition(10, 100);
+        bar._SetSize(200, 16);
+        bar._SetRange(0, 100);
+        bar._SetThumbSize(10);
+        bar._SetSingleStepSize(1);
+        bar._ScrollTo(30);
+    }
+
+    public void BarCalls(int low, int high, int thumb, int position)
+    {
+        bar._SetRange(low, high);
+        bar._SetThumbSize(thumb);
+        bar._ScrollTo(position);
+    }
+
+    public void BarLook()
+    {
+        bar._SetThumbColor(200, 0, 0, 255);
+        bar._SetBackgroundColor(0, 0, 80, 255);
+        bar._SetThumbCornerSize(-3.5);
+    }
+
+    public void WantMouse(boolean on) { bar._SetWantsMouseNotifications(on); }
+
+    public void Images(byte[] extra)
+    {
+        image._SetPosition(220, 10);
+        image._SetSize(8, 8);
+        image.SetCurrentImage("red");
+        image.AddNewImage("green");
+        image.AddNewImage("nothing by this name");
+        image.AddImageFromMemory(extra);
+        image.SetCurrentFrame(1);
+    }
+
+    public int Frames() { return image.GetNumberOfFrames(); }
+    public int Frame() { return image.GetCurrentFrame(); }
+    public void Animate() { image.StartAnimation(OmbrixImage.AnimationMode.Forward, true, 20, 0); }
+    public void StopAt(int frame) { image.StartAnimation(OmbrixImage.AnimationMode.Forward, false, 100000, frame); }
+
+    public void Labels()
+    {
+        label._SetPosition(10, 130);
+        label._SetSize(120, 24);
+        label.SetNativeText("World");
+        label.SetNativeText("World");
+        label._SetJustificationFlags(OmbrixLabel.Justification.CentredRight);
+        label.SetBorderSize(2);
+        label.SetBackgroundColor(10, 20, 30, 255);
+        label.SetEditable(false, true);
+        number._SetPosition(140, 130);
+        number._SetSize(60, 24);
+        number._SetIsNumberEditor(true);
+        number._SetNumberEditorRange(0, 100);
+        number._SetNumberEditorUsesMouseWheel(true);
+    }
+
+    public void Interval(int interval) { number._SetNumberEditorInterval(interval); }
+
+    public void FromThread() throws InterruptedException
+    {
+        Thread t = new Thread(() -> {
+            ellipse.SetEllipseColorNative(0, 0, 0, 255);
+            bar._ScrollTo(5);
+            label.SetNativeText("Thread");
+            number.SetNativeText("77");
+            image.SetCurrentFrame(0);
+        });
+        t.start();
+        t.join();
+    }
+
+    public int FrameFromThread() throws InterruptedException
+    {
+        final int[] seen = { -5 };
+        Thread t = new Thread(() -> seen[0] = image.GetCurrentFrame());
+        t.start();
+        t.join();
+        return seen[0];
+    }
+
+    public void EllipseRed() { ellipse.SetEllipseColorNative(255, 0, 0, 255); }
+}
+)";
+
+jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
+{
+    jclass cls = engine.GetObjectClass (object);
+    jmethodID method = engine.GetMethodID (cls, name, signature);
+    engine.DeleteLocalRef (cls);
+    return method;
+}
+
+template <typename Control>
+Control* FindChild (juce::Component& parent, int skip = 0)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* control = dynamic_cast<Control*> (child))
+            if (skip-- == 0)
+                return control;
+    return nullptr;
+}
+
+juce::MouseEvent MouseAt (juce::Component& c, float x, float y, juce::ModifierKeys mods)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, mods, 0.0f, 0.0f, 0.0f,
+                             0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), { x, y },
+                             juce::Time::getCurrentTime(), 1, false);
+}
+
+juce::MemoryBlock PngBytes (juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, 8, 8, true);
+    image.clear (image.getBounds(), colour);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::Uuid IdOf (int n)
+{
+    return juce::Uuid (juce::String::toHexString (n).paddedLeft ('0', 32));
+}
+}
+
+TEST (ControlsDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+
+    juce::String compilerOutput;
+    auto classes = CompileJava ({ { "testcontrols/ControlsModule", controlsModuleSource } }, compilerOutput);
+    ASSERT_NE (classes, juce::File()) << compilerOutput;
+
+    WindowManagerAtoms atoms;
+    TestRack rack;
+    rack.module->setSize (300, 200);
+    rack.module->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    rack.module->setVisible (true);
+
+    const juce::String classPath ("testcontrols/ControlsModule");
+    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (ClassFilesIn (classes)), classPath));
+    ModuleClassRecord record;
+    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
+                                             &record, false, nullptr);
+    ASSERT_NE (module, nullptr);
+
+    auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
+    auto events = [&]
+    {
+        auto text = (jstring) engine.CallObjectMethod (module, Method (engine, module, "TakeEvents", "()Ljava/lang/String;"));
+        auto result = JavaStringToString (env, text);
+        env->DeleteLocalRef (text);
+        return result;
+    };
+    auto intCall = [&] (const char* name) { return (int) env->CallIntMethod (module, Method (engine, module, name, "()I")); };
+
+    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
+    auto& panel = *rack.module;
+    auto* ellipse = FindChild<OmbrixEllipse> (panel);
+    auto* rectangle = FindChild<OmbrixRectangle> (panel);
+    auto* line = FindChild<OmbrixLine> (panel);
+    auto* bar = FindChild<OmbrixScrollbar> (panel);
+    auto* image = FindChild<OmbrixImage> (panel);
+    auto* label = FindChild<OmbrixLabel> (panel);
+    auto* number = FindChild<OmbrixLabel> (panel, 1);
+    ASSERT_TRUE (ellipse && rectangle && line && bar && image && label && number);
+    EXPECT_EQ (panel.getNumChildComponents(), 7);            // the stray ellipse found no module
+    EXPECT_EQ (env->CallLongMethod (module, Method (engine, module, "MissingID", "()J")), 0);
+    EXPECT_EQ (ellipse->name, "ellipse");
+    EXPECT_EQ (ellipse->ownerModule.get(), rack.module.get());
+    EXPECT_EQ (label->getText(), "Hello");
+    EXPECT_EQ (panel.getIndexOfChildComponent (number), 6);  // each new control on top
+    EXPECT_NE (line->setRectangleMethod, nullptr);
+    EXPECT_NE (bar->onChangeMethod, nullptr);
+    EXPECT_NE (label->setTextMethodID, nullptr);
+
+    // ---- Shapes, set on the message thread: applied at once, the line
+    // reports its bounds to Java after every geometry change.
+    call ("DrawShapes");
+    EXPECT_EQ (ellipse->ellipseColor.getARGB(), 0xff2c0000u);
+    EXPECT_EQ (rectangle->borderColor.getARGB(), 0xffffff00u);
+    EXPECT_EQ (line->getBounds(), juce::Rectangle<int> (9, 59, 42, 2));
+    EXPECT_EQ (events(), "rect -1 -1 2 2;rect 9 59 42 2;");   // the width alone: a point at (0, 0)
+
+    auto snapshot = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (30, 25).getARGB(), 0xff2c0000u);     // fill
+    EXPECT_EQ (snapshot.getPixelAt (11, 25).getARGB(), 0xff0000ffu);     // border inside the bounds
+    EXPECT_EQ (snapshot.getPixelAt (61, 25).getARGB(), 0xffffff00u);     // square border
+    EXPECT_EQ (snapshot.getPixelAt (80, 25).getARGB(), 0xff00ff00u);
+    EXPECT_EQ (snapshot.getPixelAt (30, 60).getARGB(), 0xffffffffu);     // the line
+    EXPECT_NE (snapshot.getPixelAt (30, 62).getARGB(), 0xffffffffu);
+
+    call ("ArrowLine");
+    EXPECT_EQ (line->margin, 5.0f);
+    EXPECT_EQ (line->getBounds(), juce::Rectangle<int> (5, 55, 50, 30));
+    // The arrow counts once it has a width; its length reports nothing.
+    EXPECT_EQ (events(), "rect 9 59 42 2;rect 5 55 50 10;rect 5 55 50 30;");
+
+    // ---- Scroll bar: Java's own calls are never echoed back.
+    call ("SetUpBar");
+    EXPECT_TRUE (bar->isVisible());
+    EXPECT_EQ (bar->getCurrentRange(), juce::Range<double> (30.0, 40.0));
+    EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (10, 100, 200, 16));
+    auto barCalls = [&] (int low, int high, int thumb, int position)
+    {
+        engine.CallVoidMethod (module, Method (engine, module, "BarCalls", "(IIII)V"), (jint) low, (jint) high, (jint) thumb, (jint) position);
+    };
+    barCalls (0, 100, 10, 200);
+    EXPECT_EQ (bar->getCurrentRangeStart(), 90.0);
+    barCalls (0, 100, 10, -20);
+    EXPECT_EQ (bar->getCurrentRangeStart(), 0.0);
+    barCalls (50, 10, 10, 0);
+    EXPECT_EQ (bar->getRangeLimit(), juce::Range<double> (50.0, 50.0));
+    barCalls (0, 100, 10, 0);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (events(), "");
+
+    // The user drags the thumb: 25 pixels are 12.5 steps, Java hears 12.
+    bar->mouseMove (MouseAt (*bar, 10.0f, 8.0f, {}));
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    bar->mouseDown (MouseAt (*bar, 10.0f, 8.0f, left));
+    bar->mouseDrag (MouseAt (*bar, 35.0f, 8.0f, left));
+    bar->mouseUp (MouseAt (*bar, 35.0f, 8.0f, left));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bar->getCurrentRangeStart() == 12.5; }));
+    juce::String heard;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { heard += events(); return heard.isNotEmpty(); }));
+    EXPECT_EQ (heard, "change 12;");
+
+    // The wheel scrolls with notification too; mouse callbacks reach Java
+    // once it asks for them, while the bar takes clicks regardless.
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaX = -0.5f;
+    bar->mouseWheelMove (MouseAt (*bar, 100.0f, 8.0f, {}), wheel);
+    heard = {};
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { heard += events(); return heard.startsWith ("change"); }));
+    EXPECT_GT (bar->getCurrentRangeStart(), 12.5);
+    bool self = false, children = false;
+    bar->getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self);
+    engine.CallVoidMethod (module, Method (engine, module, "WantMouse", "(Z)V"), (jboolean) JNI_TRUE);
+    bar->mouseDown (MouseAt (*bar, 150.0f, 8.0f, left));
+    bar->mouseUp (MouseAt (*bar, 150.0f, 8.0f, left));
+    heard = {};
+    TestSupport::PumpUntil ([&] { heard += events(); return false; }, 300);
+    EXPECT_TRUE (heard.startsWith ("barDown 150;")) << heard;
+
+    // Look: colours do not repaint by themselves; the corner size stays >= 0.
+    call ("BarLook");
+    EXPECT_EQ (bar->GetScrollbarLookAndFeel().thumbCornerSize, 0.0f);
+    EXPECT_EQ (bar->GetScrollbarLookAndFeel().findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xffc80000u);
+    barCalls (0, 100, 50, 0);
+    snapshot = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (60, 108).getARGB(), 0xffc80000u);   // thumb over the first half
+    EXPECT_EQ (snapshot.getPixelAt (180, 108).getARGB(), 0xff000050u);  // background
+
+    // A thumb as long as the range hides the bar.
+    barCalls (0, 100, 200, 0);
+    EXPECT_FALSE (bar->isVisible());
+    barCalls (0, 100, 10, 0);
+    EXPECT_TRUE (bar->isVisible());
+
+    // ---- Image frames: by resource name, from memory; unknown names add nothing.
+    auto red = ResourceManager::GetInstance()->AddResource (IdOf (0x7001), 1, PngBytes (juce::Colours::red));
+    auto green = ResourceManager::GetInstance()->AddResource (IdOf (0x7002), 1, PngBytes (juce::Colours::green));
+    panel.AddResourceLookup ("red", "image", IdOf (0x7001));
+    panel.AddResourceLookup ("green", "image", IdOf (0x7002));
+    auto blue = PngBytes (juce::Colours::blue);
+    jbyteArray bytes = env->NewByteArray ((jsize) blue.getSize());
+    env->SetByteArrayRegion (bytes, 0, (jsize) blue.getSize(), static_cast<const jbyte*> (blue.getData()));
+    engine.CallVoidMethod (module, Method (engine, module, "Images", "([B)V"), bytes);
+    env->DeleteLocalRef (bytes);
+    EXPECT_EQ (intCall ("Frames"), 3);
+    EXPECT_EQ (intCall ("Frame"), 1);
+    snapshot = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (224, 14).getARGB(), juce::Colours::green.getARGB());
+    juce::Array<OmbResource*> collected;
+    image->CollectResources (collected);
+    EXPECT_EQ (collected.size(), 2);
+
+    call ("Animate");
+    EXPECT_TRUE (image->IsAnimating());
+    juce::Array<int> framesSeen;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        framesSeen.addIfNotAlreadyThere (image->currentFrame.load());
+        return framesSeen.size() == 3;
+    }));
+    engine.CallVoidMethod (module, Method (engine, module, "StopAt", "(I)V"), (jint) 2);
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (env->CallIntMethod (module, Method (engine, module, "FrameFromThread", "()I")), 2);
+
+    // ---- Labels: Java's text comes back to the peer once per change.
+    events();
+    call ("Labels");
+    EXPECT_EQ (label->getText(), "World");
+    EXPECT_EQ (label->getJustificationType().getFlags(), 34);
+    EXPECT_EQ (label->getBorderSize(), juce::BorderSize<int> (2));
+    EXPECT_TRUE (label->isEditableOnDoubleClick());
+    EXPECT_TRUE (label->SavesState());
+    // Turning the number editor on puts its start value in; the range clamps it.
+    EXPECT_EQ (events(), "label World false;number -1;number 0;");
+    EXPECT_EQ (number->getText(), "0");
+    number->getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self);
+
+    // Dragging the number editor up 100 pixels moves half the range; the
+    // wheel steps by the interval; Java hears each value as text.
+    number->mouseDown (MouseAt (*number, 10.0f, 12.0f, left));
+    number->mouseDrag (MouseAt (*number, 10.0f, -88.0f, left));
+    number->mouseUp (MouseAt (*number, 10.0f, -88.0f, left));
+    EXPECT_EQ (number->value, 50);
+    EXPECT_EQ (number->getText(), "50");
+    wheel.deltaY = 0.3f;
+    engine.CallVoidMethod (module, Method (engine, module, "Interval", "(I)V"), (jint) 5);
+    number->mouseWheelMove (MouseAt (*number, 5.0f, 5.0f, {}), wheel);
+    engine.CallVoidMethod (module, Method (engine, module, "Interval", "(I)V"), (jint) -3);   // ignored
+    number->mouseWheelMove (MouseAt (*number, 5.0f, 5.0f, {}), wheel);
+    EXPECT_EQ (number->value, 60);
+    EXPECT_EQ (events(), "number 50;number 55;number 60;");
+
+    // The label keeps its text in the module state.
+    juce::ValueTree state ("state");
+    label->SaveState (state);
+    number->SaveState (state);
+    EXPECT_EQ (state["title"].toString(), "World");
+    EXPECT_EQ (state["amount"].toString(), "60");
+
+    // ---- From a Java thread: posted, applied later on the message thread.
+    call ("FromThread");
+    EXPECT_EQ (ellipse->ellipseColor.getARGB(), 0xff2c0000u);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        return ellipse->ellipseColor == juce::Colours::black && label->getText() == "Thread" && number->getText() == "77"
+            && bar->getCurrentRangeStart() == 5.0 && image->currentFrame.load() == 0;
+    }));
+    heard = {};
+    TestSupport::PumpUntil ([&] { heard += events(); return false; }, 200);
+    EXPECT_EQ (heard, "label Thread false;number 77;");
+    EXPECT_EQ (number->value, 77);
+
+    // A change posted for a control deleted before it runs is dropped.
+    call ("FromThread");
+    ellipse->ReleaseSkinAndDelete();
+    ellipse = nullptr;
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    call ("EllipseRed");   // the Java object names no control any more
+
+    // After the exit signal, setters leave the controls alone.
+    rack.objects.exitThread->signalThreadShouldExit();
+    call ("DrawShapes");
+    EXPECT_EQ (rectangle->rectangleColor.getARGB(), 0xff00ff00u);
+    barCalls (0, 100, 10, 70);
+    EXPECT_EQ (bar->getCurrentRangeStart(), 5.0);
+    EXPECT_EQ (intCall ("Frames"), 0);
+
+    for (auto* c : juce::Array<OmbrixComponent*> { rectangle, line, bar, image, label, number })
+        c->ReleaseSkinAndDelete();
+    rack.module->removeFromDesktop();
+    red = nullptr;
+    green = nullptr;
+    ResourceManager::DeleteInstance();
+    engine.ReleaseModuleObject (classPath, module);
+}
