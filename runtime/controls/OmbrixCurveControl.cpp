@@ -103,6 +103,15 @@ void OmbrixCurveControl::SetColourEntry (juce::uint32* entries, juce::uint32 arg
 void OmbrixCurveControl::SetValue (double value, bool updateControl, bool notifyJava)
 {
     SetValueCoordinate ((float) value);
+    // Where one coordinate mirrors the other, the stored pair stays the one
+    // a drag to this value would leave, so that Java hears a consistent point.
+    if (IsConstrained())
+    {
+        if (editType == editYMirrorsX)
+            control1Y = rangeMaximum - control1X + rangeMinimum;
+        else
+            control1X = rangeMaximum - control1Y + rangeMinimum;
+    }
     if (updateControl)
         repaint();
     // An undo, a redo or a value from the control menu moves the control
