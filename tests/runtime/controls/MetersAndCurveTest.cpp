@@ -570,3 +570,60 @@ TEST (CurveControl, StateKeysCarryTheFourCoordinates)
     other.SetDoublePropertyValue (0.9, "lfo.ctrl1.x", true, true);
     EXPECT_EQ (other.GetControlPoint1().x, 0.1f);
 }
+
+TEST (LED, APeriodicBlinkStaysLitAtLeastAHundredMilliseconds)
+{
+    juce::MessageManager::getInstance();
+    struct ClockedLED : public OmbrixLED
+    {
+        ClockedLED() : OmbrixLED (nullptr) {}
+        // Makes the next timer tick find its switch time reached.
+        void SwitchDue() { nextSwitch = 0; }
+        juce::uint32 NextSwitch() const { return nextSwitch; }
+        juce::uint32 NextPeriodStart() const { return nextPeriodStart; }
+    } led;
+
+    led.BlinkEvery (1000, 50);
+    EXPECT_EQ (led.NextPeriodStart() % 1000, 0u);
+    EXPECT_EQ (led.NextSwitch(), led.NextPeriodStart() - 1000 + 50);
+    const auto periodStart = led.NextPeriodStart();
+
+    led.SwitchDue();
+    led.timerCallback (OmbrixLED::blinkTimer);
+    EXPECT_EQ (led.GetLevel(), 0.0);
+    EXPECT_EQ (led.NextSwitch(), periodStart);
+
+    led.SwitchDue();
+    led.timerCallback (OmbrixLED::blinkTimer);
+    EXPECT_EQ (led.GetLevel(), 1.0);
+    EXPECT_EQ (led.NextSwitch(), periodStart + 100);
+    EXPECT_EQ (led.NextPeriodStart(), periodStart + 1000);
+    EXPECT_TRUE (led.IsBlinking());
+
+    // Before the switch time a tick changes nothing.
+    led.timerCallback (OmbrixLED::blinkTimer);
+    EXPECT_EQ (led.GetLevel(), 1.0);
+    led.StopBlinking();
+}
+
+TEST (CurveControl, HandlesShowOnlyWhileThePointerIsOver)
+{
+    juce::MessageManager::getInstance();
+    OmbrixCurveControl curve (nullptr);
+    curve.setSize (100, 60);
+    const juce::Point<float> inside (70.0f, 10.0f);
+
+    // Every colour starts transparent: only the handle square can show.
+    EXPECT_EQ (PixelOf (curve, 46, 26).getAlpha(), 0);
+    curve.mouseEnter (MouseAt (curve, inside, inside));
+    EXPECT_EQ (curve.GetMouseState(), 1);
+    EXPECT_EQ (PixelOf (curve, 46, 26), juce::Colour (0xffff3737));
+    EXPECT_EQ (PixelOf (curve, 50, 30).getAlpha(), 0);
+    curve.mouseExit (MouseAt (curve, inside, inside));
+    EXPECT_EQ (PixelOf (curve, 46, 26).getAlpha(), 0);
+
+    // A constrained curve has no control point square.
+    curve.SetControlPointEditType (OmbrixCurveControl::editXMirrorsY);
+    curve.mouseEnter (MouseAt (curve, inside, inside));
+    EXPECT_EQ (PixelOf (curve, 46, 26).getAlpha(), 0);
+}
