@@ -254,34 +254,6 @@ void OmbrixLine::paint (juce::Graphics& g)
     }
 }
 
-// ---- Curve
-
-void OmbrixCurveControl::SetEditable (bool shouldBeEditable)
-{
-    editable = shouldBeEditable;
-    if (component != nullptr)
-    {
-        const bool interactive = IsInteractive();
-        component->setInterceptsMouseClicks (interactive, interactive);
-    }
-}
-
-float OmbrixCurveControl::Fraction (float v) const
-{
-    const float span = rangeMaximum - rangeMinimum;
-    return span != 0.0f ? (v - rangeMinimum) / span : 0.0f;
-}
-
-juce::Rectangle<int> OmbrixCurveControl::HandleBounds (float x, float y) const
-{
-    const int s = handleSize;
-    const float across = horizontal ? Fraction (x) : Fraction (y);
-    const double down = horizontal ? 1.0 - (double) Fraction (y) : (double) Fraction (x);
-    const int left = (int) ((float) (getWidth() - s) * across);
-    const int top = (int) ((double) (getHeight() - s) * down);
-    return { left, top, s, s };
-}
-
 CellContainer::CellContainer (juce::Component* ownedContent)
     : content (ownedContent)
 {

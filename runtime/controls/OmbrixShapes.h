@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/OmbrixCurveControl.h"
 
 // The runtime shapes: they only draw, and pass mouse events to the Java peer
 // once it asks for them (until then they let every click through). Their
@@ -151,35 +152,6 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixLine)
     JUCE_DECLARE_NON_COPYABLE (OmbrixLine)
-};
-
-// The curve control's members that its value and editing rely on.
-class OmbrixCurveControl : public juce::Component,
-                           public OmbrixComponent
-{
-public:
-    explicit OmbrixCurveControl (OmbrixObjects* globals) : OmbrixComponent (globals, this) {}
-
-    void SetStartValue (float value) { startValue = value; repaint(); }
-    void SetEndValue (float value)   { endValue = value; repaint(); }
-    void SetEditable (bool shouldBeEditable);
-    bool IsInteractive() override { return editable || GetWantsMouseNotifications(); }
-
-    juce::Rectangle<int> GetControlPoint1Bounds() const { return HandleBounds (control1X, control1Y); }
-    juce::Rectangle<int> GetControlPoint2Bounds() const { return HandleBounds (control2X, control2Y); }
-    juce::String GetControlPoint2XKey() const { return name + ".ctrl2.x"; }
-    juce::String GetControlPoint2YKey() const { return name + ".ctrl2.y"; }
-
-    float startValue = 0.5f, endValue = 0.5f;
-    float control1X = 0.5f, control1Y = 0.5f, control2X = 0.5f, control2Y = 0.5f;
-    float rangeMinimum = 0.0f, rangeMaximum = 1.0f;
-    bool editable = true;
-    bool horizontal = true;
-    int handleSize = 8;
-
-private:
-    float Fraction (float v) const;
-    juce::Rectangle<int> HandleBounds (float x, float y) const;
 };
 
 // A layout cell that owns one content component.

@@ -10,5 +10,13 @@ public class OmbrixAnalogVUMeter extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixAnalogVUMeter(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateAnalogVUMeterGUIObject(moduleID);
+    }
+
     // @native-methods
 }

@@ -11,5 +11,13 @@ public class OmbrixDigitalCounter extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixDigitalCounter(String name, String displayName, OmbrixModule module, int numberOfDigits)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateDigitalCounterGUIObject(moduleID, numberOfDigits);
+    }
+
     // @native-methods
 }

@@ -10,5 +10,13 @@ public class OmbrixLED extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixLED(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateLEDGUIObject(moduleID);
+    }
+
     // @native-methods
 }

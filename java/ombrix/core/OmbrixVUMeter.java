@@ -10,5 +10,13 @@ public class OmbrixVUMeter extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixVUMeter(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateVUMeterGUIObject(moduleID);
+    }
+
     // @native-methods
 }

@@ -1,0 +1,332 @@
+#include "MetersDisplaySupport.h"
+#include "runtime/controls/OmbrixVUMeter.h"
+#include "runtime/controls/OmbrixAnalogVUMeter.h"
+#include "runtime/controls/OmbrixDigitalCounter.h"
+#include "runtime/controls/OmbrixLED.h"
+#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/MeterSkinFixtures.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace MeterSkinFixtures;
+
+namespace
+{
+const char* panelSource = R"(
+package %PACKAGE%;
+import ombrix.core.*;
+import java.awt.Color;
+
+public class MetersModule extends OmbrixModule
+{
+    public OmbrixVUMeter vu;
+    public OmbrixAnalogVUMeter needle;
+    public OmbrixDigitalCounter counter, noDigits, manyDigits;
+    public OmbrixLED led;
+    public OmbrixCurve curve;
+    public String edits = "";
+
+    public MetersModule(long id, OmbrixObjects objects) { super(id, objects); }
+
+    @Override
+    public void Initialize()
+    {
+        vu = new OmbrixVUMeter("vu", "Level", this);
+        vu._SetPosition(0, 0);
+        vu._SetSize(10, 100);
+        needle = new OmbrixAnalogVUMeter("needle", "Needle", this);
+        needle._SetPosition(20, 0);
+        needle._SetSize(200, 100);
+        counter = new OmbrixDigitalCounter("counter", "Count", this, 4);
+        counter._SetPosition(0, 110);
+        counter._SetSize(100, 40);
+        noDigits = new OmbrixDigitalCounter("none", "None", this, 0);
+        noDigits._SetSize(100, 40);
+        manyDigits = new OmbrixDigitalCounter("many", "Many", this, 12);
+        led = new OmbrixLED("led", "Light", this);
+        led._SetPosition(110, 110);
+        led._SetSize(10, 10);
+        curve = new OmbrixCurve("env", "Envelope", this)
+        {
+            @Override public void OnValueEdited(float x1, float y1, float x2, float y2)
+            {
+                synchronized (this) { edits += x1 + "," + y1 + "," + x2 + "," + y2 + ";"; }
+            }
+        };
+        curve._SetPosition(0, 160);
+        curve._SetSize(100, 60);
+    }
+
+    public synchronized String TakeEdits() { String e = edits; edits = ""; return e; }
+
+    public void SkinAll()
+    {
+        vu._SetSkin("vu");
+        needle._SetSkin("needle");
+        counter._SetSkin("counter");
+        noDigits._SetSkin("counter");
+        led._SetSkin("led");
+    }
+
+    public void ShowLevels()
+    {
+        vu.UpdateGUIValue(0.25);
+        needle.UpdateGUIValue(1.0);
+        counter.UpdateGUIValue(-42);
+        noDigits.UpdateGUIValue(7);
+        counter.SetJustificationFlags(OmbrixDigitalCounter.Justification.Left);
+    }
+
+    public void ShowLevel(int percent) { needle.UpdateGUIValue(percent / 100.0); }
+
+    public void SegmentsFromAThread() throws InterruptedException
+    {
+        Thread t = new Thread(() -> {
+            counter.SetDigitsBarArray(new int[] { 127, 8 });
+            counter.SetDigitsBars(9, 6);
+            counter.SetJustificationFlags(OmbrixDigitalCounter.Justification.BottomRight);
+        });
+        t.start();
+        t.join();
+    }
+
+    public void Blink(int ms) { led.SetMomentaryBlink(ms); }
+    public void Darken() { led.UpdateGUIValue(0.0); }
+    public void BlinkEveryFromAThread() throws InterruptedException
+    {
+        Thread t = new Thread(() -> led.SetBlinkEvery(1000, 600));
+        t.start();
+        t.join();
+    }
+    public void StopBlinking() { led.SetStopBlinking(); }
+
+    public void StyleCurve()
+    {
+        curve.SetRange(0f, 1f);
+        curve.SetBackgroundColor(new Color(0, 0, 255, 255), OmbrixCurve.MouseState.ALL_Mouse_States);
+        curve.SetCurveColor(new Color(255, 0, 0, 255), OmbrixCurve.MouseState.ALL_Mouse_States);
+        curve.SetDottedLineColor(new Color(0, 255, 0, 255), OmbrixCurve.MouseState.Hover);
+        curve.SetHasRoundedCorners(false);
+        curve.SetCurveThickness(3f);
+    }
+
+    public void ConstrainCurve()
+    {
+        curve.SetCurveType(OmbrixCurve.CurveType.Quadratic);
+        curve.SetControlPoint1EditType(OmbrixCurve.ControlPt1EditType.YMirrorsX);
+    }
+
+    public void CurveFromAThread() throws InterruptedException
+    {
+        Thread t = new Thread(() -> {
+            curve.SetControlPoint2(0.1f, 0.9f);
+            curve.SetCurveType(OmbrixCurve.CurveType.Cubic);
+            curve.SetBorderColor(new Color(1, 2, 3, 4), OmbrixCurve.MouseState.Pushed);
+        });
+        t.start();
+        t.join();
+    }
+}
+)";
+
+juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> position, juce::Point<float> downAt, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &c, &c, now, downAt, now, clicks, position != downAt);
+}
+
+void Drag (OmbrixCurveControl& curve, juce::Point<float> from, juce::Point<float> by)
+{
+    curve.mouseEnter (MouseAt (curve, from, from));
+    curve.mouseDown (MouseAt (curve, from, from));
+    curve.mouseDrag (MouseAt (curve, from + by, from));
+    curve.mouseUp (MouseAt (curve, from + by, from));
+}
+
+void ExpectEdit (const std::array<float, 4>& edit, std::array<float, 4> expected)
+{
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR (edit[i], expected[i], 1.0e-5f) << "coordinate " << i;
+}
+
+// The skins the panel's controls pick by name.
+struct PanelSkins
+{
+    explicit PanelSkins (JavaPanel& panel)
+    {
+        panel.AddSkin ("vu", "vert-vumeter", WriteVUMeterSkin (folder, false));
+        panel.AddSkin ("needle", "analog-vumeter", WriteAnalogMeterSkin (folder, -45, 45, "ffff0000", 3));
+        panel.AddSkin ("counter", "digital-counter", WriteCounterSkin (folder));
+        panel.AddSkin ("led", "led", WriteLEDSkin (folder, 0));
+    }
+    SkinFixtures::Folder folder;
+};
+}
+
+TEST (MetersDisplay, JavaCreatesTheControlsAndDrivesTheirLevels)
+{
+    JavaPanel panel (panelSource);
+    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    PanelSkins skins (panel);
+
+    auto* vu = panel.Find<OmbrixVUMeter> ("vu");
+    auto* needle = panel.Find<OmbrixAnalogVUMeter> ("needle");
+    auto* counter = panel.Find<OmbrixDigitalCounter> ("counter");
+    auto* noDigits = panel.Find<OmbrixDigitalCounter> ("none");
+    auto* manyDigits = panel.Find<OmbrixDigitalCounter> ("many");
+    ASSERT_NE (vu, nullptr);
+    ASSERT_NE (needle, nullptr);
+    ASSERT_NE (counter, nullptr);
+    ASSERT_NE (noDigits, nullptr);
+    ASSERT_NE (manyDigits, nullptr);
+    EXPECT_EQ (vu->getParentComponent(), panel.rack.module.get());
+    EXPECT_EQ (vu->displayName, "Level");
+    EXPECT_EQ (needle->getBounds(), juce::Rectangle<int> (20, 0, 200, 100));
+    EXPECT_TRUE (needle->isShowing());
+
+    // Digit counts that would divide by zero or overflow are limited.
+    EXPECT_EQ (counter->GetNumberOfDigits(), 4);
+    EXPECT_EQ (noDigits->GetNumberOfDigits(), 1);
+    EXPECT_EQ (manyDigits->GetNumberOfDigits(), 9);
+    EXPECT_EQ (manyDigits->GetMaximum(), 999999999);
+
+    panel.Call ("SkinAll");
+    EXPECT_EQ (needle->GetBorderSize(), 3);
+    panel.Call ("ShowLevels");
+
+    // The bar rises at the next tick; the needle glides there in two.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return vu->GetDisplayedLevel() == 0.25f; }));
+    EXPECT_EQ (vu->GetLitBand(), juce::Rectangle<int> (0, 75, 10, 25));
+    EXPECT_EQ (PixelOf (*vu, 5, 90).getGreen(), 255);
+    EXPECT_EQ (PixelOf (*vu, 5, 50).getGreen(), 0x40);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return needle->GetNeedleTip() == juce::Point<float> (170.0f, 49.0f); }));
+
+    // The needle at full scale: 45 degrees right of straight up from the
+    // pivot (100, 120), three pixels thick, clipped three pixels inside.
+    auto onNeedle = [&] (int y) { return juce::roundToInt (100.0f + (120.0f - (float) y) * std::tan (juce::MathConstants<float>::pi / 4.0f)); };
+    // The line is smoothed at its edges: mostly red is the needle.
+    auto isNeedle = [] (juce::Colour c) { return c.getRed() >= 0x80 && c.getGreen() == 0 && c.getBlue() == 0; };
+    auto needleImage = needle->createComponentSnapshot (needle->getLocalBounds(), false, 1.0f);
+    for (int y : { 60, 80, 90 })
+        EXPECT_TRUE (isNeedle (needleImage.getPixelAt (onNeedle (y), y))) << "row " << y;
+    EXPECT_EQ (needleImage.getPixelAt (onNeedle (60) - 6, 60), juce::Colour (0xff000000));
+    EXPECT_EQ (needleImage.getPixelAt (onNeedle (98), 98), juce::Colour (0xff000000));
+
+    // Half scale stands straight up.
+    panel.Call ("ShowLevel", 50);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return needle->GetDisplayedLevel() == 0.5f; }));
+    needleImage = needle->createComponentSnapshot (needle->getLocalBounds(), false, 1.0f);
+    EXPECT_TRUE (isNeedle (needleImage.getPixelAt (100, 50)));
+    EXPECT_EQ (needleImage.getPixelAt (105, 50), juce::Colour (0xff000000));
+
+    // Counter: the value, then segments and justification from a Java thread.
+    EXPECT_EQ (counter->DescribeCells().joinIntoString ("|"), " |-|4|2");
+    EXPECT_EQ (counter->GetJustification(), juce::Justification::left);
+    EXPECT_EQ (PixelOf (*noDigits, 50, 20), DigitColour (7));
+    panel.Call ("SegmentsFromAThread");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return counter->GetJustification() == juce::Justification::bottomRight; }));
+    EXPECT_EQ (counter->DescribeCells().joinIntoString ("|"), "6|0|8|127");
+}
+
+TEST (MetersDisplay, AnLedEndsASingleBlinkDarkWhateverJavaSetMeanwhile)
+{
+    JavaPanel panel (panelSource);
+    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    PanelSkins skins (panel);
+    panel.Call ("SkinAll");
+    auto* led = panel.Find<OmbrixLED> ("led");
+    ASSERT_NE (led, nullptr);
+
+    panel.Call ("Blink", 150);
+    EXPECT_EQ (led->GetLevel(), 1.0);
+    EXPECT_EQ (PixelOf (*led, 5, 5), juce::Colour (0xffff0000));
+    panel.Call ("Darken");
+    EXPECT_EQ (led->GetLevel(), 0.0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! led->IsBlinking(); }));
+    EXPECT_EQ (led->GetLevel(), 0.0);
+    EXPECT_EQ (PixelOf (*led, 5, 5), juce::Colour (0xff000000));
+
+    // Periodic blinking from a Java thread: lit at once at the last lit level,
+    // until Java stops it.
+    panel.Call ("BlinkEveryFromAThread");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return led->IsBlinking(); }));
+    EXPECT_EQ (led->GetOnTime(), 600);
+    panel.Call ("StopBlinking");
+    EXPECT_FALSE (led->IsBlinking());
+    EXPECT_EQ (led->GetLevel(), 0.0);
+}
+
+TEST (MetersDisplay, CurveEditsUndoAndResetReachJava)
+{
+    JavaPanel panel (panelSource);
+    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    auto* curve = panel.Find<OmbrixCurveControl> ("env");
+    ASSERT_NE (curve, nullptr);
+    ASSERT_NE (curve->onValueEditedMethod, nullptr);
+    auto& undo = panel.rack.cabinet.GetUndoManager();
+
+    // Colours: every state, or only the one named.
+    panel.Call ("StyleCurve");
+    for (int state = 0; state < 4; ++state)
+        EXPECT_EQ (curve->GetCurveColour (state), 0xffff0000u);
+    EXPECT_EQ (curve->GetDottedLineColour (1), 0xff00ff00u);
+    EXPECT_EQ (curve->GetDottedLineColour (0), 0u);
+    auto image = curve->createComponentSnapshot (curve->getLocalBounds(), false, 1.0f);
+    EXPECT_EQ (image.getPixelAt (50, 30), juce::Colour (0xffff0000));   // a straight curve while the point is central
+    EXPECT_EQ (image.getPixelAt (50, 10), juce::Colour (0xff0000ff));
+    EXPECT_EQ (panel.CallString ("TakeEdits"), "");
+
+    // A drag of control point 1: every step reaches Java.
+    Drag (*curve, curve->GetControlPoint1Bounds().toFloat().getCentre(), { 20.0f, -40.0f });
+    auto edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 1u);
+    ExpectEdit (edits[0], { 0.6f, 0.7f, 0.5f, 0.5f });
+    EXPECT_FALSE (undo.canUndo());   // only a drag of the curve itself is undoable
+
+    // A constrained drag of the curve, then its undo and redo.
+    panel.Call ("ConstrainCurve");
+    curve->SetControlPoint1 (0.5f, 0.5f);
+    Drag (*curve, { 20.0f, 30.0f }, { 50.0f, 0.0f });
+    edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 1u);
+    ExpectEdit (edits[0], { 0.75f, 0.25f, 0.5f, 0.5f });
+    EXPECT_EQ (undo.getUndoDescription(), "Set env");
+    ASSERT_TRUE (undo.undo());
+    edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 1u);
+    ExpectEdit (edits[0], { 0.5f, 0.5f, 0.5f, 0.5f });
+    ASSERT_TRUE (undo.redo());
+    edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 1u);
+    ExpectEdit (edits[0], { 0.75f, 0.25f, 0.5f, 0.5f });
+
+    // A double-click reset, when the host setting lets a double click reset.
+    OmbrixCurveControl::SetDoubleClickToEditSource ([] { return false; });
+    curve->mouseDoubleClick (MouseAt (*curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
+    OmbrixCurveControl::SetDoubleClickToEditSource ({});
+    edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 1u);
+    ExpectEdit (edits[0], { 0.5f, 0.5f, 0.5f, 0.5f });
+
+    // Restoring state tells Java once per coordinate and once at the end.
+    juce::ValueTree state ("state");
+    state.setProperty ("env.ctrl1.x", 0.1, nullptr);
+    state.setProperty ("env.ctrl1.y", 0.2, nullptr);
+    state.setProperty ("env.ctrl2.x", 0.3, nullptr);
+    state.setProperty ("env.ctrl2.y", 0.4, nullptr);
+    curve->RestoreState (state);
+    edits = ParseEdits (panel.CallString ("TakeEdits"));
+    ASSERT_EQ (edits.size(), 5u);
+    ExpectEdit (edits[4], { 0.1f, 0.2f, 0.3f, 0.4f });
+
+    // Setters from a Java thread arrive on the message thread, and tell Java nothing.
+    panel.Call ("CurveFromAThread");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return curve->GetBorderColour (2) == 0x04010203u; }));
+    EXPECT_EQ (curve->GetControlPoint2(), juce::Point<float> (0.1f, 0.9f));
+    EXPECT_EQ (curve->GetCurveType(), OmbrixCurveControl::cubic);
+    EXPECT_EQ (curve->GetBorderColour (0), 0u);
+    EXPECT_EQ (panel.CallString ("TakeEdits"), "");
+}
