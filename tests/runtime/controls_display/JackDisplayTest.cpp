@@ -368,6 +368,13 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), ain);
     EXPECT_FALSE (aout->IsCableDragStarted());
 
+    // The patched jack draws the cable's plug over its middle.
+    {
+        auto face = aout->createComponentSnapshot (aout->getLocalBounds());
+        EXPECT_EQ (face.getPixelAt (19, 19).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
+        EXPECT_EQ (face.getPixelAt (1, 1).getAlpha(), 0);
+    }
+
     // Kinds that do not pair, or a drop beside any jack, plug nothing.
     bench.Drag (*mout, *pin);
     bench.Drag (*pout, *bench.module);
