@@ -58,7 +58,7 @@ CableMgr::CableMgr (OmbrixObjects* globalsRecord) : globals (globalsRecord)
 
 CableMgr::~CableMgr()
 {
-    // The jacks outlive the layer in some owners' order: unplug them quietly.
+    // Jacks may outlive the layer: none may keep the ID of a cable that is gone.
     for (auto* cable : cables)
         for (auto* end : { cable->GetJack1(), cable->GetJack2() })
             if (end != nullptr && end->GetCableID() == cable->GetID())
@@ -70,12 +70,14 @@ CableMgr::~CableMgr()
 
 void CableMgr::AddJack (OmbrixJack* jack)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (jack != nullptr && ! HasJack (jack))
         jacks.add (jack);
 }
 
 void CableMgr::RemoveJack (OmbrixJack* jack)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     for (int i = jacks.size(); --i >= 0;)
         if (jacks.getReference (i).get() == jack || jacks.getReference (i).get() == nullptr)
             jacks.remove (i);
@@ -184,6 +186,7 @@ Cable* CableMgr::ConnectJacks (OmbrixJack* a, OmbrixJack* b, bool undoable)
 
 Cable* CableMgr::Connect (OmbrixJack* a, OmbrixJack* b, int wantedID, juce::Colour colour)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (! CanConnect (a, b))
         return nullptr;
 
@@ -231,6 +234,7 @@ void CableMgr::RemoveCable (int cableID, bool undoable)
 
 void CableMgr::Disconnect (int cableID)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     auto* cable = FindCable (cableID);
     if (cable == nullptr)
         return;
@@ -252,6 +256,7 @@ void CableMgr::Disconnect (int cableID)
 
 void CableMgr::BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bool)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (jack == nullptr)
         return;
     dragging = true;

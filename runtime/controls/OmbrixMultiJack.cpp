@@ -34,6 +34,7 @@ OmbrixMultiJack::~OmbrixMultiJack()
 
 void OmbrixMultiJack::AttachJack (OmbrixJack* jack)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (jack == nullptr)
         return;
     jack->setVisible (false);
@@ -59,6 +60,7 @@ OmbrixJack* OmbrixMultiJack::AddJack (bool)
 
 void OmbrixMultiJack::RemoveJack (juce::uint32 jackComponentID, bool)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     for (int i = 0; i < subJacks.size(); ++i)
     {
         auto* jack = subJacks.getReference (i).get();

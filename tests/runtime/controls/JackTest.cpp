@@ -57,6 +57,7 @@ TEST (Jack, KindsGiveSkinTypesAndPartners)
     const struct { int kind; const char* skinType; int partner; } cases[] = {
         { 0, "jack", 1 }, { 1, "jack", 0 }, { 2, "midijack", 3 }, { 3, "midijack", 2 },
         { 4, "polyjack", 5 }, { 5, "polyjack", 4 }, { 9, "jack", 2 }, { -1, "jack", 2 } };
+    juce::MessageManager::getInstance();
     OmbrixObjects objects;
     for (auto& c : cases)
     {
@@ -70,6 +71,7 @@ TEST (Jack, KindsGiveSkinTypesAndPartners)
 
 TEST (Jack, SkinsComeFromTheJackSectionAndSetThePlugMetric)
 {
+    juce::MessageManager::getInstance();
     SkinFixtures::Folder folder;
     folder.WritePng ("socket.png", juce::Colour (0xff00ff00), 30, 30);
     juce::ValueTree tree ("skin");
