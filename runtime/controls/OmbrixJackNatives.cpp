@@ -93,9 +93,10 @@ jlong Native_OmbrixJack_CreateJackGUIObject (JNIEnv* env, jobject object, jlong 
         do
             lock = std::make_unique<juce::MessageManagerLock> (exitThread);
         while (! lock->lockWasGained() && ! ExitSignalled (exitThread));
-        if (! lock->lockWasGained())
-            return 0;
     }
+    // Once the process is shutting down, Java makes no more controls.
+    if (ExitSignalled (exitThread))
+        return 0;
 
     auto* module = record->cabinetManager->FindModuleByComponentID ((juce::uint32) moduleID);
     if (module == nullptr)
