@@ -3,6 +3,7 @@
 #include "host/engine/ThreadSafeOmbrixComponentManager.h"
 
 class Module;
+class CableMgr;
 
 // The least of the rack's cabinet manager that the runtime controls need:
 // the list of modules, the rack's undo manager and its update queue.
@@ -29,10 +30,16 @@ public:
     // changes from Java.
     bool nativeDialogOpen = false;
 
+    // The cable layer over the rack, or null. Not owned: its owner sets it
+    // and clears it before the layer goes.
+    CableMgr* GetCableMgr() const noexcept { return cableMgr; }
+    void SetCableMgr (CableMgr* layer) noexcept { cableMgr = layer; }
+
 private:
     juce::Array<Module*> modules;
     juce::UndoManager undoManager;
     ThreadSafeOmbrixComponentManager updateQueue;
+    CableMgr* cableMgr = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabinetMgr)
 };

@@ -1,4 +1,8 @@
 #include "runtime/controls/Module.h"
+#include "runtime/controls/CableMgr.h"
+#include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/OmbrixJack.h"
+#include "runtime/engine/OmbrixObjects.h"
 
 namespace
 {
@@ -31,6 +35,35 @@ void Module::RemoveOmbrixComponent (OmbrixComponent* control)
     for (int i = controls.size(); --i >= 0;)
         if (controls.getReference (i).get() == control || controls.getReference (i).get() == nullptr)
             controls.remove (i);
+}
+
+void Module::AddJack (OmbrixJack* jack)
+{
+    if (jack == nullptr)
+        return;
+    bool listed = false;
+    for (auto& entry : jacks)
+        listed = listed || entry.get() == jack;
+    if (! listed)
+        jacks.add (jack);
+    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
+        if (auto* cables = cabinet->GetCableMgr())
+            cables->AddJack (jack);
+}
+
+void Module::RemoveJack (OmbrixJack* jack)
+{
+    for (int i = jacks.size(); --i >= 0;)
+        if (jacks.getReference (i).get() == jack || jacks.getReference (i).get() == nullptr)
+            jacks.remove (i);
+    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
+        if (auto* cables = cabinet->GetCableMgr())
+            cables->RemoveJack (jack);
+}
+
+OmbrixJack* Module::GetJack (int index) const
+{
+    return juce::isPositiveAndBelow (index, jacks.size()) ? jacks.getReference (index).get() : nullptr;
 }
 
 juce::WeakReference<OmbrixComponent> Module::FindComponentByID (juce::uint32 id) const

@@ -2,6 +2,8 @@
 
 #include "runtime/controls/OmbrixComponent.h"
 
+class OmbrixJack;
+
 // The least of a rack module that the runtime controls need: the component
 // that holds a module's controls, its 16-byte id, its controls (held weakly)
 // and its resource lookup by name and category.
@@ -37,6 +39,14 @@ public:
 
     int GetNumControls() const { return controls.size(); }
 
+    // Adds the jack to the module's jack list and to the cable layer's, each
+    // once. RemoveJack takes it out of both; the cable layer then drops the
+    // cables plugged into it.
+    void AddJack (OmbrixJack* jack);
+    void RemoveJack (OmbrixJack* jack);
+    int GetNumJacks() const { return jacks.size(); }
+    OmbrixJack* GetJack (int index) const;
+
     // -1, 0 or 1 as this module's x lies left of, at or right of the other's;
     // a module that is sliding counts as being at its destination.
     int CompareX (Module& other);
@@ -46,6 +56,7 @@ public:
 private:
     juce::Uuid uuid;
     juce::Array<juce::WeakReference<OmbrixComponent>> controls;
+    juce::Array<juce::WeakReference<OmbrixJack>> jacks;
     std::map<juce::String, juce::Uuid> resourceLookup;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Module)

@@ -1,12 +1,10 @@
 package ombrix.core;
 
-/** The Java side of a audio cable between two jacks. */
-public class OmbrixAudioCable
+/** The Java side of an audio cable between two jacks. */
+public class OmbrixAudioCable extends OmbrixCable
 {
-    protected final OmbrixObjects objects;
-
     public OmbrixAudioCable(OmbrixObjects objects)
     {
-        this.objects = objects;
+        super(objects);
     }
 }

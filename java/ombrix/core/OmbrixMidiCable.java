@@ -1,12 +1,10 @@
 package ombrix.core;
 
 /** The Java side of a midi cable between two jacks. */
-public class OmbrixMidiCable
+public class OmbrixMidiCable extends OmbrixCable
 {
-    protected final OmbrixObjects objects;
-
     public OmbrixMidiCable(OmbrixObjects objects)
     {
-        this.objects = objects;
+        super(objects);
     }
 }

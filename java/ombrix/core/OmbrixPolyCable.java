@@ -1,12 +1,10 @@
 package ombrix.core;
 
 /** The Java side of a poly cable between two jacks. */
-public class OmbrixPolyCable
+public class OmbrixPolyCable extends OmbrixCable
 {
-    protected final OmbrixObjects objects;
-
     public OmbrixPolyCable(OmbrixObjects objects)
     {
-        this.objects = objects;
+        super(objects);
     }
 }

@@ -1,0 +1,492 @@
+#include "runtime/controls_display/JackDisplaySupport.h"
+#include "runtime/controls/CableMgr.h"
+#include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/Module.h"
+#include "runtime/controls/OmbrixJack.h"
+#include "runtime/controls/OmbrixMultiJack.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+using namespace JackDisplaySupport;
+
+namespace
+{
+const char* moduleClassPath = "jacktest/JackModule";
+
+// A module with one jack of each kind, a platter, and jacks made and
+// attached from Java threads. Every cable callback is written down.
+const char* moduleSource = R"java(
+package jacktest;
+import ombrix.core.*;
+import ombrix.core.Jack.JackType;
+
+public class JackModule extends OmbrixModule
+{
+    public final StringBuffer events = new StringBuffer();
+    public final Jack[] jacks = new Jack[6];
+    public MultiJack platter;
+    public volatile Jack late;
+    public volatile boolean lateDone = false, attachDone = false;
+    private int subJacks = 0;
+
+    public JackModule(long id, OmbrixObjects objects) { super(id, objects); }
+
+    void Note(String name, OmbrixCable cable, String thread)
+    {
+        events.append(name + " connect " + (cable == null ? "null" : cable.getClass().getSimpleName()) + thread + ";");
+    }
+
+    private Thread home;
+
+    String Where() { return Thread.currentThread() == home ? "" : " (other thread)"; }
+
+    Jack Make(final String name, JackType type)
+    {
+        switch (type)
+        {
+            case JackType_MidiInput: case JackType_MidiOutput:
+                return new OmbrixMidiJack(name, name, this, type) {
+                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
+                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
+            case JackType_PolyInput: case JackType_PolyOutput:
+                return new OmbrixPolyJack(name, name, this, type) {
+                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
+                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
+            default:
+                return new OmbrixAudioJack(name, name, this, type) {
+                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
+                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
+        }
+    }
+
+    @Override
+    public void Initialize()
+    {
+        home = Thread.currentThread();
+        String[] names = { "ain", "aout", "min", "mout", "pin", "pout" };
+        JackType[] types = JackType.values();
+        for (int i = 0; i < 6; ++i)
+            jacks[i] = Make(names[i], types[i]);
+        platter = new MultiJack(this) {
+            public void AddJack()
+            {
+                Jack jack = Make("sub" + (++subJacks), JackType.JackType_AudioInput);
+                jack.AddToMultiJack(this);
+            }
+        };
+        platter.componentName = "platter";
+    }
+
+    public String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
+    public long JackID(int i) { return jacks[i].componentID; }
+    public boolean IsConnected(int i) { return jacks[i].IsConnected(); }
+    public MultiJack GetPlatter() { return platter; }
+    public long LateID() { return late == null ? 0 : late.componentID; }
+    public boolean LateDone() { return lateDone; }
+    public boolean AttachDone() { return attachDone; }
+
+    public void CreateFromThread()
+    {
+        new Thread(() -> { late = Make("late", JackType.JackType_AudioInput); lateDone = true; }).start();
+    }
+
+    public void AttachFromThread()
+    {
+        new Thread(() -> { late.AddToMultiJack(platter); attachDone = true; }).start();
+    }
+}
+)java";
+
+jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
+{
+    jclass cls = engine.GetObjectClass (object);
+    jmethodID method = engine.GetMethodID (cls, name, signature);
+    engine.DeleteLocalRef (cls);
+    return method;
+}
+
+// A platter that notes whether the message thread was held when a jack was
+// attached to it.
+struct LockCheckingPlatter : OmbrixMultiJack
+{
+    using OmbrixMultiJack::OmbrixMultiJack;
+    void AttachJack (OmbrixJack* jack) override
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        attachedSafely = mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
+        ++attached;
+        OmbrixMultiJack::AttachJack (jack);
+    }
+    std::atomic<bool> attachedSafely { false };
+    std::atomic<int> attached { 0 };
+};
+
+// A window under the X server holding one module and the cable layer over
+// it, with the Java module of moduleSource loaded into the module.
+struct JackBench
+{
+    JackBench()
+    {
+        objects.cabinetManager = &cabinet;
+        cabinet.SetCableMgr (&cables);
+        module = std::make_unique<Module> (&objects);
+        cabinet.AddModule (module.get());
+
+        window.setBounds (100, 100, 600, 300);
+        module->setBounds (window.getLocalBounds());
+        cables.setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (*module);
+        window.addAndMakeVisible (cables);
+        window.setWantsKeyboardFocus (true);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        platter = new LockCheckingPlatter (&objects, OmbrixJack::audioInput);
+        platter->setBounds (20, 200, 200, 31);
+        module->addAndMakeVisible (platter);
+        module->AddOmbrixComponent (platter);
+    }
+
+    ~JackBench()
+    {
+        // The module owns nothing here: its jacks go first, the platter's
+        // sub-jacks with them, then the platter, then the layer.
+        while (module->GetNumJacks() > 0)
+        {
+            if (auto* jack = module->GetJack (0))
+                jack->ReleaseSkinAndDelete();
+            else
+                module->RemoveJack (nullptr);
+        }
+        delete platter;
+        if (javaModule != nullptr)
+            engine->DeleteGlobalRef (javaModule);
+        cabinet.RemoveModule (module.get());
+        window.removeFromDesktop();
+        module.reset();
+        cabinet.SetCableMgr (nullptr);
+        objects.cabinetManager = nullptr;
+    }
+
+    bool Load()
+    {
+        static std::shared_ptr<juce::MemoryBlock> jar;
+        engine = &Engine();
+        if (! engine->initialized)
+            return false;
+        if (jar == nullptr)
+        {
+            juce::String output;
+            jar = CompileToJar ({ { moduleClassPath, moduleSource } }, output);
+            if (jar == nullptr)
+            {
+                ADD_FAILURE() << output;
+                return false;
+            }
+            if (! IndexJarClasses (engine, jar, moduleClassPath))
+                return false;
+        }
+        ModuleClassRecord record;
+        javaModule = engine->LoadModuleClass (&objects, moduleClassPath, module->OmbrixComponent::componentID,
+                                              &record, false, nullptr);
+        if (javaModule == nullptr)
+            return false;
+        engine->CallVoidMethod (javaModule, record.methods[ModuleClassRecord::initialize]);
+
+        // The platter's Java object is bound to the platter made here.
+        auto* env = engine->GetJNIEnv();
+        jobject platterJava = engine->CallObjectMethod (javaModule, Method (*engine, javaModule, "GetPlatter", "()Lombrix/core/MultiJack;"));
+        if (platterJava == nullptr)
+            return false;
+        BindJavaPeer (platter, env->NewGlobalRef (platterJava));
+        SetNativePointer (env, platterJava, platter);
+        env->DeleteLocalRef (platterJava);
+
+        for (int i = 0; i < 6; ++i)
+        {
+            jacks[i] = JackByID (CallLong ("JackID", i));
+            if (jacks[i] == nullptr)
+                return false;
+            jacks[i]->setBounds (20 + 80 * i, 40, 31, 31);
+        }
+        return TestSupport::PumpUntil ([this] { return window.isShowing(); });
+    }
+
+    OmbrixJack* JackByID (jlong id) const
+    {
+        return dynamic_cast<OmbrixJack*> (module->FindComponentByID ((juce::uint32) id).get());
+    }
+
+    jlong CallLong (const char* name, int argument)
+    {
+        auto* env = engine->GetJNIEnv();
+        auto value = env->CallLongMethod (javaModule, Method (*engine, javaModule, name, "(I)J"), (jint) argument);
+        engine->CheckException (env);
+        return value;
+    }
+
+    jlong CallLong (const char* name)
+    {
+        auto* env = engine->GetJNIEnv();
+        auto value = env->CallLongMethod (javaModule, Method (*engine, javaModule, name, "()J"));
+        engine->CheckException (env);
+        return value;
+    }
+
+    bool CallBool (const char* name)
+    {
+        return engine->CallBooleanMethod (javaModule, Method (*engine, javaModule, name, "()Z"));
+    }
+
+    void Call (const char* name)
+    {
+        engine->CallVoidMethod (javaModule, Method (*engine, javaModule, name, "()V"));
+    }
+
+    juce::String TakeEvents()
+    {
+        auto* env = engine->GetJNIEnv();
+        auto text = (jstring) engine->CallObjectMethod (javaModule, Method (*engine, javaModule, "TakeEvents", "()Ljava/lang/String;"));
+        auto result = JavaStringToString (env, text);
+        env->DeleteLocalRef (text);
+        return result;
+    }
+
+    // ---- The mouse, as the window's peer receives it from the X server.
+    void Send (juce::Point<int> windowPoint, juce::ModifierKeys mods)
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPoint.toFloat(), mods,
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+
+    juce::Point<int> CentreOf (juce::Component& c)
+    {
+        return window.getLocalPoint (&c, c.getLocalBounds().getCentre());
+    }
+
+    void Drag (juce::Component& from, juce::Component& to)
+    {
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        const auto a = CentreOf (from), b = CentreOf (to);
+        Send (a, {});
+        Send (a, left);
+        for (int step = 1; step <= 4; ++step)
+            Send (a + (b - a) * step / 4, left);
+        Send (b, {});
+        Send (b + juce::Point<int> (0, 60), {});
+    }
+
+    // The framework takes the keys held from its record of the keyboard,
+    // which the X server's key events keep up to date.
+    void Click (juce::Component& c, juce::ModifierKeys extra, juce::ModifierKeys button)
+    {
+        juce::ModifierKeys::currentModifiers = extra;
+        const auto at = CentreOf (c);
+        Send (at, extra);
+        Send (at, extra.withFlags (button.getRawFlags()));
+        Send (at, extra);
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    OmbrixObjects objects;
+    CabinetMgr cabinet;
+    CableMgr cables { &objects };
+    std::unique_ptr<Module> module;
+    juce::Component window;
+    LockCheckingPlatter* platter = nullptr;
+    JavaEngine* engine = nullptr;
+    jobject javaModule = nullptr;
+    OmbrixJack* jacks[6] = {};
+};
+
+// Works the jack menu like a user once it is on screen.
+class MenuDriver : private juce::Timer
+{
+public:
+    MenuDriver (juce::Component& ignoredWindow, std::function<void (juce::Component&)> a)
+        : ignored (ignoredWindow), action (std::move (a))
+    {
+        startTimer (20);
+    }
+    bool acted = false;
+
+private:
+    void timerCallback() override
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* w = desktop.getComponent (i); w != nullptr && w != &ignored && w->isShowing())
+            {
+                stopTimer();
+                acted = true;
+                action (*w);
+                return;
+            }
+        if (++ticks > 250)
+        {
+            stopTimer();
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
+    }
+
+    juce::Component& ignored;
+    std::function<void (juce::Component&)> action;
+    int ticks = 0;
+};
+}
+
+TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
+{
+    WindowManagerAtoms atoms;
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto& [ain, aout, min, mout, pin, pout] = bench.jacks;
+
+    // Created from Java: one jack of each kind, on the module, in both lists.
+    for (int kind = 0; kind < 6; ++kind)
+    {
+        EXPECT_EQ (bench.jacks[kind]->GetKind(), kind);
+        EXPECT_TRUE (bench.jacks[kind]->isVisible());
+        EXPECT_EQ (bench.jacks[kind]->getParentComponent(), bench.module.get());
+        EXPECT_NE (bench.jacks[kind]->javaConnect, nullptr);
+        EXPECT_NE (bench.jacks[kind]->javaDisconnect, nullptr);
+    }
+    EXPECT_EQ (ain->name, "ain");
+    EXPECT_EQ (mout->GetSkinType(), "midijack");
+    EXPECT_EQ (bench.module->GetNumJacks(), 6);
+    EXPECT_EQ (bench.cables.GetNumJacks(), 6);
+
+    // A cable pulled from the audio output to the audio input.
+    bench.Drag (*aout, *ain);
+    EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;ain connect OmbrixAudioCable;");
+    ASSERT_EQ (bench.cables.GetCables().size(), 1);
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), aout);
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), ain);
+    EXPECT_FALSE (aout->IsCableDragStarted());
+
+    // The patched jack draws the cable's plug over its middle.
+    {
+        auto face = aout->createComponentSnapshot (aout->getLocalBounds());
+        EXPECT_EQ (face.getPixelAt (19, 19).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
+        EXPECT_EQ (face.getPixelAt (1, 1).getAlpha(), 0);
+    }
+
+    // Kinds that do not pair, or a drop beside any jack, plug nothing.
+    bench.Drag (*mout, *pin);
+    bench.Drag (*pout, *bench.module);
+    EXPECT_EQ (bench.TakeEvents(), "");
+    EXPECT_EQ (bench.cables.GetCables().size(), 1);
+
+    bench.Drag (*mout, *min);
+    EXPECT_EQ (bench.TakeEvents(), "mout connect OmbrixMidiCable;min connect OmbrixMidiCable;");
+
+    // Ctrl-clicks join the poly pair; letting Ctrl go ends the mode.
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    bench.Click (*pout, ctrl, left);
+    EXPECT_TRUE (bench.cables.IsClickToConnectActive());
+    bench.Click (*pin, ctrl, left);
+    EXPECT_EQ (bench.TakeEvents(), "pout connect OmbrixPolyCable;pin connect OmbrixPolyCable;");
+    juce::ModifierKeys::currentModifiers = {};
+    bench.window.getPeer()->handleModifierKeysChange();
+    EXPECT_FALSE (bench.cables.IsClickToConnectActive());
+
+    // Undo and redo of the last connection.
+    auto& undo = bench.cabinet.GetUndoManager();
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (bench.TakeEvents(), "pout disconnect;pin disconnect;");
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (bench.TakeEvents(), "pout connect OmbrixPolyCable;pin connect OmbrixPolyCable;");
+
+    // The jack menu of a patched jack disconnects its cable.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { bench.window.grabKeyboardFocus(); return bench.window.hasKeyboardFocus (true); }));
+    {
+        MenuDriver driver (bench.window, [] (juce::Component& menu)
+        {
+            for (int i = 0; i < 2; ++i)
+                menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        bench.Click (*min, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        EXPECT_TRUE (driver.acted);
+    }
+    EXPECT_EQ (bench.TakeEvents(), "mout disconnect;min disconnect;");
+    EXPECT_EQ (undo.getUndoDescription(), "Disconnect Cable");
+    EXPECT_EQ (bench.cables.GetCables().size(), 2);
+
+    // Pulling the input end of a cable moves that plug to another input.
+    auto* spare = new OmbrixJack (bench.module.get(), OmbrixJack::audioInput);
+    spare->setBounds (520, 120, 31, 31);
+    bench.module->addAndMakeVisible (spare);
+    bench.Drag (*ain, *spare);
+    EXPECT_EQ (bench.TakeEvents(), "aout disconnect;ain disconnect;aout connect OmbrixAudioCable;");
+    EXPECT_EQ (spare->GetCable(), aout->GetCable());
+    EXPECT_EQ (ain->GetCableID(), 0);
+    EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, Method (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
+    EXPECT_TRUE (bench.engine->CallBooleanMethod (bench.javaModule, Method (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 1));
+}
+
+TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
+{
+    WindowManagerAtoms atoms;
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto* ain = bench.jacks[0];
+    auto* aout = bench.jacks[1];
+    bench.TakeEvents();
+
+    // A jack made on a Java thread is built while the message thread is held.
+    bench.Call ("CreateFromThread");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bench.CallBool ("LateDone"); }));
+    auto* late = bench.JackByID (bench.CallLong ("LateID"));
+    ASSERT_NE (late, nullptr);
+    EXPECT_EQ (late->getParentComponent(), bench.module.get());
+    EXPECT_EQ (bench.cables.GetNumJacks(), 7);
+
+    // Handing it to the platter from a Java thread happens under the lock.
+    bench.Call ("AttachFromThread");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bench.CallBool ("AttachDone"); }));
+    EXPECT_EQ (bench.platter->attached.load(), 1);
+    EXPECT_TRUE (bench.platter->attachedSafely.load());
+    EXPECT_EQ (late->getParentComponent(), bench.platter);
+    ASSERT_EQ (bench.platter->GetNumJacks(), 1);
+
+    // Patching the platter's only jack grows it by one jack that Java makes.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return late->isShowing(); }));
+    bench.Drag (*aout, *late);
+    EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;late connect OmbrixAudioCable;");
+    ASSERT_EQ (bench.platter->GetNumJacks(), 2);
+    ASSERT_NE (bench.platter->GetJack (1), nullptr);
+    EXPECT_EQ (bench.platter->GetJack (1)->name, "sub1");
+    EXPECT_EQ (bench.platter->GetJack (1)->getParentComponent(), bench.platter);
+
+    // A cable layer on another thread unplugs: Java hears it on that thread,
+    // and the screen is brought up to date on the message thread.
+    const int cableID = late->GetCableID();
+    std::thread worker ([&]
+    {
+        late->SetCableID (0, false);
+        aout->SetCableID (0, false);
+        if (auto* vm = bench.engine->GetJavaVM())
+            vm->DetachCurrentThread();
+    });
+    worker.join();
+    EXPECT_EQ (bench.TakeEvents(), "late disconnect (other thread);aout disconnect (other thread);");
+    bench.cables.RemoveCable (cableID, false);
+    TestSupport::PumpUntil ([] { return false; }, 200);
+
+    // A deleted jack leaves no cable naming it; the other end is unplugged.
+    bench.cables.ConnectJacks (aout, ain, false);
+    bench.TakeEvents();
+    ain->ReleaseSkinAndDelete();
+    EXPECT_EQ (bench.TakeEvents(), "aout disconnect;");
+    EXPECT_TRUE (bench.cables.GetCables().isEmpty());
+    EXPECT_EQ (aout->GetCableID(), 0);
+    EXPECT_EQ (bench.module->GetNumJacks(), 7);
+    for (int i = 0; i < bench.cables.GetNumJacks(); ++i)
+        EXPECT_NE (bench.cables.GetJack (i), ain);
+}
