@@ -10,5 +10,13 @@ public class OmbrixEllipse extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixEllipse(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateEllipseGUIObject(moduleID);
+    }
+
     // @native-methods
 }

@@ -11,5 +11,13 @@ public class OmbrixImage extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixImage(String name, String displayName, OmbrixModule module, boolean animated)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateImageGUIObject(moduleID, animated);
+    }
+
     // @native-methods
 }

@@ -26,5 +26,13 @@ public class OmbrixLabel extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixLabel(String name, String displayName, OmbrixModule module, String text)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateLabelGUIObject(moduleID, text);
+    }
+
     // @native-methods
 }

@@ -12,5 +12,13 @@ public class OmbrixLine extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixLine(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateLineGUIObject(moduleID);
+    }
+
     // @native-methods
 }

@@ -10,5 +10,13 @@ public class OmbrixRectangle extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixRectangle(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateRectangleGUIObject(moduleID);
+    }
+
     // @native-methods
 }

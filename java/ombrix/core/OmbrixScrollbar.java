@@ -12,5 +12,13 @@ public class OmbrixScrollbar extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixScrollbar(String name, String displayName, OmbrixModule module, boolean vertical, boolean autoHide)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateScrollbarGUIObject(moduleID, vertical, autoHide);
+    }
+
     // @native-methods
 }
