@@ -36,6 +36,9 @@ public:
     virtual void EditComponentValue (OmbrixComponent& control, double value, const juce::String& text) {}
 
     int GetNumControls() const { return controls.size(); }
+    // The control at a place of the list, in the order controls were added;
+    // null when it has gone.
+    OmbrixComponent* GetControl (int index) const { return controls[index].get(); }
 
     // -1, 0 or 1 as this module's x lies left of, at or right of the other's;
     // a module that is sliding counts as being at its destination.
