@@ -264,12 +264,13 @@ void OmbrixButton::clicked()
 {
     if (! isEnabled() || dragMode || releasing)
         return;
-    if (WallClockMs() - pressTime < repeatPulseAfterMs)
-        return;
 
-    // While held, the first repeat tick only marks the start of repeating;
-    // every later tick (and a keyboard click) is a release-and-press pulse.
+    // While held, the first repeat tick only marks the start of repeating
+    // (the timer may fire a little before the wall clock shows 500 ms);
+    // every later tick, and a keyboard click, is a release-and-press pulse.
     if (pressed && repeatTicks++ == 0)
+        return;
+    if (WallClockMs() - pressTime < repeatPulseAfterMs)
         return;
 
     value = 1.0;

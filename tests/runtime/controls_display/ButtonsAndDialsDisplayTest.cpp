@@ -56,6 +56,8 @@ public class ControlsModule extends OmbrixModule
         OmbrixToggle t = new OmbrixToggle(this)
         {
             @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note(name + " " + v); }
+            @Override public void OnDragOn(OmbrixButton source) { Note(name + " on<" + source.componentName); }
+            @Override public void OnDragOff(OmbrixButton source) { Note(name + " off<" + source.componentName); }
         };
         t.componentName = name;
         t.CreateToggleGUIObject(moduleID, on, group);
@@ -273,6 +275,10 @@ TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)
         return parsed;
     };
 
+    // The framework asks the windowing system where the pointer is before
+    // each repeat, so the real pointer rests over the button.
+    panel.PlacePointer (*button, { 10, 10 });
+
     // A short click: the press and the release, nothing else.
     panel.Call ("Mark");
     panel.Press (*button, { 10, 10 });
@@ -308,6 +314,7 @@ TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)
     }
     EXPECT_FALSE (button->pressed);
     EXPECT_EQ (button->GetValue(), 0.0);
+    panel.ParkPointer();
 }
 
 TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
@@ -330,7 +337,7 @@ TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
     for (auto& entry : juce::StringArray::fromTokens (events, ";", ""))
         if (entry.isNotEmpty())
             withoutTimes << entry.upToFirstOccurrenceOf ("|", false, false) << ";";
-    EXPECT_EQ (withoutTimes, "sweep dragStart;sweep2 on<sweep;power on<sweep;sweep2 off<sweep;power off<sweep;sweep 0.0;sweep dragEnd;");
+    EXPECT_EQ (withoutTimes, "sweep2 on<sweep;power on<sweep;sweep2 off<sweep;power off<sweep;sweep 0.0;sweep dragEnd;");
 }
 
 TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)

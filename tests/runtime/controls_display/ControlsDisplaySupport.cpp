@@ -1,11 +1,29 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "runtime/engine/EngineTestSupport.h"
+#include "runtime/controls/ResourceManager.h"
 #include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace ControlsDisplay
 {
 namespace
 {
+    // Ends the program's engine, resource store and framework singletons
+    // with the test program, the engine first: it may still post messages.
+    class ShutdownEnvironment : public ::testing::Environment
+    {
+    public:
+        void TearDown() override
+        {
+            JavaEngine::DeleteInstance();
+            ResourceManager::DeleteInstance();
+            juce::DeletedAtShutdown::deleteAll();
+            juce::MessageManager::deleteInstance();
+        }
+    };
+
+    [[maybe_unused]] auto* const shutdownEnvironment = ::testing::AddGlobalTestEnvironment (new ShutdownEnvironment());
+
     jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
     {
         jclass cls = engine.GetObjectClass (object);
@@ -22,7 +40,6 @@ Panel::Panel()
     objects.cabinetManager = &cabinet;
     module = std::make_unique<Module> (&objects);
     module->SetName ("module");
-    module->setOpaque (true);
     // Away from the pointer's resting place in the middle of the screen, so
     // that no real pointer event reaches the window.
     module->setBounds (30, 30, 520, 420);
@@ -166,6 +183,23 @@ void Panel::Wheel (juce::Component& target, juce::Point<int> at, float deltaY)
     Send (target, at, {});
     peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, module->getLocalPoint (&target, at).toFloat(),
                             NextEventTime(), wheel);
+}
+
+void Panel::PlacePointer (juce::Component& target, juce::Point<int> at)
+{
+    const auto screen = target.localPointToGlobal (at);
+    juce::Desktop::setMousePosition (screen);
+    TestSupport::PumpUntil ([screen]
+    {
+        return juce::Desktop::getMousePosition() == screen;
+    }, 2000);
+    Pump (50);
+}
+
+void Panel::ParkPointer()
+{
+    juce::Desktop::setMousePosition ({ 1500, 1100 });
+    Pump (50);
 }
 
 void Panel::Pump (int milliseconds)

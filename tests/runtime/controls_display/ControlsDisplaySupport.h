@@ -44,9 +44,17 @@ public:
     void Click (juce::Component& target, juce::Point<int> at);
     void Wheel (juce::Component& target, juce::Point<int> at, float deltaY);
 
+    // Moves the windowing system's pointer over a point of a control (no
+    // button held), for the framework's checks of the live pointer, and
+    // back out of the window.
+    void PlacePointer (juce::Component& target, juce::Point<int> at);
+    void ParkPointer();
+
     // Runs the message loop for a while.
     static void Pump (int milliseconds);
 
+    // The message manager comes first: the rack's queue starts its timer.
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
     WindowManagerAtoms atoms;
     JavaEngine& engine;
     OmbrixObjects objects;
