@@ -74,10 +74,13 @@ void OmbrixSwitch::ApplySkin (Skin& newSkin)
 
     setSliderStyle (newSkin.GetProperty ("direction").toString() == "vertical" ? juce::Slider::LinearVertical
                                                                                : juce::Slider::LinearHorizontal);
+    // The new range would pull a value beyond it back to the last state;
+    // such a value starts again at the first.
+    const double previousValue = getValue();
     numStates = stateImages.size();
     if (numStates >= 2)
         setRange (0.0, numStates - 1, 1.0);
-    if (numStates <= getValue())
+    if (numStates <= previousValue)
     {
         setValue (0.0, juce::dontSendNotification);
         setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);

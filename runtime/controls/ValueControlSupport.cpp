@@ -10,8 +10,9 @@ namespace ValueControlSupport
 int DragPixelsForSensitivity (double sensitivity, double scale, int lowest, int highest)
 {
     const double pixels = 1.0 / sensitivity * scale;
-    // Zero, negative and NaN sensitivities make no usable drag length.
-    if (! (pixels >= (double) lowest))
+    // Zero, negative and NaN sensitivities make no usable drag length, and
+    // neither does one too small for the count to fit a whole number.
+    if (! (pixels >= (double) lowest) || ! (pixels < 2147483648.0))
         return lowest;
     if (pixels > (double) highest)
         return highest;

@@ -14,7 +14,8 @@ namespace ValueControlSupport
 {
     // The pixels of a full-range drag for a mouse sensitivity: the truncation
     // of 1 / sensitivity × scale, kept within lowest..highest (0, negative or
-    // NaN sensitivities give lowest). Any thread.
+    // NaN sensitivities, and counts beyond a whole number, give lowest).
+    // Any thread.
     int DragPixelsForSensitivity (double sensitivity, double scale, int lowest, int highest);
 
     // The value interval of a range cut into steps: 0 for steps ≤ 0 (a
