@@ -309,7 +309,6 @@ void OmbrixKnob::mouseMove (const juce::MouseEvent& e)
 
 void OmbrixKnob::mouseExit (const juce::MouseEvent& e)
 {
-    hideTextBox (false);
     juce::Slider::mouseExit (e);
     NotifyJavaMouseExit (e);
 }

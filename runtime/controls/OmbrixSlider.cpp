@@ -313,7 +313,6 @@ void OmbrixSlider::mouseExit (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
     hovering = false;
-    hideTextBox (false);
     juce::Slider::mouseExit (e);
     repaint();
     NotifyJavaMouseExit (e);

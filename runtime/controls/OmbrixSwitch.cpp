@@ -232,7 +232,7 @@ void OmbrixSwitch::mouseExit (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
     mouseOver = false;
-    hideTextBox (false);
+    juce::Slider::mouseExit (e);
     repaint();
     NotifyJavaMouseExit (e);
 }

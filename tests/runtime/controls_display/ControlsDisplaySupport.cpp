@@ -40,9 +40,11 @@ Panel::Panel()
     objects.cabinetManager = &cabinet;
     module = std::make_unique<Module> (&objects);
     module->SetName ("module");
-    // Away from the pointer's resting place in the middle of the screen, so
-    // that no real pointer event reaches the window.
-    module->setBounds (30, 30, 520, 420);
+    // In the top right corner: away from the pointer's resting place in the
+    // middle of the screen, so that no real pointer event reaches the window,
+    // and from where other test programs put their windows, so that a
+    // pointer placed over a control here reaches none of theirs.
+    module->setBounds (1070, 10, 520, 420);
     module->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     module->setVisible (true);
     cabinet.AddModule (module.get());
@@ -198,7 +200,7 @@ void Panel::PlacePointer (juce::Component& target, juce::Point<int> at)
 
 void Panel::ParkPointer()
 {
-    juce::Desktop::setMousePosition ({ 1500, 1100 });
+    juce::Desktop::setMousePosition ({ 1595, 1195 });
     Pump (50);
 }
 
