@@ -255,3 +255,119 @@ TEST (RuntimeToggle, ValuesRadioRulesAndOnColours)
     plain.toggledOverlayTextColours[2] = 0xff00ff00u;
     EXPECT_EQ (plain.OnStateColour (2), 0xff00ff00u);
 }
+
+TEST (RuntimeSlider, FilledTrackShowsBetweenTheMaximumEndAndTheHandle)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("track.png", juce::Colours::red, 20, 100);
+    folder.WritePng ("filled.png", juce::Colours::lime, 20, 100);
+    folder.WritePng ("handle.png", juce::Colours::blue, 20, 20);
+    auto section = [] (const char* sectionName, int id, const char* file)
+    {
+        return juce::String ("<") + sectionName + "><normal ID=\"" + SkinFixtures::Id (id)
+             + "\" Type=\"image\" Data=\"" + file + "\"/></" + sectionName + ">";
+    };
+    auto skinFile = folder.WriteText ("slider.skin", "<skin ID=\"" + SkinFixtures::Id (0x5400) + "\" Name=\"V\" type=\"VERT-SLIDER\"><Sections>"
+                                      + section ("slider-track-back", 0xd1, "track.png")
+                                      + section ("slider-track-filled", 0xd2, "filled.png")
+                                      + section ("slider-handle", 0xd3, "handle.png") + "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixSlider slider (nullptr, true);
+    slider.setSize (20, 100);
+    slider.SetSliderRange (0.0, 1.0, 1.0, 0.0);
+    slider.ApplySkin (skin);
+    EXPECT_FLOAT_EQ (slider.handleRatio, 0.2f);
+
+    auto render = [&slider]
+    {
+        juce::Image image (juce::Image::ARGB, 20, 100, true);
+        juce::Graphics g (image);
+        slider.drawLinearSlider (g, 0, 0, 20, 100, 0.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
+        return image;
+    };
+    auto isColour = [] (juce::Colour seen, juce::Colour wanted) { return seen.getARGB() == wanted.getARGB(); };
+
+    // At the maximum the handle sits at the top, the plain track below it.
+    auto atMaximum = render();
+    EXPECT_TRUE (isColour (atMaximum.getPixelAt (10, 5), juce::Colours::blue));
+    EXPECT_TRUE (isColour (atMaximum.getPixelAt (10, 60), juce::Colours::red));
+
+    // At the minimum the filled image covers the track above the handle.
+    slider.setValue (0.0, juce::dontSendNotification);
+    auto atMinimum = render();
+    EXPECT_TRUE (isColour (atMinimum.getPixelAt (10, 95), juce::Colours::blue));
+    EXPECT_TRUE (isColour (atMinimum.getPixelAt (10, 40), juce::Colours::lime));
+
+    // A handle image of the given size keeps the handle size implicit.
+    slider.SetSliderSize (20, 20);
+    EXPECT_FALSE (slider.explicitHandleSize);
+    slider.SetTrackSize (20);
+    EXPECT_FALSE (slider.explicitTrackThickness);
+}
+
+TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("off.png", juce::Colours::red, 40, 40);
+    folder.WritePng ("on.png", juce::Colours::lime, 40, 40);
+    auto ringFile = folder.WriteText ("ring.skin", "<skin ID=\"" + SkinFixtures::Id (0x5500) + "\" Name=\"R\" type=\"DIAL-RING\" dialSize=\"0\" panlike=\"0\"><Sections>"
+                                      "<dialOff><normal ID=\"" + SkinFixtures::Id (0xe1) + "\" Type=\"image\" Data=\"off.png\"/></dialOff>"
+                                      "<dialOn><normal ID=\"" + SkinFixtures::Id (0xe2) + "\" Type=\"image\" Data=\"on.png\"/></dialOn>"
+                                      "</Sections></skin>");
+    // The ring comes from the store as a skin resource, its images with it.
+    Skin fromFile;
+    ASSERT_TRUE (fromFile.LoadFromFile (ringFile.getFullPathName()));
+    juce::MemoryOutputStream bytes;
+    fromFile.GetTree().writeToStream (bytes);
+    const juce::Uuid ringId (SkinFixtures::Id (0x5501));
+    auto stored = ResourceManager::GetInstance()->AddResource (ringId, ResourceKindSkin, bytes.getMemoryBlock());
+
+    OmbrixKnob knob (nullptr);
+    knob.setSize (40, 40);
+    knob.SetKnobRange (0.0, 10.0, 0.0, true, 0);
+    knob.SetDialRingSkin (ringId);
+    ASSERT_TRUE (knob.ringOff.HasNormal() && knob.ringOn.HasNormal());
+    // The ring skin's own flag wins over the range's.
+    EXPECT_FALSE (knob.panLike);
+
+    auto pixels = [&knob]
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        const auto rotary = knob.getRotaryParameters();
+        knob.drawRotarySlider (g, 0, 0, 40, 40, (float) knob.valueToProportionOfLength (knob.getValue()),
+                               rotary.startAngleRadians, rotary.endAngleRadians, knob);
+        auto name = [] (juce::Colour c) { return c == juce::Colours::red ? 'o' : (c == juce::Colours::lime ? 'L' : '.'); };
+        // Round the ring clockwise from the upper right: 45°, 135°, 180°, 225°, 315°.
+        juce::String seen;
+        for (auto p : { juce::Point<int> (33, 7), { 33, 33 }, { 20, 37 }, { 7, 33 }, { 7, 7 } })
+            seen << name (image.getPixelAt (p.x, p.y));
+        return seen;
+    };
+
+    // The travel runs from 216° round the top to 144°; the gap is below.
+    EXPECT_EQ (pixels(), "ooooo");          // at the minimum nothing is lit
+    knob.setValue (10.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "LLoLL");          // the whole travel lit, the gap not
+    knob.setValue (5.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "oooLL");          // from the start up to the top
+
+    knob.panLike = true;
+    EXPECT_EQ (pixels(), "ooooo");          // pan-like at the middle: nothing lit
+    knob.setValue (10.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "LLooo");          // from the middle to the end
+
+    // The ring can show a value of its own.
+    knob.knobAdjustsRing = false;
+    knob.panLike = false;
+    knob.SetRingValue (5.0);
+    EXPECT_EQ (pixels(), "oooLL");
+
+    knob.SetDialRingSkin (juce::Uuid (SkinFixtures::Id (0x9999)));
+    EXPECT_FALSE (knob.ringOff.HasNormal());
+    stored = nullptr;
+}
