@@ -118,6 +118,32 @@ public class ControlsModule extends OmbrixModule
         power._SetPosition(350, 100);
     }
 
+    public long orphan = -1;
+    public void CreateOrphan() { orphan = new OmbrixKnob(this).CreateKnobGUIObject(moduleID + 12345, 0, 1, 0); }
+    public String Orphan() { return "" + orphan; }
+    public String States() { return "" + selector.GetNumStates(); }
+
+    // Setters called from a thread of the module's own: posted to the
+    // message thread; the state count is read at once.
+    public String FromThread() throws InterruptedException
+    {
+        final String[] seen = new String[1];
+        Thread t = new Thread(() -> {
+            sweep3._SetOverlayText("Go");
+            sweep3._ShowOverlay(true);
+            sweep3._SetOverlayTextJustification(OmbrixButton.Justification.TopLeft);
+            knob.SetMouseSensitivity(20.0);
+            knob._SetRingValue(3.0);
+            slider._SetRangeMinBlankPixels(-4);
+            slider._SetRangeMaxBlankPixels(6);
+            radioC.UpdateGUIValue(1.0);
+            seen[0] = "" + selector.GetNumStates();
+        });
+        t.start();
+        t.join();
+        return seen[0];
+    }
+
     public void KnobFromJava(double v) { knob.UpdateGUIValue(v); }
     public int SwitchStates() { return selector.GetNumStates(); }
     public void SwitchSensitivityOne() { selector.SetMouseSensitivity(1.0); }
@@ -399,4 +425,37 @@ TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)
     EXPECT_TRUE (power->getToggleState());
     EXPECT_EQ (Events(), "power 1.0;");
     EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), transactions);
+}
+
+TEST_F (ControlsDisplay, SettersFromJavaThreadsArePostedAndRadioSiblingsStayQuiet)
+{
+    auto* sweep3 = panel.Find<OmbrixButton> ("sweep3");
+    auto* knob = panel.Find<OmbrixKnob> ("knob");
+    auto* slider = panel.Find<OmbrixSlider> ("slider");
+    auto* radioA = panel.Find<OmbrixToggle> ("radioA");
+    auto* radioC = panel.Find<OmbrixToggle> ("radioC");
+    ASSERT_TRUE (sweep3 != nullptr && knob != nullptr && slider != nullptr && radioA != nullptr && radioC != nullptr);
+    auto& undo = panel.cabinet.GetUndoManager();
+    undo.beginNewTransaction ("before");
+    const int stepsBefore = undo.getNumActionsInCurrentTransaction();
+
+    // No module with the ID: nothing is created.
+    panel.Call ("CreateOrphan");
+    EXPECT_EQ (panel.CallString ("Orphan"), "0");
+
+    EXPECT_EQ (panel.CallString ("FromThread"), "0");
+    EXPECT_EQ (sweep3->overlayText, "");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return radioC->getToggleState() && sweep3->overlayText == "Go"; }));
+    EXPECT_TRUE (sweep3->overlayShown);
+    EXPECT_EQ (sweep3->overlayJustification, juce::Justification::topLeft);
+    EXPECT_EQ (knob->getMouseDragSensitivity(), 25);
+    EXPECT_EQ (knob->ringValue, 3.0);
+    EXPECT_EQ (slider->minimumBlankPixels, 0);
+    EXPECT_EQ (slider->maximumBlankPixels, 6);
+
+    // The member Java switched on records its step; the one switched off
+    // by it records none, and Java hears only of the switch-off.
+    EXPECT_FALSE (radioA->getToggleState());
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), stepsBefore + 1);
+    EXPECT_EQ (Events(), "radioA 0.0;");
 }
