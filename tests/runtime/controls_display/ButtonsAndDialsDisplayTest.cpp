@@ -5,6 +5,7 @@
 #include "runtime/controls/OmbrixToggle.h"
 #include "runtime/controls/OmbrixSwitch.h"
 #include "runtime/controls/SkinFixtures.h"
+#include "runtime/controls/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -142,6 +143,24 @@ public class ControlsModule extends OmbrixModule
         t.start();
         t.join();
         return seen[0];
+    }
+
+    public void Overlays()
+    {
+        sweep3._SetImageOverlay("Star");
+        sweep3._SetButtonStateImageOverlay("Star", 2);
+        sweep3._SetButtonStateImageOverlay("Nope", 2);
+        sweep3._SetButtonStateImageOverlay("Nope", 0);
+        sweep3._SetButtonStateImageOverlay("Star", 7);
+        sweep3._SetButtonStateImageOverlay(null, 1);
+        sweep3._SetOverlayStateTextColor(255, 0, 0, 255, 1);
+        sweep3._SetOverlayStateTextColor(255, 0, 0, 255, -1);
+        sweep3._SetOverlayTextColor(1, 2, 3, 255);
+        sweep3._SetOverlayArea(10, 5, 0, 20);
+        power._SetButtonToggledStateImageOverlay("Pic", 0);
+        power._SetButtonToggledStateImageOverlay("Star", 1);
+        power._SetImageOverlay("Pic");
+        power._SetToggledOverlayStateTextColor(0, 255, 0, 255, 2);
     }
 
     public void KnobFromJava(double v) { knob.UpdateGUIValue(v); }
@@ -458,4 +477,52 @@ TEST_F (ControlsDisplay, SettersFromJavaThreadsArePostedAndRadioSiblingsStayQuie
     EXPECT_FALSE (radioA->getToggleState());
     EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), stepsBefore + 1);
     EXPECT_EQ (Events(), "radioA 0.0;");
+}
+
+TEST_F (ControlsDisplay, OverlayNativesFindImagesByNameAndKind)
+{
+    auto* button = panel.Find<OmbrixButton> ("sweep3");
+    auto* toggle = panel.Find<OmbrixToggle> ("power");
+    ASSERT_TRUE (button != nullptr && toggle != nullptr);
+
+    auto png = [] (juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, 12, 8, true);
+        juce::Graphics (image).fillAll (colour);
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    };
+    const juce::Uuid star (SkinFixtures::Id (0x7001)), picture (SkinFixtures::Id (0x7002));
+    auto* store = ResourceManager::GetInstance();
+    auto starResource = store->AddResource (star, ResourceKindImageFile, png (juce::Colours::yellow));
+    auto pictureResource = store->AddResource (picture, ResourceKindImageFile, png (juce::Colours::cyan));
+    panel.module->AddResourceLookup ("Star", "overlay", star);
+    panel.module->AddResourceLookup ("Pic", "image", picture);
+
+    panel.Call ("Overlays");
+
+    EXPECT_EQ (button->overlayImageIDs[0], star);
+    EXPECT_TRUE (button->overlayImages[0].HasNormal());
+    EXPECT_EQ (button->overlayImages[0].GetNormalBounds(), juce::Rectangle<int> (0, 0, 12, 8));
+    EXPECT_TRUE (button->overlayImageIDs[2].isNull());   // cleared by a name that finds nothing
+    EXPECT_FALSE (button->overlayImages[2].HasNormal());
+    EXPECT_TRUE (button->hasOverlayImage);
+    EXPECT_EQ (button->overlayTextColours[0], 0xff010203u);
+    EXPECT_EQ (button->overlayTextColours[1], 0xffff0000u);
+    EXPECT_FALSE (button->overlayAreaSet);
+    EXPECT_FALSE (button->overlayShown);                 // the button's own setters leave it off
+
+    // Toggled overlays look among overlays only; the button's natives also
+    // among images, and work on a toggle.
+    EXPECT_TRUE (toggle->toggledOverlayImageIDs[0].isNull());
+    EXPECT_EQ (toggle->toggledOverlayImageIDs[1], star);
+    EXPECT_TRUE (toggle->overlayShown);
+    EXPECT_EQ (toggle->overlayImageIDs[0], picture);
+    EXPECT_EQ (toggle->toggledOverlayTextColours[2], 0xff00ff00u);
+
+    juce::Array<OmbResource*> used;
+    toggle->CollectResources (used);
+    EXPECT_TRUE (used.contains (starResource.get()));
+    EXPECT_TRUE (used.contains (pictureResource.get()));
 }
