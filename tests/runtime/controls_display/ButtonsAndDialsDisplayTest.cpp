@@ -307,6 +307,12 @@ TEST_F (ControlsDisplay, SwitchStepsThroughItsSkinStatesAndTurnsAtTheEnds)
 
 TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)
 {
+    // The framework asks the windowing system where the pointer is before
+    // each repeat, and a pointer moved by another test program would end the
+    // press: the test runs only where it runs alone (see tests/CMakeLists.txt).
+    if (juce::SystemStats::getEnvironmentVariable ("TRELLANE_POINTER_TEST", {}).isEmpty())
+        GTEST_SKIP() << "set TRELLANE_POINTER_TEST=1 where no other program moves the pointer";
+
     auto* button = panel.Find<OmbrixButton> ("repeat");
     ASSERT_NE (button, nullptr);
 
@@ -320,8 +326,7 @@ TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)
         return parsed;
     };
 
-    // The framework asks the windowing system where the pointer is before
-    // each repeat, so the real pointer rests over the button.
+    // The real pointer rests over the button.
     panel.PlacePointer (*button, { 10, 10 });
 
     // A short click: the press and the release, nothing else.
