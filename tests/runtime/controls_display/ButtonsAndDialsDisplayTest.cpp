@@ -210,6 +210,15 @@ TEST_F (ControlsDisplay, KnobDragsSendValuesAndLeaveOneUndoStep)
     EXPECT_EQ (knob->getValue(), 7.0);
     EXPECT_EQ (Events(), "knob 7.0;");
 
+    // A double click returns to the default value as one step.
+    panel.DoubleClick (*knob, { 30, 30 });
+    EXPECT_EQ (knob->getValue(), 5.0);
+    EXPECT_EQ (Events(), "knob 5.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set Cutoff");
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (knob->getValue(), 7.0);
+    Events();
+
     // A press that ends where it started records nothing; the wheel does nothing.
     const int steps = undo.getNumActionsInCurrentTransaction();
     panel.Click (*knob, { 30, 30 });
@@ -217,7 +226,6 @@ TEST_F (ControlsDisplay, KnobDragsSendValuesAndLeaveOneUndoStep)
     EXPECT_EQ (knob->getValue(), 7.0);
     EXPECT_EQ (Events(), "");
     EXPECT_LE (undo.getNumActionsInCurrentTransaction(), steps);
-    EXPECT_TRUE (undo.canRedo() == false);
 }
 
 TEST_F (ControlsDisplay, SliderSnapsWhatItSendsAndIgnoresTheWheel)

@@ -171,6 +171,15 @@ void Panel::Click (juce::Component& target, juce::Point<int> at)
     Release (target, at);
 }
 
+void Panel::DoubleClick (juce::Component& target, juce::Point<int> at)
+{
+    Click (target, at);
+    // The second press follows on the events' clock at once.
+    const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    Send (target, at, leftButton);
+    Send (target, at, {});
+}
+
 void Panel::Wheel (juce::Component& target, juce::Point<int> at, float deltaY)
 {
     auto* peer = module->getPeer();

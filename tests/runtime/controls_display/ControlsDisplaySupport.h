@@ -42,6 +42,7 @@ public:
     void Drag (juce::Component& target, juce::Point<int> at, bool rightButton = false);
     void Release (juce::Component& target, juce::Point<int> at);
     void Click (juce::Component& target, juce::Point<int> at);
+    void DoubleClick (juce::Component& target, juce::Point<int> at);
     void Wheel (juce::Component& target, juce::Point<int> at, float deltaY);
 
     // Moves the windowing system's pointer over a point of a control (no
