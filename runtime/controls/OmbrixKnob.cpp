@@ -228,7 +228,7 @@ void OmbrixKnob::SaveState (juce::ValueTree& state)
 
 void OmbrixKnob::RestoreState (juce::ValueTree& state)
 {
-    if (state.hasProperty (name))
+    if (name.isNotEmpty() && state.hasProperty (name))
         SetValueThreadSafe ((double) state.getProperty (name), true, true);
 }
 

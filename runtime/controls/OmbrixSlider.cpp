@@ -225,7 +225,7 @@ void OmbrixSlider::SaveState (juce::ValueTree& state)
 
 void OmbrixSlider::RestoreState (juce::ValueTree& state)
 {
-    if (state.hasProperty (name))
+    if (name.isNotEmpty() && state.hasProperty (name))
         SetValueThreadSafe ((double) state.getProperty (name), true, true);
 }
 

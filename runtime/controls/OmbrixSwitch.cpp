@@ -102,7 +102,7 @@ void OmbrixSwitch::SaveState (juce::ValueTree& state)
 
 void OmbrixSwitch::RestoreState (juce::ValueTree& state)
 {
-    if (state.hasProperty (name))
+    if (name.isNotEmpty() && state.hasProperty (name))
         SetValueThreadSafe ((double) state.getProperty (name), true, true);
 }
 

@@ -62,13 +62,14 @@ void OmbrixToggle::UpdateHasOverlayImage()
 
 void OmbrixToggle::SaveState (juce::ValueTree& state)
 {
-    if (state.isValid())
+    // A property needs a name: an unnamed toggle has no state to save.
+    if (state.isValid() && name.isNotEmpty())
         state.setProperty (name, juce::var (getToggleState()), nullptr);
 }
 
 void OmbrixToggle::RestoreState (juce::ValueTree& state)
 {
-    if (! state.hasProperty (name))
+    if (name.isEmpty() || ! state.hasProperty (name))
         return;
     const bool on = (bool) state.getProperty (name);
     setToggleState (on, juce::dontSendNotification);
