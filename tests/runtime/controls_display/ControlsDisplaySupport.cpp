@@ -151,6 +151,9 @@ void Panel::Press (juce::Component& target, juce::Point<int> at, bool rightButto
     Send (target, at, {});
     heldButtons = juce::ModifierKeys (rightButton ? juce::ModifierKeys::rightButtonModifier
                                                   : juce::ModifierKeys::leftButtonModifier);
+    // As the windowing system's button handling does: while a button is
+    // held, the framework ignores crossing events that would end the press.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (heldButtons.getRawFlags());
     Send (target, at, heldButtons);
 }
 
@@ -162,6 +165,7 @@ void Panel::Drag (juce::Component& target, juce::Point<int> at, bool)
 void Panel::Release (juce::Component& target, juce::Point<int> at)
 {
     heldButtons = {};
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
     Send (target, at, {});
 }
 
@@ -176,7 +180,9 @@ void Panel::DoubleClick (juce::Component& target, juce::Point<int> at)
     Click (target, at);
     // The second press follows on the events' clock at once.
     const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (leftButton.getRawFlags());
     Send (target, at, leftButton);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
     Send (target, at, {});
 }
 
@@ -200,10 +206,7 @@ void Panel::PlacePointer (juce::Component& target, juce::Point<int> at)
 {
     const auto screen = target.localPointToGlobal (at);
     juce::Desktop::setMousePosition (screen);
-    TestSupport::PumpUntil ([screen]
-    {
-        return juce::Desktop::getMousePosition() == screen;
-    }, 2000);
+    TestSupport::PumpUntil ([screen] { return juce::Desktop::getMousePosition() == screen; }, 2000);
     Pump (50);
 }
 
