@@ -38,6 +38,9 @@ public:
     virtual void EditComponentValue (OmbrixComponent& control, double value, const juce::String& text) {}
 
     int GetNumControls() const { return controls.size(); }
+    // The control at a place of the list, in the order controls were added;
+    // null when it has gone.
+    OmbrixComponent* GetControl (int index) const { return controls[index].get(); }
 
     // Adds the jack to the module's jack list and to the cable layer's, each
     // once. RemoveJack takes it out of both; the cable layer then drops the

@@ -2,6 +2,29 @@ package ombrix.core;
 
 public class OmbrixButton extends OmbrixComponent
 {
+    /** The value last reported by the host. */
+    protected double value = 0.0;
+
+    /** Called by the host when the user or the host changed the value. */
+    public void SetValue(double newValue, boolean fromModule)
+    {
+        value = newValue;
+    }
+
+    public double GetValue()
+    {
+        return value;
+    }
+
+    /** Drag mode: the press on this button started a sweep. */
+    public void OnDragStart() {}
+    /** Drag mode: a sweep started on the source entered this button. */
+    public void OnDragOn(OmbrixButton source) {}
+    /** Drag mode: a sweep started on the source left this button. */
+    public void OnDragOff(OmbrixButton source) {}
+    /** Drag mode: the press that started the sweep ended. */
+    public void OnDragEnd() {}
+
     public enum Justification { Left, Right, HorizontallyCentred, Top, Bottom, VerticallyCentred, HorizontallyJustified, Centred, CentredLeft, CentredRight, CentredTop, CentredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
 
     public OmbrixButton() {}

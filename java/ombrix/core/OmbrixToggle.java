@@ -1,8 +1,7 @@
 package ombrix.core;
 
-public class OmbrixToggle extends OmbrixComponent
+public class OmbrixToggle extends OmbrixButton
 {
-
     public OmbrixToggle() {}
 
     public OmbrixToggle(OmbrixModule module)

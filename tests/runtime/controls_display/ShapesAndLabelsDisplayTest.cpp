@@ -232,7 +232,7 @@ juce::Uuid IdOf (int n)
 }
 }
 
-TEST (ControlsDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
+TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
     auto& engine = Engine();
     ASSERT_TRUE (engine.initialized);

@@ -1,0 +1,373 @@
+#include "runtime/controls/OmbrixKnob.h"
+#include "runtime/controls/OmbrixSlider.h"
+#include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/OmbrixToggle.h"
+#include "runtime/controls/ValueControlSupport.h"
+#include "ControlTestSupport.h"
+#include "SkinFixtures.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace ValueControlSupport;
+
+TEST (ValueControlSums, DragPixelsForMouseSensitivity)
+{
+    struct Case { double sensitivity, scale; int lowest, highest, expected; };
+    const Case cases[] = {
+        { 1.0, 250.0, 25, 1000, 250 },   // knob and slider
+        { 0.1, 250.0, 25, 1000, 1000 },
+        { 20.0, 250.0, 25, 1000, 25 },   // 12 raised
+        { 0.0, 250.0, 25, 1000, 25 },
+        { -2.0, 250.0, 25, 1000, 25 },
+        { std::nan (""), 250.0, 25, 1000, 25 },
+        { 1.0, 40.0, 5, 1000, 40 },      // switch
+        { 0.01, 40.0, 5, 1000, 1000 },
+        { 10.0, 40.0, 5, 1000, 5 },      // 4 raised
+        { 3.0, 40.0, 5, 1000, 13 },      // truncated
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (DragPixelsForSensitivity (c.sensitivity, c.scale, c.lowest, c.highest), c.expected)
+            << "sensitivity " << c.sensitivity << " scale " << c.scale;
+}
+
+TEST (ValueControlSums, IntervalsSkewsAndJustifications)
+{
+    EXPECT_EQ (IntervalFromSteps (0.0, 1.0, 5), 0.25);
+    EXPECT_EQ (IntervalFromSteps (2.0, 10.0, 1), 8.0);
+    EXPECT_EQ (IntervalFromSteps (0.0, 10.0, 0), 0.0);
+    EXPECT_EQ (IntervalFromSteps (0.0, 10.0, -4), 0.0);
+
+    EXPECT_FALSE (SkewForMidpoint (0.0, 1.0, 0.0).has_value());
+    EXPECT_FALSE (SkewForMidpoint (0.0, 1.0, 1.0).has_value());
+    EXPECT_FALSE (SkewForMidpoint (0.0, 1.0, 2.0).has_value());
+    ASSERT_TRUE (SkewForMidpoint (0.0, 1.0, 0.25).has_value());
+    EXPECT_NEAR (*SkewForMidpoint (0.0, 1.0, 0.25), 0.5, 1e-12);
+
+    EXPECT_EQ (JustificationFromOrdinal (7), 36);
+    EXPECT_EQ (JustificationFromOrdinal (12), 9);
+    EXPECT_EQ (JustificationFromOrdinal (15), 18);
+    EXPECT_EQ (JustificationFromOrdinal (16), 1);
+    EXPECT_EQ (JustificationFromOrdinal (-1), 1);
+}
+
+TEST (RuntimeSwitch, ClickStepsTurnAtTheEndsAndProportionsFallIntoBins)
+{
+    auto run = [] (int states, int clicks)
+    {
+        int value = 0, direction = 1;
+        juce::String seen;
+        for (int i = 0; i < clicks; ++i)
+            seen << (value = OmbrixSwitch::NextState (value, states, direction));
+        return seen;
+    };
+    EXPECT_EQ (run (3, 7), "1210121");
+    EXPECT_EQ (run (2, 4), "1010");
+    EXPECT_EQ (run (1, 3), "000");
+
+    EXPECT_EQ (OmbrixSwitch::ProportionToState (0.0, 0, 2), 0);
+    EXPECT_EQ (OmbrixSwitch::ProportionToState (0.33, 0, 2), 0);
+    EXPECT_EQ (OmbrixSwitch::ProportionToState (0.34, 0, 2), 1);
+    EXPECT_EQ (OmbrixSwitch::ProportionToState (1.0, 0, 2), 2);
+}
+
+TEST (RuntimeSwitch, SkinStatesStopAtTheFirstGapAndResetAnOutOfRangeValue)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("s.png", juce::Colours::red, 10, 20);
+    auto write = [&] (const juce::String& file, std::initializer_list<int> states, const juce::String& direction)
+    {
+        juce::String sections;
+        for (int i : states)
+            sections << "<state" << i << "><normal ID=\"" << SkinFixtures::Id (0xc0 + i)
+                     << "\" Type=\"image\" Data=\"s.png\"/></state" << i << ">";
+        return folder.WriteText (file, "<skin ID=\"" + SkinFixtures::Id (0x5300 + (int) states.size())
+                                       + "\" Name=\"S\" type=\"SWITCH\" direction=\"" + direction + "\"><Sections>"
+                                       + sections + "</Sections></skin>");
+    };
+
+    OmbrixSwitch control (nullptr);
+    control.setRange (0.0, 1000000.0, 1.0);
+    control.setValue (2.0, juce::dontSendNotification);
+
+    Skin gap;
+    ASSERT_TRUE (gap.LoadFromFile (write ("gap.skin", { 0, 1, 3 }, "Vertical").getFullPathName()));
+    control.ApplySkin (gap);
+    EXPECT_EQ (control.GetNumStates(), 2);
+    EXPECT_EQ (control.getMaximum(), 1.0);
+    EXPECT_EQ (control.getValue(), 0.0);
+    EXPECT_TRUE (control.hasDefaultValue);
+    EXPECT_EQ (control.defaultValue, 0.0);
+    EXPECT_FALSE (control.isVertical());
+
+    Skin three;
+    ASSERT_TRUE (three.LoadFromFile (write ("three.skin", { 0, 1, 2 }, "vertical").getFullPathName()));
+    control.ApplySkin (three);
+    EXPECT_EQ (control.GetNumStates(), 3);
+    EXPECT_TRUE (control.isVertical());
+    EXPECT_EQ (control.ProportionToValue (1.0), 2.0);
+
+    // Values are whole states; a value from Java is truncated.
+    control.SetValue (1.9, true, false);
+    EXPECT_EQ (control.getValue(), 1.0);
+    EXPECT_EQ (control.GetNormalizedValue(), 0.5);
+}
+
+TEST (RuntimeKnob, StepsSnapToTheGridAndTheMidpointSetsTheSkew)
+{
+    juce::MessageManager::getInstance();
+    OmbrixKnob knob (nullptr);
+    knob.SetKnobRange (0.0, 10.0, 5.0, false, 11);
+    EXPECT_EQ (knob.getValue(), 5.0);
+    EXPECT_EQ (knob.Snap (3.4), 3.0);
+    EXPECT_EQ (knob.Snap (12.0), 10.0);
+    EXPECT_EQ (knob.ProportionToValue (0.26), 3.0);
+
+    // One step leaves only the two ends.
+    knob.SetKnobRange (0.0, 10.0, 0.0, true, 1);
+    EXPECT_TRUE (knob.panLike);
+    EXPECT_EQ (knob.Snap (4.9), 0.0);
+    EXPECT_EQ (knob.Snap (5.1), 10.0);
+
+    knob.SetKnobRange (0.0, 10.0, 0.0, false, 0);
+    EXPECT_EQ (knob.Snap (4.9), 4.9);
+    knob.SetMidpointValue (0.0);
+    knob.SetMidpointValue (11.0);
+    EXPECT_EQ (knob.getSkewFactor(), 1.0);
+    knob.SetMidpointValue (2.5);
+    EXPECT_NEAR (knob.valueToProportionOfLength (2.5), 0.5, 1e-9);
+
+    // A value with the mouse held is dropped, not queued.
+    knob.mouseIsDown = true;
+    knob.SetValue (7.0, true, false);
+    knob.mouseIsDown = false;
+    EXPECT_EQ (knob.getValue(), 0.0);
+}
+
+TEST (RuntimeSlider, StoredRangeSnapsAndLayoutFollowsTheSettings)
+{
+    juce::MessageManager::getInstance();
+    OmbrixSlider slider (nullptr, true);
+    slider.setSize (20, 100);
+    slider.SetSliderRange (0.0, 1.0, 0.5, IntervalFromSteps (0.0, 1.0, 5));
+    EXPECT_EQ (slider.GetSkinType(), "vert-slider");
+    EXPECT_EQ (slider.SnapToInterval (0.3), 0.25);
+    EXPECT_EQ (slider.SnapToInterval (0.4), 0.5);
+    EXPECT_EQ (slider.SnapToInterval (-1.0), 0.0);
+    EXPECT_EQ (slider.SnapToInterval (3.0), 1.0);
+    slider.SetValue (0.3, true, false);
+    EXPECT_EQ (slider.getValue(), 0.25);
+
+    // Handle at the top at the maximum, at the bottom at the minimum.
+    EXPECT_EQ (slider.ComputeLayout (1.0).handle, juce::Rectangle<int> (0, 0, 20, 20));
+    EXPECT_EQ (slider.ComputeLayout (0.0).handle, juce::Rectangle<int> (0, 80, 20, 20));
+
+    // Blank pixels shorten the track image, not the handle's travel.
+    slider.SetRangeMinBlankPixels (10);
+    slider.SetRangeMaxBlankPixels (-3);
+    EXPECT_EQ (slider.maximumBlankPixels, 0);
+    slider.SetRangeMaxBlankPixels (10);
+    auto layout = slider.ComputeLayout (0.0);
+    EXPECT_EQ (layout.image, juce::Rectangle<int> (0, 10, 20, 80));
+    EXPECT_EQ (layout.handle.getBottom(), 100);
+
+    // Without a track image every track size is explicit.
+    slider.SetTrackSize (20);
+    EXPECT_TRUE (slider.explicitTrackThickness);
+    slider.SetTrackSize (6);
+    EXPECT_EQ (slider.ComputeLayout (0.5).track, juce::Rectangle<int> (7, 0, 6, 100));
+    slider.SetSliderSize (12, 8);
+    EXPECT_TRUE (slider.explicitHandleSize);
+    EXPECT_EQ (slider.ComputeLayout (1.0).handle, juce::Rectangle<int> (4, 0, 12, 8));
+
+    // A disabled slider ignores normalised values but not plain ones.
+    slider.setEnabled (false);
+    slider.SetNormalizedValue (1.0, true, false, true);
+    EXPECT_EQ (slider.getValue(), 0.25);
+    slider.SetValue (1.0, true, false);
+    EXPECT_EQ (slider.getValue(), 1.0);
+}
+
+TEST (RuntimeButton, ValuesPressedLookColoursAndSweepRectangle)
+{
+    juce::MessageManager::getInstance();
+    OmbrixButton button (nullptr);
+    EXPECT_EQ (button.getWidth(), 32);
+    EXPECT_EQ (button.getHeight(), 16);
+    button.SetValue (0.7, true, false);
+    EXPECT_EQ (button.GetValue(), 1.0);
+    EXPECT_TRUE (button.pressed);
+    EXPECT_EQ (button.GetDrawState (true), 2);
+    button.SetValue (0.49, true, false);
+    EXPECT_FALSE (button.pressed);
+    EXPECT_EQ (button.GetDrawState (true), 1);
+
+    const juce::uint32 colours[4] { 0xff000000, 0x00ff0000, 0x8000ff00, 0 };
+    EXPECT_EQ (OmbrixButton::StateColour (colours, 1), 0xff000000u);
+    EXPECT_EQ (OmbrixButton::StateColour (colours, 2), 0x8000ff00u);
+
+    button.SetOverlayArea ({ 10, 5, 0, 20 });
+    EXPECT_FALSE (button.overlayAreaSet);
+    button.SetOverlayArea ({ 10, 5, 20, 0 });
+    EXPECT_TRUE (button.overlayAreaSet);
+    button.SetOverlayStateTextColor (0xff112233, -1);
+    button.SetOverlayStateTextColor (0xff112233, 4);
+    button.SetOverlayStateTextColor (0xff112233, 3);
+    EXPECT_EQ (button.overlayTextColours[3], 0xff112233u);
+    EXPECT_EQ (button.overlayTextColours[1], 0u);
+
+    EXPECT_EQ (OmbrixButton::SweepRectangle ({ 10, 10 }, { 5, 30 }), juce::Rectangle<int> (5, 10, 5, 20));
+    EXPECT_EQ (OmbrixButton::SweepRectangle ({ 10, 10 }, { 10, 10 }), juce::Rectangle<int> (10, 10, 1, 1));
+}
+
+TEST (RuntimeToggle, ValuesRadioRulesAndOnColours)
+{
+    juce::MessageManager::getInstance();
+    juce::Component parent;
+    OmbrixToggle plain (nullptr, 0), first (nullptr, 3), second (nullptr, 3);
+    for (auto* t : { &plain, &first, &second })
+        parent.addAndMakeVisible (t);
+
+    plain.SetValue (0.7, true, false);
+    EXPECT_TRUE (plain.getToggleState());
+    plain.SetNormalizedValue (0.3, true, false, false);
+    EXPECT_FALSE (plain.getToggleState());
+    EXPECT_EQ (plain.GetValue(), 0.0);
+
+    first.SetValue (1.0, true, false);
+    second.SetValue (1.0, true, false);
+    EXPECT_FALSE (first.getToggleState());
+    EXPECT_TRUE (second.getToggleState());
+    second.SetValue (0.0, true, false);
+    EXPECT_TRUE (second.getToggleState());
+    second.SetNormalizedValue (0.2, true, false, true);
+    EXPECT_TRUE (second.getToggleState());
+
+    second.SetDragMode (true);
+    EXPECT_FALSE (second.dragMode);
+    plain.SetDragMode (true);
+    EXPECT_TRUE (plain.dragMode);
+
+    EXPECT_EQ (plain.OnStateColour (1), 0xff000000u);
+    plain.toggledOverlayTextColours[0] = 0x00ffffff;
+    plain.overlayTextColours[0] = 0xff0000ffu;
+    EXPECT_EQ (plain.OnStateColour (2), 0xff0000ffu);
+    plain.toggledOverlayTextColours[2] = 0xff00ff00u;
+    EXPECT_EQ (plain.OnStateColour (2), 0xff00ff00u);
+}
+
+TEST (RuntimeSlider, FilledTrackShowsBetweenTheMaximumEndAndTheHandle)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("track.png", juce::Colours::red, 20, 100);
+    folder.WritePng ("filled.png", juce::Colours::lime, 20, 100);
+    folder.WritePng ("handle.png", juce::Colours::blue, 20, 20);
+    auto section = [] (const char* sectionName, int id, const char* file)
+    {
+        return juce::String ("<") + sectionName + "><normal ID=\"" + SkinFixtures::Id (id)
+             + "\" Type=\"image\" Data=\"" + file + "\"/></" + sectionName + ">";
+    };
+    auto skinFile = folder.WriteText ("slider.skin", "<skin ID=\"" + SkinFixtures::Id (0x5400) + "\" Name=\"V\" type=\"VERT-SLIDER\"><Sections>"
+                                      + section ("slider-track-back", 0xd1, "track.png")
+                                      + section ("slider-track-filled", 0xd2, "filled.png")
+                                      + section ("slider-handle", 0xd3, "handle.png") + "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixSlider slider (nullptr, true);
+    slider.setSize (20, 100);
+    slider.SetSliderRange (0.0, 1.0, 1.0, 0.0);
+    slider.ApplySkin (skin);
+    EXPECT_FLOAT_EQ (slider.handleRatio, 0.2f);
+
+    auto render = [&slider]
+    {
+        juce::Image image (juce::Image::ARGB, 20, 100, true);
+        juce::Graphics g (image);
+        slider.drawLinearSlider (g, 0, 0, 20, 100, 0.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
+        return image;
+    };
+    auto isColour = [] (juce::Colour seen, juce::Colour wanted) { return seen.getARGB() == wanted.getARGB(); };
+
+    // At the maximum the handle sits at the top, the plain track below it.
+    auto atMaximum = render();
+    EXPECT_TRUE (isColour (atMaximum.getPixelAt (10, 5), juce::Colours::blue));
+    EXPECT_TRUE (isColour (atMaximum.getPixelAt (10, 60), juce::Colours::red));
+
+    // At the minimum the filled image covers the track above the handle.
+    slider.setValue (0.0, juce::dontSendNotification);
+    auto atMinimum = render();
+    EXPECT_TRUE (isColour (atMinimum.getPixelAt (10, 95), juce::Colours::blue));
+    EXPECT_TRUE (isColour (atMinimum.getPixelAt (10, 40), juce::Colours::lime));
+
+    // A handle image of the given size keeps the handle size implicit.
+    slider.SetSliderSize (20, 20);
+    EXPECT_FALSE (slider.explicitHandleSize);
+    slider.SetTrackSize (20);
+    EXPECT_FALSE (slider.explicitTrackThickness);
+}
+
+TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("off.png", juce::Colours::red, 40, 40);
+    folder.WritePng ("on.png", juce::Colours::lime, 40, 40);
+    auto ringFile = folder.WriteText ("ring.skin", "<skin ID=\"" + SkinFixtures::Id (0x5500) + "\" Name=\"R\" type=\"DIAL-RING\" dialSize=\"0\" panlike=\"0\"><Sections>"
+                                      "<dialOff><normal ID=\"" + SkinFixtures::Id (0xe1) + "\" Type=\"image\" Data=\"off.png\"/></dialOff>"
+                                      "<dialOn><normal ID=\"" + SkinFixtures::Id (0xe2) + "\" Type=\"image\" Data=\"on.png\"/></dialOn>"
+                                      "</Sections></skin>");
+    // The ring comes from the store as a skin resource, its images with it.
+    Skin fromFile;
+    ASSERT_TRUE (fromFile.LoadFromFile (ringFile.getFullPathName()));
+    juce::MemoryOutputStream bytes;
+    fromFile.GetTree().writeToStream (bytes);
+    const juce::Uuid ringId (SkinFixtures::Id (0x5501));
+    auto stored = ResourceManager::GetInstance()->AddResource (ringId, ResourceKindSkin, bytes.getMemoryBlock());
+
+    OmbrixKnob knob (nullptr);
+    knob.setSize (40, 40);
+    knob.SetKnobRange (0.0, 10.0, 0.0, true, 0);
+    knob.SetDialRingSkin (ringId);
+    ASSERT_TRUE (knob.ringOff.HasNormal() && knob.ringOn.HasNormal());
+    // The ring skin's own flag wins over the range's.
+    EXPECT_FALSE (knob.panLike);
+
+    auto pixels = [&knob]
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        const auto rotary = knob.getRotaryParameters();
+        knob.drawRotarySlider (g, 0, 0, 40, 40, (float) knob.valueToProportionOfLength (knob.getValue()),
+                               rotary.startAngleRadians, rotary.endAngleRadians, knob);
+        auto name = [] (juce::Colour c) { return c == juce::Colours::red ? 'o' : (c == juce::Colours::lime ? 'L' : '.'); };
+        // Round the ring clockwise from the upper right: 45°, 135°, 180°, 225°, 315°.
+        juce::String seen;
+        for (auto p : { juce::Point<int> (33, 7), { 33, 33 }, { 20, 37 }, { 7, 33 }, { 7, 7 } })
+            seen << name (image.getPixelAt (p.x, p.y));
+        return seen;
+    };
+
+    // The travel runs from 216° round the top to 144°; the gap is below.
+    EXPECT_EQ (pixels(), "ooooo");          // at the minimum nothing is lit
+    knob.setValue (10.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "LLoLL");          // the whole travel lit, the gap not
+    knob.setValue (5.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "oooLL");          // from the start up to the top
+
+    knob.panLike = true;
+    EXPECT_EQ (pixels(), "ooooo");          // pan-like at the middle: nothing lit
+    knob.setValue (10.0, juce::dontSendNotification);
+    EXPECT_EQ (pixels(), "LLooo");          // from the middle to the end
+
+    // The ring can show a value of its own.
+    knob.knobAdjustsRing = false;
+    knob.panLike = false;
+    knob.SetRingValue (5.0);
+    EXPECT_EQ (pixels(), "oooLL");
+
+    knob.SetDialRingSkin (juce::Uuid (SkinFixtures::Id (0x9999)));
+    EXPECT_FALSE (knob.ringOff.HasNormal());
+    stored = nullptr;
+}

@@ -1,0 +1,541 @@
+#include "runtime/controls_display/ControlsDisplaySupport.h"
+#include "runtime/controls/OmbrixKnob.h"
+#include "runtime/controls/OmbrixSlider.h"
+#include "runtime/controls/OmbrixButton.h"
+#include "runtime/controls/OmbrixToggle.h"
+#include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/SkinFixtures.h"
+#include "runtime/controls/ResourceManager.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using ControlsDisplay::Panel;
+
+namespace
+{
+// One control of each kind, every Java callback written to one event line.
+const char* moduleSource = R"(
+package testcontrols;
+import ombrix.core.*;
+
+public class ControlsModule extends OmbrixModule
+{
+    private StringBuilder events = new StringBuilder();
+    private long mark = System.currentTimeMillis();
+    public OmbrixKnob knob;
+    public OmbrixSlider slider;
+    public OmbrixSwitch selector;
+    public OmbrixButton repeat, sweep, sweep2, sweep3;
+    public OmbrixToggle power, radioA, radioB, radioC;
+
+    public ControlsModule(long id, OmbrixObjects objects) { super(id, objects); }
+
+    synchronized void Note(String text) { events.append(text).append(';'); }
+    public synchronized String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
+    public void Mark() { mark = System.currentTimeMillis(); }
+    long Since() { return System.currentTimeMillis() - mark; }
+
+    OmbrixButton Button(final String name, int x, int y)
+    {
+        OmbrixButton b = new OmbrixButton(this)
+        {
+            @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note(name + " " + v + " @" + Since()); }
+            @Override public void OnDragStart() { Note(name + " dragStart"); }
+            @Override public void OnDragOn(OmbrixButton source) { Note(name + " on<" + source.componentName); }
+            @Override public void OnDragOff(OmbrixButton source) { Note(name + " off<" + source.componentName); }
+            @Override public void OnDragEnd() { Note(name + " dragEnd"); }
+        };
+        b.componentName = name;
+        b.CreateButtonGUIObject(moduleID);
+        b._SetPosition(x, y);
+        b._SetSize(40, 20);
+        return b;
+    }
+
+    OmbrixToggle Toggle(final String name, boolean on, long group, int x, int y)
+    {
+        OmbrixToggle t = new OmbrixToggle(this)
+        {
+            @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note(name + " " + v); }
+            @Override public void OnDragOn(OmbrixButton source) { Note(name + " on<" + source.componentName); }
+            @Override public void OnDragOff(OmbrixButton source) { Note(name + " off<" + source.componentName); }
+        };
+        t.componentName = name;
+        t.CreateToggleGUIObject(moduleID, on, group);
+        t._SetPosition(x, y);
+        t._SetSize(30, 20);
+        return t;
+    }
+
+    @Override
+    public void Initialize()
+    {
+        knob = new OmbrixKnob(this)
+        {
+            @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note("knob " + v); }
+        };
+        knob.componentName = "knob";
+        knob.displayName = "Cutoff";
+        knob.CreateKnobGUIObject(moduleID, 0, 10, 5);
+        knob._SetPosition(10, 10);
+        knob._SetSize(60, 60);
+        knob.SetKnobRange(0, 10, 5, false, 11);
+        knob.SetMouseSensitivity(1.0);
+
+        slider = new OmbrixSlider(this)
+        {
+            @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note("slider " + v); }
+        };
+        slider.componentName = "slider";
+        slider.displayName = "Level";
+        slider.CreateSliderGUIObject(moduleID, true, 0, 1, 0.5, 5);
+        slider._SetPosition(100, 10);
+        slider._SetSize(20, 100);
+
+        selector = new OmbrixSwitch(this)
+        {
+            @Override public void SetValue(double v, boolean f) { super.SetValue(v, f); Note("switch " + v); }
+        };
+        selector.componentName = "switch";
+        selector.displayName = "Mode";
+        selector.CreateSwitchGUIObject(moduleID, 0);
+        selector._SetPosition(150, 10);
+        selector._SetSize(20, 40);
+
+        repeat = Button("repeat", 200, 10);
+        repeat._SetAutoRepeat(true);
+        sweep = Button("sweep", 200, 100);
+        sweep2 = Button("sweep2", 250, 100);
+        sweep3 = Button("sweep3", 300, 100);
+        sweep._SetDragMode(true);
+        sweep2._SetDragMode(true);
+
+        power = Toggle("power", false, 0, 10, 200);
+        radioA = Toggle("radioA", true, 7, 60, 200);
+        radioB = Toggle("radioB", false, 7, 100, 200);
+        radioC = Toggle("radioC", false, 7, 140, 200);
+        radioB._SetDragMode(true);
+        power._SetDragMode(true);
+        power._SetPosition(350, 100);
+    }
+
+    public long orphan = -1;
+    public void CreateOrphan() { orphan = new OmbrixKnob(this).CreateKnobGUIObject(moduleID + 12345, 0, 1, 0); }
+    public String Orphan() { return "" + orphan; }
+    public String States() { return "" + selector.GetNumStates(); }
+
+    // Setters called from a thread of the module's own: posted to the
+    // message thread; the state count is read at once.
+    public String FromThread() throws InterruptedException
+    {
+        final String[] seen = new String[1];
+        Thread t = new Thread(() -> {
+            sweep3._SetOverlayText("Go");
+            sweep3._ShowOverlay(true);
+            sweep3._SetOverlayTextJustification(OmbrixButton.Justification.TopLeft);
+            knob.SetMouseSensitivity(20.0);
+            knob._SetRingValue(3.0);
+            slider._SetRangeMinBlankPixels(-4);
+            slider._SetRangeMaxBlankPixels(6);
+            radioC.UpdateGUIValue(1.0);
+            seen[0] = "" + selector.GetNumStates();
+        });
+        t.start();
+        t.join();
+        return seen[0];
+    }
+
+    public void Overlays()
+    {
+        sweep3._SetImageOverlay("Star");
+        sweep3._SetButtonStateImageOverlay("Star", 2);
+        sweep3._SetButtonStateImageOverlay("Nope", 2);
+        sweep3._SetButtonStateImageOverlay("Nope", 0);
+        sweep3._SetButtonStateImageOverlay("Star", 7);
+        sweep3._SetButtonStateImageOverlay(null, 1);
+        sweep3._SetOverlayStateTextColor(255, 0, 0, 255, 1);
+        sweep3._SetOverlayStateTextColor(255, 0, 0, 255, -1);
+        sweep3._SetOverlayTextColor(1, 2, 3, 255);
+        sweep3._SetOverlayArea(10, 5, 0, 20);
+        power._SetButtonToggledStateImageOverlay("Pic", 0);
+        power._SetButtonToggledStateImageOverlay("Star", 1);
+        power._SetImageOverlay("Pic");
+        power._SetToggledOverlayStateTextColor(0, 255, 0, 255, 2);
+    }
+
+    public void KnobFromJava(double v) { knob.UpdateGUIValue(v); }
+    public int SwitchStates() { return selector.GetNumStates(); }
+    public void SwitchSensitivityOne() { selector.SetMouseSensitivity(1.0); }
+}
+)";
+
+struct ControlsDisplay : public ::testing::Test
+{
+    void SetUp() override
+    {
+        juce::String failure;
+        ASSERT_TRUE (panel.LoadModule ("testcontrols/ControlsModule", moduleSource, failure)) << failure;
+    }
+
+    juce::String Events() { return panel.CallString ("TakeEvents"); }
+
+    Panel panel;
+};
+}
+
+TEST_F (ControlsDisplay, KnobDragsSendValuesAndLeaveOneUndoStep)
+{
+    auto* knob = panel.Find<OmbrixKnob> ("knob");
+    ASSERT_NE (knob, nullptr);
+    EXPECT_EQ (knob->getValue(), 5.0);
+    EXPECT_TRUE (knob->hasDefaultValue);
+    EXPECT_EQ (knob->getParentComponent(), panel.module.get());
+    auto& undo = panel.cabinet.GetUndoManager();
+
+    // 250 pixels span the range 0..10, so 25 pixels up are one step.
+    panel.Press (*knob, { 30, 40 });
+    panel.Drag (*knob, { 30, 15 });
+    panel.Drag (*knob, { 30, -10 });
+    // Java cannot move the knob under the user's hand.
+    panel.CallWithDouble ("KnobFromJava", 2.0);
+    panel.Release (*knob, { 30, -10 });
+    EXPECT_EQ (knob->getValue(), 7.0);
+    EXPECT_EQ (Events(), "knob 6.0;knob 7.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set Cutoff");
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (knob->getValue(), 5.0);
+    EXPECT_EQ (Events(), "knob 5.0;");
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (knob->getValue(), 7.0);
+    EXPECT_EQ (Events(), "knob 7.0;");
+
+    // A double click returns to the default value as one step.
+    panel.DoubleClick (*knob, { 30, 30 });
+    EXPECT_EQ (knob->getValue(), 5.0);
+    EXPECT_EQ (Events(), "knob 5.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set Cutoff");
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (knob->getValue(), 7.0);
+    Events();
+
+    // A press that ends where it started records nothing; the wheel does nothing.
+    const int steps = undo.getNumActionsInCurrentTransaction();
+    panel.Click (*knob, { 30, 30 });
+    panel.Wheel (*knob, { 30, 30 }, 0.5f);
+    EXPECT_EQ (knob->getValue(), 7.0);
+    EXPECT_EQ (Events(), "");
+    EXPECT_LE (undo.getNumActionsInCurrentTransaction(), steps);
+}
+
+TEST_F (ControlsDisplay, SliderSnapsWhatItSendsAndIgnoresTheWheel)
+{
+    auto* slider = panel.Find<OmbrixSlider> ("slider");
+    ASSERT_NE (slider, nullptr);
+    EXPECT_TRUE (slider->isVertical());
+    EXPECT_EQ (slider->getValue(), 0.5);
+    EXPECT_EQ (slider->storedInterval, 0.25);
+    auto& undo = panel.cabinet.GetUndoManager();
+
+    // The press snaps to the pointer; the handle follows the drag.
+    panel.Press (*slider, { 10, 98 });
+    panel.Drag (*slider, { 10, 50 });
+    panel.Drag (*slider, { 10, 2 });
+    panel.Release (*slider, { 10, 2 });
+    EXPECT_EQ (slider->getValue(), 1.0);
+    EXPECT_EQ (Events(), "slider 0.0;slider 0.5;slider 1.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set Level");
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (slider->getValue(), 0.5);
+    EXPECT_EQ (Events(), "slider 0.5;");
+
+    panel.Wheel (*slider, { 10, 50 }, -0.5f);
+    EXPECT_EQ (slider->getValue(), 0.5);
+    EXPECT_EQ (Events(), "");
+
+    // A value between the steps shows and reaches Java snapped.
+    slider->SetValue (0.3, true, true);
+    EXPECT_EQ (slider->getValue(), 0.25);
+    EXPECT_EQ (Events(), "slider 0.25;");
+}
+
+TEST_F (ControlsDisplay, SwitchStepsThroughItsSkinStatesAndTurnsAtTheEnds)
+{
+    auto* selector = panel.Find<OmbrixSwitch> ("switch");
+    ASSERT_NE (selector, nullptr);
+    auto& undo = panel.cabinet.GetUndoManager();
+
+    // Without a skin there are no states and clicks do nothing.
+    panel.Click (*selector, { 10, 20 });
+    EXPECT_EQ (Events(), "");
+    EXPECT_EQ (selector->GetNumStates(), 0);
+
+    SkinFixtures::Folder folder;
+    juce::String sections;
+    for (int i = 0; i < 3; ++i)
+    {
+        folder.WritePng ("state" + juce::String (i) + ".png", juce::Colour (0xff102030 + 0x30 * (juce::uint32) i), 20, 40);
+        sections << "<state" << i << "><normal ID=\"" << SkinFixtures::Id (0xb0 + i)
+                 << "\" Type=\"image\" Data=\"state" << i << ".png\"/></state" << i << ">";
+    }
+    auto skinFile = folder.WriteText ("switch.skin", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin ID=\""
+                                      + SkinFixtures::Id (0x5222) + "\" Name=\"Three\" type=\"SWITCH\"><Sections>"
+                                      + sections + "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+    selector->ApplySkin (skin);
+    EXPECT_EQ (selector->GetNumStates(), 3);
+    EXPECT_EQ (selector->getMaximum(), 2.0);
+    EXPECT_FALSE (selector->isVertical());
+
+    for (int i = 0; i < 5; ++i)
+        panel.Click (*selector, { 10, 20 });
+    EXPECT_EQ (Events(), "switch 1.0;switch 2.0;switch 1.0;switch 0.0;switch 1.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set switch");
+
+    // One undo takes the whole click back.
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (selector->getValue(), 0.0);
+    EXPECT_TRUE (Events().removeCharacters ("switch 0.;").isEmpty());
+
+    // 40 pixels drag across the whole range; a drag steps nothing on release.
+    panel.Call ("SwitchSensitivityOne");
+    panel.Press (*selector, { 5, 20 });
+    panel.Drag (*selector, { 15, 20 });
+    panel.Drag (*selector, { 25, 20 });
+    panel.Release (*selector, { 25, 20 });
+    EXPECT_EQ (selector->getValue(), 1.0);
+    EXPECT_EQ (Events(), "switch 1.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Set Mode");
+
+    panel.Wheel (*selector, { 10, 20 }, 0.5f);
+    EXPECT_EQ (selector->getValue(), 1.0);
+    EXPECT_EQ (Events(), "");
+}
+
+TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)
+{
+    // The framework asks the windowing system where the pointer is before
+    // each repeat, and a pointer moved by another test program would end the
+    // press: the test runs only where it runs alone (see tests/CMakeLists.txt).
+    if (juce::SystemStats::getEnvironmentVariable ("TRELLANE_POINTER_TEST", {}).isEmpty())
+        GTEST_SKIP() << "set TRELLANE_POINTER_TEST=1 where no other program moves the pointer";
+
+    auto* button = panel.Find<OmbrixButton> ("repeat");
+    ASSERT_NE (button, nullptr);
+
+    auto values = [] (const juce::String& events)
+    {
+        std::vector<std::pair<double, int>> parsed;
+        for (auto& entry : juce::StringArray::fromTokens (events, ";", ""))
+            if (entry.startsWith ("repeat "))
+                parsed.push_back ({ entry.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false).getDoubleValue(),
+                                    entry.fromLastOccurrenceOf ("@", false, false).getIntValue() });
+        return parsed;
+    };
+
+    // The real pointer rests over the button.
+    panel.PlacePointer (*button, { 10, 10 });
+
+    // A short click: the press and the release, nothing else.
+    panel.Call ("Mark");
+    panel.Press (*button, { 10, 10 });
+    Panel::Pump (100);
+    panel.Release (*button, { 10, 10 });
+    Panel::Pump (700);
+    auto shortClick = values (Events());
+    ASSERT_EQ (shortClick.size(), 2u);
+    EXPECT_EQ (shortClick[0].first, 1.0);
+    EXPECT_EQ (shortClick[1].first, 0.0);
+
+    // Held for a second: silent first tick at 500 ms, then a release-and-press
+    // pulse every 150 ms, and the release still reports 0.0.
+    panel.Call ("Mark");
+    panel.Press (*button, { 10, 10 });
+    Panel::Pump (1000);
+    EXPECT_EQ (button->GetValue(), 1.0);
+    panel.Release (*button, { 10, 10 });
+    auto held = values (Events());
+    ASSERT_GE (held.size(), 4u);
+    EXPECT_EQ (held.front().first, 1.0);
+    EXPECT_LT (held.front().second, 300);
+    EXPECT_EQ (held.back().first, 0.0);
+    const size_t pulses = (held.size() - 2) / 2;
+    EXPECT_EQ (held.size(), 2 + 2 * pulses);
+    EXPECT_GE (pulses, 2u);
+    EXPECT_LE (pulses, 3u);
+    for (size_t i = 0; i < pulses; ++i)
+    {
+        EXPECT_EQ (held[1 + 2 * i].first, 0.0);
+        EXPECT_EQ (held[2 + 2 * i].first, 1.0);
+        EXPECT_GE (held[1 + 2 * i].second, 600 + 150 * (int) i);
+    }
+    EXPECT_FALSE (button->pressed);
+    EXPECT_EQ (button->GetValue(), 0.0);
+    panel.ParkPointer();
+}
+
+TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
+{
+    auto* source = panel.Find<OmbrixButton> ("sweep");
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (panel.Find<OmbrixToggle> ("radioB"), nullptr);
+    EXPECT_FALSE (panel.Find<OmbrixToggle> ("radioB")->dragMode);
+    Events();
+
+    panel.Press (*source, { 10, 10 });
+    EXPECT_EQ (Events().upToFirstOccurrenceOf (" @", false, false), "sweep 1.0");
+    panel.Drag (*source, { 30, 10 });
+    panel.Drag (*source, { 60, 10 });
+    panel.Drag (*source, { 160, 12 });
+    panel.Drag (*source, { 20, 10 });
+    panel.Release (*source, { 20, 10 });
+    auto events = Events().replace (" @", "|");
+    juce::String withoutTimes;
+    for (auto& entry : juce::StringArray::fromTokens (events, ";", ""))
+        if (entry.isNotEmpty())
+            withoutTimes << entry.upToFirstOccurrenceOf ("|", false, false) << ";";
+    EXPECT_EQ (withoutTimes, "sweep2 on<sweep;power on<sweep;sweep2 off<sweep;power off<sweep;sweep 0.0;sweep dragEnd;");
+}
+
+TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)
+{
+    auto* power = panel.Find<OmbrixToggle> ("power");
+    auto* radioA = panel.Find<OmbrixToggle> ("radioA");
+    auto* radioB = panel.Find<OmbrixToggle> ("radioB");
+    auto* radioC = panel.Find<OmbrixToggle> ("radioC");
+    ASSERT_TRUE (power != nullptr && radioA != nullptr && radioB != nullptr && radioC != nullptr);
+    auto& undo = panel.cabinet.GetUndoManager();
+
+    // Created on: on, but the value waits for the first change.
+    EXPECT_TRUE (radioA->getToggleState());
+    EXPECT_EQ (radioA->GetValue(), 0.0);
+    EXPECT_EQ (radioA->defaultValue, 1.0);
+
+    panel.Press (*power, { 5, 5 });
+    EXPECT_TRUE (power->getToggleState());
+    EXPECT_EQ (Events(), "");
+    panel.Release (*power, { 5, 5 });
+    EXPECT_EQ (Events(), "power 1.0;");
+    EXPECT_EQ (undo.getUndoDescription(), "Push power");
+    ASSERT_TRUE (undo.undo());
+    EXPECT_FALSE (power->getToggleState());
+    EXPECT_EQ (Events(), "power 0.0;");
+
+    // The pressed member goes on at the press and the group's other member off.
+    panel.Press (*radioB, { 5, 5 });
+    EXPECT_EQ (Events(), "radioB 1.0;radioA 0.0;");
+    panel.Release (*radioB, { 5, 5 });
+    EXPECT_EQ (Events(), "");
+    EXPECT_FALSE (radioA->getToggleState());
+    EXPECT_TRUE (radioB->getToggleState());
+    EXPECT_EQ (undo.getUndoDescription(), "Push radioB");
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), 2);
+
+    // Pressing the member that is on keeps it on.
+    panel.Click (*radioB, { 5, 5 });
+    EXPECT_TRUE (radioB->getToggleState());
+    EXPECT_EQ (Events(), "radioB 1.0;");
+
+    // A radio member is switched off only by another one switching on.
+    radioC->SetValue (0.0, true, true);
+    EXPECT_EQ (Events(), "");
+    radioC->SetValue (0.7, true, true);
+    EXPECT_TRUE (radioC->getToggleState());
+    EXPECT_FALSE (radioB->getToggleState());
+    EXPECT_EQ (Events(), "radioB 0.0;radioC 1.0;");
+
+    // The state is saved as a boolean named after the toggle and restored
+    // without a click.
+    juce::ValueTree state ("state");
+    radioC->SaveState (state);
+    power->SaveState (state);
+    EXPECT_TRUE (state.getProperty ("radioC").isBool());
+    state.setProperty ("power", true, nullptr);
+    const int transactions = undo.getNumActionsInCurrentTransaction();
+    power->RestoreState (state);
+    EXPECT_TRUE (power->getToggleState());
+    EXPECT_EQ (Events(), "power 1.0;");
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), transactions);
+}
+
+TEST_F (ControlsDisplay, SettersFromJavaThreadsArePostedAndRadioSiblingsStayQuiet)
+{
+    auto* sweep3 = panel.Find<OmbrixButton> ("sweep3");
+    auto* knob = panel.Find<OmbrixKnob> ("knob");
+    auto* slider = panel.Find<OmbrixSlider> ("slider");
+    auto* radioA = panel.Find<OmbrixToggle> ("radioA");
+    auto* radioC = panel.Find<OmbrixToggle> ("radioC");
+    ASSERT_TRUE (sweep3 != nullptr && knob != nullptr && slider != nullptr && radioA != nullptr && radioC != nullptr);
+    auto& undo = panel.cabinet.GetUndoManager();
+    undo.beginNewTransaction ("before");
+    const int stepsBefore = undo.getNumActionsInCurrentTransaction();
+
+    // No module with the ID: nothing is created.
+    panel.Call ("CreateOrphan");
+    EXPECT_EQ (panel.CallString ("Orphan"), "0");
+
+    EXPECT_EQ (panel.CallString ("FromThread"), "0");
+    EXPECT_EQ (sweep3->overlayText, "");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return radioC->getToggleState() && sweep3->overlayText == "Go"; }));
+    EXPECT_TRUE (sweep3->overlayShown);
+    EXPECT_EQ (sweep3->overlayJustification, juce::Justification::topLeft);
+    EXPECT_EQ (knob->getMouseDragSensitivity(), 25);
+    EXPECT_EQ (knob->ringValue, 3.0);
+    EXPECT_EQ (slider->minimumBlankPixels, 0);
+    EXPECT_EQ (slider->maximumBlankPixels, 6);
+
+    // The member Java switched on records its step; the one switched off
+    // by it records none, and Java hears only of the switch-off.
+    EXPECT_FALSE (radioA->getToggleState());
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), stepsBefore + 1);
+    EXPECT_EQ (Events(), "radioA 0.0;");
+}
+
+TEST_F (ControlsDisplay, OverlayNativesFindImagesByNameAndKind)
+{
+    auto* button = panel.Find<OmbrixButton> ("sweep3");
+    auto* toggle = panel.Find<OmbrixToggle> ("power");
+    ASSERT_TRUE (button != nullptr && toggle != nullptr);
+
+    auto png = [] (juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, 12, 8, true);
+        juce::Graphics (image).fillAll (colour);
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    };
+    const juce::Uuid star (SkinFixtures::Id (0x7001)), picture (SkinFixtures::Id (0x7002));
+    auto* store = ResourceManager::GetInstance();
+    auto starResource = store->AddResource (star, ResourceKindImageFile, png (juce::Colours::yellow));
+    auto pictureResource = store->AddResource (picture, ResourceKindImageFile, png (juce::Colours::cyan));
+    panel.module->AddResourceLookup ("Star", "overlay", star);
+    panel.module->AddResourceLookup ("Pic", "image", picture);
+
+    panel.Call ("Overlays");
+
+    EXPECT_EQ (button->overlayImageIDs[0], star);
+    EXPECT_TRUE (button->overlayImages[0].HasNormal());
+    EXPECT_EQ (button->overlayImages[0].GetNormalBounds(), juce::Rectangle<int> (0, 0, 12, 8));
+    EXPECT_TRUE (button->overlayImageIDs[2].isNull());   // cleared by a name that finds nothing
+    EXPECT_FALSE (button->overlayImages[2].HasNormal());
+    EXPECT_TRUE (button->hasOverlayImage);
+    EXPECT_EQ (button->overlayTextColours[0], 0xff010203u);
+    EXPECT_EQ (button->overlayTextColours[1], 0xffff0000u);
+    EXPECT_FALSE (button->overlayAreaSet);
+    EXPECT_FALSE (button->overlayShown);                 // the button's own setters leave it off
+
+    // Toggled overlays look among overlays only; the button's natives also
+    // among images, and work on a toggle.
+    EXPECT_TRUE (toggle->toggledOverlayImageIDs[0].isNull());
+    EXPECT_EQ (toggle->toggledOverlayImageIDs[1], star);
+    EXPECT_TRUE (toggle->overlayShown);
+    EXPECT_EQ (toggle->overlayImageIDs[0], picture);
+    EXPECT_EQ (toggle->toggledOverlayTextColours[2], 0xff00ff00u);
+
+    juce::Array<OmbResource*> used;
+    toggle->CollectResources (used);
+    EXPECT_TRUE (used.contains (starResource.get()));
+    EXPECT_TRUE (used.contains (pictureResource.get()));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "runtime/controls/Module.h"
+#include "runtime/controls/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine_display/WindowManagerAtoms.h"
+#include <jni.h>
+
+// A rack of one module shown in a real window, with a Java module class
+// compiled by the real javac against ombrix.jar and loaded into the process's
+// JVM, and a mouse that sends events through the window's peer as the
+// windowing system would. Message thread.
+namespace ControlsDisplay
+{
+class Panel
+{
+public:
+    Panel();
+    ~Panel();
+
+    // Compiles the source, loads the class for the module and calls its
+    // Initialize. False with the reason when any step fails.
+    bool LoadModule (const juce::String& classPath, const juce::String& source, juce::String& failure);
+
+    // Calls a method of the Java module object.
+    void Call (const char* method);
+    void CallWithDouble (const char* method, double argument);
+    juce::String CallString (const char* method);
+
+    // The control the module created under a name, or null.
+    template <typename Control>
+    Control* Find (const juce::String& controlName)
+    {
+        auto* control = module->FindComponentByName (controlName);
+        return control != nullptr ? dynamic_cast<Control*> (control->component) : nullptr;
+    }
+
+    // Mouse events at a point of a control, in the control's coordinates.
+    void Move (juce::Component& target, juce::Point<int> at);
+    void Press (juce::Component& target, juce::Point<int> at, bool rightButton = false);
+    void Drag (juce::Component& target, juce::Point<int> at, bool rightButton = false);
+    void Release (juce::Component& target, juce::Point<int> at);
+    void Click (juce::Component& target, juce::Point<int> at);
+    void DoubleClick (juce::Component& target, juce::Point<int> at);
+    void Wheel (juce::Component& target, juce::Point<int> at, float deltaY);
+
+    // Moves the windowing system's pointer over a point of a control (no
+    // button held), for the framework's checks of the live pointer, and
+    // back out of the window.
+    void PlacePointer (juce::Component& target, juce::Point<int> at);
+    void ParkPointer();
+
+    // Runs the message loop for a while.
+    static void Pump (int milliseconds);
+
+    // The message manager comes first: the rack's queue starts its timer.
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
+    WindowManagerAtoms atoms;
+    JavaEngine& engine;
+    OmbrixObjects objects;
+    CabinetMgr cabinet;
+    std::unique_ptr<Module> module;
+    jobject moduleObject = nullptr;
+
+private:
+    void Send (juce::Component& target, juce::Point<int> at, juce::ModifierKeys buttons);
+    juce::int64 NextEventTime();
+
+    juce::int64 clockOffset = 0;
+    juce::Point<int> lastPosition;
+    juce::ModifierKeys heldButtons;
+};
+}
