@@ -34,5 +34,13 @@ public class OmbrixButton extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixButton(String name, String displayName, OmbrixModule module)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateButtonGUIObject(moduleID);
+    }
+
     // @native-methods
 }

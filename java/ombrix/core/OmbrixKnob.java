@@ -24,5 +24,13 @@ public class OmbrixKnob extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixKnob(String name, String displayName, OmbrixModule module, double minimum, double maximum, double defaultValue)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateKnobGUIObject(moduleID, minimum, maximum, defaultValue);
+    }
+
     // @native-methods
 }

@@ -24,5 +24,13 @@ public class OmbrixSlider extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixSlider(String name, String displayName, OmbrixModule module, boolean vertical, double minimum, double maximum, double defaultValue, int numberOfStops)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateSliderGUIObject(moduleID, vertical, minimum, maximum, defaultValue, numberOfStops);
+    }
+
     // @native-methods
 }

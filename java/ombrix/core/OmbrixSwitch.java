@@ -24,5 +24,13 @@ public class OmbrixSwitch extends OmbrixComponent
         super(module);
     }
 
+    public OmbrixSwitch(String name, String displayName, OmbrixModule module, int initialState)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateSwitchGUIObject(moduleID, initialState);
+    }
+
     // @native-methods
 }

@@ -9,5 +9,13 @@ public class OmbrixToggle extends OmbrixButton
         super(module);
     }
 
+    public OmbrixToggle(String name, String displayName, OmbrixModule module, boolean initiallyToggled, long groupID)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateToggleGUIObject(moduleID, initiallyToggled, groupID);
+    }
+
     // @native-methods
 }
