@@ -54,7 +54,7 @@ juce::Uuid ImageNamed (OmbrixImage& image, const juce::String& resourceName)
 OmbrixImage* ImageForReading (JNIEnv* env, jobject object)
 {
     auto* image = FindControl<OmbrixImage> (env, object);
-    if (image == nullptr || ShutdownSignalled (ExitThreadOf (*image)))
+    if (image == nullptr || ExitSignalled (ExitThreadOf (*image)))
         return nullptr;
     return image;
 }
@@ -62,13 +62,10 @@ OmbrixImage* ImageForReading (JNIEnv* env, jobject object)
 
 jlong Native_OmbrixImage_CreateImageGUIObject (JNIEnv* env, jobject object, jlong moduleID, jboolean isAnimation)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    const juce::MessageManagerLock lock;
-    auto* image = new OmbrixImage (module->globals, isAnimation != JNI_FALSE);
-    return AttachToModule (env, object, *module, *image, *image);
+    return CreateControl (env, object, moduleID, [isAnimation] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        return new OmbrixImage (module.globals, isAnimation != JNI_FALSE);
+    });
 }
 
 void Native_OmbrixImage_SetCurrentImage (JNIEnv* env, jobject object, jstring resourceName)

@@ -59,22 +59,26 @@ void ChangeLabelColour (JNIEnv* env, jobject object, jint r, jint g, jint b, jin
 
 jlong Native_OmbrixLabel_CreateLabelGUIObject (JNIEnv* env, jobject object, jlong moduleID, jstring initialText)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
+    if (FindOwnerModule (env, object, moduleID) == nullptr)
         return 0;
     const auto text = StringOf (env, initialText);
 
-    const juce::MessageManagerLock lock;
-    auto* label = new OmbrixLabel (module->globals);
-    label->setText (text, juce::dontSendNotification);
-    return AttachToModule (env, object, *module, *label, *label, [env, object, label]
+    CreationHooks hooks;
+    hooks.bound = [env, object] (OmbrixComponent& control)
     {
+        auto& label = dynamic_cast<OmbrixLabel&> (*control.component);
         jclass cls = env->GetObjectClass (object);
-        label->setTextMethodID = env->GetMethodID (cls, "SetText", "(Ljava/lang/String;Z)V");
-        if (label->setTextMethodID == nullptr)
+        label.setTextMethodID = env->GetMethodID (cls, "SetText", "(Ljava/lang/String;Z)V");
+        if (label.setTextMethodID == nullptr)
             env->ExceptionClear();
         env->DeleteLocalRef (cls);
-    });
+    };
+    return CreateControl (env, object, moduleID, [text] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        auto* label = new OmbrixLabel (module.globals);
+        label->setText (text, juce::dontSendNotification);
+        return label;
+    }, hooks);
 }
 
 void Native_OmbrixLabel_SetNativeText (JNIEnv* env, jobject object, jstring text)
