@@ -1,6 +1,7 @@
 #include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
+#include "runtime/engine/JavaEngine.h"
 
 namespace ControlNatives
 {
@@ -76,6 +77,44 @@ jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* nam
         env->ExceptionClear();
     env->DeleteLocalRef (cls);
     return method;
+}
+
+std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
+{
+    if (env == nullptr || text == nullptr)
+        return std::nullopt;
+    const char* chars = env->GetStringUTFChars (text, nullptr);
+    if (chars == nullptr)
+        return std::nullopt;
+    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
+    if (! utf8)
+    {
+        // Names are taken byte per character.
+        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
+            result += (juce::juce_wchar) *p;
+    }
+    env->ReleaseStringUTFChars (text, chars);
+    return result;
+}
+
+juce::String StringOf (JNIEnv* env, jstring text)
+{
+    return ReadJavaString (env, text, true).value_or (juce::String());
+}
+
+int OrdinalOf (JNIEnv* env, jobject value, int fallback)
+{
+    if (env == nullptr || value == nullptr)
+        return fallback;
+    jmethodID ordinal = LookUpMethod (env, value, "ordinal", "()I");
+    if (ordinal == nullptr)
+        return fallback;
+    const int result = (int) env->CallIntMethod (value, ordinal);
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CheckException (env);
+    else if (env->ExceptionCheck())
+        env->ExceptionClear();
+    return result;
 }
 
 bool ExitSignalled (ExitThread* exitThread)

@@ -3,6 +3,7 @@
 #include "runtime/controls/OmbrixComponent.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <functional>
+#include <optional>
 
 class Module;
 
@@ -38,6 +39,18 @@ jmethodID LookUpMethod (JNIEnv* env, jobject javaObject, const char* name, const
 // cleared). An ID from the declaring class is valid on every instance of
 // its subclasses.
 jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature);
+
+// Text of a Java string, byte per character (names) or as UTF-8 (display
+// texts); nothing for a null string.
+std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8);
+
+// A display text from Java as UTF-8; empty for a null string.
+juce::String StringOf (JNIEnv* env, jstring text);
+
+// The ordinal of a Java enumeration value, or `fallback` for null or when
+// the value has no ordinal. An exception the call leaves is reported and
+// cleared.
+int OrdinalOf (JNIEnv* env, jobject value, int fallback = -1);
 
 // True once the exit thread has been told to exit. A record without an exit
 // thread cannot be told to exit, so null is never signalled.

@@ -138,15 +138,8 @@ void Native_OmbrixButton_SetOverlayTextJustification (JNIEnv* env, jobject objec
 {
     if (FindControl<OmbrixButton> (env, object) == nullptr)
         return;
-    jint ordinal = 0;
-    if (justification != nullptr)
-    {
-        ordinal = -1;
-        if (jmethodID ordinalMethod = LookUpMethod (env, justification, "ordinal", "()I"))
-            ordinal = env->CallIntMethod (justification, ordinalMethod);
-        if (auto* engine = JavaEngine::GetExistingInstance())
-            engine->CheckException (env);
-    }
+    // No justification is the first one; one without an ordinal is unknown.
+    const int ordinal = justification != nullptr ? OrdinalOf (env, justification) : 0;
     const int flags = JustificationFromOrdinal (ordinal);
     ActOn<OmbrixButton> (env, object, [flags] (OmbrixButton& button) { button.SetOverlayTextJustification (flags); });
 }

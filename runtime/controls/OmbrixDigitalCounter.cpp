@@ -285,19 +285,7 @@ void Native_OmbrixDigitalCounter_SetJustificationFlags (JNIEnv* env, jobject obj
 {
     if (env == nullptr || justification == nullptr)
         return;
-    int ordinal = -1;
-    if (jclass cls = env->GetObjectClass (justification))
-    {
-        if (jmethodID method = env->GetMethodID (cls, "ordinal", "()I"))
-            ordinal = (int) env->CallIntMethod (justification, method);
-        env->DeleteLocalRef (cls);
-    }
-    if (auto* engine = JavaEngine::GetExistingInstance())
-        engine->CheckException (env);
-    else if (env->ExceptionCheck())
-        env->ExceptionClear();
-
-    const int flags = ControlNatives::JustificationFromOrdinal (ordinal);
+    const int flags = ControlNatives::JustificationFromOrdinal (ControlNatives::OrdinalOf (env, justification));
     ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
     {
         counter.SetJustification (flags);

@@ -11,38 +11,6 @@ using namespace ControlNatives;
 
 namespace
 {
-// The ordinal of a Java enumeration value; -1 for null.
-int OrdinalOf (JNIEnv* env, jobject value)
-{
-    if (env == nullptr || value == nullptr)
-        return -1;
-    auto* engine = JavaEngine::GetInstance();
-    jclass cls = env->GetObjectClass (value);
-    jmethodID ordinal = env->GetMethodID (cls, "ordinal", "()I");
-    env->DeleteLocalRef (cls);
-    if (ordinal == nullptr)
-    {
-        env->ExceptionClear();
-        return -1;
-    }
-    const int result = env->CallIntMethod (value, ordinal);
-    if (engine != nullptr)
-        engine->CheckException (env);
-    return result;
-}
-
-juce::String StringOf (JNIEnv* env, jstring text)
-{
-    juce::String result;
-    if (text != nullptr)
-        if (const char* chars = env->GetStringUTFChars (text, nullptr))
-        {
-            result = juce::String::fromUTF8 (chars);
-            env->ReleaseStringUTFChars (text, chars);
-        }
-    return result;
-}
-
 juce::Uuid ImageNamed (OmbrixImage& image, const juce::String& resourceName)
 {
     if (auto* module = image.ownerModule.get())

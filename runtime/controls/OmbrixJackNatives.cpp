@@ -12,22 +12,6 @@
 
 namespace
 {
-    int OrdinalOf (JNIEnv* env, jobject enumValue)
-    {
-        if (enumValue == nullptr)
-            return 0;
-        jclass cls = env->GetObjectClass (enumValue);
-        jmethodID ordinal = cls != nullptr ? env->GetMethodID (cls, "ordinal", "()I") : nullptr;
-        const int value = ordinal != nullptr ? env->CallIntMethod (enumValue, ordinal) : 0;
-        if (cls != nullptr)
-            env->DeleteLocalRef (cls);
-        if (auto* engine = JavaEngine::GetExistingInstance())
-            engine->CheckException (env);
-        else if (env->ExceptionCheck())
-            env->ExceptionClear();
-        return value;
-    }
-
     // Looks up the peer's "Connect" and "Disconnect". An exception of a failed
     // lookup stays pending for the Java caller, as a failed lookup leaves it.
     void LookUpCableCallbacks (JNIEnv* env, jobject object, OmbrixJack& jack)
@@ -60,7 +44,7 @@ jlong Native_OmbrixJack_CreateJackGUIObject (JNIEnv* env, jobject object, jlong 
 
     // Java is asked before the lock: nothing of the message thread is
     // needed for it, and no Java code runs while the lock is held.
-    const int kind = OrdinalOf (env, type);
+    const int kind = ControlNatives::OrdinalOf (env, type, 0);
 
     ControlNatives::CreationHooks hooks;
     hooks.attached = [] (OmbrixComponent& control)

@@ -14,12 +14,7 @@ jlong Native_OmbrixScrollbar_CreateScrollbarGUIObject (JNIEnv* env, jobject obje
     CreationHooks hooks;
     hooks.bound = [env, object] (OmbrixComponent& control)
     {
-        auto& bar = dynamic_cast<OmbrixScrollbar&> (*control.component);
-        jclass cls = env->GetObjectClass (object);
-        bar.onChangeMethod = env->GetMethodID (cls, "OnChange", "(I)V");
-        if (bar.onChangeMethod == nullptr)
-            env->ExceptionClear();
-        env->DeleteLocalRef (cls);
+        dynamic_cast<OmbrixScrollbar&> (*control.component).onChangeMethod = LookUpMethod (env, object, "OnChange", "(I)V");
     };
     return CreateControl (env, object, moduleID, [vertical, autoHide] (OmbrixObjects*, Module& module) -> OmbrixComponent*
     {

@@ -79,11 +79,7 @@ jlong Native_OmbrixLine_CreateLineGUIObject (JNIEnv* env, jobject object, jlong 
     return CreateControl (env, object, moduleID, [env, object] (OmbrixObjects*, Module& module) -> OmbrixComponent*
     {
         auto* line = new OmbrixLine (module.globals);
-        jclass cls = env->GetObjectClass (object);
-        line->setRectangleMethod = env->GetMethodID (cls, "_SetRectangle", "(IIII)V");
-        if (line->setRectangleMethod == nullptr)
-            env->ExceptionClear();
-        env->DeleteLocalRef (cls);
+        line->setRectangleMethod = LookUpMethod (env, object, "_SetRectangle", "(IIII)V");
         return line;
     });
 }

@@ -62,24 +62,6 @@ void CallJavaVoid (jobject peer, jmethodID method, jobject argument)
         engine->CallVoidMethod (peer, method, argument);
 }
 
-std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
-{
-    if (env == nullptr || text == nullptr)
-        return std::nullopt;
-    const char* chars = env->GetStringUTFChars (text, nullptr);
-    if (chars == nullptr)
-        return std::nullopt;
-    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
-    if (! utf8)
-    {
-        // Names are taken byte per character.
-        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
-            result += (juce::juce_wchar) *p;
-    }
-    env->ReleaseStringUTFChars (text, chars);
-    return result;
-}
-
 juce::UndoManager* UndoManagerFor (OmbrixComponent& control)
 {
     if (control.globals == nullptr || control.ownerModule.get() == nullptr)

@@ -33,10 +33,6 @@ namespace ValueControlSupport
     void CallJavaVoid (jobject peer, jmethodID method);
     void CallJavaVoid (jobject peer, jmethodID method, jobject argument);
 
-    // Text of a Java string, byte per character (names) or as UTF-8
-    // (display texts); nothing for a null string.
-    std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8);
-
     // The rack's undo manager when the control may record undo steps (it has
     // a globals record with a rack and a parent module), else null.
     juce::UndoManager* UndoManagerFor (OmbrixComponent& control);
