@@ -127,6 +127,16 @@ ExitThread* ExitThreadOf (const OmbrixComponent& control)
     return control.globals != nullptr ? control.globals->exitThread : nullptr;
 }
 
+std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThread)
+{
+    if (ExitSignalled (exitThread))
+        return nullptr;
+    auto lock = std::make_unique<juce::MessageManagerLock> (exitThread);
+    if (! lock->lockWasGained() || ExitSignalled (exitThread))
+        return nullptr;
+    return lock;
+}
+
 jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
                      const MakeControl& make, const CreationHooks& hooks)
 {
@@ -134,10 +144,9 @@ jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
     if (FindModule (record, moduleID) == nullptr)
         return 0;
 
-    auto* exitThread = record->exitThread;
-    juce::MessageManagerLock lock (exitThread);
     // Once the process is shutting down, Java makes no more controls.
-    if (! lock.lockWasGained() || ExitSignalled (exitThread))
+    const auto lock = LockUnlessExiting (record->exitThread);
+    if (lock == nullptr)
         return 0;
 
     // The rack may have changed while the lock was awaited.

@@ -3,6 +3,7 @@
 #include "runtime/controls/OmbrixComponent.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Module;
@@ -56,6 +57,11 @@ int OrdinalOf (JNIEnv* env, jobject value, int fallback = -1);
 // thread cannot be told to exit, so null is never signalled.
 bool ExitSignalled (ExitThread* exitThread);
 ExitThread* ExitThreadOf (const OmbrixComponent& control);
+
+// The message-manager lock for a change to components made from any thread
+// (gained at once on the message thread), or null once the exit signal has
+// come, before or while the lock was awaited.
+std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThread);
 
 // The steps a create native may add to the shared creation, each run on the
 // new control under the message-manager lock.

@@ -24,12 +24,8 @@ namespace
         if (parent == nullptr || childRef.get() == nullptr)
             return JNI_FALSE;
 
-        auto* exitThread = ExitThreadOf (*parent);
-        if (ExitSignalled (exitThread))
-            return JNI_FALSE;
-
-        juce::MessageManagerLock lock (exitThread);
-        if (! lock.lockWasGained() || ExitSignalled (exitThread))
+        const auto lock = LockUnlessExiting (ExitThreadOf (*parent));
+        if (lock == nullptr)
             return JNI_FALSE;
 
         auto* parentControl = parentRef.get();

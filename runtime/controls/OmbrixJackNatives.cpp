@@ -76,16 +76,9 @@ void Native_OmbrixJack_AddToMultiJack (JNIEnv* env, jobject object, jobject mult
 
     // The platter takes the jack as its child: a component change, so off the
     // message thread it is made under the message-manager lock.
-    auto* exitThread = ControlNatives::ExitThreadOf (*first);
-    std::unique_ptr<juce::MessageManagerLock> lock;
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        if (ControlNatives::ExitSignalled (exitThread))
-            return;
-        lock = std::make_unique<juce::MessageManagerLock> (exitThread);
-        if (! lock->lockWasGained() || ControlNatives::ExitSignalled (exitThread))
-            return;
-    }
+    const auto lock = ControlNatives::LockUnlessExiting (ControlNatives::ExitThreadOf (*first));
+    if (lock == nullptr)
+        return;
 
     auto* jack = dynamic_cast<OmbrixJack*> (jackRef.get());
     auto* platter = dynamic_cast<OmbrixMultiJack*> (platterRef.get());
