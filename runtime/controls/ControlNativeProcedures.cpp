@@ -1,6 +1,7 @@
 #include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
+#include "runtime/engine/JavaEngine.h"
 
 namespace ControlNatives
 {
@@ -10,12 +11,19 @@ juce::Colour PackColour (jint red, jint green, jint blue, jint alpha) noexcept
                          (juce::uint8) (blue & 0xff), (juce::uint8) (alpha & 0xff));
 }
 
-Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
+int JustificationFromOrdinal (int ordinal)
+{
+    static const int flags[] = { 1, 2, 4, 8, 16, 32, 64, 36, 33, 34, 12, 20, 9, 10, 17, 18 };
+    return ordinal >= 0 && ordinal < (int) std::size (flags) ? flags[ordinal] : 1;
+}
+
+OmbrixObjects* RecordOf (JNIEnv* env, jobject javaObject)
 {
     if (env == nullptr || javaObject == nullptr)
         return nullptr;
-
     jclass cls = env->GetObjectClass (javaObject);
+    if (cls == nullptr)
+        return nullptr;
     jfieldID field = env->GetFieldID (cls, "ombrixObjects", "J");
     env->DeleteLocalRef (cls);
     if (field == nullptr)
@@ -23,42 +31,175 @@ Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
         env->ExceptionClear();
         return nullptr;
     }
-
-    // A record address that is not a live record is not followed.
+    // The address comes from Java: follow it only while it names a record.
     auto* record = reinterpret_cast<OmbrixObjects*> ((intptr_t) env->GetLongField (javaObject, field));
-    if (record == nullptr || ! OmbrixObjects::IsLiveRecord (record) || record->cabinetManager == nullptr)
+    return OmbrixObjects::IsLiveRecord (record) ? record : nullptr;
+}
+
+Module* FindModule (OmbrixObjects* record, jlong moduleID)
+{
+    if (record == nullptr || record->cabinetManager == nullptr)
         return nullptr;
-
-    const auto wanted = (juce::uint32) (moduleID & 0xffffffff);
-    for (auto* module : record->cabinetManager->GetModules())
-        if (module != nullptr && module->OmbrixComponent::componentID == wanted)
-            return module;
-    return nullptr;
+    return record->cabinetManager->FindModuleByComponentID ((juce::uint32) (moduleID & 0xffffffff));
 }
 
-jlong AttachToModule (JNIEnv* env, jobject javaObject, Module& module, juce::Component& component,
-                      OmbrixComponent& control, const std::function<void()>& afterNativePointer)
+Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
 {
-    component.setVisible (true);
-    module.addChildComponent (component, -1);
-    module.AddOmbrixComponent (&control);
-
-    if (jobject peer = env->NewGlobalRef (javaObject))
-        BindJavaPeer (&control, peer);
-    SetNativePointer (env, javaObject, &control);
-    if (afterNativePointer)
-        afterNativePointer();
-    LookUpJavaMouseCallbacks (env, javaObject, &control);
-    return (jlong) control.componentID;
+    return FindModule (RecordOf (env, javaObject), moduleID);
 }
 
-bool ShutdownSignalled (ExitThread* exitThread)
+jmethodID LookUpMethod (JNIEnv* env, jobject javaObject, const char* name, const char* signature)
 {
-    return exitThread == nullptr || exitThread->threadShouldExit();
+    if (env == nullptr || javaObject == nullptr)
+        return nullptr;
+    jclass cls = env->GetObjectClass (javaObject);
+    if (cls == nullptr)
+        return nullptr;
+    jmethodID method = env->GetMethodID (cls, name, signature);
+    if (method == nullptr)
+        env->ExceptionClear();
+    env->DeleteLocalRef (cls);
+    return method;
 }
 
-ExitThread* ExitThreadOf (OmbrixComponent& control)
+jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
+{
+    if (env == nullptr)
+        return nullptr;
+    jclass cls = env->FindClass (classPath);
+    if (cls == nullptr)
+    {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    jmethodID method = env->GetMethodID (cls, name, signature);
+    if (method == nullptr)
+        env->ExceptionClear();
+    env->DeleteLocalRef (cls);
+    return method;
+}
+
+std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
+{
+    if (env == nullptr || text == nullptr)
+        return std::nullopt;
+    const char* chars = env->GetStringUTFChars (text, nullptr);
+    if (chars == nullptr)
+        return std::nullopt;
+    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
+    if (! utf8)
+    {
+        // Names are taken byte per character.
+        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
+            result += (juce::juce_wchar) *p;
+    }
+    env->ReleaseStringUTFChars (text, chars);
+    return result;
+}
+
+juce::String StringOf (JNIEnv* env, jstring text)
+{
+    return ReadJavaString (env, text, true).value_or (juce::String());
+}
+
+int OrdinalOf (JNIEnv* env, jobject value, int fallback)
+{
+    if (env == nullptr || value == nullptr)
+        return fallback;
+    jmethodID ordinal = LookUpMethod (env, value, "ordinal", "()I");
+    if (ordinal == nullptr)
+        return fallback;
+    const int result = (int) env->CallIntMethod (value, ordinal);
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CheckException (env);
+    else if (env->ExceptionCheck())
+        env->ExceptionClear();
+    return result;
+}
+
+bool ExitSignalled (ExitThread* exitThread)
+{
+    return exitThread != nullptr && exitThread->threadShouldExit();
+}
+
+ExitThread* ExitThreadOf (const OmbrixComponent& control)
 {
     return control.globals != nullptr ? control.globals->exitThread : nullptr;
+}
+
+std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThread)
+{
+    if (ExitSignalled (exitThread))
+        return nullptr;
+    auto lock = std::make_unique<juce::MessageManagerLock> (exitThread);
+    if (! lock->lockWasGained() || ExitSignalled (exitThread))
+        return nullptr;
+    return lock;
+}
+
+jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
+                     const MakeControl& make, const CreationHooks& hooks)
+{
+    auto* record = RecordOf (env, javaObject);
+    if (FindModule (record, moduleID) == nullptr)
+        return 0;
+
+    // Once the process is shutting down, Java makes no more controls.
+    const auto lock = LockUnlessExiting (record->exitThread);
+    if (lock == nullptr)
+        return 0;
+
+    // The rack may have changed while the lock was awaited.
+    auto* module = FindModule (record, moduleID);
+    if (module == nullptr)
+        return 0;
+
+    auto* control = make (record, *module);
+    if (control == nullptr || control->component == nullptr)
+        return 0;
+
+    auto& component = *control->component;
+    component.setVisible (true);
+    module->addChildComponent (component, -1);
+    component.toFront (false);
+    module->AddOmbrixComponent (control);
+    if (hooks.attached)
+        hooks.attached (*control);
+
+    if (jobject peer = env->NewGlobalRef (javaObject))
+        BindJavaPeer (control, peer);
+    SetNativePointer (env, javaObject, control);
+    if (hooks.bound)
+        hooks.bound (*control);
+    LookUpJavaMouseCallbacks (env, javaObject, control);
+    if (hooks.afterMouseCallbacks)
+        hooks.afterMouseCallbacks (*control);
+    return (jlong) control->componentID;
+}
+
+void ActOnControl (JNIEnv* env, jobject javaObject,
+                   const std::function<bool (OmbrixComponent&)>& isWanted,
+                   std::function<void (OmbrixComponent&)> action)
+{
+    auto control = FindComponentForJavaObject (env, javaObject);
+    auto* live = control.get();
+    if (live == nullptr || live->component == nullptr || (isWanted && ! isWanted (*live)))
+        return;
+
+    auto* exitThread = ExitThreadOf (*live);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (! ExitSignalled (exitThread))
+            action (*live);
+        return;
+    }
+
+    juce::MessageManager::callAsync ([control, exitThread, action]
+    {
+        if (ExitSignalled (exitThread))
+            return;
+        if (auto* target = control.get())
+            action (*target);
+    });
 }
 }

@@ -1,5 +1,5 @@
 #include "runtime/controls/OmbrixAnalogVUMeter.h"
-#include "runtime/controls/JavaControlCreation.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>
 
@@ -114,6 +114,6 @@ void OmbrixAnalogVUMeter::ApplySkin (Skin& newSkin)
 
 jlong Native_OmbrixAnalogVUMeter_CreateAnalogVUMeterGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
-    return JavaControlCreation::Create<OmbrixAnalogVUMeter> (env, object, moduleID,
-                                                            [] (OmbrixObjects* record) { return new OmbrixAnalogVUMeter (record); });
+    return ControlNatives::CreateControl (env, object, moduleID,
+        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixAnalogVUMeter (record); });
 }

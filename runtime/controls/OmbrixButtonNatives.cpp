@@ -4,21 +4,17 @@
 // message thread.
 
 #include "runtime/controls/OmbrixToggle.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ValueControlSupport;
+using namespace ControlNatives;
 
 namespace
 {
-    juce::uint32 PackColour (jint red, jint green, jint blue, jint alpha)
-    {
-        return ((juce::uint32) (alpha & 0xff) << 24) | ((juce::uint32) (red & 0xff) << 16)
-             | ((juce::uint32) (green & 0xff) << 8) | (juce::uint32) (blue & 0xff);
-    }
-
     // The resource of an overlay name in the button's module: an overlay,
     // else (when allowed) an image; null when neither.
     juce::Uuid FindOverlayID (OmbrixButton& button, const juce::String& overlayName, bool imagesToo)
@@ -67,8 +63,8 @@ namespace
 jlong Native_OmbrixButton_CreateButtonGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
     return CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* globals) -> OmbrixComponent* { return new OmbrixButton (globals); },
-        [] (OmbrixComponent&) {},
+        [] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixButton (globals); },
+        CreationHooks { [] (OmbrixComponent&) {},
         [env, object] (OmbrixComponent& control)
         {
             auto& button = dynamic_cast<OmbrixButton&> (*control.component);
@@ -80,7 +76,7 @@ jlong Native_OmbrixButton_CreateButtonGUIObject (JNIEnv* env, jobject object, jl
             button.javaOnDragOn = LookUpClassMethod (env, "ombrix/core/OmbrixButton", "OnDragOn", "(Lombrix/core/OmbrixButton;)V");
             button.javaOnDragOff = LookUpClassMethod (env, "ombrix/core/OmbrixButton", "OnDragOff", "(Lombrix/core/OmbrixButton;)V");
             button.javaOnDragEnd = LookUpMethod (env, object, "OnDragEnd", "()V");
-        });
+        } });
 }
 
 void Native_OmbrixButton_SetImageOverlay (JNIEnv* env, jobject object, jstring overlayName)
@@ -140,30 +136,23 @@ void Native_OmbrixButton_SetOverlayText (JNIEnv* env, jobject object, jstring ov
 
 void Native_OmbrixButton_SetOverlayTextJustification (JNIEnv* env, jobject object, jobject justification)
 {
-    if (FindOnCallingThread<OmbrixButton> (env, object) == nullptr)
+    if (FindControl<OmbrixButton> (env, object) == nullptr)
         return;
-    jint ordinal = 0;
-    if (justification != nullptr)
-    {
-        ordinal = -1;
-        if (jmethodID ordinalMethod = LookUpMethod (env, justification, "ordinal", "()I"))
-            ordinal = env->CallIntMethod (justification, ordinalMethod);
-        if (auto* engine = JavaEngine::GetExistingInstance())
-            engine->CheckException (env);
-    }
-    const int flags = ValueControlSupport::JustificationFromOrdinal (ordinal);
+    // No justification is the first one; one without an ordinal is unknown.
+    const int ordinal = justification != nullptr ? OrdinalOf (env, justification) : 0;
+    const int flags = JustificationFromOrdinal (ordinal);
     ActOn<OmbrixButton> (env, object, [flags] (OmbrixButton& button) { button.SetOverlayTextJustification (flags); });
 }
 
 void Native_OmbrixButton_SetOverlayTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha)
 {
-    const auto colour = PackColour (red, green, blue, alpha);
+    const auto colour = PackColour (red, green, blue, alpha).getARGB();
     ActOn<OmbrixButton> (env, object, [colour] (OmbrixButton& button) { button.SetOverlayTextColor (colour); });
 }
 
 void Native_OmbrixButton_SetOverlayStateTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha, jint state)
 {
-    const auto colour = PackColour (red, green, blue, alpha);
+    const auto colour = PackColour (red, green, blue, alpha).getARGB();
     ActOn<OmbrixButton> (env, object, [colour, state] (OmbrixButton& button) { button.SetOverlayStateTextColor (colour, state); });
 }
 
@@ -178,8 +167,8 @@ jlong Native_OmbrixToggle_CreateToggleGUIObject (JNIEnv* env, jobject object, jl
 {
     const int group = (int) (juce::uint32) (radioGroup & 0xffffffff);
     return CreateControl (env, object, moduleID,
-        [group] (OmbrixObjects* globals) -> OmbrixComponent* { return new OmbrixToggle (globals, group); },
-        [] (OmbrixComponent&) {},
+        [group] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixToggle (globals, group); },
+        CreationHooks { [] (OmbrixComponent&) {},
         [env, object, on] (OmbrixComponent& control)
         {
             auto& toggle = dynamic_cast<OmbrixToggle&> (*control.component);
@@ -187,7 +176,7 @@ jlong Native_OmbrixToggle_CreateToggleGUIObject (JNIEnv* env, jobject object, jl
             toggle.setToggleState (on != JNI_FALSE, juce::dontSendNotification);
             toggle.defaultValue = on != JNI_FALSE ? 1.0 : 0.0;
             toggle.hasDefaultValue = true;
-        });
+        } });
 }
 
 void Native_OmbrixToggle_SetToggledStateImageOverlay (JNIEnv* env, jobject object, jstring overlayName, jint state)
@@ -197,6 +186,6 @@ void Native_OmbrixToggle_SetToggledStateImageOverlay (JNIEnv* env, jobject objec
 
 void Native_OmbrixToggle_SetToggledOverlayStateTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha, jint state)
 {
-    const auto colour = PackColour (red, green, blue, alpha);
+    const auto colour = PackColour (red, green, blue, alpha).getARGB();
     ActOn<OmbrixToggle> (env, object, [colour, state] (OmbrixToggle& toggle) { toggle.SetToggledOverlayStateTextColor (colour, state); });
 }

@@ -4,60 +4,15 @@
 // thread and otherwise posts the work there, holding the control weakly.
 
 #include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "OmbrixNativeBodies.h"
 
+using namespace ControlNatives;
+
 namespace
 {
-    using ControlRef = juce::WeakReference<OmbrixComponent>;
-
-    // The control of a Java object, held weakly; null when there is none.
-    ControlRef FindControl (JNIEnv* env, jobject object)
-    {
-        auto control = FindComponentForJavaObject (env, object);
-        if (control == nullptr || control->component == nullptr)
-            return {};
-        return control;
-    }
-
-    ExitThread* ExitSignalOf (OmbrixComponent* control)
-    {
-        return control->globals != nullptr ? control->globals->exitThread : nullptr;
-    }
-
-    bool ExitSignalled (ExitThread* exitThread)
-    {
-        return exitThread != nullptr && exitThread->threadShouldExit();
-    }
-
-    // Runs the action on the message thread: at once when already there,
-    // otherwise posted; either way only while the system is not shutting
-    // down and the control still exists.
-    void ActOnControl (JNIEnv* env, jobject object, std::function<void (OmbrixComponent&)> action)
-    {
-        auto control = FindControl (env, object);
-        auto* live = control.get();
-        if (live == nullptr)
-            return;
-
-        auto* exitThread = ExitSignalOf (live);
-        if (juce::MessageManager::existsAndIsCurrentThread())
-        {
-            if (! ExitSignalled (exitThread))
-                action (*live);
-            return;
-        }
-
-        juce::MessageManager::callAsync ([control, exitThread, action]
-        {
-            if (ExitSignalled (exitThread))
-                return;
-            if (auto* target = control.get())
-                action (*target);
-        });
-    }
-
     jboolean ChangeChild (JNIEnv* env, jobject object, jobject child, bool add)
     {
         if (env == nullptr || object == nullptr || child == nullptr)
@@ -69,12 +24,8 @@ namespace
         if (parent == nullptr || childRef.get() == nullptr)
             return JNI_FALSE;
 
-        auto* exitThread = ExitSignalOf (parent);
-        if (ExitSignalled (exitThread))
-            return JNI_FALSE;
-
-        juce::MessageManagerLock lock (exitThread);
-        if (! lock.lockWasGained() || ExitSignalled (exitThread))
+        const auto lock = LockUnlessExiting (ExitThreadOf (*parent));
+        if (lock == nullptr)
             return JNI_FALSE;
 
         auto* parentControl = parentRef.get();
@@ -123,9 +74,9 @@ void Native_OmbrixComponent_SetSkin (JNIEnv* env, jobject object, jstring skinNa
 {
     if (skinName == nullptr)
         return;
-    auto control = FindControl (env, object);
+    auto control = FindComponentForJavaObject (env, object);
     auto* live = control.get();
-    if (live == nullptr)
+    if (live == nullptr || live->component == nullptr)
         return;
     auto* module = live->ownerModule.get();
     if (module == nullptr)

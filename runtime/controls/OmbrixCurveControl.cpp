@@ -1,6 +1,6 @@
 #include "runtime/controls/OmbrixCurveControl.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
-#include "runtime/controls/JavaControlCreation.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 
@@ -623,12 +623,6 @@ void OmbrixCurveControl::mouseWheelMove (const juce::MouseEvent& e, const juce::
 
 namespace
 {
-    juce::uint32 ColourFromJava (jint r, jint g, jint b, jint a)
-    {
-        return ((juce::uint32) (a & 0xff) << 24) | ((juce::uint32) (r & 0xff) << 16)
-             | ((juce::uint32) (g & 0xff) << 8) | (juce::uint32) (b & 0xff);
-    }
-
     int ColourStateFromJava (jint state)
     {
         return state >= 0 && state <= 3 ? (int) state : OmbrixCurveControl::allStates;
@@ -636,49 +630,53 @@ namespace
 
     void ActOnCurve (JNIEnv* env, jobject object, std::function<void (OmbrixCurveControl&)> action)
     {
-        JavaControlCreation::ActOn<OmbrixCurveControl> (env, object, std::move (action));
+        ControlNatives::ActOn<OmbrixCurveControl> (env, object, std::move (action));
     }
 }
 
 jlong Native_OmbrixCurve_CreateCurveGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
-    return JavaControlCreation::Create<OmbrixCurveControl> (env, object, moduleID,
-        [] (OmbrixObjects* record) { return new OmbrixCurveControl (record); },
-        [] (JNIEnv* jni, jobject javaObject, OmbrixCurveControl& curve)
+    ControlNatives::CreationHooks hooks;
+    // Looked up after the mouse callbacks, so that no JNI call runs while
+    // a failed lookup's exception is pending.
+    hooks.afterMouseCallbacks = [env, object] (OmbrixComponent& control)
+    {
+        auto& curve = dynamic_cast<OmbrixCurveControl&> (*control.component);
+        if (jclass cls = env->GetObjectClass (object))
         {
-            if (jclass cls = jni->GetObjectClass (javaObject))
-            {
-                // A missing method leaves the exception for the Java caller.
-                curve.onValueEditedMethod = jni->GetMethodID (cls, "OnValueEdited", "(FFFF)V");
-                jni->DeleteLocalRef (cls);
-            }
-        });
+            // A missing method leaves the exception for the Java caller.
+            curve.onValueEditedMethod = env->GetMethodID (cls, "OnValueEdited", "(FFFF)V");
+            env->DeleteLocalRef (cls);
+        }
+    };
+    return ControlNatives::CreateControl (env, object, moduleID,
+        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixCurveControl (record); }, hooks);
 }
 
 void Native_OmbrixCurve_SetBackgroundColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, jint state)
 {
-    const auto colour = ColourFromJava (r, g, b, a);
+    const auto colour = ControlNatives::PackColour (r, g, b, a).getARGB();
     const int which = ColourStateFromJava (state);
     ActOnCurve (env, object, [colour, which] (OmbrixCurveControl& c) { c.SetBackgroundColour (colour, which); });
 }
 
 void Native_OmbrixCurve_SetBorderColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, jint state)
 {
-    const auto colour = ColourFromJava (r, g, b, a);
+    const auto colour = ControlNatives::PackColour (r, g, b, a).getARGB();
     const int which = ColourStateFromJava (state);
     ActOnCurve (env, object, [colour, which] (OmbrixCurveControl& c) { c.SetBorderColour (colour, which); });
 }
 
 void Native_OmbrixCurve_SetCurveColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, jint state)
 {
-    const auto colour = ColourFromJava (r, g, b, a);
+    const auto colour = ControlNatives::PackColour (r, g, b, a).getARGB();
     const int which = ColourStateFromJava (state);
     ActOnCurve (env, object, [colour, which] (OmbrixCurveControl& c) { c.SetCurveColour (colour, which); });
 }
 
 void Native_OmbrixCurve_SetDottedLineColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, jint state)
 {
-    const auto colour = ColourFromJava (r, g, b, a);
+    const auto colour = ControlNatives::PackColour (r, g, b, a).getARGB();
     const int which = ColourStateFromJava (state);
     ActOnCurve (env, object, [colour, which] (OmbrixCurveControl& c) { c.SetDottedLineColour (colour, which); });
 }

@@ -6,10 +6,12 @@
 #include "runtime/controls/OmbrixKnob.h"
 #include "runtime/controls/OmbrixSlider.h"
 #include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ValueControlSupport;
+using namespace ControlNatives;
 
 // ---- Knob
 
@@ -17,8 +19,8 @@ jlong Native_OmbrixKnob_CreateKnobGUIObject (JNIEnv* env, jobject object, jlong 
                                              jdouble minimum, jdouble maximum, jdouble defaultValue)
 {
     return CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* globals) -> OmbrixComponent* { return new OmbrixKnob (globals); },
-        [=] (OmbrixComponent& control)
+        [] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixKnob (globals); },
+        CreationHooks { [=] (OmbrixComponent& control)
         {
             auto& knob = dynamic_cast<OmbrixKnob&> (*control.component);
             knob.setRange (minimum, maximum, 0.0);
@@ -32,7 +34,7 @@ jlong Native_OmbrixKnob_CreateKnobGUIObject (JNIEnv* env, jobject object, jlong 
             knob.javaSetValue = LookUpMethod (env, object, "SetValue", "(DZ)V");
             knob.defaultValue = defaultValue;
             knob.hasDefaultValue = true;
-        });
+        } });
 }
 
 void Native_OmbrixKnob_SetKnobRange (JNIEnv* env, jobject object, jdouble minimum, jdouble maximum,
@@ -98,15 +100,15 @@ jlong Native_OmbrixSlider_CreateSliderGUIObject (JNIEnv* env, jobject object, jl
 {
     const double interval = IntervalFromSteps (minimum, maximum, steps);
     return CreateControl (env, object, moduleID,
-        [vertical] (OmbrixObjects* globals) -> OmbrixComponent* { return new OmbrixSlider (globals, vertical != JNI_FALSE); },
-        [=] (OmbrixComponent& control)
+        [vertical] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixSlider (globals, vertical != JNI_FALSE); },
+        CreationHooks { [=] (OmbrixComponent& control)
         {
             dynamic_cast<OmbrixSlider&> (*control.component).SetSliderRange (minimum, maximum, defaultValue, interval);
         },
         [env, object] (OmbrixComponent& control)
         {
             dynamic_cast<OmbrixSlider&> (*control.component).javaSetValue = LookUpMethod (env, object, "SetValue", "(DZ)V");
-        });
+        } });
 }
 
 void Native_OmbrixSlider_SetSliderRange (JNIEnv* env, jobject object, jdouble minimum, jdouble maximum,
@@ -168,8 +170,8 @@ void Native_OmbrixSlider_SetRangeMaxBlankPixels (JNIEnv* env, jobject object, ji
 jlong Native_OmbrixSwitch_CreateSwitchGUIObject (JNIEnv* env, jobject object, jlong moduleID, jint initialState)
 {
     return CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* globals) -> OmbrixComponent* { return new OmbrixSwitch (globals); },
-        [initialState] (OmbrixComponent& control)
+        [] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixSwitch (globals); },
+        CreationHooks { [initialState] (OmbrixComponent& control)
         {
             auto& switchControl = dynamic_cast<OmbrixSwitch&> (*control.component);
             switchControl.setRange (0.0, 1000000.0, 1.0);
@@ -179,7 +181,7 @@ jlong Native_OmbrixSwitch_CreateSwitchGUIObject (JNIEnv* env, jobject object, jl
         [env, object] (OmbrixComponent& control)
         {
             dynamic_cast<OmbrixSwitch&> (*control.component).javaSetValue = LookUpMethod (env, object, "SetValue", "(DZ)V");
-        });
+        } });
 }
 
 void Native_OmbrixSwitch_SetInitialState (JNIEnv* env, jobject object, jint state)
@@ -196,7 +198,7 @@ void Native_OmbrixSwitch_SetMouseSensitivity (JNIEnv* env, jobject object, jdoub
 jint Native_OmbrixSwitch_GetNumStates (JNIEnv* env, jobject object)
 {
     // Read without the lock: the count is one atomic number.
-    if (auto* switchControl = FindOnCallingThread<OmbrixSwitch> (env, object))
+    if (auto* switchControl = FindControl<OmbrixSwitch> (env, object))
         return switchControl->GetNumStates();
     return 0;
 }

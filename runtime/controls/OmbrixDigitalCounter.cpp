@@ -1,5 +1,5 @@
 #include "runtime/controls/OmbrixDigitalCounter.h"
-#include "runtime/controls/JavaControlCreation.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>
@@ -17,14 +17,6 @@ namespace
     bool HoldsImage (const SkinImageSet& set)
     {
         return set.HasNormal() || set.HasLowQuality();
-    }
-
-    // The framework's flags for an ordinal of the SDK's justification enum;
-    // anything unknown is left-aligned.
-    int JustificationFromOrdinal (int ordinal)
-    {
-        static const int flags[] = { 1, 2, 4, 8, 16, 32, 64, 36, 33, 34, 12, 20, 9, 10, 17, 18 };
-        return ordinal >= 0 && ordinal < (int) std::size (flags) ? flags[ordinal] : 1;
     }
 
     constexpr int minusCell = -2;
@@ -249,7 +241,7 @@ juce::StringArray OmbrixDigitalCounter::DescribeCells() const
 
 jlong Native_OmbrixDigitalCounter_CreateDigitalCounterGUIObject (JNIEnv* env, jobject object, jlong moduleID, jint digits)
 {
-    return JavaControlCreation::Create<OmbrixDigitalCounter> (env, object, moduleID, [digits] (OmbrixObjects* record)
+    return ControlNatives::CreateControl (env, object, moduleID, [digits] (OmbrixObjects* record, Module&) -> OmbrixComponent*
     {
         return new OmbrixDigitalCounter (record, (int) digits);
     });
@@ -257,7 +249,7 @@ jlong Native_OmbrixDigitalCounter_CreateDigitalCounterGUIObject (JNIEnv* env, jo
 
 void Native_OmbrixDigitalCounter_SetDigitsBars (JNIEnv* env, jobject object, jint digit, jint bars)
 {
-    JavaControlCreation::ActOn<OmbrixDigitalCounter> (env, object, [digit, bars] (OmbrixDigitalCounter& counter)
+    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [digit, bars] (OmbrixDigitalCounter& counter)
     {
         counter.SetDigitBars ((int) digit, (int) bars);
     });
@@ -274,7 +266,7 @@ void Native_OmbrixDigitalCounter_SetDigitsBarArray (JNIEnv* env, jobject object,
     std::vector<int> copied (elements, elements + length);
     env->ReleaseIntArrayElements (bars, elements, JNI_ABORT);
 
-    JavaControlCreation::ActOn<OmbrixDigitalCounter> (env, object, [copied] (OmbrixDigitalCounter& counter)
+    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [copied] (OmbrixDigitalCounter& counter)
     {
         for (size_t i = 0; i < copied.size(); ++i)
             counter.SetDigitBars ((int) i, copied[i]);
@@ -283,7 +275,7 @@ void Native_OmbrixDigitalCounter_SetDigitsBarArray (JNIEnv* env, jobject object,
 
 void Native_OmbrixDigitalCounter_ClearDigitsBars (JNIEnv* env, jobject object, jint digit)
 {
-    JavaControlCreation::ActOn<OmbrixDigitalCounter> (env, object, [digit] (OmbrixDigitalCounter& counter)
+    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [digit] (OmbrixDigitalCounter& counter)
     {
         counter.ClearDigitBars ((int) digit);
     });
@@ -293,20 +285,8 @@ void Native_OmbrixDigitalCounter_SetJustificationFlags (JNIEnv* env, jobject obj
 {
     if (env == nullptr || justification == nullptr)
         return;
-    int ordinal = -1;
-    if (jclass cls = env->GetObjectClass (justification))
-    {
-        if (jmethodID method = env->GetMethodID (cls, "ordinal", "()I"))
-            ordinal = (int) env->CallIntMethod (justification, method);
-        env->DeleteLocalRef (cls);
-    }
-    if (auto* engine = JavaEngine::GetExistingInstance())
-        engine->CheckException (env);
-    else if (env->ExceptionCheck())
-        env->ExceptionClear();
-
-    const int flags = JustificationFromOrdinal (ordinal);
-    JavaControlCreation::ActOn<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
+    const int flags = ControlNatives::JustificationFromOrdinal (ControlNatives::OrdinalOf (env, justification));
+    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
     {
         counter.SetJustification (flags);
     });

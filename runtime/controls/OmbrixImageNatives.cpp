@@ -11,38 +11,6 @@ using namespace ControlNatives;
 
 namespace
 {
-// The ordinal of a Java enumeration value; -1 for null.
-int OrdinalOf (JNIEnv* env, jobject value)
-{
-    if (env == nullptr || value == nullptr)
-        return -1;
-    auto* engine = JavaEngine::GetInstance();
-    jclass cls = env->GetObjectClass (value);
-    jmethodID ordinal = env->GetMethodID (cls, "ordinal", "()I");
-    env->DeleteLocalRef (cls);
-    if (ordinal == nullptr)
-    {
-        env->ExceptionClear();
-        return -1;
-    }
-    const int result = env->CallIntMethod (value, ordinal);
-    if (engine != nullptr)
-        engine->CheckException (env);
-    return result;
-}
-
-juce::String StringOf (JNIEnv* env, jstring text)
-{
-    juce::String result;
-    if (text != nullptr)
-        if (const char* chars = env->GetStringUTFChars (text, nullptr))
-        {
-            result = juce::String::fromUTF8 (chars);
-            env->ReleaseStringUTFChars (text, chars);
-        }
-    return result;
-}
-
 juce::Uuid ImageNamed (OmbrixImage& image, const juce::String& resourceName)
 {
     if (auto* module = image.ownerModule.get())
@@ -54,7 +22,7 @@ juce::Uuid ImageNamed (OmbrixImage& image, const juce::String& resourceName)
 OmbrixImage* ImageForReading (JNIEnv* env, jobject object)
 {
     auto* image = FindControl<OmbrixImage> (env, object);
-    if (image == nullptr || ShutdownSignalled (ExitThreadOf (*image)))
+    if (image == nullptr || ExitSignalled (ExitThreadOf (*image)))
         return nullptr;
     return image;
 }
@@ -62,13 +30,10 @@ OmbrixImage* ImageForReading (JNIEnv* env, jobject object)
 
 jlong Native_OmbrixImage_CreateImageGUIObject (JNIEnv* env, jobject object, jlong moduleID, jboolean isAnimation)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    const juce::MessageManagerLock lock;
-    auto* image = new OmbrixImage (module->globals, isAnimation != JNI_FALSE);
-    return AttachToModule (env, object, *module, *image, *image);
+    return CreateControl (env, object, moduleID, [isAnimation] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        return new OmbrixImage (module.globals, isAnimation != JNI_FALSE);
+    });
 }
 
 void Native_OmbrixImage_SetCurrentImage (JNIEnv* env, jobject object, jstring resourceName)

@@ -4,7 +4,7 @@
 
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/controls/OmbrixMultiJack.h"
-#include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -12,43 +12,6 @@
 
 namespace
 {
-    OmbrixObjects* RecordOf (JNIEnv* env, jobject object)
-    {
-        jclass cls = env->GetObjectClass (object);
-        if (cls == nullptr)
-            return nullptr;
-        jfieldID field = env->GetFieldID (cls, "ombrixObjects", "J");
-        env->DeleteLocalRef (cls);
-        if (field == nullptr)
-        {
-            env->ExceptionClear();
-            return nullptr;
-        }
-        auto* record = reinterpret_cast<OmbrixObjects*> (static_cast<intptr_t> (env->GetLongField (object, field)));
-        return OmbrixObjects::IsLiveRecord (record) ? record : nullptr;
-    }
-
-    int OrdinalOf (JNIEnv* env, jobject enumValue)
-    {
-        if (enumValue == nullptr)
-            return 0;
-        jclass cls = env->GetObjectClass (enumValue);
-        jmethodID ordinal = cls != nullptr ? env->GetMethodID (cls, "ordinal", "()I") : nullptr;
-        const int value = ordinal != nullptr ? env->CallIntMethod (enumValue, ordinal) : 0;
-        if (cls != nullptr)
-            env->DeleteLocalRef (cls);
-        if (auto* engine = JavaEngine::GetExistingInstance())
-            engine->CheckException (env);
-        else if (env->ExceptionCheck())
-            env->ExceptionClear();
-        return value;
-    }
-
-    bool ExitSignalled (ExitThread* exitThread)
-    {
-        return exitThread != nullptr && exitThread->threadShouldExit();
-    }
-
     // Looks up the peer's "Connect" and "Disconnect". An exception of a failed
     // lookup stays pending for the Java caller, as a failed lookup leaves it.
     void LookUpCableCallbacks (JNIEnv* env, jobject object, OmbrixJack& jack)
@@ -76,43 +39,28 @@ jlong Native_OmbrixJack_CreateJackGUIObject (JNIEnv* env, jobject object, jlong 
 {
     if (env == nullptr || object == nullptr)
         return 0;
-    auto* record = RecordOf (env, object);
-    if (record == nullptr || record->cabinetManager == nullptr)
+    if (ControlNatives::FindOwnerModule (env, object, moduleID) == nullptr)
         return 0;
 
     // Java is asked before the lock: nothing of the message thread is
     // needed for it, and no Java code runs while the lock is held.
-    const int kind = OrdinalOf (env, type);
+    const int kind = ControlNatives::OrdinalOf (env, type, 0);
 
-    // The module list belongs to the message thread: it is searched under
-    // the lock.
-    auto* exitThread = record->exitThread;
-    std::unique_ptr<juce::MessageManagerLock> lock;
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    ControlNatives::CreationHooks hooks;
+    hooks.attached = [] (OmbrixComponent& control)
     {
-        do
-            lock = std::make_unique<juce::MessageManagerLock> (exitThread);
-        while (! lock->lockWasGained() && ! ExitSignalled (exitThread));
-    }
-    // Once the process is shutting down, Java makes no more controls.
-    if (ExitSignalled (exitThread))
-        return 0;
-
-    auto* module = record->cabinetManager->FindModuleByComponentID ((juce::uint32) moduleID);
-    if (module == nullptr)
-        return 0;
-
-    auto* jack = new OmbrixJack (module, kind);
-    if (jobject peer = env->NewGlobalRef (object))
-        BindJavaPeer (jack, peer);
-    jack->setVisible (true);
-    module->addAndMakeVisible (jack);
-    module->AddOmbrixComponent (jack);
-    module->AddJack (jack);
-    SetNativePointer (env, object, jack);
-    LookUpJavaMouseCallbacks (env, object, jack);
-    LookUpCableCallbacks (env, object, *jack);
-    return (jlong) jack->OmbrixComponent::componentID;
+        auto& jack = dynamic_cast<OmbrixJack&> (*control.component);
+        if (auto* module = jack.ownerModule.get())
+            module->AddJack (&jack);
+    };
+    hooks.afterMouseCallbacks = [env, object] (OmbrixComponent& control)
+    {
+        LookUpCableCallbacks (env, object, dynamic_cast<OmbrixJack&> (*control.component));
+    };
+    return ControlNatives::CreateControl (env, object, moduleID, [kind] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        return new OmbrixJack (&module, kind);
+    }, hooks);
 }
 
 void Native_OmbrixJack_AddToMultiJack (JNIEnv* env, jobject object, jobject multiJack)
@@ -128,16 +76,9 @@ void Native_OmbrixJack_AddToMultiJack (JNIEnv* env, jobject object, jobject mult
 
     // The platter takes the jack as its child: a component change, so off the
     // message thread it is made under the message-manager lock.
-    auto* exitThread = first->globals != nullptr ? first->globals->exitThread : nullptr;
-    std::unique_ptr<juce::MessageManagerLock> lock;
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        if (ExitSignalled (exitThread))
-            return;
-        lock = std::make_unique<juce::MessageManagerLock> (exitThread);
-        if (! lock->lockWasGained() || ExitSignalled (exitThread))
-            return;
-    }
+    const auto lock = ControlNatives::LockUnlessExiting (ControlNatives::ExitThreadOf (*first));
+    if (lock == nullptr)
+        return;
 
     auto* jack = dynamic_cast<OmbrixJack*> (jackRef.get());
     auto* platter = dynamic_cast<OmbrixMultiJack*> (platterRef.get());

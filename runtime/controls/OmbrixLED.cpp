@@ -1,5 +1,5 @@
 #include "runtime/controls/OmbrixLED.h"
-#include "runtime/controls/JavaControlCreation.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>
 
@@ -171,18 +171,18 @@ void OmbrixLED::ApplySkin (Skin& newSkin)
 
 jlong Native_OmbrixLED_CreateLEDGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
-    return JavaControlCreation::Create<OmbrixLED> (env, object, moduleID,
-                                                  [] (OmbrixObjects* record) { return new OmbrixLED (record); });
+    return ControlNatives::CreateControl (env, object, moduleID,
+        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixLED (record); });
 }
 
 void Native_OmbrixLED_SetMomentaryBlink (JNIEnv* env, jobject object, jint ms)
 {
-    JavaControlCreation::ActOn<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
+    ControlNatives::ActOn<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
 }
 
 void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs, jint onTimeMs)
 {
-    JavaControlCreation::ActOn<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
+    ControlNatives::ActOn<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
     {
         led.BlinkEvery ((int) periodMs, (int) onTimeMs);
     });
@@ -190,5 +190,5 @@ void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs,
 
 void Native_OmbrixLED_SetStopBlinking (JNIEnv* env, jobject object)
 {
-    JavaControlCreation::ActOn<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
+    ControlNatives::ActOn<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
 }

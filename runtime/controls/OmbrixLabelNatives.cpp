@@ -12,37 +12,6 @@ using namespace ControlNatives;
 
 namespace
 {
-juce::String StringOf (JNIEnv* env, jstring text)
-{
-    juce::String result;
-    if (text != nullptr)
-        if (const char* chars = env->GetStringUTFChars (text, nullptr))
-        {
-            result = juce::String::fromUTF8 (chars);
-            env->ReleaseStringUTFChars (text, chars);
-        }
-    return result;
-}
-
-int OrdinalOf (JNIEnv* env, jobject value)
-{
-    if (env == nullptr || value == nullptr)
-        return -1;
-    auto* engine = JavaEngine::GetInstance();
-    jclass cls = env->GetObjectClass (value);
-    jmethodID ordinal = env->GetMethodID (cls, "ordinal", "()I");
-    env->DeleteLocalRef (cls);
-    if (ordinal == nullptr)
-    {
-        env->ExceptionClear();
-        return -1;
-    }
-    const int result = env->CallIntMethod (value, ordinal);
-    if (engine != nullptr)
-        engine->CheckException (env);
-    return result;
-}
-
 template <typename Change>
 void ChangeLabel (JNIEnv* env, jobject object, Change change)
 {
@@ -59,22 +28,21 @@ void ChangeLabelColour (JNIEnv* env, jobject object, jint r, jint g, jint b, jin
 
 jlong Native_OmbrixLabel_CreateLabelGUIObject (JNIEnv* env, jobject object, jlong moduleID, jstring initialText)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
+    if (FindOwnerModule (env, object, moduleID) == nullptr)
         return 0;
     const auto text = StringOf (env, initialText);
 
-    const juce::MessageManagerLock lock;
-    auto* label = new OmbrixLabel (module->globals);
-    label->setText (text, juce::dontSendNotification);
-    return AttachToModule (env, object, *module, *label, *label, [env, object, label]
+    CreationHooks hooks;
+    hooks.bound = [env, object] (OmbrixComponent& control)
     {
-        jclass cls = env->GetObjectClass (object);
-        label->setTextMethodID = env->GetMethodID (cls, "SetText", "(Ljava/lang/String;Z)V");
-        if (label->setTextMethodID == nullptr)
-            env->ExceptionClear();
-        env->DeleteLocalRef (cls);
-    });
+        dynamic_cast<OmbrixLabel&> (*control.component).setTextMethodID = LookUpMethod (env, object, "SetText", "(Ljava/lang/String;Z)V");
+    };
+    return CreateControl (env, object, moduleID, [text] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        auto* label = new OmbrixLabel (module.globals);
+        label->setText (text, juce::dontSendNotification);
+        return label;
+    }, hooks);
 }
 
 void Native_OmbrixLabel_SetNativeText (JNIEnv* env, jobject object, jstring text)

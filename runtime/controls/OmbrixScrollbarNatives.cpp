@@ -11,20 +11,15 @@ using namespace ControlNatives;
 jlong Native_OmbrixScrollbar_CreateScrollbarGUIObject (JNIEnv* env, jobject object, jlong moduleID,
                                                        jboolean vertical, jboolean autoHide)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    const juce::MessageManagerLock lock;
-    auto* bar = new OmbrixScrollbar (module->globals, vertical != JNI_FALSE, autoHide != JNI_FALSE);
-    return AttachToModule (env, object, *module, *bar, *bar, [env, object, bar]
+    CreationHooks hooks;
+    hooks.bound = [env, object] (OmbrixComponent& control)
     {
-        jclass cls = env->GetObjectClass (object);
-        bar->onChangeMethod = env->GetMethodID (cls, "OnChange", "(I)V");
-        if (bar->onChangeMethod == nullptr)
-            env->ExceptionClear();
-        env->DeleteLocalRef (cls);
-    });
+        dynamic_cast<OmbrixScrollbar&> (*control.component).onChangeMethod = LookUpMethod (env, object, "OnChange", "(I)V");
+    };
+    return CreateControl (env, object, moduleID, [vertical, autoHide] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        return new OmbrixScrollbar (module.globals, vertical != JNI_FALSE, autoHide != JNI_FALSE);
+    }, hooks);
 }
 
 void Native_OmbrixScrollbar__SetRange (JNIEnv* env, jobject object, jint low, jint high)

@@ -14,13 +14,8 @@ namespace
 template <typename Shape>
 jlong CreateShape (JNIEnv* env, jobject object, jlong moduleID)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    const juce::MessageManagerLock lock;
-    auto* shape = new Shape (module->globals);
-    return AttachToModule (env, object, *module, *shape, *shape);
+    return CreateControl (env, object, moduleID,
+                          [] (OmbrixObjects*, Module& module) -> OmbrixComponent* { return new Shape (module.globals); });
 }
 }
 
@@ -81,18 +76,12 @@ void Native_OmbrixRectangle_SetCornerSize (JNIEnv* env, jobject object, jint siz
 
 jlong Native_OmbrixLine_CreateLineGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
-    auto* module = FindOwnerModule (env, object, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    const juce::MessageManagerLock lock;
-    auto* line = new OmbrixLine (module->globals);
-    jclass cls = env->GetObjectClass (object);
-    line->setRectangleMethod = env->GetMethodID (cls, "_SetRectangle", "(IIII)V");
-    if (line->setRectangleMethod == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return AttachToModule (env, object, *module, *line, *line);
+    return CreateControl (env, object, moduleID, [env, object] (OmbrixObjects*, Module& module) -> OmbrixComponent*
+    {
+        auto* line = new OmbrixLine (module.globals);
+        line->setRectangleMethod = LookUpMethod (env, object, "_SetRectangle", "(IIII)V");
+        return line;
+    });
 }
 
 void Native_OmbrixLine_SetLineColorNative (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)

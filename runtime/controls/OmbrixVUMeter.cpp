@@ -1,5 +1,5 @@
 #include "runtime/controls/OmbrixVUMeter.h"
-#include "runtime/controls/JavaControlCreation.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>
 
@@ -119,6 +119,6 @@ void OmbrixVUMeter::ApplySkin (Skin& newSkin)
 
 jlong Native_OmbrixVUMeter_CreateVUMeterGUIObject (JNIEnv* env, jobject object, jlong moduleID)
 {
-    return JavaControlCreation::Create<OmbrixVUMeter> (env, object, moduleID,
-                                                      [] (OmbrixObjects* record) { return new OmbrixVUMeter (record); });
+    return ControlNatives::CreateControl (env, object, moduleID,
+        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixVUMeter (record); });
 }

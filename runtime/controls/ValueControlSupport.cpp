@@ -1,6 +1,4 @@
 #include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/CabinetMgr.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>
@@ -35,104 +33,6 @@ std::optional<double> SkewForMidpoint (double minimum, double maximum, double va
     return std::log (0.5) / std::log ((value - minimum) / (maximum - minimum));
 }
 
-int JustificationFromOrdinal (int ordinal)
-{
-    static const int flags[] = { 1, 2, 4, 8, 16, 32, 64, 36, 33, 34, 12, 20, 9, 10, 17, 18 };
-    return ordinal >= 0 && ordinal < (int) std::size (flags) ? flags[ordinal] : 1;
-}
-
-OmbrixObjects* ReadGlobals (JNIEnv* env, jobject object)
-{
-    if (env == nullptr || object == nullptr)
-        return nullptr;
-    jclass cls = env->GetObjectClass (object);
-    if (cls == nullptr)
-        return nullptr;
-    jfieldID field = env->GetFieldID (cls, "ombrixObjects", "J");
-    env->DeleteLocalRef (cls);
-    if (field == nullptr)
-    {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    auto* globals = reinterpret_cast<OmbrixObjects*> ((intptr_t) env->GetLongField (object, field));
-    // The address comes from Java: follow it only while it names a record.
-    return OmbrixObjects::IsLiveRecord (globals) ? globals : nullptr;
-}
-
-Module* FindModuleForCreate (OmbrixObjects* globals, jlong moduleID)
-{
-    if (globals == nullptr || globals->cabinetManager == nullptr)
-        return nullptr;
-    return globals->cabinetManager->FindModuleByComponentID ((juce::uint32) (moduleID & 0xffffffff));
-}
-
-jlong CreateControl (JNIEnv* env, jobject object, jlong moduleID,
-                     const std::function<OmbrixComponent* (OmbrixObjects*)>& make,
-                     const std::function<void (OmbrixComponent&)>& configureBeforeBinding,
-                     const std::function<void (OmbrixComponent&)>& configureAfterBinding)
-{
-    auto* globals = ReadGlobals (env, object);
-    if (FindModuleForCreate (globals, moduleID) == nullptr)
-        return 0;
-
-    auto* exitThread = globals->exitThread;
-    juce::MessageManagerLock lock (exitThread);
-    if (! lock.lockWasGained())
-        return 0;
-
-    // The module may have gone while this thread waited for the lock.
-    auto* module = FindModuleForCreate (globals, moduleID);
-    if (module == nullptr)
-        return 0;
-
-    auto* control = make (globals);
-    if (control == nullptr || control->component == nullptr)
-        return 0;
-    control->component->setVisible (true);
-    module->addChildComponent (control->component, -1);
-    module->AddOmbrixComponent (control);
-    configureBeforeBinding (*control);
-
-    if (jobject peer = env->NewGlobalRef (object))
-        BindJavaPeer (control, peer);
-    configureAfterBinding (*control);
-    SetNativePointer (env, object, control);
-    LookUpJavaMouseCallbacks (env, object, control);
-    return (jlong) control->componentID;
-}
-
-jmethodID LookUpMethod (JNIEnv* env, jobject object, const char* name, const char* signature)
-{
-    if (env == nullptr || object == nullptr)
-        return nullptr;
-    jclass cls = env->GetObjectClass (object);
-    if (cls == nullptr)
-        return nullptr;
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
-}
-
-jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
-{
-    if (env == nullptr)
-        return nullptr;
-    jclass cls = env->FindClass (classPath);
-    if (cls == nullptr)
-    {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
-}
-
 bool JavaAllowed (const OmbrixComponent& control)
 {
     return control.javaPeer != nullptr && control.ownerModule.get() != nullptr;
@@ -160,52 +60,6 @@ void CallJavaVoid (jobject peer, jmethodID method, jobject argument)
         return;
     if (auto* engine = JavaEngine::GetExistingInstance())
         engine->CallVoidMethod (peer, method, argument);
-}
-
-std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
-{
-    if (env == nullptr || text == nullptr)
-        return std::nullopt;
-    const char* chars = env->GetStringUTFChars (text, nullptr);
-    if (chars == nullptr)
-        return std::nullopt;
-    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
-    if (! utf8)
-    {
-        // Names are taken byte per character.
-        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
-            result += (juce::juce_wchar) *p;
-    }
-    env->ReleaseStringUTFChars (text, chars);
-    return result;
-}
-
-void ActOnControl (JNIEnv* env, jobject object,
-                   const std::function<bool (OmbrixComponent&)>& isWanted,
-                   std::function<void (OmbrixComponent&)> action)
-{
-    auto control = FindComponentForJavaObject (env, object);
-    auto* live = control.get();
-    if (live == nullptr || live->component == nullptr || ! isWanted (*live))
-        return;
-
-    auto* exitThread = live->globals != nullptr ? live->globals->exitThread : nullptr;
-    auto exiting = [exitThread] { return exitThread != nullptr && exitThread->threadShouldExit(); };
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        if (! exiting())
-            action (*live);
-        return;
-    }
-
-    juce::MessageManager::callAsync ([control, exiting, action]
-    {
-        if (exiting())
-            return;
-        if (auto* target = control.get())
-            action (*target);
-    });
 }
 
 juce::UndoManager* UndoManagerFor (OmbrixComponent& control)

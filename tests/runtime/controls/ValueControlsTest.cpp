@@ -2,6 +2,7 @@
 #include "runtime/controls/OmbrixSlider.h"
 #include "runtime/controls/OmbrixSwitch.h"
 #include "runtime/controls/OmbrixToggle.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "ControlTestSupport.h"
 #include "SkinFixtures.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 
 using namespace ValueControlSupport;
+using ControlNatives::JustificationFromOrdinal;
 
 TEST (ValueControlSums, DragPixelsForMouseSensitivity)
 {

@@ -23,14 +23,57 @@ namespace
     };
 
     [[maybe_unused]] auto* const shutdownEnvironment = ::testing::AddGlobalTestEnvironment (new ShutdownEnvironment());
+}
 
-    jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
+jmethodID MethodOf (JavaEngine& engine, jobject object, const char* name, const char* signature)
+{
+    jclass cls = engine.GetObjectClass (object);
+    jmethodID method = engine.GetMethodID (cls, name, signature);
+    engine.DeleteLocalRef (cls);
+    return method;
+}
+
+jobject LoadJavaModule (JavaEngine& engine, OmbrixObjects& objects, Module& module,
+                        const juce::String& classPath, const juce::String& source, juce::String& failure)
+{
+    if (! engine.initialized)
     {
-        jclass cls = engine.GetObjectClass (object);
-        jmethodID method = engine.GetMethodID (cls, name, signature);
-        engine.DeleteLocalRef (cls);
-        return method;
+        failure = "the Java engine did not start";
+        return nullptr;
     }
+    juce::String compilerOutput;
+    auto classes = EngineTestSupport::CompileJava ({ { classPath, source } }, compilerOutput);
+    if (classes == juce::File())
+    {
+        failure = compilerOutput;
+        return nullptr;
+    }
+    if (! IndexJarClasses (&engine, EngineTestSupport::MakeJar (EngineTestSupport::ClassFilesIn (classes)), classPath))
+    {
+        failure = "the classes could not be indexed";
+        return nullptr;
+    }
+    ModuleClassRecord record;
+    jobject javaModule = engine.LoadModuleClass (&objects, classPath, module.OmbrixComponent::componentID,
+                                            &record, false, nullptr);
+    if (javaModule == nullptr)
+    {
+        failure = "the module class did not load";
+        return nullptr;
+    }
+    engine.CallVoidMethod (javaModule, record.methods[ModuleClassRecord::initialize]);
+    return javaModule;
+}
+
+juce::String CallString (JavaEngine& engine, jobject object, const char* method)
+{
+    auto* env = engine.GetJNIEnv();
+    auto text = (jstring) engine.CallObjectMethod (object, MethodOf (engine, object, method, "()Ljava/lang/String;"));
+    if (text == nullptr)
+        return {};
+    auto result = JavaStringToString (env, text);
+    env->DeleteLocalRef (text);
+    return result;
 }
 
 Panel::Panel()
@@ -54,14 +97,12 @@ Panel::Panel()
 Panel::~Panel()
 {
     if (moduleObject != nullptr)
-    {
-        if (auto* env = engine.GetJNIEnv())
-            env->DeleteGlobalRef (moduleObject);
-    }
+        engine.ReleaseModuleObject (moduleClassPath, moduleObject);
     // The controls belong to the module's component tree.
     for (int i = module->getNumChildComponents(); --i >= 0;)
         if (auto* control = dynamic_cast<OmbrixComponent*> (module->getChildComponent (i)))
             control->ReleaseSkinAndDelete();
+    skins.clear();
     cabinet.RemoveModule (module.get());
     module.reset();
     objects.cabinetManager = nullptr;
@@ -69,57 +110,57 @@ Panel::~Panel()
 
 bool Panel::LoadModule (const juce::String& classPath, const juce::String& source, juce::String& failure)
 {
-    if (! engine.initialized)
-    {
-        failure = "the Java engine did not start";
-        return false;
-    }
-    juce::String compilerOutput;
-    auto classes = EngineTestSupport::CompileJava ({ { classPath, source } }, compilerOutput);
-    if (classes == juce::File())
-    {
-        failure = compilerOutput;
-        return false;
-    }
-    if (! IndexJarClasses (&engine, EngineTestSupport::MakeJar (EngineTestSupport::ClassFilesIn (classes)), classPath))
-    {
-        failure = "the classes could not be indexed";
-        return false;
-    }
-    ModuleClassRecord record;
-    jobject local = engine.LoadModuleClass (&objects, classPath, module->OmbrixComponent::componentID,
-                                            &record, false, nullptr);
-    if (local == nullptr)
-    {
-        failure = "the module class did not load";
-        return false;
-    }
-    moduleObject = engine.GetJNIEnv()->NewGlobalRef (local);
-    engine.CallVoidMethod (moduleObject, record.methods[ModuleClassRecord::initialize]);
-    return true;
+    moduleClassPath = classPath;
+    moduleObject = LoadJavaModule (engine, objects, *module, classPath, source, failure);
+    return moduleObject != nullptr;
+}
+
+jmethodID Panel::Method (const char* name, const char* signature)
+{
+    return MethodOf (engine, moduleObject, name, signature);
 }
 
 void Panel::Call (const char* method)
 {
-    engine.CallVoidMethod (moduleObject, Method (engine, moduleObject, method, "()V"));
+    engine.CallVoidMethod (moduleObject, Method (method, "()V"));
 }
 
 void Panel::CallWithDouble (const char* method, double argument)
 {
-    engine.CallVoidMethod (moduleObject, Method (engine, moduleObject, method, "(D)V"), (jdouble) argument);
+    engine.CallVoidMethod (moduleObject, Method (method, "(D)V"), (jdouble) argument);
+}
+
+void Panel::CallWithInt (const char* method, int argument)
+{
+    engine.CallVoidMethod (moduleObject, Method (method, "(I)V"), (jint) argument);
 }
 
 juce::String Panel::CallString (const char* method)
 {
+    return ControlsDisplay::CallString (engine, moduleObject, method);
+}
+
+int Panel::CallInt (const char* method)
+{
     auto* env = engine.GetJNIEnv();
-    auto text = (jstring) engine.CallObjectMethod (moduleObject, Method (engine, moduleObject, method, "()Ljava/lang/String;"));
-    if (text == nullptr)
-        return {};
-    const char* chars = env->GetStringUTFChars (text, nullptr);
-    juce::String result = juce::String::fromUTF8 (chars);
-    env->ReleaseStringUTFChars (text, chars);
-    env->DeleteLocalRef (text);
-    return result;
+    const int value = (int) env->CallIntMethod (moduleObject, Method (method, "()I"));
+    engine.CheckException (env);
+    return value;
+}
+
+jlong Panel::CallLong (const char* method)
+{
+    auto* env = engine.GetJNIEnv();
+    const jlong value = env->CallLongMethod (moduleObject, Method (method, "()J"));
+    engine.CheckException (env);
+    return value;
+}
+
+void Panel::AddSkin (const juce::String& name, const juce::String& skinType, const juce::String& path)
+{
+    auto* skin = skins.add (new Skin());
+    if (skin->LoadFromFile (path))
+        module->AddResourceLookup (name, skinType, skin->GetID());
 }
 
 juce::int64 Panel::NextEventTime()

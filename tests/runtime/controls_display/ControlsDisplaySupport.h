@@ -2,6 +2,7 @@
 
 #include "runtime/controls/Module.h"
 #include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/Skin.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine_display/WindowManagerAtoms.h"
@@ -13,6 +14,21 @@
 // windowing system would. Message thread.
 namespace ControlsDisplay
 {
+// A method of a Java object's class (null, the exception pending, when
+// there is none).
+jmethodID MethodOf (JavaEngine& engine, jobject object, const char* name, const char* signature);
+
+// Compiles the source as the class path with the real javac against
+// ombrix.jar, loads the class as the module of `objects` shown by `module`
+// and calls its Initialize. The engine's global reference to the Java module
+// object (given back with ReleaseModuleObject), or null with the reason when
+// any step fails.
+jobject LoadJavaModule (JavaEngine& engine, OmbrixObjects& objects, Module& module,
+                        const juce::String& classPath, const juce::String& source, juce::String& failure);
+
+// The text a Java method of no arguments answers; empty for null.
+juce::String CallString (JavaEngine& engine, jobject object, const char* method);
+
 class Panel
 {
 public:
@@ -26,7 +42,15 @@ public:
     // Calls a method of the Java module object.
     void Call (const char* method);
     void CallWithDouble (const char* method, double argument);
+    void CallWithInt (const char* method, int argument);
     juce::String CallString (const char* method);
+    int CallInt (const char* method);
+    jlong CallLong (const char* method);
+    jmethodID Method (const char* name, const char* signature);
+
+    // Gives the rack a skin file under a name and skin type, as a module's
+    // resource lookup would; Java then picks it with _SetSkin.
+    void AddSkin (const juce::String& name, const juce::String& skinType, const juce::String& path);
 
     // The control the module created under a name, or null.
     template <typename Control>
@@ -67,6 +91,8 @@ private:
     void Send (juce::Component& target, juce::Point<int> at, juce::ModifierKeys buttons);
     juce::int64 NextEventTime();
 
+    juce::String moduleClassPath;
+    juce::OwnedArray<Skin> skins;
     juce::int64 clockOffset = 0;
     juce::Point<int> lastPosition;
     juce::ModifierKeys heldButtons;

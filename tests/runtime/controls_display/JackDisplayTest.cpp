@@ -1,4 +1,6 @@
-#include "runtime/controls_display/JackDisplaySupport.h"
+#include "runtime/controls_display/ControlsDisplaySupport.h"
+#include "runtime/engine/EngineTestSupport.h"
+#include "runtime/engine_display/WindowManagerAtoms.h"
 #include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
@@ -10,7 +12,7 @@
 #include <atomic>
 #include <thread>
 
-using namespace JackDisplaySupport;
+using ControlsDisplay::MethodOf;
 
 namespace
 {
@@ -100,14 +102,6 @@ public class JackModule extends OmbrixModule
 }
 )java";
 
-jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
-{
-    jclass cls = engine.GetObjectClass (object);
-    jmethodID method = engine.GetMethodID (cls, name, signature);
-    engine.DeleteLocalRef (cls);
-    return method;
-}
-
 // A platter that notes whether the message thread was held when a jack was
 // attached to it.
 struct LockCheckingPlatter : OmbrixMultiJack
@@ -163,7 +157,7 @@ struct JackBench
         }
         delete platter;
         if (javaModule != nullptr)
-            engine->DeleteGlobalRef (javaModule);
+            engine->ReleaseModuleObject (moduleClassPath, javaModule);
         cabinet.RemoveModule (module.get());
         window.removeFromDesktop();
         module.reset();
@@ -173,32 +167,18 @@ struct JackBench
 
     bool Load()
     {
-        static std::shared_ptr<juce::MemoryBlock> jar;
-        engine = &Engine();
-        if (! engine->initialized)
-            return false;
-        if (jar == nullptr)
-        {
-            juce::String output;
-            jar = CompileToJar ({ { moduleClassPath, moduleSource } }, output);
-            if (jar == nullptr)
-            {
-                ADD_FAILURE() << output;
-                return false;
-            }
-            if (! IndexJarClasses (engine, jar, moduleClassPath))
-                return false;
-        }
-        ModuleClassRecord record;
-        javaModule = engine->LoadModuleClass (&objects, moduleClassPath, module->OmbrixComponent::componentID,
-                                              &record, false, nullptr);
+        engine = &EngineTestSupport::Engine();
+        juce::String failure;
+        javaModule = ControlsDisplay::LoadJavaModule (*engine, objects, *module, moduleClassPath, moduleSource, failure);
         if (javaModule == nullptr)
+        {
+            ADD_FAILURE() << failure;
             return false;
-        engine->CallVoidMethod (javaModule, record.methods[ModuleClassRecord::initialize]);
+        }
 
         // The platter's Java object is bound to the platter made here.
         auto* env = engine->GetJNIEnv();
-        jobject platterJava = engine->CallObjectMethod (javaModule, Method (*engine, javaModule, "GetPlatter", "()Lombrix/core/MultiJack;"));
+        jobject platterJava = engine->CallObjectMethod (javaModule, MethodOf (*engine, javaModule, "GetPlatter", "()Lombrix/core/MultiJack;"));
         if (platterJava == nullptr)
             return false;
         BindJavaPeer (platter, env->NewGlobalRef (platterJava));
@@ -223,7 +203,7 @@ struct JackBench
     jlong CallLong (const char* name, int argument)
     {
         auto* env = engine->GetJNIEnv();
-        auto value = env->CallLongMethod (javaModule, Method (*engine, javaModule, name, "(I)J"), (jint) argument);
+        auto value = env->CallLongMethod (javaModule, MethodOf (*engine, javaModule, name, "(I)J"), (jint) argument);
         engine->CheckException (env);
         return value;
     }
@@ -231,28 +211,24 @@ struct JackBench
     jlong CallLong (const char* name)
     {
         auto* env = engine->GetJNIEnv();
-        auto value = env->CallLongMethod (javaModule, Method (*engine, javaModule, name, "()J"));
+        auto value = env->CallLongMethod (javaModule, MethodOf (*engine, javaModule, name, "()J"));
         engine->CheckException (env);
         return value;
     }
 
     bool CallBool (const char* name)
     {
-        return engine->CallBooleanMethod (javaModule, Method (*engine, javaModule, name, "()Z"));
+        return engine->CallBooleanMethod (javaModule, MethodOf (*engine, javaModule, name, "()Z"));
     }
 
     void Call (const char* name)
     {
-        engine->CallVoidMethod (javaModule, Method (*engine, javaModule, name, "()V"));
+        engine->CallVoidMethod (javaModule, MethodOf (*engine, javaModule, name, "()V"));
     }
 
     juce::String TakeEvents()
     {
-        auto* env = engine->GetJNIEnv();
-        auto text = (jstring) engine->CallObjectMethod (javaModule, Method (*engine, javaModule, "TakeEvents", "()Ljava/lang/String;"));
-        auto result = JavaStringToString (env, text);
-        env->DeleteLocalRef (text);
-        return result;
+        return ControlsDisplay::CallString (*engine, javaModule, "TakeEvents");
     }
 
     // ---- The mouse, as the window's peer receives it from the X server.
@@ -426,8 +402,8 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     EXPECT_EQ (bench.TakeEvents(), "aout disconnect;ain disconnect;aout connect OmbrixAudioCable;");
     EXPECT_EQ (spare->GetCable(), aout->GetCable());
     EXPECT_EQ (ain->GetCableID(), 0);
-    EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, Method (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
-    EXPECT_TRUE (bench.engine->CallBooleanMethod (bench.javaModule, Method (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 1));
+    EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
+    EXPECT_TRUE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 1));
 }
 
 TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)

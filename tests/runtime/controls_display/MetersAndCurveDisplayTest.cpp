@@ -1,4 +1,4 @@
-#include "MetersDisplaySupport.h"
+#include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "runtime/controls/OmbrixVUMeter.h"
 #include "runtime/controls/OmbrixAnalogVUMeter.h"
 #include "runtime/controls/OmbrixDigitalCounter.h"
@@ -7,9 +7,12 @@
 #include "runtime/controls/MeterSkinFixtures.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <thread>
+#include <vector>
 
 using namespace MeterSkinFixtures;
+using ControlsDisplay::Panel;
 
 namespace
 {
@@ -152,10 +155,36 @@ void ExpectEdit (const std::array<float, 4>& edit, std::array<float, 4> expected
         EXPECT_NEAR (edit[i], expected[i], 1.0e-5f) << "coordinate " << i;
 }
 
+// Loads the panel's module; "%PACKAGE%" in the source is replaced by a
+// package of this panel's own, so that every panel defines fresh classes.
+bool LoadPanel (Panel& panel, juce::String& failure)
+{
+    static int nextPanel = 0;
+    const auto package = "meterspanel" + juce::String (++nextPanel);
+    return panel.LoadModule (package + "/MetersModule", juce::String (panelSource).replace ("%PACKAGE%", package), failure);
+}
+
+// Parses "a,b,c,d;a,b,c,d;" as the Java curve reports its edits.
+std::vector<std::array<float, 4>> ParseEdits (const juce::String& text)
+{
+    std::vector<std::array<float, 4>> edits;
+    for (const auto& item : juce::StringArray::fromTokens (text, ";", {}))
+    {
+        if (item.isEmpty())
+            continue;
+        auto numbers = juce::StringArray::fromTokens (item, ",", {});
+        std::array<float, 4> edit {};
+        for (int i = 0; i < 4 && i < numbers.size(); ++i)
+            edit[(size_t) i] = numbers[i].getFloatValue();
+        edits.push_back (edit);
+    }
+    return edits;
+}
+
 // The skins the panel's controls pick by name.
 struct PanelSkins
 {
-    explicit PanelSkins (JavaPanel& panel)
+    explicit PanelSkins (Panel& panel)
     {
         panel.AddSkin ("vu", "vert-vumeter", WriteVUMeterSkin (folder, false));
         panel.AddSkin ("needle", "analog-vumeter", WriteAnalogMeterSkin (folder, -45, 45, "ffff0000", 3));
@@ -168,8 +197,9 @@ struct PanelSkins
 
 TEST (MetersDisplay, JavaCreatesTheControlsAndDrivesTheirLevels)
 {
-    JavaPanel panel (panelSource);
-    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    Panel panel;
+    juce::String failure;
+    ASSERT_TRUE (LoadPanel (panel, failure)) << failure;
     PanelSkins skins (panel);
 
     auto* vu = panel.Find<OmbrixVUMeter> ("vu");
@@ -182,7 +212,7 @@ TEST (MetersDisplay, JavaCreatesTheControlsAndDrivesTheirLevels)
     ASSERT_NE (counter, nullptr);
     ASSERT_NE (noDigits, nullptr);
     ASSERT_NE (manyDigits, nullptr);
-    EXPECT_EQ (vu->getParentComponent(), panel.rack.module.get());
+    EXPECT_EQ (vu->getParentComponent(), panel.module.get());
     EXPECT_EQ (vu->displayName, "Level");
     EXPECT_EQ (needle->getBounds(), juce::Rectangle<int> (20, 0, 200, 100));
     EXPECT_TRUE (needle->isShowing());
@@ -216,7 +246,7 @@ TEST (MetersDisplay, JavaCreatesTheControlsAndDrivesTheirLevels)
     EXPECT_EQ (needleImage.getPixelAt (onNeedle (98), 98), juce::Colour (0xff000000));
 
     // Half scale stands straight up.
-    panel.Call ("ShowLevel", 50);
+    panel.CallWithInt ("ShowLevel", 50);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return needle->GetDisplayedLevel() == 0.5f; }));
     needleImage = needle->createComponentSnapshot (needle->getLocalBounds(), false, 1.0f);
     EXPECT_TRUE (isNeedle (needleImage.getPixelAt (100, 50)));
@@ -233,14 +263,15 @@ TEST (MetersDisplay, JavaCreatesTheControlsAndDrivesTheirLevels)
 
 TEST (MetersDisplay, AnLedEndsASingleBlinkDarkWhateverJavaSetMeanwhile)
 {
-    JavaPanel panel (panelSource);
-    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    Panel panel;
+    juce::String failure;
+    ASSERT_TRUE (LoadPanel (panel, failure)) << failure;
     PanelSkins skins (panel);
     panel.Call ("SkinAll");
     auto* led = panel.Find<OmbrixLED> ("led");
     ASSERT_NE (led, nullptr);
 
-    panel.Call ("Blink", 150);
+    panel.CallWithInt ("Blink", 150);
     EXPECT_EQ (led->GetLevel(), 1.0);
     EXPECT_EQ (PixelOf (*led, 5, 5), juce::Colour (0xffff0000));
     panel.Call ("Darken");
@@ -261,12 +292,13 @@ TEST (MetersDisplay, AnLedEndsASingleBlinkDarkWhateverJavaSetMeanwhile)
 
 TEST (MetersDisplay, CurveEditsUndoAndResetReachJava)
 {
-    JavaPanel panel (panelSource);
-    ASSERT_TRUE (panel.IsLoaded()) << panel.GetError();
+    Panel panel;
+    juce::String failure;
+    ASSERT_TRUE (LoadPanel (panel, failure)) << failure;
     auto* curve = panel.Find<OmbrixCurveControl> ("env");
     ASSERT_NE (curve, nullptr);
     ASSERT_NE (curve->onValueEditedMethod, nullptr);
-    auto& undo = panel.rack.cabinet.GetUndoManager();
+    auto& undo = panel.cabinet.GetUndoManager();
 
     // Colours: every state, or only the one named.
     panel.Call ("StyleCurve");

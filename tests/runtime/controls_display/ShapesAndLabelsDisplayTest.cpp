@@ -3,7 +3,7 @@
 // in a window; the test drives them from Java and with mouse and wheel
 // events, and checks what Java hears and what is drawn.
 
-#include "runtime/engine/EngineTestSupport.h"
+#include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/ControlTestSupport.h"
 #include "runtime/controls/OmbrixShapes.h"
@@ -11,11 +11,10 @@
 #include "runtime/controls/OmbrixImage.h"
 #include "runtime/controls/OmbrixLabel.h"
 #include "runtime/controls/ResourceManager.h"
-#include "runtime/engine_display/WindowManagerAtoms.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
-using namespace EngineTestSupport;
+using ControlsDisplay::MethodOf;
 
 namespace
 {
@@ -192,14 +191,6 @@ public class ControlsModule extends OmbrixModule
 }
 )";
 
-jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
-{
-    jclass cls = engine.GetObjectClass (object);
-    jmethodID method = engine.GetMethodID (cls, name, signature);
-    engine.DeleteLocalRef (cls);
-    return method;
-}
-
 template <typename Control>
 Control* FindChild (juce::Component& parent, int skip = 0)
 {
@@ -234,39 +225,18 @@ juce::Uuid IdOf (int n)
 
 TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
-    auto& engine = Engine();
-    ASSERT_TRUE (engine.initialized);
+    ControlsDisplay::Panel java;
+    juce::String failure;
+    ASSERT_TRUE (java.LoadModule ("testcontrols/ControlsModule", controlsModuleSource, failure)) << failure;
+    auto& engine = java.engine;
     auto* env = engine.GetJNIEnv();
+    jobject module = java.moduleObject;
 
-    juce::String compilerOutput;
-    auto classes = CompileJava ({ { "testcontrols/ControlsModule", controlsModuleSource } }, compilerOutput);
-    ASSERT_NE (classes, juce::File()) << compilerOutput;
+    auto call = [&] (const char* name) { java.Call (name); };
+    auto events = [&] { return java.CallString ("TakeEvents"); };
+    auto intCall = [&] (const char* name) { return java.CallInt (name); };
 
-    WindowManagerAtoms atoms;
-    TestRack rack;
-    rack.module->setSize (300, 200);
-    rack.module->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    rack.module->setVisible (true);
-
-    const juce::String classPath ("testcontrols/ControlsModule");
-    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (ClassFilesIn (classes)), classPath));
-    ModuleClassRecord record;
-    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
-                                             &record, false, nullptr);
-    ASSERT_NE (module, nullptr);
-
-    auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
-    auto events = [&]
-    {
-        auto text = (jstring) engine.CallObjectMethod (module, Method (engine, module, "TakeEvents", "()Ljava/lang/String;"));
-        auto result = JavaStringToString (env, text);
-        env->DeleteLocalRef (text);
-        return result;
-    };
-    auto intCall = [&] (const char* name) { return (int) env->CallIntMethod (module, Method (engine, module, name, "()I")); };
-
-    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
-    auto& panel = *rack.module;
+    auto& panel = *java.module;
     auto* ellipse = FindChild<OmbrixEllipse> (panel);
     auto* rectangle = FindChild<OmbrixRectangle> (panel);
     auto* line = FindChild<OmbrixLine> (panel);
@@ -276,9 +246,9 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     auto* number = FindChild<OmbrixLabel> (panel, 1);
     ASSERT_TRUE (ellipse && rectangle && line && bar && image && label && number);
     EXPECT_EQ (panel.getNumChildComponents(), 7);            // the stray ellipse found no module
-    EXPECT_EQ (env->CallLongMethod (module, Method (engine, module, "MissingID", "()J")), 0);
+    EXPECT_EQ (java.CallLong ("MissingID"), 0);
     EXPECT_EQ (ellipse->name, "ellipse");
-    EXPECT_EQ (ellipse->ownerModule.get(), rack.module.get());
+    EXPECT_EQ (ellipse->ownerModule.get(), java.module.get());
     EXPECT_EQ (label->getText(), "Hello");
     EXPECT_EQ (panel.getIndexOfChildComponent (number), 6);  // each new control on top
     EXPECT_NE (line->setRectangleMethod, nullptr);
@@ -314,7 +284,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (10, 100, 200, 16));
     auto barCalls = [&] (int low, int high, int thumb, int position)
     {
-        engine.CallVoidMethod (module, Method (engine, module, "BarCalls", "(IIII)V"), (jint) low, (jint) high, (jint) thumb, (jint) position);
+        engine.CallVoidMethod (module, MethodOf (engine, module, "BarCalls", "(IIII)V"), (jint) low, (jint) high, (jint) thumb, (jint) position);
     };
     barCalls (0, 100, 10, 200);
     EXPECT_EQ (bar->getCurrentRangeStart(), 90.0);
@@ -348,7 +318,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     bool self = false, children = false;
     bar->getInterceptsMouseClicks (self, children);
     EXPECT_TRUE (self);
-    engine.CallVoidMethod (module, Method (engine, module, "WantMouse", "(Z)V"), (jboolean) JNI_TRUE);
+    engine.CallVoidMethod (module, MethodOf (engine, module, "WantMouse", "(Z)V"), (jboolean) JNI_TRUE);
     bar->mouseDown (MouseAt (*bar, 150.0f, 8.0f, left));
     bar->mouseUp (MouseAt (*bar, 150.0f, 8.0f, left));
     heard = {};
@@ -378,7 +348,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     auto blue = PngBytes (juce::Colours::blue);
     jbyteArray bytes = env->NewByteArray ((jsize) blue.getSize());
     env->SetByteArrayRegion (bytes, 0, (jsize) blue.getSize(), static_cast<const jbyte*> (blue.getData()));
-    engine.CallVoidMethod (module, Method (engine, module, "Images", "([B)V"), bytes);
+    engine.CallVoidMethod (module, MethodOf (engine, module, "Images", "([B)V"), bytes);
     env->DeleteLocalRef (bytes);
     EXPECT_EQ (intCall ("Frames"), 3);
     EXPECT_EQ (intCall ("Frame"), 1);
@@ -396,9 +366,9 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
         framesSeen.addIfNotAlreadyThere (image->currentFrame.load());
         return framesSeen.size() == 3;
     }));
-    engine.CallVoidMethod (module, Method (engine, module, "StopAt", "(I)V"), (jint) 2);
+    engine.CallVoidMethod (module, MethodOf (engine, module, "StopAt", "(I)V"), (jint) 2);
     TestSupport::PumpUntil ([] { return false; }, 50);
-    EXPECT_EQ (env->CallIntMethod (module, Method (engine, module, "FrameFromThread", "()I")), 2);
+    EXPECT_EQ (env->CallIntMethod (module, MethodOf (engine, module, "FrameFromThread", "()I")), 2);
 
     // ---- Labels: Java's text comes back to the peer once per change.
     events();
@@ -422,9 +392,9 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     EXPECT_EQ (number->value, 50);
     EXPECT_EQ (number->getText(), "50");
     wheel.deltaY = 0.3f;
-    engine.CallVoidMethod (module, Method (engine, module, "Interval", "(I)V"), (jint) 5);
+    engine.CallVoidMethod (module, MethodOf (engine, module, "Interval", "(I)V"), (jint) 5);
     number->mouseWheelMove (MouseAt (*number, 5.0f, 5.0f, {}), wheel);
-    engine.CallVoidMethod (module, Method (engine, module, "Interval", "(I)V"), (jint) -3);   // ignored
+    engine.CallVoidMethod (module, MethodOf (engine, module, "Interval", "(I)V"), (jint) -3);   // ignored
     number->mouseWheelMove (MouseAt (*number, 5.0f, 5.0f, {}), wheel);
     EXPECT_EQ (number->value, 60);
     EXPECT_EQ (events(), "number 50;number 55;number 60;");
@@ -457,7 +427,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     call ("EllipseRed");   // the Java object names no control any more
 
     // After the exit signal, setters leave the controls alone.
-    rack.objects.exitThread->signalThreadShouldExit();
+    java.objects.exitThread->signalThreadShouldExit();
     call ("DrawShapes");
     EXPECT_EQ (rectangle->rectangleColor.getARGB(), 0xff00ff00u);
     barCalls (0, 100, 10, 70);
@@ -466,9 +436,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 
     for (auto* c : juce::Array<OmbrixComponent*> { rectangle, line, bar, image, label, number })
         c->ReleaseSkinAndDelete();
-    rack.module->removeFromDesktop();
     red = nullptr;
     green = nullptr;
     ResourceManager::DeleteInstance();
-    engine.ReleaseModuleObject (classPath, module);
 }
