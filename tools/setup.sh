@@ -43,17 +43,20 @@ build_all() {
   cmake --build "$build" -j "$(nproc)"
 }
 
-# Starts Xvfb on a free display number; prints the display name.
+# Starts Xvfb on a free display number; sets xvfb_display and xvfb_pid (in
+# this shell, so that the exit trap can stop it).
 start_xvfb() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X$n-lock" ] && continue
     # -noreset: the server keeps its atoms when the last client of one test
     # program disconnects, so the next program finds them.
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    # In a session of its own: a signal to this script's process group does
+    # not take the display away from a designer that is still saving.
+    setsid Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { echo ":$n"; return 0; }
+      [ -e "/tmp/.X11-unix/X$n" ] && { xvfb_display=":$n"; return 0; }
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -62,6 +65,7 @@ start_xvfb() {
 }
 
 xvfb_pid=""
+xvfb_display=""
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap stop_xvfb EXIT
 
@@ -71,13 +75,27 @@ build_all
 case "$mode" in
   run)
     if [ -z "${DISPLAY:-}" ]; then
-      export DISPLAY="$(start_xvfb)"
+      start_xvfb || { echo "Xvfb could not be started" >&2; exit 1; }
+      export DISPLAY="$xvfb_display"
       echo "No display: the designer runs under Xvfb on $DISPLAY"
     fi
-    "$build/bin/trellane" "${@:2}"
+    # A termination request goes to the designer, which saves and quits; the
+    # display it runs on is stopped only after it has gone.
+    "$build/bin/trellane" "${@:2}" &
+    designer=$!
+    trap 'kill -TERM "$designer" 2>/dev/null || true' TERM INT
+    status=0
+    while kill -0 "$designer" 2>/dev/null; do
+      # A trapped signal ends a wait early; the designer's own status is the
+      # one of the last wait.
+      status=0
+      wait "$designer" || status=$?
+    done
+    exit "$status"
     ;;
   test)
-    export DISPLAY="$(start_xvfb)"
+    start_xvfb || { echo "Xvfb could not be started" >&2; exit 1; }
+    export DISPLAY="$xvfb_display"
     cd "$build"
     ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;
