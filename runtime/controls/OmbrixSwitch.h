@@ -33,7 +33,7 @@ public:
     // changes nothing and tells Java nothing.
     void SetNormalizedValue (double proportion, bool updateDisplay, bool notifyJava, bool notifyListeners) override;
     double ProportionToValue (double proportion) override;
-    // Linear: the states take equal shares of the travel.
+    // Linear, whatever skew the range has.
     double GetNormalizedValue() override { return LinearProportionOfValue(); }
     bool CanEditValue() override { return false; }
 
