@@ -1,8 +1,6 @@
 #include "runtime/controls/OmbrixKnob.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/Module.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
 
 namespace
 {
@@ -11,8 +9,7 @@ namespace
 }
 
 OmbrixKnob::OmbrixKnob (OmbrixObjects* globalsRecord)
-    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
-      OmbrixComponent (globalsRecord, this)
+    : OmbrixValueSlider (globalsRecord, juce::Slider::RotaryVerticalDrag)
 {
     knobBack.SetOwner (this);
     knobTop.SetOwner (this);
@@ -22,11 +19,7 @@ OmbrixKnob::OmbrixKnob (OmbrixObjects* globalsRecord)
     knobTop.roundDisabledOverlay = true;
 
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-    setViewportIgnoreDragFlag (true);
-    setBufferedToImage (true);
     setRange (0.0, 10.0);
-    canBeAutomated = true;
-    addListener (this);
     setLookAndFeel (this);
 }
 
@@ -119,118 +112,17 @@ double OmbrixKnob::Snap (double v) const
 
 double OmbrixKnob::ProportionToValue (double p)
 {
-    const double minimum = getMinimum();
-    return Snap (minimum + (GetMaximumPrime() - minimum) * p);
-}
-
-double OmbrixKnob::GetNormalizedValue()
-{
-    if (getSkewFactor() != 1.0)
-        return valueToProportionOfLength (getValue());
-    const double minimum = getMinimum();
-    const double span = GetMaximumPrime() - minimum;
-    return span > 0.0 ? juce::jlimit (0.0, 1.0, (getValue() - minimum) / span) : 0.0;
-}
-
-void OmbrixKnob::TellJava (double v)
-{
-    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
-        ValueControlSupport::CallJavaSetValue (*this, javaSetValue, v);
-}
-
-void OmbrixKnob::SetValue (double x, bool updateDisplay, bool notifyJava)
-{
-    if (mouseIsDown)
-        return;
-    x = Snap (x);
-    if (updateDisplay && x != getValue())
-    {
-        skipJava = true;
-        setValue (x, juce::sendNotificationSync);
-        // The range may have kept the value where it was, so that no change
-        // came through to use the flag up.
-        skipJava = false;
-    }
-    if (notifyJava)
-        TellJava (x);
+    return Snap (ValueAtProportion (p));
 }
 
 void OmbrixKnob::SetNormalizedValue (double p, bool updateDisplay, bool notifyJava, bool notifyListeners)
 {
     if (mouseIsDown)
         return;
-    const double minimum = getMinimum();
-    const double span = GetMaximumPrime() - minimum;
-    if (getSkewFactor() != 1.0 && span != 0.0)
-        p = (proportionOfLengthToValue (p) - minimum) / span;
-    const double v = Snap (minimum + span * p);
-    if (updateDisplay && v != getValue())
-    {
-        if (notifyListeners)
-        {
-            skipJava = true;
-            setValue (v, juce::sendNotificationSync);
-            skipJava = false;
-        }
-        else
-        {
-            setValue (v, juce::dontSendNotification);
-        }
-    }
-    if (notifyJava)
-        TellJava (v);
+    ApplyValue (Snap (ValueAtTravel (p)), updateDisplay, notifyJava, notifyListeners);
 }
 
-void OmbrixKnob::AfterValueChangeTooltip (bool)
-{
-    // The rack of this program keeps no value tooltip; the suppression is
-    // used up all the same.
-    suppressNextValueTooltip = false;
-}
-
-void OmbrixKnob::sliderValueChanged (juce::Slider*)
-{
-    if (! isEnabled())
-        return;
-    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
-    {
-        if (skipJava)
-            skipJava = false;
-        else
-            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, getValue());
-    }
-    if (globals != nullptr && IsVisibleInWindow() && ! (mouseIsDown && ! dragging))
-        AfterValueChangeTooltip (doubleClicked);
-}
-
-// ---- Undo
-
-void OmbrixKnob::startedDragging()
-{
-    valueAtDragStart = getValue();
-    if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
-        undo->beginNewTransaction ("Set " + displayName);
-}
-
-void OmbrixKnob::stoppedDragging()
-{
-    auto* undo = ValueControlSupport::UndoManagerFor (*this);
-    if (undo != nullptr && getValue() != valueAtDragStart)
-        undo->perform (new OmbrixComponentUndo (globals, *this, valueAtDragStart, getValue(), 1));
-}
-
-// ---- State and skin
-
-void OmbrixKnob::SaveState (juce::ValueTree& state)
-{
-    ValueControlSupport::SaveValue (*this, state, getValue());
-}
-
-void OmbrixKnob::RestoreState (juce::ValueTree& state)
-{
-    if (name.isNotEmpty() && state.hasProperty (name))
-        SetValueThreadSafe ((double) state.getProperty (name), true, true);
-}
+// ---- Skin
 
 void OmbrixKnob::CollectResources (juce::Array<OmbResource*>& out)
 {
@@ -242,12 +134,6 @@ void OmbrixKnob::ApplySkin (Skin& newSkin)
 {
     knobBack.LoadFromSkin (newSkin, "knobBack");
     knobTop.LoadFromSkin (newSkin, "knobTop");
-}
-
-void OmbrixKnob::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
 }
 
 // ---- Mouse
@@ -264,47 +150,13 @@ void OmbrixKnob::mouseDown (const juce::MouseEvent& e)
     NotifyJavaMouseDown (e);
 }
 
-void OmbrixKnob::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    dragging = true;
-    juce::Slider::mouseDrag (e);
-    NotifyJavaMouseMove (e);
-}
-
-void OmbrixKnob::mouseUp (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    dragging = false;
-    if (IsRightClickOrLongPress (e) && globals != nullptr && ! e.mouseWasDraggedSinceMouseDown())
-    {
-        mouseIsDown = false;
-        ShowContextMenu (e.getScreenPosition(), false, true);
-    }
-    juce::Slider::mouseUp (e);
-    mouseIsDown = false;
-    doubleClicked = false;
-    NotifyJavaMouseUp (e);
-}
-
 void OmbrixKnob::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
     mouseIsDown = false;
     doubleClicked = true;
-    juce::Slider::mouseDoubleClick (e);
-    NotifyJavaDoubleClick (e);
-}
-
-void OmbrixKnob::mouseMove (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseMove (e);
-    NotifyJavaMouseMove (e);
+    OmbrixValueSlider::mouseDoubleClick (e);
 }
 
 void OmbrixKnob::mouseExit (const juce::MouseEvent& e)

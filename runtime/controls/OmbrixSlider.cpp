@@ -1,8 +1,6 @@
 #include "runtime/controls/OmbrixSlider.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/Module.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
 
 namespace
 {
@@ -10,18 +8,13 @@ namespace
 }
 
 OmbrixSlider::OmbrixSlider (OmbrixObjects* globalsRecord, bool vertical)
-    : juce::Slider (vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal, juce::Slider::NoTextBox),
-      OmbrixComponent (globalsRecord, this)
+    : OmbrixValueSlider (globalsRecord, vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal)
 {
     trackImages.SetOwner (this);
     filledTrackImages.SetOwner (this);
     handleImages.SetOwner (this);
     setRange (0.0, 1.0, 0.0);
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-    setViewportIgnoreDragFlag (true);
-    setBufferedToImage (true);
-    canBeAutomated = true;
-    addListener (this);
     setLookAndFeel (this);
 }
 
@@ -116,118 +109,22 @@ void OmbrixSlider::resized()
 
 // ---- Values
 
-double OmbrixSlider::ProportionToValue (double p)
+double OmbrixSlider::ValueForJava (double v) const
 {
-    const double minimum = getMinimum();
-    return minimum + (juce::jmax (getMaximum(), minimum) - minimum) * p;
-}
-
-double OmbrixSlider::GetNormalizedValue()
-{
-    if (getSkewFactor() != 1.0)
-        return valueToProportionOfLength (getValue());
-    const double minimum = getMinimum();
-    const double span = juce::jmax (getMaximum(), minimum) - minimum;
-    return span > 0.0 ? juce::jlimit (0.0, 1.0, (getValue() - minimum) / span) : 0.0;
-}
-
-void OmbrixSlider::TellJava (double v)
-{
-    if (javaSetValue == nullptr || ! ValueControlSupport::JavaAllowed (*this))
-        return;
-    if (storedInterval != 0.0)
-        v = SnapToInterval (v);
-    ValueControlSupport::CallJavaSetValue (*this, javaSetValue, v);
-}
-
-void OmbrixSlider::SetValue (double x, bool updateDisplay, bool notifyJava)
-{
-    if (mouseIsDown)
-        return;
-    if (updateDisplay && x != getValue())
-    {
-        skipJava = true;
-        setValue (x, juce::sendNotificationSync);
-        // The range may have kept the value where it was.
-        skipJava = false;
-    }
-    if (notifyJava)
-        TellJava (x);
+    return storedInterval != 0.0 ? SnapToInterval (v) : v;
 }
 
 void OmbrixSlider::SetNormalizedValue (double p, bool updateDisplay, bool notifyJava, bool notifyListeners)
 {
     if (! isEnabled() || mouseIsDown)
         return;
-    const double minimum = getMinimum();
-    const double span = juce::jmax (getMaximum(), minimum) - minimum;
-    if (getSkewFactor() != 1.0 && span != 0.0)
-        p = (proportionOfLengthToValue (p) - minimum) / span;
-    const double v = minimum + span * p;
+    const double v = ValueAtTravel (p);
     if (v == getValue())
         return;
-    if (updateDisplay)
-    {
-        if (notifyListeners)
-        {
-            skipJava = true;
-            setValue (v, juce::sendNotificationSync);
-            skipJava = false;
-        }
-        else
-        {
-            setValue (v, juce::dontSendNotification);
-        }
-    }
-    if (notifyJava)
-        TellJava (v);
+    ApplyValue (v, updateDisplay, notifyJava, notifyListeners);
 }
 
-void OmbrixSlider::sliderValueChanged (juce::Slider*)
-{
-    if (! isEnabled())
-        return;
-    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
-    {
-        if (skipJava)
-            skipJava = false;
-        else
-            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, getValue());
-    }
-    // The rack of this program keeps no value tooltip; the suppression is
-    // used up all the same.
-    if (globals != nullptr && IsVisibleInWindow() && ! (mouseIsDown && ! dragging))
-        suppressNextValueTooltip = false;
-}
-
-// ---- Undo
-
-void OmbrixSlider::startedDragging()
-{
-    valueAtDragStart = getValue();
-    if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
-        undo->beginNewTransaction ("Set " + displayName);
-}
-
-void OmbrixSlider::stoppedDragging()
-{
-    auto* undo = ValueControlSupport::UndoManagerFor (*this);
-    if (undo != nullptr && getValue() != valueAtDragStart)
-        undo->perform (new OmbrixComponentUndo (globals, *this, valueAtDragStart, getValue(), 1));
-}
-
-// ---- State and skin
-
-void OmbrixSlider::SaveState (juce::ValueTree& state)
-{
-    ValueControlSupport::SaveValue (*this, state, getValue());
-}
-
-void OmbrixSlider::RestoreState (juce::ValueTree& state)
-{
-    if (name.isNotEmpty() && state.hasProperty (name))
-        SetValueThreadSafe ((double) state.getProperty (name), true, true);
-}
+// ---- Skin
 
 void OmbrixSlider::ApplySkin (Skin& newSkin)
 {
@@ -237,24 +134,7 @@ void OmbrixSlider::ApplySkin (Skin& newSkin)
     UpdateHandleRatio();
 }
 
-void OmbrixSlider::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 // ---- Mouse
-
-void OmbrixSlider::mouseDown (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    mouseIsDown = true;
-    // No mapping or remote-control learning runs in this program.
-    if (! IsRightClickOrLongPress (e))
-        juce::Slider::mouseDown (e);
-    NotifyJavaMouseDown (e);
-}
 
 void OmbrixSlider::mouseDrag (const juce::MouseEvent& e)
 {
@@ -266,56 +146,6 @@ void OmbrixSlider::mouseDrag (const juce::MouseEvent& e)
         juce::Slider::mouseDrag (e);
     }
     NotifyJavaMouseMove (e);
-}
-
-void OmbrixSlider::mouseUp (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    dragging = false;
-    if (IsRightClickOrLongPress (e) && ! e.mouseWasDraggedSinceMouseDown() && globals != nullptr)
-    {
-        mouseIsDown = false;
-        ShowContextMenu (e.getScreenPosition(), false, true);
-    }
-    juce::Slider::mouseUp (e);
-    mouseIsDown = false;
-    NotifyJavaMouseUp (e);
-}
-
-void OmbrixSlider::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseDoubleClick (e);
-    NotifyJavaDoubleClick (e);
-}
-
-void OmbrixSlider::mouseMove (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseMove (e);
-    NotifyJavaMouseMove (e);
-}
-
-void OmbrixSlider::mouseEnter (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    hovering = true;
-    juce::Slider::mouseEnter (e);
-    repaint();
-}
-
-void OmbrixSlider::mouseExit (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    hovering = false;
-    juce::Slider::mouseExit (e);
-    repaint();
-    NotifyJavaMouseExit (e);
 }
 
 // ---- Drawing

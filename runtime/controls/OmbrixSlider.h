@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/OmbrixValueSlider.h"
 #include "runtime/controls/SkinImageSet.h"
 
 // The linear fader a Java module puts on its panel, horizontal or vertical:
@@ -10,10 +10,7 @@
 // every drag is one undo step.
 //
 // Message thread, except the base's thread-safe setters.
-class OmbrixSlider : public juce::Slider,
-                     public OmbrixComponent,
-                     public juce::Slider::Listener,
-                     public juce::LookAndFeel_V4
+class OmbrixSlider : public OmbrixValueSlider
 {
 public:
     OmbrixSlider (OmbrixObjects* globals, bool vertical);
@@ -39,57 +36,35 @@ public:
     Layout ComputeLayout (double proportion) const;
 
     // ---- OmbrixComponent
-    bool SavesState() override { return true; }
-    void RestoreState (juce::ValueTree& state) override;
-    void SaveState (juce::ValueTree& state) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return isVertical() ? "vert-slider" : "horiz-slider"; }
-    void ReleaseSkinAndDelete() override;
-    void SetValue (double value, bool updateDisplay, bool notifyJava) override;
+    // Ignored while disabled; a proportion that lands on the current value
+    // changes nothing and tells Java nothing.
     void SetNormalizedValue (double proportion, bool updateDisplay, bool notifyJava, bool notifyListeners) override;
-    double ProportionToValue (double proportion) override;
-    double GetNormalizedValue() override;
-    double GetValue() override { return getValue(); }
-    bool IsRandomizable() override { return true; }
-    bool CanEditValue() override { return true; }
-    bool ShowsValueTooltip() override { return true; }
-    bool IsInteractive() override { return true; }
+    double ProportionToValue (double proportion) override { return ValueAtProportion (proportion); }
 
     // ---- JUCE
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
+    // Only the left button drags.
     void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
     void resized() override;
-    void startedDragging() override;
-    void stoppedDragging() override;
-    void sliderValueChanged (juce::Slider*) override;
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                            float minPosition, float maxPosition, juce::Slider::SliderStyle, juce::Slider&) override;
-    juce::String getTooltip() override { return GetValueText(); }
 
-    jmethodID javaSetValue = nullptr;
     SkinImageSet trackImages, filledTrackImages, handleImages;
     float handleRatio = 0.2f;
     int handleWidth = 0, handleHeight = 0;
     bool explicitHandleSize = false;
     int trackThickness = 0;
     bool explicitTrackThickness = false;
-    bool hovering = false;
-    double valueAtDragStart = 0.0;
-    bool mouseIsDown = false;
-    bool dragging = false;
-    bool skipJava = false;
     double storedMinimum = 0.0, storedMaximum = 0.0, storedInterval = 0.0;
     int minimumBlankPixels = 0, maximumBlankPixels = 0;
 
+protected:
+    // Java hears values on the stored range's grid.
+    double ValueForJava (double value) const override;
+
 private:
     void UpdateHandleRatio();
-    void TellJava (double value);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixSlider)
     JUCE_DECLARE_NON_COPYABLE (OmbrixSlider)

@@ -1,19 +1,13 @@
 #include "runtime/controls/OmbrixSwitch.h"
 #include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
 #include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
 
 OmbrixSwitch::OmbrixSwitch (OmbrixObjects* globalsRecord)
-    : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
-      OmbrixComponent (globalsRecord, this)
+    : OmbrixValueSlider (globalsRecord, juce::Slider::LinearVertical)
 {
     setSliderSnapsToMousePosition (false);
     setMouseDragSensitivity (40);
-    setBufferedToImage (true);
-    setViewportIgnoreDragFlag (true);
-    canBeAutomated = true;
-    addListener (this);
     setLookAndFeel (this);
 }
 
@@ -89,116 +83,24 @@ void OmbrixSwitch::ApplySkin (Skin& newSkin)
     }
 }
 
-void OmbrixSwitch::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
-void OmbrixSwitch::SaveState (juce::ValueTree& state)
-{
-    ValueControlSupport::SaveValue (*this, state, getValue());
-}
-
-void OmbrixSwitch::RestoreState (juce::ValueTree& state)
-{
-    if (name.isNotEmpty() && state.hasProperty (name))
-        SetValueThreadSafe ((double) state.getProperty (name), true, true);
-}
-
 // ---- Values
-
-double OmbrixSwitch::GetNormalizedValue()
-{
-    const double minimum = getMinimum();
-    const double span = juce::jmax (getMaximum(), minimum) - minimum;
-    return span > 0.0 ? juce::jlimit (0.0, 1.0, (getValue() - minimum) / span) : 0.0;
-}
 
 double OmbrixSwitch::ProportionToValue (double p)
 {
     return ProportionToState (p, getMinimum(), getMaximum());
 }
 
-void OmbrixSwitch::TellJava (double v)
-{
-    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
-        ValueControlSupport::CallJavaSetValue (*this, javaSetValue, v);
-}
-
-void OmbrixSwitch::SetValue (double x, bool updateDisplay, bool notifyJava)
-{
-    if (mouseIsDown)
-        return;
-    const double v = (double) (int) x;
-    if (updateDisplay && v != getValue())
-    {
-        skipJava = true;
-        setValue (v, juce::sendNotificationSync);
-        // The range may have kept the value where it was.
-        skipJava = false;
-    }
-    if (notifyJava)
-        TellJava (v);
-}
-
 void OmbrixSwitch::SetNormalizedValue (double p, bool updateDisplay, bool notifyJava, bool notifyListeners)
 {
     if (! isEnabled() || mouseIsDown)
         return;
-    const double minimum = getMinimum();
-    const double v = (double) (int) (minimum + (juce::jmax (getMaximum(), minimum) - minimum) * p);
+    const double v = LegalValue (ValueAtProportion (p));
     if (v == GetValue())
         return;
-    if (updateDisplay && v != getValue())
-    {
-        if (notifyListeners)
-        {
-            skipJava = true;
-            setValue (v, juce::sendNotificationSync);
-            skipJava = false;
-        }
-        else
-        {
-            setValue (v, juce::dontSendNotification);
-        }
-    }
-    if (notifyJava)
-        TellJava (v);
+    ApplyValue (v, updateDisplay, notifyJava, notifyListeners);
 }
 
-void OmbrixSwitch::sliderValueChanged (juce::Slider*)
-{
-    if (! isEnabled())
-        return;
-    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
-    {
-        if (skipJava)
-            skipJava = false;
-        else
-            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, getValue());
-    }
-    // The rack of this program keeps no value tooltip; the suppression is
-    // used up all the same.
-    if (globals != nullptr && IsVisibleInWindow() && ! (mouseIsDown && ! dragged))
-        suppressNextValueTooltip = false;
-}
-
-// ---- Undo
-
-void OmbrixSwitch::startedDragging()
-{
-    valueAtDragStart = getValue();
-    if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
-        undo->beginNewTransaction (TRANS ("Set") + " " + displayName);
-}
-
-void OmbrixSwitch::stoppedDragging()
-{
-    auto* undo = ValueControlSupport::UndoManagerFor (*this);
-    if (undo != nullptr && getValue() != valueAtDragStart)
-        undo->perform (new OmbrixComponentUndo (globals, *this, valueAtDragStart, getValue(), 1));
-}
+// ---- Click stepping
 
 void OmbrixSwitch::StepOnClick()
 {
@@ -218,59 +120,12 @@ void OmbrixSwitch::StepOnClick()
 
 // ---- Mouse
 
-void OmbrixSwitch::mouseEnter (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    mouseOver = true;
-    juce::Slider::mouseMove (e);
-    repaint();
-}
-
-void OmbrixSwitch::mouseExit (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    mouseOver = false;
-    juce::Slider::mouseExit (e);
-    repaint();
-    NotifyJavaMouseExit (e);
-}
-
-void OmbrixSwitch::mouseMove (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseMove (e);
-    NotifyJavaMouseMove (e);
-}
-
-void OmbrixSwitch::mouseDown (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    mouseIsDown = true;
-    // No mapping learning runs in this program.
-    if (! IsRightClickOrLongPress (e))
-        juce::Slider::mouseDown (e);
-    NotifyJavaMouseDown (e);
-}
-
-void OmbrixSwitch::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    dragged = true;
-    juce::Slider::mouseDrag (e);
-    NotifyJavaMouseMove (e);
-}
-
 void OmbrixSwitch::mouseUp (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
     const bool wasDragged = e.mouseWasDraggedSinceMouseDown();
-    dragged = false;
+    dragging = false;
     if (IsRightClickOrLongPress (e))
     {
         if (! wasDragged)
@@ -288,11 +143,6 @@ void OmbrixSwitch::mouseUp (const juce::MouseEvent& e)
     NotifyJavaMouseUp (e);
 }
 
-void OmbrixSwitch::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    NotifyJavaDoubleClick (e);
-}
-
 // ---- Drawing
 
 void OmbrixSwitch::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
@@ -301,6 +151,6 @@ void OmbrixSwitch::drawLinearSlider (juce::Graphics& g, int, int, int, int, floa
     const int index = (int) getValue();
     if (index < 0 || index >= stateImages.size())
         return;
-    const int state = ! isEnabled() ? 3 : (mouseOver ? 1 : 0);
+    const int state = ! isEnabled() ? 3 : (hovering ? 1 : 0);
     stateImages[index]->Draw (g, state, false, 0.0f, getLocalBounds());
 }

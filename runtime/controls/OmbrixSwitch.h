@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/OmbrixValueSlider.h"
 #include "runtime/controls/SkinImageSet.h"
 
 // The multi-position switch a Java module puts on its panel: one state per
@@ -11,10 +11,7 @@
 //
 // Message thread, except GetNumStates (any thread, no lock) and the base's
 // thread-safe setters.
-class OmbrixSwitch : public juce::Slider,
-                     public OmbrixComponent,
-                     public juce::Slider::Listener,
-                     public juce::LookAndFeel_V4
+class OmbrixSwitch : public OmbrixValueSlider
 {
 public:
     explicit OmbrixSwitch (OmbrixObjects* globals);
@@ -30,52 +27,39 @@ public:
     static double ProportionToState (double proportion, double minimum, double maximum);
 
     // ---- OmbrixComponent
-    bool SavesState() override { return true; }
-    void SaveState (juce::ValueTree& state) override;
-    void RestoreState (juce::ValueTree& state) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return "switch"; }
-    void ReleaseSkinAndDelete() override;
-    void SetValue (double value, bool updateDisplay, bool notifyJava) override;
+    // Ignored while disabled; a proportion that lands on the current state
+    // changes nothing and tells Java nothing.
     void SetNormalizedValue (double proportion, bool updateDisplay, bool notifyJava, bool notifyListeners) override;
     double ProportionToValue (double proportion) override;
-    double GetNormalizedValue() override;
-    double GetValue() override { return getValue(); }
-    bool IsRandomizable() override { return true; }
+    // Linear, whatever skew the range has.
+    double GetNormalizedValue() override { return LinearProportionOfValue(); }
     bool CanEditValue() override { return false; }
-    bool ShowsValueTooltip() override { return true; }
-    bool IsInteractive() override { return true; }
 
     // ---- JUCE
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
+    // A release that did not move steps the switch; a popup-menu release
+    // opens the value menu whether or not there is a globals record.
     void mouseUp (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    // Only tells Java: the switch returns to its initial state on an
+    // Alt-click, not on a double click.
+    void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
     void resized() override { juce::Slider::resized(); }
-    void startedDragging() override;
-    void stoppedDragging() override;
-    void sliderValueChanged (juce::Slider*) override;
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                            float minPosition, float maxPosition, juce::Slider::SliderStyle, juce::Slider&) override;
-    juce::String getTooltip() override { return GetValueText(); }
 
     juce::OwnedArray<SkinImageSet> stateImages;
-    jmethodID javaSetValue = nullptr;
-    bool mouseOver = false;
     std::atomic<int> numStates { 0 };
-    double valueAtDragStart = 0.0;
-    bool mouseIsDown = false;
-    bool dragged = false;
-    bool skipJava = false;
     int stepDirection = 1;
+
+protected:
+    // The value is a whole state number.
+    double LegalValue (double requested) const override { return (double) (int) requested; }
+    // Names the step after the control in the language of the program.
+    juce::String DragTransactionName() const override { return TRANS ("Set") + " " + displayName; }
 
 private:
     void StepOnClick();
-    void TellJava (double value);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixSwitch)
     JUCE_DECLARE_NON_COPYABLE (OmbrixSwitch)
