@@ -41,8 +41,20 @@ int OmbrixSwitch::NextState (int current, int count, int& direction)
     return next;
 }
 
+double OmbrixSwitch::LegalValue (double requested) const
+{
+    const double minimum = getMinimum();
+    const double maximum = juce::jmax (minimum, getMaximum());
+    if (std::isnan (requested))
+        return minimum;
+    return (double) (int) juce::jlimit (minimum, maximum, requested);
+}
+
 double OmbrixSwitch::ProportionToState (double p, double minimum, double maximum)
 {
+    // A proportion lies in 0..1; what lies outside would not survive the cut
+    // to a whole number.
+    p = std::isnan (p) ? 0.0 : juce::jlimit (0.0, 1.0, p);
     const double maximumPrime = juce::jmax (minimum, maximum);
     const int m = (int) (maximumPrime - minimum);
     const int k = (int) ((m + 1) * p);

@@ -54,7 +54,9 @@ public:
 
 protected:
     // The value is a whole state number.
-    double LegalValue (double requested) const override { return (double) (int) requested; }
+    // A whole state within the range; NaN or a value beyond the range (from
+    // Java) would not survive the cut to a whole number.
+    double LegalValue (double requested) const override;
     // Names the step after the control in the language of the program.
     juce::String DragTransactionName() const override { return TRANS ("Set") + " " + displayName; }
 

@@ -98,3 +98,31 @@ TEST (ValueSliderRules, HoverAndDoubleClickFollowEachControlsOwnRule)
         EXPECT_FALSE (t.c.hovering);
     }
 }
+
+// Values from Java that are not a state of the switch: NaN, beyond its range
+// or beyond what a whole number holds. The switch shows, and would tell Java,
+// a state within its range.
+TEST (ValueSliderRules, SwitchKeepsValuesFromJavaWithinItsStates)
+{
+    Controls controls;
+    auto& selector = controls.selector;
+    struct Case { double requested; double expected; };
+    const Case cases[] = {
+        { std::nan (""), 0.0 },
+        { 7.0, 3.0 },
+        { -2.0, 0.0 },
+        { 1.0e12, 3.0 },
+        { -1.0e12, 0.0 },
+        { 2.9, 2.0 } };
+    for (const auto& t : cases)
+    {
+        SCOPED_TRACE (t.requested);
+        selector.SetValue (t.requested, true, false);
+        EXPECT_DOUBLE_EQ (selector.getValue(), t.expected);
+    }
+    struct Proportion { double p; double expected; };
+    const Proportion proportions[] = { { std::nan (""), 0.0 }, { -1.0e12, 0.0 }, { 1.0e12, 3.0 },
+                                       { std::numeric_limits<double>::infinity(), 3.0 }, { 0.5, 2.0 } };
+    for (const auto& t : proportions)
+        EXPECT_DOUBLE_EQ (OmbrixSwitch::ProportionToState (t.p, 0.0, 3.0), t.expected) << t.p;
+}
