@@ -96,6 +96,13 @@ case "$mode" in
   test)
     start_xvfb || { echo "Xvfb could not be started" >&2; exit 1; }
     export DISPLAY="$xvfb_display"
+    # The runtime controls' tests, whose producer threads post updates while
+    # controls are deleted, once more under ThreadSanitizer (any report fails).
+    tsan_build="$build-tsan"
+    cmake -S "$repo" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLANE_TSAN=ON >/dev/null
+    cmake --build "$tsan_build" --target controls_tests -j "$(nproc)"
+    echo "Runtime control tests under ThreadSanitizer:"
+    TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan_build/bin/controls_tests" --gtest_brief=1
     cd "$build"
     ctest --output-on-failure -j "$(nproc)" --timeout 600
     ;;

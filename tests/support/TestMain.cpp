@@ -35,6 +35,11 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     int result = RUN_ALL_TESTS();
 
+    // The framework's timer thread and message queue end here, not among the
+    // static destructors, where the timer thread could still be running.
+    juce::DeletedAtShutdown::deleteAll();
+    juce::MessageManager::deleteInstance();
+
     if (std::getenv ("TRELLANE_KEEP_TEST_ROOT") == nullptr)
         root.deleteRecursively();
     return result;
