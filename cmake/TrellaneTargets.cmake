@@ -27,7 +27,9 @@ endfunction()
 function(trellane_test name)
   # SERIAL: the tests check keyboard focus, which a window of a test running
   # beside them on the same display would take away.
-  cmake_parse_arguments(ARG "SERIAL" "" "DIRS;LIBS;LABELS" ${ARGN})
+  # ALONE: tests left out of the discovered list, registered by the caller
+  # as tests that run alone.
+  cmake_parse_arguments(ARG "SERIAL" "" "DIRS;LIBS;LABELS;ALONE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -46,7 +48,13 @@ function(trellane_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
+  set(filter "")
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    set(filter TEST_FILTER "-${alone}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    ${filter}
     PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
