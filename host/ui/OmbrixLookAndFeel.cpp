@@ -40,11 +40,6 @@ juce::String RadioUnchosenSvg (const juce::String& ringColour)
            + ringColour + "\"/></svg>";
 }
 
-bool IsRoundStyle (const juce::Component& c)
-{
-    return c.getProperties()["style"].toString() == "round";
-}
-
 bool HasFocusInside (const juce::Component& c)
 {
     return c.hasKeyboardFocus (true);
@@ -224,6 +219,24 @@ juce::Colour OmbrixLookAndFeel::GetNamedColour (const juce::String& name) const
 }
 
 //==============================================================================
+bool OmbrixLookAndFeel::IsRoundStyle (const juce::Component& c)
+{
+    return c.getProperties()["style"].toString() == "round";
+}
+
+void OmbrixLookAndFeel::DrawRoundButtonBackground (juce::Graphics& g, juce::Button& button, bool over, bool down)
+{
+    auto corner = (float) juce::jmax (1.0, (double) button.getProperties().getWithDefault ("curveSize", 0));
+    auto fill = (over || down) ? GetNamedColour ("button-pushed")
+                               : HostDrawing::ColourFromHexText (button.getProperties()["backButtonColor"].toString());
+    juce::Rectangle<float> r (1.0f, 1.0f, (float) juce::jmax (0, button.getWidth() - 2),
+                              (float) juce::jmax (0, button.getHeight() - 2));
+    g.setColour (fill);
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (down ? juce::Colour (0xff000000) : over ? juce::Colour (0xff555555) : juce::Colour (0xffd3d3d3));
+    g.drawRoundedRectangle (r, corner, 1.0f);
+}
+
 void OmbrixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool over, bool down)
 {
@@ -231,22 +244,7 @@ void OmbrixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
     if (IsRoundStyle (button))
     {
-        auto corner = (float) juce::jmax (1.0, (double) button.getProperties().getWithDefault ("curveSize", 0));
-        juce::Colour fill;
-        if (! down && ! over)
-        {
-            auto text = button.getProperties()["backButtonColor"].toString();
-            fill = text.isNotEmpty() ? HostDrawing::ColourFromHexText (text) : juce::Colour (0x00000000);
-        }
-        else
-        {
-            fill = GetNamedColour ("button-pushed");
-        }
-        juce::Rectangle<float> r (1.0f, 1.0f, (float) juce::jmax (0, w - 2), (float) juce::jmax (0, h - 2));
-        g.setColour (fill);
-        g.fillRoundedRectangle (r, corner);
-        g.setColour (down ? juce::Colour (0xff000000) : over ? juce::Colour (0xff555555) : juce::Colour (0xffd3d3d3));
-        g.drawRoundedRectangle (r, corner, 1.0f);
+        DrawRoundButtonBackground (g, button, over, down);
         return;
     }
 

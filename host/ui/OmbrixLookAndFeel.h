@@ -72,6 +72,12 @@ public:
     // Draws a label's text wrapped and justified as a multi-line block.
     void DrawMultiLineLabelText (juce::Graphics&, juce::Label&, const juce::Font&);
 
+    // A button whose "style" property is "round".
+    static bool IsRoundStyle (const juce::Component&);
+    // The rounded background of a round-style button: its "backButtonColor"
+    // at rest, the pushed colour under the mouse, corners of "curveSize".
+    void DrawRoundButtonBackground (juce::Graphics&, juce::Button&, bool over, bool down);
+
     SvgStateImages comboArrowImages;
     SvgStateImages radioChosenImages;
     SvgStateImages radioUnchosenImages;

@@ -36,10 +36,6 @@ juce::Path LineShape (std::initializer_list<juce::Line<float>> lines)
     return shape;
 }
 
-bool IsRound (const juce::Component& c)
-{
-    return c.getProperties()["style"].toString() == "round";
-}
 }
 
 //==============================================================================
@@ -156,6 +152,12 @@ void CTrellaneLookAndFeel::DrawComboArrow (juce::Graphics& g, int state, juce::R
 
 void CTrellaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&, bool over, bool down)
 {
+    if (IsRoundStyle (b))
+    {
+        DrawRoundButtonBackground (g, b, over, down);
+        return;
+    }
+
     const int w = b.getWidth(), h = b.getHeight();
     auto fill = GetNamedColour (down ? "button-pushed" : over ? "button-hover" : "button-normal");
     if (b.getToggleState())
@@ -168,30 +170,10 @@ void CTrellaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button
     else
         outline = GetNamedColour ((! over && ! down) ? "button-outline-normal" : "button-outline-hover-pushed");
 
-    if (! IsRound (b))
-    {
-        g.setColour (fill);
-        g.fillRect (0, 0, w, h);
-        g.setColour (outline);
-        g.drawRect (0, 0, w, h, 1);
-        return;
-    }
-
-    auto corner = (float) juce::jmax (1.0, (double) b.getProperties().getWithDefault ("curveSize", 0));
-    if (! over && ! down)
-    {
-        auto text = b.getProperties()["backButtonColor"].toString();
-        fill = text.isNotEmpty() ? HostDrawing::ColourFromHexText (text) : juce::Colour (0x00000000);
-    }
-    else
-    {
-        fill = GetNamedColour ("button-pushed");
-    }
-    juce::Rectangle<float> r (1.0f, 1.0f, (float) juce::jmax (w - 2, 0), (float) juce::jmax (h - 2, 0));
     g.setColour (fill);
-    g.fillRoundedRectangle (r, corner);
-    g.setColour (down ? juce::Colour (0xff000000) : over ? juce::Colour (0xff555555) : juce::Colour (0xffd3d3d3));
-    g.drawRoundedRectangle (r, corner, 1.0f);
+    g.fillRect (0, 0, w, h);
+    g.setColour (outline);
+    g.drawRect (0, 0, w, h, 1);
 }
 
 void CTrellaneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
@@ -202,7 +184,7 @@ void CTrellaneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& 
     else
         colour = GetNamedColour (down ? "button-text-pushed" : over ? "button-text-hover" : "button-text-normal");
 
-    if (IsRound (b) && ! over && ! down)
+    if (IsRoundStyle (b) && ! over && ! down)
         colour = juce::Colour (0xffffffff);
 
     auto text = b.getProperties()["textColor"].toString();
