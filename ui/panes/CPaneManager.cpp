@@ -340,20 +340,35 @@ bool CPaneManager::CanRestoreRow (int row) const
     return IsRowMaximized (row) && CanRestoreRowOf (row);
 }
 
+void CPaneManager::ShowOtherRows (const CPaneManagerRow* row, bool shown)
+{
+    for (auto* other : rows)
+        if (other != row)
+            other->SetShown (shown);
+}
+
+void CPaneManager::FillParentWithRow (CPaneManagerRow* row)
+{
+    row->SetHeightBeforeMaximize (row->GetHeight());
+    ShowOtherRows (row, false);
+    row->SetHeight (parent->getHeight());
+    UpdateLayout();
+}
+
+void CPaneManager::GiveBackRowHeight (CPaneManagerRow* row)
+{
+    ShowOtherRows (row, true);
+    row->SetHeight (juce::jmax (row->GetMinimumHeight(), row->GetHeightBeforeMaximize()));
+    UpdateLayout();
+}
+
 void CPaneManager::MaximizeRow (int row)
 {
     auto* target = rows[row];
     if (target == nullptr || parent == nullptr)
         return;
 
-    target->SetHeightBeforeMaximize (target->GetHeight());
-
-    for (auto* other : rows)
-        if (other != target)
-            other->SetShown (false);
-
-    target->SetHeight (parent->getHeight());
-    UpdateLayout();
+    FillParentWithRow (target);
     CallListeners ([] (Listener& l) { l.PanesMaximized(); });
 }
 
@@ -363,12 +378,7 @@ void CPaneManager::RestoreRow (int row)
     if (target == nullptr || ! CanRestoreRow (row))
         return;
 
-    for (auto* other : rows)
-        if (other != target)
-            other->SetShown (true);
-
-    target->SetHeight (juce::jmax (target->GetMinimumHeight(), target->GetHeightBeforeMaximize()));
-    UpdateLayout();
+    GiveBackRowHeight (target);
     CallListeners ([] (Listener& l) { l.PanesRestored(); });
 }
 
@@ -455,14 +465,7 @@ void CPaneManager::MaximizePane (CBasePane* pane)
 
     pane->SetState (CBasePane::stateMaximized);
     row->Layout();
-    row->SetHeightBeforeMaximize (row->GetHeight());
-
-    for (auto* other : rows)
-        if (other != row)
-            other->SetShown (false);
-
-    row->SetHeight (parent->getHeight());
-    UpdateLayout();
+    FillParentWithRow (row);
     pane->GetTitleBar().LayoutButtons();
     CallListeners ([] (Listener& l) { l.PanesMaximized(); });
 }
@@ -476,14 +479,7 @@ void CPaneManager::RestorePane (CBasePane* pane)
     const int index = rows.indexOf (row);
 
     if (IsRowMaximized (index) && CanRestoreRowOf (index))
-    {
-        for (auto* other : rows)
-            if (other != row)
-                other->SetShown (true);
-
-        row->SetHeight (juce::jmax (row->GetMinimumHeight(), row->GetHeightBeforeMaximize()));
-        UpdateLayout();
-    }
+        GiveBackRowHeight (row);
 
     row->ShowAllPanes (pane);
     pane->GetTitleBar().LayoutButtons();
@@ -507,9 +503,7 @@ void CPaneManager::ClosePane (CBasePane* pane)
     // Closing the maximized pane of a row gives the hidden rows back whether
     // or not the row held other panes, and shows those panes again.
     if (rowMaximized && othersHidden)
-        for (auto* other : rows)
-            if (other != row)
-                other->SetShown (true);
+        ShowOtherRows (row, true);
 
     row->HidePane (pane);
 

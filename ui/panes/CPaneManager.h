@@ -119,6 +119,9 @@ private:
     int SumOfMinimumHeightsOfRowsWithShownPanes() const;
     bool CanRestoreRowOf (int row) const;
     CPaneManagerRow* FindRowOf (const CBasePane* pane) const;
+    void ShowOtherRows (const CPaneManagerRow* row, bool shown);
+    void FillParentWithRow (CPaneManagerRow* row);
+    void GiveBackRowHeight (CPaneManagerRow* row);
     bool SavedLayoutMatches (juce::PropertiesFile& file) const;
     bool HoldsPaneNamed (const juce::String& name) const;
     template <class Callback> void CallListeners (Callback&& callback);
