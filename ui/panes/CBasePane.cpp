@@ -220,26 +220,18 @@ void CBasePane::UpdateScrollBars()
 
     verticalScrollBar.setVisible (needV);
 
+    // The thumb takes the share of the bar that the body shows of the content.
+    auto sizeThumb = [] (juce::ScrollBar& bar, int thumbArea, int range, int& scrollLimit)
     {
-        const int thumbArea = horizontalScrollBar.getWidth();
-        const int range = contentWidth;
         if (thumbArea > 0 && thumbArea < range)
         {
             const int v = (int) ((double) thumbArea / ((double) range / (double) thumbArea));
-            horizontalScrollBar.setCurrentRange (horizontalScrollBar.getCurrentRangeStart(), (double) v);
-            scrollLimitX = range - v;
+            bar.setCurrentRange (bar.getCurrentRangeStart(), (double) v);
+            scrollLimit = range - v;
         }
-    }
-    {
-        const int thumbArea = verticalScrollBar.getHeight();
-        const int range = contentHeight;
-        if (thumbArea > 0 && thumbArea < range)
-        {
-            const int v = (int) ((double) thumbArea / ((double) range / (double) thumbArea));
-            verticalScrollBar.setCurrentRange (verticalScrollBar.getCurrentRangeStart(), (double) v);
-            scrollLimitY = range - v;
-        }
-    }
+    };
+    sizeThumb (horizontalScrollBar, horizontalScrollBar.getWidth(), contentWidth, scrollLimitX);
+    sizeThumb (verticalScrollBar, verticalScrollBar.getHeight(), contentHeight, scrollLimitY);
 
     const bool both = horizontalScrollBar.isVisible() && verticalScrollBar.isVisible();
     horizontalScrollBar.drawRightEdge = ! both;
