@@ -37,21 +37,10 @@ namespace
                                  const juce::File& destination)
     {
         destination.getParentDirectory().createDirectory();
-        juce::TemporaryFile temporary (destination, juce::TemporaryFile::useHiddenFile);
-        juce::int64 written = 0;
-        {
-            juce::FileOutputStream out (temporary.getFile());
-            if (out.failedToOpen() || ! format.writeImageToStream (image, out))
-                return false;
-            out.flush();
-            if (out.getStatus().failed())
-                return false;
-            written = out.getPosition();
-        }
-        // The stream does not always report a short write; the size on disk does.
-        if (written <= 0 || temporary.getFile().getSize() != written)
+        juce::MemoryOutputStream encoded;
+        if (! format.writeImageToStream (image, encoded) || encoded.getDataSize() == 0)
             return false;
-        return temporary.overwriteTargetFileWithTemporary();
+        return WriteFileThroughTemporary (destination, encoded.getData(), encoded.getDataSize());
     }
 }
 
