@@ -21,8 +21,7 @@ void LoadValueTreeFromMemory (juce::ValueTree& target, const juce::MemoryBlock& 
 bool IsRectangleOnScreen (juce::Rectangle<int> rectangle, const juce::Array<juce::Rectangle<int>>& userAreas)
 {
     for (auto& u : userAreas)
-        if (rectangle.getX() >= u.getX() && rectangle.getY() >= u.getY()
-            && u.getRight() >= rectangle.getRight() && u.getBottom() >= rectangle.getBottom())
+        if (u.contains (rectangle))
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/panes/CBasePane.h"
+#include "ui/helpers/ValueTreeHelpers.h"
 
 CDetachedWindow::CDetachedWindow (const juce::String& name, CBasePane* paneToHold)
     : juce::ResizableWindow (name, false),
@@ -70,15 +71,6 @@ bool CDetachedWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
 }
 
 //==============================================================================
-static bool LiesInsideOneDisplay (juce::Rectangle<int> bounds)
-{
-    for (auto& display : juce::Desktop::getInstance().getDisplays().displays)
-        if (display.userArea.contains (bounds))
-            return true;
-
-    return false;
-}
-
 void CreateDetachedWindow (CBasePane* pane, juce::Component* owner, const TDetachedPaneRecord& record,
                            juce::ApplicationCommandManager* commandManager,
                            juce::ApplicationCommandTarget* commandTarget)
@@ -117,7 +109,7 @@ void CreateDetachedWindow (CBasePane* pane, juce::Component* owner, const TDetac
     {
         window->restoreWindowStateFromString (record.windowState);
 
-        if (! LiesInsideOneDisplay (window->getBounds()))
+        if (! IsRectangleOnScreen (window->getBounds()))
         {
             pane->setSize (pane->GetMinimumWidth(), pane->GetMinimumHeight());
             window->centreAroundComponent (owner, window->getWidth(), window->getHeight());
