@@ -225,13 +225,8 @@ void CFancyComboBox::OnSearchEntryChosen (FancyDropdownEntry entry)
 
 void CFancyComboBox::OnDropdownMouseDownOutside (const juce::MouseEvent& e)
 {
-    if (showSearch && searchControl != nullptr)
-    {
-        auto p = e.getMouseDownScreenPosition();
-        auto area = searchControl->getScreenBounds();
-        if (p.x >= area.getX() && p.x <= area.getRight() && p.y >= area.getY() && p.y <= area.getBottom())
-            return;
-    }
+    if (showSearch && searchControl != nullptr && searchControl->ContainsScreenPoint (e.getMouseDownScreenPosition()))
+        return;
     HideDropdown();
 }
 
@@ -267,14 +262,7 @@ void CFancyComboBox::actionListenerCallback (const juce::String& message)
         HideDropdown();
         return;
     }
-    const juce::String prefix ("SearchTextChanged:");
-    if (message.startsWith (prefix))
-    {
-        if (dropdown != nullptr)
-        {
-            dropdown->model.ApplyFilter (message.fromFirstOccurrenceOf (prefix, false, false));
-            dropdown->UpdateContent (true);
-            dropdown->SetSelectedId (dropdown->selectedId);
-        }
-    }
+    juce::String searchText;
+    if (CFancyDropdownSearchControl::ReadSearchMessage (message, searchText) && dropdown != nullptr)
+        dropdown->ApplySearchText (searchText);
 }

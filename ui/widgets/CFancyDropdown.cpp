@@ -152,6 +152,13 @@ void CFancyDropdown::SetSelectedId (const juce::Uuid& id)
     }
 }
 
+void CFancyDropdown::ApplySearchText (const juce::String& searchText)
+{
+    model.ApplyFilter (searchText);
+    UpdateContent (true);
+    SetSelectedId (selectedId);
+}
+
 void CFancyDropdown::SetItemSizes (int iconWidth, int iconHeight, int textWidth)
 {
     style.iconWidth = iconWidth;

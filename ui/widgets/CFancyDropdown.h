@@ -76,6 +76,9 @@ public:
     // Stores the id and selects its first visible row (an all-zero id clears
     // the selection); no chosen notification follows.
     void SetSelectedId (const juce::Uuid& id);
+    // Shows only the items that match the search text and selects the stored
+    // id again among them.
+    void ApplySearchText (const juce::String& searchText);
     void SetItemSizes (int iconWidth, int iconHeight, int textWidth);
     void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
     void RemoveListener (Listener* l) { listeners.removeFirstMatchingValue (l); }

@@ -64,6 +64,20 @@ void CFancyDropdownSearchControl::UpdateClearButton()
     clearButton.setVisible (searchText.isNotEmpty());
 }
 
+bool CFancyDropdownSearchControl::ContainsScreenPoint (juce::Point<int> p) const
+{
+    auto area = getScreenBounds();
+    return p.x >= area.getX() && p.x <= area.getRight() && p.y >= area.getY() && p.y <= area.getBottom();
+}
+
+bool CFancyDropdownSearchControl::ReadSearchMessage (const juce::String& message, juce::String& searchText)
+{
+    if (! message.startsWith (searchPrefix))
+        return false;
+    searchText = message.fromFirstOccurrenceOf (searchPrefix, false, false);
+    return true;
+}
+
 void CFancyDropdownSearchControl::PrepareForShow()
 {
     setVisible (true);
@@ -151,9 +165,9 @@ void CFancyDropdownSearchControl::buttonClicked (juce::Button* b)
 
 void CFancyDropdownSearchControl::actionListenerCallback (const juce::String& message)
 {
-    if (! message.startsWith (searchPrefix))
+    juce::String text;
+    if (! ReadSearchMessage (message, text))
         return;
-    auto text = message.fromFirstOccurrenceOf (searchPrefix, false, false);
     auto previous = searchText;
     searchText = text;
     UpdateClearButton();

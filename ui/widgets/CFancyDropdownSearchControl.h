@@ -42,6 +42,10 @@ public:
     void AddEntry (const juce::String& text, const juce::Uuid& id, bool flag, const juce::String& extra);
     void UpdateClearButton();
     void PrepareForShow();
+    // True when the screen point lies on the control, edges included.
+    bool ContainsScreenPoint (juce::Point<int> screenPoint) const;
+    // True for a search-text message of this control; the text goes to searchText.
+    static bool ReadSearchMessage (const juce::String& message, juce::String& searchText);
     void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
 
     void paint (juce::Graphics&) override;

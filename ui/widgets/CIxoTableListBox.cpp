@@ -541,13 +541,8 @@ void CIxoTableListBox::OnDropdownItemChosen (int, juce::Uuid id, juce::String te
 
 void CIxoTableListBox::OnDropdownMouseDownOutside (const juce::MouseEvent& e)
 {
-    if (showSearch && searchControl != nullptr)
-    {
-        auto p = e.getMouseDownScreenPosition();
-        auto area = searchControl->getScreenBounds();
-        if (p.x >= area.getX() && p.x <= area.getRight() && p.y >= area.getY() && p.y <= area.getBottom())
-            return;
-    }
+    if (showSearch && searchControl != nullptr && searchControl->ContainsScreenPoint (e.getMouseDownScreenPosition()))
+        return;
     CloseCellDropdown();
 }
 
@@ -558,13 +553,9 @@ void CIxoTableListBox::actionListenerCallback (const juce::String& message)
         CloseCellDropdown();
         return;
     }
-    const juce::String prefix ("SearchTextChanged:");
-    if (message.startsWith (prefix) && cellDropdown != nullptr)
-    {
-        cellDropdown->model.ApplyFilter (message.fromFirstOccurrenceOf (prefix, false, false));
-        cellDropdown->UpdateContent (true);
-        cellDropdown->SetSelectedId (cellDropdown->selectedId);
-    }
+    juce::String searchText;
+    if (CFancyDropdownSearchControl::ReadSearchMessage (message, searchText) && cellDropdown != nullptr)
+        cellDropdown->ApplySearchText (searchText);
 }
 
 void CIxoTableListBox::focusLost (juce::Component::FocusChangeType cause)
