@@ -1,4 +1,5 @@
 #include "ui/helpers/CModalKnowAbouter.h"
+#include "ui/helpers/ListenerCalls.h"
 
 CModalKnowAbouter::CModalKnowAbouter (juce::Uuid id)
     : dialogId (id)
@@ -14,7 +15,5 @@ void CModalKnowAbouter::AddListener (Listener* listener)
 void CModalKnowAbouter::modalStateFinished (int returnValue)
 {
     // Last added first, so that a listener may drop out while it is called.
-    for (int i = listeners.size(); --i >= 0;)
-        if (auto* listener = listeners[i])
-            listener->OnModalStateFinished (returnValue, dialogId);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnModalStateFinished (returnValue, dialogId); });
 }

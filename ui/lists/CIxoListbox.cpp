@@ -1,4 +1,5 @@
 #include "ui/lists/CIxoListbox.h"
+#include "ui/helpers/ListenerCalls.h"
 #include <cstdlib>
 
 namespace
@@ -232,9 +233,7 @@ juce::ValueTree CIxoListboxModel::GetItemTree (int row) const
 
 void CIxoListboxModel::NotifyItemClicked (int row, const juce::MouseEvent& e)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ModelItemClicked (row, e);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ModelItemClicked (row, e); });
 }
 
 juce::Component* CIxoListboxModel::refreshComponentForRow (int row, bool, juce::Component* existing)
@@ -267,9 +266,7 @@ void CIxoListboxModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
 
 void CIxoListboxModel::selectedRowsChanged (int lastRowSelected)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ModelRowSelected (lastRowSelected);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ModelRowSelected (lastRowSelected); });
 }
 
 juce::var CIxoListboxModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
@@ -423,9 +420,7 @@ void CIxoListbox::UpdateAppearance()
 
 void CIxoListbox::NotifyItemMoved (int fromRow, int offset)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ListboxItemMoved (fromRow, offset);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ListboxItemMoved (fromRow, offset); });
 }
 
 void CIxoListbox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -484,14 +479,10 @@ void CIxoListbox::ModelRowSelected (int lastRowSelected)
         return;
     auto id = model->GetItemId (lastRowSelected);
     auto text = model->GetItemText (lastRowSelected);
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ListboxRowSelected (this, lastRowSelected, id, text);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ListboxRowSelected (this, lastRowSelected, id, text); });
 }
 
 void CIxoListbox::ModelItemClicked (int row, const juce::MouseEvent& e)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ListboxItemClicked (this, row, e);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ListboxItemClicked (this, row, e); });
 }

@@ -1,6 +1,6 @@
 #include "ui/panes/CBasePane.h"
 #include "ui/panes/CDetachedWindow.h"
-#include "ui/panes/PaneListeners.h"
+#include "ui/helpers/ListenerCalls.h"
 #include "app/services/TimeStampLogger.h"
 
 //==============================================================================

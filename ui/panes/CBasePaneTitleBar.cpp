@@ -1,6 +1,6 @@
 #include "ui/panes/CBasePaneTitleBar.h"
 #include "ui/panes/CBasePane.h"
-#include "ui/panes/PaneListeners.h"
+#include "ui/helpers/ListenerCalls.h"
 #include "app/services/TimeStampLogger.h"
 
 //==============================================================================

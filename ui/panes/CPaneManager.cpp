@@ -1,6 +1,6 @@
 #include "ui/panes/CPaneManager.h"
 #include "ui/panes/CDetachedWindow.h"
-#include "ui/panes/PaneListeners.h"
+#include "ui/helpers/ListenerCalls.h"
 #include "app/services/TimeStampLogger.h"
 
 CPaneManager::CPaneManager (juce::Component* parentComponent, const juce::String& prefix, juce::Component* owner)

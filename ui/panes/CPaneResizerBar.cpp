@@ -1,5 +1,5 @@
 #include "ui/panes/CPaneResizerBar.h"
-#include "ui/panes/PaneListeners.h"
+#include "ui/helpers/ListenerCalls.h"
 
 CPaneResizerBar::CPaneResizerBar (bool isVertical)
     : bVertical (isVertical)

@@ -1,5 +1,6 @@
 #include "ui/trees/CJIxoTreeView.h"
 #include "host/ui/HostDrawingHelpers.h"
+#include "ui/helpers/ListenerCalls.h"
 
 namespace
 {
@@ -108,16 +109,12 @@ void CIxoTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
 
 void CIxoTreeViewItem::itemClicked (const juce::MouseEvent&)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->TreeItemClicked (this);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.TreeItemClicked (this); });
 }
 
 void CIxoTreeViewItem::itemSelectionChanged (bool isNowSelected)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->TreeItemSelectionChanged (this, isNowSelected);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.TreeItemSelectionChanged (this, isNowSelected); });
 }
 
 juce::String CIxoTreeViewItem::getTooltip()
@@ -252,14 +249,10 @@ void CJIxoTreeView::CloseItem (const juce::Uuid& id)
 
 void CJIxoTreeView::TreeItemSelectionChanged (CIxoTreeViewItem* item, bool isNowSelected)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ItemSelectionChanged (item, isNowSelected);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ItemSelectionChanged (item, isNowSelected); });
 }
 
 void CJIxoTreeView::TreeItemClicked (CIxoTreeViewItem* item)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->ItemClicked (item);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.ItemClicked (item); });
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/CFancyComboBox.h"
 #include "ui/widgets/DropdownPlacement.h"
+#include "ui/helpers/ListenerCalls.h"
 
 CFancyComboBox::CFancyComboBox (int iconWidthIn, int iconHeightIn, int textWidthIn)
     : juce::ComboBox (juce::String()), iconWidth (iconWidthIn), iconHeight (iconHeightIn), textWidth (textWidthIn)
@@ -210,17 +211,13 @@ void CFancyComboBox::OnDropdownItemChosen (int row, juce::Uuid id, juce::String 
                 break;
             }
     }
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnComboItemChosen (index, id, text);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnComboItemChosen (index, id, text); });
 }
 
 void CFancyComboBox::OnSearchEntryChosen (FancyDropdownEntry entry)
 {
     HideDropdown();
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnComboEntryChosen (entry);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnComboEntryChosen (entry); });
 }
 
 void CFancyComboBox::OnDropdownMouseDownOutside (const juce::MouseEvent& e)

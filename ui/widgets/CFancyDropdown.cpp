@@ -1,4 +1,5 @@
 #include "ui/widgets/CFancyDropdown.h"
+#include "ui/helpers/ListenerCalls.h"
 
 void CFancyDropdownModel::AddItem (const juce::String& text, const juce::Image& icon, const juce::Uuid& id)
 {
@@ -93,9 +94,7 @@ void CFancyDropdownModel::listBoxItemClicked (int row, const juce::MouseEvent&)
         return;
     auto id = item->id;
     auto text = item->text;
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnModelItemClicked (row, id, text);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnModelItemClicked (row, id, text); });
 }
 
 //==============================================================================
@@ -174,22 +173,16 @@ void CFancyDropdown::mouseDown (const juce::MouseEvent& e)
     auto area = getScreenBounds();
     if (press.x >= area.getX() && press.x <= area.getRight() && press.y >= area.getY() && press.y <= area.getBottom())
         return;
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnDropdownMouseDownOutside (e);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnDropdownMouseDownOutside (e); });
 }
 
 void CFancyDropdown::focusLost (juce::Component::FocusChangeType cause)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnDropdownFocusLost (cause);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnDropdownFocusLost (cause); });
 }
 
 void CFancyDropdown::OnModelItemClicked (int row, juce::Uuid id, juce::String text)
 {
     selectedId = id;
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnDropdownItemChosen (row, id, text);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnDropdownItemChosen (row, id, text); });
 }

@@ -1,4 +1,5 @@
 #include "ui/widgets/CFancyDropdownSearchControl.h"
+#include "ui/helpers/ListenerCalls.h"
 
 namespace
 {
@@ -155,9 +156,7 @@ void CFancyDropdownSearchControl::buttonClicked (juce::Button* b)
         if (entry.text == b->getButtonText())
         {
             auto copy = entry;
-            for (int i = listeners.size(); --i >= 0;)
-                if (i < listeners.size())
-                    listeners.getUnchecked (i)->OnSearchEntryChosen (copy);
+            CallListenersLastFirst (listeners, [&] (auto& l) { l.OnSearchEntryChosen (copy); });
             return;
         }
     }

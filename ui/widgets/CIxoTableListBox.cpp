@@ -1,6 +1,7 @@
 #include "ui/widgets/CIxoTableListBox.h"
 #include "ui/widgets/DropdownPlacement.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/helpers/ListenerCalls.h"
 
 CIxoListviewModel::CIxoListviewModel (CIxoTableListBox& ownerIn)
     : owner (ownerIn)
@@ -534,9 +535,7 @@ void CIxoTableListBox::OnDropdownItemChosen (int, juce::Uuid id, juce::String te
     CloseCellDropdown();
     model.SetCellTextAndId (activeRow, activeColumn, text, id);
     repaint();
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->OnCellChanged (activeRow, activeColumn);
+    CallListenersLastFirst (listeners, [&] (auto& l) { l.OnCellChanged (activeRow, activeColumn); });
 }
 
 void CIxoTableListBox::OnDropdownMouseDownOutside (const juce::MouseEvent& e)
