@@ -163,6 +163,8 @@ private:
     void StartUp();
     void ReleaseClassRecord (ModuleClassRecord* record);
     jobject CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, OmbrixObjects* objects, uint32_t moduleID);
+    // Logs the line (when given) and the text of the exception pending on the
+    // environment, and clears it; nothing when none is pending.
     void LogPendingException (JNIEnv* env, const char* line);
 
     void* jvmLibrary = nullptr;
