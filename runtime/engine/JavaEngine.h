@@ -166,6 +166,9 @@ private:
     // Logs the line (when given) and the text of the exception pending on the
     // environment, and clears it; nothing when none is pending.
     void LogPendingException (JNIEnv* env, const char* line);
+    // A new object of the class as a global reference, or null (a missing
+    // constructor included); an exception of the constructor is logged.
+    jobject NewGlobalObject (JNIEnv* env, jclass cls, jmethodID constructor, jvalue argument);
 
     void* jvmLibrary = nullptr;
     JavaVM* javaVM = nullptr;

@@ -145,6 +145,17 @@ jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jvalue argumen
              ? env->NewObjectA (cls, constructor, &argument) : nullptr;
 }
 
+jobject JavaEngine::NewGlobalObject (JNIEnv* env, jclass cls, jmethodID constructor, jvalue argument)
+{
+    jobject local = NewObject (cls, constructor, argument);
+    CheckException (env);
+    if (local == nullptr)
+        return nullptr;
+    jobject global = env->NewGlobalRef (local);
+    env->DeleteLocalRef (local);
+    return global;
+}
+
 jobject JavaEngine::NewGlobalRef (jobject object)
 {
     auto* env = GetJNIEnv();

@@ -75,20 +75,9 @@ jobject JavaEngine::CreateClassLoader (const juce::String& parentModuleClassPath
     if (cls == nullptr)
         return nullptr;
 
-    jobject global = nullptr;
-    if (jmethodID constructor = GetMethodID (cls, "<init>", "(J)V"))
-    {
-        jvalue engineAddress;
-        engineAddress.j = (jlong) reinterpret_cast<intptr_t> (static_cast<OmbrixClassLoaderCommon*> (this));
-        jobject loader = NewObject (cls, constructor, engineAddress);
-        CheckException (env);
-        if (loader != nullptr)
-        {
-            global = env->NewGlobalRef (loader);
-            env->DeleteLocalRef (loader);
-        }
-    }
-    CheckException (env);
+    jvalue engineAddress;
+    engineAddress.j = (jlong) reinterpret_cast<intptr_t> (static_cast<OmbrixClassLoaderCommon*> (this));
+    jobject global = NewGlobalObject (env, cls, GetMethodID (cls, "<init>", "(J)V"), engineAddress);
 
     if (global != nullptr && parentModuleClassPath.isNotEmpty())
     {
