@@ -162,6 +162,8 @@ public:
 private:
     void StartUp();
     void ReleaseClassRecord (ModuleClassRecord* record);
+    // A new module object of the record's class as a global reference, counted
+    // in the record's use count; null when it could not be created.
     jobject CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, OmbrixObjects* objects, uint32_t moduleID);
     // Logs the line (when given) and the text of the exception pending on the
     // environment, and clears it; nothing when none is pending.
