@@ -6,7 +6,6 @@
 #include "platform/PlatformFolders.h"
 #include <atomic>
 #include <dlfcn.h>
-#include <string>
 #include <vector>
 
 void* nativeLibraryHandle = nullptr;
@@ -272,12 +271,9 @@ void JavaEngine::StartUp()
         else
         {
             WriteStartupLine ("Creating new VM..");
-            std::vector<std::string> optionStrings;
+            std::vector<JavaVMOption> options;
             for (auto& text : optionTexts)
-                optionStrings.push_back (text.toStdString());
-            std::vector<JavaVMOption> options (optionStrings.size());
-            for (size_t i = 0; i < optionStrings.size(); ++i)
-                options[i] = JavaVMOption { const_cast<char*> (optionStrings[i].c_str()), nullptr };
+                options.push_back ({ const_cast<char*> (text.toRawUTF8()), nullptr });
 
             JavaVMInitArgs initArgs {};
             initArgs.version = JNI_VERSION_10;
