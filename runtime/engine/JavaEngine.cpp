@@ -53,21 +53,14 @@ void* Symbol (void* library, const char* name)
 
 void HostLog (const char* line)       { JavaEngine::Log (juce::String::fromUTF8 (line)); }
 void HostLogError (const char* line)  { JavaEngine::LogError (juce::String::fromUTF8 (line)); }
-bool HostIsLiveRecord (const void* r) { return OmbrixObjects::IsLiveRecord (r); }
-bool HostIsLiveEngine (const void* e) { return JavaEngine::IsLiveEngineAddress (e); }
-
-jint HostShowDropDownMenu (JNIEnv* env, jobjectArray items, jint selectedIndex, jobject control)
-{
-    return ShowJavaDropDownMenu (env, items, selectedIndex, control);
-}
 
 const OmbrixHostServices hostServices {
     (int) sizeof (OmbrixHostServices),
-    HostIsLiveRecord,
-    HostIsLiveEngine,
+    OmbrixObjects::IsLiveRecord,
+    JavaEngine::IsLiveEngineAddress,
     HostLog,
     HostLogError,
-    HostShowDropDownMenu
+    ShowJavaDropDownMenu
 };
 
 juce::String WithSeparator (const juce::File& folder)
