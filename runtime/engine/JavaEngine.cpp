@@ -338,12 +338,8 @@ JavaEngine::~JavaEngine()
     if (liveEngineAddress.load() == static_cast<const OmbrixClassLoaderCommon*> (this))
         liveEngineAddress = nullptr;
 
-    for (auto* record : classRecords)
-    {
-        DeleteGlobalRef (record->moduleClass);
-        DeleteGlobalRef (record->classLoader);
-    }
-    classRecords.clear();
+    while (! classRecords.isEmpty())
+        ReleaseClassRecord (classRecords.getLast());
 
     if (javaVM != nullptr)
     {
