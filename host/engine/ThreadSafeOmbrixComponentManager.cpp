@@ -57,13 +57,13 @@ int ThreadSafeOmbrixComponentManager::GetNumPending() const
     return pending.size();
 }
 
-void ThreadSafeOmbrixComponentManager::ApplyPendingNow()
+bool ThreadSafeOmbrixComponentManager::ApplyPendingNow()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     {
         const juce::ScopedLock hold (*this);
         if (pending.isEmpty())
-            return;
+            return false;
         for (auto* queued : pending)
             applying.add (queued->Clone());
         pending.clear();
@@ -72,16 +72,12 @@ void ThreadSafeOmbrixComponentManager::ApplyPendingNow()
     for (auto* update : applying)
         update->Apply();
     applying.clear();
+    return true;
 }
 
 void ThreadSafeOmbrixComponentManager::timerCallback()
 {
-    {
-        const juce::ScopedLock hold (*this);
-        if (pending.isEmpty())
-            return;
-    }
-    ApplyPendingNow();
     // The next batch comes a full period after the end of this one.
-    startTimer (intervalMs);
+    if (ApplyPendingNow())
+        startTimer (intervalMs);
 }

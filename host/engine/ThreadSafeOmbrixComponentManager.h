@@ -91,7 +91,8 @@ public:
     int GetNumPending() const;
 
     // Applies one batch at once (message thread); what the timer runs.
-    void ApplyPendingNow();
+    // False when nothing was pending.
+    bool ApplyPendingNow();
 
     static constexpr int intervalMs = 50;
 

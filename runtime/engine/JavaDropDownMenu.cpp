@@ -58,11 +58,6 @@ std::shared_ptr<TSubMenuStuff> ResolveDropDownSubMenu (const juce::String& text,
         }
 
         node = found;
-        if (! rest.contains ("{{"))
-        {
-            itemText = rest;
-            return node;
-        }
     }
 }
 

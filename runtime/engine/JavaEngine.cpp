@@ -6,7 +6,6 @@
 #include "platform/PlatformFolders.h"
 #include <atomic>
 #include <dlfcn.h>
-#include <string>
 #include <vector>
 
 void* nativeLibraryHandle = nullptr;
@@ -54,21 +53,14 @@ void* Symbol (void* library, const char* name)
 
 void HostLog (const char* line)       { JavaEngine::Log (juce::String::fromUTF8 (line)); }
 void HostLogError (const char* line)  { JavaEngine::LogError (juce::String::fromUTF8 (line)); }
-bool HostIsLiveRecord (const void* r) { return OmbrixObjects::IsLiveRecord (r); }
-bool HostIsLiveEngine (const void* e) { return JavaEngine::IsLiveEngineAddress (e); }
-
-jint HostShowDropDownMenu (JNIEnv* env, jobjectArray items, jint selectedIndex, jobject control)
-{
-    return ShowJavaDropDownMenu (env, items, selectedIndex, control);
-}
 
 const OmbrixHostServices hostServices {
     (int) sizeof (OmbrixHostServices),
-    HostIsLiveRecord,
-    HostIsLiveEngine,
+    OmbrixObjects::IsLiveRecord,
+    JavaEngine::IsLiveEngineAddress,
     HostLog,
     HostLogError,
-    HostShowDropDownMenu
+    ShowJavaDropDownMenu
 };
 
 juce::String WithSeparator (const juce::File& folder)
@@ -272,12 +264,9 @@ void JavaEngine::StartUp()
         else
         {
             WriteStartupLine ("Creating new VM..");
-            std::vector<std::string> optionStrings;
+            std::vector<JavaVMOption> options;
             for (auto& text : optionTexts)
-                optionStrings.push_back (text.toStdString());
-            std::vector<JavaVMOption> options (optionStrings.size());
-            for (size_t i = 0; i < optionStrings.size(); ++i)
-                options[i] = JavaVMOption { const_cast<char*> (optionStrings[i].c_str()), nullptr };
+                options.push_back ({ const_cast<char*> (text.toRawUTF8()), nullptr });
 
             JavaVMInitArgs initArgs {};
             initArgs.version = JNI_VERSION_10;
@@ -349,12 +338,8 @@ JavaEngine::~JavaEngine()
     if (liveEngineAddress.load() == static_cast<const OmbrixClassLoaderCommon*> (this))
         liveEngineAddress = nullptr;
 
-    for (auto* record : classRecords)
-    {
-        DeleteGlobalRef (record->moduleClass);
-        DeleteGlobalRef (record->classLoader);
-    }
-    classRecords.clear();
+    while (! classRecords.isEmpty())
+        ReleaseClassRecord (classRecords.getLast());
 
     if (javaVM != nullptr)
     {

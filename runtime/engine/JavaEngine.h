@@ -162,8 +162,15 @@ public:
 private:
     void StartUp();
     void ReleaseClassRecord (ModuleClassRecord* record);
+    // A new module object of the record's class as a global reference, counted
+    // in the record's use count; null when it could not be created.
     jobject CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, OmbrixObjects* objects, uint32_t moduleID);
+    // Logs the line (when given) and the text of the exception pending on the
+    // environment, and clears it; nothing when none is pending.
     void LogPendingException (JNIEnv* env, const char* line);
+    // A new object of the class as a global reference, or null (a missing
+    // constructor included); an exception of the constructor is logged.
+    jobject NewGlobalObject (JNIEnv* env, jclass cls, jmethodID constructor, jvalue argument);
 
     void* jvmLibrary = nullptr;
     JavaVM* javaVM = nullptr;

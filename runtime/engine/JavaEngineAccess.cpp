@@ -28,14 +28,15 @@ JNIEnv* JavaEngine::GetJNIEnv()
 
 void JavaEngine::LogPendingException (JNIEnv* env, const char* line)
 {
-    if (! env->ExceptionCheck())
+    if (env == nullptr || ! env->ExceptionCheck())
         return;
 
     // The throwable is taken and the exception cleared first: no Java method
     // may be called while an exception is pending.
     jthrowable throwable = env->ExceptionOccurred();
     env->ExceptionClear();
-    Log (line);
+    if (line != nullptr)
+        Log (line);
     Log (GetExceptionText (throwable));
     env->DeleteLocalRef (throwable);
 }
@@ -142,6 +143,17 @@ jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jvalue argumen
     auto* env = GetJNIEnv();
     return env != nullptr && cls != nullptr && constructor != nullptr
              ? env->NewObjectA (cls, constructor, &argument) : nullptr;
+}
+
+jobject JavaEngine::NewGlobalObject (JNIEnv* env, jclass cls, jmethodID constructor, jvalue argument)
+{
+    jobject local = NewObject (cls, constructor, argument);
+    CheckException (env);
+    if (local == nullptr)
+        return nullptr;
+    jobject global = env->NewGlobalRef (local);
+    env->DeleteLocalRef (local);
+    return global;
 }
 
 jobject JavaEngine::NewGlobalRef (jobject object)
@@ -263,12 +275,7 @@ jclass JavaEngine::DefineClass (const char* classPath, jobject loader, const jby
 
 void JavaEngine::CheckException (JNIEnv* env)
 {
-    if (env == nullptr || ! env->ExceptionCheck())
-        return;
-    jthrowable throwable = env->ExceptionOccurred();
-    env->ExceptionClear();
-    Log (GetExceptionText (throwable));
-    env->DeleteLocalRef (throwable);
+    LogPendingException (env, nullptr);
 }
 
 juce::String JavaEngine::GetExceptionText (jthrowable throwable)

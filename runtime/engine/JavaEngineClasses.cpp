@@ -75,20 +75,9 @@ jobject JavaEngine::CreateClassLoader (const juce::String& parentModuleClassPath
     if (cls == nullptr)
         return nullptr;
 
-    jobject global = nullptr;
-    if (jmethodID constructor = GetMethodID (cls, "<init>", "(J)V"))
-    {
-        jvalue engineAddress;
-        engineAddress.j = (jlong) reinterpret_cast<intptr_t> (static_cast<OmbrixClassLoaderCommon*> (this));
-        jobject loader = NewObject (cls, constructor, engineAddress);
-        CheckException (env);
-        if (loader != nullptr)
-        {
-            global = env->NewGlobalRef (loader);
-            env->DeleteLocalRef (loader);
-        }
-    }
-    CheckException (env);
+    jvalue engineAddress;
+    engineAddress.j = (jlong) reinterpret_cast<intptr_t> (static_cast<OmbrixClassLoaderCommon*> (this));
+    jobject global = NewGlobalObject (env, cls, GetMethodID (cls, "<init>", "(J)V"), engineAddress);
 
     if (global != nullptr && parentModuleClassPath.isNotEmpty())
     {
@@ -270,7 +259,13 @@ jobject JavaEngine::CreateModuleObject (JNIEnv* env, ModuleClassRecord& record, 
             env->DeleteLocalRef (object);
         return nullptr;
     }
-    return object;
+    if (object == nullptr)
+        return nullptr;
+
+    jobject global = env->NewGlobalRef (object);
+    env->DeleteLocalRef (object);
+    ++record.useCount;
+    return global;
 }
 
 jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String& classPath, uint32_t moduleID,
@@ -299,13 +294,7 @@ jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String&
 
         if (recordCopy != nullptr)
             *recordCopy = *record;
-        jobject object = CreateModuleObject (env, *record, objects, moduleID);
-        if (object == nullptr)
-            return nullptr;
-        jobject global = env->NewGlobalRef (object);
-        env->DeleteLocalRef (object);
-        ++record->useCount;
-        return global;
+        return CreateModuleObject (env, *record, objects, moduleID);
     }
 
     Log ("Class not found, calling LoadJavaModule.");
@@ -329,16 +318,11 @@ jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String&
     jobject global = nullptr;
     if (record->methods[ModuleClassRecord::constructor] != nullptr)
     {
-        env->ExceptionClear();
         Log ("Creating new class " + classPath);
-        jobject object = CreateModuleObject (env, *record, objects, moduleID);
-        Log (object != nullptr ? "New class created." : "Failed to create new class.");
-        if (object != nullptr)
+        global = CreateModuleObject (env, *record, objects, moduleID);
+        Log (global != nullptr ? "New class created." : "Failed to create new class.");
+        if (global != nullptr)
         {
-            global = env->NewGlobalRef (object);
-            env->DeleteLocalRef (object);
-            ++record->useCount;
-
             record->width = 3.0;
             if (jclass moduleBase = FindClass ("ombrix/core/OmbrixModule"))
             {

@@ -69,18 +69,12 @@ void JavaEngine::RegisterNativeMethods (const char* classPath)
     {
         if (jclass cls = FindClass (classPath))
         {
-            std::vector<std::string> texts;
-            texts.reserve ((size_t) pendingNatives.size() * 2);
+            // The table points into the pending entries, which live until the call returns.
             std::vector<JNINativeMethod> methods;
             for (auto* pending : pendingNatives)
-            {
-                texts.push_back (pending->name.toStdString());
-                texts.push_back (pending->signature.toStdString());
-            }
-            for (int i = 0; i < pendingNatives.size(); ++i)
-                methods.push_back ({ const_cast<char*> (texts[(size_t) i * 2].c_str()),
-                                     const_cast<char*> (texts[(size_t) i * 2 + 1].c_str()),
-                                     pendingNatives[i]->entryPoint });
+                methods.push_back ({ const_cast<char*> (pending->name.toRawUTF8()),
+                                     const_cast<char*> (pending->signature.toRawUTF8()),
+                                     pending->entryPoint });
 
             if (env->RegisterNatives (cls, methods.data(), (jint) methods.size()) != JNI_OK)
             {

@@ -26,13 +26,7 @@ void JavaEngine::CreateJavaObjects (OmbrixObjects* objects)
     Log ("Creating OmbrixObjects class for java.");
     jvalue address;
     address.j = (jlong) reinterpret_cast<intptr_t> (objects);
-    jobject object = NewObject (cls, constructor, address);
-    CheckException (env);
-    if (object != nullptr)
-    {
-        objects->javaObjects = env->NewGlobalRef (object);
-        env->DeleteLocalRef (object);
-    }
+    objects->javaObjects = NewGlobalObject (env, cls, constructor, address);
     env->DeleteLocalRef (cls);
 }
 
@@ -49,20 +43,9 @@ jobject JavaEngine::CreateJavaCable (int cableType, OmbrixObjects* objects)
     if (cls == nullptr)
         return nullptr;
 
-    jobject global = nullptr;
-    if (jmethodID constructor = GetMethodID (cls, "<init>", "(Lombrix/core/OmbrixObjects;)V"))
-    {
-        jvalue argument;
-        argument.l = objects != nullptr ? objects->javaObjects : nullptr;
-        jobject cable = NewObject (cls, constructor, argument);
-        CheckException (env);
-        if (cable != nullptr)
-        {
-            global = env->NewGlobalRef (cable);
-            env->DeleteLocalRef (cable);
-        }
-    }
-    CheckException (env);
+    jvalue argument;
+    argument.l = objects != nullptr ? objects->javaObjects : nullptr;
+    jobject global = NewGlobalObject (env, cls, GetMethodID (cls, "<init>", "(Lombrix/core/OmbrixObjects;)V"), argument);
     env->DeleteLocalRef (cls);
     return global;
 }

@@ -32,12 +32,6 @@ void NativeObjectRegistry::Unregister (const void* nativePointer)
     Objects().erase (nativePointer);
 }
 
-bool NativeObjectRegistry::IsLive (const void* nativePointer)
-{
-    std::lock_guard<std::mutex> hold (RegistryLock());
-    return Objects().count (nativePointer) > 0;
-}
-
 juce::Component* NativeObjectRegistry::FindComponent (JNIEnv* env, jobject javaObject)
 {
     if (env == nullptr || javaObject == nullptr)

@@ -10,7 +10,6 @@ namespace NativeObjectRegistry
     // Any thread. The value is the one written into "nativePointer".
     void Register (const void* nativePointer, juce::Component* component);
     void Unregister (const void* nativePointer);
-    bool IsLive (const void* nativePointer);
 
     // The component of a Java object's "nativePointer", or null: null for a
     // null object or one without the field or without a value; an error is

@@ -69,7 +69,7 @@ std::string InterfaceHeader (const std::vector<Operation>& operations)
       << "class OmbrixCommon\n{\npublic:\n    OmbrixCommon() = default;\n    virtual ~OmbrixCommon();\n\n";
     for (auto& op : operations)
         s << "    /* " << op.row->slot << " */ virtual " << op.result.jni << " " << op.row->symbol
-          << " (JNIEnv* env, jobject object" << ParamList (op.params, true) << ");\n";
+          << " (JNIEnv* env, jobject object" << ParamList (op.params) << ");\n";
     s << "\n    // Number of operations after the destructor.\n"
       << "    static constexpr int operationCount = " << operations.size() << ";\n"
       << "\n    OmbrixCommon (const OmbrixCommon&) = delete;\n"
@@ -86,7 +86,7 @@ std::string BodiesHeader (const std::vector<Operation>& operations)
     for (auto& op : operations)
         if (op.row->kind == BODY)
             s << op.result.jni << " Native_" << op.row->symbol << " (JNIEnv* env, jobject object"
-              << ParamList (op.params, true) << ");\n";
+              << ParamList (op.params) << ");\n";
     return s.str();
 }
 
@@ -100,7 +100,7 @@ std::string OperationsSource (const std::vector<Operation>& operations)
     for (auto& op : operations)
     {
         s << op.result.jni << " OmbrixCommon::" << op.row->symbol << " (JNIEnv* env, jobject object"
-          << ParamList (op.params, true) << ")\n{\n";
+          << ParamList (op.params) << ")\n{\n";
         if (op.row->kind == BODY)
         {
             s << "    " << (op.result.jni == "void" ? "" : "return ") << "Native_" << op.row->symbol
@@ -131,7 +131,7 @@ std::string ExportsSource (const std::vector<Operation>& operations)
     for (auto& op : operations)
     {
         s << "JNIEXPORT " << op.result.jni << " JNICALL " << op.row->symbol << " (JNIEnv* env, jobject object"
-          << ParamList (op.params, true) << ")\n{\n"
+          << ParamList (op.params) << ")\n{\n"
           << "    OmbrixCommon* callbacks = FindCallbacksOf (env, object, \"" << op.row->symbol << "\");\n"
           << "    if (callbacks == nullptr)\n        return" << (op.result.jni == "void" ? "" : " {}") << ";\n"
           << "    " << (op.result.jni == "void" ? "" : "return ") << "callbacks->" << op.row->symbol

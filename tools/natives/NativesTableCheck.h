@@ -106,11 +106,12 @@ inline bool ParseSignature (const std::string& sig, std::vector<Type>& params, T
     return ParseType (sig, pos, result) && pos == sig.size();
 }
 
-inline std::string ParamList (const std::vector<Type>& params, bool named)
+// The parameters after the environment and the object: ", jint a1, jstring a2".
+inline std::string ParamList (const std::vector<Type>& params)
 {
     std::string s;
     for (size_t i = 0; i < params.size(); ++i)
-        s += ", " + params[i].jni + (named ? " a" + std::to_string (i + 1) : std::string());
+        s += ", " + params[i].jni + " a" + std::to_string (i + 1);
     return s;
 }
 
