@@ -599,6 +599,9 @@ private:
     void RefreshWindowTitle();
     void RebuildMenus();
 
+    // The process's controller for a role request already parsed.
+    CMainInterface (const juce::String& commandLine, const TRoleRequest& request);
+
     // Start-up and teardown steps.
     void StartUp (const TRoleRequest& request);
     void RunLauncherProxy (const TRoleRequest& request);

@@ -71,10 +71,14 @@ juce::String CMainInterface::GetPipeNameFor (const juce::String& pipeNumber)
 }
 
 CMainInterface::CMainInterface (const juce::String& commandLineText, const juce::StringArray& arguments)
-    : CMainInterface (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments).role,
-                      commandLineText)
+    : CMainInterface (commandLineText, ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments))
 {
-    StartUp (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments));
+}
+
+CMainInterface::CMainInterface (const juce::String& commandLineText, const TRoleRequest& request)
+    : CMainInterface (request.role, commandLineText)
+{
+    StartUp (request);
 }
 
 //==============================================================================
@@ -109,8 +113,6 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     }
 
     bStarted = true;
-    testClientProcess = IsAnyClient();
-    profileClientProcess = IsProfileClient();
 
     if (IsAnyClient())
     {
