@@ -140,14 +140,7 @@ int CMainInterface::ReleaseControllerCount()
 
 void CMainInterface::StartDesigner()
 {
-    OpenLog();
-    LogLine (juce::String ("Trellane version : ") + versionText);
-    LogLine ("command line = <" + commandLine + ">");
-
-    if (IsAutoCompleteEnabled())
-        AssignDebuggerPort();
-
-    CleanTempFolder();
+    StartLogAndDebuggerPort();
     InitDesignerResources();
 }
 

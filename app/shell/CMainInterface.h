@@ -125,9 +125,10 @@ public:
     void PaneDocked (CBasePane* pane) override;
     void DetachedPaneMinimised (CBasePane* pane, bool minimised) override;
 
-    // Designer start-up: the log "Trellane.log" with its banner, the debugger
-    // port when auto-complete is on, the temporary folder's cleaning and the
-    // built-in resources (overlays and screw heads).
+    // The designer's start-up steps that need no Java engine, translations or
+    // panes: the log "Trellane.log" with its banner, the debugger port when
+    // auto-complete is on, the temporary folder's cleaning and the built-in
+    // resources (overlays and screw heads).
     void StartDesigner();
 
     // The window whose state "main window state" keeps; not owned.
@@ -606,6 +607,8 @@ private:
     void StartUp (const TRoleRequest& request);
     void RunLauncherProxy (const TRoleRequest& request);
     void OpenLog();
+    // The log with its banner, the debugger port and the temporary folder's cleaning.
+    void StartLogAndDebuggerPort();
     void StartJavaEngine();
     void ReportJavaEngineFailure();
     void LoadTranslations();

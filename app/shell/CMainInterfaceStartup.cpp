@@ -122,21 +122,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
             pipeToDesigner.reset();
     }
 
-    // Log and banner.
-    OpenLog();
-    LogLine (juce::String ("Trellane version : ") + versionText);
-    LogSystemInformation();
-    LogLine ("command line = <" + commandLine + ">");
-
-    if (IsAnyClient())
-        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
-
-    // Debugger port and the temporary folder.
-    if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
-        AssignDebuggerPort();
-
-    if (! IsAnyClient())
-        CleanTempFolder();
+    StartLogAndDebuggerPort();
 
     // The Java engine; a failed start is reported once the window stands.
     StartJavaEngine();
@@ -182,6 +168,25 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The engine's failure alert, once the window stands.
     ReportJavaEngineFailure();
     designerProgramProcess = true;
+}
+
+void CMainInterface::StartLogAndDebuggerPort()
+{
+    // Log and banner.
+    OpenLog();
+    LogLine (juce::String ("Trellane version : ") + versionText);
+    LogSystemInformation();
+    LogLine ("command line = <" + commandLine + ">");
+
+    if (IsAnyClient())
+        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
+
+    // Debugger port and the temporary folder.
+    if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
+        AssignDebuggerPort();
+
+    if (! IsAnyClient())
+        CleanTempFolder();
 }
 
 void CMainInterface::StartJavaEngine()
