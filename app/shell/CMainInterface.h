@@ -600,6 +600,9 @@ private:
     void RefreshWindowTitle();
     void RebuildMenus();
 
+    // One undo or redo step with the source updates held and undo suspended.
+    void PerformUndoStep (bool redo);
+
     // The process's controller for a role request already parsed.
     CMainInterface (const juce::String& commandLine, const TRoleRequest& request);
 
