@@ -6,7 +6,6 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
 #include "app/services/ProcessFlags.h"
-#include "platform/PlatformFolders.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -129,9 +128,6 @@ void CMainInterface::StartUp (const TRoleRequest& request)
 
     // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
-
-    // Last JAR-files folder.
-    lastJarFilesFolder = PlatformFolders::GetDocumentsFolder().getFullPathName();
 
     // SVG cache and look and feel come with their classes; translations now.
     LoadTranslations();
