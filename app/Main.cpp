@@ -23,7 +23,6 @@ public:
 
     void initialise (const juce::String& commandLine) override
     {
-        mainWindow.reset();
         mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
         mainWindow->SetApplication (this);
 
@@ -42,12 +41,6 @@ public:
         if (mainWindow != nullptr && ! mainWindow->GetMainInterface().CanQuit())
             return;
         quit();
-    }
-
-    void anotherInstanceStarted (const juce::String& commandLine) override
-    {
-        if (mainWindow != nullptr)
-            mainWindow->GetMainInterface().OpenProjectFromCommandLine (commandLine);
     }
 
     void memoryWarningReceived() override {}

@@ -4,6 +4,7 @@
 #include "platform/PlatformFolders.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/controls/CredentialCipher.h"
+#include "ui/helpers/TextValidation.h"
 #include "web/OmbrixWeb.h"
 
 #ifndef TRELLANE_SETTINGS_CIPHER_KEY
@@ -69,24 +70,6 @@ namespace
     juce::String ExistingFolderOrEmpty (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) && juce::File (path).isDirectory() ? path : juce::String();
-    }
-
-    // A decimal text without sign, optionally with one decimal point.
-    bool IsValidUnsignedNumber (const juce::String& text)
-    {
-        if (text.isEmpty())
-            return false;
-        bool seenDigit = false, seenPoint = false;
-        for (auto c : text)
-        {
-            if (juce::CharacterFunctions::isDigit (c))
-                seenDigit = true;
-            else if (c == '.' && ! seenPoint)
-                seenPoint = true;
-            else
-                return false;
-        }
-        return seenDigit;
     }
 
     // Whether a text is the framework's base-64 form of a whole number of
@@ -157,14 +140,7 @@ int CMainInterface::ReleaseControllerCount()
 
 void CMainInterface::StartDesigner()
 {
-    OpenLog();
-    LogLine (juce::String ("Trellane version : ") + versionText);
-    LogLine ("command line = <" + commandLine + ">");
-
-    if (IsAutoCompleteEnabled())
-        AssignDebuggerPort();
-
-    CleanTempFolder();
+    StartLogAndDebuggerPort();
     InitDesignerResources();
 }
 

@@ -125,9 +125,10 @@ public:
     void PaneDocked (CBasePane* pane) override;
     void DetachedPaneMinimised (CBasePane* pane, bool minimised) override;
 
-    // Designer start-up: the log "Trellane.log" with its banner, the debugger
-    // port when auto-complete is on, the temporary folder's cleaning and the
-    // built-in resources (overlays and screw heads).
+    // The designer's start-up steps that need no Java engine, translations or
+    // panes: the log "Trellane.log" with its banner, the debugger port when
+    // auto-complete is on, the temporary folder's cleaning and the built-in
+    // resources (overlays and screw heads).
     void StartDesigner();
 
     // The window whose state "main window state" keeps; not owned.
@@ -599,10 +600,18 @@ private:
     void RefreshWindowTitle();
     void RebuildMenus();
 
+    // One undo or redo step with the source updates held and undo suspended.
+    void PerformUndoStep (bool redo);
+
+    // The process's controller for a role request already parsed.
+    CMainInterface (const juce::String& commandLine, const TRoleRequest& request);
+
     // Start-up and teardown steps.
     void StartUp (const TRoleRequest& request);
     void RunLauncherProxy (const TRoleRequest& request);
     void OpenLog();
+    // The log with its banner, the debugger port and the temporary folder's cleaning.
+    void StartLogAndDebuggerPort();
     void StartJavaEngine();
     void ReportJavaEngineFailure();
     void LoadTranslations();

@@ -505,32 +505,33 @@ bool CMainInterface::SaveBeforeBuild()
 
 void CMainInterface::PerformUndo()
 {
-    auto* manager = GetUndoManager (false);
-    if (manager == nullptr || ! manager->canUndo())
-        return;
-
-    AdjustSourceUpdateLock (false, "undo");
-    ++undoSuspendCount;
-    bUndoing = true;
-    manager->undo();
-    bUndoing = false;
-    --undoSuspendCount;
-    EndCodeUpdateBatch ("undo");
+    PerformUndoStep (false);
 }
 
 void CMainInterface::PerformRedo()
 {
+    PerformUndoStep (true);
+}
+
+void CMainInterface::PerformUndoStep (bool redo)
+{
     auto* manager = GetUndoManager (false);
-    if (manager == nullptr || ! manager->canRedo())
+    if (manager == nullptr || ! (redo ? manager->canRedo() : manager->canUndo()))
         return;
 
-    AdjustSourceUpdateLock (false, "redo");
+    const char* reason = redo ? "redo" : "undo";
+    auto& stepRunning = redo ? bRedoing : bUndoing;
+
+    AdjustSourceUpdateLock (false, reason);
     ++undoSuspendCount;
-    bRedoing = true;
-    manager->redo();
-    bRedoing = false;
+    stepRunning = true;
+    if (redo)
+        manager->redo();
+    else
+        manager->undo();
+    stepRunning = false;
     --undoSuspendCount;
-    EndCodeUpdateBatch ("redo");
+    EndCodeUpdateBatch (reason);
 }
 
 void CMainInterface::OpenPreferences()

@@ -6,7 +6,6 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
 #include "app/services/ProcessFlags.h"
-#include "platform/PlatformFolders.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -71,10 +70,14 @@ juce::String CMainInterface::GetPipeNameFor (const juce::String& pipeNumber)
 }
 
 CMainInterface::CMainInterface (const juce::String& commandLineText, const juce::StringArray& arguments)
-    : CMainInterface (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments).role,
-                      commandLineText)
+    : CMainInterface (commandLineText, ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments))
 {
-    StartUp (ParseRoleArguments (arguments.isEmpty() ? ArgumentsFromText (commandLineText) : arguments));
+}
+
+CMainInterface::CMainInterface (const juce::String& commandLineText, const TRoleRequest& request)
+    : CMainInterface (request.role, commandLineText)
+{
+    StartUp (request);
 }
 
 //==============================================================================
@@ -109,8 +112,6 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     }
 
     bStarted = true;
-    testClientProcess = IsAnyClient();
-    profileClientProcess = IsProfileClient();
 
     if (IsAnyClient())
     {
@@ -120,30 +121,13 @@ void CMainInterface::StartUp (const TRoleRequest& request)
             pipeToDesigner.reset();
     }
 
-    // Log and banner.
-    OpenLog();
-    LogLine (juce::String ("Trellane version : ") + versionText);
-    LogSystemInformation();
-    LogLine ("command line = <" + commandLine + ">");
-
-    if (IsAnyClient())
-        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
-
-    // Debugger port and the temporary folder.
-    if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
-        AssignDebuggerPort();
-
-    if (! IsAnyClient())
-        CleanTempFolder();
+    StartLogAndDebuggerPort();
 
     // The Java engine; a failed start is reported once the window stands.
     StartJavaEngine();
 
     // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
-
-    // Last JAR-files folder.
-    lastJarFilesFolder = PlatformFolders::GetDocumentsFolder().getFullPathName();
 
     // SVG cache and look and feel come with their classes; translations now.
     LoadTranslations();
@@ -180,6 +164,25 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The engine's failure alert, once the window stands.
     ReportJavaEngineFailure();
     designerProgramProcess = true;
+}
+
+void CMainInterface::StartLogAndDebuggerPort()
+{
+    // Log and banner.
+    OpenLog();
+    LogLine (juce::String ("Trellane version : ") + versionText);
+    LogSystemInformation();
+    LogLine ("command line = <" + commandLine + ">");
+
+    if (IsAnyClient())
+        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
+
+    // Debugger port and the temporary folder.
+    if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
+        AssignDebuggerPort();
+
+    if (! IsAnyClient())
+        CleanTempFolder();
 }
 
 void CMainInterface::StartJavaEngine()

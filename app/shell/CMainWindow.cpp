@@ -1,5 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/services/TimeStampLogger.h"
+#include "platform/PlatformFolders.h"
 
 namespace
 {
@@ -51,13 +52,15 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
 
     mainInterface.LoadFromPropertiesFile (*settingsFile);
 
-    // A test client logs in with the account that the designer saved.
+    // A test client logs in with the account that the designer saved. It
+    // only reads the designer's file: a file it cannot read stays where it is
+    // for the designer, which may be writing it just now.
     if (mainInterface.IsAnyClient())
     {
         auto designerOptions = options;
         designerOptions.applicationName = "Ombrix Trellane";
-        if (auto designerFile = CMainInterface::OpenSettingsFile (designerOptions))
-            mainInterface.LoadLoginInfo (*designerFile);
+        juce::PropertiesFile designerFile (PlatformFolders::GetPropertiesFileFor (designerOptions), designerOptions);
+        mainInterface.LoadLoginInfo (designerFile);
     }
 
     menuModel->RebuildDesignerMenus();

@@ -144,6 +144,8 @@ TEST_F (SettingsFile, StoredValuesAreCheckedOnReading)
         { "code editor tab size", "12", [] (CMainInterface& c) { return c.GetCodeEditorTabSize() == 3; } },
         { "code editor font height", "12.5", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 12.5f; } },
         { "code editor font height", "3", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
+        { "code editor font height", "1.5e1", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 15.0f; } },
+        { "code editor font height", "12.", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
         { "code editor font height", "abc", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
         { "code editor font height", "-20", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
         { "selection rect opacity", "1.5", [] (CMainInterface& c) { return c.GetSelectionRectOpacity() == 1.0f; } },

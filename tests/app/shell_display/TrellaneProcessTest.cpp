@@ -296,6 +296,13 @@ TEST (TrellaneProcess, TestClientLogsToItsOwnFile)
     auto home = TestSupport::GetTestRoot().getChildFile ("client-home");
     auto clientLog = ProductFolderOf (home).getChildFile ("TrellaneTestClient.log");
 
+    // The designer's file, which the client reads for the login, cannot be
+    // read just now; it is the designer's and stays as it is.
+    auto designerSettings = ProductFolderOf (home).getChildFile ("Ombrix Trellane.settings");
+    const juce::String brokenText ("<PROPERTIES><VALUE name=");
+    designerSettings.getParentDirectory().createDirectory();
+    designerSettings.replaceWithText (brokenText);
+
     DesignerProcess client (home, { "NON_DEBUG_CLIENT31" });
     ASSERT_TRUE (client.Start());
     ASSERT_TRUE (TestSupport::PumpUntil ([&]
@@ -314,6 +321,8 @@ TEST (TrellaneProcess, TestClientLogsToItsOwnFile)
     EXPECT_TRUE (text.contains ("debugger client pipe <ombrix trellane debugger pipe31>"));
     EXPECT_FALSE (ProductFolderOf (home).getChildFile ("Trellane.log").exists());
     EXPECT_TRUE (ProductFolderOf (home).getChildFile ("Ombrix Trellane Client.settings").existsAsFile());
+    EXPECT_EQ (designerSettings.loadFileAsString(), brokenText);
+    EXPECT_FALSE (designerSettings.getSiblingFile ("Ombrix Trellane.settings.unreadable").exists());
 }
 
 TEST (TrellaneProcess, LauncherProxyStartsItsCommandAndQuitsWithoutWindowOrLog)

@@ -366,12 +366,23 @@ TEST (MainMenus, DesignerMenusFollowTheState)
 
     // Undo texts follow the history.
     controller.BeginUndoTransaction ("move knob");
+    // Each step sees its own flag raised and the undo manager withheld from
+    // callers that respect suspension.
+    juce::StringArray steps;
     struct Change : juce::UndoableAction
     {
-        bool perform() override { return true; }
-        bool undo() override { return true; }
+        Change (CMainInterface& c, juce::StringArray& s) : controller (c), steps (s) {}
+        bool perform() override { Note ("perform"); return true; }
+        bool undo() override { Note ("undo"); return true; }
+        void Note (const juce::String& what)
+        {
+            steps.add (what + " " + juce::String ((int) controller.IsUndoing()) + juce::String ((int) controller.IsRedoing())
+                       + (controller.GetUndoManager (true) == nullptr ? " withheld" : ""));
+        }
+        CMainInterface& controller;
+        juce::StringArray& steps;
     };
-    controller.GetUndoManager (false)->perform (new Change());
+    controller.GetUndoManager (false)->perform (new Change (controller, steps));
     TestSupport::PumpUntil ([] { return false; }, 50);
     auto edit = ItemsOf (model->getMenuForIndex (1, {}));
     EXPECT_EQ (Find (edit, editUndo)->text, "Undo move knob");
@@ -381,6 +392,10 @@ TEST (MainMenus, DesignerMenusFollowTheState)
     edit = ItemsOf (model->getMenuForIndex (1, {}));
     EXPECT_EQ (Find (edit, editRedo)->text, "Redo move knob");
     EXPECT_FALSE (Find (edit, editUndo)->enabled);
+    EXPECT_TRUE (controller.PerformMenuItem (editRedo));
+    EXPECT_EQ (steps, juce::StringArray ({ "perform 00", "undo 10 withheld", "perform 01 withheld" }));
+    EXPECT_FALSE (controller.IsUndoing() || controller.IsRedoing());
+    EXPECT_NE (controller.GetUndoManager (true), nullptr);
 }
 
 //==============================================================================
