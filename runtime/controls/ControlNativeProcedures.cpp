@@ -83,23 +83,22 @@ std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8
 {
     if (env == nullptr || text == nullptr)
         return std::nullopt;
+    if (utf8)
+        return JavaStringToString (env, text);
     const char* chars = env->GetStringUTFChars (text, nullptr);
     if (chars == nullptr)
         return std::nullopt;
-    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
-    if (! utf8)
-    {
-        // Names are taken byte per character.
-        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
-            result += (juce::juce_wchar) *p;
-    }
+    // Names are taken byte per character.
+    juce::String result;
+    for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
+        result += (juce::juce_wchar) *p;
     env->ReleaseStringUTFChars (text, chars);
     return result;
 }
 
 juce::String StringOf (JNIEnv* env, jstring text)
 {
-    return ReadJavaString (env, text, true).value_or (juce::String());
+    return JavaStringToString (env, text);
 }
 
 int OrdinalOf (JNIEnv* env, jobject value, int fallback)

@@ -60,11 +60,7 @@ namespace
         auto text = (jstring) env->GetObjectField (object, field);
         if (text == nullptr)
             return false;
-        if (const char* chars = env->GetStringUTFChars (text, nullptr))
-        {
-            into = juce::String::fromUTF8 (chars);
-            env->ReleaseStringUTFChars (text, chars);
-        }
+        into = JavaStringToString (env, text);
         env->DeleteLocalRef (text);
         return true;
     }
