@@ -2,6 +2,7 @@
 #include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/Module.h"
 #include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -220,7 +221,7 @@ juce::UndoManager* OmbrixComponent::GetUndoManager() const
 
 bool OmbrixComponent::IsShuttingDown() const
 {
-    return globals != nullptr && globals->exitThread != nullptr && globals->exitThread->threadShouldExit();
+    return ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*this));
 }
 
 void OmbrixComponent::QueueUpdate (TSUpdaterBase* update)
@@ -479,16 +480,7 @@ juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jo
     }
 
     const auto componentId = (juce::uint32) (ReadLongField (env, object, "componentID") & 0xffffffff);
-    const auto moduleId = (juce::uint32) (ReadLongField (env, object, "moduleID") & 0xffffffff);
-    const auto recordAddress = ReadLongField (env, object, "ombrixObjects");
-    if (recordAddress == 0)
-        return {};
-
-    auto* record = reinterpret_cast<OmbrixObjects*> ((intptr_t) recordAddress);
-    if (! OmbrixObjects::IsLiveRecord (record) || record->cabinetManager == nullptr)
-        return {};
-
-    if (auto* module = record->cabinetManager->FindModuleByComponentID (moduleId))
+    if (auto* module = ControlNatives::FindOwnerModule (env, object, ReadLongField (env, object, "moduleID")))
         return module->FindComponentByID (componentId);
     return {};
 }
