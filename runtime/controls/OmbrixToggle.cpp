@@ -4,7 +4,6 @@
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
 
 OmbrixToggle::OmbrixToggle (OmbrixObjects* globalsRecord, int radioGroup)
@@ -123,23 +122,7 @@ void OmbrixToggle::SetNormalizedValue (double p, bool updateDisplay, bool notify
 
 void OmbrixToggle::SetValueThreadSafe (double x, bool updateDisplay, bool notifyJava, bool quietRadioSiblings)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        SetValue (x, updateDisplay, notifyJava);
-    }
-    else
-    {
-        if (notifyJava)
-            SetValue (x, false, true);
-        auto* update = new TSSetValue (this, x, false, updateDisplay);
-        if (auto* queue = GetUpdateQueue())
-            queue->AddUpdate (update);
-        else
-        {
-            std::shared_ptr<TSUpdaterBase> owned (update);
-            juce::MessageManager::callAsync ([owned] { owned->Apply(); });
-        }
-    }
+    OmbrixComponent::SetValueThreadSafe (x, updateDisplay, notifyJava);
 
     // The siblings JUCE switches off for this one record no steps of their
     // own: Java set this value, the user did not.
