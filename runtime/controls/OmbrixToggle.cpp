@@ -122,16 +122,19 @@ void OmbrixToggle::SetNormalizedValue (double p, bool updateDisplay, bool notify
 
 void OmbrixToggle::SetValueThreadSafe (double x, bool updateDisplay, bool notifyJava, bool quietRadioSiblings)
 {
-    OmbrixComponent::SetValueThreadSafe (x, updateDisplay, notifyJava);
-
-    // The siblings JUCE switches off for this one record no steps of their
-    // own: Java set this value, the user did not.
-    if (quietRadioSiblings && IsRadioMember())
+    // The sibling JUCE switches off for this one records no step of its own:
+    // Java set this value, the user did not. It is marked before the change
+    // (on the message thread the switch-off happens within it), and only a
+    // sibling that is on is marked, so that no mark is left over to swallow
+    // a later step of the user's.
+    if (quietRadioSiblings && updateDisplay && x >= 0.5 && IsRadioMember() && ! getToggleState())
         if (auto* parent = getParentComponent())
             for (auto* child : parent->getChildren())
                 if (auto* sibling = dynamic_cast<OmbrixToggle*> (child))
-                    if (sibling != this && sibling->getRadioGroupId() == getRadioGroupId())
+                    if (sibling != this && sibling->getRadioGroupId() == getRadioGroupId() && sibling->getToggleState())
                         sibling->skipNextUndo = true;
+
+    OmbrixComponent::SetValueThreadSafe (x, updateDisplay, notifyJava);
 }
 
 // ---- Mouse
