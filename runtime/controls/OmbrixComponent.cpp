@@ -219,11 +219,6 @@ juce::UndoManager* OmbrixComponent::GetUndoManager() const
     return nullptr;
 }
 
-bool OmbrixComponent::IsShuttingDown() const
-{
-    return ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*this));
-}
-
 void OmbrixComponent::QueueUpdate (TSUpdaterBase* update)
 {
     if (auto* queue = GetUpdateQueue())
