@@ -48,18 +48,27 @@ Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
     return FindModule (RecordOf (env, javaObject), moduleID);
 }
 
+namespace
+{
+    // A method of the class, or null (the lookup's exception cleared). Gives
+    // up the local class reference.
+    jmethodID MethodOfClass (JNIEnv* env, jclass cls, const char* name, const char* signature)
+    {
+        if (cls == nullptr)
+            return nullptr;
+        jmethodID method = env->GetMethodID (cls, name, signature);
+        if (method == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+        return method;
+    }
+}
+
 jmethodID LookUpMethod (JNIEnv* env, jobject javaObject, const char* name, const char* signature)
 {
     if (env == nullptr || javaObject == nullptr)
         return nullptr;
-    jclass cls = env->GetObjectClass (javaObject);
-    if (cls == nullptr)
-        return nullptr;
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
+    return MethodOfClass (env, env->GetObjectClass (javaObject), name, signature);
 }
 
 jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
@@ -68,15 +77,8 @@ jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* nam
         return nullptr;
     jclass cls = env->FindClass (classPath);
     if (cls == nullptr)
-    {
         env->ExceptionClear();
-        return nullptr;
-    }
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
+    return MethodOfClass (env, cls, name, signature);
 }
 
 std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
