@@ -48,18 +48,27 @@ Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
     return FindModule (RecordOf (env, javaObject), moduleID);
 }
 
+namespace
+{
+    // A method of the class, or null (the lookup's exception cleared). Gives
+    // up the local class reference.
+    jmethodID MethodOfClass (JNIEnv* env, jclass cls, const char* name, const char* signature)
+    {
+        if (cls == nullptr)
+            return nullptr;
+        jmethodID method = env->GetMethodID (cls, name, signature);
+        if (method == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+        return method;
+    }
+}
+
 jmethodID LookUpMethod (JNIEnv* env, jobject javaObject, const char* name, const char* signature)
 {
     if (env == nullptr || javaObject == nullptr)
         return nullptr;
-    jclass cls = env->GetObjectClass (javaObject);
-    if (cls == nullptr)
-        return nullptr;
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
+    return MethodOfClass (env, env->GetObjectClass (javaObject), name, signature);
 }
 
 jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
@@ -68,38 +77,30 @@ jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* nam
         return nullptr;
     jclass cls = env->FindClass (classPath);
     if (cls == nullptr)
-    {
         env->ExceptionClear();
-        return nullptr;
-    }
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
+    return MethodOfClass (env, cls, name, signature);
 }
 
 std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
 {
     if (env == nullptr || text == nullptr)
         return std::nullopt;
+    if (utf8)
+        return JavaStringToString (env, text);
     const char* chars = env->GetStringUTFChars (text, nullptr);
     if (chars == nullptr)
         return std::nullopt;
-    juce::String result = utf8 ? juce::String::fromUTF8 (chars) : juce::String();
-    if (! utf8)
-    {
-        // Names are taken byte per character.
-        for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
-            result += (juce::juce_wchar) *p;
-    }
+    // Names are taken byte per character.
+    juce::String result;
+    for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
+        result += (juce::juce_wchar) *p;
     env->ReleaseStringUTFChars (text, chars);
     return result;
 }
 
 juce::String StringOf (JNIEnv* env, jstring text)
 {
-    return ReadJavaString (env, text, true).value_or (juce::String());
+    return JavaStringToString (env, text);
 }
 
 int OrdinalOf (JNIEnv* env, jobject value, int fallback)

@@ -2,6 +2,7 @@
 #include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/Module.h"
 #include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -60,11 +61,7 @@ namespace
         auto text = (jstring) env->GetObjectField (object, field);
         if (text == nullptr)
             return false;
-        if (const char* chars = env->GetStringUTFChars (text, nullptr))
-        {
-            into = juce::String::fromUTF8 (chars);
-            env->ReleaseStringUTFChars (text, chars);
-        }
+        into = JavaStringToString (env, text);
         env->DeleteLocalRef (text);
         return true;
     }
@@ -220,11 +217,6 @@ juce::UndoManager* OmbrixComponent::GetUndoManager() const
     if (globals != nullptr && globals->cabinetManager != nullptr)
         return &globals->cabinetManager->GetUndoManager();
     return nullptr;
-}
-
-bool OmbrixComponent::IsShuttingDown() const
-{
-    return globals != nullptr && globals->exitThread != nullptr && globals->exitThread->threadShouldExit();
 }
 
 void OmbrixComponent::QueueUpdate (TSUpdaterBase* update)
@@ -483,16 +475,7 @@ juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jo
     }
 
     const auto componentId = (juce::uint32) (ReadLongField (env, object, "componentID") & 0xffffffff);
-    const auto moduleId = (juce::uint32) (ReadLongField (env, object, "moduleID") & 0xffffffff);
-    const auto recordAddress = ReadLongField (env, object, "ombrixObjects");
-    if (recordAddress == 0)
-        return {};
-
-    auto* record = reinterpret_cast<OmbrixObjects*> ((intptr_t) recordAddress);
-    if (! OmbrixObjects::IsLiveRecord (record) || record->cabinetManager == nullptr)
-        return {};
-
-    if (auto* module = record->cabinetManager->FindModuleByComponentID (moduleId))
+    if (auto* module = ControlNatives::FindOwnerModule (env, object, ReadLongField (env, object, "moduleID")))
         return module->FindComponentByID (componentId);
     return {};
 }

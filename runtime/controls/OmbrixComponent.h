@@ -93,8 +93,6 @@ public:
     ThreadSafeOmbrixComponentManager* GetUpdateQueue() const;
     // The undo manager of the rack, or null.
     juce::UndoManager* GetUndoManager() const;
-    // True once the process's exit signal has been given.
-    bool IsShuttingDown() const;
 
     // The starting value of the process-wide ID counter.
     static constexpr juce::uint32 firstComponentID = 100;

@@ -82,14 +82,7 @@ void Native_OmbrixComponent_SetSkin (JNIEnv* env, jobject object, jstring skinNa
     if (module == nullptr)
         return;
 
-    juce::String text;
-    if (const char* chars = env->GetStringUTFChars (skinName, nullptr))
-    {
-        text = juce::String::fromUTF8 (chars);
-        env->ReleaseStringUTFChars (skinName, chars);
-    }
-
-    const auto id = module->FindResourceID (text, live->GetSkinType());
+    const auto id = module->FindResourceID (StringOf (env, skinName), live->GetSkinType());
     if (! id.isNull())
         live->SetSkin (id);
 }

@@ -8,7 +8,7 @@ OmbrixComponentUndo::OmbrixComponentUndo (OmbrixObjects* globalsRecord, OmbrixCo
     : globals (globalsRecord), controlName (control.name), oldValue (before), newValue (after), alreadyDone (done)
 {
     if (auto* module = control.ownerModule.get())
-        moduleID = juce::String::toHexString (module->GetModuleUUID().getData(), 16, 0);
+        moduleID = module->GetModuleIDText();
 }
 
 void OmbrixComponentUndo::ApplyValue (double value)

@@ -22,18 +22,12 @@ jlong Native_OmbrixKnob_CreateKnobGUIObject (JNIEnv* env, jobject object, jlong 
         [] (OmbrixObjects* globals, Module&) -> OmbrixComponent* { return new OmbrixKnob (globals); },
         CreationHooks { [=] (OmbrixComponent& control)
         {
-            auto& knob = dynamic_cast<OmbrixKnob&> (*control.component);
-            knob.setRange (minimum, maximum, 0.0);
-            knob.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
-            knob.panLike = false;
-            knob.setValue (defaultValue, juce::dontSendNotification);
+            // A new knob is continuous and not pan-like.
+            dynamic_cast<OmbrixKnob&> (*control.component).SetKnobRange (minimum, maximum, defaultValue, false, 0);
         },
-        [=] (OmbrixComponent& control)
+        [env, object] (OmbrixComponent& control)
         {
-            auto& knob = dynamic_cast<OmbrixKnob&> (*control.component);
-            knob.javaSetValue = LookUpMethod (env, object, "SetValue", "(DZ)V");
-            knob.defaultValue = defaultValue;
-            knob.hasDefaultValue = true;
+            dynamic_cast<OmbrixKnob&> (*control.component).javaSetValue = LookUpMethod (env, object, "SetValue", "(DZ)V");
         } });
 }
 
@@ -43,8 +37,6 @@ void Native_OmbrixKnob_SetKnobRange (JNIEnv* env, jobject object, jdouble minimu
     ActOn<OmbrixKnob> (env, object, [=] (OmbrixKnob& knob)
     {
         knob.SetKnobRange (minimum, maximum, defaultValue, panLike != JNI_FALSE, steps);
-        knob.defaultValue = defaultValue;
-        knob.hasDefaultValue = true;
     });
 }
 

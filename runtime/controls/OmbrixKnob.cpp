@@ -42,6 +42,8 @@ void OmbrixKnob::SetKnobRange (double minimum, double maximum, double defaultVal
     setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
     panLike = isPanLike;
     setValue (defaultValue, juce::dontSendNotification);
+    OmbrixComponent::defaultValue = defaultValue;
+    hasDefaultValue = true;
 }
 
 void OmbrixKnob::SetRangeSkewValue (double skew, bool symmetric)

@@ -4,7 +4,6 @@
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/TSUpdateRecords.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
 
 OmbrixToggle::OmbrixToggle (OmbrixObjects* globalsRecord, int radioGroup)
@@ -123,32 +122,19 @@ void OmbrixToggle::SetNormalizedValue (double p, bool updateDisplay, bool notify
 
 void OmbrixToggle::SetValueThreadSafe (double x, bool updateDisplay, bool notifyJava, bool quietRadioSiblings)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        SetValue (x, updateDisplay, notifyJava);
-    }
-    else
-    {
-        if (notifyJava)
-            SetValue (x, false, true);
-        auto* update = new TSSetValue (this, x, false, updateDisplay);
-        if (auto* queue = GetUpdateQueue())
-            queue->AddUpdate (update);
-        else
-        {
-            std::shared_ptr<TSUpdaterBase> owned (update);
-            juce::MessageManager::callAsync ([owned] { owned->Apply(); });
-        }
-    }
-
-    // The siblings JUCE switches off for this one record no steps of their
-    // own: Java set this value, the user did not.
-    if (quietRadioSiblings && IsRadioMember())
+    // The sibling JUCE switches off for this one records no step of its own:
+    // Java set this value, the user did not. It is marked before the change
+    // (on the message thread the switch-off happens within it), and only a
+    // sibling that is on is marked, so that no mark is left over to swallow
+    // a later step of the user's.
+    if (quietRadioSiblings && updateDisplay && x >= 0.5 && IsRadioMember() && ! getToggleState())
         if (auto* parent = getParentComponent())
             for (auto* child : parent->getChildren())
                 if (auto* sibling = dynamic_cast<OmbrixToggle*> (child))
-                    if (sibling != this && sibling->getRadioGroupId() == getRadioGroupId())
+                    if (sibling != this && sibling->getRadioGroupId() == getRadioGroupId() && sibling->getToggleState())
                         sibling->skipNextUndo = true;
+
+    OmbrixComponent::SetValueThreadSafe (x, updateDisplay, notifyJava);
 }
 
 // ---- Mouse

@@ -121,6 +121,9 @@ TEST (RuntimeKnob, StepsSnapToTheGridAndTheMidpointSetsTheSkew)
     OmbrixKnob knob (nullptr);
     knob.SetKnobRange (0.0, 10.0, 5.0, false, 11);
     EXPECT_EQ (knob.getValue(), 5.0);
+    // The range's default is the one the control menu returns to.
+    EXPECT_TRUE (knob.hasDefaultValue);
+    EXPECT_EQ (knob.defaultValue, 5.0);
     EXPECT_EQ (knob.Snap (3.4), 3.0);
     EXPECT_EQ (knob.Snap (12.0), 10.0);
     EXPECT_EQ (knob.ProportionToValue (0.26), 3.0);

@@ -490,6 +490,17 @@ TEST_F (ControlsDisplay, SettersFromJavaThreadsArePostedAndRadioSiblingsStayQuie
     EXPECT_FALSE (radioA->getToggleState());
     EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), stepsBefore + 1);
     EXPECT_EQ (Events(), "radioA 0.0;");
+    // No member is left marked to swallow a later step of the user's.
+    for (auto* member : { radioA, panel.Find<OmbrixToggle> ("radioB"), radioC })
+        EXPECT_FALSE (member->skipNextUndo);
+
+    // From the message thread the member switched off is quiet as well.
+    radioA->SetValueThreadSafe (1.0, true, false, true);
+    EXPECT_TRUE (radioA->getToggleState());
+    EXPECT_FALSE (radioC->getToggleState());
+    EXPECT_FALSE (radioC->skipNextUndo);
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), stepsBefore + 2);
+    EXPECT_EQ (Events(), "radioC 0.0;");
 }
 
 TEST_F (ControlsDisplay, OverlayNativesFindImagesByNameAndKind)
