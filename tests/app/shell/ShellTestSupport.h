@@ -1,30 +1,13 @@
 #pragma once
 
 #include "app/shell/CMainInterface.h"
-#include "app/services/TimeStampLogger.h"
+#include "support/LogCapture.h"
 #include "platform/PlatformFolders.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
 namespace ShellTest
 {
-    // Writes the process log of one test into its own file.
-    struct LogCapture
-    {
-        LogCapture()
-            : file (TestSupport::GetTestRoot().getChildFile ("logs").getNonexistentChildFile ("capture", ".log")),
-              logger (file)
-        {
-            InstallProcessLogger (&logger);
-        }
-        ~LogCapture() { InstallProcessLogger (nullptr); }
-
-        juce::String Text() const { return file.loadFileAsString(); }
-
-        juce::File file;
-        TimeStampLogger logger;
-    };
-
     // A fresh folder below the test root.
     inline juce::File MakeFolder (const juce::String& name)
     {

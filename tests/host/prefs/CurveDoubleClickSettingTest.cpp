@@ -1,11 +1,10 @@
 #include "host/prefs/OmbrixPrefs.h"
 #include "runtime/controls/OmbrixCurveControl.h"
-#include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
 
 TEST (CurveDoubleClickSetting, TheCurveReadsTheHostSettingOfTheProcessWideInstance)
 {
-    GuiTestScope gui;
+    juce::ScopedJuceInitialiser_GUI gui;
     EXPECT_TRUE (OmbrixCurveControl::DoubleClickToEdit());   // the setting's default while no settings exist
 
     auto* prefs = OmbrixPrefs::GetInstance();

@@ -3,7 +3,6 @@
 #include "app/services/TimeStampLogger.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/PlatformFolders.h"
-#include "support/GuiTestScope.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -38,7 +37,7 @@ namespace
 
     struct HostPrefs : public ::testing::Test
     {
-        GuiTestScope gui;
+        juce::ScopedJuceInitialiser_GUI gui;
 
         void SetUp() override
         {

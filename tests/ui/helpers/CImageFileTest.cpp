@@ -1,14 +1,13 @@
 #include "ui/helpers/CImageFile.h"
 #include "platform/PlatformFolders.h"
 #include "support/TestSupport.h"
-#include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
 
 namespace
 {
     struct ImageFiles : public ::testing::Test
     {
-        GuiTestScope gui;
+        juce::ScopedJuceInitialiser_GUI gui;
         juce::File dir;
 
         void SetUp() override

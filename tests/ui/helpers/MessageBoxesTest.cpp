@@ -1,14 +1,13 @@
 #include "ui/helpers/MessageBoxes.h"
 #include "AlertCatcher.h"
 #include "support/TestSupport.h"
-#include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
 
 namespace
 {
     struct MessageBoxes : public ::testing::Test
     {
-        GuiTestScope gui;
+        juce::ScopedJuceInitialiser_GUI gui;
     };
 
     struct RecordingListener : public CModalKnowAbouter::Listener

@@ -1,13 +1,12 @@
 #include "ui/helpers/TextValidation.h"
 #include "AlertCatcher.h"
-#include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
 
 namespace
 {
     struct PackageNames : public ::testing::Test
     {
-        GuiTestScope gui;
+        juce::ScopedJuceInitialiser_GUI gui;
         std::unique_ptr<juce::LocalisedStrings> strings;
 
         void SetUp() override

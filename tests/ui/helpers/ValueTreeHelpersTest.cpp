@@ -2,7 +2,6 @@
 #include "ui/helpers/SystemBanner.h"
 #include "app/services/TimeStampLogger.h"
 #include "support/TestSupport.h"
-#include "support/GuiTestScope.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -86,7 +85,7 @@ TEST (ValueTreeHelpers, RectanglesOnDisplays)
 
 TEST (ValueTreeHelpers, ChildrenBounds)
 {
-    GuiTestScope gui;
+    juce::ScopedJuceInitialiser_GUI gui;
     juce::Component container, a, b;
     container.setSize (100, 100);
     container.addAndMakeVisible (a);
@@ -111,7 +110,7 @@ TEST (ValueTreeHelpers, ChildrenBounds)
 
 TEST (ValueTreeHelpers, SortOrderKeysAndColours)
 {
-    GuiTestScope gui;
+    juce::ScopedJuceInitialiser_GUI gui;
     juce::String alpha ("Alpha"), beta ("beta"), upper ("Beta");
     EXPECT_TRUE (SkinNameLessThan (nullptr, &alpha));
     EXPECT_FALSE (SkinNameLessThan (&alpha, nullptr));
@@ -143,7 +142,7 @@ TEST (ValueTreeHelpers, SortOrderKeysAndColours)
 
 TEST (SystemBanner, LinesAndLogger)
 {
-    GuiTestScope gui;
+    juce::ScopedJuceInitialiser_GUI gui;
     LogSystemInformation(); // no logger: nothing happens
 
     auto lines = GetSystemInformationLines();

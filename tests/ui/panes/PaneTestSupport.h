@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/panes/CPaneManager.h"
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 // A pane that counts its hooks.
 class TestPane : public CBasePane
@@ -122,35 +122,4 @@ inline void DragComponent (juce::Component& target, juce::Point<float> start, in
     target.mouseUp (MakeMouseEvent (target, end, start, juce::ModifierKeys(), dx != 0 || dy != 0));
 }
 
-#include "app/services/TimeStampLogger.h"
-#include "support/TestSupport.h"
 
-// Installs a process logger for the life of the object and reads back the
-// texts of the lines written (without their time stamps).
-class LogCapture
-{
-public:
-    LogCapture()
-        : file (TestSupport::GetTestRoot().getNonexistentChildFile ("panes", ".log")),
-          logger (file)
-    {
-        InstallProcessLogger (&logger);
-    }
-
-    ~LogCapture() { InstallProcessLogger (nullptr); }
-
-    juce::StringArray Lines() const
-    {
-        juce::StringArray result;
-        for (auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
-            if (line.matchesWildcard ("??:??:??.??? *", false))
-                result.add (line.substring (13));
-        return result;
-    }
-
-    bool Contains (const juce::String& text) const { return Lines().contains (text); }
-
-private:
-    juce::File file;
-    TimeStampLogger logger;
-};
