@@ -76,11 +76,8 @@ bool CableUndo::undo()    { return Apply (oldColour); }
 
 bool CableUndo::Apply (juce::Colour colourToSet)
 {
-    auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr;
-    auto* cables = cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
-    if (cables == nullptr)
-        return true;
-    if (auto* cable = cables->FindCable (cableID))
-        cable->SetColour (colourToSet);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        if (auto* cable = cables->FindCable (cableID))
+            cable->SetColour (colourToSet);
     return true;
 }

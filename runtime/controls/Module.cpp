@@ -46,9 +46,8 @@ void Module::AddJack (OmbrixJack* jack)
         listed = listed || entry.get() == jack;
     if (! listed)
         jacks.add (jack);
-    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
-        if (auto* cables = cabinet->GetCableMgr())
-            cables->AddJack (jack);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->AddJack (jack);
 }
 
 void Module::RemoveJack (OmbrixJack* jack)
@@ -56,9 +55,8 @@ void Module::RemoveJack (OmbrixJack* jack)
     for (int i = jacks.size(); --i >= 0;)
         if (jacks.getReference (i).get() == jack || jacks.getReference (i).get() == nullptr)
             jacks.remove (i);
-    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
-        if (auto* cables = cabinet->GetCableMgr())
-            cables->RemoveJack (jack);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->RemoveJack (jack);
 }
 
 OmbrixJack* Module::GetJack (int index) const

@@ -9,15 +9,6 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 
-namespace
-{
-    CableMgr* CableLayerOf (OmbrixObjects* record)
-    {
-        auto* cabinet = record != nullptr ? record->cabinetManager : nullptr;
-        return cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
-    }
-}
-
 OmbrixJack::OmbrixJack (Module* owner, int jackKind)
     : OmbrixComponent (owner != nullptr ? owner->globals : nullptr, this),
       imageSet (this, {}),
@@ -79,10 +70,10 @@ juce::String OmbrixJack::SkinTypeForKind (int jackKind)
 
 CableMgr* OmbrixJack::GetCableMgr() const
 {
-    if (auto* layer = CableLayerOf (globals))
+    if (auto* layer = CabinetMgr::CableMgrOf (globals))
         return layer;
     if (auto* owner = module.get())
-        return CableLayerOf (owner->globals);
+        return CabinetMgr::CableMgrOf (owner->globals);
     return nullptr;
 }
 
