@@ -32,11 +32,12 @@ OmbrixJack::OmbrixJack (OmbrixObjects* globalsRecord, int jackKind)
 
 OmbrixJack::~OmbrixJack()
 {
+    // The module takes the jack off the cable layer of the same record; a jack
+    // without a module that a cable reached somehow leaves the layer itself,
+    // so that no cable keeps naming a jack that is gone.
     if (auto* owner = module.get())
         owner->RemoveJack (this);
-    // Also for a jack without a module that a cable reached somehow: no
-    // cable may keep naming a jack that is gone.
-    if (auto* cables = GetCableMgr())
+    else if (auto* cables = GetCableMgr())
         cables->RemoveJack (this);
     masterReference.clear();
 }
