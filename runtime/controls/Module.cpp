@@ -89,7 +89,7 @@ juce::MemoryBlock Module::GetModuleUUID() const
 
 juce::String Module::GetModuleIDText() const
 {
-    return juce::String::toHexString (uuid.getRawData(), 16, 0);
+    return uuid.toString();
 }
 
 juce::Uuid Module::FindResourceID (const juce::String& resourceName, const juce::String& category) const

@@ -308,7 +308,7 @@ int Skin::ResourceKindFromTypeName (const juce::String& text)
 
 juce::String Skin::IdToText (const juce::Uuid& value)
 {
-    return juce::String::toHexString (value.getRawData(), 16, 0);
+    return value.toString();
 }
 
 void Skin::ParseDefaultSize()
