@@ -122,12 +122,10 @@ bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
 
     Clear();
     fileTime = file.getLastModificationTime().toMilliseconds();
-    tree = loaded;
-    id = forcedId.isNull() ? juce::Uuid (tree.getProperty (keyID).toString()) : forcedId;
-    name = tree.getProperty (keyName).toString();
+    AdoptTree_NoRetain (loaded);
+    if (! forcedId.isNull())
+        id = forcedId;
     skinType = tree.getProperty ("type").toString().toLowerCase();
-    ParseDefaultSize();
-    sections = tree.getChildWithName (keySections);
 
     juce::MemoryOutputStream bytes;
     tree.writeToStream (bytes);
