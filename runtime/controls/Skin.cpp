@@ -27,11 +27,9 @@ Skin::Skin()
 }
 
 Skin::Skin (const Skin& other)
-    : tree (other.tree), id (other.id), name (other.name), skinType (other.skinType),
-      defaultWidth (other.defaultWidth), defaultHeight (other.defaultHeight),
-      sections (other.sections), fileTime (0)
+    : Skin()
 {
-    RetainResources();
+    *this = other;
 }
 
 Skin& Skin::operator= (const Skin& other)
