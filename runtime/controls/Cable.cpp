@@ -3,7 +3,6 @@
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/engine/JavaEngine.h"
-#include "runtime/engine/OmbrixObjects.h"
 
 Cable::Cable (int cableID, int cableType, jobject peer, OmbrixJack* first, OmbrixJack* second, juce::Colour c)
     : id (cableID), type (cableType), javaPeer (peer), jack1 (first), jack2 (second), colour (c)

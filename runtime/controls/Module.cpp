@@ -2,7 +2,6 @@
 #include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/OmbrixJack.h"
-#include "runtime/engine/OmbrixObjects.h"
 
 namespace
 {
