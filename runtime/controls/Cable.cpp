@@ -43,6 +43,20 @@ void Cable::SetColour (juce::Colour newColour)
             end->repaint();
 }
 
+void Cable::SetHidden (bool shouldBeHidden)
+{
+    if (hidden == shouldBeHidden)
+        return;
+    hidden = shouldBeHidden;
+    for (auto* end : { jack1.get(), jack2.get() })
+        if (end != nullptr)
+            if (auto* layer = end->GetCableMgr())
+            {
+                layer->repaint (layer->GetCableBounds (*this));
+                return;
+            }
+}
+
 void Cable::PaintPlugs (juce::Graphics& g, const OmbrixJack& jack, bool firstEnd, bool secondEnd, bool shaded) const
 {
     if (! firstEnd && ! secondEnd)

@@ -1,5 +1,6 @@
 #include "runtime/controls/OmbrixLabel.h"
 #include "runtime/controls/TSUpdateRecords.h"
+#include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/Module.h"
@@ -321,10 +322,19 @@ void OmbrixLabel::editorShown (juce::Label*, juce::TextEditor& editor)
     }
     editor.setJustification (getJustificationType());
     editor.applyFontToAllText (labelFont);
+    SetCablesHiddenOverLabel (true);
 }
 
 void OmbrixLabel::editorHidden (juce::Label*, juce::TextEditor&)
 {
+    SetCablesHiddenOverLabel (false);
+}
+
+void OmbrixLabel::SetCablesHiddenOverLabel (bool hidden)
+{
+    // No cable may cover the editor while it is in use.
+    if (auto* layer = CabinetMgr::CableMgrOf (globals))
+        layer->SetCablesHiddenOver (layer->getLocalArea (this, getLocalBounds()), hidden);
 }
 
 void OmbrixLabel::textWasEdited()
