@@ -301,14 +301,9 @@ void OmbrixJack::ApplySkin (Skin& newSkin)
 
 // ---- Mouse
 
-bool OmbrixJack::IsEnabledForMouse() const
-{
-    return isEnabled();
-}
-
 void OmbrixJack::mouseEnter (const juce::MouseEvent&)
 {
-    if (! IsEnabledForMouse())
+    if (! isEnabled())
         return;
     hovered = true;
     repaint();
@@ -319,7 +314,7 @@ void OmbrixJack::mouseEnter (const juce::MouseEvent&)
 
 void OmbrixJack::mouseExit (const juce::MouseEvent& e)
 {
-    if (IsEnabledForMouse())
+    if (isEnabled())
     {
         hovered = false;
         repaint();
