@@ -141,7 +141,7 @@ void Native_OmbrixLabel_SetNumberEditorRange (JNIEnv* env, jobject object, jint 
 
 void Native_OmbrixLabel_SetTextHoverColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabel (env, object, [r, g, b, a] (OmbrixLabel& label) { label.textHoverColour = PackColour (r, g, b, a); });
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c) { label.textHoverColour = c; });
 }
 
 void Native_OmbrixLabel_SetHasCustomTextHoverColor (JNIEnv* env, jobject object, jboolean hasHoverColour)
