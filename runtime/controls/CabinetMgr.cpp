@@ -1,5 +1,6 @@
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
+#include "runtime/engine/OmbrixObjects.h"
 
 Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
 {
@@ -15,4 +16,10 @@ Module* CabinetMgr::FindModuleByComponentID (juce::uint32 id) const
         if (module->OmbrixComponent::componentID == id)
             return module;
     return nullptr;
+}
+
+CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* record)
+{
+    auto* cabinet = record != nullptr ? record->cabinetManager : nullptr;
+    return cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
 }

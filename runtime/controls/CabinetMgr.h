@@ -4,6 +4,7 @@
 
 class Module;
 class CableMgr;
+class OmbrixObjects;
 
 // The least of the rack's cabinet manager that the runtime controls need:
 // the list of modules, the rack's undo manager and its update queue.
@@ -34,6 +35,9 @@ public:
     // and clears it before the layer goes.
     CableMgr* GetCableMgr() const noexcept { return cableMgr; }
     void SetCableMgr (CableMgr* layer) noexcept { cableMgr = layer; }
+    // The cable layer of a record's rack; null when the record, its cabinet
+    // manager or the layer is missing.
+    static CableMgr* CableMgrOf (const OmbrixObjects* record);
 
 private:
     juce::Array<Module*> modules;

@@ -3,7 +3,6 @@
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/engine/JavaEngine.h"
-#include "runtime/engine/OmbrixObjects.h"
 
 Cable::Cable (int cableID, int cableType, jobject peer, OmbrixJack* first, OmbrixJack* second, juce::Colour c)
     : id (cableID), type (cableType), javaPeer (peer), jack1 (first), jack2 (second), colour (c)
@@ -44,6 +43,20 @@ void Cable::SetColour (juce::Colour newColour)
             end->repaint();
 }
 
+void Cable::SetHidden (bool shouldBeHidden)
+{
+    if (hidden == shouldBeHidden)
+        return;
+    hidden = shouldBeHidden;
+    for (auto* end : { jack1.get(), jack2.get() })
+        if (end != nullptr)
+            if (auto* layer = end->GetCableMgr())
+            {
+                layer->repaint (layer->GetCableBounds (*this));
+                return;
+            }
+}
+
 void Cable::PaintPlugs (juce::Graphics& g, const OmbrixJack& jack, bool firstEnd, bool secondEnd, bool shaded) const
 {
     if (! firstEnd && ! secondEnd)
@@ -76,11 +89,8 @@ bool CableUndo::undo()    { return Apply (oldColour); }
 
 bool CableUndo::Apply (juce::Colour colourToSet)
 {
-    auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr;
-    auto* cables = cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
-    if (cables == nullptr)
-        return true;
-    if (auto* cable = cables->FindCable (cableID))
-        cable->SetColour (colourToSet);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        if (auto* cable = cables->FindCable (cableID))
+            cable->SetColour (colourToSet);
     return true;
 }

@@ -36,6 +36,11 @@ public:
     juce::Colour GetColour() const noexcept { return colour; }
     void SetColour (juce::Colour newColour);
 
+    // A hidden cable is not drawn (while a text editor it would cover is in
+    // use). Repaints the cable's area in its layer.
+    bool IsHidden() const noexcept { return hidden; }
+    void SetHidden (bool shouldBeHidden);
+
     // Draws the plug of the named end over the jack, in the jack's own
     // coordinates. The last flag asks for the plug's shading.
     void PaintPlugs (juce::Graphics& g, const OmbrixJack& jack, bool firstEnd, bool secondEnd, bool shaded) const;
@@ -46,6 +51,7 @@ private:
     jobject javaPeer = nullptr;
     juce::WeakReference<OmbrixJack> jack1, jack2;
     juce::Colour colour;
+    bool hidden = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cable)
 };

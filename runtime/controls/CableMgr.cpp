@@ -3,6 +3,7 @@
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include <cmath>
 
 // One connection made or undone in the rack's undo history. The jacks are
 // held weakly: a step whose jacks are gone does nothing.
@@ -384,21 +385,38 @@ juce::Point<int> CableMgr::CentreOf (const OmbrixJack& jack) const
     return getLocalPoint (&jack, jack.getLocalBounds().getCentre());
 }
 
+juce::Rectangle<int> CableMgr::GetCableBounds (const Cable& cable) const
+{
+    auto* a = cable.GetJack1();
+    auto* b = cable.GetJack2();
+    if (a == nullptr || b == nullptr)
+        return {};
+    // The line's box, grown by the stroke drawn in paint.
+    return juce::Rectangle<int> (CentreOf (*a), CentreOf (*b)).expanded ((int) std::ceil (cableThickness / 2.0f) + 1);
+}
+
+void CableMgr::SetCablesHiddenOver (juce::Rectangle<int> layerArea, bool hidden)
+{
+    for (auto* cable : cables)
+        if (GetCableBounds (*cable).intersects (layerArea))
+            cable->SetHidden (hidden);
+}
+
 void CableMgr::paint (juce::Graphics& g)
 {
     for (auto* cable : cables)
     {
         auto* a = cable->GetJack1();
         auto* b = cable->GetJack2();
-        if (a == nullptr || b == nullptr || ! a->isShowing() || ! b->isShowing())
+        if (cable->IsHidden() || a == nullptr || b == nullptr || ! a->isShowing() || ! b->isShowing())
             continue;
         g.setColour (cable->GetColour());
-        g.drawLine (juce::Line<int> (CentreOf (*a), CentreOf (*b)).toFloat(), 3.0f);
+        g.drawLine (juce::Line<int> (CentreOf (*a), CentreOf (*b)).toFloat(), cableThickness);
     }
     if (dragging)
         if (auto* source = dragSource.get())
         {
             g.setColour (cableColour);
-            g.drawLine (juce::Line<int> (CentreOf (*source), dragPoint).toFloat(), 3.0f);
+            g.drawLine (juce::Line<int> (CentreOf (*source), dragPoint).toFloat(), cableThickness);
         }
 }

@@ -44,6 +44,12 @@ public:
     // Unplugs the cable from both jacks and deletes it, with an undo step when
     // asked.
     void RemoveCable (int cableID, bool undoable);
+    // The area a cable is drawn in, in this layer's coordinates; empty while
+    // either end is missing.
+    juce::Rectangle<int> GetCableBounds (const Cable& cable) const;
+    // Hides or shows again every cable drawn over the area (this layer's
+    // coordinates).
+    void SetCablesHiddenOver (juce::Rectangle<int> layerArea, bool hidden);
 
     // ---- Gestures (points in this layer's coordinates)
     void BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bool fromPlatter);
@@ -64,6 +70,7 @@ public:
     // Whether the hovered jack is repainted as it changes.
     bool highlightJacks = true;
     juce::Colour cableColour { (juce::uint8) 255, (juce::uint8) 179, (juce::uint8) 0, (juce::uint8) 255 };
+    static constexpr float cableThickness = 3.0f;
 
     void paint (juce::Graphics& g) override;
 

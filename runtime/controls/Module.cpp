@@ -2,7 +2,6 @@
 #include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/OmbrixJack.h"
-#include "runtime/engine/OmbrixObjects.h"
 
 namespace
 {
@@ -46,9 +45,8 @@ void Module::AddJack (OmbrixJack* jack)
         listed = listed || entry.get() == jack;
     if (! listed)
         jacks.add (jack);
-    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
-        if (auto* cables = cabinet->GetCableMgr())
-            cables->AddJack (jack);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->AddJack (jack);
 }
 
 void Module::RemoveJack (OmbrixJack* jack)
@@ -56,9 +54,8 @@ void Module::RemoveJack (OmbrixJack* jack)
     for (int i = jacks.size(); --i >= 0;)
         if (jacks.getReference (i).get() == jack || jacks.getReference (i).get() == nullptr)
             jacks.remove (i);
-    if (auto* cabinet = globals != nullptr ? globals->cabinetManager : nullptr)
-        if (auto* cables = cabinet->GetCableMgr())
-            cables->RemoveJack (jack);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->RemoveJack (jack);
 }
 
 OmbrixJack* Module::GetJack (int index) const
@@ -91,7 +88,7 @@ juce::MemoryBlock Module::GetModuleUUID() const
 
 juce::String Module::GetModuleIDText() const
 {
-    return juce::String::toHexString (uuid.getRawData(), 16, 0);
+    return uuid.toString();
 }
 
 juce::Uuid Module::FindResourceID (const juce::String& resourceName, const juce::String& category) const

@@ -8,35 +8,15 @@ namespace
     const juce::Identifier idProperty ("id");
     const juce::Identifier typeProperty ("type");
     const juce::Identifier dataProperty ("data");
-
-    // Reads the file whole; succeeds only when it has content and every byte
-    // arrives.
-    bool ReadWholeFile (const juce::File& file, juce::MemoryBlock& into)
-    {
-        if (! file.existsAsFile())
-            return false;
-
-        juce::FileInputStream stream (file);
-        if (! stream.openedOk())
-            return false;
-
-        auto length = stream.getTotalLength();
-        if (length <= 0 || length > (juce::int64) std::numeric_limits<int>::max())
-            return false;
-
-        juce::MemoryBlock block ((size_t) length);
-        if (stream.read (block.getData(), (int) length) != (int) length)
-            return false;
-
-        into.swapWith (block);
-        return true;
-    }
 }
 
 OmbResource::OmbResource (const juce::Uuid& newId, int newKind, const juce::File& path)
 {
-    if (ReadWholeFile (path, data))
+    // Only a file with content, read to its last byte, fills the record.
+    juce::MemoryBlock bytes;
+    if (path.getSize() > 0 && path.loadFileAsData (bytes))
     {
+        data.swapWith (bytes);
         id = newId;
         kind = newKind;
         name = path.getFullPathName();

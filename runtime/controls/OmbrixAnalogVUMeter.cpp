@@ -32,20 +32,9 @@ void OmbrixAnalogVUMeter::SetValue (double value, bool updateControl, bool)
     if (! updateControl)
         return;
     const float level = (float) value;
-    if (std::isnan (level) || level == targetLevel)
+    if (std::isnan (level) || level == glide.targetLevel)
         return;
-
-    targetLevel = level;
-    if (glideSteps > 0)
-    {
-        stepsLeft = glideSteps;
-        stepSize = (level - currentLevel) / (float) glideSteps;
-    }
-    else
-    {
-        currentLevel = level;
-        stepsLeft = 0;
-    }
+    glide.GlideTo (level, glideSteps);
 }
 
 juce::Point<float> OmbrixAnalogVUMeter::GetPivot() const
@@ -55,18 +44,7 @@ juce::Point<float> OmbrixAnalogVUMeter::GetPivot() const
 
 void OmbrixAnalogVUMeter::UpdateNeedle (bool force)
 {
-    if (stepsLeft > 0)
-    {
-        if (--stepsLeft > 0)
-            currentLevel += stepSize;
-        else
-            currentLevel = targetLevel;
-        displayedLevel = currentLevel;
-    }
-    else
-    {
-        displayedLevel = targetLevel;
-    }
+    displayedLevel = glide.Advance();
 
     if (force || (isShowing() && displayedLevel != lastDrawnLevel))
     {

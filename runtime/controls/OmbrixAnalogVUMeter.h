@@ -2,6 +2,7 @@
 
 #include "runtime/controls/OmbrixComponent.h"
 #include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/LevelGlide.h"
 
 // The needle meter a Java module puts on its panel: a "base" image with a
 // straight needle over it that swings about a pivot below the bottom edge,
@@ -61,10 +62,7 @@ protected:
     juce::Colour needleColour { 0x00000000 };
     int borderSize = 0;
     juce::Point<float> needleTip;
-    float currentLevel = 0.0f;
-    float targetLevel = 0.0f;
-    int stepsLeft = 0;
-    float stepSize = 0.0f;
+    LevelGlide glide;
     int glideSteps = 2;
 
     JUCE_DECLARE_NON_COPYABLE (OmbrixAnalogVUMeter)

@@ -107,10 +107,9 @@ void OmbrixCurveControl::SetValue (double value, bool updateControl, bool notify
     // a drag to this value would leave, so that Java hears a consistent point.
     if (IsConstrained())
     {
-        if (editType == editYMirrorsX)
-            control1Y = rangeMaximum - control1X + rangeMinimum;
-        else
-            control1X = rangeMaximum - control1Y + rangeMinimum;
+        const float x = EffectiveControl1X(), y = EffectiveControl1Y();
+        control1X = x;
+        control1Y = y;
     }
     if (updateControl)
         repaint();

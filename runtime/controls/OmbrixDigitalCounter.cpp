@@ -33,9 +33,7 @@ OmbrixDigitalCounter::OmbrixDigitalCounter (OmbrixObjects* globalsRecord, int di
     for (int k = 0; k < numSegments; ++k)
         barImages.add (new SkinImageSet())->SetOwner (this);
 
-    numberOfDigits = LimitDigits (digits);
-    maximum = PowerOfTen (numberOfDigits) - 1;
-    minimum = numberOfDigits > 1 ? 1 - PowerOfTen (numberOfDigits - 1) : 0;
+    SetDigitCount (digits);
     for (int i = 0; i < numberOfDigits; ++i)
         segmentMasks.add (0);
 }
@@ -61,18 +59,28 @@ void OmbrixDigitalCounter::RepaintAll()
     RepaintThreadSafe (whole, false);
 }
 
+void OmbrixDigitalCounter::SetDigitCount (int digits)
+{
+    numberOfDigits = LimitDigits (digits);
+    maximum = PowerOfTen (numberOfDigits) - 1;
+    minimum = numberOfDigits > 1 ? 1 - PowerOfTen (numberOfDigits - 1) : 0;
+}
+
+void OmbrixDigitalCounter::SetDigitMask (int digit, int bars)
+{
+    // A digit past the last cell names the last one.
+    digit = juce::jmin (digit, numberOfDigits - 1);
+    while (segmentMasks.size() <= digit)
+        segmentMasks.add (0);
+    segmentMasks.set (digit, bars);
+}
+
 void OmbrixDigitalCounter::SetDigitBars (int digit, int bars)
 {
     numberMode = false;
     if (digit < 0)
         return;
-    digit = juce::jmin (digit, numberOfDigits - 1);
-    if (digit >= 0)
-    {
-        while (segmentMasks.size() <= digit)
-            segmentMasks.add (0);
-        segmentMasks.set (digit, bars);
-    }
+    SetDigitMask (digit, bars);
     RepaintAll();
 }
 
@@ -86,13 +94,7 @@ void OmbrixDigitalCounter::ClearDigitBars (int digit)
     }
     else
     {
-        digit = juce::jmin (digit, numberOfDigits - 1);
-        if (digit >= 0)
-        {
-            while (segmentMasks.size() <= digit)
-                segmentMasks.add (0);
-            segmentMasks.set (digit, 0);
-        }
+        SetDigitMask (digit, 0);
     }
     RepaintAll();
 }
@@ -105,9 +107,7 @@ void OmbrixDigitalCounter::SetJustification (int flags)
 
 void OmbrixDigitalCounter::SetNumberOfDigits (int digits)
 {
-    numberOfDigits = LimitDigits (digits);
-    maximum = PowerOfTen (numberOfDigits) - 1;
-    minimum = numberOfDigits > 1 ? 1 - PowerOfTen (numberOfDigits - 1) : 0;
+    SetDigitCount (digits);
     value = 0;
     RepaintAll();
 }

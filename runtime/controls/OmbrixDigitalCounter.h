@@ -63,6 +63,11 @@ public:
 
 protected:
     void RepaintAll();
+    // The digit count, limited, and the range of values it can show.
+    void SetDigitCount (int digits);
+    // Stores a digit's segment mask (a digit past the last cell names the
+    // last one), growing the mask list as needed; digit is 0 or more.
+    void SetDigitMask (int digit, int bars);
     // Which image of the number-mode cell i (counted from the right) shows:
     // 0-9 a digit, -1 the unlit cell, -2 the minus sign.
     int NumberCellImage (int i, bool& significantSoFar) const;

@@ -40,9 +40,8 @@ SkinImageSet* OmbrixImage::AppendFrame()
     return set;
 }
 
-bool OmbrixImage::AppendGifFrames (const void* data, size_t size, const juce::Uuid& firstFrameId, bool& decoded)
+bool OmbrixImage::AppendGifFrames (const void* data, size_t size, const juce::Uuid& firstFrameId)
 {
-    decoded = false;
     if (! StartsLikeGif (data, size))
         return false;
 
@@ -50,11 +49,8 @@ bool OmbrixImage::AppendGifFrames (const void* data, size_t size, const juce::Uu
     MultiFrameGIFLoader loader (input);
     juce::Array<juce::Image> images;
     if (loader.LoadFrames (images))
-    {
-        decoded = true;
         for (int i = 0; i < images.size(); ++i)
             AppendFrame()->SetNormalImage (images.getReference (i), i == 0 ? firstFrameId : juce::Uuid::null());
-    }
     return true;
 }
 
@@ -66,9 +62,8 @@ void OmbrixImage::AddImage (const juce::Uuid& resourceId)
     if (resource == nullptr)
         return;
 
-    bool decoded = false;
     const int firstNewFrame = frames.size();
-    if (AppendGifFrames (resource->GetDataPointer(), resource->GetDataSize(), resourceId, decoded))
+    if (AppendGifFrames (resource->GetDataPointer(), resource->GetDataSize(), resourceId))
     {
         // The first frame names the resource and keeps the lookup's reference;
         // when no frame took it, it goes back.
@@ -91,8 +86,7 @@ void OmbrixImage::AddImageFromMemory (const juce::MemoryBlock& bytes)
 {
     if (bytes.getSize() == 0)
         return;
-    bool decoded = false;
-    if (! AppendGifFrames (bytes.getData(), bytes.getSize(), juce::Uuid::null(), decoded))
+    if (! AppendGifFrames (bytes.getData(), bytes.getSize(), juce::Uuid::null()))
         AppendFrame()->SetBitmapEntry (bytes.getData(), (int) bytes.getSize(), 0, true, 1.0f, juce::Uuid::null());
     repaint();
 }

@@ -69,8 +69,9 @@ public:
 private:
     void timerCallback() override;
     SkinImageSet* AppendFrame();
-    // Appends one frame per GIF image; false when the bytes are no GIF.
-    bool AppendGifFrames (const void* data, size_t size, const juce::Uuid& firstFrameId, bool& decoded);
+    // Appends one frame per GIF image (none when the GIF does not decode);
+    // false when the bytes are no GIF.
+    bool AppendGifFrames (const void* data, size_t size, const juce::Uuid& firstFrameId);
     void FramesChanged() { numFrames = frames.size(); }
 
     std::atomic<int> numFrames { 0 };

@@ -9,15 +9,6 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 
-namespace
-{
-    CableMgr* CableLayerOf (OmbrixObjects* record)
-    {
-        auto* cabinet = record != nullptr ? record->cabinetManager : nullptr;
-        return cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
-    }
-}
-
 OmbrixJack::OmbrixJack (Module* owner, int jackKind)
     : OmbrixComponent (owner != nullptr ? owner->globals : nullptr, this),
       imageSet (this, {}),
@@ -41,11 +32,12 @@ OmbrixJack::OmbrixJack (OmbrixObjects* globalsRecord, int jackKind)
 
 OmbrixJack::~OmbrixJack()
 {
+    // The module takes the jack off the cable layer of the same record; a jack
+    // without a module that a cable reached somehow leaves the layer itself,
+    // so that no cable keeps naming a jack that is gone.
     if (auto* owner = module.get())
         owner->RemoveJack (this);
-    // Also for a jack without a module that a cable reached somehow: no
-    // cable may keep naming a jack that is gone.
-    if (auto* cables = GetCableMgr())
+    else if (auto* cables = GetCableMgr())
         cables->RemoveJack (this);
     masterReference.clear();
 }
@@ -79,10 +71,10 @@ juce::String OmbrixJack::SkinTypeForKind (int jackKind)
 
 CableMgr* OmbrixJack::GetCableMgr() const
 {
-    if (auto* layer = CableLayerOf (globals))
+    if (auto* layer = CabinetMgr::CableMgrOf (globals))
         return layer;
     if (auto* owner = module.get())
-        return CableLayerOf (owner->globals);
+        return CabinetMgr::CableMgrOf (owner->globals);
     return nullptr;
 }
 
@@ -309,14 +301,9 @@ void OmbrixJack::ApplySkin (Skin& newSkin)
 
 // ---- Mouse
 
-bool OmbrixJack::IsEnabledForMouse() const
-{
-    return isEnabled();
-}
-
 void OmbrixJack::mouseEnter (const juce::MouseEvent&)
 {
-    if (! IsEnabledForMouse())
+    if (! isEnabled())
         return;
     hovered = true;
     repaint();
@@ -327,7 +314,7 @@ void OmbrixJack::mouseEnter (const juce::MouseEvent&)
 
 void OmbrixJack::mouseExit (const juce::MouseEvent& e)
 {
-    if (IsEnabledForMouse())
+    if (isEnabled())
     {
         hovered = false;
         repaint();

@@ -91,7 +91,6 @@ public:
     jmethodID javaDisconnect = nullptr;
 
 private:
-    bool IsEnabledForMouse() const;
     void RepaintWithParent();
     void ResizeMultiJack (bool connected, bool undoable);
 

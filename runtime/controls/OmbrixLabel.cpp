@@ -1,6 +1,8 @@
 #include "runtime/controls/OmbrixLabel.h"
 #include "runtime/controls/TSUpdateRecords.h"
+#include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/controls/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -109,30 +111,16 @@ void CNumberEditor::MouseWheelMoved (const juce::MouseWheelDetails& wheel)
 
 int JustificationFlagsForOrdinal (int ordinal, int currentFlags) noexcept
 {
-    constexpr int left = 1, right = 2, centredX = 4, top = 8, bottom = 16, centredY = 32, justifiedX = 64;
-    constexpr int verticalFlags = top | bottom | centredY;
-    constexpr int horizontalFlags = left | right | centredX | justifiedX;
+    constexpr int verticalFlags = juce::Justification::top | juce::Justification::bottom
+                                | juce::Justification::verticallyCentred;
+    constexpr int horizontalFlags = juce::Justification::left | juce::Justification::right
+                                  | juce::Justification::horizontallyCentred | juce::Justification::horizontallyJustified;
 
-    switch (ordinal)
-    {
-        case 0:  return (currentFlags & verticalFlags) | left;
-        case 1:  return (currentFlags & verticalFlags) | right;
-        case 2:  return (currentFlags & verticalFlags) | centredX;
-        case 6:  return (currentFlags & verticalFlags) | justifiedX;
-        case 3:  return (currentFlags & horizontalFlags) | top;
-        case 4:  return (currentFlags & horizontalFlags) | bottom;
-        case 5:  return (currentFlags & horizontalFlags) | centredY;
-        case 7:  return centredY | centredX;
-        case 8:  return centredY | left;
-        case 9:  return centredY | right;
-        case 10: return top | centredX;
-        case 11: return bottom | centredX;
-        case 12: return top | left;
-        case 13: return top | right;
-        case 14: return bottom | left;
-        case 15: return bottom | right;
-        default: return left;
-    }
+    const int flags = ControlNatives::JustificationFromOrdinal (ordinal);
+    // The first seven values set one axis only and keep the other as it is.
+    if (ordinal < 0 || ordinal > 6)
+        return flags;
+    return (currentFlags & ((flags & verticalFlags) != 0 ? horizontalFlags : verticalFlags)) | flags;
 }
 
 // ---- Label
@@ -334,10 +322,19 @@ void OmbrixLabel::editorShown (juce::Label*, juce::TextEditor& editor)
     }
     editor.setJustification (getJustificationType());
     editor.applyFontToAllText (labelFont);
+    SetCablesHiddenOverLabel (true);
 }
 
 void OmbrixLabel::editorHidden (juce::Label*, juce::TextEditor&)
 {
+    SetCablesHiddenOverLabel (false);
+}
+
+void OmbrixLabel::SetCablesHiddenOverLabel (bool hidden)
+{
+    // No cable may cover the editor while it is in use.
+    if (auto* layer = CabinetMgr::CableMgrOf (globals))
+        layer->SetCablesHiddenOver (layer->getLocalArea (this, getLocalBounds()), hidden);
 }
 
 void OmbrixLabel::textWasEdited()

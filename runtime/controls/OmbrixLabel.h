@@ -133,6 +133,9 @@ protected:
     void textWasEdited() override;
 
 private:
+    // Hides, or shows again, the rack's cables drawn over the label.
+    void SetCablesHiddenOverLabel (bool hidden);
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixLabel)
     JUCE_DECLARE_NON_COPYABLE (OmbrixLabel)
 };

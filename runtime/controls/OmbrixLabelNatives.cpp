@@ -24,6 +24,11 @@ void ChangeLabelColour (JNIEnv* env, jobject object, jint r, jint g, jint b, jin
     const auto colour = PackColour (r, g, b, a);
     ChangeLabel (env, object, [colour, set] (OmbrixLabel& label) { set (label, colour); });
 }
+
+void ChangeLabelColourId (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a, int colourId)
+{
+    ChangeLabelColour (env, object, r, g, b, a, [colourId] (OmbrixLabel& label, juce::Colour c) { label.setColour (colourId, c); });
+}
 }
 
 jlong Native_OmbrixLabel_CreateLabelGUIObject (JNIEnv* env, jobject object, jlong moduleID, jstring initialText)
@@ -85,18 +90,12 @@ void Native_OmbrixLabel_SetTextColor (JNIEnv* env, jobject object, jint r, jint 
 
 void Native_OmbrixLabel_SetBackgroundColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
-    {
-        label.setColour (juce::Label::backgroundColourId, c);
-    });
+    ChangeLabelColourId (env, object, r, g, b, a, juce::Label::backgroundColourId);
 }
 
 void Native_OmbrixLabel_SetZeBorderColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
-    {
-        label.setColour (juce::Label::outlineColourId, c);
-    });
+    ChangeLabelColourId (env, object, r, g, b, a, juce::Label::outlineColourId);
 }
 
 void Native_OmbrixLabel_SetBorderSize (JNIEnv* env, jobject object, jint size)
@@ -106,26 +105,17 @@ void Native_OmbrixLabel_SetBorderSize (JNIEnv* env, jobject object, jint size)
 
 void Native_OmbrixLabel_SetZeEditBackColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
-    {
-        label.setColour (juce::Label::backgroundWhenEditingColourId, c);
-    });
+    ChangeLabelColourId (env, object, r, g, b, a, juce::Label::backgroundWhenEditingColourId);
 }
 
 void Native_OmbrixLabel_SetZeEditTextColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
-    {
-        label.setColour (juce::Label::textWhenEditingColourId, c);
-    });
+    ChangeLabelColourId (env, object, r, g, b, a, juce::Label::textWhenEditingColourId);
 }
 
 void Native_OmbrixLabel_SetZeEditOutlineColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c)
-    {
-        label.setColour (juce::Label::outlineWhenEditingColourId, c);
-    });
+    ChangeLabelColourId (env, object, r, g, b, a, juce::Label::outlineWhenEditingColourId);
 }
 
 void Native_OmbrixLabel_SetHorizScale (JNIEnv* env, jobject object, jdouble scale)
@@ -151,7 +141,7 @@ void Native_OmbrixLabel_SetNumberEditorRange (JNIEnv* env, jobject object, jint 
 
 void Native_OmbrixLabel_SetTextHoverColor (JNIEnv* env, jobject object, jint r, jint g, jint b, jint a)
 {
-    ChangeLabel (env, object, [r, g, b, a] (OmbrixLabel& label) { label.textHoverColour = PackColour (r, g, b, a); });
+    ChangeLabelColour (env, object, r, g, b, a, [] (OmbrixLabel& label, juce::Colour c) { label.textHoverColour = c; });
 }
 
 void Native_OmbrixLabel_SetHasCustomTextHoverColor (JNIEnv* env, jobject object, jboolean hasHoverColour)

@@ -1,25 +1,8 @@
 #include "runtime/controls/OmbrixMultiJack.h"
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/controls/Module.h"
+#include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
-
-namespace
-{
-    // The peer's method, or null; a failed lookup leaves no exception behind.
-    jmethodID FindPeerMethod (JavaEngine& engine, jobject peer, const char* name, const char* signature)
-    {
-        auto* env = engine.GetJNIEnv();
-        if (env == nullptr || peer == nullptr)
-            return nullptr;
-        jclass cls = env->GetObjectClass (peer);
-        jmethodID method = cls != nullptr ? env->GetMethodID (cls, name, signature) : nullptr;
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        if (cls != nullptr)
-            env->DeleteLocalRef (cls);
-        return method;
-    }
-}
 
 OmbrixMultiJack::OmbrixMultiJack (OmbrixObjects* globalsRecord, int kind)
     : OmbrixComponent (globalsRecord, this), jackKind (kind)
@@ -53,7 +36,7 @@ OmbrixJack* OmbrixMultiJack::AddJack (bool)
 {
     const int before = subJacks.size();
     if (auto* engine = JavaEngine::GetExistingInstance())
-        if (auto method = FindPeerMethod (*engine, javaPeer, "AddJack", "()V"))
+        if (auto method = ControlNatives::LookUpMethod (engine->GetJNIEnv(), javaPeer, "AddJack", "()V"))
             engine->CallVoidMethod (javaPeer, method);
     return subJacks.size() > before ? subJacks.getLast().get() : nullptr;
 }
@@ -68,7 +51,7 @@ void OmbrixMultiJack::RemoveJack (juce::uint32 jackComponentID, bool)
             continue;
 
         if (auto* engine = JavaEngine::GetExistingInstance())
-            if (auto method = FindPeerMethod (*engine, javaPeer, "RemoveJack", "(Lombrix/core/Jack;)V"))
+            if (auto method = ControlNatives::LookUpMethod (engine->GetJNIEnv(), javaPeer, "RemoveJack", "(Lombrix/core/Jack;)V"))
                 engine->CallVoidMethod (javaPeer, method, jack->javaPeer);
 
         subJacks.remove (i);

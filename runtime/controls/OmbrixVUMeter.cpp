@@ -38,43 +38,18 @@ void OmbrixVUMeter::SetValue (double value, bool updateControl, bool)
 
 void OmbrixVUMeter::SetLevel (float level)
 {
-    if (std::isnan (level) || level == targetLevel)
+    if (std::isnan (level) || level == glide.targetLevel)
         return;
 
     if (level > lastDrawnLevel)
-    {
-        currentLevel = targetLevel = level;
-        stepsLeft = 0;
-        return;
-    }
-
-    targetLevel = level;
-    if (fallSteps > 0)
-    {
-        stepsLeft = fallSteps;
-        stepSize = (level - currentLevel) / (float) fallSteps;
-    }
+        glide.JumpTo (level);
     else
-    {
-        currentLevel = level;
-        stepsLeft = 0;
-    }
+        glide.GlideTo (level, fallSteps);
 }
 
 void OmbrixVUMeter::timerCallback()
 {
-    if (stepsLeft > 0)
-    {
-        if (--stepsLeft > 0)
-            currentLevel += stepSize;
-        else
-            currentLevel = targetLevel;
-        displayedLevel = currentLevel;
-    }
-    else
-    {
-        displayedLevel = targetLevel;
-    }
+    displayedLevel = glide.Advance();
 
     if (displayedLevel != lastDrawnLevel && isShowing())
     {

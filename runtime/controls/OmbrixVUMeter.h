@@ -2,6 +2,7 @@
 
 #include "runtime/controls/OmbrixComponent.h"
 #include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/LevelGlide.h"
 
 // The bar meter a Java module puts on its panel: a "signal" image revealed
 // over a "base" image by the level (0 empty, 1 full). A rising level shows at
@@ -51,10 +52,7 @@ protected:
     float displayedLevel = 0.0f;
     float lastDrawnLevel = 0.0f;
     bool signalReversed = false;
-    float currentLevel = 0.0f;
-    float targetLevel = 0.0f;
-    int stepsLeft = 0;
-    float stepSize = 0.0f;
+    LevelGlide glide;
     int fallSteps = 3;
     int orientation = 0;
 

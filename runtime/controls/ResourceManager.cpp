@@ -158,7 +158,7 @@ OmbResource::Ptr ResourceManager::FindResource (const juce::Uuid& id, bool addRe
 {
     const juce::ScopedLock sl (storeLock);
     auto index = IndexOfResource_NoLock (id);
-    if (index < 0 || records.getObjectPointerUnchecked (index)->GetId() != id)
+    if (index < 0)
         return nullptr;
 
     if (addReference)

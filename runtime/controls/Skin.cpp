@@ -27,11 +27,9 @@ Skin::Skin()
 }
 
 Skin::Skin (const Skin& other)
-    : tree (other.tree), id (other.id), name (other.name), skinType (other.skinType),
-      defaultWidth (other.defaultWidth), defaultHeight (other.defaultHeight),
-      sections (other.sections), fileTime (0)
+    : Skin()
 {
-    RetainResources();
+    *this = other;
 }
 
 Skin& Skin::operator= (const Skin& other)
@@ -122,12 +120,10 @@ bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
 
     Clear();
     fileTime = file.getLastModificationTime().toMilliseconds();
-    tree = loaded;
-    id = forcedId.isNull() ? juce::Uuid (tree.getProperty (keyID).toString()) : forcedId;
-    name = tree.getProperty (keyName).toString();
+    AdoptTree_NoRetain (loaded);
+    if (! forcedId.isNull())
+        id = forcedId;
     skinType = tree.getProperty ("type").toString().toLowerCase();
-    ParseDefaultSize();
-    sections = tree.getChildWithName (keySections);
 
     juce::MemoryOutputStream bytes;
     tree.writeToStream (bytes);
@@ -308,7 +304,7 @@ int Skin::ResourceKindFromTypeName (const juce::String& text)
 
 juce::String Skin::IdToText (const juce::Uuid& value)
 {
-    return juce::String::toHexString (value.getRawData(), 16, 0);
+    return value.toString();
 }
 
 void Skin::ParseDefaultSize()

@@ -221,30 +221,18 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
 bool SkinImageSet::SetDefaultImages (const juce::String& kind)
 {
     Clear();
+    // The normal image gives the set its bounds; the others only add states.
     if (kind == "jackplatter")
     {
-        LoadSvgEntry (normal[0], jackPlatterSvg, SizeOfText (jackPlatterSvg));
+        SetSvgEntry (0, jackPlatterSvg, SizeOfText (jackPlatterSvg), 1.0f, juce::Uuid::null());
     }
     else if (kind == "jack")
     {
-        LoadSvgEntry (normal[0], jackNormalSvg, SizeOfText (jackNormalSvg));
+        SetSvgEntry (0, jackNormalSvg, SizeOfText (jackNormalSvg), 1.0f, juce::Uuid::null());
         LoadSvgEntry (normal[1], jackHoverSvg, SizeOfText (jackHoverSvg));
         LoadSvgEntry (normal[3], jackDisabledSvg, SizeOfText (jackDisabledSvg));
     }
-
-    auto boundsOf = [] (const ImageEntry& entry)
-    {
-        if (entry.isBitmap)
-            return juce::Rectangle<int> (0, 0, entry.image->getWidth(), entry.image->getHeight());
-        return RoundedContentArea (*entry.drawable);
-    };
-    hasNormal = normal[0].present;
-    if (hasNormal)
-        normalBounds = boundsOf (normal[0]);
-    hasLowQuality = lowQuality[0].present;
-    if (hasLowQuality)
-        lowQualityBounds = boundsOf (lowQuality[0]);
-    return hasNormal || hasLowQuality;
+    return hasNormal;
 }
 
 void SkinImageSet::CopyFrom (const SkinImageSet& other)

@@ -2,6 +2,7 @@
 #include "runtime/controls/SkinFixtures.h"
 #include "runtime/controls/CableMgr.h"
 #include "runtime/controls/OmbrixJack.h"
+#include "runtime/controls/OmbrixLabel.h"
 #include "runtime/controls/OmbrixMultiJack.h"
 #include "runtime/controls/PopupColorPicker.h"
 #include <gtest/gtest.h>
@@ -310,4 +311,24 @@ TEST (Jack, ADeletedJackLeavesNoCableOrGestureNamingIt)
     delete loose;
     EXPECT_TRUE (rack.cables.GetCables().isEmpty());
     EXPECT_EQ (in->GetCableID(), 0);
+}
+
+TEST (Jack, CablesOverAnEditedLabelAreHiddenUntilItsEditorCloses)
+{
+    JackRack rack;
+    auto* over = rack.cables.ConnectJacks (rack.Add (OmbrixJack::audioOutput, 0), rack.Add (OmbrixJack::audioInput, 40), false);
+    auto* away = rack.cables.ConnectJacks (rack.Add (OmbrixJack::audioOutput, 200), rack.Add (OmbrixJack::audioInput, 240), false);
+    ASSERT_TRUE (over != nullptr && away != nullptr);
+    EXPECT_EQ (rack.cables.GetCableBounds (*over), juce::Rectangle<int> (15, 15, 40, 0).expanded (3));
+
+    OmbrixLabel label (&rack.objects);
+    label.setBounds (25, 5, 20, 20);
+    rack.module->addAndMakeVisible (label);
+    label.SetEditable (true, false);
+
+    label.showEditor();
+    EXPECT_TRUE (over->IsHidden());
+    EXPECT_FALSE (away->IsHidden());
+    label.hideEditor (true);
+    EXPECT_FALSE (over->IsHidden());
 }

@@ -5,10 +5,12 @@
 #include "runtime/controls/OmbrixCurveControl.h"
 #include "ControlTestSupport.h"
 #include "MeterSkinFixtures.h"
+#include "CurveGestures.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 using namespace MeterSkinFixtures;
+using namespace CurveGestures;
 
 namespace
 {
@@ -17,23 +19,6 @@ namespace
         Skin skin;
         EXPECT_TRUE (skin.LoadFromFile (path)) << path;
         return skin;
-    }
-
-    juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> position, juce::Point<float> downAt, int clicks = 1)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &c, &c, now, downAt, now, clicks, position != downAt);
-    }
-
-    // Press at `from`, drag by `by`, release there.
-    void Drag (OmbrixCurveControl& curve, juce::Point<float> from, juce::Point<float> by)
-    {
-        curve.mouseEnter (MouseAt (curve, from, from));
-        curve.mouseDown (MouseAt (curve, from, from));
-        curve.mouseDrag (MouseAt (curve, from + by, from));
-        curve.mouseUp (MouseAt (curve, from + by, from));
     }
 
     struct CurveOnRack

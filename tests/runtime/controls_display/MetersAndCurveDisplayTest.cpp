@@ -5,6 +5,7 @@
 #include "runtime/controls/OmbrixLED.h"
 #include "runtime/controls/OmbrixCurveControl.h"
 #include "runtime/controls/MeterSkinFixtures.h"
+#include "runtime/controls/CurveGestures.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace MeterSkinFixtures;
+using namespace CurveGestures;
 using ControlsDisplay::Panel;
 
 namespace
@@ -132,22 +134,6 @@ public class MetersModule extends OmbrixModule
     }
 }
 )";
-
-juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> position, juce::Point<float> downAt, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, now, downAt, now, clicks, position != downAt);
-}
-
-void Drag (OmbrixCurveControl& curve, juce::Point<float> from, juce::Point<float> by)
-{
-    curve.mouseEnter (MouseAt (curve, from, from));
-    curve.mouseDown (MouseAt (curve, from, from));
-    curve.mouseDrag (MouseAt (curve, from + by, from));
-    curve.mouseUp (MouseAt (curve, from + by, from));
-}
 
 void ExpectEdit (const std::array<float, 4>& edit, std::array<float, 4> expected)
 {
