@@ -125,9 +125,4 @@ void ApplyChange (JNIEnv* env, jobject javaObject, Change change)
                   });
 }
 
-template <typename Control>
-void ActOn (JNIEnv* env, jobject javaObject, std::function<void (Control&)> action)
-{
-    ApplyChange<Control> (env, javaObject, std::move (action));
-}
 }

@@ -146,7 +146,7 @@ void OmbrixButton::UpdateHasOverlayImage()
 {
     hasOverlayImage = false;
     for (auto& set : overlayImages)
-        if (set.HasNormal() || set.HasLowQuality())
+        if (set.HasImages())
             hasOverlayImage = true;
 }
 
@@ -408,7 +408,7 @@ void OmbrixButton::paintButton (juce::Graphics& g, bool highlighted, bool)
         if (hasOverlayImage)
         {
             const auto& own = overlayImages[state];
-            const bool useOwn = state != 0 && (own.HasNormal() || own.HasLowQuality());
+            const bool useOwn = state != 0 && own.HasImages();
             DrawOverlayImage (g, useOwn ? own : overlayImages[0], state);
         }
         if (overlayText.isNotEmpty())

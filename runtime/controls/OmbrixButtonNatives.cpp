@@ -54,9 +54,9 @@ namespace
             }
         };
         if (toggled)
-            ActOn<OmbrixToggle> (env, object, [apply] (OmbrixToggle& t) { apply (t); });
+            ApplyChange<OmbrixToggle> (env, object, [apply] (OmbrixToggle& t) { apply (t); });
         else
-            ActOn<OmbrixButton> (env, object, apply);
+            ApplyChange<OmbrixButton> (env, object, apply);
     }
 }
 
@@ -85,7 +85,7 @@ void Native_OmbrixButton_SetImageOverlay (JNIEnv* env, jobject object, jstring o
     if (! text.has_value())
         return;
     const juce::String resourceName = *text;
-    ActOn<OmbrixButton> (env, object, [resourceName] (OmbrixButton& button)
+    ApplyChange<OmbrixButton> (env, object, [resourceName] (OmbrixButton& button)
     {
         const auto id = FindOverlayID (button, resourceName, true);
         if (! id.isNull())
@@ -100,17 +100,17 @@ void Native_OmbrixButton_SetButtonStateImageOverlay (JNIEnv* env, jobject object
 
 void Native_OmbrixButton_SetAutoRepeat (JNIEnv* env, jobject object, jboolean on)
 {
-    ActOn<OmbrixButton> (env, object, [on] (OmbrixButton& button) { button.SetAutoRepeat (on != JNI_FALSE); });
+    ApplyChange<OmbrixButton> (env, object, [on] (OmbrixButton& button) { button.SetAutoRepeat (on != JNI_FALSE); });
 }
 
 void Native_OmbrixButton_ShowOverlay (JNIEnv* env, jobject object, jboolean show)
 {
-    ActOn<OmbrixButton> (env, object, [show] (OmbrixButton& button) { button.ShowOverlay (show != JNI_FALSE); });
+    ApplyChange<OmbrixButton> (env, object, [show] (OmbrixButton& button) { button.ShowOverlay (show != JNI_FALSE); });
 }
 
 void Native_OmbrixButton_SetOverlayArea (JNIEnv* env, jobject object, jint x, jint y, jint width, jint height)
 {
-    ActOn<OmbrixButton> (env, object, [=] (OmbrixButton& button) { button.SetOverlayArea ({ x, y, width, height }); });
+    ApplyChange<OmbrixButton> (env, object, [=] (OmbrixButton& button) { button.SetOverlayArea ({ x, y, width, height }); });
 }
 
 void Native_OmbrixButton_SetOverlayTextFont (JNIEnv* env, jobject object, jstring fontName, jint size, jboolean bold, jboolean italic)
@@ -119,7 +119,7 @@ void Native_OmbrixButton_SetOverlayTextFont (JNIEnv* env, jobject object, jstrin
     if (! text.has_value())
         return;
     const juce::String typeface = *text;
-    ActOn<OmbrixButton> (env, object, [=] (OmbrixButton& button)
+    ApplyChange<OmbrixButton> (env, object, [=] (OmbrixButton& button)
     {
         button.SetOverlayTextFont (typeface, (float) size, bold != JNI_FALSE, italic != JNI_FALSE);
     });
@@ -131,7 +131,7 @@ void Native_OmbrixButton_SetOverlayText (JNIEnv* env, jobject object, jstring ov
     if (! text.has_value())
         return;
     const juce::String converted = *text;
-    ActOn<OmbrixButton> (env, object, [converted] (OmbrixButton& button) { button.SetOverlayText (converted); });
+    ApplyChange<OmbrixButton> (env, object, [converted] (OmbrixButton& button) { button.SetOverlayText (converted); });
 }
 
 void Native_OmbrixButton_SetOverlayTextJustification (JNIEnv* env, jobject object, jobject justification)
@@ -141,24 +141,24 @@ void Native_OmbrixButton_SetOverlayTextJustification (JNIEnv* env, jobject objec
     // No justification is the first one; one without an ordinal is unknown.
     const int ordinal = justification != nullptr ? OrdinalOf (env, justification) : 0;
     const int flags = JustificationFromOrdinal (ordinal);
-    ActOn<OmbrixButton> (env, object, [flags] (OmbrixButton& button) { button.SetOverlayTextJustification (flags); });
+    ApplyChange<OmbrixButton> (env, object, [flags] (OmbrixButton& button) { button.SetOverlayTextJustification (flags); });
 }
 
 void Native_OmbrixButton_SetOverlayTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha)
 {
     const auto colour = PackColour (red, green, blue, alpha).getARGB();
-    ActOn<OmbrixButton> (env, object, [colour] (OmbrixButton& button) { button.SetOverlayTextColor (colour); });
+    ApplyChange<OmbrixButton> (env, object, [colour] (OmbrixButton& button) { button.SetOverlayTextColor (colour); });
 }
 
 void Native_OmbrixButton_SetOverlayStateTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha, jint state)
 {
     const auto colour = PackColour (red, green, blue, alpha).getARGB();
-    ActOn<OmbrixButton> (env, object, [colour, state] (OmbrixButton& button) { button.SetOverlayStateTextColor (colour, state); });
+    ApplyChange<OmbrixButton> (env, object, [colour, state] (OmbrixButton& button) { button.SetOverlayStateTextColor (colour, state); });
 }
 
 void Native_OmbrixButton_SetDragMode (JNIEnv* env, jobject object, jboolean on)
 {
-    ActOn<OmbrixButton> (env, object, [on] (OmbrixButton& button) { button.SetDragMode (on != JNI_FALSE); });
+    ApplyChange<OmbrixButton> (env, object, [on] (OmbrixButton& button) { button.SetDragMode (on != JNI_FALSE); });
 }
 
 // ---- Toggle
@@ -187,5 +187,5 @@ void Native_OmbrixToggle_SetToggledStateImageOverlay (JNIEnv* env, jobject objec
 void Native_OmbrixToggle_SetToggledOverlayStateTextColor (JNIEnv* env, jobject object, jint red, jint green, jint blue, jint alpha, jint state)
 {
     const auto colour = PackColour (red, green, blue, alpha).getARGB();
-    ActOn<OmbrixToggle> (env, object, [colour, state] (OmbrixToggle& toggle) { toggle.SetToggledOverlayStateTextColor (colour, state); });
+    ApplyChange<OmbrixToggle> (env, object, [colour, state] (OmbrixToggle& toggle) { toggle.SetToggledOverlayStateTextColor (colour, state); });
 }

@@ -629,7 +629,7 @@ namespace
 
     void ActOnCurve (JNIEnv* env, jobject object, std::function<void (OmbrixCurveControl&)> action)
     {
-        ControlNatives::ActOn<OmbrixCurveControl> (env, object, std::move (action));
+        ControlNatives::ApplyChange<OmbrixCurveControl> (env, object, std::move (action));
     }
 }
 

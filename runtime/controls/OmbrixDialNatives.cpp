@@ -34,7 +34,7 @@ jlong Native_OmbrixKnob_CreateKnobGUIObject (JNIEnv* env, jobject object, jlong 
 void Native_OmbrixKnob_SetKnobRange (JNIEnv* env, jobject object, jdouble minimum, jdouble maximum,
                                      jdouble defaultValue, jboolean panLike, jint steps)
 {
-    ActOn<OmbrixKnob> (env, object, [=] (OmbrixKnob& knob)
+    ApplyChange<OmbrixKnob> (env, object, [=] (OmbrixKnob& knob)
     {
         knob.SetKnobRange (minimum, maximum, defaultValue, panLike != JNI_FALSE, steps);
     });
@@ -44,7 +44,7 @@ void Native_OmbrixKnob_SetKnobParams (JNIEnv* env, jobject object, jfloat startD
 {
     const float start = startDegrees * 6.2831855f / 360.0f;
     const float end = (startDegrees < endDegrees ? endDegrees : endDegrees + 360.0f) * 6.2831855f / 360.0f;
-    ActOn<OmbrixKnob> (env, object, [start, end] (OmbrixKnob& knob)
+    ApplyChange<OmbrixKnob> (env, object, [start, end] (OmbrixKnob& knob)
     {
         knob.setRotaryParameters (start, end, true);
     });
@@ -56,33 +56,33 @@ void Native_OmbrixKnob_SetDialRingSkin (JNIEnv* env, jobject object, jstring rin
     if (! text.has_value())
         return;
     const juce::String converted = *text;
-    ActOn<OmbrixKnob> (env, object, [converted] (OmbrixKnob& knob) { knob.SetDialRingSkinByName (converted); });
+    ApplyChange<OmbrixKnob> (env, object, [converted] (OmbrixKnob& knob) { knob.SetDialRingSkinByName (converted); });
 }
 
 void Native_OmbrixKnob_SetMouseSensitivity (JNIEnv* env, jobject object, jdouble sensitivity)
 {
     const int pixels = DragPixelsForSensitivity (sensitivity, 250.0, 25, 1000);
-    ActOn<OmbrixKnob> (env, object, [pixels] (OmbrixKnob& knob) { knob.setMouseDragSensitivity (pixels); });
+    ApplyChange<OmbrixKnob> (env, object, [pixels] (OmbrixKnob& knob) { knob.setMouseDragSensitivity (pixels); });
 }
 
 void Native_OmbrixKnob_SetKnobAdjustsRing (JNIEnv* env, jobject object, jboolean adjusts)
 {
-    ActOn<OmbrixKnob> (env, object, [adjusts] (OmbrixKnob& knob) { knob.knobAdjustsRing = adjusts != JNI_FALSE; });
+    ApplyChange<OmbrixKnob> (env, object, [adjusts] (OmbrixKnob& knob) { knob.knobAdjustsRing = adjusts != JNI_FALSE; });
 }
 
 void Native_OmbrixKnob_SetRingValue (JNIEnv* env, jobject object, jdouble ringValue)
 {
-    ActOn<OmbrixKnob> (env, object, [ringValue] (OmbrixKnob& knob) { knob.SetRingValue (ringValue); });
+    ApplyChange<OmbrixKnob> (env, object, [ringValue] (OmbrixKnob& knob) { knob.SetRingValue (ringValue); });
 }
 
 void Native_OmbrixKnob_SetRangeSkewValue (JNIEnv* env, jobject object, jdouble skew, jboolean symmetric)
 {
-    ActOn<OmbrixKnob> (env, object, [=] (OmbrixKnob& knob) { knob.SetRangeSkewValue (skew, symmetric != JNI_FALSE); });
+    ApplyChange<OmbrixKnob> (env, object, [=] (OmbrixKnob& knob) { knob.SetRangeSkewValue (skew, symmetric != JNI_FALSE); });
 }
 
 void Native_OmbrixKnob_SetMidpointValue (JNIEnv* env, jobject object, jdouble midpoint)
 {
-    ActOn<OmbrixKnob> (env, object, [midpoint] (OmbrixKnob& knob) { knob.SetMidpointValue (midpoint); });
+    ApplyChange<OmbrixKnob> (env, object, [midpoint] (OmbrixKnob& knob) { knob.SetMidpointValue (midpoint); });
 }
 
 // ---- Slider
@@ -107,7 +107,7 @@ void Native_OmbrixSlider_SetSliderRange (JNIEnv* env, jobject object, jdouble mi
                                          jdouble defaultValue, jint steps)
 {
     const double interval = IntervalFromSteps (minimum, maximum, steps);
-    ActOn<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider)
+    ApplyChange<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider)
     {
         slider.SetSliderRange (minimum, maximum, defaultValue, interval);
     });
@@ -115,7 +115,7 @@ void Native_OmbrixSlider_SetSliderRange (JNIEnv* env, jobject object, jdouble mi
 
 void Native_OmbrixSlider_SetMouseDownRelativeDragMode (JNIEnv* env, jobject object, jboolean relative)
 {
-    ActOn<OmbrixSlider> (env, object, [relative] (OmbrixSlider& slider)
+    ApplyChange<OmbrixSlider> (env, object, [relative] (OmbrixSlider& slider)
     {
         slider.setSliderSnapsToMousePosition (relative == JNI_FALSE);
     });
@@ -124,37 +124,37 @@ void Native_OmbrixSlider_SetMouseDownRelativeDragMode (JNIEnv* env, jobject obje
 void Native_OmbrixSlider_SetMouseSensitivity (JNIEnv* env, jobject object, jdouble sensitivity)
 {
     const int pixels = DragPixelsForSensitivity (sensitivity, 250.0, 25, 1000);
-    ActOn<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.setMouseDragSensitivity (pixels); });
+    ApplyChange<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.setMouseDragSensitivity (pixels); });
 }
 
 void Native_OmbrixSlider__SetSliderSize (JNIEnv* env, jobject object, jint width, jint height)
 {
-    ActOn<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider) { slider.SetSliderSize (width, height); });
+    ApplyChange<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider) { slider.SetSliderSize (width, height); });
 }
 
 void Native_OmbrixSlider__SetTrackSize (JNIEnv* env, jobject object, jint size)
 {
-    ActOn<OmbrixSlider> (env, object, [size] (OmbrixSlider& slider) { slider.SetTrackSize (size); });
+    ApplyChange<OmbrixSlider> (env, object, [size] (OmbrixSlider& slider) { slider.SetTrackSize (size); });
 }
 
 void Native_OmbrixSlider_SetRangeSkewValue (JNIEnv* env, jobject object, jdouble skew, jboolean symmetric)
 {
-    ActOn<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider) { slider.SetRangeSkewValue (skew, symmetric != JNI_FALSE); });
+    ApplyChange<OmbrixSlider> (env, object, [=] (OmbrixSlider& slider) { slider.SetRangeSkewValue (skew, symmetric != JNI_FALSE); });
 }
 
 void Native_OmbrixSlider_SetMidpointValue (JNIEnv* env, jobject object, jdouble midpoint)
 {
-    ActOn<OmbrixSlider> (env, object, [midpoint] (OmbrixSlider& slider) { slider.SetMidpointValue (midpoint); });
+    ApplyChange<OmbrixSlider> (env, object, [midpoint] (OmbrixSlider& slider) { slider.SetMidpointValue (midpoint); });
 }
 
 void Native_OmbrixSlider_SetRangeMinBlankPixels (JNIEnv* env, jobject object, jint pixels)
 {
-    ActOn<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.SetRangeMinBlankPixels (pixels); });
+    ApplyChange<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.SetRangeMinBlankPixels (pixels); });
 }
 
 void Native_OmbrixSlider_SetRangeMaxBlankPixels (JNIEnv* env, jobject object, jint pixels)
 {
-    ActOn<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.SetRangeMaxBlankPixels (pixels); });
+    ApplyChange<OmbrixSlider> (env, object, [pixels] (OmbrixSlider& slider) { slider.SetRangeMaxBlankPixels (pixels); });
 }
 
 // ---- Switch
@@ -178,13 +178,13 @@ jlong Native_OmbrixSwitch_CreateSwitchGUIObject (JNIEnv* env, jobject object, jl
 
 void Native_OmbrixSwitch_SetInitialState (JNIEnv* env, jobject object, jint state)
 {
-    ActOn<OmbrixSwitch> (env, object, [state] (OmbrixSwitch& switchControl) { switchControl.SetInitialState (state); });
+    ApplyChange<OmbrixSwitch> (env, object, [state] (OmbrixSwitch& switchControl) { switchControl.SetInitialState (state); });
 }
 
 void Native_OmbrixSwitch_SetMouseSensitivity (JNIEnv* env, jobject object, jdouble sensitivity)
 {
     const int pixels = DragPixelsForSensitivity (sensitivity, 40.0, 5, 1000);
-    ActOn<OmbrixSwitch> (env, object, [pixels] (OmbrixSwitch& switchControl) { switchControl.setMouseDragSensitivity (pixels); });
+    ApplyChange<OmbrixSwitch> (env, object, [pixels] (OmbrixSwitch& switchControl) { switchControl.setMouseDragSensitivity (pixels); });
 }
 
 jint Native_OmbrixSwitch_GetNumStates (JNIEnv* env, jobject object)

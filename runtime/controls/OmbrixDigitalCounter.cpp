@@ -14,11 +14,6 @@ namespace
         return (int) std::pow (10.0, (double) exponent);
     }
 
-    bool HoldsImage (const SkinImageSet& set)
-    {
-        return set.HasNormal() || set.HasLowQuality();
-    }
-
     constexpr int minusCell = -2;
     constexpr int unlitCell = -1;
 }
@@ -147,7 +142,7 @@ int OmbrixDigitalCounter::NumberCellImage (int i, bool& significantSoFar) const
         v = -v;
         minusPosition = (int) (std::log10 ((double) v) + 1.0);
     }
-    if (i == minusPosition && HoldsImage (*barImages[3]))
+    if (i == minusPosition && barImages[3]->HasImages())
         return minusCell;
 
     const int d = (v / PowerOfTen (i)) % 10;
@@ -165,7 +160,7 @@ juce::Rectangle<int> OmbrixDigitalCounter::GetFirstCellBounds() const
 {
     const int w = getWidth(), h = getHeight();
     const auto offBounds = digitOffImages.GetNormalBounds();
-    const float r = HoldsImage (backImages) && backImages.GetNormalBounds().getHeight() > 0
+    const float r = backImages.HasImages() && backImages.GetNormalBounds().getHeight() > 0
                         ? (float) offBounds.getHeight() / (float) backImages.GetNormalBounds().getHeight()
                         : 1.0f;
     const int g = (int) ((float) h * r);
@@ -183,9 +178,9 @@ juce::Rectangle<int> OmbrixDigitalCounter::GetFirstCellBounds() const
 
 void OmbrixDigitalCounter::paint (juce::Graphics& g)
 {
-    if (HoldsImage (backImages))
+    if (backImages.HasImages())
         backImages.Draw (g, 0, false, 0.0f);
-    if (! HoldsImage (digitOffImages))
+    if (! digitOffImages.HasImages())
         return;
 
     auto cell = GetFirstCellBounds();
@@ -249,7 +244,7 @@ jlong Native_OmbrixDigitalCounter_CreateDigitalCounterGUIObject (JNIEnv* env, jo
 
 void Native_OmbrixDigitalCounter_SetDigitsBars (JNIEnv* env, jobject object, jint digit, jint bars)
 {
-    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [digit, bars] (OmbrixDigitalCounter& counter)
+    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [digit, bars] (OmbrixDigitalCounter& counter)
     {
         counter.SetDigitBars ((int) digit, (int) bars);
     });
@@ -266,7 +261,7 @@ void Native_OmbrixDigitalCounter_SetDigitsBarArray (JNIEnv* env, jobject object,
     std::vector<int> copied (elements, elements + length);
     env->ReleaseIntArrayElements (bars, elements, JNI_ABORT);
 
-    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [copied] (OmbrixDigitalCounter& counter)
+    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [copied] (OmbrixDigitalCounter& counter)
     {
         for (size_t i = 0; i < copied.size(); ++i)
             counter.SetDigitBars ((int) i, copied[i]);
@@ -275,7 +270,7 @@ void Native_OmbrixDigitalCounter_SetDigitsBarArray (JNIEnv* env, jobject object,
 
 void Native_OmbrixDigitalCounter_ClearDigitsBars (JNIEnv* env, jobject object, jint digit)
 {
-    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [digit] (OmbrixDigitalCounter& counter)
+    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [digit] (OmbrixDigitalCounter& counter)
     {
         counter.ClearDigitBars ((int) digit);
     });
@@ -286,7 +281,7 @@ void Native_OmbrixDigitalCounter_SetJustificationFlags (JNIEnv* env, jobject obj
     if (env == nullptr || justification == nullptr)
         return;
     const int flags = ControlNatives::JustificationFromOrdinal (ControlNatives::OrdinalOf (env, justification));
-    ControlNatives::ActOn<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
+    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
     {
         counter.SetJustification (flags);
     });

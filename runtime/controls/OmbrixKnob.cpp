@@ -4,7 +4,6 @@
 
 namespace
 {
-    bool HasImages (const SkinImageSet& set) { return set.HasNormal() || set.HasLowQuality(); }
     constexpr float twoPi = 6.2831855f;
 }
 
@@ -95,7 +94,7 @@ void OmbrixKnob::SetDialRingSkinByName (const juce::String& ringName)
 
 float OmbrixKnob::GetSkinScale() const
 {
-    const auto& reference = HasImages (ringOff) ? ringOff : (HasImages (ringOn) ? ringOn : knobBack);
+    const auto& reference = ringOff.HasImages() ? ringOff : (ringOn.HasImages() ? ringOn : knobBack);
     const int width = reference.GetNormalBounds().getWidth();
     return width > 0 ? (float) getWidth() / (float) width : 1.0f;
 }
@@ -179,7 +178,7 @@ void OmbrixKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float 
 
     auto bounds = getLocalBounds();
 
-    if (HasImages (ringOff) || HasImages (ringOn))
+    if (ringOff.HasImages() || ringOn.HasImages())
     {
         float lo = startAngle, hi = ringAngle;
         if (panLike)
@@ -200,12 +199,12 @@ void OmbrixKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float 
         };
 
         const float unlitEnd = hi >= lo ? lo + twoPi : lo;
-        if (HasImages (ringOff) && unlitEnd - hi > 0.01f)
+        if (ringOff.HasImages() && unlitEnd - hi > 0.01f)
             drawSector (ringOff, hi, unlitEnd);
-        if (HasImages (ringOn) && hi - lo > 0.01f)
+        if (ringOn.HasImages() && hi - lo > 0.01f)
             drawSector (ringOn, lo - 0.05f, hi + 0.05f);
 
-        const auto& reference = HasImages (ringOff) ? ringOff : ringOn;
+        const auto& reference = ringOff.HasImages() ? ringOff : ringOn;
         const int referenceWidth = reference.GetNormalBounds().getWidth();
         if (referenceWidth > 0)
         {

@@ -177,12 +177,12 @@ jlong Native_OmbrixLED_CreateLEDGUIObject (JNIEnv* env, jobject object, jlong mo
 
 void Native_OmbrixLED_SetMomentaryBlink (JNIEnv* env, jobject object, jint ms)
 {
-    ControlNatives::ActOn<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
+    ControlNatives::ApplyChange<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
 }
 
 void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs, jint onTimeMs)
 {
-    ControlNatives::ActOn<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
+    ControlNatives::ApplyChange<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
     {
         led.BlinkEvery ((int) periodMs, (int) onTimeMs);
     });
@@ -190,5 +190,5 @@ void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs,
 
 void Native_OmbrixLED_SetStopBlinking (JNIEnv* env, jobject object)
 {
-    ControlNatives::ActOn<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
+    ControlNatives::ApplyChange<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
 }

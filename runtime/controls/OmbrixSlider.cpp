@@ -2,11 +2,6 @@
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/Module.h"
 
-namespace
-{
-    bool HasImages (const SkinImageSet& set) { return set.HasNormal() || set.HasLowQuality(); }
-}
-
 OmbrixSlider::OmbrixSlider (OmbrixObjects* globalsRecord, bool vertical)
     : OmbrixValueSlider (globalsRecord, vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal)
 {
@@ -44,7 +39,7 @@ void OmbrixSlider::SetSliderRange (double minimum, double maximum, double defaul
 void OmbrixSlider::SetTrackSize (int size)
 {
     const int crossSize = isVertical() ? getWidth() : getHeight();
-    if (HasImages (trackImages) && size == crossSize)
+    if (trackImages.HasImages() && size == crossSize)
         explicitTrackThickness = false;
     else
     {
@@ -90,7 +85,7 @@ double OmbrixSlider::SnapToInterval (double v) const
 
 void OmbrixSlider::UpdateHandleRatio()
 {
-    if (! HasImages (trackImages) || ! HasImages (handleImages))
+    if (! trackImages.HasImages() || ! handleImages.HasImages())
         return;
     const auto track = trackImages.GetNormalBounds();
     const auto handle = handleImages.GetNormalBounds();
@@ -201,7 +196,7 @@ void OmbrixSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, floa
     const auto& T = layout.track;
     const auto& handle = layout.handle;
 
-    if (! HasImages (filledTrackImages))
+    if (! filledTrackImages.HasImages())
     {
         trackImages.Draw (g, 0, false, 0.0f, layout.image);
     }

@@ -53,7 +53,7 @@ void OmbrixToggle::UpdateHasOverlayImage()
     hasOverlayImage = false;
     for (auto* sets : { overlayImages, toggledOverlayImages })
         for (int i = 0; i < 4; ++i)
-            if (sets[i].HasNormal() || sets[i].HasLowQuality())
+            if (sets[i].HasImages())
                 hasOverlayImage = true;
 }
 
@@ -267,7 +267,7 @@ void OmbrixToggle::paintButton (juce::Graphics& g, bool highlighted, bool down)
     {
         if (hasOverlayImage)
         {
-            auto hasImage = [] (const SkinImageSet& set) { return set.HasNormal() || set.HasLowQuality(); };
+            auto hasImage = [] (const SkinImageSet& set) { return set.HasImages(); };
             const SkinImageSet* chosen = &overlayImages[0];
             if (on)
             {

@@ -64,6 +64,8 @@ public:
 
     bool HasNormal() const noexcept { return hasNormal; }
     bool HasLowQuality() const noexcept { return hasLowQuality; }
+    // Whether the set has anything to draw: a normal or a low-quality image.
+    bool HasImages() const noexcept { return hasNormal || hasLowQuality; }
     juce::Rectangle<int> GetNormalBounds() const noexcept { return normalBounds; }
     juce::Rectangle<int> GetLowQualityBounds() const noexcept { return lowQualityBounds; }
 
