@@ -64,6 +64,8 @@ public:
     void SetHoveredJack (juce::uint32 jackComponentID);
     juce::uint32 GetHoveredJackID() const noexcept { return hoveredJackID; }
     int GetHoveredCableID() const noexcept { return hoveredCableID; }
+    // Where the pointer last moved over a control, in the layer's coordinates.
+    juce::Point<int> GetLastMousePosition() const noexcept { return lastMousePosition; }
 
     // Whether multi-jacks may grow and shrink as their jacks are patched.
     bool multiJackResize = true;

@@ -18,6 +18,10 @@ public:
     void AddOmbrixComponent (OmbrixComponent* control);
     void RemoveOmbrixComponent (OmbrixComponent* control);
 
+    // Whether its controls begin undo transactions and record undo steps;
+    // every module kind of this program takes them.
+    virtual bool AllowsControlUndo() const { return true; }
+
     juce::WeakReference<OmbrixComponent> FindComponentByID (juce::uint32 id) const;
     OmbrixComponent* FindComponentByName (const juce::String& controlName) const;
 

@@ -1,4 +1,6 @@
 #include "runtime/controls/OmbrixButton.h"
+#include "runtime/controls/CableMgr.h"
+#include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/Module.h"
 #include "runtime/controls/ResourceManager.h"
@@ -336,7 +338,9 @@ void OmbrixButton::mouseDrag (const juce::MouseEvent& e)
 
 void OmbrixButton::mouseMove (const juce::MouseEvent& e)
 {
-    // The rack of this program has no cable layer to tell of the move.
+    if (isEnabled())
+        if (auto* cables = CabinetMgr::CableMgrOf (globals))
+            cables->HandleMouseMove (e);
     NotifyJavaMouseMove (e);
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/Module.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
 #include "runtime/controls/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
@@ -389,8 +390,8 @@ void OmbrixCurveControl::paint (juce::Graphics& g)
 
 bool OmbrixCurveControl::UndoAllowed() const
 {
-    // Every module kind of this program takes control undo steps.
-    return ownerModule.get() != nullptr && GetUndoManager() != nullptr;
+    auto* module = ownerModule.get();
+    return module != nullptr && module->AllowsControlUndo() && GetUndoManager() != nullptr;
 }
 
 void OmbrixCurveControl::ShowValueTooltip (bool, bool)

@@ -1,4 +1,6 @@
 #include "runtime/controls/OmbrixValueSlider.h"
+#include "runtime/controls/CableMgr.h"
+#include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/ValueControlSupport.h"
 #include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/controls/OmbrixComponentUndo.h"
@@ -137,6 +139,8 @@ void OmbrixValueSlider::mouseMove (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
     juce::Slider::mouseMove (e);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->HandleMouseMove (e);
     NotifyJavaMouseMove (e);
 }
 

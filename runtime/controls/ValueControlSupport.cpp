@@ -1,4 +1,5 @@
 #include "runtime/controls/ValueControlSupport.h"
+#include "runtime/controls/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>
@@ -64,7 +65,8 @@ void CallJavaVoid (jobject peer, jmethodID method, jobject argument)
 
 juce::UndoManager* UndoManagerFor (OmbrixComponent& control)
 {
-    if (control.globals == nullptr || control.ownerModule.get() == nullptr)
+    auto* module = control.ownerModule.get();
+    if (control.globals == nullptr || module == nullptr || ! module->AllowsControlUndo())
         return nullptr;
     return control.GetUndoManager();
 }

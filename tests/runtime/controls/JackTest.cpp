@@ -1,6 +1,8 @@
 #include "runtime/controls/ControlTestSupport.h"
 #include "runtime/controls/SkinFixtures.h"
 #include "runtime/controls/CableMgr.h"
+#include "runtime/controls/OmbrixKnob.h"
+#include "runtime/controls/OmbrixButton.h"
 #include "runtime/controls/OmbrixJack.h"
 #include "runtime/controls/OmbrixLabel.h"
 #include "runtime/controls/OmbrixMultiJack.h"
@@ -331,4 +333,29 @@ TEST (Jack, CablesOverAnEditedLabelAreHiddenUntilItsEditorCloses)
     EXPECT_FALSE (away->IsHidden());
     label.hideEditor (true);
     EXPECT_FALSE (over->IsHidden());
+}
+
+// The value controls and the buttons tell the cable layer where the pointer
+// moves over them (it tracks what lies under the pointer).
+TEST (Jack, ControlsTellTheCableLayerOfPointerMoves)
+{
+    JackRack rack;
+    OmbrixKnob knob { &rack.objects };
+    OmbrixButton button { &rack.objects };
+    knob.setBounds (40, 0, 30, 30);
+    button.setBounds (100, 20, 30, 20);
+    for (juce::Component* c : { static_cast<juce::Component*> (&knob), static_cast<juce::Component*> (&button) })
+        rack.module->addAndMakeVisible (c);
+
+    auto moveOver = [] (juce::Component& c)
+    {
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {},
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(),
+                                  { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 0, false);
+        c.mouseMove (e);
+    };
+    moveOver (knob);
+    EXPECT_EQ (rack.cables.GetLastMousePosition(), juce::Point<int> (45, 5));
+    moveOver (button);
+    EXPECT_EQ (rack.cables.GetLastMousePosition(), juce::Point<int> (105, 25));
 }

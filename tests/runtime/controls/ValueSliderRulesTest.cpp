@@ -1,6 +1,8 @@
 #include "runtime/controls/OmbrixKnob.h"
 #include "runtime/controls/OmbrixSlider.h"
 #include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/ControlTestSupport.h"
+#include "runtime/controls/ValueControlSupport.h"
 #include <gtest/gtest.h>
 
 // The knob, the slider and the switch share their value and mouse handling;
@@ -125,4 +127,34 @@ TEST (ValueSliderRules, SwitchKeepsValuesFromJavaWithinItsStates)
                                        { std::numeric_limits<double>::infinity(), 3.0 }, { 0.5, 2.0 } };
     for (const auto& t : proportions)
         EXPECT_DOUBLE_EQ (OmbrixSwitch::ProportionToState (t.p, 0.0, 3.0), t.expected) << t.p;
+}
+
+// A module kind that refuses control undo gets no undo steps from its
+// controls; the modules of this program all take them.
+TEST (ValueSliderRules, UndoStepsOnlyForModulesThatTakeThem)
+{
+    struct NoUndoModule : public Module
+    {
+        using Module::Module;
+        bool AllowsControlUndo() const override { return false; }
+    };
+
+    TestRack rack;
+    NoUndoModule refusing (&rack.objects);
+    for (Module* module : { static_cast<Module*> (rack.module.get()), static_cast<Module*> (&refusing) })
+    {
+        OmbrixSwitch selector { &rack.objects };
+        selector.setRange (0.0, 3.0, 1.0);
+        module->addAndMakeVisible (selector);
+        module->AddOmbrixComponent (&selector);
+        const bool takes = module->AllowsControlUndo();
+        EXPECT_EQ (ValueControlSupport::UndoManagerFor (selector) != nullptr, takes);
+
+        rack.cabinet.GetUndoManager().clearUndoHistory();
+        selector.startedDragging();
+        selector.setValue (2.0, juce::sendNotificationSync);
+        selector.stoppedDragging();
+        EXPECT_EQ (rack.cabinet.GetUndoManager().canUndo(), takes);
+        module->RemoveOmbrixComponent (&selector);
+    }
 }
