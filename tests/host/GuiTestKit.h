@@ -2,48 +2,17 @@
 
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 // Shared pieces of the window tests: the framework's GUI start-up for the
 // whole test process, a desktop window to hold the components under test,
 // and mouse events sent through the window's peer as the system would.
 namespace GuiTestKit
 {
-    // A bare X server without a window manager has never had the window-manager
-    // atoms made, and the framework's window code only looks them up (and then
-    // uses a missing one); make them once so that its property calls are valid.
-    inline void EnsureWindowManagerAtoms()
-    {
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        using CloseDisplay = int (*) (void*);
-        if (auto* lib = ::dlopen ("libX11.so.6", RTLD_NOW))
-        {
-            auto open = (OpenDisplay) ::dlsym (lib, "XOpenDisplay");
-            auto intern = (InternAtom) ::dlsym (lib, "XInternAtom");
-            auto close = (CloseDisplay) ::dlsym (lib, "XCloseDisplay");
-            if (open != nullptr && intern != nullptr && close != nullptr)
-                if (auto* display = open (nullptr))
-                {
-                    for (auto* name : { "WM_STATE", "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE",
-                                        "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
-                                        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-                                        "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                                        "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" })
-                        intern (display, name, 0);
-                    // Kept open: a server started without -noreset forgets
-                    // its atoms when its last client leaves.
-                    (void) close;
-                }
-        }
-    }
-
     class GuiEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
         {
-            EnsureWindowManagerAtoms();
             gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
         void TearDown() override

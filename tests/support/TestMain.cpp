@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/WindowManagerAtoms.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -33,7 +34,11 @@ int main (int argc, char** argv)
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
     ::testing::InitGoogleTest (&argc, argv);
-    int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+        WindowManagerAtoms atoms;
+        result = RUN_ALL_TESTS();
+    }
 
     // The framework's timer thread and message queue end here, not among the
     // static destructors, where the timer thread could still be running.

@@ -1,5 +1,5 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/engine/EngineTestSupport.h"
+#include "support/engine/EngineTestSupport.h"
 #include "runtime/controls/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "runtime/controls/Skin.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
-#include "runtime/engine_display/WindowManagerAtoms.h"
 #include <jni.h>
 
 // A rack of one module shown in a real window, with a Java module class
@@ -80,7 +79,6 @@ public:
 
     // The message manager comes first: the rack's queue starts its timer.
     struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
-    WindowManagerAtoms atoms;
     JavaEngine& engine;
     OmbrixObjects objects;
     CabinetMgr cabinet;

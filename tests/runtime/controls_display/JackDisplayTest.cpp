@@ -1,6 +1,5 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/engine/EngineTestSupport.h"
-#include "runtime/engine_display/WindowManagerAtoms.h"
+#include "support/engine/EngineTestSupport.h"
 #include "runtime/controls/CableMgr.h"
 #include "runtime/controls/CabinetMgr.h"
 #include "runtime/controls/Module.h"
@@ -317,7 +316,6 @@ private:
 
 TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
 {
-    WindowManagerAtoms atoms;
     JackBench bench;
     ASSERT_TRUE (bench.Load());
     auto& [ain, aout, min, mout, pin, pout] = bench.jacks;
@@ -408,7 +406,6 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
 
 TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
 {
-    WindowManagerAtoms atoms;
     JackBench bench;
     ASSERT_TRUE (bench.Load());
     auto* ain = bench.jacks[0];

@@ -1,4 +1,4 @@
-#include "runtime/engine/EngineTestSupport.h"
+#include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "OmbrixCommonInterface.h"
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
-#include "runtime/engine/EngineTestSupport.h"
+#include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/JavaDropDownMenu.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "runtime/engine/NativeObjectRegistry.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <thread>
-#include "runtime/engine_display/WindowManagerAtoms.h"
 
 using namespace EngineTestSupport;
 
@@ -74,7 +73,6 @@ jobjectArray Strings (JNIEnv* env, std::initializer_list<const char*> texts)
 
 TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
 {
-    WindowManagerAtoms atoms;
     juce::ScopedJuceInitialiser_GUI gui;
     testClientProcess = true;
     auto& engine = Engine();

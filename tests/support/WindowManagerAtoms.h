@@ -3,7 +3,9 @@
 // On a bare X server without a window manager the window-manager atoms do not
 // exist, and the framework then uses atom 0 in requests about its windows,
 // which ends the process. This interns them and keeps a connection open (so
-// that the server does not reset and forget them) while it lives.
+// that the server does not reset and forget them) while it lives. The test
+// main holds one for the whole test program; nothing happens without a
+// display.
 class WindowManagerAtoms
 {
 public:

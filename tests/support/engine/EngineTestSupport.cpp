@@ -1,4 +1,4 @@
-#include "runtime/engine/EngineTestSupport.h"
+#include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include "platform/PlatformFolders.h"
 #include <gtest/gtest.h>
