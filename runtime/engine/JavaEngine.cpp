@@ -6,6 +6,7 @@
 #include "platform/PlatformFolders.h"
 #include <atomic>
 #include <dlfcn.h>
+#include <thread>
 #include <vector>
 
 void* nativeLibraryHandle = nullptr;
@@ -13,6 +14,23 @@ void* nativeLibraryHandle = nullptr;
 namespace
 {
 JavaEngine* engineInstance = nullptr;
+
+// A start running on its own thread, and the engine it made. The thread object
+// is never destroyed at exit: a process that ends during a start must not
+// stop on a thread that was not joined.
+std::thread* startingThread = nullptr;
+JavaEngine* startedEngine = nullptr;
+
+void TakeBackgroundStart()
+{
+    if (startingThread == nullptr)
+        return;
+    startingThread->join();
+    delete startingThread;
+    startingThread = nullptr;
+    engineInstance = startedEngine;
+    startedEngine = nullptr;
+}
 std::atomic<const void*> liveEngineAddress { nullptr };
 
 // Once a JVM runs in the process it may call into the runtime and the native
@@ -83,9 +101,29 @@ NativeLibraryExitHandler nativeLibraryExitHandler;
 
 JavaEngine* JavaEngine::GetInstance()
 {
+    TakeBackgroundStart();
     if (engineInstance == nullptr)
         engineInstance = new JavaEngine();
     return engineInstance;
+}
+
+void JavaEngine::StartInBackground (std::function<void (JavaEngine&)> started)
+{
+    if (engineInstance != nullptr || startingThread != nullptr)
+        return;
+
+    startingThread = new std::thread ([started = std::move (started)]
+    {
+        auto* engine = new JavaEngine();
+        if (started)
+            started (*engine);
+        startedEngine = engine;
+    });
+}
+
+bool JavaEngine::IsStartingInBackground() noexcept
+{
+    return startingThread != nullptr;
 }
 
 JavaEngine* JavaEngine::GetExistingInstance() noexcept
@@ -95,6 +133,7 @@ JavaEngine* JavaEngine::GetExistingInstance() noexcept
 
 void JavaEngine::DeleteInstance()
 {
+    TakeBackgroundStart();
     delete engineInstance;
 }
 
@@ -328,7 +367,7 @@ void JavaEngine::StartUp()
     WriteStartupLine ("Ombrix API Version Number " + juce::String (GetApiVersion()));
 
     initialized = true;
-    javaVM->DetachCurrentThread();
+    DetachCurrentThread();
 }
 
 JavaEngine::~JavaEngine()
@@ -347,7 +386,7 @@ JavaEngine::~JavaEngine()
         baseClassLoader = nullptr;
         DeleteGlobalRef (systemClass);
         systemClass = nullptr;
-        javaVM->DetachCurrentThread();
+        DetachCurrentThread();
         javaVM = nullptr;
     }
 

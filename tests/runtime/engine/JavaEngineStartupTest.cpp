@@ -158,6 +158,39 @@ TEST (JavaEngineStartup, RecreatedEngineJoinsTheRunningJvmAndKeepsItsNatives)
     EXPECT_TRUE (afterDelete.contains ("LOG: Java log after re-creation")) << run.output;
 }
 
+TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)
+{
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--background", "--recreate" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.Has ("STARTING=1 EXISTING=0")) << run.output;
+    EXPECT_TRUE (run.Has ("TAKEN: started elsewhere=1 starting=0")) << run.output;
+
+    // The lines of a start on the caller's own thread, in the same order.
+    const auto beforeDelete = run.output.upToFirstOccurrenceOf ("ENGINE DELETED", false, false);
+    juce::StringArray lines;
+    for (auto& line : juce::StringArray::fromLines (beforeDelete))
+        if (line.startsWith ("LOG: ") && ! line.contains ("Java log"))
+            lines.add (line.fromFirstOccurrenceOf ("LOG: ", false, false));
+    const auto common = TestSupport::GetBuiltCommonData().getFullPathName();
+    const juce::StringArray expectedLines {
+        "-Djava.class.path=" + common + "/Ombrix/ombrix.jar",
+        "Selecting G1GC.",
+        "Creating Java Virtual Machine (JVM).",
+        "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
+        "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
+        "Creating new VM..",
+        "JVM successfully created.",
+        "Ombrix API Version Number 1"
+    };
+    EXPECT_EQ (lines, expectedLines) << run.output;
+
+    // The natives were bound on the starting thread: Java reaches the program
+    // from the caller's thread, and after the engine is made again.
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_TRUE (run.Has ("LOG: Java log before re-creation")) << run.output;
+    EXPECT_TRUE (run.output.fromFirstOccurrenceOf ("ENGINE DELETED", false, false).contains ("LOG: Java log after re-creation")) << run.output;
+}
+
 TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)
 {
     juce::StreamingSocket probe;
