@@ -612,7 +612,13 @@ private:
     void OpenLog();
     // The log with its banner, the debugger port and the temporary folder's cleaning.
     void StartLogAndDebuggerPort();
+    // Starts the engine beside the rest of the start-up when it can, holding
+    // this thread's log lines behind the engine's until FinishJavaEngineStart.
     void StartJavaEngine();
+    // Takes the started engine (waiting for it) and writes the held lines;
+    // does nothing once done. Anything that needs the engine calls it first.
+    void FinishJavaEngineStart();
+    static void LogJavaEngineResult (const JavaEngine& engine);
     void ReportJavaEngineFailure();
     void LoadTranslations();
     void CreatePanes();
@@ -679,6 +685,8 @@ private:
     juce::String pipeName;
     std::unique_ptr<juce::NamedPipe> pipeToDesigner;
     JavaEngine* javaEngine = nullptr;
+    bool bEngineStarting = false;
+    bool bShuttingDown = false;
     bool bCountsRackRecord = false;
 
     // Panes: the content that later fills them comes from their own classes.

@@ -161,8 +161,12 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->AddListener (this);
     paneManager->UpdateLayout();
 
-    // The engine's failure alert, once the window stands.
-    ReportJavaEngineFailure();
+    // The engine's failure alert, once the window stands; while the engine
+    // still starts, in its place among the held lines.
+    if (bEngineStarting && logger != nullptr)
+        logger->RunInLineOrder ([this] { ReportJavaEngineFailure(); });
+    else
+        ReportJavaEngineFailure();
     designerProgramProcess = true;
 }
 
@@ -188,14 +192,51 @@ void CMainInterface::StartLogAndDebuggerPort()
 void CMainInterface::StartJavaEngine()
 {
     jvmDebugAgentEnabled = debuggerPort > 0;
-    javaEngine = JavaEngine::GetInstance();
-    // The JVM has just put its own handlers on the termination signals.
-    InstallTerminationHandlers();
 
-    const bool started = javaEngine != nullptr && javaEngine->initialized;
-    const int status = javaEngine != nullptr ? (int) javaEngine->errorCode : 0;
-    LogLine ("Global Java engine initialization = " + juce::String (started ? 1 : 0)
-             + ", Error Code = " + juce::String (status));
+    // The JVM starts on a thread of its own while the panes and the window are
+    // built. Its lines and the result line are written from that thread; this
+    // thread's lines wait behind them until the engine is taken, so the log
+    // keeps the order of the start-up steps.
+    if (logger != nullptr && ! JavaEngine::IsStartingInBackground() && JavaEngine::GetExistingInstance() == nullptr)
+    {
+        logger->HoldLinesOfThisThread();
+        bEngineStarting = true;
+        juce::Component::SafePointer<CMainInterface> self (this);
+        JavaEngine::StartInBackground ([self] (JavaEngine& engine)
+        {
+            // The JVM has just put its own handlers on the termination signals.
+            InstallTerminationHandlers();
+            LogJavaEngineResult (engine);
+            juce::MessageManager::callAsync ([self]
+            {
+                if (auto* controller = self.getComponent())
+                    controller->FinishJavaEngineStart();
+            });
+        });
+        return;
+    }
+
+    // An engine that exists already (or another controller's start) is taken
+    // as it is.
+    javaEngine = JavaEngine::GetInstance();
+    InstallTerminationHandlers();
+    LogJavaEngineResult (*javaEngine);
+}
+
+void CMainInterface::FinishJavaEngineStart()
+{
+    if (! bEngineStarting)
+        return;
+    bEngineStarting = false;
+    javaEngine = JavaEngine::GetInstance();
+    if (logger != nullptr)
+        logger->ReleaseHeldLines();
+}
+
+void CMainInterface::LogJavaEngineResult (const JavaEngine& engine)
+{
+    LogLine ("Global Java engine initialization = " + juce::String (engine.initialized ? 1 : 0)
+             + ", Error Code = " + juce::String ((int) engine.errorCode));
 }
 
 void CMainInterface::ReportJavaEngineFailure()
@@ -221,6 +262,10 @@ void CMainInterface::ReportJavaEngineFailure()
             continue;
 
         LogLine (report.logLine);
+
+        // A controller that closes before its engine was taken shows no alert.
+        if (bShuttingDown)
+            return;
 
         if (report.status == 6)
         {
@@ -366,6 +411,10 @@ void CMainInterface::PaneDocked (CBasePane* pane)
 //==============================================================================
 void CMainInterface::ShutDown()
 {
+    // The engine's start ends first, and the lines held behind it are written.
+    bShuttingDown = true;
+    FinishJavaEngineStart();
+
     // Threads first: nothing may log once the logger is gone. The pipe end
     // closes (its reader comes with the channel), the web client stops.
     pipeToDesigner.reset();
