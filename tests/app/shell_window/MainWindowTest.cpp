@@ -2,6 +2,9 @@
 #include "app/shell/CommandIds.h"
 #include "support/TestSupport.h"
 #include "ui/panes/PaneTestSupport.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "app/services/CGlobalsClient.h"
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace CommandIds;
@@ -449,9 +452,100 @@ TEST (MainActions, MessagesChangeFlagsAndLog)
 
     designer->actionListenerCallback ("dmcClientHasDeletedDummyModule");
     EXPECT_TRUE (designer->IsLogForwardingOn());
+    designer.reset();
 
-    designer->actionListenerCallback ("update menus");
-    designer->actionListenerCallback ("no such message");
+    // "update menus" builds the menus again from the state as it is now.
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& shown = window.GetMainInterface();
+    auto* model = window.GetMenuBarModel();
+    shown.SetTestModePhaseForTest (1);
+    EXPECT_NE (Find (ItemsOf (model->getMenuForIndex (2, {})), buildRun), nullptr) << "menus stay as built";
+    shown.actionListenerCallback ("update menus");
+    auto build = ItemsOf (model->getMenuForIndex (2, {}));
+    EXPECT_EQ (Find (build, buildRun), nullptr);
+    EXPECT_NE (Find (build, debugStop), nullptr);
+
+    // A message nobody handles is logged and changes nothing.
+    auto designerLog = logFile.getSiblingFile ("Trellane.log");
+    shown.SetTestModePhaseForTest (2);
+    shown.actionListenerCallback ("no such message");
+    EXPECT_TRUE (designerLog.loadFileAsString().contains ("MIActionmsg: no such message"));
+    EXPECT_EQ (shown.GetTestModePhase(), 2);
+    EXPECT_FALSE (shown.IsLogForwardingOn());
+    EXPECT_FALSE (shown.IsProjectModified());
+    EXPECT_EQ (Find (ItemsOf (model->getMenuForIndex (2, {})), buildRun), nullptr) << "the menus were not rebuilt";
+}
+
+//==============================================================================
+namespace
+{
+    // The colour that covers most of the image.
+    juce::Colour MostCommonColour (const juce::Image& image)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+        auto most = std::max_element (counts.begin(), counts.end(),
+                                      [] (auto& a, auto& b) { return a.second < b.second; });
+        return most != counts.end() ? juce::Colour (most->first) : juce::Colour();
+    }
+
+    void SaveScreenshot (const juce::Image& image, const char* name)
+    {
+        auto folder = juce::File (TRELLANE_SCREENSHOT_DIR);
+        folder.createDirectory();
+        auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
+TEST (MainWindow, DesignerLookAndFeelIsTheDefaultAndDrawsTheMenus)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+
+    for (auto& arguments : { juce::StringArray(), juce::StringArray ("NON_DEBUG_CLIENT3") })
+    {
+        const auto role = arguments.joinIntoString (" ");
+        CMainWindow window ("Ombrix Trellane", role, arguments);
+        auto& controller = window.GetMainInterface();
+        auto* designerLook = controller.GetDesignerLookAndFeel();
+        ASSERT_NE (designerLook, nullptr) << role;
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (&controller.getLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (&window.getLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (CGlobalsClient (&controller).GetDesignerLookAndFeel(), designerLook) << role;
+        if (role.isNotEmpty())
+            continue;
+
+        // The File menu, opened under the window, is drawn in the designer's colours.
+        juce::Component* menuWindow = nullptr;
+        window.GetMenuBarModel()->getMenuForIndex (0, "File")
+            .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&window));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* c = desktop.getComponent (i); c != &window && c->isShowing() && c->getHeight() > 40)
+                    menuWindow = c;
+            return menuWindow != nullptr;
+        }));
+        TestSupport::PumpUntil ([] { return false; }, 200);
+        auto picture = menuWindow->createComponentSnapshot (menuWindow->getLocalBounds());
+        SaveScreenshot (picture, "designer-file-menu.png");
+        EXPECT_EQ (MostCommonColour (picture), designerLook->findColour (juce::PopupMenu::backgroundColourId));
+        EXPECT_EQ (designerLook->findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff323232));
+        juce::PopupMenu::dismissAllActiveMenus();
+        TestSupport::PumpUntil ([] { return false; }, 50);
+        SaveScreenshot (window.createComponentSnapshot (window.getLocalBounds()), "designer-window.png");
+    }
+
+    // Once the controller is gone, the framework's own default is back.
+    EXPECT_EQ (dynamic_cast<CTrellaneLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
 
 //==============================================================================
