@@ -95,6 +95,23 @@ TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
     auto items = Strings (env, { "One", "Two", "Three" });
 
     {
+        // Outside the test client the same call shows no menu at all: a menu
+        // would be answered with its third entry here.
+        testClientProcess = false;
+        MenuDriver driver ([] (juce::Component& menu)
+        {
+            for (int i = 0; i < 3; ++i)
+                menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        driver.ignored = &target;
+        Logger().Clear();
+        EXPECT_EQ (ShowJavaDropDownMenu (env, items, 1, control), -1);
+        EXPECT_TRUE (driver.menuBounds.isEmpty());
+        EXPECT_FALSE (Logger().Contains ("Show menu under object"));
+        testClientProcess = true;
+    }
+    {
         // Choosing the third entry with the keyboard returns 2.
         MenuDriver driver ([] (juce::Component& menu)
         {
