@@ -94,10 +94,11 @@ TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
 
     auto items = Strings (env, { "One", "Two", "Three" });
 
+    // Choosing the third entry with the keyboard returns 2. Outside the test
+    // client the same call shows no menu at all.
+    for (bool inTestClient : { false, true })
     {
-        // Outside the test client the same call shows no menu at all: a menu
-        // would be answered with its third entry here.
-        testClientProcess = false;
+        testClientProcess = inTestClient;
         MenuDriver driver ([] (juce::Component& menu)
         {
             for (int i = 0; i < 3; ++i)
@@ -106,22 +107,15 @@ TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
         });
         driver.ignored = &target;
         Logger().Clear();
-        EXPECT_EQ (ShowJavaDropDownMenu (env, items, 1, control), -1);
-        EXPECT_TRUE (driver.menuBounds.isEmpty());
-        EXPECT_FALSE (Logger().Contains ("Show menu under object"));
-        testClientProcess = true;
-    }
-    {
-        // Choosing the third entry with the keyboard returns 2.
-        MenuDriver driver ([] (juce::Component& menu)
+        const int chosen = ShowJavaDropDownMenu (env, items, 1, control);
+        if (! inTestClient)
         {
-            for (int i = 0; i < 3; ++i)
-                menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-            menu.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        });
-        driver.ignored = &target;
-        Logger().Clear();
-        EXPECT_EQ (ShowJavaDropDownMenu (env, items, 1, control), 2);
+            EXPECT_EQ (chosen, -1);
+            EXPECT_TRUE (driver.menuBounds.isEmpty());
+            EXPECT_FALSE (Logger().Contains ("Show menu under object"));
+            continue;
+        }
+        EXPECT_EQ (chosen, 2);
         EXPECT_TRUE (Logger().Contains ("Show menu under object " + juce::String ((juce::int64) (juce::pointer_sized_int) &target)));
         // The menu opens at the control's centre.
         EXPECT_LE (std::abs (driver.menuBounds.getX() - target.getScreenBounds().getCentreX()), 30)
