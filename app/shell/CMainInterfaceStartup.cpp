@@ -9,6 +9,7 @@
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 
 namespace
@@ -129,7 +130,11 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
 
-    // SVG cache and look and feel come with their classes; translations now.
+    // The SVG cache comes with its class. The designer look and feel serves
+    // every window and menu of the process, then the translations.
+    lookAndFeel = std::make_unique<CTrellaneLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    setLookAndFeel (lookAndFeel.get());
     LoadTranslations();
 
     // Skin resource folders of the designer.
@@ -162,7 +167,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->UpdateLayout();
 
     // The engine's failure alert, once the window stands.
-    ReportJavaEngineFailure();
+    if (javaEngine != nullptr && ! javaEngine->initialized)
+        ReportJavaEngineFailure (javaEngine->errorCode);
     designerProgramProcess = true;
 }
 
@@ -187,7 +193,8 @@ void CMainInterface::StartLogAndDebuggerPort()
 
 void CMainInterface::StartJavaEngine()
 {
-    jvmDebugAgentEnabled = debuggerPort > 0;
+    // The debugger settings are AssignDebuggerPort's alone: set only when a
+    // port was assigned above.
     javaEngine = JavaEngine::GetInstance();
     // The JVM has just put its own handlers on the termination signals.
     InstallTerminationHandlers();
@@ -198,11 +205,8 @@ void CMainInterface::StartJavaEngine()
              + ", Error Code = " + juce::String (status));
 }
 
-void CMainInterface::ReportJavaEngineFailure()
+void CMainInterface::ReportJavaEngineFailure (int status)
 {
-    if (javaEngine == nullptr || javaEngine->initialized)
-        return;
-
     struct Report { int status; const char* logLine; const char* title; const char* message; };
     static const Report reports[] = {
         { 1, "Java Engine initialization failed, JVM_OPEN_FAILED", "Module Host Failed To Open",
@@ -217,21 +221,22 @@ void CMainInterface::ReportJavaEngineFailure()
 
     for (const auto& report : reports)
     {
-        if (report.status != (int) javaEngine->errorCode)
+        if (report.status != status)
             continue;
 
         LogLine (report.logLine);
 
         if (report.status == 6)
         {
-            // A question; on yes the library page of the web service opens.
-            juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
-                                                   juce::translate ("yes"), juce::translate ("no"), {}, nullptr,
-                                                   juce::ModalCallbackFunction::create ([] (int result)
-                                                   {
-                                                       if (result == 1)
-                                                           juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
-                                                   }));
+            // A yes/no question (two buttons, no cancel); on yes the library
+            // page of the web service opens.
+            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
+                                                juce::translate ("yes"), juce::translate ("no"), nullptr,
+                                                juce::ModalCallbackFunction::create ([] (int result)
+                                                {
+                                                    if (result == 1)
+                                                        juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                                }));
         }
         else
         {
@@ -366,8 +371,11 @@ void CMainInterface::PaneDocked (CBasePane* pane)
 //==============================================================================
 void CMainInterface::ShutDown()
 {
-    // Threads first: nothing may log once the logger is gone. The pipe end
-    // closes (its reader comes with the channel), the web client stops.
+    // Threads first: nothing may log once the logger is gone. The engine's
+    // log lines stop reaching this controller (once this returns, none is
+    // being handed to it), the pipe end closes (its reader comes with the
+    // channel), the web client stops.
+    JavaEngine::RemoveListener (this);
     pipeToDesigner.reset();
 
     if (bStarted)
@@ -400,6 +408,16 @@ void CMainInterface::ShutDown()
     javaEngine = nullptr;
 
     DeleteFilesOnExit();
+
+    // The look and feel goes once nothing uses it: the framework's default
+    // falls back to its own, and the children hear of the change.
+    if (lookAndFeel != nullptr)
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+        lookAndFeel.reset();
+    }
 
     // The web client's worker may still report; it is released while the log
     // still exists.
