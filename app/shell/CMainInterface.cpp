@@ -5,6 +5,7 @@
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/controls/CredentialCipher.h"
 #include "ui/helpers/TextValidation.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 
 #ifndef TRELLANE_SETTINGS_CIPHER_KEY
@@ -676,11 +677,26 @@ void CMainInterface::AssignDebuggerPort()
     if (debuggerPort > 0)
         return;
 
+    // The designer's engine is made again so that it reads the new settings.
+    // A process keeps its one JVM, though: the new engine joins the running
+    // one, whose options (and so its debug agent) were fixed when it started.
+    FinishJavaEngineStart();
+    const bool recreateEngine = ! IsAnyClient() && javaEngine != nullptr;
+    if (recreateEngine)
+    {
+        JavaEngine::DeleteInstance();
+        javaEngine = nullptr;
+    }
+
     debuggerPort = FindFreePort (IsAnyClient() ? 9009 : 9010);
     LogLine ("assigning debugger port " + juce::String (debuggerPort));
 
     jvmDebugPort = debuggerPort;
     jvmDebugAgentEnabled = true;
+    JavaEngine::AddListener (this);
+
+    if (recreateEngine)
+        javaEngine = JavaEngine::GetInstance();
 }
 
 int CMainInterface::FindFreePort (int startPort)

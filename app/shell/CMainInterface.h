@@ -5,10 +5,11 @@
 #include "app/shell/TTestModeState.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "runtime/engine/JavaEngine.h"
+#include <atomic>
 
 class TimeStampLogger;
 class ResourceManager;
-class JavaEngine;
 class CMainMenuBarModel;
 
 // The central controller: the component that fills the main window and keeps
@@ -21,7 +22,8 @@ class CMainInterface : public juce::Component,
                        public CPaneManager::Listener,
                        public juce::ApplicationCommandTarget,
                        public juce::ActionListener,
-                       public juce::ActionBroadcaster
+                       public juce::ActionBroadcaster,
+                       public JavaEngine::JavaEngineListener
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -86,6 +88,15 @@ public:
     // Whether the client end of the pipe to the designer is open.
     bool IsPipeToDesignerOpen() const;
 
+    // Reports a failed start of the Java engine by its status code: one log
+    // line and one warning (a yes/no question for a wrong library version).
+    // Codes without a report, 0 among them, do nothing.
+    void ReportJavaEngineFailure (int status);
+
+    // One log line of the Java engine, from any thread: passed on to the
+    // designer while log forwarding is on.
+    void JavaLogMessage (const juce::String& line) override;
+
     //==============================================================================
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
@@ -104,10 +115,11 @@ public:
     };
     const TRoadFlags& GetRoadFlags() const noexcept { return road; }
     void SetTestModePhaseForTest (int phase) noexcept { testModePhase = phase; }
+    void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { road = flags; }
     // Web log-in flags of the test client's menus and messages.
     bool IsLoginAsked() const noexcept { return bLoginAsked; }
     bool IsRefreshAfterDownloadsPending() const noexcept { return bRefreshAfterDownloads; }
-    bool IsLogForwardingOn() const noexcept { return bLogForwarding; }
+    bool IsLogForwardingOn() const noexcept { return bLogForwarding.load(); }
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
@@ -223,6 +235,10 @@ public:
 
     //==============================================================================
     // Debugger port and temporary files
+    // Picks the JDWP port once and hands it to the engine's settings, and
+    // registers this controller for the engine's log lines. In the designer an
+    // engine that already exists is replaced by a new one; the JVM itself
+    // stays, so the new engine joins it and its agent settings take no effect.
     void AssignDebuggerPort();
     int GetDebuggerPort() override { return debuggerPort; }
     // The first port from start upward (10000 tried) on which a listener can
@@ -619,7 +635,6 @@ private:
     // does nothing once done. Anything that needs the engine calls it first.
     void FinishJavaEngineStart();
     static void LogJavaEngineResult (const JavaEngine& engine);
-    void ReportJavaEngineFailure();
     void LoadTranslations();
     void CreatePanes();
     void ShutDown();
@@ -687,6 +702,8 @@ private:
     JavaEngine* javaEngine = nullptr;
     bool bEngineStarting = false;
     bool bShuttingDown = false;
+    // The designer look and feel, also the framework's default while it lives.
+    std::unique_ptr<CTrellaneLookAndFeel> lookAndFeel;
     bool bCountsRackRecord = false;
 
     // Panes: the content that later fills them comes from their own classes.
@@ -697,7 +714,8 @@ private:
     TRoadFlags road;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
-    bool bLogForwarding = false;
+    // Read by the engine's log lines on any thread.
+    std::atomic<bool> bLogForwarding { false };
 
     // Services state
     juce::UndoManager undoManager;

@@ -9,6 +9,7 @@
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 
 namespace
@@ -129,7 +130,11 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
 
-    // SVG cache and look and feel come with their classes; translations now.
+    // The SVG cache comes with its class. The designer look and feel serves
+    // every window and menu of the process, then the translations.
+    lookAndFeel = std::make_unique<CTrellaneLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    setLookAndFeel (lookAndFeel.get());
     LoadTranslations();
 
     // Skin resource folders of the designer.
@@ -163,10 +168,15 @@ void CMainInterface::StartUp (const TRoleRequest& request)
 
     // The engine's failure alert, once the window stands; while the engine
     // still starts, in its place among the held lines.
+    auto reportFailure = [this]
+    {
+        if (javaEngine != nullptr && ! javaEngine->initialized)
+            ReportJavaEngineFailure (javaEngine->errorCode);
+    };
     if (bEngineStarting && logger != nullptr)
-        logger->RunInLineOrder ([this] { ReportJavaEngineFailure(); });
+        logger->RunInLineOrder (reportFailure);
     else
-        ReportJavaEngineFailure();
+        reportFailure();
     designerProgramProcess = true;
 }
 
@@ -191,7 +201,8 @@ void CMainInterface::StartLogAndDebuggerPort()
 
 void CMainInterface::StartJavaEngine()
 {
-    jvmDebugAgentEnabled = debuggerPort > 0;
+    // The debugger settings are AssignDebuggerPort's alone: set only when a
+    // port was assigned above.
 
     // The JVM starts on a thread of its own while the panes and the window are
     // built. Its lines and the result line are written from that thread; this
@@ -239,11 +250,8 @@ void CMainInterface::LogJavaEngineResult (const JavaEngine& engine)
              + ", Error Code = " + juce::String ((int) engine.errorCode));
 }
 
-void CMainInterface::ReportJavaEngineFailure()
+void CMainInterface::ReportJavaEngineFailure (int status)
 {
-    if (javaEngine == nullptr || javaEngine->initialized)
-        return;
-
     struct Report { int status; const char* logLine; const char* title; const char* message; };
     static const Report reports[] = {
         { 1, "Java Engine initialization failed, JVM_OPEN_FAILED", "Module Host Failed To Open",
@@ -258,7 +266,7 @@ void CMainInterface::ReportJavaEngineFailure()
 
     for (const auto& report : reports)
     {
-        if (report.status != (int) javaEngine->errorCode)
+        if (report.status != status)
             continue;
 
         LogLine (report.logLine);
@@ -269,14 +277,15 @@ void CMainInterface::ReportJavaEngineFailure()
 
         if (report.status == 6)
         {
-            // A question; on yes the library page of the web service opens.
-            juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
-                                                   juce::translate ("yes"), juce::translate ("no"), {}, nullptr,
-                                                   juce::ModalCallbackFunction::create ([] (int result)
-                                                   {
-                                                       if (result == 1)
-                                                           juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
-                                                   }));
+            // A yes/no question (two buttons, no cancel); on yes the library
+            // page of the web service opens.
+            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
+                                                juce::translate ("yes"), juce::translate ("no"), nullptr,
+                                                juce::ModalCallbackFunction::create ([] (int result)
+                                                {
+                                                    if (result == 1)
+                                                        juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                                }));
         }
         else
         {
@@ -415,8 +424,11 @@ void CMainInterface::ShutDown()
     bShuttingDown = true;
     FinishJavaEngineStart();
 
-    // Threads first: nothing may log once the logger is gone. The pipe end
-    // closes (its reader comes with the channel), the web client stops.
+    // Threads first: nothing may log once the logger is gone. The engine's
+    // log lines stop reaching this controller (once this returns, none is
+    // being handed to it), the pipe end closes (its reader comes with the
+    // channel), the web client stops.
+    JavaEngine::RemoveListener (this);
     pipeToDesigner.reset();
 
     if (bStarted)
@@ -449,6 +461,16 @@ void CMainInterface::ShutDown()
     javaEngine = nullptr;
 
     DeleteFilesOnExit();
+
+    // The look and feel goes once nothing uses it: the framework's default
+    // falls back to its own, and the children hear of the change.
+    if (lookAndFeel != nullptr)
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+        lookAndFeel.reset();
+    }
 
     // The web client's worker may still report; it is released while the log
     // still exists.

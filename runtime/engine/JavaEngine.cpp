@@ -212,7 +212,9 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     options.add ("-Djava.awt.headless=true");
     if (! profileClient)
         options.add ("-XX:+DisableAttachMechanism");
-    if (debugAgentEnabled)
+    // The agent ends the whole process when it cannot take its port, and a
+    // port outside the TCP range (no free port was found) never can.
+    if (debugAgentEnabled && IsUsableDebugPort (debugPort))
         options.add ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (debugPort));
     return options;
 }
@@ -233,6 +235,9 @@ void JavaEngine::StartUp()
     WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
     const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
                                               jvmDebugAgentEnabled, jvmDebugPort);
+    if (jvmDebugAgentEnabled && ! IsUsableDebugPort (jvmDebugPort))
+        WriteStartupLine ("No usable debugger port " + juce::String (jvmDebugPort)
+                          + ", the JVM starts without its debug agent.");
 
     WriteStartupLine ("Creating Java Virtual Machine (JVM).");
 
