@@ -6,6 +6,22 @@
 
 using namespace EngineTestSupport;
 
+namespace
+{
+// The lines of a first start that creates the JVM, with the data root given.
+juce::StringArray ExpectedStartupLines (const juce::String& common)
+{
+    return { "-Djava.class.path=" + common + "/Ombrix/ombrix.jar",
+             "Selecting G1GC.",
+             "Creating Java Virtual Machine (JVM).",
+             "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
+             "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
+             "Creating new VM..",
+             "JVM successfully created.",
+             "Ombrix API Version Number 1" };
+}
+}
+
 TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
 {
     auto& engine = Engine();
@@ -14,17 +30,7 @@ TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
 
     const auto common = PlatformFolders::GetCommonApplicationDataFolder().getFullPathName();
     const auto classPath = "-Djava.class.path=" + common + "/Ombrix/ombrix.jar";
-    const juce::StringArray expectedLines {
-        classPath,
-        "Selecting G1GC.",
-        "Creating Java Virtual Machine (JVM).",
-        "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
-        "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
-        "Creating new VM..",
-        "JVM successfully created.",
-        "Ombrix API Version Number 1"
-    };
-    EXPECT_EQ (StartupLines(), expectedLines) << StartupLines().joinIntoString ("\n");
+    EXPECT_EQ (StartupLines(), ExpectedStartupLines (common)) << StartupLines().joinIntoString ("\n");
 
     // What the JVM itself reports having been started with (it lists the
     // class path as a property, not among its arguments).
@@ -171,18 +177,7 @@ TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)
     for (auto& line : juce::StringArray::fromLines (beforeDelete))
         if (line.startsWith ("LOG: ") && ! line.contains ("Java log"))
             lines.add (line.fromFirstOccurrenceOf ("LOG: ", false, false));
-    const auto common = TestSupport::GetBuiltCommonData().getFullPathName();
-    const juce::StringArray expectedLines {
-        "-Djava.class.path=" + common + "/Ombrix/ombrix.jar",
-        "Selecting G1GC.",
-        "Creating Java Virtual Machine (JVM).",
-        "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
-        "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
-        "Creating new VM..",
-        "JVM successfully created.",
-        "Ombrix API Version Number 1"
-    };
-    EXPECT_EQ (lines, expectedLines) << run.output;
+    EXPECT_EQ (lines, ExpectedStartupLines (TestSupport::GetBuiltCommonData().getFullPathName())) << run.output;
 
     // The natives were bound on the starting thread: Java reaches the program
     // from the caller's thread, and after the engine is made again.
