@@ -27,7 +27,10 @@ public:
         mainWindow->SetApplication (this);
 
         if (! mainWindow->GetMainInterface().IsLauncherProxy())
+        {
             startTimer (100);
+            QueueTerminationRequests();
+        }
     }
 
     void shutdown() override
