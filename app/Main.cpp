@@ -27,10 +27,7 @@ public:
         mainWindow->SetApplication (this);
 
         if (! mainWindow->GetMainInterface().IsLauncherProxy())
-        {
             startTimer (100);
-            QueueTerminationRequests();
-        }
     }
 
     void shutdown() override

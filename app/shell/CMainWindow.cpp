@@ -1,5 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CDesignerSettings.h"
+#include "app/shell/TerminationSignals.h"
 #include "app/services/TimeStampLogger.h"
 
 namespace
@@ -101,6 +102,10 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     setResizable (true, false);
     auto minimum = ComputeMinimumSize();
     setResizeLimits (minimum.getWidth(), minimum.getHeight(), 999999, 999999);
+
+    // From here on the window holds settings worth saving: a termination
+    // request waits for the message loop, which quits in order.
+    QueueTerminationRequests();
 
     auto options = CMainInterface::MakeBaseFileOptions();
     mainInterface.MakeSettingsOptions (options);

@@ -159,14 +159,17 @@ namespace DesignerTest
             return mapped;
         }
 
+        // The window's title; the framework stores it as UTF-8 text.
         juce::String NameOf (Window window)
         {
-            char* name = nullptr;
+            Atom type = 0; int format = 0; unsigned long items = 0, after = 0; unsigned char* data = nullptr;
             juce::String result;
-            if (XFetchName (display, window, &name) != 0 && name != nullptr)
+            if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format,
+                                    &items, &after, &data) == Success && data != nullptr)
             {
-                result = juce::String::fromUTF8 (name);
-                XFree (name);
+                if (format == 8)
+                    result = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) items);
+                XFree (data);
             }
             return result;
         }

@@ -326,7 +326,9 @@ TEST_P (StartupBadInput, DesignerRunsOnDefaultsKeepsTheFileAndSaysWhatWasWrong)
         EXPECT_LE (bounds.getWidth(), screens.getWidth());
         EXPECT_LE (bounds.getHeight(), screens.getHeight());
         if (row.alertTitle != nullptr)
+        {
             EXPECT_GT (alertIndex, mainIndex) << "the alert opens above the main window";
+        }
 
         ::kill (designer.pid, SIGTERM);
         ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer did not quit";
