@@ -11,6 +11,7 @@
 class TimeStampLogger;
 class ResourceManager;
 class CMainMenuBarModel;
+class CDesignerSettings;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, folders, resources, settings file routines, test-mode
@@ -89,8 +90,9 @@ public:
     bool IsPipeToDesignerOpen() const;
 
     // Reports a failed start of the Java engine by its status code: one log
-    // line and one warning (a yes/no question for a wrong library version).
-    // Codes without a report, 0 among them, do nothing.
+    // line now, and one warning (a yes/no question for a wrong library
+    // version) kept for ReportStartupProblems, which shows it above the
+    // window. Codes without a report, 0 among them, do nothing.
     void ReportJavaEngineFailure (int status);
 
     // One log line of the Java engine, from any thread: passed on to the
@@ -143,6 +145,16 @@ public:
     // resources (overlays and screw heads).
     void StartDesigner();
 
+    // Tells the user of start-up problems (an engine that did not start, a
+    // configuration folder that cannot be written) in alerts above the given
+    // window; called by the main window once it is shown. Each is told once.
+    void ReportStartupProblems (juce::Component* window);
+
+    // Whether a line of the translation file may be handed to the framework's
+    // reader: blank, "language:", "countries:", or a quoted text, "=" and a
+    // quoted text.
+    static bool IsReadableTranslationLine (const juce::String& line);
+
     // The window whose state "main window state" keeps; not owned.
     void SetMainWindow (juce::ResizableWindow* window) { mainWindow = window; }
 
@@ -168,6 +180,11 @@ public:
     // is logged and moved aside to "<name>.unreadable" so that it is never
     // overwritten; when it cannot be moved, the returned object never saves.
     static std::unique_ptr<juce::PropertiesFile> OpenSettingsFile (const juce::PropertiesFile::Options& options);
+
+    // The process's settings file, for the main window to keep: the object
+    // that IsAutoCompleteEnabled already read when it is the same file, so
+    // that a start reads the file once.
+    std::unique_ptr<juce::PropertiesFile> OpenProcessSettingsFile (const juce::PropertiesFile::Options& options);
 
     void SaveToPropertiesFile (juce::PropertiesFile& file);
     void LoadFromPropertiesFile (juce::PropertiesFile& file);
@@ -635,6 +652,7 @@ private:
     // does nothing once done. Anything that needs the engine calls it first.
     void FinishJavaEngineStart();
     static void LogJavaEngineResult (const JavaEngine& engine);
+    void CheckConfigFolder();
     void LoadTranslations();
     void CreatePanes();
     void ShutDown();
@@ -643,9 +661,6 @@ private:
     // Lowers the count of live controllers; the new count.
     static int ReleaseControllerCount();
 
-    void ReadRecentFiles (juce::PropertiesFile& file);
-    void WriteRecentFiles (juce::PropertiesFile& file) const;
-    static bool DefaultUseOpenGL();
 
     ProcessRole role;
     juce::String commandLine;
@@ -681,9 +696,7 @@ private:
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;
 
-    // Audio device state as read at start-up, preferred to a fresh capture.
     juce::AudioDeviceManager audioDeviceManager;
-    std::unique_ptr<juce::XmlElement> keptAudioState;
 
     // Resources
     std::unique_ptr<juce::PropertiesFile> overlayIdsFile;
@@ -704,6 +717,8 @@ private:
     bool bShuttingDown = false;
     // The designer look and feel, also the framework's default while it lives.
     std::unique_ptr<CTrellaneLookAndFeel> lookAndFeel;
+    int pendingEngineReport = 0;
+    juce::String pendingEngineTitle, pendingEngineMessage, configFolderProblem;
     bool bCountsRackRecord = false;
 
     // Panes: the content that later fills them comes from their own classes.
@@ -741,6 +756,9 @@ private:
     int polyphony = 8;
     TTestModeState testModeState;
     TTestModeState profilingTestModeState;
+
+    // The settings file's keys, written and read through one table.
+    std::unique_ptr<CDesignerSettings> settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainInterface)
 };

@@ -6,6 +6,8 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
 #include "app/services/ProcessFlags.h"
+#include "platform/PlatformFolders.h"
+#include <iostream>
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -15,6 +17,7 @@
 namespace
 {
     const char* const pipeBaseName = "ombrix trellane debugger pipe";
+    const char* const productFolderName = "Ombrix Trellane";
 
     // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
     struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
@@ -166,8 +169,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->AddListener (this);
     paneManager->UpdateLayout();
 
-    // The engine's failure alert, once the window stands; while the engine
-    // still starts, in its place among the held lines.
+    // The engine's failure is logged now, or while the engine still starts
+    // in its place among the held lines; its alert waits for the window.
     auto reportFailure = [this]
     {
         if (javaEngine != nullptr && ! javaEngine->initialized)
@@ -183,6 +186,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
 void CMainInterface::StartLogAndDebuggerPort()
 {
     // Log and banner.
+    CheckConfigFolder();
     OpenLog();
     LogLine (juce::String ("Trellane version : ") + versionText);
     LogSystemInformation();
@@ -242,6 +246,11 @@ void CMainInterface::FinishJavaEngineStart()
     javaEngine = JavaEngine::GetInstance();
     if (logger != nullptr)
         logger->ReleaseHeldLines();
+
+    // A failure found only now is shown at once when the window already
+    // stands (and had nothing to show); a closing controller shows nothing.
+    if (pendingEngineReport != 0 && mainWindow != nullptr && ! bShuttingDown)
+        ReportStartupProblems (mainWindow);
 }
 
 void CMainInterface::LogJavaEngineResult (const JavaEngine& engine)
@@ -270,37 +279,135 @@ void CMainInterface::ReportJavaEngineFailure (int status)
             continue;
 
         LogLine (report.logLine);
-
-        // A controller that closes before its engine was taken shows no alert.
-        if (bShuttingDown)
-            return;
-
-        if (report.status == 6)
-        {
-            // A yes/no question (two buttons, no cancel); on yes the library
-            // page of the web service opens.
-            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
-                                                juce::translate ("yes"), juce::translate ("no"), nullptr,
-                                                juce::ModalCallbackFunction::create ([] (int result)
-                                                {
-                                                    if (result == 1)
-                                                        juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
-                                                }));
-        }
-        else
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, report.title,
-                                                    report.message, juce::translate ("OK"));
-        }
+        pendingEngineReport = report.status;
+        pendingEngineTitle = report.title;
+        pendingEngineMessage = report.message;
         return;
     }
+}
+
+void CMainInterface::ReportStartupProblems (juce::Component* window)
+{
+    if (configFolderProblem.isNotEmpty())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Settings Cannot Be Kept",
+                                                configFolderProblem, juce::translate ("OK"), window);
+        configFolderProblem.clear();
+    }
+
+    if (pendingEngineReport == 0)
+        return;
+
+    const auto status = std::exchange (pendingEngineReport, 0);
+    if (status == 6)
+    {
+        // A yes/no question (two buttons, no cancel); on yes the library
+        // page of the web service opens.
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle, pendingEngineMessage,
+                                            juce::translate ("yes"), juce::translate ("no"), window,
+                                            juce::ModalCallbackFunction::create ([] (int result)
+                                            {
+                                                if (result == 1)
+                                                    juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                            }));
+    }
+    else
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle,
+                                                pendingEngineMessage, juce::translate ("OK"), window);
+    }
+}
+
+void CMainInterface::CheckConfigFolder()
+{
+    // Settings and the log live here; a run that cannot write them would
+    // otherwise lose both without a word. Said once, on the standard error
+    // stream at once and in an alert when the window stands.
+    auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (productFolderName);
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    if (folder.isDirectory() && folder.hasWriteAccess())
+        return;
+
+    configFolderProblem = "Trellane cannot write to its configuration folder " + folder.getFullPathName()
+                          + ". The settings and the log of this run will not be kept.";
+    std::cerr << configFolderProblem << std::endl;
+}
+
+bool CMainInterface::IsReadableTranslationLine (const juce::String& line)
+{
+    // The translation form is a quoted text, "=", and a quoted text; a quote
+    // is escaped with a backslash. The framework's reader trusts each quote it
+    // looks for to be there, and reads past the line's end when one is not.
+    auto t = line.trim();
+    if (t.isEmpty() || t.startsWithIgnoreCase ("language:") || t.startsWithIgnoreCase ("countries:"))
+        return true;
+    if (! t.startsWithChar ('"'))
+        return false;
+
+    auto closingQuote = [&t] (int start)
+    {
+        juce::juce_wchar last = 0;
+        for (int i = start; i < t.length(); ++i)
+        {
+            auto c = t[i];
+            if (c == '"' && last != '\\')
+                return i;
+            last = c;
+        }
+        return -1;
+    };
+
+    const int keyEnd = closingQuote (1);
+    if (keyEnd < 0)
+        return false;
+
+    auto rest = t.substring (keyEnd + 1).trimStart();
+    if (! rest.startsWithChar ('='))
+        return false;
+    rest = rest.substring (1).trimStart();
+    if (! rest.startsWithChar ('"'))
+        return false;
+
+    const int valueStart = t.length() - rest.length();
+    return closingQuote (valueStart + 1) > valueStart;
 }
 
 void CMainInterface::LoadTranslations()
 {
     auto file = juce::File (GetProgramDataFolder()).getChildFile ("english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (text, true));
+
+    // Only lines of the translation form reach the framework; each other line
+    // is named in the log (the first few of them, and how many there were).
+    juce::StringArray lines;
+    lines.addLines (text);
+    juce::StringArray readable;
+    int unreadable = 0;
+    constexpr int linesNamed = 10;
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        if (IsReadableTranslationLine (lines[i]))
+        {
+            readable.add (lines[i]);
+            continue;
+        }
+
+        if (++unreadable <= linesNamed)
+            LogLine ("Translation file " + file.getFullPathName() + ", line " + juce::String (i + 1)
+                     + " could not be read: " + lines[i].substring (0, 80).quoted());
+    }
+
+    if (unreadable > linesNamed)
+        LogLine ("Translation file " + file.getFullPathName() + ": " + juce::String (unreadable)
+                 + " lines could not be read");
+
+    auto* mappings = new juce::LocalisedStrings (readable.joinIntoString ("\n"), true);
+    if (file.existsAsFile() && mappings->getMappings().size() == 0)
+        LogLine ("Translation file " + file.getFullPathName() + " holds no translations; texts show their keys");
+    juce::LocalisedStrings::setCurrentMappings (mappings);
 }
 
 void CMainInterface::CreatePanes()

@@ -369,7 +369,18 @@ void JavaEngine::StartUp()
     baseClassLoader = nullptr;
     ReleaseUnusedClassLoaders();
 
-    WriteStartupLine ("Ombrix API Version Number " + juce::String (GetApiVersion()));
+    const int apiVersion = GetApiVersion();
+    WriteStartupLine ("Ombrix API Version Number " + juce::String (apiVersion));
+
+    // Without the SDK's classes (a damaged or empty "ombrix.jar") the version
+    // reads 0 and no module could run: a failed start, not a working engine.
+    if (apiVersion == 0)
+    {
+        WriteStartupLine ("ERROR:  The Ombrix SDK classes could not be loaded.");
+        errorCode = errorJvmNotCreated;
+        javaVM->DetachCurrentThread();
+        return;
+    }
 
     initialized = true;
     DetachCurrentThread();

@@ -133,6 +133,7 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
     {
         const int linesBefore = LoggedLines (log).size();
         designer->ReportJavaEngineFailure (c.status);
+        designer->ReportStartupProblems (nullptr);
         auto alerts = recorder.Take();
         auto newLines = LoggedLines (log);
         newLines.removeRange (0, linesBefore);

@@ -572,3 +572,30 @@ TEST (MainWindow, ExitFromTheMenuEndsTheMessageLoop)
     window.GetMenuBarModel()->menuItemSelected (fileExit, 0);
     EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
 }
+
+TEST (MainWindow, RecentFilesComeBeforeThePaneLayoutInTheSettingsFile)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+
+    auto project = TestSupport::GetTestRoot().getChildFile ("recent-order.obxm");
+    project.replaceWithText ("x");
+    auto path = TestSupport::GetTestRoot().getChildFile ("recent-order.settings");
+    path.deleteFile();
+
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& controller = window.GetMainInterface();
+    controller.GetRecentFiles() = juce::StringArray (project.getFullPathName());
+
+    // Written into an empty file, the keys stand in their writing order.
+    juce::PropertiesFile file (path, CMainInterface::MakeBaseFileOptions());
+    controller.SaveToPropertiesFile (file);
+    const auto& keys = file.getAllProperties().getAllKeys();
+    const int recent = keys.indexOf ("recently opened 0");
+    const int layout = keys.indexOf ("prev paneManager width");
+    ASSERT_GE (recent, 0);
+    ASSERT_GE (layout, 0);
+    EXPECT_LT (recent, layout);
+    EXPECT_LT (keys.indexOf ("auto-import module source"), recent);
+    EXPECT_EQ (file.getValue ("code editor typeface"), controller.GetCodeEditorFont().getTypefaceName());
+}
