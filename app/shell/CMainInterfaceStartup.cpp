@@ -180,6 +180,10 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         logger->RunInLineOrder (reportFailure);
     else
         reportFailure();
+    // The window shows only once the JVM exists and has handed the termination
+    // signals back: a request to quit then ends the program in order. The
+    // engine's remaining start (natives, class loader) goes on beside it.
+    JavaEngine::WaitForBackgroundJvm();
     designerProgramProcess = true;
 }
 
@@ -217,10 +221,13 @@ void CMainInterface::StartJavaEngine()
         logger->HoldLinesOfThisThread();
         bEngineStarting = true;
         juce::Component::SafePointer<CMainInterface> self (this);
-        JavaEngine::StartInBackground ([self] (JavaEngine& engine)
+        JavaEngine::StartInBackground ([]
         {
             // The JVM has just put its own handlers on the termination signals.
             InstallTerminationHandlers();
+        },
+        [self] (JavaEngine& engine)
+        {
             LogJavaEngineResult (engine);
             juce::MessageManager::callAsync ([self]
             {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <dlfcn.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 void* nativeLibraryHandle = nullptr;
@@ -20,6 +21,19 @@ JavaEngine* engineInstance = nullptr;
 // stop on a thread that was not joined.
 std::thread* startingThread = nullptr;
 JavaEngine* startedEngine = nullptr;
+
+// Told once the background start has created or joined the JVM (or failed to),
+// on the starting thread; the caller may wait for that point.
+std::function<void()> jvmCreatedHook;
+juce::WaitableEvent jvmCreatedEvent (true);
+thread_local bool isStartingThread = false;
+
+void ReportJvmCreated()
+{
+    if (auto hook = std::exchange (jvmCreatedHook, nullptr))
+        hook();
+    jvmCreatedEvent.signal();
+}
 
 void TakeBackgroundStart()
 {
@@ -107,18 +121,28 @@ JavaEngine* JavaEngine::GetInstance()
     return engineInstance;
 }
 
-void JavaEngine::StartInBackground (std::function<void (JavaEngine&)> started)
+void JavaEngine::StartInBackground (std::function<void()> jvmCreated, std::function<void (JavaEngine&)> started)
 {
     if (engineInstance != nullptr || startingThread != nullptr)
         return;
 
+    jvmCreatedHook = std::move (jvmCreated);
+    jvmCreatedEvent.reset();
     startingThread = new std::thread ([started = std::move (started)]
     {
+        isStartingThread = true;
         auto* engine = new JavaEngine();
+        ReportJvmCreated();   // when the start ended before the JVM
         if (started)
             started (*engine);
         startedEngine = engine;
     });
+}
+
+void JavaEngine::WaitForBackgroundJvm()
+{
+    if (startingThread != nullptr)
+        jvmCreatedEvent.wait();
 }
 
 bool JavaEngine::IsStartingInBackground() noexcept
@@ -324,6 +348,9 @@ void JavaEngine::StartUp()
                 javaVM = created;
         }
     }
+
+    if (isStartingThread)
+        ReportJvmCreated();
 
     if (javaVM == nullptr)
     {

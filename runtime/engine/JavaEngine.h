@@ -58,10 +58,15 @@ public:
 
     // Constructs the engine on a thread of its own, so that the caller can go
     // on while the JVM starts; GetInstance takes the result. The engine's
-    // start-up lines are written from that thread, and `started` is called
-    // there once the engine is constructed, before anyone can take it. Does
-    // nothing when an engine exists or a start runs. Message thread only.
-    static void StartInBackground (std::function<void (JavaEngine&)> started);
+    // start-up lines are written from that thread. There `jvmCreated` is
+    // called as soon as the JVM has been created or joined (or the start
+    // failed before), and `started` once the engine is constructed, before
+    // anyone can take it. Does nothing when an engine exists or a start runs.
+    // Message thread only.
+    static void StartInBackground (std::function<void()> jvmCreated, std::function<void (JavaEngine&)> started);
+    // Waits until a background start has passed `jvmCreated`; returns at once
+    // when none runs.
+    static void WaitForBackgroundJvm();
     // True while a background start has not been taken by GetInstance.
     static bool IsStartingInBackground() noexcept;
 

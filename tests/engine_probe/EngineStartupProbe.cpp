@@ -80,10 +80,17 @@ int main (int argc, char** argv)
         // The start runs on another thread; the caller takes it later.
         const auto caller = std::this_thread::get_id();
         std::atomic<bool> startedElsewhere { false };
-        JavaEngine::StartInBackground ([&] (JavaEngine& started)
+        std::atomic<bool> jvmBeforeEngine { false };
+        JavaEngine::StartInBackground ([&]
+        {
+            jvmBeforeEngine = JavaEngine::GetExistingInstance() == nullptr;
+        },
+        [&] (JavaEngine& started)
         {
             startedElsewhere = std::this_thread::get_id() != caller && started.initialized;
         });
+        JavaEngine::WaitForBackgroundJvm();
+        std::printf ("JVM CREATED FIRST=%d\n", jvmBeforeEngine ? 1 : 0);
         std::printf ("STARTING=%d EXISTING=%d\n", JavaEngine::IsStartingInBackground() ? 1 : 0,
                      JavaEngine::GetExistingInstance() != nullptr ? 1 : 0);
         JavaEngine::GetInstance();

@@ -169,6 +169,7 @@ TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)
     auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--background", "--recreate" });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.Has ("STARTING=1 EXISTING=0")) << run.output;
+    EXPECT_TRUE (run.Has ("JVM CREATED FIRST=1")) << run.output;
     EXPECT_TRUE (run.Has ("TAKEN: started elsewhere=1 starting=0")) << run.output;
 
     // The lines of a start on the caller's own thread, in the same order.
