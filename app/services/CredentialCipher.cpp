@@ -1,4 +1,4 @@
-#include "runtime/controls/CredentialCipher.h"
+#include "app/services/CredentialCipher.h"
 
 namespace
 {

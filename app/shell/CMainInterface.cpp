@@ -1,9 +1,9 @@
 #include "app/shell/CMainInterface.h"
 #include "app/services/TimeStampLogger.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
-#include "runtime/controls/ResourceManager.h"
-#include "runtime/controls/CredentialCipher.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "app/services/CredentialCipher.h"
 #include "ui/helpers/TextValidation.h"
 #include "web/OmbrixWeb.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 
 bool testClientProcess = false;
 bool profileClientProcess = false;

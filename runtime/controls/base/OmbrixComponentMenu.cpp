@@ -3,9 +3,9 @@
 // offers "Edit Value" and "Return To Default Value", or the learn entries
 // when the mapping side asks for them.
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace

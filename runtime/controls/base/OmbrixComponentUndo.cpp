@@ -1,6 +1,6 @@
-#include "runtime/controls/OmbrixComponentUndo.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/CabinetMgr.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 OmbrixComponentUndo::OmbrixComponentUndo (OmbrixObjects* globalsRecord, OmbrixComponent& control,

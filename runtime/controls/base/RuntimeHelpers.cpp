@@ -1,4 +1,4 @@
-#include "runtime/controls/RuntimeHelpers.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ImageDecodeCheck.h"
 

@@ -1,5 +1,5 @@
-#include "runtime/controls/TSUpdateRecords.h"
-#include "runtime/controls/OmbrixLabel.h"
+#include "runtime/controls/base/TSUpdateRecords.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
 
 TSRepainter::TSRepainter (TSTarget control, juce::Rectangle<int> areaToRepaint)
     : TSUpdaterBase (std::move (control)), area (areaToRepaint) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/engine/ThreadSafeOmbrixComponentManager.h"
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 // The update records of the control changes that other threads make. Each
 // carries its values by copy and the control by weak reference; applied on

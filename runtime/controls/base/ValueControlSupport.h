@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 #include <optional>
 
 // What the value controls (knob, slider, button, toggle, switch) share

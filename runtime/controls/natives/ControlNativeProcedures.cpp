@@ -1,6 +1,6 @@
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 
 namespace ControlNatives

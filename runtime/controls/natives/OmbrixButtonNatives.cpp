@@ -3,10 +3,10 @@
 // convert their arguments on the calling thread and change the control on the
 // message thread.
 
-#include "runtime/controls/OmbrixToggle.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixToggle.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 

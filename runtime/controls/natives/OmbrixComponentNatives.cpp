@@ -3,9 +3,9 @@
 // body finds the control of the Java object, acts at once on the message
 // thread and otherwise posts the work there, holding the control weakly.
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "OmbrixNativeBodies.h"
 

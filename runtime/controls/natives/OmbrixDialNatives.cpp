@@ -3,11 +3,11 @@
 // the setters do their sums on the calling thread and change the control on
 // the message thread.
 
-#include "runtime/controls/OmbrixKnob.h"
-#include "runtime/controls/OmbrixSlider.h"
-#include "runtime/controls/OmbrixSwitch.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/ValueControlSupport.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixSlider.h"
+#include "runtime/controls/panel/OmbrixSwitch.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/base/ValueControlSupport.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ValueControlSupport;

@@ -1,9 +1,9 @@
 // The natives of the Java image and animation. Changes run on the message
 // thread; the two getters read on the calling thread.
 
-#include "runtime/controls/OmbrixImage.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixImage.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 

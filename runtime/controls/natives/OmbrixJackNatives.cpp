@@ -2,10 +2,10 @@
 // its own threads; whatever changes components holds the message-manager
 // lock (or runs on the message thread).
 
-#include "runtime/controls/OmbrixJack.h"
-#include "runtime/controls/OmbrixMultiJack.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "OmbrixNativeBodies.h"

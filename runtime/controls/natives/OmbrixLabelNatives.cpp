@@ -2,9 +2,9 @@
 // the message thread, at once or posted; strings and colours are converted
 // on the calling thread.
 
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 

@@ -1,9 +1,9 @@
 // The natives of the Java scroll bar. None of the setters notifies the bar's
 // listeners, so nothing set from Java is echoed back through "OnChange".
 
-#include "runtime/controls/OmbrixScrollbar.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixScrollbar.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

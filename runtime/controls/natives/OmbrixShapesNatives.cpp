@@ -2,9 +2,9 @@
 // control under the message-manager lock; setters carry their change to the
 // message thread (colours are packed on the calling thread first).
 
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/Module.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

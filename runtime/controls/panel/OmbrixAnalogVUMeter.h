@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
-#include "runtime/controls/LevelGlide.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
+#include "runtime/controls/panel/LevelGlide.h"
 
 // The needle meter a Java module puts on its panel: a "base" image with a
 // straight needle over it that swings about a pivot below the bottom edge,

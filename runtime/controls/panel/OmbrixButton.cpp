@@ -1,10 +1,10 @@
-#include "runtime/controls/OmbrixButton.h"
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/ResourceManager.h"
-#include "runtime/controls/RuntimeHelpers.h"
+#include "runtime/controls/panel/OmbrixButton.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 
 namespace
 {

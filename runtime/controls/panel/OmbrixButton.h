@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The momentary push button a Java module puts on its panel: 1.0 while the
 // left mouse button holds it, 0.0 after the release, each reported to the

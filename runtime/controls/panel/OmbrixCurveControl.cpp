@@ -1,7 +1,7 @@
-#include "runtime/controls/OmbrixCurveControl.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
-#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 #include <functional>
 
 // The editable response-curve box a Java module puts on its panel: a dashed

@@ -1,5 +1,5 @@
-#include "runtime/controls/OmbrixDigitalCounter.h"
-#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/panel/OmbrixDigitalCounter.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>

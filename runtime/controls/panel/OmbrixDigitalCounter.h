@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The seven-segment read-out a Java module puts on its panel: a fixed number
 // of digit cells that show an integer (number mode) or, per cell, any mix of

@@ -1,5 +1,5 @@
-#include "runtime/controls/OmbrixImage.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/panel/OmbrixImage.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "host/engine/MultiFrameGIFLoader.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 #include <atomic>
 
 class Cable;

@@ -1,6 +1,6 @@
-#include "runtime/controls/OmbrixKnob.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/rack/Module.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixValueSlider.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/panel/OmbrixValueSlider.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The rotary control a Java module puts on its panel: a rotary slider drawn
 // from a back image, a top image that turns with the value and an optional

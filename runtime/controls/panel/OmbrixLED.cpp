@@ -1,5 +1,5 @@
-#include "runtime/controls/OmbrixLED.h"
-#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/panel/OmbrixLED.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 #include <cmath>
 

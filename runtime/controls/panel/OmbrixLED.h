@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The indicator light a Java module puts on its panel. It shows a level
 // between 0 and 1 by cross-fading an "off" and an "on" image, or by picking

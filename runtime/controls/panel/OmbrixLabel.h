@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 // The integer field a label can become: while on, the label accepts only
 // digits and a minus sign while editing, keeps an integer value within a

@@ -1,7 +1,7 @@
-#include "runtime/controls/OmbrixMultiJack.h"
-#include "runtime/controls/OmbrixJack.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/ControlNativeProcedures.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 
 OmbrixMultiJack::OmbrixMultiJack (OmbrixObjects* globalsRecord, int kind)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 class OmbrixJack;
 

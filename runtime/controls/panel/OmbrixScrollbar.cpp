@@ -1,4 +1,4 @@
-#include "runtime/controls/OmbrixScrollbar.h"
+#include "runtime/controls/panel/OmbrixScrollbar.h"
 #include "runtime/engine/JavaEngine.h"
 
 void OmbrixScrollbarLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,

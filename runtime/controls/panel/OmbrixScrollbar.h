@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 // The look of the runtime scroll bar: a flat background and a rounded thumb
 // that lightens under the mouse; no arrow buttons.

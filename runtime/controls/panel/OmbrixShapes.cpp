@@ -1,5 +1,5 @@
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 
 // ---- Ellipse

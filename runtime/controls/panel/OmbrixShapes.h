@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 
 // The runtime shapes: they only draw, and pass mouse events to the Java peer
 // once it asks for them (until then they let every click through). Their

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixValueSlider.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/panel/OmbrixValueSlider.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The linear fader a Java module puts on its panel, horizontal or vertical:
 // drawn from a track, a filled track and a handle image, with optional

@@ -1,7 +1,7 @@
-#include "runtime/controls/OmbrixSwitch.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
+#include "runtime/controls/panel/OmbrixSwitch.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
 
 OmbrixSwitch::OmbrixSwitch (OmbrixObjects* globalsRecord)
     : OmbrixValueSlider (globalsRecord, juce::Slider::LinearVertical)

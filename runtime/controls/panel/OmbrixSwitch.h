@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/OmbrixValueSlider.h"
-#include "runtime/controls/SkinImageSet.h"
+#include "runtime/controls/panel/OmbrixValueSlider.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 
 // The multi-position switch a Java module puts on its panel: one state per
 // consecutive "state<n>" section of its skin, the image of the current state

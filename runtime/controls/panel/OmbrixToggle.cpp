@@ -1,10 +1,10 @@
-#include "runtime/controls/OmbrixToggle.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/Module.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/ResourceManager.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
+#include "runtime/controls/panel/OmbrixToggle.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
 
 OmbrixToggle::OmbrixToggle (OmbrixObjects* globalsRecord, int radioGroup)
     : OmbrixButton (globalsRecord)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixButton.h"
+#include "runtime/controls/panel/OmbrixButton.h"
 
 // The on/off button a Java module puts on its panel. A left press flips it;
 // toggles with the same radio group number on one parent form a group in

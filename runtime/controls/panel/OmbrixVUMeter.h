@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
-#include "runtime/controls/SkinImageSet.h"
-#include "runtime/controls/LevelGlide.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/SkinImageSet.h"
+#include "runtime/controls/panel/LevelGlide.h"
 
 // The bar meter a Java module puts on its panel: a "signal" image revealed
 // over a "base" image by the level (0 empty, 1 full). A rising level shows at

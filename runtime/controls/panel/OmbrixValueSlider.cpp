@@ -1,9 +1,9 @@
-#include "runtime/controls/OmbrixValueSlider.h"
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/ValueControlSupport.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
+#include "runtime/controls/panel/OmbrixValueSlider.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
 
 OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider::SliderStyle style)
     : juce::Slider (style, juce::Slider::NoTextBox),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixComponent.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 // What the knob, the linear slider and the switch share: a JUCE slider that
 // listens to itself and is its own look and feel, reports every value change

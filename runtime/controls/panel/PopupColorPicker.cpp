@@ -1,4 +1,4 @@
-#include "runtime/controls/PopupColorPicker.h"
+#include "runtime/controls/panel/PopupColorPicker.h"
 
 PopupColorPicker::PopupColorPicker (juce::Colour initial)
     : juce::PopupMenu::CustomComponent (false), colour (initial)

@@ -1,5 +1,5 @@
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const

@@ -1,7 +1,7 @@
-#include "runtime/controls/Cable.h"
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/OmbrixJack.h"
+#include "runtime/controls/rack/Cable.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/panel/OmbrixJack.h"
 #include "runtime/engine/JavaEngine.h"
 
 Cable::Cable (int cableID, int cableType, jobject peer, OmbrixJack* first, OmbrixJack* second, juce::Colour c)

@@ -1,6 +1,6 @@
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/OmbrixJack.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/panel/OmbrixJack.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/Cable.h"
+#include "runtime/controls/rack/Cable.h"
 
 class OmbrixJack;
 class OmbrixObjects;

@@ -1,7 +1,7 @@
-#include "runtime/controls/Module.h"
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/OmbrixJack.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/panel/OmbrixJack.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "runtime/controls/OmbResource.h"
-#include "runtime/controls/Skin.h"
+#include "runtime/controls/skins/OmbResource.h"
+#include "runtime/controls/skins/Skin.h"
 
 const char* const ResourceTypeNames[5] = { "", "image", "color", "data", "audio" };
 

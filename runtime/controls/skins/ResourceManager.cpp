@@ -1,4 +1,4 @@
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include <set>
 #include <mutex>
 

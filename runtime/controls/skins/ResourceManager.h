@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbResource.h"
+#include "runtime/controls/skins/OmbResource.h"
 #include <set>
 
 // The process-wide store of shared resources: records sorted by id, each with

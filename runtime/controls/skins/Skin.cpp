@@ -1,5 +1,5 @@
-#include "runtime/controls/Skin.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/Skin.h"
+#include "runtime/controls/skins/ResourceManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbResource.h"
+#include "runtime/controls/skins/OmbResource.h"
 
 // A named set of images for one kind of panel control, arranged in sections
 // and, inside each section, in the states "normal", "hover", "pushed" and

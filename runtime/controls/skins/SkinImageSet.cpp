@@ -1,6 +1,6 @@
-#include "runtime/controls/SkinImageSet.h"
-#include "runtime/controls/ResourceManager.h"
-#include "runtime/controls/RuntimeHelpers.h"
+#include "runtime/controls/skins/SkinImageSet.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include "host/engine/SvgDrawableCache.h"
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/Skin.h"
+#include "runtime/controls/skins/Skin.h"
 #include <optional>
 
 // The images of one skin section for the four control states (normal,

@@ -1,4 +1,4 @@
-#include "runtime/controls/CredentialCipher.h"
+#include "app/services/CredentialCipher.h"
 #include <gtest/gtest.h>
 
 // Expected texts were computed independently: OpenSSL's Blowfish on

@@ -1,5 +1,5 @@
 #include "ShellTestSupport.h"
-#include "runtime/controls/CredentialCipher.h"
+#include "app/services/CredentialCipher.h"
 #include "web/OmbrixWeb.h"
 
 using namespace ShellTest;

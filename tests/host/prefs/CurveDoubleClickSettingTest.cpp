@@ -1,5 +1,5 @@
 #include "host/prefs/OmbrixPrefs.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 #include <gtest/gtest.h>
 
 TEST (CurveDoubleClickSetting, TheCurveReadsTheHostSettingOfTheProcessWideInstance)
