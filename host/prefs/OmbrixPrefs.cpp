@@ -2,8 +2,8 @@
 #include "host/prefs/HostLogFiles.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "web/catalog/ModulePropertiesStore.h"
 
 int HostInstanceCount = 0;

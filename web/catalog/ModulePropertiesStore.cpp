@@ -1,5 +1,5 @@
 #include "web/catalog/ModulePropertiesStore.h"
-#include "runtime/controls/RuntimeHelpers.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 
 namespace
 {
