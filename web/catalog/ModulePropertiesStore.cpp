@@ -1,5 +1,5 @@
 #include "web/catalog/ModulePropertiesStore.h"
-#include "runtime/controls/base/RuntimeHelpers.h"
+#include "platform/CompanyDataFolder.h"
 
 namespace
 {

@@ -1,13 +1,5 @@
 #include "runtime/controls/base/RuntimeHelpers.h"
-#include "platform/PlatformFolders.h"
 #include "platform/ImageDecodeCheck.h"
-
-juce::String GetCompanyDataFolder (bool common)
-{
-    if (common)
-        return PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio").getFullPathName();
-    return PlatformFolders::GetUserApplicationDataFolder().getFullPathName();
-}
 
 bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
                          juce::RelativeTime heldFor)

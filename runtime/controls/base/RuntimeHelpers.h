@@ -2,14 +2,9 @@
 
 #include "platform/JuceIncludes.h"
 
-// Small helpers shared by the runtime controls and the host engine parts.
+// Small helpers shared by the runtime controls.
 // Stateless; IsRightClickOrLongPress runs in mouse handlers on the message
 // thread, the others on any thread.
-
-// With common true: the maker's folder "ZorvikAudio" in the data folder shared
-// by all users (the product data root on this system). With common false: the
-// user's application-data folder, with no maker folder added.
-juce::String GetCompanyDataFolder (bool common);
 
 // True when the event should open a pop-up menu: a right click, or a touch held
 // still (distance rounding to 0) for at least one second.

@@ -1,29 +1,11 @@
 #include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
-
-namespace
-{
-    std::function<bool()>& DoubleClickToEditSourceSlot()
-    {
-        static std::function<bool()> source;
-        return source;
-    }
-}
-
-void OmbrixCurveControl::SetDoubleClickToEditSource (std::function<bool()> source)
-{
-    DoubleClickToEditSourceSlot() = std::move (source);
-}
-
-bool OmbrixCurveControl::DoubleClickToEdit()
-{
-    auto& source = DoubleClickToEditSourceSlot();
-    return source ? source() : true;
-}
+#include <functional>
 
 OmbrixCurveControl::OmbrixCurveControl (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
@@ -589,7 +571,7 @@ void OmbrixCurveControl::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (globals != nullptr && globals->cabinetManager != nullptr)
     {
-        if (DoubleClickToEdit())
+        if (globals->cabinetManager->doubleClickToEdit)
         {
             UpdateValueTooltip();
         }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/controls/base/OmbrixComponent.h"
-#include <functional>
 
 // The editable response-curve box a Java module puts on its panel: a dashed
 // straight reference line and a quadratic (control point 1) or cubic
@@ -28,11 +27,6 @@ public:
     enum EditType { editBoth = 0, editXMirrorsY = 1, editYMirrorsX = 2 };
     // Colour entries; a state of allStates sets all four.
     enum ColourState { normalState = 0, hoverState = 1, pushedState = 2, disabledState = 3, allStates = 5 };
-
-    // Where the "double click edits" host setting comes from; without one the
-    // setting's default (on) holds. Message thread.
-    static void SetDoubleClickToEditSource (std::function<bool()> source);
-    static bool DoubleClickToEdit();
 
     void SetRange (float a, float b);
     void SetCurveThickness (float thickness);

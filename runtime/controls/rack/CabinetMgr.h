@@ -31,6 +31,12 @@ public:
     // changes from Java.
     bool nativeDialogOpen = false;
 
+    // The host setting "DoubleClickToEdit" as the controls of this rack follow
+    // it: a double click on a curve opens its value for editing (true) or
+    // returns its control points to their reset value (false). The rack's
+    // owner keeps it in step with the host settings.
+    bool doubleClickToEdit = true;
+
     // The cable layer over the rack, or null. Not owned: its owner sets it
     // and clears it before the layer goes.
     CableMgr* GetCableMgr() const noexcept { return cableMgr; }
