@@ -100,8 +100,39 @@ OmbrixComponent::OmbrixComponent (OmbrixObjects* globalsRecord, juce::Component*
     LiveControls()[this] = juce::WeakReference<OmbrixComponent> (this);
 }
 
+// Hands the plain mouse events of a control's component to the control's
+// Java peer; a drag reaches Java as a move.
+class OmbrixComponent::JavaMouseForwarder : public juce::MouseListener
+{
+public:
+    explicit JavaMouseForwarder (OmbrixComponent& c) : control (c) {}
+
+    void mouseMove (const juce::MouseEvent& e) override        { control.NotifyJavaMouseMove (e); }
+    void mouseDrag (const juce::MouseEvent& e) override        { control.NotifyJavaMouseMove (e); }
+    void mouseExit (const juce::MouseEvent& e) override        { control.NotifyJavaMouseExit (e); }
+    void mouseDown (const juce::MouseEvent& e) override        { control.NotifyJavaMouseDown (e); }
+    void mouseUp (const juce::MouseEvent& e) override          { control.NotifyJavaMouseUp (e); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { control.NotifyJavaDoubleClick (e); }
+
+private:
+    OmbrixComponent& control;
+};
+
+void OmbrixComponent::ForwardMouseToJava()
+{
+    if (component == nullptr || javaMouseForwarder != nullptr)
+        return;
+    javaMouseForwarder = std::make_unique<JavaMouseForwarder> (*this);
+    component->addMouseListener (javaMouseForwarder.get(), false);
+}
+
 OmbrixComponent::~OmbrixComponent()
 {
+    // The component is a base constructed before this one, so it is still
+    // whole here.
+    if (javaMouseForwarder != nullptr && component != nullptr)
+        component->removeMouseListener (javaMouseForwarder.get());
+
     {
         std::lock_guard<std::mutex> hold (RegistryLock());
         LiveControls().erase (this);

@@ -89,6 +89,13 @@ public:
     void NotifyJavaMouseUp (const juce::MouseEvent& e);
     void NotifyJavaDoubleClick (const juce::MouseEvent& e);
 
+    // For a control with no mouse handling of its own: its component's moves,
+    // drags (as moves), exits, presses, releases and double clicks go to the
+    // Java peer through one mouse listener on the component. Call once, from
+    // the control's constructor; the component must be a base constructed
+    // before this one.
+    void ForwardMouseToJava();
+
     // The update queue of the rack this control lives in, or null.
     ThreadSafeOmbrixComponentManager* GetUpdateQueue() const;
     // The undo manager of the rack, or null.
@@ -134,6 +141,9 @@ public:
     void HandleContextMenuChoice (int itemId);
 
 private:
+    class JavaMouseForwarder;
+    std::unique_ptr<JavaMouseForwarder> javaMouseForwarder;
+
     bool MouseNotificationsAllowed() const;
     void CallJavaMouse (JavaMouseMethod method, int x, int y, int modifiers);
     void CallJavaMouse (JavaMouseMethod method, int modifiers);

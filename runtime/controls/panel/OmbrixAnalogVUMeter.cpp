@@ -6,6 +6,7 @@
 OmbrixAnalogVUMeter::OmbrixAnalogVUMeter (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     baseImages.SetOwner (this);
     startTimer (timerIntervalMs);
 }

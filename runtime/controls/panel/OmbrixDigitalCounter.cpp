@@ -21,6 +21,7 @@ namespace
 OmbrixDigitalCounter::OmbrixDigitalCounter (OmbrixObjects* globalsRecord, int digits)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     backImages.SetOwner (this);
     digitOffImages.SetOwner (this);
     for (int k = 0; k < 10; ++k)

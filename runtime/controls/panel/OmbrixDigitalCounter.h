@@ -39,12 +39,6 @@ public:
     void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override         { NotifyJavaMouseMove (e); }
-    void mouseDrag (const juce::MouseEvent& e) override         { NotifyJavaMouseMove (e); }
-    void mouseExit (const juce::MouseEvent& e) override         { NotifyJavaMouseExit (e); }
-    void mouseDown (const juce::MouseEvent& e) override         { NotifyJavaMouseDown (e); }
-    void mouseUp (const juce::MouseEvent& e) override           { NotifyJavaMouseUp (e); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override  { NotifyJavaDoubleClick (e); }
     juce::String getTooltip() override { return GetValueText(); }
 
     // What each cell shows, left to right: in number mode "0"-"9", "-" for

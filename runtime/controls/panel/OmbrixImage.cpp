@@ -16,6 +16,7 @@ bool StartsLikeGif (const void* data, size_t size)
 OmbrixImage::OmbrixImage (OmbrixObjects* globalsRecord, bool animation)
     : OmbrixComponent (globalsRecord, this), isAnimation (animation)
 {
+    ForwardMouseToJava();
     setInterceptsMouseClicks (false, false);
 }
 

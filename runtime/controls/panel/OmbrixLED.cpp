@@ -6,6 +6,7 @@
 OmbrixLED::OmbrixLED (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     onImages.SetOwner (this);
     offImages.SetOwner (this);
 }

@@ -28,12 +28,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void timerCallback (int timerID) override;
-    void mouseMove (const juce::MouseEvent& e) override         { NotifyJavaMouseMove (e); }
-    void mouseDrag (const juce::MouseEvent& e) override         { NotifyJavaMouseMove (e); }
-    void mouseExit (const juce::MouseEvent& e) override         { NotifyJavaMouseExit (e); }
-    void mouseDown (const juce::MouseEvent& e) override         { NotifyJavaMouseDown (e); }
-    void mouseUp (const juce::MouseEvent& e) override           { NotifyJavaMouseUp (e); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override  { NotifyJavaDoubleClick (e); }
     juce::String getTooltip() override { return GetValueText(); }
 
     // Which image a level shows with k intermediate images: 0 off, k + 1

@@ -7,6 +7,7 @@
 OmbrixEllipse::OmbrixEllipse (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     setInterceptsMouseClicks (false, false);
 }
 
@@ -44,6 +45,7 @@ void OmbrixEllipse::paint (juce::Graphics& g)
 OmbrixRectangle::OmbrixRectangle (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     setInterceptsMouseClicks (false, false);
 }
 
@@ -98,6 +100,7 @@ void OmbrixRectangle::paint (juce::Graphics& g)
 OmbrixLine::OmbrixLine (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     setInterceptsMouseClicks (false, false);
 }
 

@@ -29,12 +29,6 @@ public:
     void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseDrag (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseExit (const juce::MouseEvent& e) override        { NotifyJavaMouseExit (e); }
-    void mouseDown (const juce::MouseEvent& e) override        { NotifyJavaMouseDown (e); }
-    void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
     juce::Colour ellipseColor { 0xffa5a5a5 };
     juce::Colour borderColor { 0xff232323 };
@@ -67,12 +61,6 @@ public:
     void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseDrag (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseExit (const juce::MouseEvent& e) override        { NotifyJavaMouseExit (e); }
-    void mouseDown (const juce::MouseEvent& e) override        { NotifyJavaMouseDown (e); }
-    void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
     juce::Colour rectangleColor { 0xffa5a5a5 };
     juce::Colour borderColor { 0xff232323 };
@@ -129,12 +117,6 @@ public:
     void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseDrag (const juce::MouseEvent& e) override        { NotifyJavaMouseMove (e); }
-    void mouseExit (const juce::MouseEvent& e) override        { NotifyJavaMouseExit (e); }
-    void mouseDown (const juce::MouseEvent& e) override        { NotifyJavaMouseDown (e); }
-    void mouseUp (const juce::MouseEvent& e) override          { NotifyJavaMouseUp (e); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override { NotifyJavaDoubleClick (e); }
 
     juce::Colour lineColor { 0xffa5a5a5 };
     float lineWidth = 0.0f;

@@ -6,6 +6,7 @@
 OmbrixVUMeter::OmbrixVUMeter (OmbrixObjects* globalsRecord)
     : OmbrixComponent (globalsRecord, this)
 {
+    ForwardMouseToJava();
     baseImages.SetOwner (this);
     signalImages.SetOwner (this);
     startTimer (timerIntervalMs);
