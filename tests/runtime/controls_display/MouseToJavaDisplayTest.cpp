@@ -72,7 +72,8 @@ TEST (MouseToJavaDisplay, ControlsWithoutMouseHandlingPassEveryMouseEventToJava)
         panel.DoubleClick (target, at);
         panel.Move (*panel.module, { 390, 290 });   // where no control lies
 
-        const auto events = juce::StringArray::fromTokens (panel.CallString ("TakeEvents"), ";", {});
+        auto events = juce::StringArray::fromTokens (panel.CallString ("TakeEvents"), ";", {});
+        events.removeEmptyStrings();
         const juce::String name (k.name);
         // A drag reaches Java as a move with the left button's flag (16).
         for (const char* what : { " move0", " down", " move16", " up", " double", " leave" })
