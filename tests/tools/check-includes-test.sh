@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The include check on a small tree of two libraries: it passes while each
+# The include check on a small tree of three libraries: it passes while each
 # includes only itself and what it declares, and fails with the file and line
-# of an upward include, a sideways include, or an include of no library.
+# of an upward include, a sideways include, or an include of no library, and
+# with the libraries of a link cycle.
 set -uo pipefail
 
 check="$1"
@@ -44,5 +45,10 @@ printf '#include "loose/Loose.h"\n#include "Missing.h"\n' >> "$tree/high/High.cp
 out="$(bash "$check" "$tree" 2>&1)" && fail "an include of no library passes"
 grep -q '^high/High.cpp:3: includes "loose/Loose.h", which is in no library' <<< "$out" || fail "no-library include not named: $out"
 grep -q '^high/High.cpp:4: includes "Missing.h", which is neither beside it' <<< "$out" || fail "missing bare include not named: $out"
+
+sed -i '3,4d' "$tree/high/High.cpp"
+printf 'target_link_libraries(lib_low INTERFACE lib_high)\n' >> "$tree/cmake/TrellaneLayers.cmake"
+out="$(bash "$check" "$tree" 2>&1)" && fail "a link cycle passes"
+grep -q 'library cycle: .*lib_low -> lib_high\|library cycle: .*lib_high -> lib_low' <<< "$out" || fail "the cycle is not named: $out"
 
 echo "include check: all cases behave"
