@@ -1,6 +1,4 @@
 #include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "OmbrixNativeBodies.h"
 #include <cmath>
 
 OmbrixAnalogVUMeter::OmbrixAnalogVUMeter (OmbrixObjects* globalsRecord)
@@ -89,10 +87,4 @@ void OmbrixAnalogVUMeter::ApplySkin (Skin& newSkin)
     needleColour = juce::Colour ((juce::uint32) newSkin.GetSectionValue ("needle", "needle", "color").toString().getHexValue32());
     borderSize = (int) newSkin.GetSectionValue ("needle", "needle", "borderSize");
     UpdateNeedle (true);
-}
-
-jlong Native_OmbrixAnalogVUMeter_CreateAnalogVUMeterGUIObject (JNIEnv* env, jobject object, jlong moduleID)
-{
-    return ControlNatives::CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixAnalogVUMeter (record); });
 }

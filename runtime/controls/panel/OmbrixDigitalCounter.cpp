@@ -1,7 +1,4 @@
 #include "runtime/controls/panel/OmbrixDigitalCounter.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "runtime/engine/JavaEngine.h"
-#include "OmbrixNativeBodies.h"
 #include <cmath>
 
 const char* const OmbrixDigitalCounter::segmentSections[numSegments]
@@ -231,59 +228,4 @@ juce::StringArray OmbrixDigitalCounter::DescribeCells() const
         cells.add (image == minusCell ? "-" : image == unlitCell ? " " : juce::String (image));
     }
     return cells;
-}
-
-// ---- Natives
-
-jlong Native_OmbrixDigitalCounter_CreateDigitalCounterGUIObject (JNIEnv* env, jobject object, jlong moduleID, jint digits)
-{
-    return ControlNatives::CreateControl (env, object, moduleID, [digits] (OmbrixObjects* record, Module&) -> OmbrixComponent*
-    {
-        return new OmbrixDigitalCounter (record, (int) digits);
-    });
-}
-
-void Native_OmbrixDigitalCounter_SetDigitsBars (JNIEnv* env, jobject object, jint digit, jint bars)
-{
-    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [digit, bars] (OmbrixDigitalCounter& counter)
-    {
-        counter.SetDigitBars ((int) digit, (int) bars);
-    });
-}
-
-void Native_OmbrixDigitalCounter_SetDigitsBarArray (JNIEnv* env, jobject object, jintArray bars)
-{
-    if (env == nullptr || bars == nullptr)
-        return;
-    const jsize length = env->GetArrayLength (bars);
-    jint* elements = env->GetIntArrayElements (bars, nullptr);
-    if (elements == nullptr)
-        return;
-    std::vector<int> copied (elements, elements + length);
-    env->ReleaseIntArrayElements (bars, elements, JNI_ABORT);
-
-    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [copied] (OmbrixDigitalCounter& counter)
-    {
-        for (size_t i = 0; i < copied.size(); ++i)
-            counter.SetDigitBars ((int) i, copied[i]);
-    });
-}
-
-void Native_OmbrixDigitalCounter_ClearDigitsBars (JNIEnv* env, jobject object, jint digit)
-{
-    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [digit] (OmbrixDigitalCounter& counter)
-    {
-        counter.ClearDigitBars ((int) digit);
-    });
-}
-
-void Native_OmbrixDigitalCounter_SetJustificationFlags (JNIEnv* env, jobject object, jobject justification)
-{
-    if (env == nullptr || justification == nullptr)
-        return;
-    const int flags = ControlNatives::JustificationFromOrdinal (ControlNatives::OrdinalOf (env, justification));
-    ControlNatives::ApplyChange<OmbrixDigitalCounter> (env, object, [flags] (OmbrixDigitalCounter& counter)
-    {
-        counter.SetJustification (flags);
-    });
 }

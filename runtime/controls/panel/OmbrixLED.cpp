@@ -1,6 +1,4 @@
 #include "runtime/controls/panel/OmbrixLED.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "OmbrixNativeBodies.h"
 #include <cmath>
 
 OmbrixLED::OmbrixLED (OmbrixObjects* globalsRecord)
@@ -166,30 +164,4 @@ void OmbrixLED::ApplySkin (Skin& newSkin)
         if (set->LoadFromSkin (newSkin, "led_" + juce::String (j)))
             intermediateImages.add (set.release());
     }
-}
-
-// ---- Natives
-
-jlong Native_OmbrixLED_CreateLEDGUIObject (JNIEnv* env, jobject object, jlong moduleID)
-{
-    return ControlNatives::CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixLED (record); });
-}
-
-void Native_OmbrixLED_SetMomentaryBlink (JNIEnv* env, jobject object, jint ms)
-{
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
-}
-
-void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs, jint onTimeMs)
-{
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
-    {
-        led.BlinkEvery ((int) periodMs, (int) onTimeMs);
-    });
-}
-
-void Native_OmbrixLED_SetStopBlinking (JNIEnv* env, jobject object)
-{
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
 }

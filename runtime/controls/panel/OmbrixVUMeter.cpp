@@ -1,6 +1,4 @@
 #include "runtime/controls/panel/OmbrixVUMeter.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "OmbrixNativeBodies.h"
 #include <cmath>
 
 OmbrixVUMeter::OmbrixVUMeter (OmbrixObjects* globalsRecord)
@@ -91,10 +89,4 @@ void OmbrixVUMeter::ApplySkin (Skin& newSkin)
     signalReversed = (bool) newSkin.GetSectionValue ("properties", "properties", "signalReversed");
     baseImages.LoadFromSkin (newSkin, "base");
     signalImages.LoadFromSkin (newSkin, "signal");
-}
-
-jlong Native_OmbrixVUMeter_CreateVUMeterGUIObject (JNIEnv* env, jobject object, jlong moduleID)
-{
-    return ControlNatives::CreateControl (env, object, moduleID,
-        [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixVUMeter (record); });
 }
