@@ -19,7 +19,7 @@ using ControlsDisplay::MethodOf;
 namespace
 {
 const char* controlsModuleSource = R"(
-package testcontrols;
+package shapecontrols;
 import ombrix.core.*;
 
 public class ControlsModule extends OmbrixModule
@@ -227,7 +227,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
     ControlsDisplay::Panel java;
     juce::String failure;
-    ASSERT_TRUE (java.LoadModule ("testcontrols/ControlsModule", controlsModuleSource, failure)) << failure;
+    ASSERT_TRUE (java.LoadModule ("shapecontrols/ControlsModule", controlsModuleSource, failure)) << failure;
     auto& engine = java.engine;
     auto* env = engine.GetJNIEnv();
     jobject module = java.moduleObject;
