@@ -25,6 +25,13 @@ TimeStampLogger::TimeStampLogger (const juce::File& logFile, const juce::String&
 {
 }
 
+TimeStampLogger::~TimeStampLogger()
+{
+    for (auto& entry : heldEntries)
+        if (! entry.action)
+            juce::FileLogger::logMessage (entry.line);
+}
+
 juce::String TimeStampLogger::FormatLine (const juce::Time& localTime, const juce::String& text)
 {
     juce::String line;
@@ -37,7 +44,58 @@ void TimeStampLogger::logMessage (const juce::String& message)
 {
     // The stamp is taken before the framework logger's lock, so two lines
     // written at nearly the same time may appear in either order.
-    juce::FileLogger::logMessage (FormatLine (juce::Time::getCurrentTime(), message));
+    auto line = FormatLine (juce::Time::getCurrentTime(), message);
+    {
+        const juce::ScopedLock sl (holdLock);
+        if (holdingThread != nullptr && holdingThread == juce::Thread::getCurrentThreadId())
+        {
+            heldEntries.push_back ({ line, {} });
+            return;
+        }
+    }
+    juce::FileLogger::logMessage (line);
+}
+
+void TimeStampLogger::HoldLinesOfThisThread()
+{
+    const juce::ScopedLock sl (holdLock);
+    jassert (holdingThread == nullptr || holdingThread == juce::Thread::getCurrentThreadId());
+    holdingThread = juce::Thread::getCurrentThreadId();
+}
+
+void TimeStampLogger::RunInLineOrder (std::function<void()> action)
+{
+    {
+        const juce::ScopedLock sl (holdLock);
+        if (holdingThread != nullptr && holdingThread == juce::Thread::getCurrentThreadId())
+        {
+            heldEntries.push_back ({ {}, std::move (action) });
+            return;
+        }
+    }
+    if (action)
+        action();
+}
+
+void TimeStampLogger::ReleaseHeldLines()
+{
+    std::vector<THeldEntry> entries;
+    {
+        const juce::ScopedLock sl (holdLock);
+        if (holdingThread != juce::Thread::getCurrentThreadId())
+            return;
+        holdingThread = nullptr;
+        entries.swap (heldEntries);
+    }
+
+    // An action's own lines are written as it runs, so they keep their place.
+    for (auto& entry : entries)
+    {
+        if (entry.action)
+            entry.action();
+        else
+            juce::FileLogger::logMessage (entry.line);
+    }
 }
 
 TimeStampLogger* GetProcessLogger() noexcept

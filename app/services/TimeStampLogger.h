@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include <functional>
+#include <vector>
 
 // The process log: a file logger whose every line starts with the local time
 // of day as "HH:MM:SS.mmm " (lines end in CR LF). Any thread may write.
@@ -12,11 +14,36 @@ public:
     // written leaves the log silent. The welcome message heads the file's
     // opening block.
     explicit TimeStampLogger (const juce::File& logFile, const juce::String& welcomeMessage = {});
+    // Lines still held are written; held actions do not run.
+    ~TimeStampLogger() override;
 
     void logMessage (const juce::String& message) override;
 
     // The line written for a text at the given local time (no line break).
     static juce::String FormatLine (const juce::Time& localTime, const juce::String& text);
+
+    // From now on the lines the calling thread writes wait, stamped with the
+    // time they were written, until ReleaseHeldLines; other threads' lines
+    // are written at once. A thread that goes ahead of work another thread
+    // still logs about keeps the log in the order of the steps this way.
+    void HoldLinesOfThisThread();
+    // Runs the action in its place among the held lines, or at once when no
+    // lines are held.
+    void RunInLineOrder (std::function<void()> action);
+    // Writes the held lines and runs the held actions, in order; the thread's
+    // lines are written at once again.
+    void ReleaseHeldLines();
+
+private:
+    struct THeldEntry
+    {
+        juce::String line;
+        std::function<void()> action;
+    };
+
+    juce::CriticalSection holdLock;
+    juce::Thread::ThreadID holdingThread = nullptr;
+    std::vector<THeldEntry> heldEntries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeStampLogger)
 };

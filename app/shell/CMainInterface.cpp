@@ -394,6 +394,7 @@ void CMainInterface::AssignDebuggerPort()
     // The designer's engine is made again so that it reads the new settings.
     // A process keeps its one JVM, though: the new engine joins the running
     // one, whose options (and so its debug agent) were fixed when it started.
+    FinishJavaEngineStart();
     const bool recreateEngine = ! IsAnyClient() && javaEngine != nullptr;
     if (recreateEngine)
     {

@@ -645,7 +645,13 @@ private:
     void OpenLog();
     // The log with its banner, the debugger port and the temporary folder's cleaning.
     void StartLogAndDebuggerPort();
+    // Starts the engine beside the rest of the start-up when it can, holding
+    // this thread's log lines behind the engine's until FinishJavaEngineStart.
     void StartJavaEngine();
+    // Takes the started engine (waiting for it) and writes the held lines;
+    // does nothing once done. Anything that needs the engine calls it first.
+    void FinishJavaEngineStart();
+    static void LogJavaEngineResult (const JavaEngine& engine);
     void CheckConfigFolder();
     void LoadTranslations();
     void CreatePanes();
@@ -707,6 +713,8 @@ private:
     juce::String pipeName;
     std::unique_ptr<juce::NamedPipe> pipeToDesigner;
     JavaEngine* javaEngine = nullptr;
+    bool bEngineStarting = false;
+    bool bShuttingDown = false;
     // The designer look and feel, also the framework's default while it lives.
     std::unique_ptr<CTrellaneLookAndFeel> lookAndFeel;
     int pendingEngineReport = 0;

@@ -169,9 +169,21 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->AddListener (this);
     paneManager->UpdateLayout();
 
-    // The engine's failure is logged now; its alert waits for the window.
-    if (javaEngine != nullptr && ! javaEngine->initialized)
-        ReportJavaEngineFailure (javaEngine->errorCode);
+    // The engine's failure is logged now, or while the engine still starts
+    // in its place among the held lines; its alert waits for the window.
+    auto reportFailure = [this]
+    {
+        if (javaEngine != nullptr && ! javaEngine->initialized)
+            ReportJavaEngineFailure (javaEngine->errorCode);
+    };
+    if (bEngineStarting && logger != nullptr)
+        logger->RunInLineOrder (reportFailure);
+    else
+        reportFailure();
+    // The window shows only once the JVM exists and has handed the termination
+    // signals back: a request to quit then ends the program in order. The
+    // engine's remaining start (natives, class loader) goes on beside it.
+    JavaEngine::WaitForBackgroundJvm();
     designerProgramProcess = true;
 }
 
@@ -199,14 +211,59 @@ void CMainInterface::StartJavaEngine()
 {
     // The debugger settings are AssignDebuggerPort's alone: set only when a
     // port was assigned above.
-    javaEngine = JavaEngine::GetInstance();
-    // The JVM has just put its own handlers on the termination signals.
-    InstallTerminationHandlers();
 
-    const bool started = javaEngine != nullptr && javaEngine->initialized;
-    const int status = javaEngine != nullptr ? (int) javaEngine->errorCode : 0;
-    LogLine ("Global Java engine initialization = " + juce::String (started ? 1 : 0)
-             + ", Error Code = " + juce::String (status));
+    // The JVM starts on a thread of its own while the panes and the window are
+    // built. Its lines and the result line are written from that thread; this
+    // thread's lines wait behind them until the engine is taken, so the log
+    // keeps the order of the start-up steps.
+    if (logger != nullptr && ! JavaEngine::IsStartingInBackground() && JavaEngine::GetExistingInstance() == nullptr)
+    {
+        logger->HoldLinesOfThisThread();
+        bEngineStarting = true;
+        juce::Component::SafePointer<CMainInterface> self (this);
+        JavaEngine::StartInBackground ([]
+        {
+            // The JVM has just put its own handlers on the termination signals.
+            InstallTerminationHandlers();
+        },
+        [self] (JavaEngine& engine)
+        {
+            LogJavaEngineResult (engine);
+            juce::MessageManager::callAsync ([self]
+            {
+                if (auto* controller = self.getComponent())
+                    controller->FinishJavaEngineStart();
+            });
+        });
+        return;
+    }
+
+    // An engine that exists already (or another controller's start) is taken
+    // as it is.
+    javaEngine = JavaEngine::GetInstance();
+    InstallTerminationHandlers();
+    LogJavaEngineResult (*javaEngine);
+}
+
+void CMainInterface::FinishJavaEngineStart()
+{
+    if (! bEngineStarting)
+        return;
+    bEngineStarting = false;
+    javaEngine = JavaEngine::GetInstance();
+    if (logger != nullptr)
+        logger->ReleaseHeldLines();
+
+    // A failure found only now is shown at once when the window already
+    // stands (and had nothing to show); a closing controller shows nothing.
+    if (pendingEngineReport != 0 && mainWindow != nullptr && ! bShuttingDown)
+        ReportStartupProblems (mainWindow);
+}
+
+void CMainInterface::LogJavaEngineResult (const JavaEngine& engine)
+{
+    LogLine ("Global Java engine initialization = " + juce::String (engine.initialized ? 1 : 0)
+             + ", Error Code = " + juce::String ((int) engine.errorCode));
 }
 
 void CMainInterface::ReportJavaEngineFailure (int status)
@@ -477,6 +534,10 @@ void CMainInterface::PaneDocked (CBasePane* pane)
 //==============================================================================
 void CMainInterface::ShutDown()
 {
+    // The engine's start ends first, and the lines held behind it are written.
+    bShuttingDown = true;
+    FinishJavaEngineStart();
+
     // Threads first: nothing may log once the logger is gone. The engine's
     // log lines stop reaching this controller (once this returns, none is
     // being handed to it), the pipe end closes (its reader comes with the

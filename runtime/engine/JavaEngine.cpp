@@ -6,6 +6,8 @@
 #include "platform/PlatformFolders.h"
 #include <atomic>
 #include <dlfcn.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 void* nativeLibraryHandle = nullptr;
@@ -13,6 +15,36 @@ void* nativeLibraryHandle = nullptr;
 namespace
 {
 JavaEngine* engineInstance = nullptr;
+
+// A start running on its own thread, and the engine it made. The thread object
+// is never destroyed at exit: a process that ends during a start must not
+// stop on a thread that was not joined.
+std::thread* startingThread = nullptr;
+JavaEngine* startedEngine = nullptr;
+
+// Told once the background start has created or joined the JVM (or failed to),
+// on the starting thread; the caller may wait for that point.
+std::function<void()> jvmCreatedHook;
+juce::WaitableEvent jvmCreatedEvent (true);
+thread_local bool isStartingThread = false;
+
+void ReportJvmCreated()
+{
+    if (auto hook = std::exchange (jvmCreatedHook, nullptr))
+        hook();
+    jvmCreatedEvent.signal();
+}
+
+void TakeBackgroundStart()
+{
+    if (startingThread == nullptr)
+        return;
+    startingThread->join();
+    delete startingThread;
+    startingThread = nullptr;
+    engineInstance = startedEngine;
+    startedEngine = nullptr;
+}
 std::atomic<const void*> liveEngineAddress { nullptr };
 
 // Once a JVM runs in the process it may call into the runtime and the native
@@ -83,9 +115,39 @@ NativeLibraryExitHandler nativeLibraryExitHandler;
 
 JavaEngine* JavaEngine::GetInstance()
 {
+    TakeBackgroundStart();
     if (engineInstance == nullptr)
         engineInstance = new JavaEngine();
     return engineInstance;
+}
+
+void JavaEngine::StartInBackground (std::function<void()> jvmCreated, std::function<void (JavaEngine&)> started)
+{
+    if (engineInstance != nullptr || startingThread != nullptr)
+        return;
+
+    jvmCreatedHook = std::move (jvmCreated);
+    jvmCreatedEvent.reset();
+    startingThread = new std::thread ([started = std::move (started)]
+    {
+        isStartingThread = true;
+        auto* engine = new JavaEngine();
+        ReportJvmCreated();   // when the start ended before the JVM
+        if (started)
+            started (*engine);
+        startedEngine = engine;
+    });
+}
+
+void JavaEngine::WaitForBackgroundJvm()
+{
+    if (startingThread != nullptr)
+        jvmCreatedEvent.wait();
+}
+
+bool JavaEngine::IsStartingInBackground() noexcept
+{
+    return startingThread != nullptr;
 }
 
 JavaEngine* JavaEngine::GetExistingInstance() noexcept
@@ -95,6 +157,7 @@ JavaEngine* JavaEngine::GetExistingInstance() noexcept
 
 void JavaEngine::DeleteInstance()
 {
+    TakeBackgroundStart();
     delete engineInstance;
 }
 
@@ -286,6 +349,9 @@ void JavaEngine::StartUp()
         }
     }
 
+    if (isStartingThread)
+        ReportJvmCreated();
+
     if (javaVM == nullptr)
     {
         WriteStartupLine ("ERROR:  Failed to create JVM.");
@@ -344,7 +410,7 @@ void JavaEngine::StartUp()
     }
 
     initialized = true;
-    javaVM->DetachCurrentThread();
+    DetachCurrentThread();
 }
 
 JavaEngine::~JavaEngine()
@@ -363,7 +429,7 @@ JavaEngine::~JavaEngine()
         baseClassLoader = nullptr;
         DeleteGlobalRef (systemClass);
         systemClass = nullptr;
-        javaVM->DetachCurrentThread();
+        DetachCurrentThread();
         javaVM = nullptr;
     }
 

@@ -3,6 +3,7 @@
 #include "runtime/engine/OmbrixClassLoaderCommon.h"
 #include <jni.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class OmbrixObjects;
@@ -45,12 +46,29 @@ public:
     };
 
     // The engine, constructed on the first call (message thread, start-up).
+    // While a start begun by StartInBackground runs, waits for it to end.
     static JavaEngine* GetInstance();
-    // The engine when one exists, else null; never constructs.
+    // The engine when one exists, else null; never constructs and never
+    // waits (null while a background start runs).
     static JavaEngine* GetExistingInstance() noexcept;
     // Deletes the engine (the main interface does so when it closes or
-    // re-creates the engine). The JVM itself lives on.
+    // re-creates the engine), after any background start has ended. The JVM
+    // itself lives on.
     static void DeleteInstance();
+
+    // Constructs the engine on a thread of its own, so that the caller can go
+    // on while the JVM starts; GetInstance takes the result. The engine's
+    // start-up lines are written from that thread. There `jvmCreated` is
+    // called as soon as the JVM has been created or joined (or the start
+    // failed before), and `started` once the engine is constructed, before
+    // anyone can take it. Does nothing when an engine exists or a start runs.
+    // Message thread only.
+    static void StartInBackground (std::function<void()> jvmCreated, std::function<void (JavaEngine&)> started);
+    // Waits until a background start has passed `jvmCreated`; returns at once
+    // when none runs.
+    static void WaitForBackgroundJvm();
+    // True while a background start has not been taken by GetInstance.
+    static bool IsStartingInBackground() noexcept;
 
     JavaEngine();
     ~JavaEngine() override;
@@ -163,6 +181,8 @@ public:
 
 private:
     void StartUp();
+    // Detaches the calling thread from the JVM and forgets its environment.
+    void DetachCurrentThread();
     void ReleaseClassRecord (ModuleClassRecord* record);
     // A new module object of the record's class as a global reference, counted
     // in the record's use count; null when it could not be created.

@@ -9,6 +9,17 @@
 namespace
 {
 constexpr jint environmentVersion = 0x00010008;
+
+// The environment this thread was given by the JVM, kept so that a call does
+// not ask the JVM again each time. An environment stays valid until its thread
+// is detached, and threads are detached only through the engine, which
+// forgets the thread's entry then.
+struct ThreadEnvironment
+{
+    const JavaVM* javaVM = nullptr;
+    JNIEnv* env = nullptr;
+};
+thread_local ThreadEnvironment threadEnvironment;
 }
 
 JNIEnv* JavaEngine::GetJNIEnv()
@@ -16,14 +27,26 @@ JNIEnv* JavaEngine::GetJNIEnv()
     if (javaVM == nullptr)
         return nullptr;
 
-    JNIEnv* env = nullptr;
-    if (javaVM->GetEnv (reinterpret_cast<void**> (&env), environmentVersion) == JNI_OK)
-        return env;
+    auto& known = threadEnvironment;
+    if (known.javaVM == javaVM)
+        return known.env;
 
-    env = nullptr;
-    if (javaVM->AttachCurrentThreadAsDaemon (reinterpret_cast<void**> (&env), nullptr) != JNI_OK)
-        return nullptr;
+    JNIEnv* env = nullptr;
+    if (javaVM->GetEnv (reinterpret_cast<void**> (&env), environmentVersion) != JNI_OK)
+    {
+        env = nullptr;
+        if (javaVM->AttachCurrentThreadAsDaemon (reinterpret_cast<void**> (&env), nullptr) != JNI_OK)
+            return nullptr;
+    }
+    known = { javaVM, env };
     return env;
+}
+
+void JavaEngine::DetachCurrentThread()
+{
+    threadEnvironment = {};
+    if (javaVM != nullptr)
+        javaVM->DetachCurrentThread();
 }
 
 void JavaEngine::LogPendingException (JNIEnv* env, const char* line)

@@ -111,8 +111,11 @@ namespace
     };
 
     // Starts the program with a fresh home and answers the milliseconds until
-    // its window shows; -1 when it did not within a minute.
-    double TimeToWindow (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home)
+    // its window shows; -1 when it did not within a minute. When a log line is
+    // given, also waits for the program's log to hold it and puts the
+    // milliseconds until then in `lineMs` (-1 when it did not come).
+    double TimeToWindow (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home,
+                         const char* logLine = nullptr, double* lineMs = nullptr)
     {
         home.deleteRecursively();
         home.getChildFile (".config").createDirectory();
@@ -159,6 +162,21 @@ namespace
             ::usleep (2000);
         }
 
+        if (logLine != nullptr && lineMs != nullptr)
+        {
+            *lineMs = -1;
+            const auto log = home.getChildFile (".config/Ombrix Trellane/Trellane.log");
+            while (elapsed > 0 && std::chrono::duration<double> (Clock::now() - start).count() < 60.0)
+            {
+                if (log.loadFileAsString().contains (logLine))
+                {
+                    *lineMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+                    break;
+                }
+                ::usleep (2000);
+            }
+        }
+
         ::kill (pid, SIGKILL);
         ::waitpid (pid, nullptr, 0);
         return elapsed;
@@ -190,12 +208,17 @@ int main (int argc, char** argv)
     const auto designer = self.getSiblingFile ("trellane").getFullPathName().toStdString();
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trellane-startup-benchmark");
 
-    std::vector<double> designerTimes, bareTimes;
+    // The designer shows its window while its JVM may still start: the time
+    // until its log says the engine has started is shown beside it.
+    std::vector<double> designerTimes, bareTimes, engineTimes;
     for (int i = 0; i < rounds; ++i)
     {
+        double engineMs = -1;
         bareTimes.push_back (TimeToWindow (self.getFullPathName().toStdString(), { "--bare" }, home));
-        designerTimes.push_back (TimeToWindow (designer, {}, home));
-        std::printf ("round %d: designer %.1f ms, bare JVM + empty window %.1f ms\n", i + 1, designerTimes.back(), bareTimes.back());
+        designerTimes.push_back (TimeToWindow (designer, {}, home, "Global Java engine initialization = ", &engineMs));
+        engineTimes.push_back (engineMs);
+        std::printf ("round %d: designer %.1f ms (engine started at %.1f ms), bare JVM + empty window %.1f ms\n",
+                     i + 1, designerTimes.back(), engineMs, bareTimes.back());
     }
     home.deleteRecursively();
 
@@ -208,5 +231,7 @@ int main (int argc, char** argv)
     }
 
     std::printf ("median: designer %.1f ms, bare %.1f ms, ratio %.2f\n", designerMedian, bareMedian, designerMedian / bareMedian);
+    std::printf ("median until the designer's engine has started: %.1f ms, ratio to bare %.2f\n",
+                 Median (engineTimes), Median (engineTimes) / bareMedian);
     return 0;
 }

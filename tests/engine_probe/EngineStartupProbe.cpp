@@ -1,7 +1,7 @@
 // Starts the Java engine once (or twice) in its own process and reports what
 // happened, for the start-up tests that need a fresh process each.
 //
-//   engine_startup_probe [--recreate] [--profile] [--debug-port=N]
+//   engine_startup_probe [--recreate] [--background] [--profile] [--debug-port=N]
 //                        [--debug-port-on-recreate=N]
 //
 // Prints every log line as "LOG: ...", the JVM's options as "OPTION: ...",
@@ -13,7 +13,9 @@
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include <cstdio>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -48,12 +50,14 @@ void LogFromJava (JavaEngine& engine, const char* text)
 
 int main (int argc, char** argv)
 {
-    bool recreate = false;
+    bool recreate = false, background = false;
     int portOnRecreate = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp (argv[i], "--recreate") == 0)
             recreate = true;
+        else if (std::strcmp (argv[i], "--background") == 0)
+            background = true;
         else if (std::strcmp (argv[i], "--profile") == 0)
             profileClientProcess = true;
         else if (std::strncmp (argv[i], "--debug-port-on-recreate=", 25) == 0)
@@ -70,6 +74,29 @@ int main (int argc, char** argv)
 
     JvmInspection::CapturingLogger logger (true);
     juce::Logger::setCurrentLogger (&logger);
+
+    if (background)
+    {
+        // The start runs on another thread; the caller takes it later.
+        const auto caller = std::this_thread::get_id();
+        std::atomic<bool> startedElsewhere { false };
+        std::atomic<bool> jvmBeforeEngine { false };
+        JavaEngine::StartInBackground ([&]
+        {
+            jvmBeforeEngine = JavaEngine::GetExistingInstance() == nullptr;
+        },
+        [&] (JavaEngine& started)
+        {
+            startedElsewhere = std::this_thread::get_id() != caller && started.initialized;
+        });
+        JavaEngine::WaitForBackgroundJvm();
+        std::printf ("JVM CREATED FIRST=%d\n", jvmBeforeEngine ? 1 : 0);
+        std::printf ("STARTING=%d EXISTING=%d\n", JavaEngine::IsStartingInBackground() ? 1 : 0,
+                     JavaEngine::GetExistingInstance() != nullptr ? 1 : 0);
+        JavaEngine::GetInstance();
+        std::printf ("TAKEN: started elsewhere=%d starting=%d\n", startedElsewhere ? 1 : 0,
+                     JavaEngine::IsStartingInBackground() ? 1 : 0);
+    }
 
     auto* engine = JavaEngine::GetInstance();
     Report (*engine);

@@ -1,6 +1,7 @@
 #include "app/services/TimeStampLogger.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST (TimeStampLogger, FormatsMillisecondsWithThreeDigits)
 {
@@ -37,4 +38,38 @@ TEST (TimeStampLogger, EachRunStartsAFreshFileWithWelcomeBlock)
     EXPECT_TRUE (last.matchesWildcard ("??:??:??.??? hello", false)) << last;
     EXPECT_TRUE (text.contains ("hello\r\n"));
     EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+}
+
+TEST (TimeStampLogger, HeldLinesFollowOtherThreadsLinesInTheirOwnOrder)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("logs/held/Trellane.log");
+    juce::StringArray order;
+    {
+        TimeStampLogger logger (file);
+        InstallProcessLogger (&logger);
+
+        logger.HoldLinesOfThisThread();
+        LogLine ("step 8");
+        juce::Logger::writeToLog ("step 9");
+        logger.RunInLineOrder ([] { LogLine ("step 10, written by an action"); });
+        LogLine ("step 11");
+        std::thread other ([] { LogLine ("step 7, from the starting thread"); });
+        other.join();
+        const auto heldText = file.loadFileAsString();
+        EXPECT_TRUE (heldText.contains ("step 7")) << "another thread's line is written at once";
+        EXPECT_FALSE (heldText.contains ("step 8")) << "held lines wait";
+
+        logger.ReleaseHeldLines();
+        LogLine ("step 12");
+        logger.RunInLineOrder ([] { LogLine ("step 13, run at once"); });
+
+        // A release from a thread that holds nothing changes nothing.
+        std::thread ([&] { logger.ReleaseHeldLines(); }).join();
+        InstallProcessLogger (nullptr);
+    }
+
+    for (auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+        if (line.contains ("step "))
+            order.add (line.fromFirstOccurrenceOf ("step ", false, false).upToFirstOccurrenceOf (",", false, false));
+    EXPECT_EQ (order.joinIntoString (" "), "7 8 9 10 11 12 13");
 }

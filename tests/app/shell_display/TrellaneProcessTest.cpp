@@ -110,6 +110,13 @@ TEST (TrellaneProcess, CloseButtonQuitsTheDesignerAndKeepsTheLayout)
     EXPECT_TRUE (text.contains ("Trellane version : 2.9.2"));
     EXPECT_TRUE (text.contains ("Global Java engine initialization = 1, Error Code = 0"));
 
+    // The JVM starts beside the panes and the window, yet the log reads in the
+    // order of the start-up steps: banner, engine, result, then what follows.
+    const juce::StringArray ordered { "command line = <", "Creating new VM..", "Ombrix API Version Number",
+                                      "Global Java engine initialization = ", "Ombrix Server -> " };
+    for (int i = 1; i < ordered.size(); ++i)
+        EXPECT_LT (text.indexOf (ordered[i - 1]), text.indexOf (ordered[i])) << ordered[i] << "\n" << text;
+
     for (auto window : windows)
         x.SendCloseRequest (window);
 

@@ -88,9 +88,18 @@ namespace
         std::vector<Alert> alerts;
     };
 
+    // The engine starts beside the controller's own start-up; the controller
+    // takes it, and writes the lines it held meanwhile, once events run.
+    void LetTheEngineStart()
+    {
+        EXPECT_TRUE (TestSupport::PumpUntil ([] { return ! JavaEngine::IsStartingInBackground(); }, 60000));
+    }
+
     std::unique_ptr<CMainInterface> MakeController (const juce::StringArray& arguments)
     {
-        return std::make_unique<CMainInterface> (arguments.joinIntoString (" "), arguments);
+        auto controller = std::make_unique<CMainInterface> (arguments.joinIntoString (" "), arguments);
+        LetTheEngineStart();
+        return controller;
     }
 }
 
@@ -254,6 +263,7 @@ TEST (DebuggerPort, LaterAssignmentReplacesTheEngineWhichJoinsTheRunningJvm)
     {
         // Auto-complete is off: the designer starts without a port.
         ListeningController designer ("", juce::StringArray());
+        LetTheEngineStart();
         auto* first = JavaEngine::GetExistingInstance();
         ASSERT_NE (first, nullptr);
         ASSERT_TRUE (first->initialized) << "the test needs a working Java engine";

@@ -1,5 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
+#include "runtime/engine/JavaEngine.h"
 #include "support/TestSupport.h"
 #include "ui/panes/PaneTestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
@@ -456,6 +457,8 @@ TEST (MainActions, MessagesChangeFlagsAndLog)
 
     // "update menus" builds the menus again from the state as it is now.
     CMainWindow window ("Ombrix Trellane", "", {});
+    // The controller writes the lines it held while its engine started.
+    TestSupport::PumpUntil ([] { return ! JavaEngine::IsStartingInBackground(); }, 60000);
     auto& shown = window.GetMainInterface();
     auto* model = window.GetMenuBarModel();
     shown.SetTestModePhaseForTest (1);

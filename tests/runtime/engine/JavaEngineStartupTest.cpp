@@ -6,6 +6,22 @@
 
 using namespace EngineTestSupport;
 
+namespace
+{
+// The lines of a first start that creates the JVM, with the data root given.
+juce::StringArray ExpectedStartupLines (const juce::String& common)
+{
+    return { "-Djava.class.path=" + common + "/Ombrix/ombrix.jar",
+             "Selecting G1GC.",
+             "Creating Java Virtual Machine (JVM).",
+             "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
+             "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
+             "Creating new VM..",
+             "JVM successfully created.",
+             "Ombrix API Version Number 1" };
+}
+}
+
 TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
 {
     auto& engine = Engine();
@@ -14,17 +30,7 @@ TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
 
     const auto common = PlatformFolders::GetCommonApplicationDataFolder().getFullPathName();
     const auto classPath = "-Djava.class.path=" + common + "/Ombrix/ombrix.jar";
-    const juce::StringArray expectedLines {
-        classPath,
-        "Selecting G1GC.",
-        "Creating Java Virtual Machine (JVM).",
-        "Opening QRE at " + common + "/Ombrix/QRE22/64/lib/server/libjvm.so",
-        "Opening Common Interface at " + common + "/Ombrix/libOmbrixCommon.so",
-        "Creating new VM..",
-        "JVM successfully created.",
-        "Ombrix API Version Number 1"
-    };
-    EXPECT_EQ (StartupLines(), expectedLines) << StartupLines().joinIntoString ("\n");
+    EXPECT_EQ (StartupLines(), ExpectedStartupLines (common)) << StartupLines().joinIntoString ("\n");
 
     // What the JVM itself reports having been started with (it lists the
     // class path as a property, not among its arguments).
@@ -156,6 +162,29 @@ TEST (JavaEngineStartup, RecreatedEngineJoinsTheRunningJvmAndKeepsItsNatives)
     EXPECT_FALSE (afterDelete.contains ("Creating new VM..")) << run.output;
     // The library stayed loaded and bound: Java still reaches the program.
     EXPECT_TRUE (afterDelete.contains ("LOG: Java log after re-creation")) << run.output;
+}
+
+TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)
+{
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--background", "--recreate" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.Has ("STARTING=1 EXISTING=0")) << run.output;
+    EXPECT_TRUE (run.Has ("JVM CREATED FIRST=1")) << run.output;
+    EXPECT_TRUE (run.Has ("TAKEN: started elsewhere=1 starting=0")) << run.output;
+
+    // The lines of a start on the caller's own thread, in the same order.
+    const auto beforeDelete = run.output.upToFirstOccurrenceOf ("ENGINE DELETED", false, false);
+    juce::StringArray lines;
+    for (auto& line : juce::StringArray::fromLines (beforeDelete))
+        if (line.startsWith ("LOG: ") && ! line.contains ("Java log"))
+            lines.add (line.fromFirstOccurrenceOf ("LOG: ", false, false));
+    EXPECT_EQ (lines, ExpectedStartupLines (TestSupport::GetBuiltCommonData().getFullPathName())) << run.output;
+
+    // The natives were bound on the starting thread: Java reaches the program
+    // from the caller's thread, and after the engine is made again.
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_TRUE (run.Has ("LOG: Java log before re-creation")) << run.output;
+    EXPECT_TRUE (run.output.fromFirstOccurrenceOf ("ENGINE DELETED", false, false).contains ("LOG: Java log after re-creation")) << run.output;
 }
 
 TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)
