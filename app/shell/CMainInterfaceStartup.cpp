@@ -6,6 +6,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
 #include "app/services/ProcessFlags.h"
+#include "platform/ProgramFolders.h"
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -244,7 +245,7 @@ void CMainInterface::ReportJavaEngineFailure()
 
 void CMainInterface::LoadTranslations()
 {
-    auto file = juce::File (GetProgramDataFolder()).getChildFile ("english.tqs");
+    auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (text, true));
 }
