@@ -11,37 +11,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "tools/GeneratedFiles.h"
 #include "tools/services/ServicesCode.h"
-
-namespace
-{
-bool WriteIfChanged (const std::filesystem::path& path, const std::string& text)
-{
-    {
-        std::ifstream in (path, std::ios::binary);
-        if (in)
-        {
-            std::stringstream old;
-            old << in.rdbuf();
-            if (old.str() == text)
-                return true;
-        }
-    }
-    std::filesystem::create_directories (path.parent_path());
-    std::ofstream out (path, std::ios::binary);
-    out << text;
-    if (out.good())
-        return true;
-    std::cerr << "services table: cannot write " << path.string() << "\n";
-    return false;
-}
-
-} // namespace
 
 int main (int argc, char** argv)
 {
     using namespace ServicesTable;
     using namespace ServicesCode;
+    using GeneratedFiles::WriteIfChanged;
 
     if (argc != 5)
     {
