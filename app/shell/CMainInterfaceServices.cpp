@@ -124,6 +124,7 @@ bool CMainInterface::InvokeCommandForKeyPress (const juce::KeyPress& key)
     return commandManager->invokeDirectly (commandId, false);
 }
 
+CTrellaneLookAndFeel* CMainInterface::GetDesignerLookAndFeel() { return lookAndFeel.get(); }
 void CMainInterface::StopDebugging() { sendActionMessage ("stop debugging"); }
 void CMainInterface::SetCompilePending (bool pending) { bCompilePending = pending; }
 
