@@ -69,6 +69,11 @@ xvfb_display=""
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap stop_xvfb EXIT
 
+# Layers never include upward: checked before the long build.
+if [ "$mode" = test ]; then
+  bash "$repo/tools/check-includes.sh"
+fi
+
 install_missing
 build_all
 

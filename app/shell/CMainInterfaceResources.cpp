@@ -5,7 +5,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/ProgramFolders.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 
 namespace
 {

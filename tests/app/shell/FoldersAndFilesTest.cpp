@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/ProgramFolders.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include <cstdlib>
 
 using namespace ShellTest;

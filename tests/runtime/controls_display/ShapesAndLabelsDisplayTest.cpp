@@ -6,11 +6,11 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/ControlTestSupport.h"
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/OmbrixScrollbar.h"
-#include "runtime/controls/OmbrixImage.h"
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/panel/OmbrixScrollbar.h"
+#include "runtime/controls/panel/OmbrixImage.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using ControlsDisplay::MethodOf;
 namespace
 {
 const char* controlsModuleSource = R"(
-package testcontrols;
+package shapecontrols;
 import ombrix.core.*;
 
 public class ControlsModule extends OmbrixModule
@@ -227,7 +227,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
     ControlsDisplay::Panel java;
     juce::String failure;
-    ASSERT_TRUE (java.LoadModule ("testcontrols/ControlsModule", controlsModuleSource, failure)) << failure;
+    ASSERT_TRUE (java.LoadModule ("shapecontrols/ControlsModule", controlsModuleSource, failure)) << failure;
     auto& engine = java.engine;
     auto* env = engine.GetJNIEnv();
     jobject module = java.moduleObject;
