@@ -60,6 +60,7 @@ set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the store
 trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
+include(cmake/TrellaneServices.cmake)
 
 add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)

@@ -2,8 +2,8 @@
 # Checks that the system's libraries never include upward: every quoted
 # include in a library's sources must name a file of the library's own folders
 # or of a library it declares (DEPS, or a target_link_libraries line) in
-# cmake/TrellaneLayers.cmake. A header the natives generator writes counts as
-# the library that puts the generated folder on its include path. The declared
+# cmake/TrellaneLayers.cmake. A header the natives or the services generator
+# writes counts as the library that puts its generated folder on its include path. The declared
 # libraries must not form a cycle. Prints each offending file and line, and
 # each cycle; exits 1 when there is any.
 #
@@ -55,16 +55,24 @@ cycles="$(printf '%s\n' "$table" | awk '
   }
   END { for (name in names) visit(name, name); exit found }')" || { echo "$cycles"; result_cycles=1; }
 
-# The generated headers and the library that owns the generated folder.
+# The generated headers and the library that owns each generated folder: one
+# line "owner name..." per generator (the natives and the services interface).
 generated=""
-if [ -f "$natives" ]; then
-  generated="$(awk '
-    /\$\{TRELLANE_GENERATED_DIR\}\/[A-Za-z0-9_]+\.h"/ {
-      s = $0; sub(/.*\$\{TRELLANE_GENERATED_DIR\}\//, "", s); sub(/".*/, "", s); names = names " " s }
-    /target_include_directories\(/ && /PUBLIC/ && /"\$\{TRELLANE_GENERATED_DIR\}"/ {
+for spec in "$natives TRELLANE_GENERATED_DIR" "$root/cmake/TrellaneServices.cmake TRELLANE_SERVICES_GENERATED_DIR"; do
+  file="${spec% *}"; var="${spec##* }"
+  [ -f "$file" ] || continue
+  generated="$generated$(awk -v dir="\${$var}" '
+    {
+      at = index($0, dir "/")
+      if (at > 0) {
+        s = substr($0, at + length(dir) + 1); sub(/".*/, "", s)
+        if (s ~ /^[A-Za-z0-9_]+\.(h|inc)$/) names = names " " s
+      }
+    }
+    /target_include_directories\(/ && /PUBLIC/ && index($0, "\"" dir "\"") > 0 {
       s = $0; sub(/.*target_include_directories\([ \t]*/, "", s); sub(/[ \t].*/, "", s); owner = s }
-    END { if (owner != "") print owner names }' "$natives")"
-fi
+    END { if (owner != "") print owner names }' "$file")"$'\n'
+done
 
 # Every quoted include of every library folder: "file:line:text".
 dirs="$(printf '%s\n' "$table" | awk '{ m = 0; for (i = 2; i <= NF; i++) { if ($i == "dirs") { m = 1; continue } if ($i == "deps") m = 0; else if (m) print $i } }')"
@@ -98,8 +106,11 @@ printf '%s\n' "$includes" | awk -v table="$table" -v generated="$generated" -v r
         else if (mode == "deps") declared[lib, w[i]] = 1
       }
     }
-    g = split(generated, gw, " ")
-    for (i = 2; i <= g; i++) generatedOwner[gw[i]] = gw[1]
+    lines = split(generated, gl, "\n")
+    for (l = 1; l <= lines; l++) {
+      g = split(gl[l], gw, " ")
+      for (i = 2; i <= g; i++) generatedOwner[gw[i]] = gw[1]
+    }
     bad = 0
   }
   NF == 0 { next }

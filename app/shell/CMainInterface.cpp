@@ -3,6 +3,7 @@
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
@@ -11,33 +12,9 @@ namespace
 {
     std::atomic<int> liveControllers { 0 };
 
-    const char* const productFolderName = "Ombrix Trellane";
+    const char* const productFolderName = ProgramFolders::productFolderName;
 
     juce::String BoolText (bool value) { return value ? "1" : "0"; }
-
-    juce::File ChildOf (const juce::String& folder, const char* name)
-    {
-        if (! juce::File::isAbsolutePath (folder))
-            return {};
-        return juce::File (folder).getChildFile (name);
-    }
-
-    juce::Array<juce::File> ImageFilesIn (const juce::File& folder)
-    {
-        // Each pattern in turn, as the author would expect on any system:
-        // the extension is compared ignoring case.
-        juce::Array<juce::File> result;
-        if (! folder.isDirectory())
-            return result;
-
-        auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
-        files.sort();
-        for (auto* extension : { ".svg", ".png", ".jpg" })
-            for (const auto& file : files)
-                if (file.getFileExtension().equalsIgnoreCase (extension))
-                    result.add (file);
-        return result;
-    }
 }
 
 //==============================================================================
@@ -84,18 +61,6 @@ void CMainInterface::OpenLog()
                        .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
     logger = std::make_unique<TimeStampLogger> (logFile);
     InstallProcessLogger (logger.get());
-}
-
-void CMainInterface::InitDesignerResources()
-{
-    for (const auto& folder : { GetFactoryKnobsFolder(), GetFactoryJacksFolder(), GetFactoryButtonsFolder(),
-                                GetFactorySlidersFolder(), GetFactoryVuMetersFolder(), GetFactoryDigitalReadoutFolder(),
-                                GetFactorySwitchesFolder(), GetFactoryLedFolder(), GetSkinsFolder() })
-        AddResourceFolderIfPresent (folder);
-
-    OpenOverlayIdsFile();
-    LoadOverlays();
-    LoadScrewHeads();
 }
 
 void CMainInterface::paint (juce::Graphics& g)
@@ -175,213 +140,12 @@ juce::String CMainInterface::GetMainWindowState()
 }
 
 //==============================================================================
-// Folders
+// Folders the services interface hands out (the others are ProgramFolders' own)
 
-juce::String CMainInterface::GetProgramDataFolder() const
-{
-    auto common = PlatformFolders::GetCommonApplicationDataFolder();
-    if (common == juce::File())
-        return {};
-    return common.getChildFile (productFolderName).getFullPathName();
-}
-
-juce::String CMainInterface::GetHelpFolder()             { return ChildOf (GetProgramDataFolder(), "help").getFullPathName(); }
-juce::String CMainInterface::GetFactoryResourcesFolder() const { return ChildOf (GetProgramDataFolder(), "resources").getFullPathName(); }
-juce::String CMainInterface::GetFactoryKnobsFolder() const     { return ChildOf (GetFactoryResourcesFolder(), "knobs").getFullPathName(); }
-juce::String CMainInterface::GetFactoryJacksFolder() const     { return ChildOf (GetFactoryResourcesFolder(), "jacks").getFullPathName(); }
-juce::String CMainInterface::GetFactoryButtonsFolder() const   { return ChildOf (GetFactoryResourcesFolder(), "buttons").getFullPathName(); }
-juce::String CMainInterface::GetFactoryLabelsFolder() const    { return ChildOf (GetFactoryButtonsFolder(), "labels").getFullPathName(); }
-juce::String CMainInterface::GetFactorySlidersFolder() const   { return ChildOf (GetFactoryResourcesFolder(), "sliders").getFullPathName(); }
-juce::String CMainInterface::GetFactoryVuMetersFolder() const  { return ChildOf (GetFactoryResourcesFolder(), "vumeters").getFullPathName(); }
-juce::String CMainInterface::GetFactoryDigitalReadoutFolder() const { return ChildOf (GetFactoryResourcesFolder(), "digital-readout").getFullPathName(); }
-juce::String CMainInterface::GetFactorySwitchesFolder() const  { return ChildOf (GetFactoryResourcesFolder(), "switches").getFullPathName(); }
-juce::String CMainInterface::GetFactoryLedFolder() const       { return ChildOf (GetFactoryResourcesFolder(), "led").getFullPathName(); }
-juce::String CMainInterface::GetFactoryTemplatesFolder() const { return ChildOf (GetFactoryResourcesFolder(), "templates").getFullPathName(); }
-juce::String CMainInterface::GetFactoryScrewsFolder() const    { return ChildOf (GetFactoryResourcesFolder(), "screws").getFullPathName(); }
-
-juce::String CMainInterface::GetUserWorkFolder() const
-{
-    auto folder = PlatformFolders::GetDocumentsFolder().getChildFile (productFolderName);
-    if (! folder.isDirectory())
-        folder.createDirectory();
-    return folder.getFullPathName();
-}
-
-juce::String CMainInterface::GetControlSetsFolder()  { return ChildOf (GetUserWorkFolder(), "control sets").getFullPathName(); }
-juce::String CMainInterface::GetSkinsFolder()        { return ChildOf (GetUserWorkFolder(), "resources").getChildFile ("skins").getFullPathName(); }
-juce::String CMainInterface::GetUserOverlaysFolder() const { return ChildOf (GetUserWorkFolder(), "resources").getChildFile ("overlays").getFullPathName(); }
-
-juce::String CMainInterface::GetTempFolder()
-{
-    auto folder = PlatformFolders::GetTemporaryFolder().getChildFile ("OmbrixTrellane");
-    if (! folder.isDirectory())
-        folder.createDirectory();
-    return folder.getFullPathName();
-}
-
-//==============================================================================
-// Resources, overlays and screw heads
-
-ResourceManager* CMainInterface::GetResourceManager()       { return ResourceManager::GetInstance(); }
-ResourceManager* CMainInterface::GetResourceManagerShared() { return ResourceManager::GetInstance(); }
-
-void CMainInterface::AddResourceFolderIfPresent (const juce::String& folder)
-{
-    if (juce::File::isAbsolutePath (folder) && juce::File (folder).isDirectory())
-        GetResourceManager()->AddSearchFolder (folder);
-}
-
-void CMainInterface::OpenOverlayIdsFile()
-{
-    overlayIdsFile.reset();
-
-    auto options = MakeBaseFileOptions();
-    options.applicationName = "overlay IDs";
-    options.filenameSuffix = "settings";
-    options.folderName = productFolderName;
-    options.osxLibrarySubFolder = "Application Support";
-    overlayIdsFile = OpenSettingsFile (options);
-}
-
-void CMainInterface::LoadOverlays()
-{
-    ClearOverlays();
-
-    const std::pair<juce::String, bool> passes[] = { { GetFactoryLabelsFolder(), false },
-                                                     { GetUserOverlaysFolder(), true } };
-    for (const auto& pass : passes)
-    {
-        if (! juce::File::isAbsolutePath (pass.first))
-            continue;
-
-        for (const auto& file : ImageFilesIn (juce::File (pass.first)))
-        {
-            auto name = file.getFileName();
-            if (pass.second)
-            {
-                // A built-in overlay wins over a user overlay of the same name.
-                bool taken = false;
-                for (auto* existing : overlays)
-                    taken = taken || existing->name.equalsIgnoreCase (name);
-                if (taken)
-                    continue;
-            }
-
-            auto record = std::make_unique<OverlayRecord>();
-            record->path = file.getFullPathName();
-            record->name = name;
-            record->bUser = pass.second;
-
-            if (overlayIdsFile != nullptr)
-            {
-                auto stored = overlayIdsFile->getValue (name);
-                if (stored.isNotEmpty())
-                    record->id = juce::Uuid (stored);
-            }
-
-            if (GetResourceManager()->AddImageFile (record->path, record->id) != nullptr)
-                overlays.add (record.release());
-        }
-    }
-}
-
-void CMainInterface::ClearOverlays()
-{
-    for (auto* overlay : overlays)
-    {
-        GetResourceManager()->ReleaseResource (overlay->id);
-        overlay->image = {};
-    }
-    overlays.clear();
-}
-
-void CMainInterface::SaveOverlayIds()
-{
-    if (overlayIdsFile == nullptr)
-        return;
-
-    for (auto* overlay : overlays)
-        if (! overlay->bBrowsed)
-            overlayIdsFile->setValue (overlay->name, overlay->id.toString());
-
-    overlayIdsFile->saveIfNeeded();
-}
-
-void CMainInterface::LoadScrewHeads()
-{
-    ClearScrewHeads();
-
-    auto screws = GetFactoryScrewsFolder();
-    if (! juce::File::isAbsolutePath (screws))
-        return;
-
-    for (auto* kind : { "new", "worn" })
-    {
-        auto& list = juce::String (kind) == "new" ? newScrewHeads : wornScrewHeads;
-        for (int i = 1; i <= 6; ++i)
-        {
-            auto file = juce::File (screws).getChildFile ("screw-head-0" + juce::String (i) + "-" + kind + ".svg");
-            if (! file.existsAsFile())
-                continue;
-            auto record = std::make_unique<OverlayRecord>();
-            record->path = file.getFullPathName();
-            list.add (record.release());
-        }
-    }
-}
-
-void CMainInterface::ClearScrewHeads()
-{
-    for (auto* list : { &newScrewHeads, &wornScrewHeads })
-    {
-        for (auto* head : *list)
-        {
-            GetResourceManager()->ReleaseResource (head->id);
-            head->image = {};
-        }
-        list->clear();
-    }
-}
-
-juce::Uuid CMainInterface::GetUUIDOfButtonOverlay (const juce::String& pathOrName, bool addReference)
-{
-    for (auto* overlay : overlays)
-    {
-        if (! overlay->path.equalsIgnoreCase (pathOrName) && ! overlay->name.equalsIgnoreCase (pathOrName))
-            continue;
-
-        if (GetResourceManager()->FindResource (overlay->id, addReference) == nullptr)
-        {
-            LogLine ("GetUUIDOfButtonOverlay: adding resource that should have already been added, <"
-                     + overlay->path + ">, id = <" + overlay->id.toString() + ">");
-            GetResourceManager()->AddImageFile (overlay->path, overlay->id);
-        }
-        return overlay->id;
-    }
-    return juce::Uuid::null();
-}
-
-juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool)
-{
-    for (auto* overlay : overlays)
-        if (overlay->id == id)
-            return overlay->path;
-    return {};
-}
-
-juce::String CMainInterface::GetOverlayName (const juce::Uuid& id)
-{
-    for (auto* overlay : overlays)
-        if (overlay->id == id)
-            return overlay->name;
-    return {};
-}
-
-void CMainInterface::AddButtonOverlay (OverlayRecord* overlay)
-{
-    if (overlay != nullptr)
-        overlays.add (overlay);
-}
+juce::String CMainInterface::GetHelpFolder()        { return ProgramFolders::GetHelpFolder(); }
+juce::String CMainInterface::GetControlSetsFolder() { return ProgramFolders::GetControlSetsFolder(); }
+juce::String CMainInterface::GetSkinsFolder()       { return ProgramFolders::GetSkinsFolder(); }
+juce::String CMainInterface::GetTempFolder()        { return ProgramFolders::GetTempFolder(); }
 
 //==============================================================================
 // Debugger port and temporary files
@@ -524,7 +288,7 @@ juce::String CMainInterface::GetLastProjectsFolder()
 {
     if (juce::File::isAbsolutePath (lastProjectsFolder) && juce::File (lastProjectsFolder).isDirectory())
         return lastProjectsFolder;
-    return GetUserWorkFolder();
+    return ProgramFolders::GetUserWorkFolder();
 }
 
 juce::Font CMainInterface::GetCodeEditorFont()

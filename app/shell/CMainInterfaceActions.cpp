@@ -6,11 +6,6 @@
 
 namespace
 {
-    bool IsPublishFailure (const juce::String& message)
-    {
-        return message == "login_failed" || message == "no_internet" || message == "user_getProducts_fail";
-    }
-
     void ShowWarning (const juce::String& titleKey, const juce::String& bodyKey)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate (titleKey),
@@ -51,152 +46,157 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
 {
     LogLine ("MIActionmsg: " + message);
 
-    if (message == "user_getProducts_success" || message == "user_getProducts_Skipped")
+    // One row per message the controller acts on, in the order they are tried;
+    // the first match wins and a message that matches none is only logged.
+    // Matching is exact and case-sensitive; prefix rows match the start.
+    using Handler = void (*) (CMainInterface&, const juce::String&);
+    struct TActionRow
     {
-        RefreshWindowTitle();
-        if (road.publishPending && road.publishWaitingForLogin)
-        {
-            // The build for publishing starts on the test road.
-            road.debugRequested = false;
-            road.publishWaitingForLogin = false;
-        }
-    }
-    else if (message == "catalog_getInfo_success")
-    {
-        // The software updater asks about updates once it exists.
-    }
-    else if (message == "got_user_info")
-    {
-    }
-    else if (IsPublishFailure (message))
-    {
-        if (road.publishWaitingForLogin)
-        {
-            if (message == "no_internet")
-                ShowWarning ("publish.noInternetTitle", "publish.noInternetBody");
-            else if (message == "login_failed")
-                ShowWarning ("publish.noLoginTitle", "publish.noLoginBody");
-            road.publishWaitingForLogin = false;
-        }
-        else if (IsAnyClient() && message != "user_getProducts_fail")
-        {
-            if (message == "no_internet")
-                ShowWarning ("child.noInternetTitle", "child.noInternetBody");
-            else
-                ShowWarning ("child.noLoginTitle", "child.noLoginBody");
-            bLoginAsked = false;
-            RebuildMenus();
-        }
-    }
-    else if (message == "logged_in")
-    {
-        if (bLoginAsked)
-        {
-            bRefreshAfterDownloads = true;
-            bLoginAsked = false;
-            RebuildMenus();
-        }
-    }
-    else if (message == "all_product_downloads_done")
-    {
-        if (IsAnyClient() && bRefreshAfterDownloads)
-        {
-            bRefreshAfterDownloads = false;
-            RebuildMenus();
-            SendPipeCode (15, "refresh catalog");
-        }
-    }
-    else if (message == "launchTestModule")
-    {
-        if (IsDebugClient())
-        {
-            bLogForwarding = false;
-            LogLine ("Sending dmcReadyForDebugInit");
-            SendPipeCode (8, "ready for debug init");
-        }
-    }
-    else if (message == "master debug initialized")
-    {
-        LogLine ("Sending dmcClientHasDeletedDummyModule");
-        SendPipeCode (9, "deleted dummy module");
-    }
-    else if (message == "master breakpoints set")
-    {
-        bLogForwarding = true;
-    }
-    else if (message == "skin editor closed")
-    {
-    }
-    else if (message == "close app")
-    {
-        CloseApp (false);
-    }
-    else if (message == "dmcQuit sent")
-    {
-        if (IsPipeToDesignerOpen())
-        {
-            juce::ValueTree settings ("test settings");
-            settings.setProperty ("commandName", 3, nullptr);
-            SaveTestModeStateToTree (settings, IsProfileClient());
-            LogTestModeState (IsProfileClient() ? profilingTestModeState : testModeState);
-            SendMessageToPeer (settings);
+        const char* text;
+        bool prefix;
+        Handler handle;
+    };
 
-            juce::ValueTree windowState ("window state");
-            windowState.setProperty ("commandName", 16, nullptr);
-            windowState.setProperty ("dmcWindowState", GetMainWindowState(), nullptr);
-            SendMessageToPeer (windowState);
+    static const TActionRow rows[] =
+    {
+        { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
+        { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
+        // The software updater asks about updates once it exists.
+        { "catalog_getInfo_success", false, [] (CMainInterface&, const juce::String&) {} },
+        { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
+        { "login_failed", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
+        { "no_internet", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
+        { "user_getProducts_fail", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
+        { "logged_in", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (! c.bLoginAsked)
+                    return;
+                c.bRefreshAfterDownloads = true;
+                c.bLoginAsked = false;
+                c.RebuildMenus();
+            } },
+        { "all_product_downloads_done", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
+                    return;
+                c.bRefreshAfterDownloads = false;
+                c.RebuildMenus();
+                c.SendPipeCode (15, "refresh catalog");
+            } },
+        { "launchTestModule", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (! c.IsDebugClient())
+                    return;
+                c.bLogForwarding = false;
+                LogLine ("Sending dmcReadyForDebugInit");
+                c.SendPipeCode (8, "ready for debug init");
+            } },
+        { "master debug initialized", false, [] (CMainInterface& c, const juce::String&)
+            {
+                LogLine ("Sending dmcClientHasDeletedDummyModule");
+                c.SendPipeCode (9, "deleted dummy module");
+            } },
+        { "master breakpoints set", false, [] (CMainInterface& c, const juce::String&) { c.bLogForwarding = true; } },
+        { "skin editor closed", false, [] (CMainInterface&, const juce::String&) {} },
+        { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
+        { "dmcQuit sent", false, [] (CMainInterface& c, const juce::String&) { c.OnQuitSentToDesigner(); } },
+        { "breakpoint hit", true, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
+        { "debug step completed", true, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
+        { "debug execution paused", false, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
+        { "debug execution resumed", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.SendPipeCode (17, "execution resumed");
+                c.RebuildMenus();
+            } },
+        { "dmcReadyForDebugInit", false, [] (CMainInterface& c, const juce::String&)
+            {
+                LogLine ("Received dmcReadyForDebugInit from debug client");
+                LogLine ("Sending dmcMasterHasInitializedDebugging");
+                c.SendPipeCode (5, "debugInitialized");
+            } },
+        { "dmcClientHasDeletedDummyModule", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.RebuildMenus();
+                c.bLogForwarding = true;
+                LogLine ("Sending dmcMasterHasInitializedBreakpoints");
+                c.SendPipeCode (10, "Breakpoints Initialized");
+            } },
+        { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.testModePhase = 2;
+                c.bTestClientRunning = false;
+                c.bTestModuleLaunched = false;
+                c.RebuildMenus();
+            } },
+        { "publish_success", false, [] (CMainInterface&, const juce::String&) {} },
+        { "stop debugging", false, [] (CMainInterface& c, const juce::String&) { c.OnDebuggingStopped(); } },
+        { "childReceivesDebugResume", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.BringMainWindowToFront();
+                c.SendPipeCode (18, "debug resume ack");
+            } },
+        { "masterReceivesDebugResumeAck", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.IsDebuggeeStopped())
+                    c.BringMainWindowToFront();
+            } },
+        { "update menus", false, [] (CMainInterface& c, const juce::String&) { c.RebuildMenus(); } },
+    };
+
+    for (auto& row : rows)
+        if (row.prefix ? message.startsWith (row.text) : message == row.text)
+        {
+            row.handle (*this, message);
+            return;
         }
-        CloseApp (false);
-    }
-    else if (message.startsWith ("breakpoint hit") || message.startsWith ("debug step completed")
-             || message == "debug execution paused")
+}
+
+void CMainInterface::OnProductsReported()
+{
+    RefreshWindowTitle();
+    if (road.publishPending && road.publishWaitingForLogin)
     {
-        BringMainWindowToFront();
+        // The build for publishing starts on the test road.
+        road.debugRequested = false;
+        road.publishWaitingForLogin = false;
     }
-    else if (message == "debug execution resumed")
+}
+
+void CMainInterface::OnLoginFailure (const juce::String& message)
+{
+    if (road.publishWaitingForLogin)
     {
-        SendPipeCode (17, "execution resumed");
+        if (message == "no_internet")
+            ShowWarning ("publish.noInternetTitle", "publish.noInternetBody");
+        else if (message == "login_failed")
+            ShowWarning ("publish.noLoginTitle", "publish.noLoginBody");
+        road.publishWaitingForLogin = false;
+    }
+    else if (IsAnyClient() && message != "user_getProducts_fail")
+    {
+        if (message == "no_internet")
+            ShowWarning ("child.noInternetTitle", "child.noInternetBody");
+        else
+            ShowWarning ("child.noLoginTitle", "child.noLoginBody");
+        bLoginAsked = false;
         RebuildMenus();
     }
-    else if (message == "dmcReadyForDebugInit")
+}
+
+void CMainInterface::OnQuitSentToDesigner()
+{
+    if (IsPipeToDesignerOpen())
     {
-        LogLine ("Received dmcReadyForDebugInit from debug client");
-        LogLine ("Sending dmcMasterHasInitializedDebugging");
-        SendPipeCode (5, "debugInitialized");
+        juce::ValueTree settings ("test settings");
+        settings.setProperty ("commandName", 3, nullptr);
+        SaveTestModeStateToTree (settings, IsProfileClient());
+        LogTestModeState (IsProfileClient() ? profilingTestModeState : testModeState);
+        SendMessageToPeer (settings);
+
+        juce::ValueTree windowState ("window state");
+        windowState.setProperty ("commandName", 16, nullptr);
+        windowState.setProperty ("dmcWindowState", GetMainWindowState(), nullptr);
+        SendMessageToPeer (windowState);
     }
-    else if (message == "dmcClientHasDeletedDummyModule")
-    {
-        RebuildMenus();
-        bLogForwarding = true;
-        LogLine ("Sending dmcMasterHasInitializedBreakpoints");
-        SendPipeCode (10, "Breakpoints Initialized");
-    }
-    else if (message == "debug client quitting")
-    {
-        testModePhase = 2;
-        bTestClientRunning = false;
-        bTestModuleLaunched = false;
-        RebuildMenus();
-    }
-    else if (message == "publish_success")
-    {
-    }
-    else if (message == "stop debugging")
-    {
-        OnDebuggingStopped();
-    }
-    else if (message == "childReceivesDebugResume")
-    {
-        BringMainWindowToFront();
-        SendPipeCode (18, "debug resume ack");
-    }
-    else if (message == "masterReceivesDebugResumeAck")
-    {
-        if (IsDebuggeeStopped())
-            BringMainWindowToFront();
-    }
-    else if (message == "update menus")
-    {
-        RebuildMenus();
-    }
+    CloseApp (false);
 }

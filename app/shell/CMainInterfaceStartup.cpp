@@ -7,6 +7,7 @@
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include <iostream>
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
@@ -17,7 +18,7 @@
 namespace
 {
     const char* const pipeBaseName = "ombrix trellane debugger pipe";
-    const char* const productFolderName = "Ombrix Trellane";
+    const char* const productFolderName = ProgramFolders::productFolderName;
 
     // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
     struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
@@ -383,7 +384,7 @@ bool CMainInterface::IsReadableTranslationLine (const juce::String& line)
 
 void CMainInterface::LoadTranslations()
 {
-    auto file = juce::File (GetProgramDataFolder()).getChildFile ("english.tqs");
+    auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
 
     // Only lines of the translation form reach the framework; each other line

@@ -51,4 +51,17 @@ printf 'target_link_libraries(lib_low INTERFACE lib_high)\n' >> "$tree/cmake/Tre
 out="$(bash "$check" "$tree" 2>&1)" && fail "a link cycle passes"
 grep -q 'library cycle: .*lib_low -> lib_high\|library cycle: .*lib_high -> lib_low' <<< "$out" || fail "the cycle is not named: $out"
 
+# A file a generator writes counts as the library that owns its generated folder.
+sed -i '$d' "$tree/cmake/TrellaneLayers.cmake"
+cat > "$tree/cmake/TrellaneServices.cmake" <<'CMAKE'
+set(TRELLANE_SERVICES_OUTPUTS "${TRELLANE_SERVICES_GENERATED_DIR}/Operations.inc")
+target_include_directories(lib_high PUBLIC "${TRELLANE_SERVICES_GENERATED_DIR}")
+CMAKE
+printf '#include "Operations.inc"\n' >> "$tree/high/High.cpp"
+out="$(bash "$check" "$tree" 2>&1)" || fail "a generated file of the library's own folder is refused: $out"
+printf '#include "Operations.inc"\n' >> "$tree/side/Side.h"
+out="$(bash "$check" "$tree" 2>&1)" && fail "a generated file of an undeclared library passes"
+grep -q '^side/Side.h:2: includes "Operations.inc" of lib_high, which lib_side does not declare' <<< "$out" \
+  || fail "the generated include is not named: $out"
+
 echo "include check: all cases behave"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/GeneratedFiles.h"
 #include "tools/natives/NativesTableCheck.h"
 
 namespace
@@ -36,24 +37,7 @@ const std::vector<Row> rows = {
 };
 #undef OMBRIX_NATIVE
 
-// Writes only when the text differs, so that an unchanged table rebuilds nothing.
-bool WriteIfChanged (const std::filesystem::path& path, const std::string& text)
-{
-    {
-        std::ifstream in (path, std::ios::binary);
-        if (in)
-        {
-            std::stringstream old;
-            old << in.rdbuf();
-            if (old.str() == text)
-                return true;
-        }
-    }
-    std::filesystem::create_directories (path.parent_path());
-    std::ofstream out (path, std::ios::binary);
-    out << text;
-    return out.good() || Fail ("cannot write " + path.string());
-}
+using GeneratedFiles::WriteIfChanged;
 
 const char* header = "// Generated from runtime/engine/OmbrixNatives.def by trellane_natives_gen. Do not edit.\n";
 

@@ -1,6 +1,10 @@
 #include "app/services/CGlobalsClient.h"
 #include "CEmptyGlobalsServer.h"
+#include "GlobalsServicesRows.h"
+#include "platform/PlatformFolders.h"
 #include <gtest/gtest.h>
+#include <map>
+#include <type_traits>
 
 namespace
 {
@@ -17,406 +21,119 @@ namespace
     juce::String Describe (const juce::Font& font) { return font == juce::Font() ? "default font" : font.toString(); }
     juce::String Describe (const juce::StringArray& list) { return juce::String (list.size()) + " items"; }
 
-    struct ForwardingCase
+    // One entry per client operation of the services table, generated from
+    // it: the server operation its row names, a call with default arguments,
+    // and the row's empty value as the client should answer it.
+    struct ClientCall
     {
         const char* operation;
-        const char* serverOperation;
-        const char* withoutServer;
-        const char* fromEmptyServer;
+        const char* serverOperation;   // empty for an operation of the client's own
         juce::String (*call) (CGlobalsClient&);
+        juce::String (*rowEmptyValue) (CGlobalsClient&);
     };
 
-    // One row per forwarding operation of the client: the server operation it must reach,
-    // what it answers without a server, what it answers from the empty server, and the call.
-    const ForwardingCase forwardingCases[] =
+    const ClientCall clientCalls[] =
     {
-        { "GetUndoManager", "GetUndoManager", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetUndoManager (true)); } },
-        { "GetEditableModule", "GetModule", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetEditableModule()); } },
-        { "GetModule", "GetModule", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetModule()); } },
-        { "UpdateDesignPanelLayout", "UpdateDesignPanelLayout", "void", "void",
-          [] (CGlobalsClient& c) { c.UpdateDesignPanelLayout(); return Describe(); } },
-        { "GenerateModuleSource", "GenerateModuleSource", "void", "void",
-          [] (CGlobalsClient& c) { c.GenerateModuleSource (nullptr, true); return Describe(); } },
-        { "FindControlByUUID", "FindControlByUUID", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.FindControlByUUID (juce::Uuid())); } },
-        { "GetIndentString", "GetIndentString", "\"\t\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetIndentString()); } },
-        { "GetIndentForLevel", "GetIndentForLevel", "\"\t\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetIndentForLevel (7)); } },
-        { "GetModuleSourceText", "GetModuleSourceText", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleSourceText()); } },
-        { "WriteCodeEditorLineInfo", "WriteCodeEditorLineInfo", "void", "void",
-          [] (CGlobalsClient& c) { juce::ValueTree a0; c.WriteCodeEditorLineInfo (a0); return Describe(); } },
-        { "SetSourceLineProperties", "SetSourceLineProperties", "void", "void",
-          [] (CGlobalsClient& c) { c.SetSourceLineProperties (juce::ValueTree()); return Describe(); } },
-        { "MakeDefaultControlNames", "MakeDefaultControlNames", "void", "void",
-          [] (CGlobalsClient& c) { juce::String a1; juce::String a2; juce::String a3; c.MakeDefaultControlNames (nullptr, a1, a2, a3); return Describe(); } },
-        { "GetModuleJavaFileName", "GetModuleJavaFileName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleJavaFileName()); } },
-        { "GetModuleJarFileName", "GetModuleJarFileName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleJarFileName()); } },
-        { "GetModuleClassName", "GetModuleClassName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleClassName()); } },
-        { "GetModulePackageName", "GetModulePackageName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModulePackageName()); } },
-        { "GetModuleJarPath", "GetModuleJarPath", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleJarPath()); } },
-        { "GetPropertyPanel", "GetPropertyPanel", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetPropertyPanel()); } },
-        { "FindFactorySkin", "FindFactorySkin", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.FindFactorySkin ("x", "x")); } },
-        { "FindUserSkin", "FindUserSkin", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.FindUserSkin ("x", "x")); } },
-        { "GetResourceManager", "GetResourceManagerShared", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetResourceManager()); } },
-        { "GetResourceManagerShared", "GetResourceManagerShared", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetResourceManagerShared()); } },
-        { "IsControlNameAvailable", "IsControlNameAvailable", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsControlNameAvailable ("x", nullptr, true)); } },
-        { "IsDisplayNameAvailable", "IsDisplayNameAvailable", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDisplayNameAvailable ("x", nullptr, true)); } },
-        { "IsVariableNameAvailable", "IsVariableNameAvailable", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsVariableNameAvailable ("x", nullptr, true)); } },
-        { "FindSourceLineWithId", "FindSourceLineWithId", "-1", "0",
-          [] (CGlobalsClient& c) { return Describe (c.FindSourceLineWithId ("x")); } },
-        { "GetModuleCodeEditor", "GetModuleCodeEditor", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetModuleCodeEditor()); } },
-        { "FillOverlayDropdown", "FillOverlayDropdown", "void", "void",
-          [] (CGlobalsClient& c) { juce::Array<juce::PropertyComponent*> a0; juce::Value a1; c.FillOverlayDropdown (a0, a1, "x", "x", nullptr, "x", juce::Uuid(), nullptr); return Describe(); } },
-        { "GetResourceFileName", "GetResourceFileName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetResourceFileName (juce::Uuid(), true)); } },
-        { "GetOverlayName", "GetOverlayName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetOverlayName (juce::Uuid())); } },
-        { "GetSelectedControlId", "GetSelectedControlId", "null id", "null id",
-          [] (CGlobalsClient& c) { return Describe (c.GetSelectedControlId()); } },
-        { "RegisterResource", "RegisterResource", "void", "void",
-          [] (CGlobalsClient& c) { c.RegisterResource ("x", "x", "x", juce::Image()); return Describe(); } },
-        { "GetResourceIdByName", "GetResourceIdByName", "null id", "null id",
-          [] (CGlobalsClient& c) { return Describe (c.GetResourceIdByName ("x")); } },
-        { "GetRecentFiles", "GetRecentFiles", "0 items", "0 items",
-          [] (CGlobalsClient& c) { return Describe (c.GetRecentFiles()); } },
-        { "GetDesignZoom", "GetDesignZoom", "1", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetDesignZoom()); } },
-        { "GetMinDesignZoom", "GetMinDesignZoom", "1", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetMinDesignZoom()); } },
-        { "GetMaxDesignZoom", "GetMaxDesignZoom", "1", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetMaxDesignZoom()); } },
-        { "SetDesignZoom", "SetDesignZoom", "void", "void",
-          [] (CGlobalsClient& c) { c.SetDesignZoom (2.5f); return Describe(); } },
-        { "IsFrontmostControl", "IsFrontmostControl", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsFrontmostControl (nullptr)); } },
-        { "IsBackmostControl", "IsBackmostControl", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsBackmostControl (nullptr)); } },
-        { "IsFrontmostBackgroundObject", "IsFrontmostBackgroundObject", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsFrontmostBackgroundObject (nullptr)); } },
-        { "IsBackmostForegroundControl", "IsBackmostForegroundControl", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsBackmostForegroundControl (nullptr)); } },
-        { "GetZOrderIndex", "GetZOrderIndex", "-1", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetZOrderIndex (nullptr)); } },
-        { "BringControlToFront", "BringControlToFront", "void", "void",
-          [] (CGlobalsClient& c) { c.BringControlToFront (nullptr, true, true); return Describe(); } },
-        { "SendControlToBack", "SendControlToBack", "void", "void",
-          [] (CGlobalsClient& c) { c.SendControlToBack (nullptr, true, true); return Describe(); } },
-        { "BringControlForward", "BringControlForward", "void", "void",
-          [] (CGlobalsClient& c) { c.BringControlForward (nullptr); return Describe(); } },
-        { "CanBringControlForward", "CanBringControlForward", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanBringControlForward (nullptr)); } },
-        { "CanBringSelectedControlForward", "CanBringSelectedControlForward", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanBringSelectedControlForward()); } },
-        { "CanBringControlToFront", "CanBringControlToFront", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanBringControlToFront (nullptr)); } },
-        { "CanBringSelectedControlToFront", "CanBringSelectedControlToFront", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanBringSelectedControlToFront()); } },
-        { "CanSendControlBackward", "CanSendControlBackward", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanSendControlBackward (nullptr)); } },
-        { "CanSendSelectedControlBackward", "CanSendSelectedControlBackward", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanSendSelectedControlBackward()); } },
-        { "CanSendControlToBack", "CanSendControlToBack", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanSendControlToBack (nullptr)); } },
-        { "CanSendSelectedControlToBack", "CanSendSelectedControlToBack", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanSendSelectedControlToBack()); } },
-        { "NotifyControlToFront", "NotifyControlToFront", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifyControlToFront (nullptr); return Describe(); } },
-        { "OnControlToFront", "OnControlToFront", "void", "void",
-          [] (CGlobalsClient& c) { c.OnControlToFront(); return Describe(); } },
-        { "NotifyControlForward", "NotifyControlForward", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifyControlForward (nullptr); return Describe(); } },
-        { "OnControlForward", "OnControlForward", "void", "void",
-          [] (CGlobalsClient& c) { c.OnControlForward(); return Describe(); } },
-        { "NotifyControlToBack", "NotifyControlToBack", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifyControlToBack (nullptr); return Describe(); } },
-        { "OnControlToBack", "OnControlToBack", "void", "void",
-          [] (CGlobalsClient& c) { c.OnControlToBack(); return Describe(); } },
-        { "NotifyControlBackward", "NotifyControlBackward", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifyControlBackward (nullptr); return Describe(); } },
-        { "OnControlBackward", "OnControlBackward", "void", "void",
-          [] (CGlobalsClient& c) { c.OnControlBackward(); return Describe(); } },
-        { "CanEditModule", "CanEditModule", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.CanEditModule()); } },
-        { "DuplicateControl", "DuplicateControl", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.DuplicateControl (nullptr, 7, 7, true)); } },
-        { "GetCodeEditorFont", "GetCodeEditorFont", "default font", "default font",
-          [] (CGlobalsClient& c) { return Describe (c.GetCodeEditorFont()); } },
-        { "SetCodeEditorTypeface", "SetCodeEditorTypeface", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCodeEditorTypeface ("x"); return Describe(); } },
-        { "SetCodeEditorFontHeight", "SetCodeEditorFontHeight", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCodeEditorFontHeight (2.5f); return Describe(); } },
-        { "GetCodeEditorUsesTabs", "GetCodeEditorUsesTabs", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetCodeEditorUsesTabs()); } },
-        { "SetCodeEditorUsesTabs", "SetCodeEditorUsesTabs", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCodeEditorUsesTabs (true, true); return Describe(); } },
-        { "GetCodeEditorTabSize", "GetCodeEditorTabSize", "3", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetCodeEditorTabSize()); } },
-        { "SetCodeEditorTabSize", "SetCodeEditorTabSize", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCodeEditorTabSize (7, true); return Describe(); } },
-        { "SetCodeEditorIndentClass", "SetCodeEditorIndentClass", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCodeEditorIndentClass (true, true); return Describe(); } },
-        { "GetControlSelectionState", "GetControlSelectionState", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetControlSelectionState (nullptr)); } },
-        { "HasResourceName", "HasResourceName", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.HasResourceName ("x", true)); } },
-        { "GetNumSelectedControls", "GetNumSelectedControls", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetNumSelectedControls()); } },
-        { "GetSelectedControls", "GetSelectedControls", "void", "void",
-          [] (CGlobalsClient& c) { juce::Array<CEditableControl*> a0; c.GetSelectedControls (a0); return Describe(); } },
-        { "AddControlToSelection", "AddControlToSelection", "void", "void",
-          [] (CGlobalsClient& c) { c.AddControlToSelection (nullptr, true); return Describe(); } },
-        { "CountSelectedControlsNotLinkedTo", "CountSelectedControlsNotLinkedTo", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.CountSelectedControlsNotLinkedTo (nullptr)); } },
-        { "RepaintAllControls", "RepaintAllControls", "void", "void",
-          [] (CGlobalsClient& c) { c.RepaintAllControls(); return Describe(); } },
-        { "CleanUpSelection", "CleanUpSelection", "void", "void",
-          [] (CGlobalsClient& c) { c.CleanUpSelection (7); return Describe(); } },
-        { "ClearPrimarySelection", "ClearPrimarySelection", "void", "void",
-          [] (CGlobalsClient& c) { c.ClearPrimarySelection(); return Describe(); } },
-        { "IsControlIdDuplicated", "IsControlIdDuplicated", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsControlIdDuplicated (nullptr)); } },
-        { "ConstrainSelectionMove", "ConstrainSelectionMove", "void", "void",
-          [] (CGlobalsClient& c) { int a0; int a1; c.ConstrainSelectionMove (a0, a1); return Describe(); } },
-        { "SetControlSelected", "SetControlSelected", "void", "void",
-          [] (CGlobalsClient& c) { c.SetControlSelected (nullptr, true); return Describe(); } },
-        { "GetControlTypeIndex", "GetControlTypeIndex", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetControlTypeIndex (juce::Uuid())); } },
-        { "GetBackgroundLayerCount", "GetBackgroundLayerCount", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetBackgroundLayerCount()); } },
-        { "GetForegroundLayerCount", "GetForegroundLayerCount", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetForegroundLayerCount()); } },
-        { "WriteExtraFileToTemp", "WriteExtraFileToTemp", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.WriteExtraFileToTemp (7, "x")); } },
-        { "UpdateExtraFileTabs", "UpdateExtraFileTabs", "void", "void",
-          [] (CGlobalsClient& c) { c.UpdateExtraFileTabs (juce::ValueTree(), juce::ValueTree()); return Describe(); } },
-        { "AddExtraFileTabs", "AddExtraFileTabs", "void", "void",
-          [] (CGlobalsClient& c) { c.AddExtraFileTabs (juce::ValueTree()); return Describe(); } },
-        { "GetExtraFileText", "GetExtraFileText", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetExtraFileText (juce::Uuid())); } },
-        { "RemoveExtraFileTab", "RemoveExtraFileTab", "void", "void",
-          [] (CGlobalsClient& c) { c.RemoveExtraFileTab (juce::ValueTree()); return Describe(); } },
-        { "OpenExtraFileTab", "OpenExtraFileTab", "void", "void",
-          [] (CGlobalsClient& c) { c.OpenExtraFileTab (juce::ValueTree()); return Describe(); } },
-        { "AddOutputText", "AddOutputText", "void", "void",
-          [] (CGlobalsClient& c) { c.AddOutputText ("x"); return Describe(); } },
-        { "PostOutputPaneMessage", "PostOutputPaneMessage", "void", "void",
-          [] (CGlobalsClient& c) { c.PostOutputPaneMessage ("x"); return Describe(); } },
-        { "GetOutputItemText", "GetOutputItemText", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetOutputItemText (7)); } },
-        { "FindInSource", "FindInSource", "void", "void",
-          [] (CGlobalsClient& c) { c.FindInSource(); return Describe(); } },
-        { "OnDebuggingStarting", "OnDebuggingStarting", "void", "void",
-          [] (CGlobalsClient& c) { c.OnDebuggingStarting (true); return Describe(); } },
-        { "OnDebuggingStopped", "OnDebuggingStopped", "void", "void",
-          [] (CGlobalsClient& c) { c.OnDebuggingStopped(); return Describe(); } },
-        { "IsDebugging", "IsDebugging", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDebugging()); } },
-        { "IsDebuggeeRunning", "IsDebuggeeRunning", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDebuggeeRunning()); } },
-        { "IsDebuggeeStopped", "IsDebuggeeStopped", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDebuggeeStopped()); } },
-        { "IsDebuggerActive", "IsDebugging", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDebuggerActive()); } },
-        { "SetCompilePending", "SetCompilePending", "void", "void",
-          [] (CGlobalsClient& c) { c.SetCompilePending (true); return Describe(); } },
-        { "GetSourceTabClassVariables", "GetSourceTabClassVariables", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetSourceTabClassVariables ("x")); } },
-        { "GetVariableInfo", "GetVariableInfo", "void", "void",
-          [] (CGlobalsClient& c) { c.GetVariableInfo (nullptr, true); return Describe(); } },
-        { "GetVariablesForClass", "GetVariablesForClass", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetVariablesForClass (nullptr, nullptr, true)); } },
-        { "RetrieveObjectValues", "RetrieveObjectValues", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.RetrieveObjectValues (nullptr, nullptr, true)); } },
-        { "GetNumSourceTabs", "GetNumSourceTabs", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetNumSourceTabs()); } },
-        { "GetSourceTabClassName", "GetSourceTabClassName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetSourceTabClassName (7)); } },
-        { "GetSourceTabObjectID", "GetSourceTabObjectID", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetSourceTabObjectID (7)); } },
-        { "FindSourceTab", "FindSourceTab", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.FindSourceTab ("x")); } },
-        { "GetSourceTabRefTypeID", "GetSourceTabRefTypeID", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetSourceTabRefTypeID (7)); } },
-        { "GetTestModeModuleUUID", "GetTestModeModuleUUID", "null id", "null id",
-          [] (CGlobalsClient& c) { return Describe (c.GetTestModeModuleUUID()); } },
-        { "GetThreadIDs", "GetThreadIDs", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetThreadIDs (nullptr, true)); } },
-        { "GetCallStack", "GetCallStack", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetCallStack (nullptr, nullptr)); } },
-        { "GetLocalVariables", "GetLocalVariables", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetLocalVariables (nullptr, nullptr, true)); } },
-        { "GetValueOfLocalVariable", "GetValueOfLocalVariable", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetValueOfLocalVariable (nullptr, nullptr, nullptr)); } },
-        { "SetModuleInstanceID", "SetModuleInstanceID", "void", "void",
-          [] (CGlobalsClient& c) { c.SetModuleInstanceID (nullptr); return Describe(); } },
-        { "GetSuperClassName", "GetSuperClassName", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetSuperClassName (nullptr)); } },
-        { "FillClassVariable", "FillClassVariable", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.FillClassVariable ("x", nullptr, true)); } },
-        { "GetObjectFields", "GetObjectFields", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetObjectFields (nullptr, true, 7, 7)); } },
-        { "GetArrayElements", "GetArrayElements", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetArrayElements (nullptr, 7, 7)); } },
-        { "GetLocationInfo", "GetLocationInfo", "0", "0",
-          [] (CGlobalsClient& c) { juce::String a1; juce::String a2; int a3; return Describe (c.GetLocationInfo (nullptr, a1, a2, a3, true)); } },
-        { "RestoreSourceFileBreakpoints", "RestoreSourceFileBreakpoints", "void", "void",
-          [] (CGlobalsClient& c) { c.RestoreSourceFileBreakpoints ("x", juce::ValueTree()); return Describe(); } },
-        { "SetExtraFileBreakpoints", "SetExtraFileBreakpoints", "void", "void",
-          [] (CGlobalsClient& c) { juce::ValueTree a0; c.SetExtraFileBreakpoints (a0); return Describe(); } },
-        { "HasSuperclassBesidesObject", "HasSuperclassBesidesObject", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.HasSuperclassBesidesObject (nullptr)); } },
-        { "GetClassFields", "GetClassFields", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetClassFields (nullptr)); } },
-        { "GetArrayLength", "GetArrayLength", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetArrayLength (nullptr)); } },
-        { "GetArrayElementTypeID", "GetArrayElementTypeID", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetArrayElementTypeID (nullptr)); } },
-        { "GetObjectValues", "GetObjectValues", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetObjectValues (nullptr, nullptr)); } },
-        { "GetTestModeModule", "GetTestModeModule", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetTestModeModule()); } },
-        { "RefreshThreadList", "RefreshThreadList", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.RefreshThreadList (nullptr)); } },
-        { "GetThreadList", "GetThreadList", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetThreadList()); } },
-        { "GetDebugComm", "GetDebugComm", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.GetDebugComm()); } },
-        { "RegenerateConstructorCode", "RegenerateConstructorCode", "void", "void",
-          [] (CGlobalsClient& c) { c.RegenerateConstructorCode (true); return Describe(); } },
-        { "IsInterestedInFileDrag", "IsInterestedInFileDrag", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsInterestedInFileDrag (juce::StringArray())); } },
-        { "FilesDropped", "FilesDropped", "void", "void",
-          [] (CGlobalsClient& c) { c.FilesDropped (juce::StringArray(), 7, 7); return Describe(); } },
-        { "GetMainWindowState", "GetMainWindowState", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetMainWindowState()); } },
-        { "StartBackgroundBuild", "StartBackgroundBuild", "void", "void",
-          [] (CGlobalsClient& c) { c.StartBackgroundBuild (true); return Describe(); } },
-        { "GetMainSourceClassSignature", "GetMainSourceClassSignature", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetMainSourceClassSignature()); } },
-        { "IsDebuggerLaunched", "IsDebuggerLaunched", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsDebuggerLaunched()); } },
-        { "IsAutoCompleteListVisible", "IsAutoCompleteListVisible", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsAutoCompleteListVisible()); } },
-        { "SaveBrowseInfoToTree", "SaveBrowseInfoToTree", "void", "void",
-          [] (CGlobalsClient& c) { juce::ValueTree a0; c.SaveBrowseInfoToTree (a0); return Describe(); } },
-        { "LoadBrowseInfoFromTree", "LoadBrowseInfoFromTree", "void", "void",
-          [] (CGlobalsClient& c) { c.LoadBrowseInfoFromTree (juce::ValueTree()); return Describe(); } },
-        { "AdjustSourceUpdateLock", "AdjustSourceUpdateLock", "void", "void",
-          [] (CGlobalsClient& c) { c.AdjustSourceUpdateLock (true, "x"); return Describe(); } },
-        { "IsSourceUpdateLocked", "IsSourceUpdateLocked", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsSourceUpdateLocked()); } },
-        { "CountControlsWithPendingCode", "CountControlsWithPendingCode", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.CountControlsWithPendingCode()); } },
-        { "EndCodeUpdateBatch", "EndCodeUpdateBatch", "void", "void",
-          [] (CGlobalsClient& c) { c.EndCodeUpdateBatch ("x"); return Describe(); } },
-        { "GetSourceUpdateLockCount", "GetSourceUpdateLockCount", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetSourceUpdateLockCount()); } },
-        { "ShowSaveControlSetDialog", "ShowSaveControlSetDialog", "void", "void",
-          [] (CGlobalsClient& c) { c.ShowSaveControlSetDialog (nullptr); return Describe(); } },
-        { "RenameControlSet", "RenameControlSet", "void", "void",
-          [] (CGlobalsClient& c) { c.RenameControlSet (juce::Uuid(), "x"); return Describe(); } },
-        { "HideSearchBar", "HideSearchBar", "void", "void",
-          [] (CGlobalsClient& c) { c.HideSearchBar (true); return Describe(); } },
-        { "GetSearchText", "GetSearchText", "\"\"", "\"\"",
-          [] (CGlobalsClient& c) { return Describe (c.GetSearchText()); } },
-        { "IsSearchBarVisible", "IsSearchBarVisible", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsSearchBarVisible()); } },
-        { "RequestFullCodeRegeneration", "RequestFullCodeRegeneration", "void", "void",
-          [] (CGlobalsClient& c) { c.RequestFullCodeRegeneration (true); return Describe(); } },
-        { "IsFullCodeRegenerationRequested", "IsFullCodeRegenerationRequested", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsFullCodeRegenerationRequested()); } },
-        { "IsControlSelected", "IsControlSelected", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsControlSelected (nullptr)); } },
-        { "AddNewControl", "AddNewControl", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.AddNewControl (7, juce::Point<int> (3, 4), true, juce::ValueTree(), true, true, true)); } },
-        { "AddControlAt", "AddControlAt", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.AddControlAt (7, 7, 7, true)); } },
-        { "AddControlAtDefaultPosition", "AddControlAtDefaultPosition", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.AddControlAtDefaultPosition (7, true)); } },
-        { "SetPropertyPanelUpdating", "SetPropertyPanelUpdating", "void", "void",
-          [] (CGlobalsClient& c) { c.SetPropertyPanelUpdating (true); return Describe(); } },
-        { "SetAutoUpdateExternalSource", "SetAutoUpdateExternalSource", "void", "void",
-          [] (CGlobalsClient& c) { c.SetAutoUpdateExternalSource (true); return Describe(); } },
-        { "GetAutoUpdateExternalSource", "GetAutoUpdateExternalSource", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.GetAutoUpdateExternalSource()); } },
-        { "GetTempo", "GetTempo", "120", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetTempo()); } },
-        { "IsLoadingProject", "IsLoadingProject", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsLoadingProject()); } },
-        { "ReloadUserSkin", "ReloadUserSkin", "void", "void",
-          [] (CGlobalsClient& c) { c.ReloadUserSkin (juce::Uuid(), "x"); return Describe(); } },
-        { "DetachSkinFromControls", "DetachSkinFromControls", "void", "void",
-          [] (CGlobalsClient& c) { c.DetachSkinFromControls ("x"); return Describe(); } },
-        { "ReloadUserSkins", "ReloadUserSkins", "void", "void",
-          [] (CGlobalsClient& c) { c.ReloadUserSkins(); return Describe(); } },
-        { "GetSkinThumbnailById", "GetSkinThumbnailById", "null image", "null image",
-          [] (CGlobalsClient& c) { return Describe (c.GetSkinThumbnailById (juce::Uuid())); } },
-        { "DeselectAll", "DeselectAll", "void", "void",
-          [] (CGlobalsClient& c) { c.DeselectAll(); return Describe(); } },
-        { "DuplicateControls", "DuplicateControls", "null", "null",
-          [] (CGlobalsClient& c) { juce::Array<CEditableControl*> a3; return Describe (c.DuplicateControls (nullptr, 7, 7, a3, true)); } },
-        { "DuplicateSelection", "DuplicateSelection", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.DuplicateSelection (nullptr, true)); } },
-        { "DuplicateSelectionAt", "DuplicateSelectionAt", "null", "null",
-          [] (CGlobalsClient& c) { return Describe (c.DuplicateSelectionAt (nullptr, 7, 7, true)); } },
-        { "LinkSelectedControls", "LinkSelectedControls", "void", "void",
-          [] (CGlobalsClient& c) { c.LinkSelectedControls (true); return Describe(); } },
-        { "NotifySelectedControlToFront", "NotifySelectedControlToFront", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifySelectedControlToFront(); return Describe(); } },
-        { "NotifySelectedControlForward", "NotifySelectedControlForward", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifySelectedControlForward(); return Describe(); } },
-        { "NotifySelectedControlToBack", "NotifySelectedControlToBack", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifySelectedControlToBack(); return Describe(); } },
-        { "NotifySelectedControlBackward", "NotifySelectedControlBackward", "void", "void",
-          [] (CGlobalsClient& c) { c.NotifySelectedControlBackward(); return Describe(); } },
-        { "GetNumExtraJavaFiles", "GetNumExtraJavaFiles", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetNumExtraJavaFiles()); } },
-        { "GetNumExtraJarFiles", "GetNumExtraJarFiles", "0", "0",
-          [] (CGlobalsClient& c) { return Describe (c.GetNumExtraJarFiles()); } },
-        { "IsSourceCompiledWithDebugInfo", "IsSourceCompiledWithDebugInfo", "false", "false",
-          [] (CGlobalsClient& c) { return Describe (c.IsSourceCompiledWithDebugInfo()); } },
+#include "GlobalsClientCalls.inc"
     };
+
+    const TGlobalsServiceRow* FindRow (const juce::String& name)
+    {
+        for (auto& row : globalsServiceRows)
+            if (name == row.name)
+                return &row;
+        return nullptr;
+    }
 }
 
-TEST (GlobalsClient, WithoutServerEveryOperationAnswersItsDefaultAndReachesNothing)
+TEST (GlobalsClient, WithoutServerEveryOperationAnswersTheEmptyValueOfItsRow)
 {
     juce::ScopedJuceInitialiser_GUI framework; // fonts need the framework's caches
     CGlobalsClient client (nullptr);
 
-    for (auto& c : forwardingCases)
-        EXPECT_EQ (c.call (client), juce::String (c.withoutServer)) << c.operation;
+    for (auto& c : clientCalls)
+        EXPECT_EQ (c.call (client), c.rowEmptyValue (client)) << c.operation;
 }
 
-TEST (GlobalsClient, EveryOperationReachesTheServerOperationOfItsName)
+// The values the forwarding rule names, held against the table's rows: a row
+// that loses its exception fails here, not in a caller.
+TEST (GlobalsClient, TheTableKeepsTheForwardingRulesExceptions)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    CGlobalsClient client (nullptr);
+
+    const std::map<juce::String, juce::String> expected
+    {
+        { "GetIndentString", "\"\t\"" },          { "GetIndentForLevel", "\"\t\"" },
+        { "FindSourceLineWithId", "-1" },         { "GetZOrderIndex", "-1" },
+        { "GetCodeEditorTabSize", "3" },          { "GetDesignZoom", "1" },
+        { "GetMinDesignZoom", "1" },              { "GetMaxDesignZoom", "1" },
+        { "GetTempo", "120" },                    { "GetSelectedControlId", "null id" },
+        { "GetTestModeModuleUUID", "null id" },   { "GetCodeEditorFont", "default font" },
+        { "GetModule", "null" },                  { "CanEditModule", "false" },
+        { "GetNumSelectedControls", "0" },        { "GetModuleClassName", "\"\"" },
+        { "GetRecentFiles", "0 items" },          { "GetSkinThumbnailById", "null image" },
+        { "GetAutoUpdateExternalJarFiles", "true" },
+        { "GetTempFolder", Describe (PlatformFolders::GetTemporaryFolder().getFullPathName()) },
+        { "GetProjectsFolder", Describe (PlatformFolders::GetDocumentsFolder().getFullPathName()) },
+    };
+
+    int checked = 0;
+    for (auto& c : clientCalls)
+        if (auto it = expected.find (c.operation); it != expected.end())
+        {
+            EXPECT_EQ (c.call (client), it->second) << c.operation;
+            ++checked;
+        }
+    EXPECT_EQ (checked, (int) expected.size()) << "an operation named here is no longer in the table";
+}
+
+TEST (GlobalsClient, EveryOperationReachesTheServerOperationItsRowNames)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     CEmptyGlobalsServer server;
     CGlobalsClient client (&server);
 
-    // IsDebuggerActive is answered by the server base from IsDebugging.
-    for (auto& c : forwardingCases)
+    for (auto& c : clientCalls)
     {
         server.calls.clear();
-        EXPECT_EQ (c.call (client), juce::String (c.fromEmptyServer)) << c.operation;
-        EXPECT_EQ (server.calls.joinIntoString (","), juce::String (c.serverOperation)) << c.operation;
+        c.call (client);
+
+        const juce::String target (c.serverOperation);
+        if (target.isEmpty())
+        {
+            EXPECT_TRUE (server.calls.isEmpty()) << c.operation << " reached " << server.calls[0];
+            continue;
+        }
+
+        // A base-class body answers from other operations (IsDebuggerActive from IsDebugging).
+        auto* targetRow = FindRow (target);
+        ASSERT_NE (targetRow, nullptr) << c.operation;
+        if (juce::String (targetRow->serve) == "base")
+            continue;
+
+        ASSERT_FALSE (server.calls.isEmpty()) << c.operation << " reached nothing";
+        EXPECT_EQ (server.calls[0], target) << c.operation;
     }
+}
+
+// The operations whose subsystem has not landed: each answers its empty value
+// through the generated default until its issue turns the row into a body or
+// a route. The list is printed so that an issue's closing note can name the
+// rows it served.
+TEST (GlobalsServicesTable, ListsTheOperationsWaitingForTheirSubsystem)
+{
+    std::map<juce::String, juce::StringArray> bySubsystem;
+    int total = 0;
+    for (auto& row : globalsServiceRows)
+        if (juce::String (row.serve) == "pending")
+        {
+            EXPECT_STRNE (row.label, "") << row.name << " waits without naming its subsystem";
+            bySubsystem[row.label].add (row.name);
+            ++total;
+        }
+
+    std::cout << total << " services-interface operations wait for their subsystem:\n";
+    for (auto& [subsystem, names] : bySubsystem)
+        std::cout << "  " << subsystem << " (" << names.size() << "): " << names.joinIntoString (", ") << "\n";
 }

@@ -52,6 +52,7 @@ namespace
         juce::String GetIndentString() override { return "  "; }
         juce::String GetIndentForLevel (int level) override { return juce::String::repeatedString ("  ", level); }
         juce::String GetTempFolder() override { return "/work/temp"; }
+        bool GetAutoUpdateExternalJarFiles() override { return false; }
     };
 
     // A component that answers its own indentation unit.

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include <cstdlib>
 
@@ -33,43 +34,15 @@ namespace
     }
 }
 
-TEST (ProgramFolders, LayoutFollowsTheDataRootDocumentsAndTemporaryFolders)
+TEST (ProgramFolders, TheServicesFoldersAreTheProgramFolders)
 {
     CommonDataRoot common;
     CMainInterface controller;
-    auto program = common.root.getChildFile ("Ombrix Trellane");
-    auto documents = PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Trellane");
-    documents.deleteRecursively();
-
-    struct Case { juce::String actual; juce::File expected; };
-    const Case cases[] = {
-        { controller.GetProgramDataFolder(), program },
-        { controller.GetHelpFolder(), program.getChildFile ("help") },
-        { controller.GetFactoryResourcesFolder(), program.getChildFile ("resources") },
-        { controller.GetFactoryKnobsFolder(), program.getChildFile ("resources/knobs") },
-        { controller.GetFactoryJacksFolder(), program.getChildFile ("resources/jacks") },
-        { controller.GetFactoryButtonsFolder(), program.getChildFile ("resources/buttons") },
-        { controller.GetFactoryLabelsFolder(), program.getChildFile ("resources/buttons/labels") },
-        { controller.GetFactorySlidersFolder(), program.getChildFile ("resources/sliders") },
-        { controller.GetFactoryVuMetersFolder(), program.getChildFile ("resources/vumeters") },
-        { controller.GetFactoryDigitalReadoutFolder(), program.getChildFile ("resources/digital-readout") },
-        { controller.GetFactorySwitchesFolder(), program.getChildFile ("resources/switches") },
-        { controller.GetFactoryLedFolder(), program.getChildFile ("resources/led") },
-        { controller.GetFactoryTemplatesFolder(), program.getChildFile ("resources/templates") },
-        { controller.GetFactoryScrewsFolder(), program.getChildFile ("resources/screws") },
-        { controller.GetUserWorkFolder(), documents },
-        { controller.GetControlSetsFolder(), documents.getChildFile ("control sets") },
-        { controller.GetSkinsFolder(), documents.getChildFile ("resources/skins") },
-        { controller.GetUserOverlaysFolder(), documents.getChildFile ("resources/overlays") },
-        { controller.GetTempFolder(), PlatformFolders::GetTemporaryFolder().getChildFile ("OmbrixTrellane") },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (c.actual, c.expected.getFullPathName());
-
-    EXPECT_TRUE (documents.isDirectory()) << "the work folder is made on demand";
-    EXPECT_TRUE (juce::File (controller.GetTempFolder()).isDirectory());
-    EXPECT_FALSE (program.exists()) << "built-in folders are never created";
-    EXPECT_FALSE (juce::File (controller.GetControlSetsFolder()).exists());
+    EXPECT_EQ (controller.GetHelpFolder(), ProgramFolders::GetHelpFolder());
+    EXPECT_EQ (controller.GetControlSetsFolder(), ProgramFolders::GetControlSetsFolder());
+    EXPECT_EQ (controller.GetSkinsFolder(), ProgramFolders::GetSkinsFolder());
+    EXPECT_EQ (controller.GetTempFolder(), ProgramFolders::GetTempFolder());
+    EXPECT_TRUE (controller.GetHelpFolder().startsWith (common.root.getFullPathName()));
 }
 
 TEST (TemporaryFiles, CleaningRemovesOnlyImagesAndModulesAWeekOld)
@@ -191,7 +164,7 @@ TEST (Overlays, IdsPersistBetweenRunsAndBuiltInOverlaysWin)
     OverlayIdsPath().deleteFile();
     auto labels = common.Resources().getChildFile ("buttons/labels");
     CMainInterface probe;
-    juce::File userOverlays (probe.GetUserOverlaysFolder());
+    juce::File userOverlays (ProgramFolders::GetUserOverlaysFolder());
     userOverlays.deleteRecursively();
 
     WriteImage (labels.getChildFile ("Play.svg"));
