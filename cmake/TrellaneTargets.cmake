@@ -23,7 +23,9 @@ endfunction()
 # One test program per folder of tests/ (not its sub-folders, which have
 # programs of their own); every TEST in it becomes a CTest test.
 # LABELS "display" marks programs that need an X display (the test command
-# runs CTest under Xvfb).
+# runs CTest under Xvfb); such a program refuses to run without one. Every
+# test also carries its program's name as a label, so that a run can pick
+# programs (ctest -L).
 function(trellane_test name)
   # SERIAL: the tests check keyboard focus, which a window of a test running
   # beside them on the same display would take away.
@@ -35,6 +37,9 @@ function(trellane_test name)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  if("display" IN_LIST ARG_LABELS)
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/support/DisplayRequired.cpp")
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
@@ -44,6 +49,7 @@ function(trellane_test name)
   if(NOT labels)
     set(labels "headless")
   endif()
+  list(APPEND labels ${name})
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
