@@ -48,6 +48,12 @@ function(trellane_native_library name outdir)
     "${TRELLANE_GENERATED_DIR}/OmbrixCommonExports.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${TRELLANE_GENERATED_DIR}" ${TRELLANE_JNI_INCLUDES})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  if(TRELLANE_ASAN)
+    # The library's classes are hidden, so their type information is its
+    # own; the vptr check would take every call across the callback
+    # interface for a call on a foreign type.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
