@@ -5,11 +5,13 @@
 #include "app/shell/TTestModeState.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "runtime/engine/JavaEngine.h"
+#include <atomic>
 
 class TimeStampLogger;
 class ResourceManager;
-class JavaEngine;
 class CMainMenuBarModel;
+class CDesignerSettings;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, folders, resources, settings file routines, test-mode
@@ -21,7 +23,8 @@ class CMainInterface : public juce::Component,
                        public CPaneManager::Listener,
                        public juce::ApplicationCommandTarget,
                        public juce::ActionListener,
-                       public juce::ActionBroadcaster
+                       public juce::ActionBroadcaster,
+                       public JavaEngine::JavaEngineListener
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -86,6 +89,16 @@ public:
     // Whether the client end of the pipe to the designer is open.
     bool IsPipeToDesignerOpen() const;
 
+    // Reports a failed start of the Java engine by its status code: one log
+    // line now, and one warning (a yes/no question for a wrong library
+    // version) kept for ReportStartupProblems, which shows it above the
+    // window. Codes without a report, 0 among them, do nothing.
+    void ReportJavaEngineFailure (int status);
+
+    // One log line of the Java engine, from any thread: passed on to the
+    // designer while log forwarding is on.
+    void JavaLogMessage (const juce::String& line) override;
+
     //==============================================================================
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
@@ -104,10 +117,11 @@ public:
     };
     const TRoadFlags& GetRoadFlags() const noexcept { return road; }
     void SetTestModePhaseForTest (int phase) noexcept { testModePhase = phase; }
+    void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { road = flags; }
     // Web log-in flags of the test client's menus and messages.
     bool IsLoginAsked() const noexcept { return bLoginAsked; }
     bool IsRefreshAfterDownloadsPending() const noexcept { return bRefreshAfterDownloads; }
-    bool IsLogForwardingOn() const noexcept { return bLogForwarding; }
+    bool IsLogForwardingOn() const noexcept { return bLogForwarding.load(); }
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
@@ -130,6 +144,16 @@ public:
     // auto-complete is on, the temporary folder's cleaning and the built-in
     // resources (overlays and screw heads).
     void StartDesigner();
+
+    // Tells the user of start-up problems (an engine that did not start, a
+    // configuration folder that cannot be written) in alerts above the given
+    // window; called by the main window once it is shown. Each is told once.
+    void ReportStartupProblems (juce::Component* window);
+
+    // Whether a line of the translation file may be handed to the framework's
+    // reader: blank, "language:", "countries:", or a quoted text, "=" and a
+    // quoted text.
+    static bool IsReadableTranslationLine (const juce::String& line);
 
     // The window whose state "main window state" keeps; not owned.
     void SetMainWindow (juce::ResizableWindow* window) { mainWindow = window; }
@@ -156,6 +180,11 @@ public:
     // is logged and moved aside to "<name>.unreadable" so that it is never
     // overwritten; when it cannot be moved, the returned object never saves.
     static std::unique_ptr<juce::PropertiesFile> OpenSettingsFile (const juce::PropertiesFile::Options& options);
+
+    // The process's settings file, for the main window to keep: the object
+    // that IsAutoCompleteEnabled already read when it is the same file, so
+    // that a start reads the file once.
+    std::unique_ptr<juce::PropertiesFile> OpenProcessSettingsFile (const juce::PropertiesFile::Options& options);
 
     void SaveToPropertiesFile (juce::PropertiesFile& file);
     void LoadFromPropertiesFile (juce::PropertiesFile& file);
@@ -223,6 +252,10 @@ public:
 
     //==============================================================================
     // Debugger port and temporary files
+    // Picks the JDWP port once and hands it to the engine's settings, and
+    // registers this controller for the engine's log lines. In the designer an
+    // engine that already exists is replaced by a new one; the JVM itself
+    // stays, so the new engine joins it and its agent settings take no effect.
     void AssignDebuggerPort();
     int GetDebuggerPort() override { return debuggerPort; }
     // The first port from start upward (10000 tried) on which a listener can
@@ -613,7 +646,7 @@ private:
     // The log with its banner, the debugger port and the temporary folder's cleaning.
     void StartLogAndDebuggerPort();
     void StartJavaEngine();
-    void ReportJavaEngineFailure();
+    void CheckConfigFolder();
     void LoadTranslations();
     void CreatePanes();
     void ShutDown();
@@ -622,9 +655,6 @@ private:
     // Lowers the count of live controllers; the new count.
     static int ReleaseControllerCount();
 
-    void ReadRecentFiles (juce::PropertiesFile& file);
-    void WriteRecentFiles (juce::PropertiesFile& file) const;
-    static bool DefaultUseOpenGL();
 
     ProcessRole role;
     juce::String commandLine;
@@ -660,9 +690,7 @@ private:
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;
 
-    // Audio device state as read at start-up, preferred to a fresh capture.
     juce::AudioDeviceManager audioDeviceManager;
-    std::unique_ptr<juce::XmlElement> keptAudioState;
 
     // Resources
     std::unique_ptr<juce::PropertiesFile> overlayIdsFile;
@@ -679,6 +707,10 @@ private:
     juce::String pipeName;
     std::unique_ptr<juce::NamedPipe> pipeToDesigner;
     JavaEngine* javaEngine = nullptr;
+    // The designer look and feel, also the framework's default while it lives.
+    std::unique_ptr<CTrellaneLookAndFeel> lookAndFeel;
+    int pendingEngineReport = 0;
+    juce::String pendingEngineTitle, pendingEngineMessage, configFolderProblem;
     bool bCountsRackRecord = false;
 
     // Panes: the content that later fills them comes from their own classes.
@@ -689,7 +721,8 @@ private:
     TRoadFlags road;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
-    bool bLogForwarding = false;
+    // Read by the engine's log lines on any thread.
+    std::atomic<bool> bLogForwarding { false };
 
     // Services state
     juce::UndoManager undoManager;
@@ -715,6 +748,9 @@ private:
     int polyphony = 8;
     TTestModeState testModeState;
     TTestModeState profilingTestModeState;
+
+    // The settings file's keys, written and read through one table.
+    std::unique_ptr<CDesignerSettings> settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainInterface)
 };

@@ -25,6 +25,22 @@ void CMainInterface::SendPipeCode (int code, const juce::String& typeName)
     SendMessageToPeer (message);
 }
 
+void CMainInterface::JavaLogMessage (const juce::String& line)
+{
+    if (! bLogForwarding.load())
+        return;
+
+    // A test client passes the line on to the designer; the designer shows
+    // it in the output pane's log once that pane exists.
+    if (IsAnyClient())
+    {
+        juce::ValueTree message ("logMsg");
+        message.setProperty ("commandName", 11, nullptr);
+        message.setProperty ("log message", line, nullptr);
+        SendMessageToPeer (message);
+    }
+}
+
 void CMainInterface::BringMainWindowToFront()
 {
     if (mainWindow != nullptr)

@@ -237,7 +237,7 @@ void CMainInterface::AddOutputText (const juce::String&) {}
 void CMainInterface::PostOutputPaneMessage (const juce::String&) {}
 juce::String CMainInterface::GetOutputItemText (int) { return {}; }
 void CMainInterface::FindInSource() {}
-CTrellaneLookAndFeel* CMainInterface::GetDesignerLookAndFeel() { return nullptr; }
+CTrellaneLookAndFeel* CMainInterface::GetDesignerLookAndFeel() { return lookAndFeel.get(); }
 void CMainInterface::OnDebuggingStarting (bool) {}
 void CMainInterface::OnDebuggingStopped() {}
 void CMainInterface::StopDebugging() { sendActionMessage ("stop debugging"); }

@@ -6,14 +6,18 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
 #include "app/services/ProcessFlags.h"
+#include "platform/PlatformFolders.h"
+#include <iostream>
 #include "runtime/controls/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 
 namespace
 {
     const char* const pipeBaseName = "ombrix trellane debugger pipe";
+    const char* const productFolderName = "Ombrix Trellane";
 
     // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
     struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
@@ -129,7 +133,11 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The rack record, cabinet manager, sound manager and preset
     // manager come with the rack; until then the controller has none.
 
-    // SVG cache and look and feel come with their classes; translations now.
+    // The SVG cache comes with its class. The designer look and feel serves
+    // every window and menu of the process, then the translations.
+    lookAndFeel = std::make_unique<CTrellaneLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    setLookAndFeel (lookAndFeel.get());
     LoadTranslations();
 
     // Skin resource folders of the designer.
@@ -161,14 +169,16 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     paneManager->AddListener (this);
     paneManager->UpdateLayout();
 
-    // The engine's failure alert, once the window stands.
-    ReportJavaEngineFailure();
+    // The engine's failure is logged now; its alert waits for the window.
+    if (javaEngine != nullptr && ! javaEngine->initialized)
+        ReportJavaEngineFailure (javaEngine->errorCode);
     designerProgramProcess = true;
 }
 
 void CMainInterface::StartLogAndDebuggerPort()
 {
     // Log and banner.
+    CheckConfigFolder();
     OpenLog();
     LogLine (juce::String ("Trellane version : ") + versionText);
     LogSystemInformation();
@@ -187,7 +197,8 @@ void CMainInterface::StartLogAndDebuggerPort()
 
 void CMainInterface::StartJavaEngine()
 {
-    jvmDebugAgentEnabled = debuggerPort > 0;
+    // The debugger settings are AssignDebuggerPort's alone: set only when a
+    // port was assigned above.
     javaEngine = JavaEngine::GetInstance();
     // The JVM has just put its own handlers on the termination signals.
     InstallTerminationHandlers();
@@ -198,11 +209,8 @@ void CMainInterface::StartJavaEngine()
              + ", Error Code = " + juce::String (status));
 }
 
-void CMainInterface::ReportJavaEngineFailure()
+void CMainInterface::ReportJavaEngineFailure (int status)
 {
-    if (javaEngine == nullptr || javaEngine->initialized)
-        return;
-
     struct Report { int status; const char* logLine; const char* title; const char* message; };
     static const Report reports[] = {
         { 1, "Java Engine initialization failed, JVM_OPEN_FAILED", "Module Host Failed To Open",
@@ -217,36 +225,139 @@ void CMainInterface::ReportJavaEngineFailure()
 
     for (const auto& report : reports)
     {
-        if (report.status != (int) javaEngine->errorCode)
+        if (report.status != status)
             continue;
 
         LogLine (report.logLine);
-
-        if (report.status == 6)
-        {
-            // A question; on yes the library page of the web service opens.
-            juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::WarningIcon, report.title, report.message,
-                                                   juce::translate ("yes"), juce::translate ("no"), {}, nullptr,
-                                                   juce::ModalCallbackFunction::create ([] (int result)
-                                                   {
-                                                       if (result == 1)
-                                                           juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
-                                                   }));
-        }
-        else
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, report.title,
-                                                    report.message, juce::translate ("OK"));
-        }
+        pendingEngineReport = report.status;
+        pendingEngineTitle = report.title;
+        pendingEngineMessage = report.message;
         return;
     }
+}
+
+void CMainInterface::ReportStartupProblems (juce::Component* window)
+{
+    if (configFolderProblem.isNotEmpty())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Settings Cannot Be Kept",
+                                                configFolderProblem, juce::translate ("OK"), window);
+        configFolderProblem.clear();
+    }
+
+    if (pendingEngineReport == 0)
+        return;
+
+    const auto status = std::exchange (pendingEngineReport, 0);
+    if (status == 6)
+    {
+        // A yes/no question (two buttons, no cancel); on yes the library
+        // page of the web service opens.
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle, pendingEngineMessage,
+                                            juce::translate ("yes"), juce::translate ("no"), window,
+                                            juce::ModalCallbackFunction::create ([] (int result)
+                                            {
+                                                if (result == 1)
+                                                    juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                            }));
+    }
+    else
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle,
+                                                pendingEngineMessage, juce::translate ("OK"), window);
+    }
+}
+
+void CMainInterface::CheckConfigFolder()
+{
+    // Settings and the log live here; a run that cannot write them would
+    // otherwise lose both without a word. Said once, on the standard error
+    // stream at once and in an alert when the window stands.
+    auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (productFolderName);
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    if (folder.isDirectory() && folder.hasWriteAccess())
+        return;
+
+    configFolderProblem = "Trellane cannot write to its configuration folder " + folder.getFullPathName()
+                          + ". The settings and the log of this run will not be kept.";
+    std::cerr << configFolderProblem << std::endl;
+}
+
+bool CMainInterface::IsReadableTranslationLine (const juce::String& line)
+{
+    // The translation form is a quoted text, "=", and a quoted text; a quote
+    // is escaped with a backslash. The framework's reader trusts each quote it
+    // looks for to be there, and reads past the line's end when one is not.
+    auto t = line.trim();
+    if (t.isEmpty() || t.startsWithIgnoreCase ("language:") || t.startsWithIgnoreCase ("countries:"))
+        return true;
+    if (! t.startsWithChar ('"'))
+        return false;
+
+    auto closingQuote = [&t] (int start)
+    {
+        juce::juce_wchar last = 0;
+        for (int i = start; i < t.length(); ++i)
+        {
+            auto c = t[i];
+            if (c == '"' && last != '\\')
+                return i;
+            last = c;
+        }
+        return -1;
+    };
+
+    const int keyEnd = closingQuote (1);
+    if (keyEnd < 0)
+        return false;
+
+    auto rest = t.substring (keyEnd + 1).trimStart();
+    if (! rest.startsWithChar ('='))
+        return false;
+    rest = rest.substring (1).trimStart();
+    if (! rest.startsWithChar ('"'))
+        return false;
+
+    const int valueStart = t.length() - rest.length();
+    return closingQuote (valueStart + 1) > valueStart;
 }
 
 void CMainInterface::LoadTranslations()
 {
     auto file = juce::File (GetProgramDataFolder()).getChildFile ("english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (text, true));
+
+    // Only lines of the translation form reach the framework; each other line
+    // is named in the log (the first few of them, and how many there were).
+    juce::StringArray lines;
+    lines.addLines (text);
+    juce::StringArray readable;
+    int unreadable = 0;
+    constexpr int linesNamed = 10;
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        if (IsReadableTranslationLine (lines[i]))
+        {
+            readable.add (lines[i]);
+            continue;
+        }
+
+        if (++unreadable <= linesNamed)
+            LogLine ("Translation file " + file.getFullPathName() + ", line " + juce::String (i + 1)
+                     + " could not be read: " + lines[i].substring (0, 80).quoted());
+    }
+
+    if (unreadable > linesNamed)
+        LogLine ("Translation file " + file.getFullPathName() + ": " + juce::String (unreadable)
+                 + " lines could not be read");
+
+    auto* mappings = new juce::LocalisedStrings (readable.joinIntoString ("\n"), true);
+    if (file.existsAsFile() && mappings->getMappings().size() == 0)
+        LogLine ("Translation file " + file.getFullPathName() + " holds no translations; texts show their keys");
+    juce::LocalisedStrings::setCurrentMappings (mappings);
 }
 
 void CMainInterface::CreatePanes()
@@ -366,8 +477,11 @@ void CMainInterface::PaneDocked (CBasePane* pane)
 //==============================================================================
 void CMainInterface::ShutDown()
 {
-    // Threads first: nothing may log once the logger is gone. The pipe end
-    // closes (its reader comes with the channel), the web client stops.
+    // Threads first: nothing may log once the logger is gone. The engine's
+    // log lines stop reaching this controller (once this returns, none is
+    // being handed to it), the pipe end closes (its reader comes with the
+    // channel), the web client stops.
+    JavaEngine::RemoveListener (this);
     pipeToDesigner.reset();
 
     if (bStarted)
@@ -400,6 +514,16 @@ void CMainInterface::ShutDown()
     javaEngine = nullptr;
 
     DeleteFilesOnExit();
+
+    // The look and feel goes once nothing uses it: the framework's default
+    // falls back to its own, and the children hear of the change.
+    if (lookAndFeel != nullptr)
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+        lookAndFeel.reset();
+    }
 
     // The web client's worker may still report; it is released while the log
     // still exists.

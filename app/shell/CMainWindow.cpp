@@ -1,10 +1,71 @@
 #include "app/shell/CMainWindow.h"
+#include "app/shell/CDesignerSettings.h"
+#include "app/shell/TerminationSignals.h"
 #include "app/services/TimeStampLogger.h"
-#include "platform/PlatformFolders.h"
 
 namespace
 {
-    const char* const windowStateKey = "main window state";
+    const char* const windowStateKey = CDesignerSettings::mainWindowStateKey;
+
+    // A whole number as the framework writes it into a window state, within
+    // the range of an int.
+    bool ReadInt (const juce::String& token, int& value)
+    {
+        auto digits = token.startsWithChar ('-') ? token.substring (1) : token;
+        if (digits.isEmpty() || digits.length() > 10 || ! digits.containsOnly ("0123456789"))
+            return false;
+        auto wide = token.getLargeIntValue();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+            return false;
+        value = (int) wide;
+        return true;
+    }
+}
+
+juce::String CMainWindow::LimitWindowState (const juce::String& state, juce::Rectangle<int> screens)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (state, false);
+    tokens.removeEmptyStrings();
+
+    const bool fullScreen = tokens[0] == "fs";
+    const int first = fullScreen ? 1 : 0;
+    const int count = tokens.size() - first;
+    if ((count != 4 && count != 9) || (count == 9 && tokens[first + 4] != "frame") || screens.isEmpty())
+        return {};
+
+    int x = 0, y = 0, width = 0, height = 0;
+    if (! ReadInt (tokens[first], x) || ! ReadInt (tokens[first + 1], y)
+        || ! ReadInt (tokens[first + 2], width) || ! ReadInt (tokens[first + 3], height)
+        || width <= 0 || height <= 0)
+        return {};
+
+    // A window larger than all screens together gives the framework an image
+    // it cannot allocate; the window keeps to the screens' area.
+    width = juce::jmin (width, screens.getWidth());
+    height = juce::jmin (height, screens.getHeight());
+    x = (int) juce::jlimit ((juce::int64) screens.getX(), (juce::int64) screens.getRight() - width, (juce::int64) x);
+    y = (int) juce::jlimit ((juce::int64) screens.getY(), (juce::int64) screens.getBottom() - height, (juce::int64) y);
+
+    juce::String result;
+    if (fullScreen)
+        result << "fs ";
+    result << x << ' ' << y << ' ' << width << ' ' << height;
+
+    if (count == 9)
+    {
+        // The window manager's frame: a few pixels, never more than a screen.
+        result << " frame";
+        for (int i = first + 5; i < first + 9; ++i)
+        {
+            int side = 0;
+            if (! ReadInt (tokens[i], side) || side < 0 || side > screens.getHeight())
+                return {};
+            result << ' ' << side;
+        }
+    }
+
+    return result;
 }
 
 CMainWindow::CMainWindow (const juce::String& title, const juce::String& commandLine, const juce::StringArray& arguments)
@@ -42,13 +103,24 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     auto minimum = ComputeMinimumSize();
     setResizeLimits (minimum.getWidth(), minimum.getHeight(), 999999, 999999);
 
+    // From here on the window holds settings worth saving: a termination
+    // request waits for the message loop, which quits in order.
+    QueueTerminationRequests();
+
     auto options = CMainInterface::MakeBaseFileOptions();
     mainInterface.MakeSettingsOptions (options);
-    settingsFile = CMainInterface::OpenSettingsFile (options);
+    settingsFile = mainInterface.OpenProcessSettingsFile (options);
 
     auto state = settingsFile->getValue (windowStateKey);
-    if (state.isNotEmpty() && ! restoreWindowStateFromString (state))
-        LogLine ("main window state could not be restored, keeping the default placement");
+    if (state.isNotEmpty())
+    {
+        auto screens = juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds();
+        auto limited = LimitWindowState (state, screens);
+        if (limited.isEmpty() || ! restoreWindowStateFromString (limited))
+            LogLine ("main window state <" + state + "> could not be restored, keeping the default placement");
+        else if (limited != state.trim())
+            LogLine ("main window state <" + state + "> limited to the screens: <" + limited + ">");
+    }
 
     mainInterface.LoadFromPropertiesFile (*settingsFile);
 
@@ -59,12 +131,16 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     {
         auto designerOptions = options;
         designerOptions.applicationName = "Ombrix Trellane";
-        juce::PropertiesFile designerFile (PlatformFolders::GetPropertiesFileFor (designerOptions), designerOptions);
-        mainInterface.LoadLoginInfo (designerFile);
+        auto designerFile = CDesignerSettings::OpenForeignFile (designerOptions);
+        mainInterface.LoadLoginInfo (*designerFile);
     }
 
     menuModel->RebuildDesignerMenus();
     mainInterface.OpenProjectFromCommandLine (commandLine);
+
+    // Start-up problems are told once the window stands, so that their
+    // alerts open above it rather than under it.
+    mainInterface.ReportStartupProblems (this);
 }
 
 CMainWindow::~CMainWindow()

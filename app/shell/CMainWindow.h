@@ -20,6 +20,12 @@ public:
     CMainMenuBarModel* GetMenuBarModel() { return menuModel.get(); }
     void SetApplication (juce::JUCEApplication* app);
 
+    // A stored window state limited to the screens' area: the size to the
+    // area's, the position so that the window lies on it. Empty for a state
+    // that is no window placement (missing numbers, sizes of 0 or less,
+    // numbers beyond an int), which keeps the default placement.
+    static juce::String LimitWindowState (const juce::String& state, juce::Rectangle<int> screens);
+
     // The smallest size the window may take for the role and its panes.
     juce::Rectangle<int> ComputeMinimumSize();
 

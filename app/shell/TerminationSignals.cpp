@@ -4,9 +4,17 @@
 namespace
 {
     volatile std::sig_atomic_t terminationRequested = 0;
+    volatile std::sig_atomic_t requestsQueued = 0;
 
-    extern "C" void OnTerminationSignal (int)
+    extern "C" void OnTerminationSignal (int signalNumber)
     {
+        if (requestsQueued == 0)
+        {
+            // The system's own ending for this signal, as if no handler stood.
+            std::signal (signalNumber, SIG_DFL);
+            std::raise (signalNumber);
+            return;
+        }
         terminationRequested = 1;
     }
 }
@@ -15,6 +23,11 @@ void InstallTerminationHandlers()
 {
     std::signal (SIGTERM, OnTerminationSignal);
     std::signal (SIGINT, OnTerminationSignal);
+}
+
+void QueueTerminationRequests()
+{
+    requestsQueued = 1;
 }
 
 bool TakeTerminationRequest()

@@ -5,6 +5,7 @@
 #include "runtime/controls/RuntimeHelpers.h"
 #include "runtime/controls/OmbrixCurveControl.h"
 #include "web/catalog/ModulePropertiesStore.h"
+#include <cmath>
 
 int HostInstanceCount = 0;
 
@@ -35,7 +36,6 @@ namespace
         return juce::JUCEApplicationBase::isStandaloneApp();
     }
 
-    juce::String Digit (int i) { return juce::String (i); }
 }
 
 int GetHostInstanceCount()
@@ -89,130 +89,309 @@ bool OmbrixPrefs::HasInstance()
     return instance != nullptr;
 }
 
+//==============================================================================
+// The host settings file's keys, in their writing order. Each row names the
+// field it keeps, what a missing key gives, and the limits of a number read
+// back: a value outside them (or not finite) is ignored, reads as the row's
+// value for a missing key, or is clamped, as the row says.
+
+namespace
+{
+    enum class TKind { flag, whole, real, text, step };
+    enum class TWhen { always, standalone, plugin, readOnly };
+    enum class TOutside { ignored, readsAsAbsent, clamped };
+
+    struct THostKey
+    {
+        juce::String key;
+        TKind kind;
+        std::function<juce::var (const HostSettings&)> get;
+        std::function<void (HostSettings&, const juce::var&)> set;
+        bool absentKeepsCurrent = true;
+        juce::var absent;
+        TWhen when = TWhen::always;
+        double minimum = -std::numeric_limits<double>::max(), maximum = std::numeric_limits<double>::max();
+        TOutside outside = TOutside::ignored;
+        std::function<void (HostSettings&, juce::PropertiesFile&)> write, read;
+    };
+
+    template <typename Field>
+    THostKey Key (const juce::String& key, TKind kind, Field field)
+    {
+        using Value = std::decay_t<decltype (HostSettings().*field)>;
+        return { key, kind,
+                 [field] (const HostSettings& s) { return juce::var (s.*field); },
+                 [field] (HostSettings& s, const juce::var& v) { s.*field = static_cast<Value> (v); } };
+    }
+
+    template <typename Field>
+    THostKey CableKey (const juce::String& key, TKind kind, Field field)
+    {
+        using Value = std::decay_t<decltype (CableSettings().*field)>;
+        return { key, kind,
+                 [field] (const HostSettings& s) { return juce::var (s.cables.*field); },
+                 [field] (HostSettings& s, const juce::var& v) { s.cables.*field = static_cast<Value> (v); } };
+    }
+
+    THostKey Absent (THostKey row, juce::var value)
+    {
+        row.absentKeepsCurrent = false;
+        row.absent = std::move (value);
+        return row;
+    }
+
+    THostKey When (THostKey row, TWhen when)
+    {
+        row.when = when;
+        return row;
+    }
+
+    THostKey Step (const juce::String& key, std::function<void (HostSettings&, juce::PropertiesFile&)> write,
+                   std::function<void (HostSettings&, juce::PropertiesFile&)> read)
+    {
+        THostKey row { key, TKind::step, {}, {} };
+        row.write = std::move (write);
+        row.read = std::move (read);
+        return row;
+    }
+
+    // Stored 0, 1, 2 stand for the rotary vertical, horizontal and circular drags.
+    const int knobStyles[] = { juce::Slider::RotaryVerticalDrag, juce::Slider::RotaryHorizontalDrag, juce::Slider::Rotary };
+
+    const std::vector<THostKey>& HostKeys()
+    {
+        static const std::vector<THostKey> rows = []
+        {
+            using H = HostSettings;
+            using B = CableSettings;
+            const auto flag = TKind::flag, whole = TKind::whole, real = TKind::real, text = TKind::text;
+            std::vector<THostKey> r;
+
+            r.push_back (When (Absent (Key ("WindowWidth", whole, &H::WindowWidth), 1265), TWhen::standalone));
+            r.push_back (When (Absent (Key ("WindowHeight", whole, &H::WindowHeight), 700), TWhen::standalone));
+            r.push_back (When (Absent (Key ("PluginWindowWidth", whole, &H::PluginWindowWidth), 1265), TWhen::plugin));
+            r.push_back (When (Absent (Key ("PluginWindowHeight", whole, &H::PluginWindowHeight), 700), TWhen::plugin));
+            r.push_back (Absent (Key ("Showing Perform", flag, &H::ShowingPerform), true));
+            r.push_back (Absent (Key ("Showing Library", flag, &H::ShowingLibrary), true));
+            r.push_back (Absent (Key ("Showing Cables", flag, &H::ShowingCables), true));
+            r.push_back (Absent (Key ("TabPanel Width", whole, &H::TabPanelWidth), 600));
+
+            auto tempo = Absent (Key ("LastStandaloneTempo", real, &H::LastStandaloneTempo), 120.0);
+            tempo.minimum = 1.0;
+            tempo.maximum = 450.0;
+            tempo.outside = TOutside::readsAsAbsent;
+            r.push_back (tempo);
+
+            r.push_back (Key ("AddUndoForControls", flag, &H::AddUndoForControls));
+            r.push_back (Key ("DoubleClickToEdit", flag, &H::DoubleClickToEdit));
+            r.push_back (Key ("DefaultZoom", whole, &H::DefaultZoom));
+            r.push_back (Key ("LibraryOnLeft", flag, &H::LibraryOnLeft));
+            r.push_back (Key ("HiDefMode", flag, &H::HiDefMode));
+            r.push_back (Absent (Key ("MinCabinetWidth", whole, &H::MinCabinetWidth), 600));
+            r.push_back (Key ("LoggingOn", flag, &H::LoggingOn));
+            r.push_back (Key ("tooltipDelayMils", whole, &H::tooltipDelayMils));
+            r.push_back (Key ("bAskToUpdateModules", flag, &H::bAskToUpdateModules));
+            r.push_back (Key ("bMouseWheelingOverControlsAdjustsValue", flag, &H::bMouseWheelingOverControlsAdjustsValue));
+            r.push_back (Absent (Key ("LastPrefPage", text, &H::LastPrefPage), juce::String()));
+            r.push_back (Key ("bUseMultipleThreadsForMixingV2", flag, &H::bUseMultipleThreadsForMixingV2));
+            r.push_back (Key ("numThreadsForMixingV2", whole, &H::numThreadsForMixingV2));
+            r.push_back (Key ("bProgramChangesChangePresets", flag, &H::bProgramChangesChangePresets));
+            r.push_back (Key ("bDelayPlayUntilMeasure", flag, &H::bDelayPlayUntilMeasure));
+            r.push_back (Key ("bAutoAlignNewCabinets", flag, &H::bAutoAlignNewCabinets));
+            r.push_back (Key ("bShowTooltipsWhenAdjustingAControl", flag, &H::bShowTooltipsWhenAdjustingAControl));
+            r.push_back (Key ("bAllowDraggingOfModulesFromAnySpot", flag, &H::bAllowDraggingOfModulesFromAnySpot));
+            r.push_back (Key ("bShowTooltipsOnMouseDown", flag, &H::bShowTooltipsOnMouseDown));
+            r.push_back (Absent (Key ("bPinPresetDrop", flag, &H::bPinPresetDrop), false));
+            r.push_back (Key ("bAskToSavePresets", flag, &H::bAskToSavePresets));
+            r.push_back (Key ("bLocalWantsNotifications", flag, &H::bLocalWantsNotifications));
+            r.push_back (Key ("bAwaitingMessageFromServer", flag, &H::bAwaitingMessageFromServer));
+
+            r.push_back (Step ("KnobStyle",
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   int stored = 0;
+                                   for (int i = 0; i < 3; ++i)
+                                       if (s.KnobStyle == knobStyles[i])
+                                           stored = i;
+                                   f.setValue ("KnobStyle", stored);
+                               },
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   const int stored = f.getIntValue ("KnobStyle", 0);
+                                   if (stored >= 0 && stored <= 2)
+                                       s.KnobStyle = knobStyles[stored];
+                               }));
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto tab = juce::String (i);
+                r.push_back ({ "LibViewType" + tab, whole,
+                               [i] (const H& s) { return juce::var (s.libViews[i].LibViewType); },
+                               [i] (H& s, const juce::var& v) { s.libViews[i].LibViewType = v; }, false, 0 });
+                r.push_back ({ "LibFilterType" + tab, whole,
+                               [i] (const H& s) { return juce::var (s.libViews[i].LibFilterType); },
+                               [i] (H& s, const juce::var& v) { s.libViews[i].LibFilterType = v; }, false, 0 });
+                r.push_back ({ "LibSortType" + tab, whole,
+                               [i] (const H& s) { return juce::var (s.libViews[i].LibSortType); },
+                               [i] (H& s, const juce::var& v) { s.libViews[i].LibSortType = v; }, false, 0 });
+            }
+
+            r.push_back (Absent (Key ("ActiveLibTab", whole, &H::ActiveLibTab), 0));
+            r.push_back (Absent (Key ("LoadLastPresetStandalone", flag, &H::LoadLastPresetStandalone), true));
+            r.push_back (Absent (Key ("LastPresetLoadedForStandalone", text, &H::LastPresetLoadedForStandalone), juce::String()));
+            r.push_back (Step (lastPresetPrefix,
+                               [] (H& s, juce::PropertiesFile& f) { s.lastPreset.SaveToProperties (f, lastPresetPrefix); },
+                               [] (H& s, juce::PropertiesFile& f) { s.lastPreset.LoadFromProperties (f, lastPresetPrefix); }));
+
+            auto transparency = CableKey ("TransparencyLevel", real, &B::TransparencyLevel);
+            transparency.minimum = 0.0;
+            transparency.maximum = 1.0;
+            transparency.outside = TOutside::clamped;
+            r.push_back (transparency);
+            r.push_back (CableKey ("Antensity", real, &B::Antensity));
+            r.push_back (CableKey ("3DCables", flag, &B::b3DCables));
+            r.push_back (CableKey ("CableShadows", flag, &B::CableShadows));
+            r.push_back (CableKey ("TransButCurModule", flag, &B::TransButCurModule));
+            r.push_back (CableKey ("TransButCurJack", flag, &B::TransButCurJack));
+            r.push_back (CableKey ("CablesMoveAway", flag, &B::CablesMoveAway));
+            r.push_back (Step ("CableColor",
+                               [] (H& s, juce::PropertiesFile& f)
+                               { f.setValue ("CableColor", juce::String::toHexString ((int) s.cables.CableColor.getARGB())); },
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   if (f.containsKey ("CableColor"))
+                                       s.cables.CableColor = juce::Colour ((juce::uint32) f.getValue ("CableColor").getHexValue32());
+                               }));
+            r.push_back (CableKey ("AnimateCables", flag, &B::AnimateCables));
+            r.push_back (CableKey ("RandomCableColor", flag, &B::RandomCableColor));
+            r.push_back (CableKey ("CableThickness", real, &B::CableThickness));
+            r.push_back (CableKey ("HideCablesDuringModuleDrag", flag, &B::HideCablesDuringModuleDrag));
+            r.push_back (CableKey ("bDoJackPlatterAnimations", flag, &B::bDoJackPlatterAnimations));
+
+            r.push_back (Step ("RecordingFolder",
+                               [] (H& s, juce::PropertiesFile& f) { f.setValue ("RecordingFolder", s.RecordingFolder); },
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   s.RecordingFolder = f.getValue ("RecordingFolder",
+                                                                   PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Modular").getFullPathName());
+                                   if (juce::File::isAbsolutePath (s.RecordingFolder))
+                                       juce::File (s.RecordingFolder).createDirectory(); // a failure here is not fatal
+                               }));
+            r.push_back (Key ("bShowVariations", flag, &H::bShowVariations));
+            r.push_back (Step ("lastAutoCheckTime",
+                               [] (H& s, juce::PropertiesFile& f) { f.setValue ("lastAutoCheckTime", s.lastAutoCheckTime.toISO8601 (true)); },
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   auto checkTime = f.getValue ("lastAutoCheckTime");
+                                   if (checkTime.isNotEmpty())
+                                       s.lastAutoCheckTime = juce::Time::fromISO8601 (checkTime);
+                               }));
+            r.push_back (Absent (Key ("lastVersionUsed", text, &H::lastVersionUsed), juce::String()));
+            // Written empty; reading it moves the module properties of older
+            // versions to their store (OmbrixPrefs::MigrateModuleProperties).
+            r.push_back (Step ("propertiesForModulesCount",
+                               [] (H&, juce::PropertiesFile& f) { f.setValue ("propertiesForModulesCount", juce::String()); },
+                               {}));
+
+            r.push_back (Step ("libpref",
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   for (int i = 0; i < s.libPrefTrees.size(); ++i)
+                                       if (auto xml = s.libPrefTrees.getReference (i).createXml())
+                                           f.setValue ("libpref" + juce::String (i),
+                                                       xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+                               },
+                               [] (H& s, juce::PropertiesFile& f)
+                               {
+                                   for (int i = 0; i < 3; ++i)
+                                   {
+                                       auto xml = juce::parseXML (f.getValue ("libpref" + juce::String (i)));
+                                       if (xml == nullptr)
+                                           continue;
+                                       auto tree = juce::ValueTree::fromXml (*xml);
+                                       if (! tree.isValid())
+                                           continue;
+                                       if (i < s.libPrefTrees.size())
+                                           s.libPrefTrees.set (i, tree);
+                                       else
+                                           s.libPrefTrees.add (tree);
+                                   }
+                               }));
+
+            r.push_back (When (Absent (Key ("UseTestServer", flag, &H::UseTestServer), false), TWhen::readOnly));
+            r.push_back (When (Absent (Key ("CabinetTheme", text, &H::CabinetTheme), "Mahogany Wood"), TWhen::readOnly));
+            return r;
+        }();
+        return rows;
+    }
+
+    bool AppliesHere (const THostKey& row)
+    {
+        if (row.when == TWhen::standalone)
+            return IsStandalone();
+        if (row.when == TWhen::plugin)
+            return ! IsStandalone();
+        return true;
+    }
+
+    void WriteKey (const THostKey& row, HostSettings& s, juce::PropertiesFile& f)
+    {
+        if (row.kind == TKind::step)
+            row.write (s, f);
+        else
+            f.setValue (row.key, row.get (s));
+    }
+
+    void ReadKey (const THostKey& row, HostSettings& s, juce::PropertiesFile& f)
+    {
+        if (row.kind == TKind::step)
+        {
+            if (row.read)
+                row.read (s, f);
+            return;
+        }
+
+        if (! f.containsKey (row.key))
+        {
+            if (! row.absentKeepsCurrent)
+                row.set (s, row.absent);
+            return;
+        }
+
+        switch (row.kind)
+        {
+            case TKind::flag:  row.set (s, f.getBoolValue (row.key)); break;
+            case TKind::text:  row.set (s, f.getValue (row.key)); break;
+            case TKind::whole:
+            case TKind::real:
+            {
+                const double value = row.kind == TKind::whole ? (double) f.getIntValue (row.key)
+                                                              : f.getValue (row.key).getDoubleValue();
+                if (std::isfinite (value) && value >= row.minimum && value <= row.maximum)
+                    row.set (s, row.kind == TKind::whole ? juce::var ((int) value) : juce::var (value));
+                else if (row.outside == TOutside::readsAsAbsent)
+                    row.set (s, row.absent);
+                else if (row.outside == TOutside::clamped && ! std::isnan (value))
+                    row.set (s, juce::jlimit (row.minimum, row.maximum, value));
+                break;
+            }
+            case TKind::step: break;
+        }
+    }
+}
+
 void OmbrixPrefs::LoadSettings()
 {
     auto* file = fileHolder->GetUserSettings();
     if (file == nullptr)
         return;
-    auto& f = *file;
-    auto& s = settings;
 
-    // 1. Window, panels, tempo.
-    if (IsStandalone())
-    {
-        s.WindowWidth = f.getIntValue ("WindowWidth", 1265);
-        s.WindowHeight = f.getIntValue ("WindowHeight", 700);
-    }
-    else
-    {
-        s.PluginWindowWidth = f.getIntValue ("PluginWindowWidth", 1265);
-        s.PluginWindowHeight = f.getIntValue ("PluginWindowHeight", 700);
-    }
-    s.TabPanelWidth = f.getIntValue ("TabPanel Width", 600);
-    s.ShowingPerform = f.getBoolValue ("Showing Perform", true);
-    s.ShowingLibrary = f.getBoolValue ("Showing Library", true);
-    s.ShowingCables = f.getBoolValue ("Showing Cables", true);
-    auto tempo = f.getValue ("LastStandaloneTempo", "120.0").getDoubleValue();
-    s.LastStandaloneTempo = (float) (tempo < 1.0 || tempo > 450.0 ? 120.0 : tempo);
+    for (const auto& row : HostKeys())
+        if (AppliesHere (row))
+            ReadKey (row, settings, *file);
 
-    // 2. Behaviour.
-    s.AddUndoForControls = f.getBoolValue ("AddUndoForControls", s.AddUndoForControls);
-    s.DoubleClickToEdit = f.getBoolValue ("DoubleClickToEdit", s.DoubleClickToEdit);
-    s.LibraryOnLeft = f.getBoolValue ("LibraryOnLeft", s.LibraryOnLeft);
-    s.DefaultZoom = f.getIntValue ("DefaultZoom", s.DefaultZoom);
-    s.HiDefMode = f.getBoolValue ("HiDefMode", s.HiDefMode);
-    s.MinCabinetWidth = f.getIntValue ("MinCabinetWidth", 600);
-    s.CabinetTheme = f.getValue ("CabinetTheme", "Mahogany Wood");
-    s.LoggingOn = f.getBoolValue ("LoggingOn", s.LoggingOn);
-    s.bAskToUpdateModules = f.getBoolValue ("bAskToUpdateModules", s.bAskToUpdateModules);
-    s.bShowTooltipsOnMouseDown = f.getBoolValue ("bShowTooltipsOnMouseDown", s.bShowTooltipsOnMouseDown);
-    s.tooltipDelayMils = f.getIntValue ("tooltipDelayMils", s.tooltipDelayMils);
-    s.bMouseWheelingOverControlsAdjustsValue = f.getBoolValue ("bMouseWheelingOverControlsAdjustsValue",
-                                                               s.bMouseWheelingOverControlsAdjustsValue);
-    s.LastPrefPage = f.getValue ("LastPrefPage");
-    s.bUseMultipleThreadsForMixingV2 = f.getBoolValue ("bUseMultipleThreadsForMixingV2", s.bUseMultipleThreadsForMixingV2);
-    s.numThreadsForMixingV2 = f.getIntValue ("numThreadsForMixingV2", s.numThreadsForMixingV2);
-    s.UseTestServer = f.getBoolValue ("UseTestServer", false);
-    s.bProgramChangesChangePresets = f.getBoolValue ("bProgramChangesChangePresets", s.bProgramChangesChangePresets);
-    s.bDelayPlayUntilMeasure = f.getBoolValue ("bDelayPlayUntilMeasure", s.bDelayPlayUntilMeasure);
-    s.bAutoAlignNewCabinets = f.getBoolValue ("bAutoAlignNewCabinets", s.bAutoAlignNewCabinets);
-    s.bShowTooltipsWhenAdjustingAControl = f.getBoolValue ("bShowTooltipsWhenAdjustingAControl",
-                                                           s.bShowTooltipsWhenAdjustingAControl);
-    s.bAllowDraggingOfModulesFromAnySpot = f.getBoolValue ("bAllowDraggingOfModulesFromAnySpot",
-                                                           s.bAllowDraggingOfModulesFromAnySpot);
-
-    // 3. Knob style, library tabs, last preset.
-    switch (f.getIntValue ("KnobStyle", 0))
-    {
-        case 0: s.KnobStyle = juce::Slider::RotaryVerticalDrag; break;
-        case 1: s.KnobStyle = juce::Slider::RotaryHorizontalDrag; break;
-        case 2: s.KnobStyle = juce::Slider::Rotary; break;
-        default: break;
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        s.libViews[i].LibViewType = f.getIntValue ("LibViewType" + Digit (i), 0);
-        s.libViews[i].LibFilterType = f.getIntValue ("LibFilterType" + Digit (i), 0);
-        s.libViews[i].LibSortType = f.getIntValue ("LibSortType" + Digit (i), 0);
-    }
-    s.bPinPresetDrop = f.getBoolValue ("bPinPresetDrop", false);
-    s.ActiveLibTab = f.getIntValue ("ActiveLibTab", 0);
-    s.LoadLastPresetStandalone = f.getBoolValue ("LoadLastPresetStandalone", true);
-    s.LastPresetLoadedForStandalone = f.getValue ("LastPresetLoadedForStandalone");
-    s.lastPreset.LoadFromProperties (f, lastPresetPrefix);
-
-    // 4. Cables.
-    auto& c = s.cables;
-    c.TransparencyLevel = (float) juce::jlimit (0.0, 1.0, f.getDoubleValue ("TransparencyLevel", c.TransparencyLevel));
-    c.Antensity = f.getDoubleValue ("Antensity", c.Antensity);
-    c.b3DCables = f.getBoolValue ("3DCables", c.b3DCables);
-    c.CableShadows = f.getBoolValue ("CableShadows", c.CableShadows);
-    c.TransButCurModule = f.getBoolValue ("TransButCurModule", c.TransButCurModule);
-    c.TransButCurJack = f.getBoolValue ("TransButCurJack", c.TransButCurJack);
-    c.AnimateCables = f.getBoolValue ("AnimateCables", c.AnimateCables);
-    c.CablesMoveAway = f.getBoolValue ("CablesMoveAway", c.CablesMoveAway);
-    if (f.containsKey ("CableColor"))
-        c.CableColor = juce::Colour ((juce::uint32) f.getValue ("CableColor").getHexValue32());
-    c.RandomCableColor = f.getBoolValue ("RandomCableColor", c.RandomCableColor);
-    c.HideCablesDuringModuleDrag = f.getBoolValue ("HideCablesDuringModuleDrag", c.HideCablesDuringModuleDrag);
-    c.bDoJackPlatterAnimations = f.getBoolValue ("bDoJackPlatterAnimations", c.bDoJackPlatterAnimations);
-    c.CableThickness = f.getDoubleValue ("CableThickness", c.CableThickness);
-
-    // 5. Recording folder and the remaining flags.
-    s.RecordingFolder = f.getValue ("RecordingFolder",
-                                    PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Modular").getFullPathName());
-    if (juce::File::isAbsolutePath (s.RecordingFolder))
-        juce::File (s.RecordingFolder).createDirectory(); // a failure here is not fatal
-    s.bShowVariations = f.getBoolValue ("bShowVariations", s.bShowVariations);
-    s.bAskToSavePresets = f.getBoolValue ("bAskToSavePresets", s.bAskToSavePresets);
-    s.bLocalWantsNotifications = f.getBoolValue ("bLocalWantsNotifications", s.bLocalWantsNotifications);
-    s.bAwaitingMessageFromServer = f.getBoolValue ("bAwaitingMessageFromServer", s.bAwaitingMessageFromServer);
-    auto checkTime = f.getValue ("lastAutoCheckTime");
-    if (checkTime.isNotEmpty())
-        s.lastAutoCheckTime = juce::Time::fromISO8601 (checkTime);
-    s.lastVersionUsed = f.getValue ("lastVersionUsed");
-
-    // 6. Module properties that older versions kept in this file.
-    MigrateModuleProperties (f);
-
-    // 7. Library tab display settings.
-    for (int i = 0; i < 3; ++i)
-    {
-        if (auto xml = juce::parseXML (f.getValue ("libpref" + Digit (i))))
-        {
-            auto tree = juce::ValueTree::fromXml (*xml);
-            if (tree.isValid())
-            {
-                if (i < s.libPrefTrees.size())
-                    s.libPrefTrees.set (i, tree);
-                else
-                    s.libPrefTrees.add (tree);
-            }
-        }
-    }
-
-    // 8. The logging switch.
-    SetHostLogging (s.LoggingOn, false);
+    MigrateModuleProperties (*file);
+    SetHostLogging (settings.LoggingOn, false);
 }
 
 void OmbrixPrefs::MigrateModuleProperties (juce::PropertiesFile& f)
@@ -260,90 +439,10 @@ void OmbrixPrefs::SaveSettings()
     auto* file = fileHolder->GetUserSettings();
     if (file == nullptr)
         return;
-    auto& f = *file;
-    auto& s = settings;
 
-    if (IsStandalone())
-    {
-        f.setValue ("WindowWidth", s.WindowWidth);
-        f.setValue ("WindowHeight", s.WindowHeight);
-    }
-    else
-    {
-        f.setValue ("PluginWindowWidth", s.PluginWindowWidth);
-        f.setValue ("PluginWindowHeight", s.PluginWindowHeight);
-    }
-    f.setValue ("Showing Perform", s.ShowingPerform);
-    f.setValue ("Showing Library", s.ShowingLibrary);
-    f.setValue ("Showing Cables", s.ShowingCables);
-    f.setValue ("TabPanel Width", s.TabPanelWidth);
-    f.setValue ("LastStandaloneTempo", (double) s.LastStandaloneTempo);
-    f.setValue ("AddUndoForControls", s.AddUndoForControls);
-    f.setValue ("DoubleClickToEdit", s.DoubleClickToEdit);
-    f.setValue ("DefaultZoom", s.DefaultZoom);
-    f.setValue ("LibraryOnLeft", s.LibraryOnLeft);
-    f.setValue ("HiDefMode", s.HiDefMode);
-    f.setValue ("MinCabinetWidth", s.MinCabinetWidth);
-    f.setValue ("LoggingOn", s.LoggingOn);
-    f.setValue ("tooltipDelayMils", s.tooltipDelayMils);
-    f.setValue ("bAskToUpdateModules", s.bAskToUpdateModules);
-    f.setValue ("bMouseWheelingOverControlsAdjustsValue", s.bMouseWheelingOverControlsAdjustsValue);
-    f.setValue ("LastPrefPage", s.LastPrefPage);
-    f.setValue ("bUseMultipleThreadsForMixingV2", s.bUseMultipleThreadsForMixingV2);
-    f.setValue ("numThreadsForMixingV2", s.numThreadsForMixingV2);
-    f.setValue ("bProgramChangesChangePresets", s.bProgramChangesChangePresets);
-    f.setValue ("bDelayPlayUntilMeasure", s.bDelayPlayUntilMeasure);
-    f.setValue ("bAutoAlignNewCabinets", s.bAutoAlignNewCabinets);
-    f.setValue ("bShowTooltipsWhenAdjustingAControl", s.bShowTooltipsWhenAdjustingAControl);
-    f.setValue ("bAllowDraggingOfModulesFromAnySpot", s.bAllowDraggingOfModulesFromAnySpot);
-    f.setValue ("bShowTooltipsOnMouseDown", s.bShowTooltipsOnMouseDown);
-    f.setValue ("bPinPresetDrop", s.bPinPresetDrop);
-    f.setValue ("bAskToSavePresets", s.bAskToSavePresets);
-    f.setValue ("bLocalWantsNotifications", s.bLocalWantsNotifications);
-    f.setValue ("bAwaitingMessageFromServer", s.bAwaitingMessageFromServer);
-
-    int storedStyle = 0;
-    if (s.KnobStyle == juce::Slider::RotaryHorizontalDrag)
-        storedStyle = 1;
-    else if (s.KnobStyle == juce::Slider::Rotary)
-        storedStyle = 2;
-    f.setValue ("KnobStyle", storedStyle);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        f.setValue ("LibViewType" + Digit (i), s.libViews[i].LibViewType);
-        f.setValue ("LibFilterType" + Digit (i), s.libViews[i].LibFilterType);
-        f.setValue ("LibSortType" + Digit (i), s.libViews[i].LibSortType);
-    }
-    f.setValue ("ActiveLibTab", s.ActiveLibTab);
-    f.setValue ("LoadLastPresetStandalone", s.LoadLastPresetStandalone);
-    f.setValue ("LastPresetLoadedForStandalone", s.LastPresetLoadedForStandalone);
-    s.lastPreset.SaveToProperties (f, lastPresetPrefix);
-
-    auto& c = s.cables;
-    f.setValue ("TransparencyLevel", (double) c.TransparencyLevel);
-    f.setValue ("Antensity", c.Antensity);
-    f.setValue ("3DCables", c.b3DCables);
-    f.setValue ("CableShadows", c.CableShadows);
-    f.setValue ("TransButCurModule", c.TransButCurModule);
-    f.setValue ("TransButCurJack", c.TransButCurJack);
-    f.setValue ("CablesMoveAway", c.CablesMoveAway);
-    f.setValue ("CableColor", juce::String::toHexString ((int) c.CableColor.getARGB()));
-    f.setValue ("AnimateCables", c.AnimateCables);
-    f.setValue ("RandomCableColor", c.RandomCableColor);
-    f.setValue ("CableThickness", c.CableThickness);
-    f.setValue ("HideCablesDuringModuleDrag", c.HideCablesDuringModuleDrag);
-    f.setValue ("bDoJackPlatterAnimations", c.bDoJackPlatterAnimations);
-
-    f.setValue ("RecordingFolder", s.RecordingFolder);
-    f.setValue ("bShowVariations", s.bShowVariations);
-    f.setValue ("lastAutoCheckTime", s.lastAutoCheckTime.toISO8601 (true));
-    f.setValue ("lastVersionUsed", s.lastVersionUsed);
-    f.setValue ("propertiesForModulesCount", juce::String());
-
-    for (int i = 0; i < s.libPrefTrees.size(); ++i)
-        if (auto xml = s.libPrefTrees.getReference (i).createXml())
-            f.setValue ("libpref" + Digit (i), xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    for (const auto& row : HostKeys())
+        if (AppliesHere (row) && row.when != TWhen::readOnly)
+            WriteKey (row, settings, *file);
 }
 
 void OmbrixPrefs::SendPrefsChanged()

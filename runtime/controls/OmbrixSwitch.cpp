@@ -136,7 +136,10 @@ void OmbrixSwitch::mouseUp (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
-    const bool wasDragged = e.mouseWasDraggedSinceMouseDown();
+    // Any drag since the press counts, however short: the framework's own
+    // "dragged" answer ignores moves under 4 pixels, which would step the
+    // switch after a small drag.
+    const bool wasDragged = dragging;
     dragging = false;
     if (IsRightClickOrLongPress (e))
     {

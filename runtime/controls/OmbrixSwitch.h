@@ -38,7 +38,7 @@ public:
     bool CanEditValue() override { return false; }
 
     // ---- JUCE
-    // A release that did not move steps the switch; a popup-menu release
+    // A release after no drag at all steps the switch; a popup-menu release
     // opens the value menu whether or not there is a globals record.
     void mouseUp (const juce::MouseEvent& e) override;
     // Only tells Java: the switch returns to its initial state on an

@@ -173,7 +173,9 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     options.add ("-Djava.awt.headless=true");
     if (! profileClient)
         options.add ("-XX:+DisableAttachMechanism");
-    if (debugAgentEnabled)
+    // The agent ends the whole process when it cannot take its port, and a
+    // port outside the TCP range (no free port was found) never can.
+    if (debugAgentEnabled && IsUsableDebugPort (debugPort))
         options.add ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (debugPort));
     return options;
 }
@@ -194,6 +196,9 @@ void JavaEngine::StartUp()
     WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
     const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
                                               jvmDebugAgentEnabled, jvmDebugPort);
+    if (jvmDebugAgentEnabled && ! IsUsableDebugPort (jvmDebugPort))
+        WriteStartupLine ("No usable debugger port " + juce::String (jvmDebugPort)
+                          + ", the JVM starts without its debug agent.");
 
     WriteStartupLine ("Creating Java Virtual Machine (JVM).");
 
@@ -325,7 +330,18 @@ void JavaEngine::StartUp()
     baseClassLoader = nullptr;
     ReleaseUnusedClassLoaders();
 
-    WriteStartupLine ("Ombrix API Version Number " + juce::String (GetApiVersion()));
+    const int apiVersion = GetApiVersion();
+    WriteStartupLine ("Ombrix API Version Number " + juce::String (apiVersion));
+
+    // Without the SDK's classes (a damaged or empty "ombrix.jar") the version
+    // reads 0 and no module could run: a failed start, not a working engine.
+    if (apiVersion == 0)
+    {
+        WriteStartupLine ("ERROR:  The Ombrix SDK classes could not be loaded.");
+        errorCode = errorJvmNotCreated;
+        javaVM->DetachCurrentThread();
+        return;
+    }
 
     initialized = true;
     javaVM->DetachCurrentThread();

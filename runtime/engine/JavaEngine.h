@@ -73,8 +73,10 @@ public:
     // Start-up option choices, kept apart so that they can be checked without
     // a JVM. ZGC is chosen only on Windows 10 from build 17134.
     static bool ChooseZgc (juce::SystemStats::OperatingSystemType osType, int windowsBuildNumber);
+    // The agent option comes last, and only with a usable port.
     static juce::StringArray BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
                                               bool profileClient, bool debugAgentEnabled, int debugPort);
+    static bool IsUsableDebugPort (int port) noexcept { return port > 0 && port <= 65535; }
 
     // ---- JNI access (any thread; the thread is attached as a daemon on first use)
     JNIEnv* GetJNIEnv();

@@ -2,9 +2,13 @@
 // happened, for the start-up tests that need a fresh process each.
 //
 //   engine_startup_probe [--recreate] [--profile] [--debug-port=N]
+//                        [--debug-port-on-recreate=N]
 //
 // Prints every log line as "LOG: ...", the JVM's options as "OPTION: ...",
-// and "RESULT initialized=B errorCode=N" for each engine.
+// "RESULT initialized=B errorCode=N" for each engine and, while the debug
+// agent setting is on, "DEBUG PORT OPEN=B" (whether anything accepts a
+// connection on the debug port). --debug-port-on-recreate turns the debug
+// agent setting on only between the two engines.
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -19,6 +23,11 @@ void Report (JavaEngine& engine)
     if (auto* env = engine.GetJNIEnv())
         for (auto& option : JvmInspection::GetInputArguments (env))
             std::printf ("OPTION: %s\n", option.toRawUTF8());
+    if (jvmDebugAgentEnabled)
+    {
+        juce::StreamingSocket connection;
+        std::printf ("DEBUG PORT OPEN=%d\n", connection.connect ("127.0.0.1", jvmDebugPort, 2000) ? 1 : 0);
+    }
     std::fflush (stdout);
 }
 
@@ -40,12 +49,18 @@ void LogFromJava (JavaEngine& engine, const char* text)
 int main (int argc, char** argv)
 {
     bool recreate = false;
+    int portOnRecreate = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp (argv[i], "--recreate") == 0)
             recreate = true;
         else if (std::strcmp (argv[i], "--profile") == 0)
             profileClientProcess = true;
+        else if (std::strncmp (argv[i], "--debug-port-on-recreate=", 25) == 0)
+        {
+            recreate = true;
+            portOnRecreate = std::atoi (argv[i] + 25);
+        }
         else if (std::strncmp (argv[i], "--debug-port=", 13) == 0)
         {
             jvmDebugAgentEnabled = true;
@@ -76,6 +91,11 @@ int main (int argc, char** argv)
         JavaEngine::DeleteInstance();
         std::printf ("ENGINE DELETED\n");
         std::fflush (stdout);
+        if (portOnRecreate != 0)
+        {
+            jvmDebugAgentEnabled = true;
+            jvmDebugPort = portOnRecreate;
+        }
         engine = JavaEngine::GetInstance();
         Report (*engine);
         LogFromJava (*engine, "Java log after re-creation");

@@ -1,4 +1,5 @@
 #include "ui/helpers/FileNameHelpers.h"
+#include "app/services/TimeStampLogger.h"
 
 namespace ExtraFileIds
 {
@@ -37,6 +38,17 @@ namespace
     {
         auto* value = tree.getPropertyPointer (property);
         return value != nullptr ? value->getBinaryData() : nullptr;
+    }
+
+    // Writes the bytes over the file; a failure is logged and leaves any
+    // earlier file as it was. True when every byte was written.
+    bool WriteBytesOrLog (const juce::String& filePath, const juce::MemoryBlock& bytes)
+    {
+        if (juce::File::isAbsolutePath (filePath)
+            && WriteFileThroughTemporary (juce::File (filePath), bytes.getData(), bytes.getSize()))
+            return true;
+        LogLine ("Could not write the file <" + filePath + ">");
+        return false;
     }
 }
 
@@ -127,7 +139,11 @@ bool RestoreExtraFileIfOlder (const juce::ValueTree& record, const juce::String&
     if (file.getLastModificationTime().toMilliseconds() >= stored.toMilliseconds())
         return false;
 
-    if (! SaveBinaryPropertyToFile (path, record, ExtraFileIds::buffer))
+    // Here the write's own result counts: a copy that was not written must
+    // not be reported with a new time, or the stored bytes would later be
+    // taken as older than the disk copy.
+    auto* bytes = GetBinary (record, ExtraFileIds::buffer);
+    if (bytes == nullptr || bytes->isEmpty() || ! WriteBytesOrLog (path, *bytes))
         return false;
 
     newTime = file.getLastModificationTime().toISO8601 (true);
@@ -161,10 +177,13 @@ bool SaveBinaryPropertyToFile (const juce::String& filePath, const juce::ValueTr
                                const juce::Identifier& property)
 {
     auto* bytes = GetBinary (tree, property);
-    if (bytes == nullptr || bytes->isEmpty() || ! juce::File::isAbsolutePath (filePath))
+    if (bytes == nullptr || bytes->isEmpty())
         return false;
 
-    return WriteFileThroughTemporary (juce::File (filePath), bytes->getData(), bytes->getSize());
+    // Callers take the answer as "there was something to write"; whether
+    // the write worked is only logged.
+    WriteBytesOrLog (filePath, *bytes);
+    return true;
 }
 
 bool WriteFileThroughTemporary (const juce::File& target, const void* data, size_t numBytes)

@@ -48,8 +48,8 @@ bool LoadFileIntoTreeProperty (const juce::String& filePath, juce::ValueTree tre
 
 // Writes the tree's binary property to the file through a temporary file in the
 // same folder that then takes the file's place, so a failed write leaves any
-// earlier file as it was. True only when the bytes were written; false when the
-// property is missing or empty or the write failed.
+// earlier file as it was. False when the property is missing or empty; true
+// otherwise, whether or not the write succeeded (a failed write is logged).
 bool SaveBinaryPropertyToFile (const juce::String& filePath, const juce::ValueTree& tree,
                                const juce::Identifier& property);
 

@@ -117,22 +117,12 @@ bool IsValidUnsignedNumber (const juce::String& text)
     if (! t.containsOnly (".0123456789e"))
         return false;
 
-    // A mantissa with at least one digit and at most one '.', then optionally
-    // "e" and digits. Texts such as "e5" or "1e.5" would not compile as Java
-    // numbers, so they are refused.
-    auto exponentAt = t.indexOfChar ('e');
-    auto mantissa = exponentAt < 0 ? t : t.substring (0, exponentAt);
-    auto exponent = exponentAt < 0 ? juce::String() : t.substring (exponentAt + 1);
-
-    if (mantissa.removeCharacters (".").isEmpty())
+    // At most one '.' and one 'e', and neither may end the text; where they
+    // stand otherwise is not examined, so ".e5" and "1e.5" pass. Stored
+    // number properties and their callers rely on this rule.
+    if (t.indexOfChar ('.') != t.lastIndexOfChar ('.') || t.indexOfChar ('e') != t.lastIndexOfChar ('e'))
         return false;
-    if (mantissa.indexOfChar ('.') != mantissa.lastIndexOfChar ('.'))
-        return false;
-    if (t.endsWithChar ('.'))
-        return false;
-    if (exponentAt >= 0 && (exponent.isEmpty() || ! exponent.containsOnly ("0123456789")))
-        return false;
-    return true;
+    return ! (t.endsWithChar ('.') || t.endsWithChar ('e'));
 }
 
 bool IsValidNumber (const juce::String& text)

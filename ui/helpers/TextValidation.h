@@ -19,8 +19,9 @@ bool IsValidJavaIdentifierText (const juce::String& text);
 // The trimmed text, after dropping one leading '-' or '+', is an unsigned number.
 bool IsValidNumber (const juce::String& text);
 
-// The trimmed text is all digits, or a decimal number: digits with at most one
-// '.' and at most one exponent "e" followed by digits.
+// The trimmed text is all digits, or only digits, '.' and 'e' with at most one
+// of each and neither last. Their order is not checked: ".5", "e5", ".e5" and
+// "1e.5" pass; "1e-5", "5." and "5e" fail.
 bool IsValidUnsignedNumber (const juce::String& text);
 
 bool IsDigitsOnly (const juce::String& text);

@@ -1,6 +1,7 @@
 #include "ui/panes/CBasePane.h"
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/helpers/ListenerCalls.h"
+#include <cmath>
 #include "app/services/TimeStampLogger.h"
 
 //==============================================================================
@@ -459,10 +460,19 @@ void CBasePane::SaveState (juce::PropertiesFile& file, const juce::String& prefi
     }
 }
 
+namespace
+{
+    // No screen is wider: a stored width beyond it is damage, not a layout.
+    constexpr int maximumStoredSize = 1 << 16;
+}
+
 void CBasePane::LoadState (juce::PropertiesFile& file, const juce::String& prefix)
 {
+    // A width wider than the parent is no saved layout of it (a damaged file)
+    // and would overflow the row's arithmetic.
     const int width = file.getIntValue (MakeKey (prefix, ".pane.width"), 0);
-    if (width > 0 && width >= minimumWidth)
+    const int widest = getParentComponent() != nullptr ? getParentWidth() : maximumStoredSize;
+    if (width > 0 && width >= minimumWidth && width <= widest)
         setSize (width, getHeight());
 
     const bool wasDetached = file.getIntValue (MakeKey (prefix, ".pane.detached"), 0) == 1;
@@ -478,8 +488,9 @@ void CBasePane::LoadState (juce::PropertiesFile& file, const juce::String& prefi
             detachedRecord.windowState = file.getValue (MakeKey (prefix, ".pane.detachedState"), {});
             detachedRecord.row = file.getIntValue (MakeKey (prefix, ".pane.detachedRow"), 0);
             detachedRecord.column = file.getIntValue (MakeKey (prefix, ".pane.detachedCol"), 0);
-            detachedRecord.width = file.getIntValue (MakeKey (prefix, ".pane.detachedWidth"), 0);
-            detachedRecord.widthFraction = file.getDoubleValue (MakeKey (prefix, ".pane.detachedWidthPct"), 0.0);
+            detachedRecord.width = juce::jlimit (0, maximumStoredSize, file.getIntValue (MakeKey (prefix, ".pane.detachedWidth"), 0));
+            const auto fraction = file.getDoubleValue (MakeKey (prefix, ".pane.detachedWidthPct"), 0.0);
+            detachedRecord.widthFraction = std::isfinite (fraction) ? juce::jlimit (0.0, 1.0, fraction) : 0.0;
             detachedRecord.bHidden = file.getIntValue (MakeKey (prefix, ".pane.detachedHidden"), 0) == 1;
             LogLine ("pane detached: " + detachedRecord.windowState + ", width = " + juce::String (detachedRecord.width));
         }

@@ -956,7 +956,9 @@ void CPaneManager::LoadLayout (juce::PropertiesFile& file)
             auto* row = rows.getUnchecked (i);
             const int height = file.getIntValue (settingsPrefix + "." + juce::String (i) + ".pane.row.height", 0);
 
-            if (height >= row->GetMinimumHeight())
+            // The layout was saved for this parent: a row taller than it is
+            // no saved layout, and would overflow the rows' arithmetic.
+            if (height >= row->GetMinimumHeight() && height <= parent->getHeight())
             {
                 row->SetHeight (height);
                 row->LoadVisibility (file, settingsPrefix);

@@ -742,7 +742,7 @@ void CPaneManagerRow::LoadVisibility (juce::PropertiesFile& file, const juce::St
 
     // Entries that come back from a failed window restore sort before a pane
     // saved at the same index, since they stood there before they left.
-    juce::Array<std::pair<int, TPaneRowEntry*>> loaded;
+    juce::Array<std::pair<juce::int64, TPaneRowEntry*>> loaded;
 
     for (auto* entry : entries)
     {
@@ -767,14 +767,14 @@ void CPaneManagerRow::LoadVisibility (juce::PropertiesFile& file, const juce::St
             // rather than losing it.
             entry->index = juce::jmax (0, pane->GetDetachedRecord().column);
             pane->setVisible (true);
-            loaded.add ({ entry->index * 2, entry });
+            loaded.add ({ (juce::int64) entry->index * 2, entry });
             continue;
         }
 
         if (visible != 0)
         {
             entry->index = file.getIntValue (base + ".pane.index", 0);
-            loaded.add ({ entry->index * 2 + 1, entry });
+            loaded.add ({ (juce::int64) entry->index * 2 + 1, entry });
             pane->setVisible (bShown);
         }
         else

@@ -1,4 +1,6 @@
 #include "ShellTestSupport.h"
+#include "app/shell/CSettingsFile.h"
+#include "app/shell/CMainWindow.h"
 #include "runtime/controls/CredentialCipher.h"
 #include "web/OmbrixWeb.h"
 
@@ -154,6 +156,17 @@ TEST_F (SettingsFile, StoredValuesAreCheckedOnReading)
         { "last images folder", "/no/such/folder", [] (CMainInterface& c) { return c.GetLastImagesFolder().isEmpty(); } },
         { "code editor typeface", "", [] (CMainInterface& c) { return c.GetCodeEditorFont().getTypefaceName() == juce::Font::getDefaultMonospacedFontName(); } },
         { "use openGL", "1", [] (CMainInterface& c) { return c.GetUseOpenGL(); } },
+        { "code editor tab size", "99999999999", [] (CMainInterface& c) { return c.GetCodeEditorTabSize() == 3; } },
+        { "grid size", "nan", [] (CMainInterface& c) { return c.GetGridSize() == 8.0f; } },
+        { "grid size", "-inf", [] (CMainInterface& c) { return c.GetGridSize() == 8.0f; } },
+        { "grid size", "1e300", [] (CMainInterface& c) { return c.GetGridSize() == 8.0f; } },
+        { "grid size", "14.4", [] (CMainInterface& c) { return c.GetGridSize() == 14.4f; } },
+        { "selection rect opacity", "nan", [] (CMainInterface& c) { return c.GetSelectionRectOpacity() == 1.0f; } },
+        { "snap options", "2147483648", [] (CMainInterface& c) { return c.GetSnapOptions() == 0; } },
+        { "snap options", "16", [] (CMainInterface& c) { return c.GetSnapOptions() == 0; } },
+        { "snap options", "15", [] (CMainInterface& c) { return c.GetSnapOptions() == 15; } },
+        { "code editor font height", "nan", [] (CMainInterface& c) { return c.GetCodeEditorFont().getHeight() == 14.0f; } },
+        { "enable library tooltips", "4294967296", [] (CMainInterface& c) { return c.GetTooltipsEnabledForLibrary(); } },
     };
 
     for (const auto& c : cases)
@@ -168,6 +181,31 @@ TEST_F (SettingsFile, StoredValuesAreCheckedOnReading)
         controller.LoadFromPropertiesFile (*props);
         EXPECT_TRUE (c.holds (controller)) << c.key << " = " << c.stored;
     }
+}
+
+TEST_F (SettingsFile, TypefaceIsTheCurrentFontsNameEvenWhenNoneWasChosen)
+{
+    auto options = CMainInterface::MakeBaseFileOptions();
+    options.applicationName = "typeface";
+    options.folderName = "typeface-test";
+    auto path = PlatformFolders::GetPropertiesFileFor (options);
+    path.getParentDirectory().deleteRecursively();
+
+    CMainInterface writer;
+    const auto expected = writer.GetCodeEditorFont().getTypefaceName();
+    ASSERT_TRUE (expected.isNotEmpty());
+    {
+        auto props = CMainInterface::OpenSettingsFile (options);
+        writer.SaveToPropertiesFile (*props);
+        EXPECT_EQ (props->getValue ("code editor typeface"), expected);
+    }
+
+    // Written through the program's own file and read back unchanged.
+    CMainInterface reader;
+    auto props = CMainInterface::OpenSettingsFile (options);
+    EXPECT_EQ (props->getValue ("code editor typeface"), expected);
+    reader.LoadFromPropertiesFile (*props);
+    EXPECT_EQ (reader.GetCodeEditorFont().getTypefaceName(), expected);
 }
 
 TEST_F (SettingsFile, SettersClampAndLog)
@@ -435,4 +473,110 @@ TEST_F (SettingsFile, SaveSettingsNowWritesTheWindowStateAtOnce)
     EXPECT_EQ (controller.GetMainWindowState(), window.getWindowStateAsString());
     EXPECT_EQ (props->getValue ("jdk folder"), "/jdk/now");
     controller.SetMainWindow (nullptr);
+}
+
+//==============================================================================
+// Reading and writing the file itself.
+
+TEST (SettingsFileReading, NestingIsMeasuredWithoutParsing)
+{
+    struct Case { juce::String text; bool deeper; };
+    const Case cases[] = {
+        { "<a><b><c/></b></a>", false },
+        { "<a><b><c></c></b></a>", true },
+        { "<a><!-- <b><c><d> --></a>", false },
+        { "<a x=\"<b><c><d>\"><![CDATA[<b><c><d>]]></a>", false },
+        { "<?xml version=\"1.0\"?><a><b>text</b><b/><b></b></a>", false },
+        { "<a><b><c", false },
+        { juce::String::repeatedString ("<a>", 20000), true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CSettingsFile::IsNestedDeeperThan (c.text, 2), c.deeper) << c.text.substring (0, 40);
+}
+
+TEST (SettingsFileReading, OnlyTheProgramsXmlIsReadAndItsOrderAndValuesSurvive)
+{
+    auto folder = MakeFolder ("settings-file");
+    auto options = CMainInterface::MakeBaseFileOptions();
+
+    // The framework's binary forms are not the program's format.
+    auto binary = folder.getChildFile ("binary.settings");
+    {
+        auto binaryOptions = options;
+        binaryOptions.storageFormat = juce::PropertiesFile::storeAsBinary;
+        juce::PropertiesFile (binary, binaryOptions).setValue ("jdk folder", "/j");
+    }
+    EXPECT_EQ (CSettingsFile (binary, options).GetReadResult(), CSettingsFile::TReadResult::unreadable);
+
+    // A file of the program's own: keys in their order, an XML value, a key
+    // stored twice (first place, last value), written back the same way.
+    auto xml = folder.getChildFile ("own.settings");
+    xml.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                         "  <VALUE name=\"zeta\" val=\"1\"/>\n  <VALUE name=\"alpha\" val=\"a &amp; b\"/>\n"
+                         "  <VALUE name=\"audio settings\"><DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT name=\"k\"/></DEVICESETUP></VALUE>\n"
+                         "  <VALUE name=\"zeta\" val=\"2\"/>\n</PROPERTIES>\n");
+    {
+        CSettingsFile file (xml, options);
+        ASSERT_EQ (file.GetReadResult(), CSettingsFile::TReadResult::read);
+        EXPECT_EQ (file.getAllProperties().getAllKeys(), juce::StringArray ("zeta", "alpha", "audio settings"));
+        EXPECT_EQ (file.getValue ("zeta"), "2");
+        EXPECT_EQ (file.getValue ("alpha"), "a & b");
+        file.setValue ("new", "n");
+        EXPECT_TRUE (file.save());
+    }
+
+    juce::PropertiesFile framework (xml, options);
+    EXPECT_EQ (framework.getAllProperties().getAllKeys(), juce::StringArray ("zeta", "alpha", "audio settings", "new"));
+    auto audio = framework.getXmlValue ("audio settings");
+    ASSERT_NE (audio, nullptr);
+    EXPECT_EQ (audio->getChildByName ("MIDIINPUT")->getStringAttribute ("name"), "k");
+
+    // Removing keys in one pass keeps the others.
+    CSettingsFile file (xml, options);
+    CSettingsFile::RemoveKeysWhere (file, [] (const juce::String& key) { return key.startsWith ("z"); });
+    EXPECT_EQ (file.getAllProperties().getAllKeys(), juce::StringArray ("alpha", "audio settings", "new"));
+    EXPECT_TRUE (file.needsToBeSaved());
+}
+
+TEST (SettingsFileReading, StoredWindowStatesAreLimitedToTheScreens)
+{
+    const juce::Rectangle<int> screens (0, 0, 1600, 1200);
+    struct Case { const char* stored; const char* restored; };
+    const Case cases[] = {
+        { "120 130 1100 650", "120 130 1100 650" },
+        { "fs 10 20 800 600", "fs 10 20 800 600" },
+        { "10 20 800 600 frame 24 1 1 1", "10 20 800 600 frame 24 1 1 1" },
+        { "0 0 99999999 99999999", "0 0 1600 1200" },
+        { "1500 1100 400 300", "1200 900 400 300" },
+        { "-500 -500 400 300", "0 0 400 300" },
+        { "0 0 -300 200", "" },
+        { "0 0 0 200", "" },
+        { "nan 0 300 200", "" },
+        { "0 0 2147483648 200", "" },
+        { "0 0 300", "" },
+        { "0 0 300 200 frame 1 1", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CMainWindow::LimitWindowState (c.stored, screens), juce::String (c.restored)) << c.stored;
+}
+
+TEST (SettingsFileReading, TranslationLinesAreCheckedBeforeTheFrameworkReadsThem)
+{
+    struct Case { const char* line; bool readable; };
+    const Case cases[] = {
+        { "\"Edit\" = \"Edit\"", true },
+        { "  \"a \\\" quote\" = \"b\"  ", true },
+        { "language: English", true },
+        { "countries: gb us", true },
+        { "", true },
+        { "\"Edit\" = ", false },
+        { "\"Edit\" = \"unterminated", false },
+        { "\"Edit\"", false },
+        { "\"Edit", false },
+        { "\"Edit\" \"Edit\"", false },
+        { "garbage", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CMainInterface::IsReadableTranslationLine (c.line), c.readable) << c.line;
 }

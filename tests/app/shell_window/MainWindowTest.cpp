@@ -2,6 +2,9 @@
 #include "app/shell/CommandIds.h"
 #include "support/TestSupport.h"
 #include "ui/panes/PaneTestSupport.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "app/services/CGlobalsClient.h"
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace CommandIds;
@@ -449,9 +452,93 @@ TEST (MainActions, MessagesChangeFlagsAndLog)
 
     designer->actionListenerCallback ("dmcClientHasDeletedDummyModule");
     EXPECT_TRUE (designer->IsLogForwardingOn());
+    designer.reset();
 
-    designer->actionListenerCallback ("update menus");
-    designer->actionListenerCallback ("no such message");
+    // "update menus" builds the menus again from the state as it is now.
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& shown = window.GetMainInterface();
+    auto* model = window.GetMenuBarModel();
+    shown.SetTestModePhaseForTest (1);
+    EXPECT_NE (Find (ItemsOf (model->getMenuForIndex (2, {})), buildRun), nullptr) << "menus stay as built";
+    shown.actionListenerCallback ("update menus");
+    auto build = ItemsOf (model->getMenuForIndex (2, {}));
+    EXPECT_EQ (Find (build, buildRun), nullptr);
+    EXPECT_NE (Find (build, debugStop), nullptr);
+
+    // A message nobody handles is logged and changes nothing.
+    auto designerLog = logFile.getSiblingFile ("Trellane.log");
+    shown.SetTestModePhaseForTest (2);
+    shown.actionListenerCallback ("no such message");
+    EXPECT_TRUE (designerLog.loadFileAsString().contains ("MIActionmsg: no such message"));
+    EXPECT_EQ (shown.GetTestModePhase(), 2);
+    EXPECT_FALSE (shown.IsLogForwardingOn());
+    EXPECT_FALSE (shown.IsProjectModified());
+    EXPECT_EQ (Find (ItemsOf (model->getMenuForIndex (2, {})), buildRun), nullptr) << "the menus were not rebuilt";
+}
+
+//==============================================================================
+namespace
+{
+    // The colour that covers most of the image.
+    juce::Colour MostCommonColour (const juce::Image& image)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+        auto most = std::max_element (counts.begin(), counts.end(),
+                                      [] (auto& a, auto& b) { return a.second < b.second; });
+        return most != counts.end() ? juce::Colour (most->first) : juce::Colour();
+    }
+
+    void SaveScreenshot (const juce::Image& image, const char* name)
+    {
+        auto folder = juce::File (TRELLANE_SCREENSHOT_DIR);
+        folder.createDirectory();
+        auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
+TEST (MainWindow, DesignerLookAndFeelIsTheDefaultAndDrawsTheMenus)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+
+    for (auto& arguments : { juce::StringArray(), juce::StringArray ("NON_DEBUG_CLIENT3") })
+    {
+        const auto role = arguments.joinIntoString (" ");
+        CMainWindow window ("Ombrix Trellane", role, arguments);
+        auto& controller = window.GetMainInterface();
+        auto* designerLook = controller.GetDesignerLookAndFeel();
+        ASSERT_NE (designerLook, nullptr) << role;
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (&controller.getLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (&window.getLookAndFeel(), designerLook) << role;
+        EXPECT_EQ (CGlobalsClient (&controller).GetDesignerLookAndFeel(), designerLook) << role;
+        if (role.isNotEmpty())
+            continue;
+
+        // The menu bar and the menus, which take the default, draw in the
+        // designer's colours.
+        ASSERT_NE (window.getMenuBarComponent(), nullptr);
+        EXPECT_EQ (&window.getMenuBarComponent()->getLookAndFeel(), designerLook);
+        juce::Image menu (juce::Image::ARGB, 120, 80, true);
+        {
+            juce::Graphics g (menu);
+            juce::LookAndFeel::getDefaultLookAndFeel().drawPopupMenuBackground (g, menu.getWidth(), menu.getHeight());
+        }
+        EXPECT_EQ (MostCommonColour (menu), juce::Colour (0xff323232));
+
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        SaveScreenshot (window.createComponentSnapshot (window.getLocalBounds()), "designer-window.png");
+    }
+
+    // Once the controller is gone, the framework's own default is back.
+    EXPECT_EQ (dynamic_cast<CTrellaneLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
 
 //==============================================================================
@@ -481,4 +568,31 @@ TEST (MainWindow, ExitFromTheMenuEndsTheMessageLoop)
     window.SetApplication (&application);
     window.GetMenuBarModel()->menuItemSelected (fileExit, 0);
     EXPECT_TRUE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+}
+
+TEST (MainWindow, RecentFilesComeBeforeThePaneLayoutInTheSettingsFile)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+
+    auto project = TestSupport::GetTestRoot().getChildFile ("recent-order.obxm");
+    project.replaceWithText ("x");
+    auto path = TestSupport::GetTestRoot().getChildFile ("recent-order.settings");
+    path.deleteFile();
+
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& controller = window.GetMainInterface();
+    controller.GetRecentFiles() = juce::StringArray (project.getFullPathName());
+
+    // Written into an empty file, the keys stand in their writing order.
+    juce::PropertiesFile file (path, CMainInterface::MakeBaseFileOptions());
+    controller.SaveToPropertiesFile (file);
+    const auto& keys = file.getAllProperties().getAllKeys();
+    const int recent = keys.indexOf ("recently opened 0");
+    const int layout = keys.indexOf ("prev paneManager width");
+    ASSERT_GE (recent, 0);
+    ASSERT_GE (layout, 0);
+    EXPECT_LT (recent, layout);
+    EXPECT_LT (keys.indexOf ("auto-import module source"), recent);
+    EXPECT_EQ (file.getValue ("code editor typeface"), controller.GetCodeEditorFont().getTypefaceName());
 }

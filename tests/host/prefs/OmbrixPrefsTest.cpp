@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -112,7 +113,7 @@ TEST_F (HostPrefs, StoredValuesAreClampedAndConverted)
 {
     struct Case { const char* tempo; float expected; };
     for (auto c : { Case { "0.5", 120.0f }, Case { "1.0", 1.0f }, Case { "450", 450.0f }, Case { "451", 120.0f },
-                    Case { "abc", 120.0f } })
+                    Case { "abc", 120.0f }, Case { "nan", 120.0f }, Case { "inf", 120.0f } })
     {
         WriteHostSettings ({ { "LastStandaloneTempo", c.tempo } });
         OmbrixPrefs prefs;
@@ -130,6 +131,18 @@ TEST_F (HostPrefs, StoredValuesAreClampedAndConverted)
         }
         EXPECT_EQ (ReadHostSettings()->getIntValue ("KnobStyle", -1), c.writtenBack) << c.stored;
     }
+
+    // Numbers that are not finite keep what the record had, and are never
+    // saved back as such.
+    WriteHostSettings ({ { "TransparencyLevel", "nan" }, { "Antensity", "inf" }, { "CableThickness", "-nan" } });
+    {
+        OmbrixPrefs prefs;
+        EXPECT_FLOAT_EQ (prefs.settings.cables.TransparencyLevel, 0.3f);
+        EXPECT_DOUBLE_EQ (prefs.settings.cables.Antensity, 0.5);
+        EXPECT_DOUBLE_EQ (prefs.settings.cables.CableThickness, 1.0);
+    }
+    for (auto* key : { "TransparencyLevel", "Antensity", "CableThickness" })
+        EXPECT_TRUE (std::isfinite (ReadHostSettings()->getValue (key).getDoubleValue())) << key;
 
     WriteHostSettings ({ { "TransparencyLevel", "1.5" }, { "CableColor", "ff00ff00" }, { "DefaultZoom", "x" },
                          { "LoggingOn", "1" }, { "libpref1", "<libpref1 view=\"grid\"/>" }, { "libpref2", "not xml" },

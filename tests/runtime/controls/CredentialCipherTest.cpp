@@ -40,9 +40,13 @@ TEST (CredentialCipher, RoundTripsAndWrongKeysGiveOtherText)
         EXPECT_EQ (DecryptString (stored, "OnTrelvaPondix"), value);
         EXPECT_NE (DecryptString (stored, "another key"), value);
     }
+}
 
-    // An empty key acts as one zero byte.
-    EXPECT_EQ (DecryptString (EncryptString ("token", {}), {}), "token");
+TEST (CredentialCipher, EmptyKeyActsAsOneZeroByte)
+{
+    // Computed as the known answers above, with the key of one zero byte.
+    EXPECT_EQ (EncryptString ("token", {}), "8.zvZLS3kjn2C");
+    EXPECT_EQ (DecryptString ("8.zvZLS3kjn2C", {}), "token");
 }
 
 TEST (CredentialCipher, ForeignOrDamagedTextNeverFails)

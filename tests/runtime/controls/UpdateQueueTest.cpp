@@ -21,12 +21,15 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     auto* b = rack.AddControl ("b");
     auto& queue = rack.cabinet.GetUpdateQueue();
 
+    // The value and the height are replaced after the width was queued: the
+    // newest of each takes the place of the older one at the end of the
+    // queue, so they are applied after the width.
     queue.AddUpdate (new TSSetValue (a, 0.1, false, true));
     queue.AddUpdate (new TSSetValue (b, 0.5, false, true));
+    queue.AddUpdate (new TSSetDoublePropertyValue (a, 8.0, "height", false, true));
+    queue.AddUpdate (new TSSetDoublePropertyValue (a, 7.0, "width", false, true));
     queue.AddUpdate (new TSSetValue (a, 0.2, false, true));
     queue.AddUpdate (new TSSetValue (a, 0.3, false, true));
-    queue.AddUpdate (new TSSetDoublePropertyValue (a, 7.0, "width", false, true));
-    queue.AddUpdate (new TSSetDoublePropertyValue (a, 8.0, "height", false, true));
     queue.AddUpdate (new TSSetDoublePropertyValue (a, 9.0, "height", false, true));
     queue.AddUpdate (new TSEnable (a, false));
     queue.AddUpdate (new TSRepainter (a, { 0, 0, 5, 5 }));
@@ -36,10 +39,11 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     queue.ApplyPendingNow();
     auto calls = ValueCalls (*a);
     ASSERT_EQ (calls.size(), 3u);
-    EXPECT_EQ (calls[0].value, 0.3);   // the replaced value update went to the end
+    EXPECT_EQ (calls[0].property, "width");
+    EXPECT_EQ (calls[0].value, 7.0);
     EXPECT_TRUE (calls[0].onMessageThread);
-    EXPECT_EQ (calls[1].property, "width");
-    EXPECT_EQ (calls[1].value, 7.0);
+    EXPECT_EQ (calls[1].property, "");
+    EXPECT_EQ (calls[1].value, 0.3);
     EXPECT_EQ (calls[2].property, "height");
     EXPECT_EQ (calls[2].value, 9.0);
     EXPECT_FALSE (a->isEnabled());          // a repaint did not displace the enable

@@ -155,6 +155,18 @@ TEST_F (ControlsDisplay, SwitchStepsThroughItsSkinStatesAndTurnsAtTheEnds)
     panel.Wheel (*selector, { 10, 20 }, 0.5f);
     EXPECT_EQ (selector->getValue(), 1.0);
     EXPECT_EQ (Events(), "");
+
+    // A drag of a pixel or two is a drag all the same: its release steps nothing.
+    for (int distance : { 1, 3 })
+    {
+        panel.Press (*selector, { 10, 20 });
+        panel.Drag (*selector, { 10 + distance, 20 });
+        panel.Release (*selector, { 10 + distance, 20 });
+        EXPECT_EQ (selector->getValue(), 1.0) << distance;
+        EXPECT_EQ (Events(), "") << distance;
+    }
+    panel.Click (*selector, { 10, 20 });
+    EXPECT_NE (selector->getValue(), 1.0) << "a click without a drag still steps";
 }
 
 TEST_F (ControlsDisplay, HeldRepeatButtonPulsesAndAlwaysEndsWithARelease)

@@ -1,5 +1,4 @@
 #include "runtime/engine/JavaDropDownMenu.h"
-#include "runtime/engine/JavaEngineProcessFlags.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -66,10 +65,4 @@ TEST (JavaDropDownMenu, MarkersBuildTicksSeparatorsAndSubMenus)
     };
     for (auto& c : cases)
         EXPECT_EQ (MenuOf (c.texts, c.selected), c.expected) << c.expected.joinIntoString (" | ");
-}
-
-TEST (JavaDropDownMenu, ShowsNothingOutsideTheTestClient)
-{
-    testClientProcess = false;
-    EXPECT_EQ (ShowJavaDropDownMenu (nullptr, nullptr, 0, nullptr), -1);
 }

@@ -173,3 +173,49 @@ TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)
     EXPECT_EQ (options[options.size() - 1],
                "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (port));
 }
+
+namespace
+{
+int UnusedPort()
+{
+    juce::StreamingSocket probe;
+    if (! probe.createListener (0, "127.0.0.1"))
+        return -1;
+    const int port = probe.getBoundPort();
+    probe.close();
+    return port;
+}
+}
+
+// The agent is part of the JVM's start: its setting counts only for the
+// engine that creates the JVM. An engine made again in the same process joins
+// the running JVM, which keeps the options it started with.
+TEST (JavaEngineStartup, DebugAgentFollowsTheSettingOnlyWhenTheJvmStarts)
+{
+    const int before = UnusedPort();
+    ASSERT_GT (before, 0);
+    auto started = RunProbe (TestSupport::GetBuiltCommonData(), { "--debug-port=" + juce::String (before) });
+    EXPECT_TRUE (started.Has ("RESULT initialized=1 errorCode=0")) << started.output;
+    EXPECT_TRUE (started.Has ("DEBUG PORT OPEN=1")) << started.output;
+
+    const int after = UnusedPort();
+    ASSERT_GT (after, 0);
+    auto joined = RunProbe (TestSupport::GetBuiltCommonData(), { "--debug-port-on-recreate=" + juce::String (after) });
+    EXPECT_EQ (joined.exitCode, 0) << joined.output;
+    auto second = joined.output.fromFirstOccurrenceOf ("ENGINE DELETED", false, false);
+    EXPECT_TRUE (second.contains ("LOG: Attaching to existing VM..")) << joined.output;
+    EXPECT_TRUE (second.contains ("RESULT initialized=1 errorCode=0")) << joined.output;
+    EXPECT_TRUE (second.contains ("DEBUG PORT OPEN=0")) << joined.output;
+    EXPECT_FALSE (joined.output.contains ("agentlib")) << joined.output;
+}
+
+// A set agent flag without a port (none was free) would make the agent end
+// the process as the JVM starts: the JVM starts without it, and says so.
+TEST (JavaEngineStartup, DebugAgentWithoutAUsablePortIsLeftOut)
+{
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--debug-port=-1" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_TRUE (run.Has ("LOG: No usable debugger port -1, the JVM starts without its debug agent.")) << run.output;
+    EXPECT_FALSE (run.Options().joinIntoString (" ").contains ("agentlib")) << run.output;
+}

@@ -26,6 +26,9 @@ TEST (JvmOptions, GarbageCollectorAndOptionListFollowTheProcessRole)
                                       "-XX:+DisableAttachMechanism",
                                       "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=9009" } },
         { false, true, false, -1, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },
+        // No free port was found: an agent on it would end the process.
+        { false, true, true, -1, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },
+        { false, true, true, 65536, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },
     };
     for (auto& c : cases)
         EXPECT_EQ (JavaEngine::BuildJvmOptions (cp, c.zgc, c.profile, c.agent, c.port), c.expected)

@@ -94,8 +94,11 @@ TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
 
     auto items = Strings (env, { "One", "Two", "Three" });
 
+    // Choosing the third entry with the keyboard returns 2. Outside the test
+    // client the same call shows no menu at all.
+    for (bool inTestClient : { false, true })
     {
-        // Choosing the third entry with the keyboard returns 2.
+        testClientProcess = inTestClient;
         MenuDriver driver ([] (juce::Component& menu)
         {
             for (int i = 0; i < 3; ++i)
@@ -104,7 +107,15 @@ TEST (JavaDropDownDisplay, MenuUnderAControlReturnsTheChosenIndex)
         });
         driver.ignored = &target;
         Logger().Clear();
-        EXPECT_EQ (ShowJavaDropDownMenu (env, items, 1, control), 2);
+        const int chosen = ShowJavaDropDownMenu (env, items, 1, control);
+        if (! inTestClient)
+        {
+            EXPECT_EQ (chosen, -1);
+            EXPECT_TRUE (driver.menuBounds.isEmpty());
+            EXPECT_FALSE (Logger().Contains ("Show menu under object"));
+            continue;
+        }
+        EXPECT_EQ (chosen, 2);
         EXPECT_TRUE (Logger().Contains ("Show menu under object " + juce::String ((juce::int64) (juce::pointer_sized_int) &target)));
         // The menu opens at the control's centre.
         EXPECT_LE (std::abs (driver.menuBounds.getX() - target.getScreenBounds().getCentreX()), 30)

@@ -1,5 +1,6 @@
 #include "ui/helpers/FileNameHelpers.h"
 #include "support/TestSupport.h"
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -151,12 +152,22 @@ TEST (FileNameHelpers, FailedWriteBackIsReportedAndKeepsTheOldFile)
     bool savedDirectly = SaveBinaryPropertyToFile (disk.getFullPathName(), record, ExtraFileIds::buffer);
     ::setrlimit (RLIMIT_FSIZE, &previous);
 
+    // The write-back reports its failure; the plain save answers that there
+    // were bytes to write, whatever became of them.
     EXPECT_FALSE (wrote);
-    EXPECT_FALSE (savedDirectly);
+    EXPECT_TRUE (savedDirectly);
     EXPECT_TRUE (newTime.isEmpty());
     EXPECT_EQ (disk.loadFileAsString(), "old copy");
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left behind
-    EXPECT_FALSE (SaveBinaryPropertyToFile (dir.getChildFile ("missing/x.bin").getFullPathName(), record, ExtraFileIds::buffer));
+
+    // A write that fails is logged.
+    LogCapture log;
+    auto unwritable = dir.getChildFile ("missing/x.bin").getFullPathName();
+    EXPECT_TRUE (SaveBinaryPropertyToFile (unwritable, record, ExtraFileIds::buffer));
+    EXPECT_FALSE (juce::File (unwritable).exists());
+    EXPECT_TRUE (log.Contains ("Could not write the file <" + unwritable + ">")) << log.Text();
+    EXPECT_TRUE (SaveBinaryPropertyToFile (disk.getFullPathName(), record, ExtraFileIds::buffer));
+    EXPECT_EQ (log.Lines().size(), 1) << "a write that works logs nothing";
 }
 
 TEST (FileNameHelpers, TreePropertiesAndFiles)

@@ -74,8 +74,8 @@ TEST (TextValidation, NumberTexts)
     ExpectAll (IsValidUnsignedNumber, {
         { "12", true }, { " 12 ", true }, { "1.5", true }, { ".5", true }, { "1e5", true }, { "1.5e10", true },
         { "", false }, { "5.", false }, { "5e", false }, { "1e-5", false }, { "1.2.3", false }, { "1e5e5", false },
-        // Would not compile as Java numbers.
-        { "e5", false }, { "1e.5", false }, { ".", false }, { ".e5", false },
+        // The order of '.' and 'e' is not examined: stored properties hold such texts.
+        { "e5", true }, { "1e.5", true }, { ".e5", true }, { ".", false }, { "e", false }, { ".e", false },
         { "0x10", false }, { "-1", false },
     }, "IsValidUnsignedNumber");
 

@@ -216,6 +216,41 @@ TEST (PaneSettings, BadValuesAreIgnoredOneByOne)
     EXPECT_EQ (host.manager->GetRow (1)->GetNumShownPanes(), 1);
 }
 
+TEST (PaneSettings, NumbersBeyondTheParentKeepTheLayoutInRange)
+{
+    // Indices and sizes at the ends of the int range, as a damaged file may
+    // hold them: the rows' arithmetic must neither overflow nor lay a pane
+    // out beyond the parent.
+    juce::ScopedJuceInitialiser_GUI gui;
+    {
+        PaneHost host (1004, 704);
+        host.BuildDesigner();
+        auto file = OpenSettings (SettingsFile());
+        host.manager->SaveLayout (*file);
+        file->setValue ("main.design.pane.index", "2147483647");
+        file->setValue ("main.Controls.pane.index", "-2147483648");
+        file->setValue ("main.source code.pane.width", "2147483647");
+        file->setValue ("main.0.pane.row.height", "2147483647");
+        file->setValue ("main.1.pane.row.height", "2147483000");
+        file->save();
+    }
+
+    PaneHost host (1004, 704);
+    host.BuildDesigner();
+    host.manager->LoadLayout (*OpenSettings (SettingsFile()));
+    host.manager->UpdateLayout();
+
+    for (auto* pane : host.panes)
+    {
+        if (! pane->isVisible())
+            continue;
+        EXPECT_LE (pane->getRight(), 1004) << Describe (host);
+        EXPECT_LE (pane->getBottom(), 704) << Describe (host);
+        EXPECT_GE (pane->getX(), 0) << Describe (host);
+    }
+    EXPECT_EQ (host.manager->GetRow (0)->GetShownPane (0), host.controls) << "the lowest index comes first";
+}
+
 TEST (PaneSettings, PaneStateKeysAreWrittenAndReadForEachPane)
 {
     juce::ScopedJuceInitialiser_GUI gui;
