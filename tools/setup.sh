@@ -105,42 +105,32 @@ tsan_job() {
 }
 
 # Test programs run once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The programs that embed a JVM (and the designer
-# they start) run without leak detection, since the JVM keeps its memory to
-# the end, and leave SIGSEGV to the JVM, which uses it for its own checks.
-asan_programs_with_jvm=(shell_tests shell_window_tests shell_display_tests engine_tests engine_display_tests controls_display_tests)
-asan_programs=(platform_tests services_tests controls_tests host_engine_tests source_tests web_tests)
+# UndefinedBehaviorSanitizer: every program the set-up builds there. The
+# programs that embed a JVM add their own options (see trellane_test).
+asan_programs=(shell_tests shell_window_tests shell_display_tests engine_tests engine_display_tests
+               controls_display_tests platform_tests services_tests controls_tests host_engine_tests
+               source_tests web_tests)
 asan_job() {
   local tree="$build-asan"
-  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs_with_jvm[@]}" "${asan_programs[@]}" || return 1
+  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
   # Every report goes to a file of its own as well: a report from a child
   # process fails the run even when its test does not notice.
   local reports="$tree/sanitizer-reports"
   rm -rf "$reports"
   mkdir -p "$reports"
-  local common="abort_on_error=0:halt_on_error=1:exitcode=66:log_path=$reports/report"
   local status=0
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
+  # The programs not built in this folder have only a placeholder test.
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report" \
-    ASAN_OPTIONS="$common:detect_leaks=0:handle_segv=0" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$(label_pattern "${asan_programs_with_jvm[@]}")") || status=1
-  (cd "$tree" && \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report" \
-    ASAN_OPTIONS="$common:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$(label_pattern "${asan_programs[@]}")") || status=1
+    ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
     status=1
   fi
   return "$status"
-}
-
-# A CTest label expression that matches exactly the named programs.
-label_pattern() {
-  local IFS="|"
-  echo "^($*)\$"
 }
 
 install_missing
