@@ -1,5 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/TerminationSignals.h"
+#include "runtime/callbacks/OmbrixCallbacks.h"
 
 // The application object: one main window whose controller decides the
 // process role (designer, test client or launcher proxy).
@@ -10,6 +11,7 @@ public:
     OmbrixDevEnvApplication()
     {
         InstallTerminationHandlers();
+        InstallOmbrixCallbacks();
     }
 
     ~OmbrixDevEnvApplication() override

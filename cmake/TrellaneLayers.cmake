@@ -1,5 +1,7 @@
-# The system's own libraries, lowest layer first. Each library states what it
-# stands on; a lower layer never includes a higher one.
+# The system's own libraries, lowest layer first. Each library states in DEPS
+# every library whose folders its sources include; a lower layer never
+# includes a higher one, and the link graph has no cycle. tools/check-includes.sh
+# (run by the test command) holds every library to its DEPS.
 
 # Folders, dynamic libraries and other operating-system services.
 trellane_library(trellane_platform DIRS platform)
@@ -9,44 +11,53 @@ trellane_library(trellane_platform DIRS platform)
 trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 
 # The embedded Java engine: JVM start-up, JNI access, class loading, native
-# registration and the record of objects that Java reaches.
-trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_services)
+# registration, the record of objects that Java reaches and the process flags
+# it reads.
+trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_platform)
 include(cmake/TrellaneNatives.cmake)
 
 # Host engine parts that the runtime controls stand on: the cross-thread
 # update queue, the SVG drawable cache and the GIF frame loader.
-trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_services)
+trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
 
-# Runtime panel controls, skins, the control base and the shared resource store.
-trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engine trellane_engine trellane_services)
-# The engine's generated callback operations call the control bodies of the
-# natives table, so whatever links the engine links the controls as well.
-target_link_libraries(trellane_engine INTERFACE trellane_controls)
+# Runtime panel controls: the control base, the panel controls, skins and the
+# shared resource store, the controls' native bodies, and the least of the rack
+# (module, cabinet manager, cable layer) that the controls stand on.
+trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engine trellane_engine trellane_platform)
+
+# The callback operations the native library calls, generated from the natives
+# table: each calls the native body of its row, so this library stands above
+# every library that holds a body. A library that comes to hold bodies (the
+# plug-in host, sounds and audio device under host/) joins its DEPS. The
+# program installs the operations at start-up (InstallOmbrixCallbacks).
+trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_controls trellane_engine trellane_platform)
+target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
+add_dependencies(trellane_callbacks trellane_natives_generated)
 
 # Host engine parts (settings, logging switch) with the web client and the
 # web-side stores they reach; the two sides call each other, so they share one
 # library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_controls)
+trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_services trellane_platform)
 target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
 # The host part's dialog frame, message dialogs, list widgets and look and feel.
-trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_services)
+trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
-trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui)
+trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
-trellane_library(trellane_source DIRS source DEPS trellane_ui)
+trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
 
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_engine trellane_controls trellane_source trellane_ui trellane_services)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 

@@ -36,8 +36,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(trellane_natives_generated DEPENDS ${TRELLANE_NATIVES_OUTPUTS})
 
-# The engine layer gets the generated operations and the JNI headers.
-target_sources(trellane_engine PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
+# The engine layer gets the generated headers and the JNI headers; the
+# generated operations go to the callbacks library above the native bodies.
 target_include_directories(trellane_engine PUBLIC "${TRELLANE_GENERATED_DIR}" ${TRELLANE_JNI_INCLUDES})
 add_dependencies(trellane_engine trellane_natives_generated)
 

@@ -2,7 +2,7 @@
 // methods to its exports, which pass each call on to the program.
 
 #include "native/OmbrixCommonLibrary.h"
-#include "native/OmbrixHostServices.h"
+#include "runtime/engine/OmbrixHostServices.h"
 #include "runtime/engine/OmbrixClassLoaderCommon.h"
 #include "OmbrixCommonInterface.h"
 
@@ -124,6 +124,8 @@ OmbrixCommon* FindCallbacksOf (JNIEnv* env, jobject object, const char* symbol)
 
     OmbrixCommon* callbacks = nullptr;
     std::memcpy (&callbacks, static_cast<const char*> (record) + callbacksOffset, sizeof (callbacks));
+    if (callbacks == nullptr)
+        LogLine (std::string ("ERROR: ") + symbol + " was called on an OmbrixObjects record without callback operations.", true);
     return callbacks;
 }
 

@@ -133,6 +133,11 @@ asan_job() {
   return "$status"
 }
 
+# Layers never include upward: checked before the long build.
+if [ "$mode" = test ]; then
+  bash "$repo/tools/check-includes.sh"
+fi
+
 install_missing
 build_all
 

@@ -3,7 +3,7 @@
 #include "app/shell/CSettingsFile.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
-#include "runtime/controls/CredentialCipher.h"
+#include "app/services/CredentialCipher.h"
 #include "ui/helpers/TextValidation.h"
 #include "web/OmbrixWeb.h"
 #include <cmath>

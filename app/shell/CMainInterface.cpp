@@ -1,9 +1,9 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/services/TimeStampLogger.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 

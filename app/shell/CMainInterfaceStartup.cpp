@@ -5,10 +5,10 @@
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
 #include <iostream>
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"

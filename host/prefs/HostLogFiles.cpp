@@ -1,5 +1,5 @@
 #include "host/prefs/HostLogFiles.h"
-#include "runtime/controls/RuntimeHelpers.h"
+#include "platform/CompanyDataFolder.h"
 #include "web/client/ComputerName.h"
 #include <fcntl.h>
 #include <sys/stat.h>

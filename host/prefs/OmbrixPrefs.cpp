@@ -2,8 +2,7 @@
 #include "host/prefs/HostLogFiles.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
-#include "runtime/controls/RuntimeHelpers.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "platform/CompanyDataFolder.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <cmath>
 
@@ -68,18 +67,12 @@ OmbrixPrefs* OmbrixPrefs::GetInstance()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (instance == nullptr)
-    {
         instance = new OmbrixPrefs();
-        // The runtime curve asks the host settings what a double click does.
-        OmbrixCurveControl::SetDoubleClickToEditSource ([] { return OmbrixPrefs::GetInstance()->settings.DoubleClickToEdit; });
-    }
     return instance;
 }
 
 void OmbrixPrefs::DeleteInstance()
 {
-    if (instance != nullptr)
-        OmbrixCurveControl::SetDoubleClickToEditSource ({});
     delete instance;
     instance = nullptr;
 }

@@ -240,6 +240,12 @@ void OmbrixLookAndFeel::DrawRoundButtonBackground (juce::Graphics& g, juce::Butt
 void OmbrixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool over, bool down)
 {
+    DrawTextButtonBackground (g, button, over, down, HasFocusInside (button));
+}
+
+void OmbrixLookAndFeel::DrawTextButtonBackground (juce::Graphics& g, juce::Button& button, bool over, bool down,
+                                                  bool showFocus)
+{
     const int w = button.getWidth(), h = button.getHeight();
 
     if (IsRoundStyle (button))
@@ -253,7 +259,7 @@ void OmbrixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         fill = GetNamedColour (down ? "button-normal" : "button-pushed");
 
     juce::Colour outline;
-    if (HasFocusInside (button))
+    if (showFocus)
         outline = GetNamedColour ((! down && ! over) ? "button-focused" : "button-outline-focused-hover-pushed");
     else
         outline = GetNamedColour ((! down && ! over) ? "button-outline-normal" : "button-outline-hover-pushed");

@@ -77,6 +77,11 @@ public:
     // The rounded background of a round-style button: its "backButtonColor"
     // at rest, the pushed colour under the mouse, corners of "curveSize".
     void DrawRoundButtonBackground (juce::Graphics&, juce::Button&, bool over, bool down);
+    // A text button's background, round or plain; a plain one gets the focus
+    // outline colours when showFocus is true. drawButtonBackground shows focus
+    // whenever the button or a component inside it has the keyboard focus; a
+    // derived look and feel may decide otherwise and draw through this.
+    void DrawTextButtonBackground (juce::Graphics&, juce::Button&, bool over, bool down, bool showFocus);
 
     SvgStateImages comboArrowImages;
     SvgStateImages radioChosenImages;

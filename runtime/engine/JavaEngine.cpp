@@ -2,7 +2,7 @@
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "runtime/engine/JavaDropDownMenu.h"
 #include "runtime/engine/OmbrixObjects.h"
-#include "native/OmbrixHostServices.h"
+#include "runtime/engine/OmbrixHostServices.h"
 #include "platform/PlatformFolders.h"
 #include <atomic>
 #include <dlfcn.h>

@@ -1,6 +1,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixCommonInterface.h"
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -21,12 +22,20 @@ std::set<const void*>& LiveRecords()
     static std::set<const void*> records;
     return records;
 }
+
+std::atomic<OmbrixObjects::CallbackFactory> callbackFactory { nullptr };
+}
+
+void OmbrixObjects::SetCallbackFactory (CallbackFactory factory) noexcept
+{
+    callbackFactory = factory;
 }
 
 OmbrixObjects::OmbrixObjects()
 {
     exitThread = new ExitThread();
-    callbacks = new OmbrixCommon();
+    if (auto make = callbackFactory.load())
+        callbacks = make();
 
     std::lock_guard<std::mutex> hold (RecordLock());
     LiveRecords().insert (this);

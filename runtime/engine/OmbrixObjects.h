@@ -25,7 +25,8 @@ public:
 class OmbrixObjects
 {
 public:
-    // All fields null, then a new exit thread and a new callback object.
+    // All fields null, then a new exit thread and a new callback object (made
+    // by the installed callback factory; none while no factory is installed).
     // Message thread.
     OmbrixObjects();
     // Destroy(), then the callback object, which the record owns.
@@ -39,6 +40,15 @@ public:
     // True while the address is a constructed, not yet destroyed record.
     // Any thread.
     static bool IsLiveRecord (const void* address) noexcept;
+
+    // Makes the callback object of each new record: the operations through
+    // which the native library reaches the program's native bodies. They live
+    // above every library that holds a body, so the program installs their
+    // factory at start-up (InstallOmbrixCallbacks), before the first record.
+    // The native library refuses Java's calls on a record without callbacks,
+    // with a logged error. Any thread.
+    using CallbackFactory = OmbrixCommon* (*)();
+    static void SetCallbackFactory (CallbackFactory factory) noexcept;
 
     void* hostObject = nullptr;
     juce::Component* hostInterface = nullptr;

@@ -6,7 +6,7 @@
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
 #include "runtime/engine/JavaEngine.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <jni.h>

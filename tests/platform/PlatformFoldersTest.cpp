@@ -1,4 +1,5 @@
 #include "platform/PlatformFolders.h"
+#include "platform/CompanyDataFolder.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -44,4 +45,13 @@ TEST (PlatformFolders, BuildLaysOutTheProductDataRoot)
     auto common = TestSupport::GetBuiltCommonData();
     EXPECT_TRUE (common.getChildFile ("Ombrix/QRE22/64/lib/server/libjvm.so").existsAsFile());
     EXPECT_TRUE (common.getChildFile ("Ombrix Trellane/english.tqs").existsAsFile());
+}
+
+TEST (PlatformFolders, CompanyDataFolderSharedOrPerUser)
+{
+    auto common = GetCompanyDataFolder (true);
+    auto perUser = GetCompanyDataFolder (false);
+    EXPECT_EQ (common, PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio").getFullPathName());
+    EXPECT_EQ (perUser, PlatformFolders::GetUserApplicationDataFolder().getFullPathName());
+    EXPECT_FALSE (perUser.contains ("ZorvikAudio"));
 }

@@ -152,28 +152,10 @@ void CTrellaneLookAndFeel::DrawComboArrow (juce::Graphics& g, int state, juce::R
 
 void CTrellaneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&, bool over, bool down)
 {
-    if (IsRoundStyle (b))
-    {
-        DrawRoundButtonBackground (g, b, over, down);
-        return;
-    }
-
-    const int w = b.getWidth(), h = b.getHeight();
-    auto fill = GetNamedColour (down ? "button-pushed" : over ? "button-hover" : "button-normal");
-    if (b.getToggleState())
-        fill = GetNamedColour (down ? "button-normal" : "button-pushed");
-
+    // A disabled bonus button of a pane title bar keeps its plain outline
+    // even while it holds the focus.
     const bool bonusDisabled = ! b.isEnabled() && IsTitleBarBonusButtonHook() && IsTitleBarBonusButtonHook() (b);
-    juce::Colour outline;
-    if (b.hasKeyboardFocus (true) && ! bonusDisabled)
-        outline = GetNamedColour ((! over && ! down) ? "button-focused" : "button-outline-focused-hover-pushed");
-    else
-        outline = GetNamedColour ((! over && ! down) ? "button-outline-normal" : "button-outline-hover-pushed");
-
-    g.setColour (fill);
-    g.fillRect (0, 0, w, h);
-    g.setColour (outline);
-    g.drawRect (0, 0, w, h, 1);
+    DrawTextButtonBackground (g, b, over, down, b.hasKeyboardFocus (true) && ! bonusDisabled);
 }
 
 void CTrellaneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)

@@ -1,5 +1,5 @@
 #include "web/catalog/ModulePropertiesStore.h"
-#include "runtime/controls/RuntimeHelpers.h"
+#include "platform/CompanyDataFolder.h"
 
 namespace
 {

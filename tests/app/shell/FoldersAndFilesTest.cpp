@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
-#include "app/services/ProcessFlags.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include <cstdlib>
 
 using namespace ShellTest;

@@ -1,6 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
-#include "app/services/ProcessFlags.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "support/TestSupport.h"

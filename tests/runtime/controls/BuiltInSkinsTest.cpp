@@ -1,6 +1,6 @@
-#include "runtime/controls/Skin.h"
-#include "runtime/controls/SkinImageSet.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/Skin.h"
+#include "runtime/controls/skins/SkinImageSet.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/OmbrixScrollbar.h"
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/OmbrixComponentUndo.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/panel/OmbrixScrollbar.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>
 

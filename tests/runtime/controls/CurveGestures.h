@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 
 // Left-button mouse events for driving a curve control by hand.
 namespace CurveGestures

@@ -1,12 +1,12 @@
 #include "runtime/controls/ControlTestSupport.h"
 #include "runtime/controls/SkinFixtures.h"
-#include "runtime/controls/CableMgr.h"
-#include "runtime/controls/OmbrixKnob.h"
-#include "runtime/controls/OmbrixButton.h"
-#include "runtime/controls/OmbrixJack.h"
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/OmbrixMultiJack.h"
-#include "runtime/controls/PopupColorPicker.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixButton.h"
+#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/panel/PopupColorPicker.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkinFixtures.h"
-#include "runtime/controls/Skin.h"
+#include "runtime/controls/skins/Skin.h"
 
 // Skins of the display controls, written on the spot with flat-coloured PNG
 // states: every image is one colour, so a drawn pixel tells which image it

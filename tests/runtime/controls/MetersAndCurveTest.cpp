@@ -1,8 +1,8 @@
-#include "runtime/controls/OmbrixVUMeter.h"
-#include "runtime/controls/OmbrixAnalogVUMeter.h"
-#include "runtime/controls/OmbrixDigitalCounter.h"
-#include "runtime/controls/OmbrixLED.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/panel/OmbrixVUMeter.h"
+#include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
+#include "runtime/controls/panel/OmbrixDigitalCounter.h"
+#include "runtime/controls/panel/OmbrixLED.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "ControlTestSupport.h"
 #include "MeterSkinFixtures.h"
 #include "CurveGestures.h"
@@ -520,16 +520,15 @@ TEST (CurveControl, DoubleClickResetsThePointsWhenTheHostSettingSaysSo)
     curve.SetControlPoint1 (0.1f, 0.2f);
     curve.SetControlPoint2 (0.3f, 0.4f);
 
-    OmbrixCurveControl::SetDoubleClickToEditSource ([] { return true; });
+    EXPECT_TRUE (r.rack.cabinet.doubleClickToEdit);   // the host setting's default
     curve.mouseDoubleClick (MouseAt (curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
     EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.1f, 0.2f));
 
-    OmbrixCurveControl::SetDoubleClickToEditSource ([] { return false; });
+    r.rack.cabinet.doubleClickToEdit = false;
     curve.SetCurveValues (0.0f, 0.25f, 1.0f);
     curve.mouseDoubleClick (MouseAt (curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
     EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.25f, 0.25f));
     EXPECT_EQ (curve.GetControlPoint2(), juce::Point<float> (0.25f, 0.25f));
-    OmbrixCurveControl::SetDoubleClickToEditSource ({});
 }
 
 TEST (CurveControl, StateKeysCarryTheFourCoordinates)

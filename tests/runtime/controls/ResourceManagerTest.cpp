@@ -1,4 +1,4 @@
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,5 +1,4 @@
-#include "runtime/controls/RuntimeHelpers.h"
-#include "platform/PlatformFolders.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include <gtest/gtest.h>
 
 TEST (RuntimeHelpers, SvgSniffingLooksAtTheFirstBytesOnly)
@@ -35,15 +34,8 @@ TEST (RuntimeHelpers, PopupGestures)
     EXPECT_FALSE (IsPopupMenuGesture (false, false, 0.0f, RelativeTime::seconds (2.0)));
 }
 
-TEST (RuntimeHelpers, FoldersShortcutsAndFonts)
+TEST (RuntimeHelpers, ShortcutsFontsAndDrawings)
 {
-    auto common = GetCompanyDataFolder (true);
-    auto perUser = GetCompanyDataFolder (false);
-    EXPECT_TRUE (common.endsWith ("/ZorvikAudio"));
-    EXPECT_EQ (common, PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio").getFullPathName());
-    EXPECT_EQ (perUser, PlatformFolders::GetUserApplicationDataFolder().getFullPathName());
-    EXPECT_FALSE (perUser.contains ("ZorvikAudio"));
-
     EXPECT_EQ (FormatShortcutText ("ctrl + shift + S"), "ctrl + shift + S");
     EXPECT_EQ (ChooseFontName ("Trebuchet"), "Trebuchet MS");
     EXPECT_EQ (ChooseFontName ("trebuchet"), "trebuchet");

@@ -1,8 +1,8 @@
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/OmbrixImage.h"
-#include "runtime/controls/ControlNativeProcedures.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/panel/OmbrixImage.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>
 

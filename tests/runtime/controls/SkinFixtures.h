@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 
 // Small skin files made on the spot: PNG states drawn in flat colours and

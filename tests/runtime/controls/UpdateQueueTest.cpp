@@ -1,5 +1,5 @@
-#include "runtime/controls/TSUpdateRecords.h"
-#include "runtime/controls/OmbrixLabel.h"
+#include "runtime/controls/base/TSUpdateRecords.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
 #include "ControlTestSupport.h"
 #include "SkinFixtures.h"
 #include "support/TestSupport.h"

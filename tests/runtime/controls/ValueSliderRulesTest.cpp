@@ -1,8 +1,8 @@
-#include "runtime/controls/OmbrixKnob.h"
-#include "runtime/controls/OmbrixSlider.h"
-#include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixSlider.h"
+#include "runtime/controls/panel/OmbrixSwitch.h"
 #include "runtime/controls/ControlTestSupport.h"
-#include "runtime/controls/ValueControlSupport.h"
+#include "runtime/controls/base/ValueControlSupport.h"
 #include <gtest/gtest.h>
 
 // The knob, the slider and the switch share their value and mouse handling;

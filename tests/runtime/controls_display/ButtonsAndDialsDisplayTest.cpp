@@ -1,11 +1,11 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/controls/OmbrixKnob.h"
-#include "runtime/controls/OmbrixSlider.h"
-#include "runtime/controls/OmbrixButton.h"
-#include "runtime/controls/OmbrixToggle.h"
-#include "runtime/controls/OmbrixSwitch.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixSlider.h"
+#include "runtime/controls/panel/OmbrixButton.h"
+#include "runtime/controls/panel/OmbrixToggle.h"
+#include "runtime/controls/panel/OmbrixSwitch.h"
 #include "runtime/controls/SkinFixtures.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

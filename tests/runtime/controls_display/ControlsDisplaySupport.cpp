@@ -1,6 +1,6 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "support/engine/EngineTestSupport.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

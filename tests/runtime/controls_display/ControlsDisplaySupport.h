@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/controls/Module.h"
-#include "runtime/controls/CabinetMgr.h"
-#include "runtime/controls/Skin.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/skins/Skin.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 #include <jni.h>

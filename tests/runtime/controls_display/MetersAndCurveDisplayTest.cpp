@@ -1,9 +1,9 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/controls/OmbrixVUMeter.h"
-#include "runtime/controls/OmbrixAnalogVUMeter.h"
-#include "runtime/controls/OmbrixDigitalCounter.h"
-#include "runtime/controls/OmbrixLED.h"
-#include "runtime/controls/OmbrixCurveControl.h"
+#include "runtime/controls/panel/OmbrixVUMeter.h"
+#include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
+#include "runtime/controls/panel/OmbrixDigitalCounter.h"
+#include "runtime/controls/panel/OmbrixLED.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "runtime/controls/MeterSkinFixtures.h"
 #include "runtime/controls/CurveGestures.h"
 #include "support/TestSupport.h"
@@ -201,9 +201,9 @@ TEST (MetersDisplay, CurveEditsUndoAndResetReachJava)
     ExpectEdit (edits[0], { 0.75f, 0.25f, 0.5f, 0.5f });
 
     // A double-click reset, when the host setting lets a double click reset.
-    OmbrixCurveControl::SetDoubleClickToEditSource ([] { return false; });
+    panel.cabinet.doubleClickToEdit = false;
     curve->mouseDoubleClick (MouseAt (*curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
-    OmbrixCurveControl::SetDoubleClickToEditSource ({});
+    panel.cabinet.doubleClickToEdit = true;
     edits = ParseEdits (panel.CallString ("TakeEdits"));
     ASSERT_EQ (edits.size(), 1u);
     ExpectEdit (edits[0], { 0.5f, 0.5f, 0.5f, 0.5f });

@@ -6,11 +6,11 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/ControlTestSupport.h"
-#include "runtime/controls/OmbrixShapes.h"
-#include "runtime/controls/OmbrixScrollbar.h"
-#include "runtime/controls/OmbrixImage.h"
-#include "runtime/controls/OmbrixLabel.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/panel/OmbrixScrollbar.h"
+#include "runtime/controls/panel/OmbrixImage.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
     ControlsDisplay::Panel java;
     juce::String failure;
-    ASSERT_TRUE (java.LoadModule ("shapeslabels/ControlsModule", failure)) << failure;
+    ASSERT_TRUE (java.LoadModule ("shapecontrols/ControlsModule", failure)) << failure;
     auto& engine = java.engine;
     auto* env = engine.GetJNIEnv();
     jobject module = java.moduleObject;

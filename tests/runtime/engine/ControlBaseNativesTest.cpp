@@ -1,7 +1,7 @@
 #include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/ControlTestSupport.h"
-#include "runtime/controls/ResourceManager.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

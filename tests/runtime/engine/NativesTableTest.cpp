@@ -1,6 +1,7 @@
 #include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/OmbrixNativeTable.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "runtime/callbacks/OmbrixCallbacks.h"
 #include "OmbrixCommonInterface.h"
 #include <gtest/gtest.h>
 #include <dlfcn.h>
@@ -220,6 +221,20 @@ TEST (NativesTable, EngineNativesAndAddressesFromJava)
         env->CallVoidMethod (knob, setParams, 1.0f, 2.0f);
         EXPECT_TRUE (Logger().Contains ("unknown OmbrixObjects record"));
     }
+    // A record made while no callback operations are installed has none, and
+    // a call on it is refused with an error too.
+    OmbrixObjects::SetCallbackFactory (nullptr);
+    {
+        OmbrixObjects bare;
+        EXPECT_EQ (bare.callbacks, nullptr);
+        env->SetLongField (knob, recordField, (jlong) reinterpret_cast<intptr_t> (&bare));
+        Logger().Clear();
+        env->CallVoidMethod (knob, setParams, 1.0f, 2.0f);
+        EXPECT_FALSE (env->ExceptionCheck());
+        EXPECT_TRUE (Logger().Contains ("ERROR: OmbrixKnob_SetKnobParams was called on an OmbrixObjects record without callback operations."))
+            << Logger().GetLines().joinIntoString (" | ");
+    }
+    InstallOmbrixCallbacks();
 
     // Registration: a row the class lacks is reported, and the pending list
     // is empty afterwards; a missing entry point or class is dropped quietly.

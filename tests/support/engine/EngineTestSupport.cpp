@@ -1,5 +1,6 @@
 #include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
+#include "runtime/callbacks/OmbrixCallbacks.h"
 #include <gtest/gtest.h>
 
 namespace EngineTestSupport
@@ -18,6 +19,10 @@ public:
 };
 
 [[maybe_unused]] auto* const engineEnvironment = ::testing::AddGlobalTestEnvironment (new EngineEnvironment());
+
+// The program installs its callback operations at start-up; a test program
+// that drives natives from Java has them before its first record is made.
+[[maybe_unused]] const bool callbacksInstalled = (InstallOmbrixCallbacks(), true);
 }
 
 JvmInspection::CapturingLogger& Logger()

@@ -1,7 +1,0 @@
-#include "app/services/ProcessFlags.h"
-
-bool testClientProcess = false;
-bool profileClientProcess = false;
-int jvmDebugPort = -1;
-bool jvmDebugAgentEnabled = false;
-bool designerProgramProcess = false;

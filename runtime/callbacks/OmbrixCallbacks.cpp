@@ -1,0 +1,8 @@
+#include "runtime/callbacks/OmbrixCallbacks.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "OmbrixCommonInterface.h"
+
+void InstallOmbrixCallbacks()
+{
+    OmbrixObjects::SetCallbackFactory ([]() -> OmbrixCommon* { return new OmbrixCommon(); });
+}

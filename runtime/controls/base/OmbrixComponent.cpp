@@ -1,0 +1,538 @@
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/base/TSUpdateRecords.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "runtime/engine/NativeObjectRegistry.h"
+#include <map>
+#include <mutex>
+
+namespace
+{
+    std::atomic<juce::uint32> nextComponentID { OmbrixComponent::firstComponentID };
+
+    // The live controls by address: an address that arrives from Java is only
+    // followed while the control it names is alive.
+    std::mutex& RegistryLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    std::map<const void*, juce::WeakReference<OmbrixComponent>>& LiveControls()
+    {
+        static std::map<const void*, juce::WeakReference<OmbrixComponent>> controls;
+        return controls;
+    }
+
+    bool OnMessageThread()
+    {
+        return juce::MessageManager::existsAndIsCurrentThread();
+    }
+
+    JNIEnv* CurrentEnv()
+    {
+        if (auto* engine = JavaEngine::GetExistingInstance())
+            if (engine->GetJavaVM() != nullptr)
+                return engine->GetJNIEnv();
+        return nullptr;
+    }
+
+    jfieldID FindField (JNIEnv* env, jobject object, const char* fieldName, const char* signature)
+    {
+        jclass cls = env->GetObjectClass (object);
+        if (cls == nullptr)
+            return nullptr;
+        jfieldID field = env->GetFieldID (cls, fieldName, signature);
+        if (field == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+        return field;
+    }
+
+    bool ReadStringField (JNIEnv* env, jobject object, const char* fieldName, juce::String& into)
+    {
+        auto field = FindField (env, object, fieldName, "Ljava/lang/String;");
+        if (field == nullptr)
+            return false;
+        auto text = (jstring) env->GetObjectField (object, field);
+        if (text == nullptr)
+            return false;
+        into = JavaStringToString (env, text);
+        env->DeleteLocalRef (text);
+        return true;
+    }
+
+    jlong ReadLongField (JNIEnv* env, jobject object, const char* fieldName)
+    {
+        auto field = FindField (env, object, fieldName, "J");
+        return field != nullptr ? env->GetLongField (object, field) : 0;
+    }
+
+    constexpr int leftButtonFlag = juce::ModifierKeys::leftButtonModifier;
+    constexpr int rightButtonFlag = juce::ModifierKeys::rightButtonModifier;
+}
+
+bool IsLiveOmbrixComponent (const void* address)
+{
+    std::lock_guard<std::mutex> hold (RegistryLock());
+    return LiveControls().count (address) > 0;
+}
+
+juce::uint32 OmbrixComponent::PeekNextComponentID()
+{
+    return nextComponentID.load();
+}
+
+OmbrixComponent::OmbrixComponent (OmbrixObjects* globalsRecord, juce::Component* owningComponent)
+    : globals (globalsRecord), componentID (nextComponentID++), component (owningComponent)
+{
+    if (component != nullptr)
+    {
+        component->setWantsKeyboardFocus (false);
+        component->setComponentID (juce::String (componentID));
+    }
+
+    std::lock_guard<std::mutex> hold (RegistryLock());
+    LiveControls()[this] = juce::WeakReference<OmbrixComponent> (this);
+}
+
+// Hands the plain mouse events of a control's component to the control's
+// Java peer; a drag reaches Java as a move.
+class OmbrixComponent::JavaMouseForwarder : public juce::MouseListener
+{
+public:
+    explicit JavaMouseForwarder (OmbrixComponent& c) : control (c) {}
+
+    void mouseMove (const juce::MouseEvent& e) override        { control.NotifyJavaMouseMove (e); }
+    void mouseDrag (const juce::MouseEvent& e) override        { control.NotifyJavaMouseMove (e); }
+    void mouseExit (const juce::MouseEvent& e) override        { control.NotifyJavaMouseExit (e); }
+    void mouseDown (const juce::MouseEvent& e) override        { control.NotifyJavaMouseDown (e); }
+    void mouseUp (const juce::MouseEvent& e) override          { control.NotifyJavaMouseUp (e); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { control.NotifyJavaDoubleClick (e); }
+
+private:
+    OmbrixComponent& control;
+};
+
+void OmbrixComponent::ForwardMouseToJava()
+{
+    if (component == nullptr || javaMouseForwarder != nullptr)
+        return;
+    javaMouseForwarder = std::make_unique<JavaMouseForwarder> (*this);
+    component->addMouseListener (javaMouseForwarder.get(), false);
+}
+
+OmbrixComponent::~OmbrixComponent()
+{
+    // The component is a base constructed before this one, so it is still
+    // whole here.
+    if (javaMouseForwarder != nullptr && component != nullptr)
+        component->removeMouseListener (javaMouseForwarder.get());
+
+    {
+        std::lock_guard<std::mutex> hold (RegistryLock());
+        LiveControls().erase (this);
+    }
+    NativeObjectRegistry::Unregister (this);
+
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* listener = listeners.getReference (i).get())
+            listener->ComponentBeingDeleted (this);
+
+    cancelPendingUpdate();
+
+    if (javaPeer != nullptr)
+    {
+        if (auto* env = CurrentEnv())
+        {
+            // The Java object outlives the control: it must not keep naming it.
+            if (auto field = FindField (env, javaPeer, "nativePointer", "J"))
+                env->SetLongField (javaPeer, field, 0);
+            env->DeleteGlobalRef (javaPeer);
+        }
+        javaPeer = nullptr;
+    }
+
+    ownerModule = nullptr;
+    masterReference.clear();
+}
+
+// ---- Identity and state
+
+void OmbrixComponent::SetComponentID (juce::uint32 id, bool raiseCounter)
+{
+    componentID = id;
+    if (component != nullptr)
+        component->setComponentID (juce::String (id));
+    if (raiseCounter)
+    {
+        auto current = nextComponentID.load();
+        while (id >= current && ! nextComponentID.compare_exchange_weak (current, id + 1))
+        {}
+    }
+}
+
+void OmbrixComponent::AddListener (OmbrixComponentListener* listener)
+{
+    listeners.add (juce::WeakReference<OmbrixComponentListener> (listener));
+}
+
+void OmbrixComponent::RemoveListener (OmbrixComponentListener* listener)
+{
+    for (int i = 0; i < listeners.size(); ++i)
+        if (listeners.getReference (i).get() == listener)
+        {
+            listeners.remove (i);
+            return;
+        }
+}
+
+void OmbrixComponent::SetName (const juce::String& newName)
+{
+    name = newName;
+    if (component != nullptr)
+        component->setName (newName);
+}
+
+void OmbrixComponent::SetNormalizedValue (double proportion, bool updateControl, bool notifyJava, bool)
+{
+    SetValue (juce::jlimit (0.0, 1.0, proportion), updateControl, notifyJava);
+}
+
+void OmbrixComponent::SetWantsMouseNotifications (bool wants)
+{
+    wantsMouseNotifications = wants;
+    if (component != nullptr)
+    {
+        const bool interactive = IsInteractive();
+        component->setInterceptsMouseClicks (interactive, interactive);
+    }
+}
+
+void OmbrixComponent::SetPosition (int x, int y)
+{
+    if (component != nullptr)
+        component->setTopLeftPosition (x, y);
+}
+
+void OmbrixComponent::SetSize (int width, int height)
+{
+    if (component != nullptr)
+        component->setSize (width, height);
+}
+
+bool OmbrixComponent::IsVisibleInWindow() const
+{
+    if (component == nullptr || ! component->isShowing())
+        return false;
+    auto* top = component->getTopLevelComponent();
+    auto area = top->getLocalArea (component, component->getLocalBounds());
+    return ! area.getIntersection (top->getLocalBounds()).isEmpty();
+}
+
+// ---- The rack
+
+ThreadSafeOmbrixComponentManager* OmbrixComponent::GetUpdateQueue() const
+{
+    if (globals != nullptr && globals->cabinetManager != nullptr)
+        return &globals->cabinetManager->GetUpdateQueue();
+    return nullptr;
+}
+
+juce::UndoManager* OmbrixComponent::GetUndoManager() const
+{
+    if (globals != nullptr && globals->cabinetManager != nullptr)
+        return &globals->cabinetManager->GetUndoManager();
+    return nullptr;
+}
+
+void OmbrixComponent::QueueUpdate (TSUpdaterBase* update)
+{
+    if (auto* queue = GetUpdateQueue())
+    {
+        queue->AddUpdate (update);
+        return;
+    }
+    // Without a rack there is no queue: the change still reaches the control.
+    std::shared_ptr<TSUpdaterBase> owned (update);
+    juce::MessageManager::callAsync ([owned] { owned->Apply(); });
+}
+
+// ---- Thread-safe operations
+
+void OmbrixComponent::SetValueThreadSafe (double value, bool updateControl, bool notifyJava, bool)
+{
+    if (OnMessageThread())
+    {
+        SetValue (value, updateControl, notifyJava);
+        return;
+    }
+    if (notifyJava)
+        SetValue (value, false, true);
+    QueueUpdate (new TSSetValue (this, value, false, updateControl));
+}
+
+void OmbrixComponent::SetNormalizedValueThreadSafe (double proportion, bool updateControl, bool notifyJava, bool sendChangeMessage)
+{
+    if (OnMessageThread())
+    {
+        SetNormalizedValue (proportion, updateControl, notifyJava, sendChangeMessage);
+        return;
+    }
+    if (notifyJava)
+        SetNormalizedValue (proportion, false, true, true);
+    QueueUpdate (new TSSetNormalizedValue (this, proportion, false, updateControl, sendChangeMessage));
+}
+
+void OmbrixComponent::SetDoublePropertyValueThreadSafe (double value, const juce::String& property, bool updateControl, bool notifyJava)
+{
+    if (OnMessageThread())
+    {
+        SetDoublePropertyValue (value, property, updateControl, notifyJava);
+        return;
+    }
+    if (notifyJava)
+        SetDoublePropertyValue (value, property, false, true);
+    QueueUpdate (new TSSetDoublePropertyValue (this, value, property, false, updateControl));
+}
+
+void OmbrixComponent::RepaintThreadSafe (juce::Rectangle<int>& area, bool deferred)
+{
+    if (area.getWidth() == 0 && area.getHeight() == 0 && component != nullptr)
+        area = component->getLocalBounds();
+
+    if (OnMessageThread() && ! deferred)
+    {
+        if (component != nullptr && component->isShowing())
+            component->repaint (area);
+        return;
+    }
+    if (component == nullptr)
+        return;
+
+    pendingRepaintArea = area;
+    auto toQueue = area;
+    if (auto* queue = GetUpdateQueue())
+    {
+        const juce::ScopedLock hold (*queue);
+        auto queued = queue->GetPendingValue (this);
+        if (queued.getWidth() >= 1 && queued.getHeight() >= 1)
+            toQueue = (area.getWidth() <= 0 || area.getHeight() <= 0) ? queued : queued.getUnion (area);
+        pendingRepaintArea = toQueue;
+        queue->AddUpdate (new TSRepainter (this, toQueue));
+        return;
+    }
+    QueueUpdate (new TSRepainter (this, toQueue));
+}
+
+bool OmbrixComponent::SetSkin (const juce::Uuid& id)
+{
+    if (! OnMessageThread())
+    {
+        QueueUpdate (new TSUpdateSkin (this, id));
+        return true;
+    }
+    if (id == skin.GetID() && skin.HasID())
+        return true;
+    if (! skin.LoadFromResource (id))
+        return false;
+    ApplySkin (skin);
+    if (component != nullptr)
+        component->repaint();
+    return true;
+}
+
+void OmbrixComponent::handleAsyncUpdate()
+{
+    if (repaintPending)
+    {
+        if (component != nullptr)
+            component->repaint (pendingRepaintArea);
+        repaintPending = false;
+    }
+    if (skinChangePending)
+    {
+        if (skin.LoadFromResource (pendingSkinID))
+            ApplySkin (skin);
+        if (component != nullptr)
+            component->repaint();
+        skinChangePending = false;
+    }
+}
+
+// ---- The module's Java class
+
+void OmbrixComponent::EditValue (double value, const juce::String& text)
+{
+    if (auto* module = ownerModule.get())
+        module->EditComponentValue (*this, value, text);
+}
+
+juce::String OmbrixComponent::GetValueText()
+{
+    auto* module = ownerModule.get();
+    if (module == nullptr || (component != nullptr && ! component->isEnabled()))
+        return {};
+    return module->GetModuleValueText (*this);
+}
+
+// ---- Automation: only a plug-in host has automation parameters; this
+// program always runs standalone, so these have nothing to act on.
+
+void OmbrixComponent::BeginAutomationGesture() {}
+void OmbrixComponent::EndAutomationGesture() { automationGestureActive = false; }
+void OmbrixComponent::UpdateAutomationParameter (bool) {}
+
+// ---- Java mouse callbacks
+
+bool OmbrixComponent::MouseNotificationsAllowed() const
+{
+    if (! wantsMouseNotifications || javaPeer == nullptr)
+        return false;
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        if (! c->isEnabled())
+            return false;
+    return true;
+}
+
+void OmbrixComponent::CallJavaMouse (JavaMouseMethod method, int x, int y, int modifiers)
+{
+    if (javaMouseMethods[method] == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CallVoidMethod (javaPeer, javaMouseMethods[method], (jint) x, (jint) y, (jint) modifiers);
+}
+
+void OmbrixComponent::CallJavaMouse (JavaMouseMethod method, int modifiers)
+{
+    if (javaMouseMethods[method] == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CallVoidMethod (javaPeer, javaMouseMethods[method], (jint) modifiers);
+}
+
+void OmbrixComponent::NotifyJavaMouseMove (const juce::MouseEvent& e)
+{
+    if (MouseNotificationsAllowed())
+        CallJavaMouse (onMouseMove, e.x, e.y, e.mods.getRawFlags());
+}
+
+void OmbrixComponent::NotifyJavaMouseExit (const juce::MouseEvent& e)
+{
+    if (MouseNotificationsAllowed())
+        CallJavaMouse (onMouseLeave, e.mods.getRawFlags());
+}
+
+void OmbrixComponent::NotifyJavaMouseDown (const juce::MouseEvent& e)
+{
+    if (! MouseNotificationsAllowed())
+        return;
+    const int flags = e.mods.getRawFlags();
+    if (IsRightClickOrLongPress (e))
+        CallJavaMouse (onRightButtonDown, e.x, e.y, flags);
+    else if ((flags & leftButtonFlag) != 0)
+        CallJavaMouse (onLeftButtonDown, e.x, e.y, flags);
+}
+
+void OmbrixComponent::NotifyJavaMouseUp (const juce::MouseEvent& e)
+{
+    if (! MouseNotificationsAllowed())
+        return;
+    const int flags = e.mods.getRawFlags();
+    if (IsRightClickOrLongPress (e))
+        CallJavaMouse (onRightButtonUp, e.x, e.y, flags & ~rightButtonFlag);
+    else if ((flags & leftButtonFlag) != 0)
+        CallJavaMouse (onLeftButtonUp, e.x, e.y, flags & ~leftButtonFlag);
+}
+
+void OmbrixComponent::NotifyJavaDoubleClick (const juce::MouseEvent& e)
+{
+    if (! MouseNotificationsAllowed())
+        return;
+    const int flags = e.mods.getRawFlags();
+    if ((flags & leftButtonFlag) != 0)
+        CallJavaMouse (onLeftButtonDoubleClick, e.x, e.y, flags);
+}
+
+// ---- Binding
+
+void BindJavaPeer (OmbrixComponent* control, jobject globalRef)
+{
+    if (control == nullptr)
+        return;
+    control->javaPeer = globalRef;
+
+    auto* env = CurrentEnv();
+    if (env == nullptr || globalRef == nullptr)
+        return;
+
+    if (auto field = FindField (env, globalRef, "componentID", "J"))
+        env->SetLongField (globalRef, field, (jlong) control->componentID);
+
+    juce::String text;
+    if (ReadStringField (env, globalRef, "componentName", text))
+        control->SetName (text);
+    if (ReadStringField (env, globalRef, "displayName", text))
+        control->SetDisplayName (text);
+}
+
+void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control)
+{
+    if (env == nullptr || object == nullptr || control == nullptr)
+        return;
+    if (auto field = FindField (env, object, "nativePointer", "J"))
+    {
+        env->SetLongField (object, field, (jlong) (intptr_t) control);
+        NativeObjectRegistry::Register (control, control->component);
+    }
+}
+
+juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jobject object)
+{
+    if (env == nullptr || object == nullptr)
+        return {};
+
+    if (const jlong pointer = ReadLongField (env, object, "nativePointer"); pointer != 0)
+    {
+        // Only a live control is followed; a stale address yields nothing.
+        const void* address = reinterpret_cast<const void*> ((intptr_t) pointer);
+        std::lock_guard<std::mutex> hold (RegistryLock());
+        auto found = LiveControls().find (address);
+        return found != LiveControls().end() ? found->second : juce::WeakReference<OmbrixComponent>();
+    }
+
+    const auto componentId = (juce::uint32) (ReadLongField (env, object, "componentID") & 0xffffffff);
+    if (auto* module = ControlNatives::FindOwnerModule (env, object, ReadLongField (env, object, "moduleID")))
+        return module->FindComponentByID (componentId);
+    return {};
+}
+
+juce::Component* GetComponentFromJavaObject (JNIEnv* env, jobject object)
+{
+    auto control = FindComponentForJavaObject (env, object);
+    return control != nullptr ? control->component : nullptr;
+}
+
+void LookUpJavaMouseCallbacks (JNIEnv* env, jobject object, OmbrixComponent* control)
+{
+    if (env == nullptr || object == nullptr || control == nullptr)
+        return;
+    static const char* const names[] = { "OnMouseMove", "OnMouseLeave", "OnLeftButtonDown", "OnLeftButtonUp",
+                                         "OnRightButtonDown", "OnRightButtonUp", "OnLeftButtonDoubleClick" };
+    static const char* const signatures[] = { "(III)V", "(I)V", "(III)V", "(III)V", "(III)V", "(III)V", "(III)V" };
+
+    jclass cls = env->GetObjectClass (object);
+    if (cls == nullptr)
+        return;
+    for (int i = 0; i < OmbrixComponent::numJavaMouseMethods; ++i)
+    {
+        control->javaMouseMethods[i] = env->GetMethodID (cls, names[i], signatures[i]);
+        if (control->javaMouseMethods[i] == nullptr)
+            env->ExceptionClear();
+    }
+    env->DeleteLocalRef (cls);
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "runtime/controls/skins/Skin.h"
+#include <jni.h>
+
+class OmbrixObjects;
+class Module;
+class CabinetMgr;
+class ThreadSafeOmbrixComponentManager;
+class OmbrixComponent;
+
+// Told when a control is deleted. Controls hold listeners weakly.
+class OmbrixComponentListener
+{
+public:
+    virtual ~OmbrixComponentListener() { masterReference.clear(); }
+    virtual void ComponentBeingDeleted (OmbrixComponent*) {}
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixComponentListener)
+};
+
+// The part every object a Java module drives carries: a process-wide
+// component ID, the link to its Java peer, the Java mouse callbacks, value and
+// state operations that the control classes override, and thread-safe forms
+// of the operations that Java threads call.
+//
+// Unless said otherwise, members are for the message thread. The four
+// thread-safe setters and SetSkin may be called from any thread: off the
+// message thread they queue the change on the rack's update queue.
+class OmbrixComponent : public juce::AsyncUpdater
+{
+public:
+    OmbrixComponent (OmbrixObjects* globals, juce::Component* component);
+    ~OmbrixComponent() override;
+
+    void handleAsyncUpdate() override;
+    virtual bool SavesState() { return false; }
+    virtual void RestoreState (juce::ValueTree&) {}
+    virtual void SaveState (juce::ValueTree&) {}
+    virtual void ModuleIDChanged (const juce::String& oldID, const juce::String& newID) {}
+    virtual void CollectResources (juce::Array<OmbResource*>& out) { skin.CollectResources (out); }
+    virtual void ApplySkin (Skin&) {}
+    virtual juce::String GetSkinType() { return {}; }
+    virtual void ReleaseSkinAndDelete() { skin.Clear(); }
+    virtual void SetName (const juce::String& newName);
+    virtual void SetDisplayName (const juce::String& newName) { displayName = newName; }
+    virtual void SetValue (double value, bool updateControl, bool notifyJava) {}
+    virtual void SetNormalizedValue (double proportion, bool updateControl, bool notifyJava, bool sendChangeMessage);
+    virtual void SetDoublePropertyValue (double value, const juce::String& property, bool updateControl, bool notifyJava) {}
+    virtual double ProportionToValue (double proportion) { return proportion; }
+    virtual double GetNormalizedValue() { return 0.0; }
+    virtual double GetValue() { return 0.0; }
+    virtual bool IsRandomizable() { return false; }
+    virtual bool CanEditValue() { return false; }
+    virtual void EditValue (double value, const juce::String& text);
+    virtual juce::String GetValueText();
+    virtual bool ShowsValueTooltip() { return false; }
+    virtual bool GetWantsMouseNotifications() { return wantsMouseNotifications; }
+    virtual bool IsInteractive() { return GetWantsMouseNotifications(); }
+    // An empty area means the whole control (and is replaced in the caller's
+    // rectangle). Any thread.
+    virtual void RepaintThreadSafe (juce::Rectangle<int>& area, bool deferred);
+    virtual void SetNormalizedValueThreadSafe (double proportion, bool updateControl, bool notifyJava, bool sendChangeMessage);
+    // The fourth argument is for controls that keep radio siblings quiet; the
+    // base ignores it. Any thread.
+    virtual void SetValueThreadSafe (double value, bool updateControl, bool notifyJava, bool quietRadioSiblings = false);
+    virtual void SetDoublePropertyValueThreadSafe (double value, const juce::String& property, bool updateControl, bool notifyJava);
+    virtual void SetPosition (int x, int y);
+    virtual void SetSize (int width, int height);
+
+    void SetComponentID (juce::uint32 id, bool raiseCounter);
+    void AddListener (OmbrixComponentListener* listener);
+    void RemoveListener (OmbrixComponentListener* listener);
+    void SetWantsMouseNotifications (bool wants);
+    // Any thread. Off the message thread the change is queued and the result
+    // is true; on it, false when the skin resource cannot be loaded (the
+    // current skin stays).
+    bool SetSkin (const juce::Uuid& id);
+    void ShowContextMenu (juce::Point<int> screenPosition, bool learnOnly, bool editOnly);
+    void BeginAutomationGesture();
+    void EndAutomationGesture();
+    void UpdateAutomationParameter (bool withGesture);
+    bool IsVisibleInWindow() const;
+
+    void NotifyJavaMouseMove (const juce::MouseEvent& e);
+    void NotifyJavaMouseExit (const juce::MouseEvent& e);
+    void NotifyJavaMouseDown (const juce::MouseEvent& e);
+    void NotifyJavaMouseUp (const juce::MouseEvent& e);
+    void NotifyJavaDoubleClick (const juce::MouseEvent& e);
+
+    // For a control with no mouse handling of its own: its component's moves,
+    // drags (as moves), exits, presses, releases and double clicks go to the
+    // Java peer through one mouse listener on the component. Call once, from
+    // the control's constructor; the component must be a base constructed
+    // before this one.
+    void ForwardMouseToJava();
+
+    // The update queue of the rack this control lives in, or null.
+    ThreadSafeOmbrixComponentManager* GetUpdateQueue() const;
+    // The undo manager of the rack, or null.
+    juce::UndoManager* GetUndoManager() const;
+
+    // The starting value of the process-wide ID counter.
+    static constexpr juce::uint32 firstComponentID = 100;
+    // The ID the next control will get.
+    static juce::uint32 PeekNextComponentID();
+
+    OmbrixObjects* globals = nullptr;
+    juce::uint32 componentID = 0;
+    juce::Component* component = nullptr;
+    jobject javaPeer = nullptr;
+    juce::String name;
+    juce::String displayName;
+    bool skipNextUndo = false;
+    bool wantsMouseNotifications = false;
+    bool recordsUndo = true;
+    Skin skin;
+    juce::WeakReference<Module> ownerModule;
+    bool canBeAutomated = false;
+    bool hasDefaultValue = false;
+    double defaultValue = 0.0;
+    bool automationGestureActive = false;
+    bool showsContextMenu = true;
+    bool suppressNextValueTooltip = false;
+    juce::Array<juce::WeakReference<OmbrixComponentListener>> listeners;
+    bool repaintPending = false;
+    juce::Rectangle<int> pendingRepaintArea;
+    bool skinChangePending = false;
+    juce::Uuid pendingSkinID { juce::Uuid::null() };
+
+    enum JavaMouseMethod { onMouseMove, onMouseLeave, onLeftButtonDown, onLeftButtonUp,
+                           onRightButtonDown, onRightButtonUp, onLeftButtonDoubleClick, numJavaMouseMethods };
+    jmethodID javaMouseMethods[numJavaMouseMethods] = {};
+
+    // The item IDs of the control menu.
+    enum MenuItem { menuEditValue = 1, menuReturnToDefault = 2 };
+    // Builds the control menu as ShowContextMenu shows it (tests look at it).
+    juce::PopupMenu BuildContextMenu (bool learnOnly, bool editOnly);
+    // Carries out a chosen item of the control menu.
+    void HandleContextMenuChoice (int itemId);
+
+private:
+    class JavaMouseForwarder;
+    std::unique_ptr<JavaMouseForwarder> javaMouseForwarder;
+
+    bool MouseNotificationsAllowed() const;
+    void CallJavaMouse (JavaMouseMethod method, int x, int y, int modifiers);
+    void CallJavaMouse (JavaMouseMethod method, int modifiers);
+    void QueueUpdate (class TSUpdaterBase* update);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixComponent)
+    JUCE_DECLARE_NON_COPYABLE (OmbrixComponent)
+};
+
+// ---- Binding Java peers (the calling thread's JNI environment)
+
+// Stores the global reference as the peer and copies identity both ways.
+void BindJavaPeer (OmbrixComponent* control, jobject globalRef);
+// Writes the control's address into "nativePointer" and lists the control
+// as live, so that the address is only ever followed while it is.
+void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control);
+// The control of a Java object: through "nativePointer" when it names a live
+// control, else by "moduleID" and "componentID" in the rack's module list.
+juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jobject object);
+juce::Component* GetComponentFromJavaObject (JNIEnv* env, jobject object);
+void LookUpJavaMouseCallbacks (JNIEnv* env, jobject object, OmbrixComponent* control);
+
+// True when the address is a live control. Any thread.
+bool IsLiveOmbrixComponent (const void* address);

@@ -1,0 +1,73 @@
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "platform/ImageDecodeCheck.h"
+
+bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
+                         juce::RelativeTime heldFor)
+{
+    if (popupMenuClick)
+        return true;
+    return fromTouch && juce::roundToInt (distanceFromDown) == 0 && heldFor.inSeconds() >= 1.0;
+}
+
+bool IsRightClickOrLongPress (const juce::MouseEvent& event)
+{
+    return IsPopupMenuGesture (event.mods.isPopupMenu(), event.source.isTouch(),
+                               event.position.getDistanceFrom (event.mouseDownPosition),
+                               event.eventTime - event.mouseDownTime);
+}
+
+bool IsSvgData (const void* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return false;
+
+    auto* bytes = static_cast<const juce::uint8*> (data);
+    juce::String head;
+    for (int i = 0; i < juce::jmin (size, 128) && bytes[i] != 0; ++i)
+        head += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    return head.contains ("svg");
+}
+
+bool IsSvgBlock (const juce::MemoryBlock& block)
+{
+    return IsSvgData (block.getData(), (int) block.getSize());
+}
+
+juce::String FormatShortcutText (const juce::String& text)
+{
+    if ((juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) == 0)
+        return text;
+
+    struct Symbol { const char* phrase; juce::juce_wchar symbol; };
+    static const Symbol symbols[] = {
+        { "command + ", 0x2318 }, { "command +", 0x2318 }, { "[shift]+", 0x21e7 },
+        { "shift + ", 0x21e7 }, { "shift +", 0x21e7 }, { "alt + ", 0x2325 }, { "alt +", 0x2325 },
+        { "ctrl + ", 0x2303 }, { "ctrl +", 0x2303 }, { "control + ", 0x2303 }, { "control +", 0x2303 },
+        { "backspace", 0x232b }, { "delete", 0x2326 }, { "[tab]", 0x21e5 }, { "tab", 0x21e5 },
+        { "cursor left", 0x2190 }, { "cursor right", 0x2192 },
+    };
+
+    auto result = text;
+    for (auto& s : symbols)
+        if (result.contains (s.phrase))
+            result = result.replace (s.phrase, juce::String::charToString (s.symbol), true);
+    return result;
+}
+
+juce::String GetKeyCharForScanCode (int)
+{
+    return {};
+}
+
+juce::String ChooseFontName (const juce::String& name)
+{
+    return name == "Trebuchet" ? juce::String ("Trebuchet MS") : name;
+}
+
+std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || ! ImageDecodeCheck::IsSafeToDecode (data, size))
+        return {};
+    juce::MemoryInputStream in (data, size, false);
+    return juce::Drawable::createFromImageDataStream (in);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// Small helpers shared by the runtime controls.
+// Stateless; IsRightClickOrLongPress runs in mouse handlers on the message
+// thread, the others on any thread.
+
+// True when the event should open a pop-up menu: a right click, or a touch held
+// still (distance rounding to 0) for at least one second.
+bool IsRightClickOrLongPress (const juce::MouseEvent& event);
+
+// The decision of IsRightClickOrLongPress on the event's facts.
+bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
+                         juce::RelativeTime heldFor);
+
+// True when the first bytes (at most 128, up to the first zero byte) contain
+// "svg" in lower case.
+bool IsSvgData (const void* data, int size);
+bool IsSvgBlock (const juce::MemoryBlock& block);
+
+// A key-press description as shown in menus and tooltips: unchanged except on
+// macOS, where modifier and key names become their symbols.
+juce::String FormatShortcutText (const juce::String& text);
+
+// A one-character key name for a keyboard scan code; this system offers no
+// such lookup, so the answer is always empty.
+juce::String GetKeyCharForScanCode (int scanCode);
+
+// "Trebuchet MS" for "Trebuchet", otherwise the name unchanged.
+juce::String ChooseFontName (const juce::String& name);
+
+// A drawing made from image or SVG bytes; the caller owns it; null when the
+// bytes make nothing.
+std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size);

@@ -1,0 +1,80 @@
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include <cmath>
+
+namespace ValueControlSupport
+{
+int DragPixelsForSensitivity (double sensitivity, double scale, int lowest, int highest)
+{
+    const double pixels = 1.0 / sensitivity * scale;
+    // Zero, negative and NaN sensitivities make no usable drag length, and
+    // neither does one too small for the count to fit a whole number.
+    if (! (pixels >= (double) lowest) || ! (pixels < 2147483648.0))
+        return lowest;
+    if (pixels > (double) highest)
+        return highest;
+    return juce::jlimit (lowest, highest, (int) pixels);
+}
+
+double IntervalFromSteps (double minimum, double maximum, int steps)
+{
+    if (steps <= 0)
+        return 0.0;
+    if (steps == 1)
+        return maximum - minimum;
+    return (maximum - minimum) / (double) (steps - 1);
+}
+
+std::optional<double> SkewForMidpoint (double minimum, double maximum, double value)
+{
+    if (! (minimum < value && value < maximum))
+        return std::nullopt;
+    return std::log (0.5) / std::log ((value - minimum) / (maximum - minimum));
+}
+
+bool JavaAllowed (const OmbrixComponent& control)
+{
+    return control.javaPeer != nullptr && control.ownerModule.get() != nullptr;
+}
+
+void CallJavaSetValue (OmbrixComponent& control, jmethodID setValue, double value)
+{
+    if (setValue == nullptr || control.javaPeer == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CallVoidMethod (control.javaPeer, setValue, (jdouble) value, (jboolean) JNI_FALSE);
+}
+
+void CallJavaVoid (jobject peer, jmethodID method)
+{
+    if (peer == nullptr || method == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CallVoidMethod (peer, method);
+}
+
+void CallJavaVoid (jobject peer, jmethodID method, jobject argument)
+{
+    if (peer == nullptr || method == nullptr)
+        return;
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CallVoidMethod (peer, method, argument);
+}
+
+juce::UndoManager* UndoManagerFor (OmbrixComponent& control)
+{
+    auto* module = control.ownerModule.get();
+    if (control.globals == nullptr || module == nullptr || ! module->AllowsControlUndo())
+        return nullptr;
+    return control.GetUndoManager();
+}
+
+void SaveValue (OmbrixComponent& control, juce::ValueTree& state, const juce::var& value)
+{
+    if (control.name.isEmpty() || ! state.isValid())
+        return;
+    state.setProperty (control.name, value, nullptr);
+}
+}

@@ -1,0 +1,206 @@
+#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/engine/JavaEngine.h"
+
+namespace ControlNatives
+{
+juce::Colour PackColour (jint red, jint green, jint blue, jint alpha) noexcept
+{
+    return juce::Colour ((juce::uint8) (red & 0xff), (juce::uint8) (green & 0xff),
+                         (juce::uint8) (blue & 0xff), (juce::uint8) (alpha & 0xff));
+}
+
+int JustificationFromOrdinal (int ordinal)
+{
+    static const int flags[] = { 1, 2, 4, 8, 16, 32, 64, 36, 33, 34, 12, 20, 9, 10, 17, 18 };
+    return ordinal >= 0 && ordinal < (int) std::size (flags) ? flags[ordinal] : 1;
+}
+
+OmbrixObjects* RecordOf (JNIEnv* env, jobject javaObject)
+{
+    if (env == nullptr || javaObject == nullptr)
+        return nullptr;
+    jclass cls = env->GetObjectClass (javaObject);
+    if (cls == nullptr)
+        return nullptr;
+    jfieldID field = env->GetFieldID (cls, "ombrixObjects", "J");
+    env->DeleteLocalRef (cls);
+    if (field == nullptr)
+    {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    // The address comes from Java: follow it only while it names a record.
+    auto* record = reinterpret_cast<OmbrixObjects*> ((intptr_t) env->GetLongField (javaObject, field));
+    return OmbrixObjects::IsLiveRecord (record) ? record : nullptr;
+}
+
+Module* FindModule (OmbrixObjects* record, jlong moduleID)
+{
+    if (record == nullptr || record->cabinetManager == nullptr)
+        return nullptr;
+    return record->cabinetManager->FindModuleByComponentID ((juce::uint32) (moduleID & 0xffffffff));
+}
+
+Module* FindOwnerModule (JNIEnv* env, jobject javaObject, jlong moduleID)
+{
+    return FindModule (RecordOf (env, javaObject), moduleID);
+}
+
+namespace
+{
+    // A method of the class, or null (the lookup's exception cleared). Gives
+    // up the local class reference.
+    jmethodID MethodOfClass (JNIEnv* env, jclass cls, const char* name, const char* signature)
+    {
+        if (cls == nullptr)
+            return nullptr;
+        jmethodID method = env->GetMethodID (cls, name, signature);
+        if (method == nullptr)
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+        return method;
+    }
+}
+
+jmethodID LookUpMethod (JNIEnv* env, jobject javaObject, const char* name, const char* signature)
+{
+    if (env == nullptr || javaObject == nullptr)
+        return nullptr;
+    return MethodOfClass (env, env->GetObjectClass (javaObject), name, signature);
+}
+
+jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
+{
+    if (env == nullptr)
+        return nullptr;
+    jclass cls = env->FindClass (classPath);
+    if (cls == nullptr)
+        env->ExceptionClear();
+    return MethodOfClass (env, cls, name, signature);
+}
+
+std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
+{
+    if (env == nullptr || text == nullptr)
+        return std::nullopt;
+    if (utf8)
+        return JavaStringToString (env, text);
+    const char* chars = env->GetStringUTFChars (text, nullptr);
+    if (chars == nullptr)
+        return std::nullopt;
+    // Names are taken byte per character.
+    juce::String result;
+    for (auto* p = reinterpret_cast<const unsigned char*> (chars); *p != 0; ++p)
+        result += (juce::juce_wchar) *p;
+    env->ReleaseStringUTFChars (text, chars);
+    return result;
+}
+
+juce::String StringOf (JNIEnv* env, jstring text)
+{
+    return JavaStringToString (env, text);
+}
+
+int OrdinalOf (JNIEnv* env, jobject value, int fallback)
+{
+    if (env == nullptr || value == nullptr)
+        return fallback;
+    jmethodID ordinal = LookUpMethod (env, value, "ordinal", "()I");
+    if (ordinal == nullptr)
+        return fallback;
+    const int result = (int) env->CallIntMethod (value, ordinal);
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        engine->CheckException (env);
+    else if (env->ExceptionCheck())
+        env->ExceptionClear();
+    return result;
+}
+
+bool ExitSignalled (ExitThread* exitThread)
+{
+    return exitThread != nullptr && exitThread->threadShouldExit();
+}
+
+ExitThread* ExitThreadOf (const OmbrixComponent& control)
+{
+    return control.globals != nullptr ? control.globals->exitThread : nullptr;
+}
+
+std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThread)
+{
+    if (ExitSignalled (exitThread))
+        return nullptr;
+    auto lock = std::make_unique<juce::MessageManagerLock> (exitThread);
+    if (! lock->lockWasGained() || ExitSignalled (exitThread))
+        return nullptr;
+    return lock;
+}
+
+jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
+                     const MakeControl& make, const CreationHooks& hooks)
+{
+    auto* record = RecordOf (env, javaObject);
+    if (FindModule (record, moduleID) == nullptr)
+        return 0;
+
+    // Once the process is shutting down, Java makes no more controls.
+    const auto lock = LockUnlessExiting (record->exitThread);
+    if (lock == nullptr)
+        return 0;
+
+    // The rack may have changed while the lock was awaited.
+    auto* module = FindModule (record, moduleID);
+    if (module == nullptr)
+        return 0;
+
+    auto* control = make (record, *module);
+    if (control == nullptr || control->component == nullptr)
+        return 0;
+
+    auto& component = *control->component;
+    component.setVisible (true);
+    module->addChildComponent (component, -1);
+    component.toFront (false);
+    module->AddOmbrixComponent (control);
+    if (hooks.attached)
+        hooks.attached (*control);
+
+    if (jobject peer = env->NewGlobalRef (javaObject))
+        BindJavaPeer (control, peer);
+    SetNativePointer (env, javaObject, control);
+    if (hooks.bound)
+        hooks.bound (*control);
+    LookUpJavaMouseCallbacks (env, javaObject, control);
+    if (hooks.afterMouseCallbacks)
+        hooks.afterMouseCallbacks (*control);
+    return (jlong) control->componentID;
+}
+
+void ActOnControl (JNIEnv* env, jobject javaObject,
+                   const std::function<bool (OmbrixComponent&)>& isWanted,
+                   std::function<void (OmbrixComponent&)> action)
+{
+    auto control = FindComponentForJavaObject (env, javaObject);
+    auto* live = control.get();
+    if (live == nullptr || live->component == nullptr || (isWanted && ! isWanted (*live)))
+        return;
+
+    auto* exitThread = ExitThreadOf (*live);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (! ExitSignalled (exitThread))
+            action (*live);
+        return;
+    }
+
+    juce::MessageManager::callAsync ([control, exitThread, action]
+    {
+        if (ExitSignalled (exitThread))
+            return;
+        if (auto* target = control.get())
+            action (*target);
+    });
+}
+}

@@ -1,0 +1,208 @@
+#include "runtime/controls/panel/OmbrixValueSlider.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/base/OmbrixComponentUndo.h"
+
+OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider::SliderStyle style)
+    : juce::Slider (style, juce::Slider::NoTextBox),
+      OmbrixComponent (globalsRecord, this)
+{
+    setViewportIgnoreDragFlag (true);
+    setBufferedToImage (true);
+    canBeAutomated = true;
+    addListener (this);
+}
+
+// ---- Values
+
+double OmbrixValueSlider::ValueAtProportion (double p) const
+{
+    const double minimum = getMinimum();
+    return minimum + (GetMaximumPrime() - minimum) * p;
+}
+
+double OmbrixValueSlider::ValueAtTravel (double p)
+{
+    const double minimum = getMinimum();
+    const double span = GetMaximumPrime() - minimum;
+    if (getSkewFactor() != 1.0 && span != 0.0)
+        p = (proportionOfLengthToValue (p) - minimum) / span;
+    return minimum + span * p;
+}
+
+double OmbrixValueSlider::LinearProportionOfValue() const
+{
+    const double minimum = getMinimum();
+    const double span = GetMaximumPrime() - minimum;
+    return span > 0.0 ? juce::jlimit (0.0, 1.0, (getValue() - minimum) / span) : 0.0;
+}
+
+double OmbrixValueSlider::GetNormalizedValue()
+{
+    if (getSkewFactor() != 1.0)
+        return valueToProportionOfLength (getValue());
+    return LinearProportionOfValue();
+}
+
+void OmbrixValueSlider::TellJava (double v)
+{
+    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
+        ValueControlSupport::CallJavaSetValue (*this, javaSetValue, ValueForJava (v));
+}
+
+void OmbrixValueSlider::ApplyValue (double v, bool updateDisplay, bool notifyJava, bool notifyListeners)
+{
+    if (updateDisplay && v != getValue())
+    {
+        if (notifyListeners)
+        {
+            skipJava = true;
+            setValue (v, juce::sendNotificationSync);
+            // The range may have kept the value where it was, so that no
+            // change came through to use the flag up.
+            skipJava = false;
+        }
+        else
+        {
+            setValue (v, juce::dontSendNotification);
+        }
+    }
+    if (notifyJava)
+        TellJava (v);
+}
+
+void OmbrixValueSlider::SetValue (double x, bool updateDisplay, bool notifyJava)
+{
+    if (mouseIsDown)
+        return;
+    ApplyValue (LegalValue (x), updateDisplay, notifyJava, true);
+}
+
+void OmbrixValueSlider::sliderValueChanged (juce::Slider*)
+{
+    if (! isEnabled())
+        return;
+    if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
+    {
+        if (skipJava)
+            skipJava = false;
+        else
+            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, getValue());
+    }
+    // The rack of this program keeps no value tooltip; the suppression is
+    // used up all the same.
+    if (globals != nullptr && IsVisibleInWindow() && ! (mouseIsDown && ! dragging))
+        suppressNextValueTooltip = false;
+}
+
+// ---- Undo
+
+void OmbrixValueSlider::startedDragging()
+{
+    valueAtDragStart = getValue();
+    if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
+        undo->beginNewTransaction (DragTransactionName());
+}
+
+void OmbrixValueSlider::stoppedDragging()
+{
+    auto* undo = ValueControlSupport::UndoManagerFor (*this);
+    if (undo != nullptr && getValue() != valueAtDragStart)
+        undo->perform (new OmbrixComponentUndo (globals, *this, valueAtDragStart, getValue(), 1));
+}
+
+// ---- State and skin
+
+void OmbrixValueSlider::SaveState (juce::ValueTree& state)
+{
+    ValueControlSupport::SaveValue (*this, state, getValue());
+}
+
+void OmbrixValueSlider::RestoreState (juce::ValueTree& state)
+{
+    if (name.isNotEmpty() && state.hasProperty (name))
+        SetValueThreadSafe ((double) state.getProperty (name), true, true);
+}
+
+void OmbrixValueSlider::ReleaseSkinAndDelete()
+{
+    skin.Clear();
+    delete this;
+}
+
+// ---- Mouse
+
+void OmbrixValueSlider::mouseMove (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    juce::Slider::mouseMove (e);
+    if (auto* cables = CabinetMgr::CableMgrOf (globals))
+        cables->HandleMouseMove (e);
+    NotifyJavaMouseMove (e);
+}
+
+void OmbrixValueSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    hovering = true;
+    juce::Slider::mouseEnter (e);
+    repaint();
+}
+
+void OmbrixValueSlider::mouseExit (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    hovering = false;
+    juce::Slider::mouseExit (e);
+    repaint();
+    NotifyJavaMouseExit (e);
+}
+
+void OmbrixValueSlider::mouseDown (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    mouseIsDown = true;
+    // No mapping or remote-control learning runs in this program.
+    if (! IsRightClickOrLongPress (e))
+        juce::Slider::mouseDown (e);
+    NotifyJavaMouseDown (e);
+}
+
+void OmbrixValueSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    dragging = true;
+    juce::Slider::mouseDrag (e);
+    NotifyJavaMouseMove (e);
+}
+
+void OmbrixValueSlider::mouseUp (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    dragging = false;
+    if (IsRightClickOrLongPress (e) && globals != nullptr && ! e.mouseWasDraggedSinceMouseDown())
+    {
+        mouseIsDown = false;
+        ShowContextMenu (e.getScreenPosition(), false, true);
+    }
+    juce::Slider::mouseUp (e);
+    mouseIsDown = false;
+    PressEnded();
+    NotifyJavaMouseUp (e);
+}
+
+void OmbrixValueSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! isEnabled())
+        return;
+    juce::Slider::mouseDoubleClick (e);
+    NotifyJavaDoubleClick (e);
+}

@@ -1,0 +1,72 @@
+#include "runtime/controls/skins/OmbResource.h"
+#include "runtime/controls/skins/Skin.h"
+
+const char* const ResourceTypeNames[5] = { "", "image", "color", "data", "audio" };
+
+namespace
+{
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier typeProperty ("type");
+    const juce::Identifier dataProperty ("data");
+}
+
+OmbResource::OmbResource (const juce::Uuid& newId, int newKind, const juce::File& path)
+{
+    // Only a file with content, read to its last byte, fills the record.
+    juce::MemoryBlock bytes;
+    if (path.getSize() > 0 && path.loadFileAsData (bytes))
+    {
+        data.swapWith (bytes);
+        id = newId;
+        kind = newKind;
+        name = path.getFullPathName();
+    }
+}
+
+OmbResource::OmbResource (const juce::Uuid& newId, int newKind, const juce::MemoryBlock& bytes)
+    : id (newId), kind (newKind), data (bytes)
+{
+}
+
+OmbResource::OmbResource (const juce::ValueTree& child)
+{
+    LoadFromTree (child);
+}
+
+OmbResource::OmbResource (const juce::Uuid& newId)
+    : id (newId)
+{
+}
+
+OmbResource::~OmbResource()
+{
+    masterReference.clear();
+}
+
+void OmbResource::LoadFromTree (const juce::ValueTree& child)
+{
+    data.reset();
+    id = juce::Uuid (child.getProperty (idProperty).toString());
+
+    if (id.isNull())
+        return;
+
+    kind = (int) child.getProperty (typeProperty);
+    if (auto* block = child.getProperty (dataProperty).getBinaryData())
+        data = *block;
+}
+
+void OmbResource::SaveToTree (juce::ValueTree& child) const
+{
+    child.setProperty (idProperty, id.toString(), nullptr);
+    child.setProperty (typeProperty, kind, nullptr);
+    child.setProperty (dataProperty, juce::var (data), nullptr);
+}
+
+bool OmbResource::LoadSkin (Skin& skin) const
+{
+    auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
+    if (! tree.isValid())
+        return false;
+    return skin.LoadFromTree (tree);
+}

@@ -1,0 +1,338 @@
+#include "runtime/controls/skins/Skin.h"
+#include "runtime/controls/skins/ResourceManager.h"
+
+namespace
+{
+    const juce::Identifier skinTreeType ("skin");
+    const char* const stateNodeNames[] = { "normal", "hover", "pushed", "disabled" };
+
+    int LeadingDecimal (const juce::String& text)
+    {
+        return text.initialSectionContainingOnly ("0123456789").getIntValue();
+    }
+}
+
+juce::ValueTree Skin::CreateEmptyTree()
+{
+    juce::ValueTree empty (skinTreeType);
+    empty.setProperty ("ID", juce::String::repeatedString ("0", 32), nullptr);
+    empty.appendChild (juce::ValueTree ("Sections"), nullptr);
+    return empty;
+}
+
+Skin::Skin()
+    : tree (CreateEmptyTree())
+{
+    sections = tree.getChildWithName (keySections);
+}
+
+Skin::Skin (const Skin& other)
+    : Skin()
+{
+    *this = other;
+}
+
+Skin& Skin::operator= (const Skin& other)
+{
+    if (this != &other)
+    {
+        Clear();
+        tree = other.tree;
+        id = other.id;
+        name = other.name;
+        skinType = other.skinType;
+        defaultWidth = other.defaultWidth;
+        defaultHeight = other.defaultHeight;
+        sections = other.sections;
+        fileTime = 0;
+        RetainResources();
+    }
+    return *this;
+}
+
+Skin::Skin (const juce::ValueTree& skinTree)
+{
+    LoadFromTree (skinTree);
+}
+
+Skin::~Skin()
+{
+    Clear();
+}
+
+void Skin::Hold (const OmbResource::Ptr& acquired)
+{
+    if (acquired != nullptr)
+        heldReferences.add (acquired->GetId());
+}
+
+void Skin::Clear()
+{
+    if (id.isNull() && heldReferences.isEmpty())
+        return;
+
+    if (auto* store = ResourceManager::GetInstance())
+        for (int i = heldReferences.size(); --i >= 0;)
+            store->ReleaseResource (heldReferences.getReference (i));
+    heldReferences.clear();
+
+    id = juce::Uuid::null();
+    // The tree may be shared with a caller or with copies of this record:
+    // only this record's hold on it goes.
+    tree = CreateEmptyTree();
+    sections = tree.getChildWithName (keySections);
+}
+
+void Skin::AdoptTree_NoRetain (const juce::ValueTree& skinTree)
+{
+    tree = skinTree;
+    id = juce::Uuid (tree.getProperty (keyID).toString());
+    name = tree.getProperty (keyName).toString();
+    ParseDefaultSize();
+    sections = tree.getChildWithName (keySections);
+}
+
+bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
+{
+    auto* store = ResourceManager::GetInstance();
+    juce::File file;
+    if (juce::File::isAbsolutePath (path))
+        file = juce::File (path);
+    else
+    {
+        auto folders = store->GetSearchFolders();
+        auto first = folders.isEmpty() ? juce::String() : folders[0];
+        if (juce::File::isAbsolutePath (first))
+            file = juce::File (first).getChildFile (path);
+    }
+
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    juce::XmlDocument document (file);
+    auto element = document.getDocumentElement();
+    if (element == nullptr || document.getLastParseError().isNotEmpty())
+        return false;
+
+    auto loaded = juce::ValueTree::fromXml (*element);
+    if (! loaded.isValid())
+        return false;
+
+    Clear();
+    fileTime = file.getLastModificationTime().toMilliseconds();
+    AdoptTree_NoRetain (loaded);
+    if (! forcedId.isNull())
+        id = forcedId;
+    skinType = tree.getProperty ("type").toString().toLowerCase();
+
+    juce::MemoryOutputStream bytes;
+    tree.writeToStream (bytes);
+    Hold (store->AddResource (id, ResourceKindSkin, bytes.getMemoryBlock()));
+
+    for (const auto& section : sections)
+        for (const auto& state : section)
+        {
+            juce::Uuid imageId (state.getProperty (keyID).toString());
+            auto data = state.getProperty (keyData).toString();
+            if (data.isNotEmpty())
+                Hold (store->AddFileResource (imageId, ResourceKindFromTypeName (state.getProperty (keyType).toString()), data));
+        }
+    return true;
+}
+
+bool Skin::LoadFromTree (const juce::ValueTree& skinTree)
+{
+    Clear();
+    AdoptTree_NoRetain (skinTree);
+    RetainResources();
+    return ! id.isNull();
+}
+
+bool Skin::LoadFromResource (const juce::Uuid& resourceId)
+{
+    auto resource = ResourceManager::GetInstance()->FindResource (resourceId, false);
+    if (resource == nullptr || resource->GetKind() != ResourceKindSkin)
+        return false;
+
+    auto loaded = juce::ValueTree::readFromData (resource->GetDataPointer(), resource->GetDataSize());
+    if (! loaded.isValid())
+        return false;
+
+    LoadFromTree (loaded);
+    return tree.isValid();
+}
+
+void Skin::ForEachStateImage (const std::function<void (const juce::ValueTree&, const juce::Uuid&)>& visit) const
+{
+    for (const auto& section : sections)
+        for (const auto& state : section)
+        {
+            juce::Uuid imageId (state.getProperty (keyID).toString());
+            if (! imageId.isNull())
+                visit (state, imageId);
+        }
+}
+
+void Skin::RetainResources()
+{
+    if (id.isNull())
+        return;
+    auto* store = ResourceManager::GetInstance();
+    Hold (store->FindResource (id, true));
+    ForEachStateImage ([&] (const juce::ValueTree&, const juce::Uuid& imageId)
+    {
+        Hold (store->FindResource (imageId, true));
+    });
+}
+
+void Skin::CollectResources (juce::Array<OmbResource*>& out) const
+{
+    if (id.isNull())
+        return;
+    auto* store = ResourceManager::GetInstance();
+    if (auto own = store->FindResource (id, false))
+        out.addIfNotAlreadyThere (own.get());
+    ForEachStateImage ([&] (const juce::ValueTree&, const juce::Uuid& imageId)
+    {
+        if (auto image = store->FindResource (imageId, false))
+            out.addIfNotAlreadyThere (image.get());
+    });
+}
+
+void Skin::SaveToTree (juce::ValueTree& target) const
+{
+    target.setProperty (keyID, IdToText (id), nullptr);
+    target.setProperty (keyName, name, nullptr);
+    target.setProperty (keyType, skinType, nullptr);
+    target.appendChild (sections.createCopy(), nullptr);
+}
+
+juce::var Skin::GetProperty (const juce::String& key) const
+{
+    return tree.getProperty (key);
+}
+
+juce::ValueTree Skin::GetSection (int index) const
+{
+    return sections.getChild (index);
+}
+
+int Skin::GetSectionCount() const
+{
+    return sections.getNumChildren();
+}
+
+int Skin::GetStateCount (int sectionIndex) const
+{
+    return GetSection (sectionIndex).getNumChildren();
+}
+
+int Skin::IndexOfSection (const juce::String& sectionName) const
+{
+    for (int i = 0; i < sections.getNumChildren(); ++i)
+        if (sections.getChild (i).getType().toString() == sectionName)
+            return i;
+    return -1;
+}
+
+juce::String Skin::GetSectionName (int sectionIndex) const
+{
+    auto section = GetSection (sectionIndex);
+    return section.isValid() ? section.getType().toString() : juce::String();
+}
+
+juce::ValueTree Skin::GetStateTree (const juce::String& sectionName, const juce::String& stateName) const
+{
+    if (sectionName.isEmpty() || stateName.isEmpty())
+        return {};
+    auto section = sections.getChildWithName (sectionName);
+    return section.isValid() ? section.getChildWithName (stateName) : juce::ValueTree();
+}
+
+juce::var Skin::GetSectionValue (const juce::String& sectionName, const juce::String& stateName, const juce::String& key) const
+{
+    return GetStateTree (sectionName, stateName).getProperty (key.isEmpty() ? keyData : key);
+}
+
+juce::var Skin::GetSectionValue (int sectionIndex, int stateIndex) const
+{
+    return GetSection (sectionIndex).getChild (stateIndex).getProperty (keyData);
+}
+
+int Skin::HasSectionImage (const juce::String& sectionName, const juce::String& stateName) const
+{
+    return ResourceTypeFromName (GetStateTree (sectionName, stateName).getProperty (keyType).toString());
+}
+
+int Skin::HasSectionImage (int sectionIndex, int stateIndex) const
+{
+    return ResourceTypeFromName (GetSection (sectionIndex).getChild (stateIndex).getProperty (keyType).toString());
+}
+
+juce::Uuid Skin::GetSectionImageID (const juce::String& sectionName, const juce::String& stateName) const
+{
+    auto state = GetStateTree (sectionName, stateName);
+    if (! state.hasProperty (keyID))
+        return juce::Uuid::null();
+    return juce::Uuid (state.getProperty (keyID).toString());
+}
+
+juce::Uuid Skin::GetSectionImageID (int sectionIndex, int stateIndex) const
+{
+    auto state = GetSection (sectionIndex).getChild (stateIndex);
+    if (! state.hasProperty (keyID))
+        return juce::Uuid::null();
+    return juce::Uuid (state.getProperty (keyID).toString());
+}
+
+int Skin::ResourceTypeFromName (const juce::String& text)
+{
+    for (int i = 1; i < 5; ++i)
+        if (text == ResourceTypeNames[i])
+            return i;
+    const int value = LeadingDecimal (text);
+    return value >= 0 && value <= 4 ? value : 0;
+}
+
+int Skin::ResourceKindFromTypeName (const juce::String& text)
+{
+    if (text == "image") return ResourceKindImageFile;
+    if (text == "data")  return ResourceKindData;
+    if (text == "audio") return ResourceKindAudio;
+    return ResourceKindNone;
+}
+
+juce::String Skin::IdToText (const juce::Uuid& value)
+{
+    return value.toString();
+}
+
+void Skin::ParseDefaultSize()
+{
+    auto text = tree.getProperty ("defaultSize").toString();
+    if (text.isEmpty())
+        text = tree.getProperty ("DefaultSize").toString();
+    if (text.isEmpty())
+        text = tree.getProperty ("defaultsize").toString();
+
+    if (text.isNotEmpty())
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (text, ",", "\"");
+        if (tokens.size() == 2)
+        {
+            defaultWidth = LeadingDecimal (tokens[0]);
+            defaultHeight = LeadingDecimal (tokens[1]);
+        }
+        return;
+    }
+
+    auto width = tree.getProperty ("defaultWidth").toString();
+    auto height = tree.getProperty ("defaultHeight").toString();
+    if (width.isNotEmpty() && height.isNotEmpty()
+        && width.containsOnly ("0123456789") && height.containsOnly ("0123456789"))
+    {
+        defaultWidth = width.getIntValue();
+        defaultHeight = height.getIntValue();
+    }
+}

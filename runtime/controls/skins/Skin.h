@@ -1,0 +1,95 @@
+#pragma once
+
+#include "runtime/controls/skins/OmbResource.h"
+
+// A named set of images for one kind of panel control, arranged in sections
+// and, inside each section, in the states "normal", "hover", "pushed" and
+// "disabled". The record holds the skin as a "skin" ValueTree; trees are
+// shared, never deep-copied. While loaded it keeps one resource-store
+// reference on its own resource and on every image its states name.
+//
+// Message thread only.
+class Skin
+{
+public:
+    Skin();
+    Skin (const Skin& other);
+    Skin& operator= (const Skin& other);
+    explicit Skin (const juce::ValueTree& skinTree);
+    ~Skin();
+
+    // Loads a skin file (relative names are taken in the store's first search
+    // folder). False, with the current skin kept, when the file holds no tree.
+    bool LoadFromFile (const juce::String& path, const juce::Uuid& forcedId = juce::Uuid::null());
+    // Adopts the caller's tree (shared); true when the skin has an id.
+    bool LoadFromTree (const juce::ValueTree& skinTree);
+    // Loads the stored skin resource (kind 4) with that id. A missing or
+    // unreadable resource, or one of another kind, gives false and keeps the
+    // current skin.
+    bool LoadFromResource (const juce::Uuid& resourceId);
+
+    // Writes "ID", "Name", "Type" and a deep copy of the sections.
+    void SaveToTree (juce::ValueTree& target) const;
+    // Appends the skin's own resource and every image it names, each once.
+    void CollectResources (juce::Array<OmbResource*>& out) const;
+    // Releases the record's own references and leaves it empty; a tree the
+    // record shares with a caller is not touched.
+    void Clear();
+    // Takes one reference on the skin's resource and on every stored image.
+    void RetainResources();
+
+    juce::var GetProperty (const juce::String& key) const;
+    const juce::String& GetName() const noexcept { return name; }
+    const juce::Uuid& GetID() const noexcept     { return id; }
+    bool HasID() const noexcept                  { return ! id.isNull(); }
+    const juce::String& GetSkinType() const noexcept { return skinType; }
+    int GetSectionCount() const;
+    int GetStateCount (int sectionIndex) const;
+    int IndexOfSection (const juce::String& sectionName) const;
+    juce::String GetSectionName (int sectionIndex) const;
+    juce::ValueTree GetStateTree (const juce::String& sectionName, const juce::String& stateName) const;
+
+    juce::var GetSectionValue (const juce::String& sectionName, const juce::String& stateName,
+                               const juce::String& key = {}) const;
+    juce::var GetSectionValue (int sectionIndex, int stateIndex) const;
+    int HasSectionImage (const juce::String& sectionName, const juce::String& stateName) const;
+    int HasSectionImage (int sectionIndex, int stateIndex) const;
+    juce::Uuid GetSectionImageID (const juce::String& sectionName, const juce::String& stateName) const;
+    juce::Uuid GetSectionImageID (int sectionIndex, int stateIndex) const;
+
+    // Index in ResourceTypeNames of a "Type" text, else its decimal value
+    // when that lies in 0-4, else 0.
+    static int ResourceTypeFromName (const juce::String& text);
+    // The store kind of a state's "Type": image 1, data 2, audio 5, else 0.
+    static int ResourceKindFromTypeName (const juce::String& text);
+    // 32 lower-case hex digits without separators.
+    static juce::String IdToText (const juce::Uuid& id);
+
+    void ParseDefaultSize();
+
+    const juce::ValueTree& GetTree() const noexcept { return tree; }
+    int GetDefaultWidth() const noexcept  { return defaultWidth; }
+    int GetDefaultHeight() const noexcept { return defaultHeight; }
+    juce::int64 GetFileTime() const noexcept { return fileTime; }
+
+    const juce::String keyID { "ID" }, keyName { "Name" }, keySections { "Sections" },
+                       keyType { "Type" }, keyData { "Data" };
+
+private:
+    static juce::ValueTree CreateEmptyTree();
+    juce::ValueTree GetSection (int index) const;
+    void ForEachStateImage (const std::function<void (const juce::ValueTree& state, const juce::Uuid&)>& visit) const;
+    void AdoptTree_NoRetain (const juce::ValueTree& skinTree);
+    void Hold (const OmbResource::Ptr& acquired);
+
+    juce::ValueTree tree;
+    juce::Uuid id { juce::Uuid::null() };
+    juce::String name, skinType;
+    int defaultWidth = 0, defaultHeight = 0;
+    juce::ValueTree sections;
+    juce::int64 fileTime = 0;
+    // The store references this record took, released exactly by Clear.
+    juce::Array<juce::Uuid> heldReferences;
+
+    JUCE_LEAK_DETECTOR (Skin)
+};

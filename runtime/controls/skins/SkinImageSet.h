@@ -1,0 +1,90 @@
+#pragma once
+
+#include "runtime/controls/skins/Skin.h"
+#include <optional>
+
+// The images of one skin section for the four control states (normal,
+// hover, pushed, disabled), in a normal variant and an optional low-quality
+// variant for small on-screen sizes. Bitmaps are shared through the
+// framework's image cache, SVG drawables through the SVG drawable cache.
+// Every entry that names a resource holds one store reference on it while it
+// shows it.
+//
+// Message thread only.
+class SkinImageSet
+{
+public:
+    struct ImageEntry
+    {
+        bool present = false;
+        bool isBitmap = false;
+        std::unique_ptr<juce::Image> image;
+        bool ownsContent = false;
+        juce::Drawable* drawable = nullptr;
+        juce::Drawable* sharedDrawable = nullptr;
+        float opacity = 1.0f;
+        juce::Uuid resourceId { juce::Uuid::null() };
+    };
+
+    SkinImageSet();
+    // With a kind ("jack", "jackplatter"), the built-in images of that kind.
+    SkinImageSet (juce::Component* owner, const juce::String& defaultImageKind);
+    ~SkinImageSet();
+
+    void SetOwner (juce::Component* newOwner) noexcept { owner = newOwner; }
+    juce::Component* GetOwner() const noexcept { return owner; }
+
+    // Fills the set from a skin section (and its "-low-quality" variant);
+    // true when any image was placed.
+    bool LoadFromSkin (const Skin& skin, const juce::String& sectionName);
+    bool SetImageData (const void* data, int size, int state);
+    bool SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id);
+    bool SetImageFromResourceID (const juce::Uuid& id, bool normalSet, float opacity);
+    bool SetNormalImage (const juce::Image& image, const juce::Uuid& id);
+    bool SetBitmapEntry (const void* data, int size, int state, bool normalSet, float opacity, const juce::Uuid& id);
+    bool SetSvgEntry (int entryIndex, const void* data, int size, float opacity, const juce::Uuid& id);
+    bool LoadBitmapEntry (ImageEntry& entry, const void* data, int size);
+    bool LoadSvgEntry (ImageEntry& entry, const void* data, int size);
+    bool SetDefaultImages (const juce::String& kind);
+    void CopyFrom (const SkinImageSet& other);
+
+    void Clear();
+    void ClearEntry (ImageEntry& entry);
+
+    ImageEntry* GetEntries() noexcept { return normal; }
+    const ImageEntry& GetEntry (int state, bool normalSet) const { return normalSet ? normal[state & 3] : lowQuality[state & 3]; }
+
+    // Draws the state's image into the destination (the owner's bounds when
+    // none); a missing state falls back to normal, a missing disabled image
+    // adds a dark overlay.
+    void Draw (juce::Graphics& g, int state, bool rotate, float angle,
+               std::optional<juce::Rectangle<int>> destination = std::nullopt) const;
+    void DrawClipped (juce::Rectangle<int> clip, juce::Graphics& g, float angle,
+                      std::optional<juce::Rectangle<int>> destination = std::nullopt) const;
+
+    bool HasNormal() const noexcept { return hasNormal; }
+    bool HasLowQuality() const noexcept { return hasLowQuality; }
+    // Whether the set has anything to draw: a normal or a low-quality image.
+    bool HasImages() const noexcept { return hasNormal || hasLowQuality; }
+    juce::Rectangle<int> GetNormalBounds() const noexcept { return normalBounds; }
+    juce::Rectangle<int> GetLowQualityBounds() const noexcept { return lowQualityBounds; }
+
+    const juce::String stateNames[4] { "normal", "hover", "pushed", "disabled" };
+
+    juce::Rectangle<int> explicitBounds;
+    bool useExplicitBounds = false;
+    bool stretchToFit = true;
+    bool roundDisabledOverlay = false;
+
+private:
+    static juce::Rectangle<int> RoundedContentArea (const juce::Drawable& drawable);
+
+    juce::Component* owner = nullptr;
+    ImageEntry normal[4];
+    ImageEntry lowQuality[4];
+    juce::Rectangle<int> normalBounds, lowQualityBounds;
+    bool hasLowQuality = false;
+    bool hasNormal = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinImageSet)
+};
