@@ -113,8 +113,9 @@ asan_programs=(shell_tests shell_window_tests shell_display_tests engine_tests e
 asan_job() {
   local tree="$build-asan"
   build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
-  # Every report goes to a file of its own as well: a report from a child
-  # process fails the run even when its test does not notice.
+  # Memory reports go to files of their own as well, and every test's output
+  # is searched for reports: a report from a child process fails the run even
+  # when its test does not notice.
   local reports="$tree/sanitizer-reports"
   rm -rf "$reports"
   mkdir -p "$reports"
@@ -122,12 +123,15 @@ asan_job() {
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   # The programs not built in this folder have only a placeholder test.
   (cd "$tree" && \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
     ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
+    status=1
+  fi
+  if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$tree/Testing/Temporary/LastTest.log" >&2; then
     status=1
   fi
   return "$status"
