@@ -48,6 +48,12 @@ function(trellane_native_library name outdir)
     "${TRELLANE_GENERATED_DIR}/OmbrixCommonExports.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${TRELLANE_GENERATED_DIR}" ${TRELLANE_JNI_INCLUDES})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  if(TRELLANE_ASAN)
+    # The library's classes are hidden, so their type information is its
+    # own; the vptr check would take every call across the callback
+    # interface for a call on a foreign type.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
@@ -55,6 +61,14 @@ function(trellane_native_library name outdir)
   add_dependencies(${name} trellane_natives_generated)
 endfunction()
 trellane_native_library(OmbrixCommon "${TRELLANE_COMMON_DIR}/Ombrix")
+
+if(TRELLANE_ASAN)
+  # A record deletes the callback object it was given through the interface;
+  # the interface's type information lives in the callbacks' library above
+  # the engine, which the vptr check would make every engine user link.
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/runtime/engine/OmbrixObjects.cpp"
+    TARGET_DIRECTORY trellane_engine PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
 
 # The SDK jar.
 set(TRELLANE_SDK_CLASSES "${CMAKE_BINARY_DIR}/generated/java-classes")

@@ -23,18 +23,22 @@ endfunction()
 # One test program per folder of tests/ (not its sub-folders, which have
 # programs of their own); every TEST in it becomes a CTest test.
 # LABELS "display" marks programs that need an X display (the test command
-# runs CTest under Xvfb).
+# runs CTest under Xvfb); such a program refuses to run without one.
 function(trellane_test name)
   # SERIAL: the tests check keyboard focus, which a window of a test running
   # beside them on the same display would take away.
   # ALONE: tests left out of the discovered list, registered by the caller
   # as tests that run alone.
-  cmake_parse_arguments(ARG "SERIAL" "" "DIRS;LIBS;LABELS;ALONE" ${ARGN})
+  # JVM: the program, or a program it starts, embeds a JVM.
+  cmake_parse_arguments(ARG "SERIAL;JVM" "" "DIRS;LIBS;LABELS;ALONE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  if("display" IN_LIST ARG_LABELS)
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/support/DisplayRequired.cpp")
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
@@ -43,6 +47,12 @@ function(trellane_test name)
   set(labels ${ARG_LABELS})
   if(NOT labels)
     set(labels "headless")
+  endif()
+  set(environment "")
+  if(ARG_JVM)
+    # Under AddressSanitizer: the JVM handles SIGSEGV itself (safepoints,
+    # null checks) and keeps its memory to the end of the process.
+    set(environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0:handle_segv=0")
   endif()
   set(serial FALSE)
   if(ARG_SERIAL)
@@ -56,5 +66,5 @@ function(trellane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     ${filter}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial})
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial} ${environment})
 endfunction()

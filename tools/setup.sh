@@ -31,7 +31,7 @@ install_missing() {
   fi
 }
 
-build_all() {
+use_compiler_cache() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/trellane-ccache}"
   export CCACHE_BASEDIR="$repo"
   export CCACHE_NOHASHDIR=1
@@ -39,8 +39,29 @@ build_all() {
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   local jdk="${JAVA_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}"
   [ -x "$jdk/bin/javac" ] && export JAVA_HOME="$jdk"
-  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-  cmake --build "$build" -j "$(nproc)"
+}
+
+# Configures a build folder and builds targets in it (everything when none
+# are named): build_tree <folder> <build type> [cmake options] [-- targets].
+build_tree() {
+  local dir="$1" type="$2"
+  shift 2
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  targets=("$@")
+  cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${options[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(nproc)"
+  fi
+}
+
+# The program as users run it: optimised, with debug information.
+build_all() {
+  use_compiler_cache
+  build_tree "$build" RelWithDebInfo
 }
 
 # Starts Xvfb on a free display number; sets xvfb_display and xvfb_pid (in
@@ -68,6 +89,53 @@ xvfb_pid=""
 xvfb_display=""
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap stop_xvfb EXIT
+
+# Every test of the optimised build.
+run_tests() {
+  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+}
+
+# The runtime controls' tests, whose producer threads post updates while
+# controls are deleted, once more under ThreadSanitizer (any report fails).
+tsan_job() {
+  local tree="$build-tsan"
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests || return 1
+  echo "Runtime control tests under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1
+}
+
+# Test programs run once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer: every program the set-up builds there. The
+# programs that embed a JVM add their own options (see trellane_test).
+asan_programs=(shell_tests shell_window_tests shell_display_tests engine_tests engine_display_tests
+               controls_display_tests platform_tests services_tests controls_tests host_engine_tests
+               source_tests web_tests)
+asan_job() {
+  local tree="$build-asan"
+  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
+  # Memory reports go to files of their own as well, and every test's output
+  # is searched for reports: a report from a child process fails the run even
+  # when its test does not notice.
+  local reports="$tree/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  local status=0
+  echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
+  # The programs not built in this folder have only a placeholder test.
+  (cd "$tree" && \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
+    ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$") || status=1
+  if compgen -G "$reports/report*" >/dev/null; then
+    echo "Sanitizer reports:" >&2
+    cat "$reports"/report* >&2
+    status=1
+  fi
+  if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$tree/Testing/Temporary/LastTest.log" >&2; then
+    status=1
+  fi
+  return "$status"
+}
 
 # Layers never include upward: checked before the long build.
 if [ "$mode" = test ]; then
@@ -101,15 +169,11 @@ case "$mode" in
   test)
     start_xvfb || { echo "Xvfb could not be started" >&2; exit 1; }
     export DISPLAY="$xvfb_display"
-    # The runtime controls' tests, whose producer threads post updates while
-    # controls are deleted, once more under ThreadSanitizer (any report fails).
-    tsan_build="$build-tsan"
-    cmake -S "$repo" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLANE_TSAN=ON >/dev/null
-    cmake --build "$tsan_build" --target controls_tests -j "$(nproc)"
-    echo "Runtime control tests under ThreadSanitizer:"
-    TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan_build/bin/controls_tests" --gtest_brief=1
-    cd "$build"
-    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    status=0
+    run_tests || status=1
+    tsan_job || status=1
+    asan_job || status=1
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run|test" >&2

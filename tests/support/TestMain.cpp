@@ -1,9 +1,26 @@
 #include "support/TestSupport.h"
 #include "support/WindowManagerAtoms.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace TestSupport { juce::File& TestRootStorage(); }
+
+// Without a display the framework's window code fails deep inside the
+// windowing library; a program that needs one says so instead.
+static void ReportMissingDisplay (const char* program)
+{
+    const juce::String display (std::getenv ("DISPLAY"));
+    const auto reason = display.isEmpty() ? juce::String ("DISPLAY is not set")
+                                          : "the display \"" + display + "\" could not be opened";
+    std::fprintf (stderr,
+                  "%s: these tests open windows and need an X display, but %s.\n"
+                  "Start one and point DISPLAY at it, for example:\n"
+                  "    Xvfb :99 -screen 0 1600x1200x24 -nolisten tcp &\n"
+                  "    export DISPLAY=:99\n"
+                  "or run every test with: bash tools/setup.sh test\n",
+                  juce::String (program).fromLastOccurrenceOf ("/", false, false).toRawUTF8(), reason.toRawUTF8());
+}
 
 // Every test process gets its own home, configuration and temporary folders,
 // so that no test reads or writes the real ones, and two tests never share.
@@ -37,7 +54,16 @@ int main (int argc, char** argv)
     int result = 0;
     {
         WindowManagerAtoms atoms;
-        result = RUN_ALL_TESTS();
+        // Listing the tests needs no display (the build lists them).
+        if (TestSupport::IsDisplayRequired() && ! atoms.IsConnected() && ! ::testing::GTEST_FLAG (list_tests))
+        {
+            ReportMissingDisplay (argv[0]);
+            result = 1;
+        }
+        else
+        {
+            result = RUN_ALL_TESTS();
+        }
     }
 
     // The framework's timer thread and message queue end here, not among the

@@ -10,6 +10,15 @@ namespace TestSupport
 
     juce::File GetTestRoot() { return TestRootStorage(); }
 
+    static bool& DisplayRequiredFlag()
+    {
+        static bool required = false;
+        return required;
+    }
+
+    bool RequireDisplay() { return DisplayRequiredFlag() = true; }
+    bool IsDisplayRequired() { return DisplayRequiredFlag(); }
+
     bool PumpUntil (std::function<bool()> condition, int timeoutMs)
     {
         auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;

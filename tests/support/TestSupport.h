@@ -15,4 +15,11 @@ namespace TestSupport
 
     // The product data root laid out by the build (common/ beside the tests).
     juce::File GetBuiltCommonData();
+
+    // Marks the test program as one that opens windows: without an X display
+    // its main then ends it with a message that says so, before any test
+    // runs. Called from a static initialiser of DisplayRequired.cpp, which the
+    // build links into such programs.
+    bool RequireDisplay();
+    bool IsDisplayRequired();
 }

@@ -12,6 +12,9 @@ public:
     WindowManagerAtoms();
     ~WindowManagerAtoms();
 
+    // Whether an X display could be opened.
+    bool IsConnected() const noexcept { return display != nullptr; }
+
 private:
     void* display = nullptr;
 };

@@ -30,6 +30,33 @@ namespace
         "<circle cx=\"150.5\" cy=\"150.5\" r=\"24\" fill=\"#111214\"/></svg>";
 
     int SizeOfText (const char* text) { return (int) std::strlen (text); }
+
+    // The image cache key of encoded image bytes, taken from the bytes
+    // themselves: bytes handed in from Java or a released resource live in
+    // memory that the next image may reuse, so an address would find the
+    // image that was decoded there before.
+    juce::int64 ImageCacheKey (const void* data, int size)
+    {
+        auto hash = (juce::uint64) 0xcbf29ce484222325ull;
+        auto* bytes = static_cast<const juce::uint8*> (data);
+        for (int i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        hash = (hash ^ (juce::uint64) size) * 0x100000001b3ull;
+        return (juce::int64) hash;
+    }
+
+    juce::Image DecodeThroughCache (const void* data, int size)
+    {
+        const auto key = ImageCacheKey (data, size);
+        auto image = juce::ImageCache::getFromHashCode (key);
+        if (image.isNull())
+        {
+            image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+            if (image.isValid())
+                juce::ImageCache::addImageToCache (image, key);
+        }
+        return image;
+    }
 }
 
 SkinImageSet::SkinImageSet() = default;
@@ -63,7 +90,7 @@ bool SkinImageSet::LoadBitmapEntry (ImageEntry& entry, const void* data, int siz
     ClearEntry (entry);
     if (data == nullptr || size <= 0)
         return false;
-    auto decoded = juce::ImageCache::getFromMemory (data, size);
+    auto decoded = DecodeThroughCache (data, size);
     if (! decoded.isValid())
         return false;
     entry.present = true;

@@ -308,3 +308,26 @@ TEST (SkinImageSet, SvgResourceGoesToTheNormalSetAndLowQualitySvgReplacesNormal)
     EXPECT_EQ (image.getPixelAt (8, 8).getARGB(), 0xff0000ffu);
     EXPECT_EQ (Uses (0x311), 1);   // the replaced PNG gave its entry's reference back
 }
+
+TEST (SkinImageSet, BitmapBytesAtAnAddressOfEarlierBytesDecodeAsThemselves)
+{
+    // Bytes from Java or from a released resource live in memory that the
+    // next image may reuse: the same buffer, refilled, must not give back the
+    // image decoded from what it held before. Equal bytes still share one
+    // decoded image.
+    const auto red = FlatPng (juce::Colour (0xffff0000), 8, 8);
+    const auto green = FlatPng (juce::Colour (0xff00ff00), 8, 8);
+    juce::HeapBlock<char> buffer (juce::jmax (red.getSize(), green.getSize()));
+
+    SkinImageSet first, second, third;
+    std::memcpy (buffer, red.getData(), red.getSize());
+    ASSERT_TRUE (first.SetBitmapEntry (buffer, (int) red.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    std::memcpy (buffer, green.getData(), green.getSize());
+    ASSERT_TRUE (second.SetBitmapEntry (buffer, (int) green.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    ASSERT_TRUE (third.SetBitmapEntry (green.getData(), (int) green.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+
+    EXPECT_EQ (Render (first, 0, 8, 8).getPixelAt (4, 4).getARGB(), 0xffff0000u);
+    EXPECT_EQ (Render (second, 0, 8, 8).getPixelAt (4, 4).getARGB(), 0xff00ff00u);
+    EXPECT_EQ (Render (third, 0, 8, 8).getPixelAt (4, 4).getARGB(), 0xff00ff00u);
+    EXPECT_EQ (second.GetEntry (0, true).image->getPixelData(), third.GetEntry (0, true).image->getPixelData());
+}

@@ -34,21 +34,20 @@ jmethodID MethodOf (JavaEngine& engine, jobject object, const char* name, const 
 }
 
 jobject LoadJavaModule (JavaEngine& engine, OmbrixObjects& objects, Module& module,
-                        const juce::String& classPath, const juce::String& source, juce::String& failure)
+                        const juce::String& classPath, juce::String& failure)
 {
     if (! engine.initialized)
     {
         failure = "the Java engine did not start";
         return nullptr;
     }
-    juce::String compilerOutput;
-    auto classes = EngineTestSupport::CompileJava ({ { classPath, source } }, compilerOutput);
-    if (classes == juce::File())
+    auto classes = EngineTestSupport::FixtureClasses (classPath.upToLastOccurrenceOf ("/", false, false));
+    if (classes.find (classPath + ".class") == classes.end())
     {
-        failure = compilerOutput;
+        failure = "the build compiled no class " + classPath;
         return nullptr;
     }
-    if (! IndexJarClasses (&engine, EngineTestSupport::MakeJar (EngineTestSupport::ClassFilesIn (classes)), classPath))
+    if (! IndexJarClasses (&engine, EngineTestSupport::MakeJar (classes), classPath))
     {
         failure = "the classes could not be indexed";
         return nullptr;
@@ -108,10 +107,10 @@ Panel::~Panel()
     objects.cabinetManager = nullptr;
 }
 
-bool Panel::LoadModule (const juce::String& classPath, const juce::String& source, juce::String& failure)
+bool Panel::LoadModule (const juce::String& classPath, juce::String& failure)
 {
     moduleClassPath = classPath;
-    moduleObject = LoadJavaModule (engine, objects, *module, classPath, source, failure);
+    moduleObject = LoadJavaModule (engine, objects, *module, classPath, failure);
     return moduleObject != nullptr;
 }
 

@@ -8,8 +8,8 @@
 #include <jni.h>
 
 // A rack of one module shown in a real window, with a Java module class
-// compiled by the real javac against ombrix.jar and loaded into the process's
-// JVM, and a mouse that sends events through the window's peer as the
+// compiled by the build with the real javac against ombrix.jar (java/) and
+// loaded into the process's JVM, and a mouse that sends events through the window's peer as the
 // windowing system would. Message thread.
 namespace ControlsDisplay
 {
@@ -17,13 +17,12 @@ namespace ControlsDisplay
 // there is none).
 jmethodID MethodOf (JavaEngine& engine, jobject object, const char* name, const char* signature);
 
-// Compiles the source as the class path with the real javac against
-// ombrix.jar, loads the class as the module of `objects` shown by `module`
-// and calls its Initialize. The engine's global reference to the Java module
-// object (given back with ReleaseModuleObject), or null with the reason when
-// any step fails.
+// Loads the compiled class of the class path, with the other classes of its
+// package, as the module of `objects` shown by `module` and calls its
+// Initialize. The engine's global reference to the Java module object (given
+// back with ReleaseModuleObject), or null with the reason when any step fails.
 jobject LoadJavaModule (JavaEngine& engine, OmbrixObjects& objects, Module& module,
-                        const juce::String& classPath, const juce::String& source, juce::String& failure);
+                        const juce::String& classPath, juce::String& failure);
 
 // The text a Java method of no arguments answers; empty for null.
 juce::String CallString (JavaEngine& engine, jobject object, const char* method);
@@ -34,9 +33,9 @@ public:
     Panel();
     ~Panel();
 
-    // Compiles the source, loads the class for the module and calls its
-    // Initialize. False with the reason when any step fails.
-    bool LoadModule (const juce::String& classPath, const juce::String& source, juce::String& failure);
+    // Loads the compiled class for the module and calls its Initialize.
+    // False with the reason when any step fails.
+    bool LoadModule (const juce::String& classPath, juce::String& failure);
 
     // Calls a method of the Java module object.
     void Call (const char* method);

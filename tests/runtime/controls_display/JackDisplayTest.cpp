@@ -17,90 +17,6 @@ namespace
 {
 const char* moduleClassPath = "jacktest/JackModule";
 
-// A module with one jack of each kind, a platter, and jacks made and
-// attached from Java threads. Every cable callback is written down.
-const char* moduleSource = R"java(
-package jacktest;
-import ombrix.core.*;
-import ombrix.core.Jack.JackType;
-
-public class JackModule extends OmbrixModule
-{
-    public final StringBuffer events = new StringBuffer();
-    public final Jack[] jacks = new Jack[6];
-    public MultiJack platter;
-    public volatile Jack late;
-    public volatile boolean lateDone = false, attachDone = false;
-    private int subJacks = 0;
-
-    public JackModule(long id, OmbrixObjects objects) { super(id, objects); }
-
-    void Note(String name, OmbrixCable cable, String thread)
-    {
-        events.append(name + " connect " + (cable == null ? "null" : cable.getClass().getSimpleName()) + thread + ";");
-    }
-
-    private Thread home;
-
-    String Where() { return Thread.currentThread() == home ? "" : " (other thread)"; }
-
-    Jack Make(final String name, JackType type)
-    {
-        switch (type)
-        {
-            case JackType_MidiInput: case JackType_MidiOutput:
-                return new OmbrixMidiJack(name, name, this, type) {
-                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
-                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
-            case JackType_PolyInput: case JackType_PolyOutput:
-                return new OmbrixPolyJack(name, name, this, type) {
-                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
-                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
-            default:
-                return new OmbrixAudioJack(name, name, this, type) {
-                    @Override public void Connect(OmbrixCable c) { super.Connect(c); Note(name, c, Where()); }
-                    @Override public void Disconnect() { super.Disconnect(); events.append(name + " disconnect" + Where() + ";"); } };
-        }
-    }
-
-    @Override
-    public void Initialize()
-    {
-        home = Thread.currentThread();
-        String[] names = { "ain", "aout", "min", "mout", "pin", "pout" };
-        JackType[] types = JackType.values();
-        for (int i = 0; i < 6; ++i)
-            jacks[i] = Make(names[i], types[i]);
-        platter = new MultiJack(this) {
-            public void AddJack()
-            {
-                Jack jack = Make("sub" + (++subJacks), JackType.JackType_AudioInput);
-                jack.AddToMultiJack(this);
-            }
-        };
-        platter.componentName = "platter";
-    }
-
-    public String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
-    public long JackID(int i) { return jacks[i].componentID; }
-    public boolean IsConnected(int i) { return jacks[i].IsConnected(); }
-    public MultiJack GetPlatter() { return platter; }
-    public long LateID() { return late == null ? 0 : late.componentID; }
-    public boolean LateDone() { return lateDone; }
-    public boolean AttachDone() { return attachDone; }
-
-    public void CreateFromThread()
-    {
-        new Thread(() -> { late = Make("late", JackType.JackType_AudioInput); lateDone = true; }).start();
-    }
-
-    public void AttachFromThread()
-    {
-        new Thread(() -> { late.AddToMultiJack(platter); attachDone = true; }).start();
-    }
-}
-)java";
-
 // A platter that notes whether the message thread was held when a jack was
 // attached to it.
 struct LockCheckingPlatter : OmbrixMultiJack
@@ -168,7 +84,7 @@ struct JackBench
     {
         engine = &EngineTestSupport::Engine();
         juce::String failure;
-        javaModule = ControlsDisplay::LoadJavaModule (*engine, objects, *module, moduleClassPath, moduleSource, failure);
+        javaModule = ControlsDisplay::LoadJavaModule (*engine, objects, *module, moduleClassPath, failure);
         if (javaModule == nullptr)
         {
             ADD_FAILURE() << failure;

@@ -6,90 +6,11 @@ using namespace EngineTestSupport;
 
 namespace
 {
-const char* echoModuleSource = R"(
-package testmods;
-import ombrix.core.*;
-
-public class EchoModule extends OmbrixModule
+// The classes of the modules under java/testmods.
+const std::map<juce::String, juce::MemoryBlock>& ModuleClasses()
 {
-    public String lastText = "";
-
-    public EchoModule(long id, OmbrixObjects objects)
-    {
-        super(id, objects);
-        width = 5;
-    }
-
-    @Override
-    public void Initialize()
-    {
-        lastText = new Helper().Greeting();
-        Log("initialized " + moduleID);
-    }
-
-    public boolean Yes() { return true; }
-
-    public boolean Fail()
-    {
-        throw new IllegalStateException("outer", new IllegalArgumentException("inner"));
-    }
-
-    public String GetLastText() { return lastText; }
-
-    public String Plain() { throw new UnsupportedOperationException("plain"); }
-}
-
-class Helper
-{
-    String Greeting() { return "hello from helper"; }
-}
-)";
-
-const char* bareModuleSource = R"(
-package testmods;
-import ombrix.core.*;
-
-public class BareModule
-{
-    public BareModule(long id, OmbrixObjects objects) {}
-    public void Initialize() {}
-}
-)";
-
-const char* brokenModuleSource = R"(
-package testmods;
-import ombrix.core.*;
-
-public class BrokenModule extends OmbrixModule
-{
-    public BrokenModule(long id, OmbrixObjects objects)
-    {
-        super(id, objects);
-        throw new RuntimeException("cannot build", new java.io.IOException("disk"));
-    }
-}
-)";
-
-struct CompiledModules
-{
-    std::map<juce::String, juce::MemoryBlock> classes;
-    juce::String compilerOutput;
-};
-
-const CompiledModules& Modules()
-{
-    static CompiledModules modules = []
-    {
-        CompiledModules result;
-        auto folder = CompileJava ({ { "testmods/EchoModule", echoModuleSource },
-                                     { "testmods/BareModule", bareModuleSource },
-                                     { "testmods/BrokenModule", brokenModuleSource } },
-                                   result.compilerOutput);
-        if (folder != juce::File())
-            result.classes = ClassFilesIn (folder);
-        return result;
-    }();
-    return modules;
+    static const auto classes = FixtureClasses ("testmods");
+    return classes;
 }
 
 // A JAR of the named classes.
@@ -97,7 +18,7 @@ std::shared_ptr<juce::MemoryBlock> JarOf (std::initializer_list<const char*> nam
 {
     std::map<juce::String, juce::MemoryBlock> entries;
     for (auto* name : names)
-        entries[name] = Modules().classes.at (name);
+        entries[name] = ModuleClasses().at (name);
     for (int i = 0; i < padding; ++i)
         entries["META-INF/padding/" + juce::String (i) + ".txt"] = juce::MemoryBlock ("x", 1);
     return MakeJar (entries);
@@ -124,7 +45,7 @@ TEST (ModuleClasses, ModuleFromAMemoryJarIsDefinedCreatedCalledAndLetGo)
 {
     auto& engine = Engine();
     ASSERT_TRUE (engine.initialized);
-    ASSERT_FALSE (Modules().classes.empty()) << Modules().compilerOutput;
+    ASSERT_FALSE (ModuleClasses().empty());
     auto* env = engine.GetJNIEnv();
 
     OmbrixObjects objects;
@@ -240,7 +161,7 @@ TEST (ModuleClasses, LargeJarsIncompleteClassesFailuresAndKeptRecords)
 {
     auto& engine = Engine();
     ASSERT_TRUE (engine.initialized);
-    ASSERT_FALSE (Modules().classes.empty()) << Modules().compilerOutput;
+    ASSERT_FALSE (ModuleClasses().empty());
     auto* env = engine.GetJNIEnv();
     OmbrixObjects objects;
     engine.GetClassDataEntries().clear();   // entries another test left behind
@@ -257,7 +178,7 @@ TEST (ModuleClasses, LargeJarsIncompleteClassesFailuresAndKeptRecords)
     jstring dotted = env->NewStringUTF ("testmods.Helper");
     auto bytes = engine.GetClassData (env, engine.GetBaseClassLoader(), dotted);
     ASSERT_NE (bytes, nullptr);
-    EXPECT_EQ ((size_t) env->GetArrayLength (bytes), Modules().classes.at ("testmods/Helper.class").getSize());
+    EXPECT_EQ ((size_t) env->GetArrayLength (bytes), ModuleClasses().at ("testmods/Helper.class").getSize());
     EXPECT_EQ (engine.GetClassData (env, engine.GetBaseClassLoader(), dotted), nullptr);
     EXPECT_EQ (big.use_count(), 2);
     env->DeleteLocalRef (bytes);

@@ -1,6 +1,5 @@
 #include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "platform/PlatformFolders.h"
 #include "runtime/callbacks/OmbrixCallbacks.h"
 #include <gtest/gtest.h>
 
@@ -87,27 +86,14 @@ int RunProcess (const juce::StringArray& command, juce::String& output, int time
     return (int) child.getExitCode();
 }
 
-juce::File CompileJava (const std::map<juce::String, juce::String>& sources, juce::String& output)
+std::map<juce::String, juce::MemoryBlock> FixtureClasses (const juce::String& package)
 {
-    static int counter = 0;
-    auto root = TestSupport::GetTestRoot().getChildFile ("javac-" + juce::String (++counter));
-    auto sourceDir = root.getChildFile ("src");
-    auto classDir = root.getChildFile ("classes");
-    classDir.createDirectory();
-
-    juce::StringArray command { juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/javac", "-nowarn",
-                                "-cp", PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("Ombrix/ombrix.jar").getFullPathName(),
-                                "-d", classDir.getFullPathName() };
-    for (auto& [classPath, text] : sources)
-    {
-        auto file = sourceDir.getChildFile (classPath + ".java");
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (text);
-        command.add (file.getFullPathName());
-    }
-    if (RunProcess (command, output) != 0)
-        return {};
-    return classDir;
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto classes = program.getParentDirectory().getChildFile ("test-java").getChildFile (program.getFileName());
+    std::map<juce::String, juce::MemoryBlock> result;
+    for (auto& [name, bytes] : ClassFilesIn (classes.getChildFile (package)))
+        result[package + "/" + name] = bytes;
+    return result;
 }
 
 std::map<juce::String, juce::MemoryBlock> ClassFilesIn (const juce::File& folder)

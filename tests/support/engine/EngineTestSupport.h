@@ -11,10 +11,11 @@ JvmInspection::CapturingLogger& Logger();
 // The lines the engine's start-up logged.
 juce::StringArray StartupLines();
 
-// Compiles Java sources (class path -> source text) against ombrix.jar with
-// the real javac into a new folder; answers the folder of the classes, or an
-// invalid file after a failed compile (the compiler's output in `output`).
-juce::File CompileJava (const std::map<juce::String, juce::String>& sources, juce::String& output);
+// The classes of one package of the test program's Java fixtures, by JAR
+// entry name ("package/Name.class"); empty when the package has none. The
+// build compiles every .java file below the program's java/ folder against
+// ombrix.jar, in one javac run, into test-java/<program>/ beside the program.
+std::map<juce::String, juce::MemoryBlock> FixtureClasses (const juce::String& package);
 // A JAR image in memory of the given entries (name -> bytes).
 std::shared_ptr<juce::MemoryBlock> MakeJar (const std::map<juce::String, juce::MemoryBlock>& entries);
 // Every .class file below a folder, by entry name ("a/b/C.class").

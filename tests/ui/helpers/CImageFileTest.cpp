@@ -200,6 +200,17 @@ TEST_F (ImageFiles, ScaleToFitAndResourceKinds)
         writer->writeFromAudioSampleBuffer (buffer, 0, 64);
     }
     EXPECT_EQ (GetResourceKindForFile (wav.getFullPathName()), 5);
+
+    // MP3 is among the sound files a user may choose: a second of silent
+    // MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, mono, 417 bytes each).
+    juce::MemoryOutputStream mp3;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        const unsigned char header[] = { 0xff, 0xfb, 0x90, 0xc0 };
+        mp3.write (header, sizeof (header));
+        mp3.writeRepeatedByte (0, 417 - sizeof (header));
+    }
+    EXPECT_EQ (GetResourceKindForFile (Write ("tone.mp3", mp3.getMemoryBlock()).getFullPathName()), 5);
     EXPECT_EQ (GetResourceKindForFile (Write ("notes.txt", juce::MemoryBlock ("hi", 2)).getFullPathName()), 2);
     EXPECT_EQ (GetResourceKindForFile (Write ("damaged.png", juce::MemoryBlock ("\x89PNG", 4)).getFullPathName()), 2);
     EXPECT_EQ (GetResourceKindForFile (Write ("ok.png", Png()).getFullPathName()), 1);
