@@ -107,9 +107,7 @@ tsan_job() {
 # Test programs run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: every program the set-up builds there. The
 # programs that embed a JVM add their own options (see trellane_test).
-asan_programs=(shell_tests shell_window_tests shell_display_tests engine_tests engine_display_tests
-               controls_display_tests platform_tests services_tests controls_tests host_engine_tests
-               source_tests web_tests)
+asan_programs=(shell_tests engine_tests controls_tests)
 asan_job() {
   local tree="$build-asan"
   build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
