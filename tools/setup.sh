@@ -119,11 +119,13 @@ asan_job() {
   mkdir -p "$reports"
   local status=0
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-  # The programs not built in this folder have only a placeholder test.
+  # The programs not built in this folder have only a placeholder test; the
+  # held-button test registered by hand belongs to a display program that is
+  # not built here either.
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
