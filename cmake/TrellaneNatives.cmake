@@ -62,13 +62,6 @@ function(trellane_native_library name outdir)
 endfunction()
 trellane_native_library(OmbrixCommon "${TRELLANE_COMMON_DIR}/Ombrix")
 
-if(TRELLANE_ASAN)
-  # A record deletes the callback object it was given through the interface;
-  # the interface's type information lives in the callbacks' library above
-  # the engine, which the vptr check would make every engine user link.
-  set_source_files_properties("${CMAKE_SOURCE_DIR}/runtime/engine/OmbrixObjects.cpp"
-    TARGET_DIRECTORY trellane_engine PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
-endif()
 
 # The SDK jar.
 set(TRELLANE_SDK_CLASSES "${CMAKE_BINARY_DIR}/generated/java-classes")

@@ -4,5 +4,6 @@
 
 void InstallOmbrixCallbacks()
 {
-    OmbrixObjects::SetCallbackFactory ([]() -> OmbrixCommon* { return new OmbrixCommon(); });
+    OmbrixObjects::SetCallbackFactory ([]() -> OmbrixCommon* { return new OmbrixCommon(); },
+                                       [] (OmbrixCommon* callbacks) { delete callbacks; });
 }

@@ -24,10 +24,15 @@ std::set<const void*>& LiveRecords()
 }
 
 std::atomic<OmbrixObjects::CallbackFactory> callbackFactory { nullptr };
+std::atomic<OmbrixObjects::CallbackRelease> callbackRelease { nullptr };
 }
 
-void OmbrixObjects::SetCallbackFactory (CallbackFactory factory) noexcept
+void OmbrixObjects::SetCallbackFactory (CallbackFactory factory, CallbackRelease release) noexcept
 {
+    // Records made under an earlier factory still give their objects back
+    // through its release.
+    if (release != nullptr)
+        callbackRelease = release;
     callbackFactory = factory;
 }
 
@@ -48,7 +53,10 @@ OmbrixObjects::~OmbrixObjects()
         LiveRecords().erase (this);
     }
     Destroy();
-    delete callbacks;
+    // A callback object exists only where a factory made it, and the factory
+    // came with its release.
+    if (callbacks != nullptr)
+        callbackRelease.load() (callbacks);
     callbacks = nullptr;
 }
 

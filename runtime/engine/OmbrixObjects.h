@@ -46,9 +46,11 @@ public:
     // above every library that holds a body, so the program installs their
     // factory at start-up (InstallOmbrixCallbacks), before the first record.
     // The native library refuses Java's calls on a record without callbacks,
-    // with a logged error. Any thread.
+    // with a logged error. The object is given back through the release
+    // installed with the factory, which knows its type. Any thread.
     using CallbackFactory = OmbrixCommon* (*)();
-    static void SetCallbackFactory (CallbackFactory factory) noexcept;
+    using CallbackRelease = void (*) (OmbrixCommon*);
+    static void SetCallbackFactory (CallbackFactory factory, CallbackRelease release) noexcept;
 
     void* hostObject = nullptr;
     juce::Component* hostInterface = nullptr;

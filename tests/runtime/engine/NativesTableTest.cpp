@@ -223,7 +223,7 @@ TEST (NativesTable, EngineNativesAndAddressesFromJava)
     }
     // A record made while no callback operations are installed has none, and
     // a call on it is refused with an error too.
-    OmbrixObjects::SetCallbackFactory (nullptr);
+    OmbrixObjects::SetCallbackFactory (nullptr, nullptr);
     {
         OmbrixObjects bare;
         EXPECT_EQ (bare.callbacks, nullptr);
