@@ -53,11 +53,20 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 # Source pane, Java tool launching and the SDK's programming-interface tables.
 trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
 
+# The debugger's connection and class cache, and the scoped lock that guards
+# them. The browse info of the code editor reads the class cache, so this
+# library stands below the editor; the debugger's windows stand above both.
+trellane_library(trellane_debugger DIRS debugger DEPS trellane_services trellane_platform)
+
+# The Java text core and the code editor: the document of tagged lines, the
+# tokenizer, token lines and cursor, browse info and the source parser.
+trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_services trellane_platform)
+
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)
