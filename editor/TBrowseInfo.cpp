@@ -1,5 +1,7 @@
 #include "editor/TBrowseInfo.h"
 
+#include "editor/CJavaCodeTokenizer.h"
+
 namespace
 {
     namespace ids
@@ -238,17 +240,6 @@ void TBrowseItem::FindMethodsByName (const juce::String& methodName, std::vector
             methods.push_back (c);
 }
 
-juce::String TBrowseItem::GetDeclarationText() const
-{
-    if (bIsClass || returnType.isEmpty() || name.isEmpty())
-        return {};
-
-    juce::StringArray params;
-    for (auto& p : parameters)
-        params.add (p.type + " " + p.name);
-    return returnType + " " + name + "(" + params.joinIntoString (", ") + ")";
-}
-
 void TBrowseItem::WriteToValueTree (juce::ValueTree& tree) const
 {
     tree.setProperty (ids::name, name, nullptr);
@@ -394,5 +385,5 @@ bool TBrowseInfo::FindClassAndMethodAtLine (int line, TBrowseItem& classItem, TB
 bool IsNonPrimitiveKeywordToken (const SyntaxToken& token)
 {
     static const juce::StringArray primitives { "int", "char", "boolean", "byte", "short", "long", "float", "double", "void" };
-    return token.tokenType == 2 && ! primitives.contains (token.text.trim());
+    return token.tokenType == CJavaCodeTokenizer::tokenType_keyword && ! primitives.contains (token.text.trim());
 }
