@@ -25,6 +25,19 @@ namespace
 
     juce::String Text (const char* utf8) { return juce::String::fromUTF8 (utf8); }
 
+    // The framework's document and ours, holding the same text.
+    struct SameText
+    {
+        explicit SameText (const char* utf8) : text (Text (utf8))
+        {
+            theirs.replaceAllContent (text);
+            ours.replaceAllContent (text);
+        }
+        juce::String text;
+        juce::CodeDocument theirs;
+        COmbrixCodeDocument ours;
+    };
+
     void ExpectSameLines (const juce::CodeDocument& theirs, const COmbrixCodeDocument& ours)
     {
         ASSERT_EQ (ours.getNumLines(), theirs.getNumLines());
@@ -55,11 +68,8 @@ TEST (CodeDocumentParity, LinesPositionsAndWordBreaksMatchTheFramework)
     for (auto* sample : sampleTexts)
     {
         SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
-        auto text = Text (sample);
-        juce::CodeDocument theirs;
-        theirs.replaceAllContent (text);
-        COmbrixCodeDocument ours;
-        ours.replaceAllContent (text);
+        SameText both (sample);
+        auto& [text, theirs, ours] = both;
 
         ExpectSameLines (theirs, ours);
         ExpectConsistentRecords (ours);
@@ -108,11 +118,8 @@ TEST (CodeDocumentParity, IteratorWalksForwardBackwardAndByLinesAsTheFrameworkDo
     for (auto* sample : sampleTexts)
     {
         SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
-        auto text = Text (sample);
-        juce::CodeDocument theirs;
-        theirs.replaceAllContent (text);
-        COmbrixCodeDocument ours;
-        ours.replaceAllContent (text);
+        SameText both (sample);
+        auto& [text, theirs, ours] = both;
 
         juce::CodeDocument::Iterator ti (theirs);
         COmbrixCodeDocument::Iterator oi (ours);

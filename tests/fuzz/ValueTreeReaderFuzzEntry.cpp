@@ -2,24 +2,13 @@
 // fuzzers call: any bytes in, and the process stops on a broken promise.
 
 #include "platform/ValueTreeReader.h"
+#include "UnknownLengthStream.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-    // A stream that does not know its length, as a decompressing one.
-    struct UnknownLengthStream : public juce::InputStream
-    {
-        UnknownLengthStream (const void* data, size_t size) : in (data, size, false) {}
-        juce::int64 getTotalLength() override { return -1; }
-        bool isExhausted() override { return in.isExhausted(); }
-        int read (void* dest, int n) override { return in.read (dest, n); }
-        juce::int64 getPosition() override { return in.getPosition(); }
-        bool setPosition (juce::int64 p) override { return in.setPosition (p); }
-        juce::MemoryInputStream in;
-    };
-
     juce::MemoryBlock Write (const juce::ValueTree& tree)
     {
         juce::MemoryOutputStream out;

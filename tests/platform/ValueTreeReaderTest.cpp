@@ -1,4 +1,5 @@
 #include "platform/ValueTreeReader.h"
+#include "fuzz/UnknownLengthStream.h"
 
 #include <gtest/gtest.h>
 
@@ -54,18 +55,6 @@ namespace
         a.append (b.getData(), b.getSize());
         return a;
     }
-
-    // A stream that does not know its length, as a decompressing one.
-    struct UnknownLengthStream : public juce::InputStream
-    {
-        explicit UnknownLengthStream (const juce::MemoryBlock& b) : in (b, false) {}
-        juce::int64 getTotalLength() override { return -1; }
-        bool isExhausted() override { return in.isExhausted(); }
-        int read (void* dest, int n) override { return in.read (dest, n); }
-        juce::int64 getPosition() override { return in.getPosition(); }
-        bool setPosition (juce::int64 p) override { return in.setPosition (p); }
-        juce::MemoryInputStream in;
-    };
 
     juce::ValueTree Nested (int depth)
     {
