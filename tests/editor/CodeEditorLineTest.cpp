@@ -196,3 +196,44 @@ TEST (TokenLines, UpdateAnswersWhetherTheTokensChanged)
     EXPECT_TRUE (line.update (document, 5, past, 1, true));
     EXPECT_TRUE (line.tokens.isEmpty());
 }
+
+TEST (TokenLines, TheSystemDocumentIsCutAsTheFrameworkDocumentAndLendsItsReadOnlyFlags)
+{
+    // Every kind of line break, a comment and a string across lines, tabs.
+    const juce::String source = "class A {\r\n"
+                                "\t/* a\r"
+                                "   b */ int x = 0x1F;\n"
+                                "\tString s = \"p\n"
+                                "q\"; // end\r\n"
+                                "}\n";
+    juce::CodeDocument framework;
+    framework.replaceAllContent (source);
+
+    COmbrixCodeDocument ours;
+    ours.replaceAllContent (source, false);
+    ours.InsertLine ("int generated;", 1, true, {}, true);
+    framework.insertText (juce::CodeDocument::Position (framework, 1, 0), "int generated;\n");
+
+    CJavaCodeTokenizer tokenizer;
+    for (int spaces : { 1, 4 })
+    {
+        SCOPED_TRACE (spaces);
+        juce::OwnedArray<CodeEditorLine> fromFramework, fromOurs;
+        TokenizeDocumentLines (framework, fromFramework, &tokenizer, spaces);
+        TokenizeDocumentLines (ours, fromOurs, &tokenizer, spaces);
+
+        ASSERT_EQ (fromOurs.size(), fromFramework.size());
+        for (int i = 0; i < fromOurs.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (fromOurs[i]->tokens, fromFramework[i]->tokens);
+            for (int k = 0; k < fromOurs[i]->tokens.size(); ++k)
+                EXPECT_EQ (fromOurs[i]->tokens[k].indexInLine, fromFramework[i]->tokens[k].indexInLine);
+            EXPECT_EQ (fromOurs[i]->readOnly, i == 1);
+        }
+    }
+
+    COmbrixCodeDocument::Iterator it (ours);
+    EXPECT_EQ (tokenizer.readNextToken (it), CJavaCodeTokenizer::tokenType_keyword);
+    EXPECT_EQ (it.getPosition(), 5);
+}
