@@ -109,6 +109,43 @@ TEST (TokenLines, ATokenThatCrossesALineEndIsCutOnBothSides)
     EXPECT_EQ (t.Token (4, 0), SyntaxToken ("{", 1, T::tokenType_bracket));
 }
 
+TEST (TokenLines, TheWholeDocumentPassCutsAsLineByLineUpdatesDo)
+{
+    // The whole-document pass keeps a token that crosses line ends instead of
+    // reading it again for each line; the lines must come out as the
+    // line-by-line updates cut them, which go back to the token's start.
+    const char* const sources[] = {
+        "/* never closed\nint a;\n\n  b\n",
+        "x = \"open\r\n\r\ny;\rz\n",
+        "a // to the end\n// whole line\r\nb /* two\nlines */ c\n{\n\n\n}",
+        "\n\n  \n",
+        "/**/\n/*\n*/",
+    };
+
+    CJavaCodeTokenizer tokenizer;
+    for (auto* text : sources)
+    {
+        SCOPED_TRACE (text);
+        COmbrixCodeDocument document;
+        document.replaceAllContent (text, false);
+
+        juce::OwnedArray<CodeEditorLine> whole;
+        TokenizeDocumentLines (document, whole, &tokenizer, 1);
+
+        COmbrixCodeDocument::Iterator source (document);
+        ASSERT_EQ (whole.size(), document.getNumLines());
+        for (int i = 0; i < document.getNumLines(); ++i)
+        {
+            SCOPED_TRACE (i);
+            CodeEditorLine line;
+            line.update (document, i, source, 1, true);
+            EXPECT_EQ (line.tokens, whole[i]->tokens);
+            for (int k = 0; k < line.tokens.size(); ++k)
+                EXPECT_EQ (line.tokens[k].indexInLine, whole[i]->tokens[k].indexInLine);
+        }
+    }
+}
+
 TEST (TokenLines, TabsBecomeSpacesToTheTabStopOrOneSpaceEach)
 {
     for (int spaces : { 4, 1 })
@@ -145,6 +182,17 @@ TEST (TokenLines, LongTokensAreSplitIntoPiecesOfAtMostAThousand)
         EXPECT_EQ (line[i].indexInLine, 625 * i);
         EXPECT_EQ (line[i].tokenType, T::tokenType_string);
     }
+
+    // A comment left open runs to the end of the text: each line it covers
+    // holds its own part in one piece, counting all that follows.
+    const auto body = juce::String::repeatedString ("int a;\n", 400);
+    TTokenLines open ("/*\n" + body + juce::String::repeatedString ("b", 1500));
+    ASSERT_EQ (open.lines.size(), 402);
+    ASSERT_EQ (open.lines[200]->tokens.size(), 1);
+    EXPECT_EQ (open.Token (200, 0).text, "int a;\n");
+    EXPECT_EQ (open.Token (200, 0).length, 7 * 201 + 1500);
+    EXPECT_EQ (open.lines[401]->tokens.size(), 2);
+    EXPECT_EQ (open.Token (401, 1).indexInLine, 750);
 }
 
 TEST (TokenLines, WithoutATokenizerEachLineIsOneUntypedToken)
