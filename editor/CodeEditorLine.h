@@ -76,16 +76,12 @@ public:
                  TCarriedToken* carried = nullptr);
 
     // Reads the tokens of the line whose first character is at `startPosition`
-    // in the whole text.
+    // in the whole text. With `carried` (see update) the part of a carried
+    // token that lies in this line comes first, and a token that runs past
+    // this line's end is carried on.
     template <typename Iterator>
     static void createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                              juce::Array<SyntaxToken>& newTokens);
-
-    // The same, taking first the part of a carried token that lies in this
-    // line, and carrying a token that runs past this line's end.
-    template <typename Iterator>
-    static void createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                              TCarriedToken& carried, juce::Array<SyntaxToken>& newTokens);
+                              juce::Array<SyntaxToken>& newTokens, TCarriedToken* carried = nullptr);
 
     // Appends a token; one with more than 1000 characters in this line is
     // split in halves, again and again, so that no piece holds more than that.
@@ -134,58 +130,23 @@ bool IsLineReadOnly (const Document&, int, long)
 
 template <typename Iterator>
 void CodeEditorLine::createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                                   juce::Array<SyntaxToken>& newTokens)
-{
-    Iterator last (source);
-    const int lineLength = lineText.length();
-
-    for (;;)
-    {
-        const int type = CJavaCodeTokenizer::ReadToken (source);
-        const int tokenStart = last.getPosition();
-        int tokenEnd = source.getPosition();
-
-        if (tokenEnd <= tokenStart)
-            break;
-
-        tokenEnd -= startPosition;
-
-        if (tokenEnd > 0)
-        {
-            const int start = juce::jmax (0, tokenStart - startPosition);
-            addToken (newTokens, lineText.substring (start, tokenEnd), tokenEnd - start, type, start);
-
-            if (tokenEnd >= lineLength)
-                break;
-        }
-
-        last = source;
-    }
-
-    // The token that reached the line end is read again for the next line,
-    // which then holds the part of it that lies there.
-    source = last;
-}
-
-template <typename Iterator>
-void CodeEditorLine::createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                                   TCarriedToken& carried, juce::Array<SyntaxToken>& newTokens)
+                                   juce::Array<SyntaxToken>& newTokens, TCarriedToken* carried)
 {
     const int lineLength = lineText.length();
 
-    if (carried.active)
+    if (carried != nullptr && carried->active)
     {
         // `source` already stands where the carried token ends.
-        const int tokenEnd = carried.end - startPosition;
+        const int tokenEnd = carried->end - startPosition;
         if (tokenEnd > 0)
         {
-            const int start = juce::jmax (0, carried.start - startPosition);
-            addToken (newTokens, lineText.substring (start, tokenEnd), tokenEnd - start, carried.type, start);
+            const int start = juce::jmax (0, carried->start - startPosition);
+            addToken (newTokens, lineText.substring (start, tokenEnd), tokenEnd - start, carried->type, start);
 
             if (tokenEnd >= lineLength)
                 return;
         }
-        carried.active = false;
+        carried->active = false;
     }
 
     Iterator last (source);
@@ -208,14 +169,20 @@ void CodeEditorLine::createTokens (int startPosition, const juce::String& lineTe
 
             if (tokenEnd >= lineLength)
             {
-                carried = { tokenStart, source.getPosition(), type, true };
-                return;
+                if (carried != nullptr)
+                {
+                    *carried = { tokenStart, source.getPosition(), type, true };
+                    return;
+                }
+                break;
             }
         }
 
         last = source;
     }
 
+    // Without a carried token, the token that reached the line end is read
+    // again for the next line, which then holds the part of it that lies there.
     source = last;
 }
 
@@ -237,10 +204,7 @@ bool CodeEditorLine::update (const Document& document, int lineNum, Iterator& so
     else if (lineExists)
     {
         const int lineStart = typename Document::Position (document, lineNum, 0).getPosition();
-        if (carried != nullptr)
-            createTokens (lineStart, document.getLine (lineNum), source, *carried, newTokens);
-        else
-            createTokens (lineStart, document.getLine (lineNum), source, newTokens);
+        createTokens (lineStart, document.getLine (lineNum), source, newTokens, carried);
     }
 
     replaceTabsWithSpaces (newTokens, tabSpaces);
