@@ -56,7 +56,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
 # The debugger's connection and class cache, and the scoped lock that guards
 # them. The browse info of the code editor reads the class cache, so this
 # library stands below the editor; the debugger's windows stand above both.
-trellane_library(trellane_debugger DIRS debugger DEPS trellane_services trellane_platform)
+trellane_library(trellane_debugger DIRS debugger DEPS trellane_ui trellane_services trellane_platform)
 
 # The Java text core and the code editor: the document of tagged lines, the
 # tokenizer, token lines and cursor, browse info and the source parser.

@@ -1,0 +1,167 @@
+#include "debugger/CJavaVariable.h"
+
+namespace
+{
+    const juce::Identifier typeId ("type"), typeTagCharId ("typeTagChar"),
+        firstVisibleCodeIndexId ("firstVisibleCodeIndex"), visibleLengthId ("visibleLength"),
+        frameIndexId ("frameIndex");
+    const juce::Identifier genericSignatureId ("genericSignature"), modifierFlagsId ("modifierFlags"),
+        fieldValueTypeId ("fieldValueType");
+    const juce::Identifier jniNameId ("jniName"), fieldNameId ("fieldName"), translatedTypeId ("translatedType"),
+        accessModifiersStringId ("accessModifiersString"), isArrayElementId ("isArrayElement");
+    const juce::Identifier superId ("super"), classVarsId ("classVars"), classVariableId ("classVariable"),
+        javaLocalPropertiesId ("javaLocalProperties"), javaClassVariablePropertiesId ("javaClassVariableProperties");
+
+    // A stored value type outside the sixteen tags (a damaged or foreign
+    // file) reads as none rather than as a type the views would act on.
+    int ValueTypeFrom (const juce::var& stored)
+    {
+        const auto value = (int) stored;
+        return juce::isPositiveAndBelow (value, (int) valueTypeNone) ? value : (int) valueTypeNone;
+    }
+}
+
+void TLocalVariableSlot::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (typeId, type, nullptr);
+    tree.setProperty (typeTagCharId, (int) typeTagChar, nullptr);
+    tree.setProperty (firstVisibleCodeIndexId, firstVisibleCodeIndex, nullptr);
+    tree.setProperty (visibleLengthId, visibleLength, nullptr);
+    tree.setProperty (frameIndexId, frameIndex, nullptr);
+}
+
+void TLocalVariableSlot::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    Reset();
+    type = ValueTypeFrom (tree.getProperty (typeId, (int) valueTypeNone));
+    typeTagChar = (juce::uint8) (int) tree.getProperty (typeTagCharId, 0);
+    firstVisibleCodeIndex = (juce::int64) tree.getProperty (firstVisibleCodeIndexId, 0);
+    visibleLength = tree.getProperty (visibleLengthId, 0);
+    frameIndex = tree.getProperty (frameIndexId, 0);
+}
+
+void TFieldInfo::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (genericSignatureId, genericSignature, nullptr);
+    tree.setProperty (modifierFlagsId, (juce::int64) modifierFlags, nullptr);
+    tree.setProperty (fieldValueTypeId, fieldValueType, nullptr);
+}
+
+void TFieldInfo::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    genericSignature = tree.getProperty (genericSignatureId).toString();
+    modifierFlags = (juce::uint32) (juce::int64) tree.getProperty (modifierFlagsId, 0);
+    fieldValueType = ValueTypeFrom (tree.getProperty (fieldValueTypeId, (int) valueTypeNone));
+}
+
+CJavaVariable::CJavaVariable() = default;
+
+CJavaVariable::~CJavaVariable()
+{
+    CJavaVariable::Clear();
+}
+
+void CJavaVariable::Clear()
+{
+    superVariable.reset();
+    classVars.clear();
+    jniName.clear();
+    fieldName.clear();
+    translatedType.clear();
+    valueText.clear();
+    objectID = 0;
+    referenceTypeID = 0;
+    isArrayElement = false;
+    javaLocalProperties.Reset();
+    javaClassVariableProperties.Reset();
+}
+
+void CJavaVariable::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (jniNameId, jniName, nullptr);
+    tree.setProperty (fieldNameId, fieldName, nullptr);
+    tree.setProperty (translatedTypeId, translatedType, nullptr);
+    tree.setProperty (accessModifiersStringId, accessModifiersString, nullptr);
+    tree.setProperty (isArrayElementId, isArrayElement, nullptr);
+
+    if (superVariable != nullptr)
+    {
+        juce::ValueTree superTree (superId);
+        superVariable->WriteToValueTree (superTree);
+        tree.appendChild (superTree, nullptr);
+    }
+
+    juce::ValueTree vars (classVarsId);
+    for (auto* v : classVars)
+    {
+        if (v == nullptr)
+            continue;
+        juce::ValueTree child (classVariableId);
+        v->WriteToValueTree (child);
+        vars.appendChild (child, nullptr);
+    }
+    if (vars.getNumChildren() > 0)
+        tree.appendChild (vars, nullptr);
+
+    juce::ValueTree local (javaLocalPropertiesId);
+    javaLocalProperties.WriteToValueTree (local);
+    tree.appendChild (local, nullptr);
+
+    juce::ValueTree field (javaClassVariablePropertiesId);
+    javaClassVariableProperties.WriteToValueTree (field);
+    tree.appendChild (field, nullptr);
+}
+
+void CJavaVariable::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    Clear();
+    jniName = tree.getProperty (jniNameId).toString();
+    fieldName = tree.getProperty (fieldNameId).toString();
+    translatedType = tree.getProperty (translatedTypeId).toString();
+    accessModifiersString = tree.getProperty (accessModifiersStringId).toString();
+    isArrayElement = tree.getProperty (isArrayElementId, false);
+
+    for (const auto& child : tree)
+    {
+        const auto type = child.getType();
+        if (type == superId)
+        {
+            if (superVariable == nullptr)
+                superVariable = std::make_unique<CJavaVariable>();
+            superVariable->ReadFromValueTree (child);
+        }
+        else if (type == classVarsId)
+        {
+            for (const auto& element : child)
+                classVars.add (new CJavaVariable())->ReadFromValueTree (element);
+        }
+        else if (type == javaLocalPropertiesId)
+        {
+            javaLocalProperties.ReadFromValueTree (child);
+        }
+        else if (type == javaClassVariablePropertiesId)
+        {
+            javaClassVariableProperties.ReadFromValueTree (child);
+        }
+    }
+}
+
+const TJdwpID* CJavaVariable::GetValidID() const
+{
+    if (objectID != 0)
+        return &objectID;
+    if (javaClassVariableProperties.holderObjectID != 0)
+        return &javaClassVariableProperties.holderObjectID;
+    if (javaClassVariableProperties.fieldID != 0)
+        return &javaClassVariableProperties.fieldID;
+    return nullptr;
+}
+
+const TJdwpID* GetClassTypeID (const CJavaVariable& variable)
+{
+    if (variable.referenceTypeID != 0)
+        return &variable.referenceTypeID;
+    if (variable.javaClassVariableProperties.holderObjectID != 0)
+        return &variable.javaClassVariableProperties.holderObjectID;
+    return nullptr;
+}

@@ -1,0 +1,142 @@
+#include "debugger/TClassDebugInfo.h"
+
+#include "ui/helpers/JavaSignatureText.h"
+
+namespace
+{
+    const juce::Identifier methodNameId ("methodName"), jniSignatureId ("jniSignature"), flagsId ("flags");
+    const juce::Identifier lowestValidCodeIndexId ("lowestValidCodeIndex"),
+        highestValidCodeIndexId ("highestValidCodeIndex"), lineInfoId ("TLineInfo"),
+        lineCodeIndexId ("lineCodeIndex"), lineNumberId ("lineNumber");
+    const juce::Identifier wordsInFrameUsedByArgumentsId ("wordsInFrameUsedByArguments"),
+        javaVariableId ("CJavaVariable");
+    const juce::Identifier signatureId ("signature"), methodInfoId ("TMethodInfo"),
+        lineNumberInfoId ("TMethodLineNumberInfo"), memberVariablesId ("TMemberVariables");
+}
+
+void TMethodInfo::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (methodNameId, methodName, nullptr);
+    tree.setProperty (jniSignatureId, jniSignature, nullptr);
+    tree.setProperty (flagsId, flags, nullptr);
+}
+
+void TMethodInfo::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    methodName = tree.getProperty (methodNameId).toString();
+    jniSignature = tree.getProperty (jniSignatureId).toString();
+    flags = tree.getProperty (flagsId, 0);
+}
+
+void TMethodLineNumberInfo::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (lowestValidCodeIndexId, lowestValidCodeIndex, nullptr);
+    tree.setProperty (highestValidCodeIndexId, highestValidCodeIndex, nullptr);
+    for (const auto& entry : lines)
+    {
+        juce::ValueTree child (lineInfoId);
+        child.setProperty (lineCodeIndexId, entry.lineCodeIndex, nullptr);
+        child.setProperty (lineNumberId, entry.lineNumber, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+}
+
+void TMethodLineNumberInfo::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    lines.clear();
+    lowestValidCodeIndex = (juce::int64) tree.getProperty (lowestValidCodeIndexId, 0);
+    highestValidCodeIndex = (juce::int64) tree.getProperty (highestValidCodeIndexId, 0);
+    for (const auto& child : tree)
+        if (child.hasType (lineInfoId))
+            lines.add ({ (juce::int64) child.getProperty (lineCodeIndexId, 0), (int) child.getProperty (lineNumberId, 0) });
+}
+
+void TVariableList::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (wordsInFrameUsedByArgumentsId, wordsInFrameUsedByArguments, nullptr);
+    for (auto* v : variables)
+    {
+        if (v == nullptr)
+            continue;
+        juce::ValueTree child (javaVariableId);
+        v->WriteToValueTree (child);
+        tree.appendChild (child, nullptr);
+    }
+}
+
+void TVariableList::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    wordsInFrameUsedByArguments = tree.getProperty (wordsInFrameUsedByArgumentsId, 0);
+    variables.clear();
+    for (const auto& child : tree)
+        if (child.hasType (javaVariableId))
+            variables.add (new CJavaVariable())->ReadFromValueTree (child);
+}
+
+void TMethodEntry::WriteToValueTree (juce::ValueTree& tree) const
+{
+    tree.setProperty (signatureId, signature, nullptr);
+
+    juce::ValueTree info (methodInfoId);
+    methodInfo.WriteToValueTree (info);
+    tree.appendChild (info, nullptr);
+
+    juce::ValueTree lineTable (lineNumberInfoId);
+    lineNumberInfo.WriteToValueTree (lineTable);
+    tree.appendChild (lineTable, nullptr);
+
+    juce::ValueTree locals (memberVariablesId);
+    localVariables.WriteToValueTree (locals);
+    tree.appendChild (locals, nullptr);
+}
+
+void TMethodEntry::ReadFromValueTree (const juce::ValueTree& tree)
+{
+    signature = tree.getProperty (signatureId).toString();
+    for (const auto& child : tree)
+    {
+        if (child.hasType (methodInfoId))
+            methodInfo.ReadFromValueTree (child);
+        else if (child.hasType (lineNumberInfoId))
+            lineNumberInfo.ReadFromValueTree (child);
+        else if (child.hasType (memberVariablesId))
+            localVariables.ReadFromValueTree (child);
+    }
+}
+
+juce::String TMethodEntry::GetDisplayText() const
+{
+    if (signature.isNotEmpty())
+        return signature;
+    if (methodInfo.methodName.isEmpty())
+        return {};
+
+    juce::String text;
+    const auto returnType = JniMethodReturnTypeToJavaName (methodInfo.jniSignature);
+    if (returnType.isNotEmpty())
+        text << returnType << ' ';
+    text << methodInfo.methodName << '(';
+
+    // The argument words count a long or double twice but it is one
+    // variable, so the walk may reach past the arguments; that is the
+    // record's own limit, kept as it is.
+    bool first = true;
+    const auto& locals = localVariables.variables;
+    for (int i = 0; i < locals.size() && i < localVariables.wordsInFrameUsedByArguments; ++i)
+    {
+        const auto* v = locals.getUnchecked (i);
+        if (v == nullptr || v->fieldName == "this")
+            continue;
+        if (! first)
+            text << ", ";
+        text << v->translatedType << ' ' << v->fieldName;
+        first = false;
+    }
+    return text + ")";
+}
+
+void TClassDebugInfo::Clear()
+{
+    methods.clear();
+    memberVariables.clear();
+}
