@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/CodeEditorLine.h"
+#include "editor/TTokenPosition.h"
 
 class CDebugComm;
 class TClassDebugInfo;
@@ -168,7 +168,7 @@ public:
     // Parsing (the source parser's files hold these bodies)
 
     // Rebuilds the items from the document's token lines.
-    void ParseVariables (const juce::Array<CodeEditorLine>& lines);
+    void ParseVariables (const juce::OwnedArray<CodeEditorLine>& lines);
 
     // The items equal the given ones, pairwise by position.
     bool HasSameItems (const std::vector<TBrowseItem>& oldItems) const;
