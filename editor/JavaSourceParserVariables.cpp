@@ -181,9 +181,14 @@ namespace
                     more = false;
                     if (! p.NextSignificantToken (token))
                         return TOutcome::stopItem;
-                    // "new int[5]" and the like: go on from the declaration's start.
+                    // "new int[5]" and the like: the scan goes on from the
+                    // type after "new". Going back to the declaration's start
+                    // would read a declaration with modifiers a second time.
                     if (! IsNonPrimitiveKeywordToken (token) && token.tokenType != identifierType)
+                    {
+                        pos = p;
                         return TOutcome::next;
+                    }
                     while (p.NextSignificantToken (token))
                     {
                         const auto walked = Trimmed (token);

@@ -81,7 +81,8 @@ bool TJavapClass::IsAnonymous() const
 juce::String NormaliseJavaType (const juce::String& type)
 {
     // "..." of a variable arity is kept whole; the dots of names are not.
-    auto text = type.removeCharacters (" \t\r\n").replace ("...", "\x01");
+    // Names are cut before blanks go, so that "? extends T" stays "?extendsT".
+    auto text = type.replace ("...", "\x01");
     juce::String result, name;
     auto flush = [&]
     {
@@ -100,7 +101,7 @@ juce::String NormaliseJavaType (const juce::String& type)
         result << juce::String::charToString (c);
     }
     flush();
-    return result.replace ("\x01", "...");
+    return result.removeCharacters (" \t\r\n").replace ("\x01", "...");
 }
 
 juce::Array<TJavapClass> ParseJavapListing (const juce::String& listing)
