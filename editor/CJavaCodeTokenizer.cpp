@@ -57,6 +57,11 @@ int CJavaCodeTokenizer::readNextToken (juce::CodeDocument::Iterator& source)
     return ReadToken (source);
 }
 
+int CJavaCodeTokenizer::readNextToken (COmbrixCodeDocument::Iterator& source)
+{
+    return ReadToken (source);
+}
+
 int CJavaCodeTokenizer::GetNumTokenTypes() noexcept
 {
     return (int) juce::numElementsInArray (tokenTypes);

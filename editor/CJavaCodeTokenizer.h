@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/COmbrixCodeDocument.h"
 #include "platform/JuceIncludes.h"
 #include "ui/widgets/JavaKeywords.h"
 
@@ -30,6 +31,9 @@ public:
     ~CJavaCodeTokenizer() override = default;
 
     int readNextToken (juce::CodeDocument::Iterator& source) override;
+    // The same reading on the system's own document, for the editor's token
+    // lines, the parser and the lookups.
+    int readNextToken (COmbrixCodeDocument::Iterator& source);
     juce::CodeEditorComponent::ColourScheme getDefaultColourScheme() override;
 
     // The token names and default colours in token-number order; the editor

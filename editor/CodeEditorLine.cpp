@@ -20,10 +20,15 @@ void CodeEditorLine::addToken (juce::Array<SyntaxToken>& dest, const juce::Strin
                                int indexInLine)
 {
     // Painting one glyph run of many thousand characters is slow, so very long
-    // tokens (a long string or comment line) are drawn in pieces.
-    if (length > 1000)
+    // tokens (a long string or comment line) are drawn in pieces. Only the part
+    // in this line is cut up: a token that runs on past the line end (an
+    // unclosed comment near the top counts the rest of the document) would
+    // otherwise become hundreds of empty pieces on every line it covers. The
+    // last piece keeps the count of what lies beyond.
+    const int inLine = juce::jmin (length, text.length());
+    if (inLine > 1000)
     {
-        const int half = length / 2;
+        const int half = inLine / 2;
         addToken (dest, text.substring (0, half), half, type, indexInLine);
         addToken (dest, text.substring (half), length - half, type, indexInLine + half);
         return;

@@ -35,6 +35,16 @@ struct SyntaxToken
     int indexInLine = -1;
 };
 
+// A token that began in an earlier line and runs past that line's end: its
+// start and end in the whole text, and its type.
+struct TCarriedToken
+{
+    int start = 0;
+    int end = 0;
+    int type = 0;
+    bool active = false;
+};
+
 // The tokens of one document line with the line's selected columns and a copy
 // of its read-only flag.
 class CodeEditorLine
@@ -55,17 +65,26 @@ public:
     // Without `tokenize` the line becomes one token of type -1. Each tab is
     // replaced by spaces up to the next multiple of `tabSpaces`. Answers
     // whether the tokens changed; the selected columns are not touched.
+    //
+    // A caller that cuts every line in order passes `carried`: a token that
+    // runs past a line end is then kept there and `source` left after it, so
+    // the lines it covers are cut from it without reading it again (an
+    // unclosed comment or string near the top would otherwise be read once for
+    // every line below it). The tokens are the same either way.
     template <typename Document, typename Iterator>
-    bool update (const Document& document, int lineNum, Iterator& source, int tabSpaces, bool tokenize);
+    bool update (const Document& document, int lineNum, Iterator& source, int tabSpaces, bool tokenize,
+                 TCarriedToken* carried = nullptr);
 
     // Reads the tokens of the line whose first character is at `startPosition`
-    // in the whole text.
+    // in the whole text. With `carried` (see update) the part of a carried
+    // token that lies in this line comes first, and a token that runs past
+    // this line's end is carried on.
     template <typename Iterator>
     static void createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                              juce::Array<SyntaxToken>& newTokens);
+                              juce::Array<SyntaxToken>& newTokens, TCarriedToken* carried = nullptr);
 
-    // Appends a token; one longer than 1000 characters is split in halves,
-    // again and again, so that no piece is longer than that.
+    // Appends a token; one with more than 1000 characters in this line is
+    // split in halves, again and again, so that no piece holds more than that.
     static void addToken (juce::Array<SyntaxToken>& dest, const juce::String& text, int length, int type,
                           int indexInLine);
 
@@ -111,10 +130,26 @@ bool IsLineReadOnly (const Document&, int, long)
 
 template <typename Iterator>
 void CodeEditorLine::createTokens (int startPosition, const juce::String& lineText, Iterator& source,
-                                   juce::Array<SyntaxToken>& newTokens)
+                                   juce::Array<SyntaxToken>& newTokens, TCarriedToken* carried)
 {
-    Iterator last (source);
     const int lineLength = lineText.length();
+
+    if (carried != nullptr && carried->active)
+    {
+        // `source` already stands where the carried token ends.
+        const int tokenEnd = carried->end - startPosition;
+        if (tokenEnd > 0)
+        {
+            const int start = juce::jmax (0, carried->start - startPosition);
+            addToken (newTokens, lineText.substring (start, tokenEnd), tokenEnd - start, carried->type, start);
+
+            if (tokenEnd >= lineLength)
+                return;
+        }
+        carried->active = false;
+    }
+
+    Iterator last (source);
 
     for (;;)
     {
@@ -133,19 +168,27 @@ void CodeEditorLine::createTokens (int startPosition, const juce::String& lineTe
             addToken (newTokens, lineText.substring (start, tokenEnd), tokenEnd - start, type, start);
 
             if (tokenEnd >= lineLength)
+            {
+                if (carried != nullptr)
+                {
+                    *carried = { tokenStart, source.getPosition(), type, true };
+                    return;
+                }
                 break;
+            }
         }
 
         last = source;
     }
 
-    // The token that reached the line end is read again for the next line,
-    // which then holds the part of it that lies there.
+    // Without a carried token, the token that reached the line end is read
+    // again for the next line, which then holds the part of it that lies there.
     source = last;
 }
 
 template <typename Document, typename Iterator>
-bool CodeEditorLine::update (const Document& document, int lineNum, Iterator& source, int tabSpaces, bool tokenize)
+bool CodeEditorLine::update (const Document& document, int lineNum, Iterator& source, int tabSpaces, bool tokenize,
+                             TCarriedToken* carried)
 {
     juce::Array<SyntaxToken> newTokens;
     newTokens.ensureStorageAllocated (8);
@@ -161,7 +204,7 @@ bool CodeEditorLine::update (const Document& document, int lineNum, Iterator& so
     else if (lineExists)
     {
         const int lineStart = typename Document::Position (document, lineNum, 0).getPosition();
-        createTokens (lineStart, document.getLine (lineNum), source, newTokens);
+        createTokens (lineStart, document.getLine (lineNum), source, newTokens, carried);
     }
 
     replaceTabsWithSpaces (newTokens, tabSpaces);
@@ -188,7 +231,8 @@ void TokenizeDocumentLines (const Document& document, juce::OwnedArray<CodeEdito
     }
 
     typename Document::Iterator source (document);
+    TCarriedToken carried;
 
     for (int i = 0; i < count; ++i)
-        destination.getUnchecked (i)->update (document, i, source, spacesPerTab, tokenizer != nullptr);
+        destination.getUnchecked (i)->update (document, i, source, spacesPerTab, tokenizer != nullptr, &carried);
 }
