@@ -291,7 +291,8 @@ juce::juce_wchar COmbrixCodeDocument::Iterator::peekPreviousChar() const noexcep
 
 bool COmbrixCodeDocument::Iterator::isEOF() const noexcept
 {
-    return document == nullptr || position >= document->getNumCharacters();
+    // As in the framework: standing on the empty last line is not yet the end.
+    return document == nullptr || line >= document->lines.size();
 }
 
 COmbrixCodeDocument::Position COmbrixCodeDocument::Iterator::toPosition() const

@@ -183,8 +183,7 @@ namespace
             auto ok = ReadValueBody (value, depth);
             if (ok && bytesLeft > 0)
                 ok = Skip (bytesLeft, "value");
-            if (outerLeft >= 0)
-                bytesLeft = outerLeft - size;
+            bytesLeft = outerLeft >= 0 ? outerLeft - size : -1;
             return ok;
         }
 
