@@ -85,31 +85,15 @@ void CJavaVariable::WriteToValueTree (juce::ValueTree& tree) const
     tree.setProperty (isArrayElementId, isArrayElement, nullptr);
 
     if (superVariable != nullptr)
-    {
-        juce::ValueTree superTree (superId);
-        superVariable->WriteToValueTree (superTree);
-        tree.appendChild (superTree, nullptr);
-    }
+        AppendRecordChild (tree, superId, *superVariable);
 
     juce::ValueTree vars (classVarsId);
-    for (auto* v : classVars)
-    {
-        if (v == nullptr)
-            continue;
-        juce::ValueTree child (classVariableId);
-        v->WriteToValueTree (child);
-        vars.appendChild (child, nullptr);
-    }
+    WriteVariablesToValueTree (classVars, vars, classVariableId);
     if (vars.getNumChildren() > 0)
         tree.appendChild (vars, nullptr);
 
-    juce::ValueTree local (javaLocalPropertiesId);
-    javaLocalProperties.WriteToValueTree (local);
-    tree.appendChild (local, nullptr);
-
-    juce::ValueTree field (javaClassVariablePropertiesId);
-    javaClassVariableProperties.WriteToValueTree (field);
-    tree.appendChild (field, nullptr);
+    AppendRecordChild (tree, javaLocalPropertiesId, javaLocalProperties);
+    AppendRecordChild (tree, javaClassVariablePropertiesId, javaClassVariableProperties);
 }
 
 void CJavaVariable::ReadFromValueTree (const juce::ValueTree& tree)
@@ -132,8 +116,7 @@ void CJavaVariable::ReadFromValueTree (const juce::ValueTree& tree)
         }
         else if (type == classVarsId)
         {
-            for (const auto& element : child)
-                classVars.add (new CJavaVariable())->ReadFromValueTree (element);
+            ReadVariablesFromValueTree (child, classVars);
         }
         else if (type == javaLocalPropertiesId)
         {
@@ -155,6 +138,22 @@ const TJdwpID* CJavaVariable::GetValidID() const
     if (javaClassVariableProperties.fieldID != 0)
         return &javaClassVariableProperties.fieldID;
     return nullptr;
+}
+
+void WriteVariablesToValueTree (const juce::OwnedArray<CJavaVariable>& variables, juce::ValueTree& parent,
+                                const juce::Identifier& childType)
+{
+    for (auto* v : variables)
+        if (v != nullptr)
+            AppendRecordChild (parent, childType, *v);
+}
+
+void ReadVariablesFromValueTree (const juce::ValueTree& parent, juce::OwnedArray<CJavaVariable>& variables,
+                                 const juce::Identifier* onlyType)
+{
+    for (const auto& child : parent)
+        if (onlyType == nullptr || child.hasType (*onlyType))
+            variables.add (new CJavaVariable())->ReadFromValueTree (child);
 }
 
 const TJdwpID* GetClassTypeID (const CJavaVariable& variable)

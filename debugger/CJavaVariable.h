@@ -97,6 +97,25 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CJavaVariable)
 };
 
+// Appends a child of `type` holding the record's tree form.
+template <typename Record>
+void AppendRecordChild (juce::ValueTree& parent, const juce::Identifier& type, const Record& record)
+{
+    juce::ValueTree child (type);
+    record.WriteToValueTree (child);
+    parent.appendChild (child, nullptr);
+}
+
+// Appends one child of `childType` per present variable, in order, each in
+// the variable's tree form.
+void WriteVariablesToValueTree (const juce::OwnedArray<CJavaVariable>& variables, juce::ValueTree& parent,
+                                const juce::Identifier& childType);
+
+// Appends a new variable to `variables` for each child of `parent` (only
+// those of `onlyType` when it is given), read from its tree form.
+void ReadVariablesFromValueTree (const juce::ValueTree& parent, juce::OwnedArray<CJavaVariable>& variables,
+                                 const juce::Identifier* onlyType = nullptr);
+
 // The id of the variable's type: the reference type of its object, else its
 // class-object id; null when both are zero.
 const TJdwpID* GetClassTypeID (const CJavaVariable& variable);

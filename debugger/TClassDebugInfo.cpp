@@ -54,40 +54,23 @@ void TMethodLineNumberInfo::ReadFromValueTree (const juce::ValueTree& tree)
 void TVariableList::WriteToValueTree (juce::ValueTree& tree) const
 {
     tree.setProperty (wordsInFrameUsedByArgumentsId, wordsInFrameUsedByArguments, nullptr);
-    for (auto* v : variables)
-    {
-        if (v == nullptr)
-            continue;
-        juce::ValueTree child (javaVariableId);
-        v->WriteToValueTree (child);
-        tree.appendChild (child, nullptr);
-    }
+    WriteVariablesToValueTree (variables, tree, javaVariableId);
 }
 
 void TVariableList::ReadFromValueTree (const juce::ValueTree& tree)
 {
     wordsInFrameUsedByArguments = tree.getProperty (wordsInFrameUsedByArgumentsId, 0);
     variables.clear();
-    for (const auto& child : tree)
-        if (child.hasType (javaVariableId))
-            variables.add (new CJavaVariable())->ReadFromValueTree (child);
+    ReadVariablesFromValueTree (tree, variables, &javaVariableId);
 }
 
 void TMethodEntry::WriteToValueTree (juce::ValueTree& tree) const
 {
     tree.setProperty (signatureId, signature, nullptr);
 
-    juce::ValueTree info (methodInfoId);
-    methodInfo.WriteToValueTree (info);
-    tree.appendChild (info, nullptr);
-
-    juce::ValueTree lineTable (lineNumberInfoId);
-    lineNumberInfo.WriteToValueTree (lineTable);
-    tree.appendChild (lineTable, nullptr);
-
-    juce::ValueTree locals (memberVariablesId);
-    localVariables.WriteToValueTree (locals);
-    tree.appendChild (locals, nullptr);
+    AppendRecordChild (tree, methodInfoId, methodInfo);
+    AppendRecordChild (tree, lineNumberInfoId, lineNumberInfo);
+    AppendRecordChild (tree, memberVariablesId, localVariables);
 }
 
 void TMethodEntry::ReadFromValueTree (const juce::ValueTree& tree)

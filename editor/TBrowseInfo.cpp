@@ -1,5 +1,7 @@
 #include "editor/TBrowseInfo.h"
 
+#include "editor/CJavaCodeTokenizer.h"
+
 namespace
 {
     namespace ids
@@ -15,6 +17,19 @@ namespace
     }
 
     juce::Identifier IndexType (int index) { return juce::Identifier (juce::String (index)); }
+
+    // Appends one child per record, typed by its index: "0", "1" ...
+    template <typename Records>
+    void AppendIndexed (juce::ValueTree& parent, const Records& records)
+    {
+        int index = 0;
+        for (auto& record : records)
+        {
+            juce::ValueTree child (IndexType (index++));
+            record.WriteToValueTree (child);
+            parent.appendChild (child, nullptr);
+        }
+    }
 
     bool SameParameterTypes (const TBrowseItem& a, const TBrowseItem& b)
     {
@@ -238,17 +253,6 @@ void TBrowseItem::FindMethodsByName (const juce::String& methodName, std::vector
             methods.push_back (c);
 }
 
-juce::String TBrowseItem::GetDeclarationText() const
-{
-    if (bIsClass || returnType.isEmpty() || name.isEmpty())
-        return {};
-
-    juce::StringArray params;
-    for (auto& p : parameters)
-        params.add (p.type + " " + p.name);
-    return returnType + " " + name + "(" + params.joinIntoString (", ") + ")";
-}
-
 void TBrowseItem::WriteToValueTree (juce::ValueTree& tree) const
 {
     tree.setProperty (ids::name, name, nullptr);
@@ -266,30 +270,15 @@ void TBrowseItem::WriteToValueTree (juce::ValueTree& tree) const
     }
 
     juce::ValueTree params (ids::parameters);
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        juce::ValueTree p (IndexType (i));
-        parameters.getReference (i).WriteToValueTree (p);
-        params.appendChild (p, nullptr);
-    }
+    AppendIndexed (params, parameters);
     tree.appendChild (params, nullptr);
 
     juce::ValueTree vars (ids::variables);
-    for (int i = 0; i < variables.size(); ++i)
-    {
-        juce::ValueTree v (IndexType (i));
-        variables.getReference (i).WriteToValueTree (v);
-        vars.appendChild (v, nullptr);
-    }
+    AppendIndexed (vars, variables);
     tree.appendChild (vars, nullptr);
 
     juce::ValueTree kids (ids::children);
-    for (size_t i = 0; i < children.size(); ++i)
-    {
-        juce::ValueTree c (IndexType ((int) i));
-        children[i].WriteToValueTree (c);
-        kids.appendChild (c, nullptr);
-    }
+    AppendIndexed (kids, children);
     tree.appendChild (kids, nullptr);
 }
 
@@ -356,12 +345,7 @@ TBrowseInfo& TBrowseInfo::operator= (const TBrowseInfo& other)
 
 void TBrowseInfo::WriteToValueTree (juce::ValueTree& tree) const
 {
-    for (size_t i = 0; i < items.size(); ++i)
-    {
-        juce::ValueTree child (IndexType ((int) i));
-        items[i].WriteToValueTree (child);
-        tree.appendChild (child, nullptr);
-    }
+    AppendIndexed (tree, items);
 }
 
 void TBrowseInfo::LoadFromValueTree (const juce::ValueTree& tree)
@@ -394,5 +378,5 @@ bool TBrowseInfo::FindClassAndMethodAtLine (int line, TBrowseItem& classItem, TB
 bool IsNonPrimitiveKeywordToken (const SyntaxToken& token)
 {
     static const juce::StringArray primitives { "int", "char", "boolean", "byte", "short", "long", "float", "double", "void" };
-    return token.tokenType == 2 && ! primitives.contains (token.text.trim());
+    return token.tokenType == CJavaCodeTokenizer::tokenType_keyword && ! primitives.contains (token.text.trim());
 }

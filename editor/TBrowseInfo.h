@@ -218,11 +218,42 @@ public:
     bool FindDeclaration (int line, const juce::StringArray& chain, const TBrowseItem& classItem,
                           const TBrowseItem& methodItem, TBrowseItem& declaration) const;
 
+    // The tooltip's lookup of the name at a position: through the chain of
+    // names before it when there is one (`chain` receives it), else by scope
+    // from the line in each top-level item.
+    bool FindSymbolAt (const juce::String& name, const juce::String& type, int line, TBrowseSymbol& symbol,
+                       const TTokenPosition& position, std::vector<TBrowseItem>& walked, juce::StringArray& chain) const;
+
+    //==========================================================================
+    // Call tooltips
+
+    // The signatures, one a line and each once, of the methods a call of
+    // `word` (at `position`, followed on its line by `nextTokens`) can mean:
+    // those of the class at the line, or of the type of the qualifier before
+    // the ".", from this source, the debugger's class records or `classTrees`.
+    // `item` receives the first matching method of a browse tree. False, with
+    // `text` unchanged, when the word is not a call or nothing is known of it.
+    bool BuildCallTooltip (const juce::String& word, const juce::Array<SyntaxToken>& nextTokens,
+                           const TTokenPosition& position, TBrowseItem& item, juce::String& text,
+                           const juce::Array<const TBrowseInfo*>& classTrees) const;
+
     std::vector<TBrowseItem> items;         // top-level declarations; the first is the main class
     juce::Uuid treeID;
     bool bNeedsParse = true;
     CDebugComm* debugComm = nullptr;        // not owned
 };
+
+// Reads the dotted names that end at `position` (with the name at the
+// position when `includeCurrent` is set, else those before the "." that
+// precedes it) into `chain`, in source order. False, with the chain unchanged,
+// when there is none.
+bool GetExpressionTokensAt (TTokenPosition position, juce::StringArray& chain, bool includeCurrent);
+
+// Steps forwards from `position` to the `closeText` token that closes the
+// block the position lies in, counting `openText` tokens (when not empty) as
+// nested blocks. False when the tokens run out first.
+bool FindMatchingCloseToken (TTokenPosition position, const juce::String& closeText, const juce::String& openText,
+                             TTokenPosition& closePosition);
 
 // Whether a token is a keyword other than a primitive type or void.
 bool IsNonPrimitiveKeywordToken (const SyntaxToken& token);

@@ -2,6 +2,8 @@
 
 #include "debugger/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
+#include "editor/CJavaCodeTokenizer.h"
+#include "ui/helpers/TextValidation.h"
 
 namespace
 {
@@ -199,4 +201,78 @@ bool TBrowseInfo::FindDeclaration (int line, const juce::StringArray& chain, con
 
     declaration = current;
     return true;
+}
+
+bool TBrowseInfo::FindSymbolAt (const juce::String& name, const juce::String& type, int line, TBrowseSymbol& symbol,
+                                const TTokenPosition& position, std::vector<TBrowseItem>& walked,
+                                juce::StringArray& chain) const
+{
+    if (GetExpressionTokensAt (position, chain, false) && ! chain.isEmpty())
+    {
+        for (auto& item : items)
+            if (FindQualifiedSymbol (item, name, type, line, symbol, chain, walked))
+                return true;
+        return false;
+    }
+
+    chain.clear();
+    for (auto& item : items)
+        if (FindSymbolInItem (item, name, type, line, symbol))
+            return true;
+    return false;
+}
+
+//==============================================================================
+bool GetExpressionTokensAt (TTokenPosition position, juce::StringArray& chain, bool includeCurrent)
+{
+    SyntaxToken token;
+    bool expectName = includeCurrent;
+    if (! (includeCurrent ? position.CurrentToken (token) : position.PreviousSignificantToken (token)))
+        return false;
+
+    juce::StringArray collected;
+    while (token.tokenType != CJavaCodeTokenizer::tokenType_string)
+    {
+        const auto text = token.text.trim();
+        if (expectName)
+        {
+            if (token.tokenType != CJavaCodeTokenizer::tokenType_identifier || ! IsValidJavaIdentifier (text))
+                break;
+            collected.insert (0, text);
+        }
+        else if (text != ".")
+        {
+            break;
+        }
+        expectName = ! expectName;
+
+        if (! position.PreviousSignificantToken (token))
+            break;
+    }
+
+    if (collected.isEmpty())
+        return false;
+    chain = collected;
+    return true;
+}
+
+bool FindMatchingCloseToken (TTokenPosition position, const juce::String& closeText, const juce::String& openText,
+                             TTokenPosition& closePosition)
+{
+    int depth = 0;
+    SyntaxToken token;
+    while (position.NextSignificantTokenSkippingStrings (token))
+    {
+        const auto text = token.text.trim();
+        if (openText.isNotEmpty() && text == openText)
+        {
+            ++depth;
+        }
+        else if (text == closeText && --depth < 0)
+        {
+            closePosition = position;
+            return true;
+        }
+    }
+    return false;
 }
