@@ -14,26 +14,6 @@ namespace
 
     juce::String Trimmed (const SyntaxToken& token) { return token.text.trim(); }
 
-    // Stand-in until the lookups' search for a closing token is merged.
-    bool FindMatchingCloseToken (TTokenPosition position, const juce::String& closeText, const juce::String& openText,
-                                 TTokenPosition& closePosition)
-    {
-        int depth = 0;
-        SyntaxToken token;
-        while (position.NextSignificantTokenSkippingStrings (token))
-        {
-            const auto t = Trimmed (token);
-            if (openText.isNotEmpty() && t == openText)
-                ++depth;
-            else if (t == closeText && --depth < 0)
-            {
-                closePosition = position;
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool IsDeclarationModifier (const juce::String& text)
     {
         // "protected", "abstract", "synchronized" and "strictfp" are not among

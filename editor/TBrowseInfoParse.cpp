@@ -3,7 +3,6 @@
 
 void TBrowseInfo::ParseVariables (const juce::OwnedArray<CodeEditorLine>& lines)
 {
-    const auto oldItems = items;
     items.clear();
 
     TTokenPosition start (&lines, 0, 0);
@@ -19,7 +18,6 @@ void TBrowseInfo::ParseVariables (const juce::OwnedArray<CodeEditorLine>& lines)
     LogLine ("ParseVariables took " + juce::String (t1 - t0) + " ms, main class has "
              + juce::String (mainChildren) + " children");
     bNeedsParse = false;
-    juce::ignoreUnused (oldItems);
 }
 
 bool TBrowseInfo::HasSameItems (const std::vector<TBrowseItem>& oldItems) const
