@@ -5,12 +5,6 @@ namespace JavaSourceParser
 {
 namespace
 {
-    constexpr int keywordType = CJavaCodeTokenizer::tokenType_keyword;
-    constexpr int identifierType = CJavaCodeTokenizer::tokenType_identifier;
-    constexpr int stringType = CJavaCodeTokenizer::tokenType_string;
-    constexpr int bracketType = CJavaCodeTokenizer::tokenType_bracket;
-
-    juce::String Trimmed (const SyntaxToken& token) { return token.text.trim(); }
 
     bool IsBracket (const SyntaxToken& token, const char* text)
     {
@@ -42,6 +36,21 @@ namespace
             return false;
         h = end;
         return h.CurrentToken (token) && Trimmed (token) == ">";
+    }
+
+    // Reads the declarations inside a matched body into the item and appends
+    // it; false (nothing appended) when the body ends past the limit, which
+    // ends the enclosing scope.
+    bool AppendWithBody (std::vector<TBrowseItem>& into, TBrowseItem& item, TTokenPosition open,
+                         const TTokenPosition& close, const juce::String& bodyClassName, const TTokenPosition* limit)
+    {
+        if (IsAfter (close, limit))
+            return false;
+        SyntaxToken first;
+        open.NextSignificantToken (first);
+        ParseScope (item.children, open, bodyClassName, &close);
+        into.push_back (item);
+        return true;
     }
 
     // From the position of an opening brace: the brace that closes it.
@@ -85,12 +94,8 @@ void ParseScope (std::vector<TBrowseItem>& into, TTokenPosition& pos, const juce
             TTokenPosition close, open;
             if (ParseClassHeader (pos, item, close, open))
             {
-                if (IsAfter (close, limit))
+                if (! AppendWithBody (into, item, open, close, item.name, limit))
                     return;
-                SyntaxToken first;
-                open.NextSignificantToken (first);
-                ParseScope (item.children, open, item.name, &close);
-                into.push_back (item);
                 pos = close;
                 declared = true;
             }
@@ -126,12 +131,8 @@ void ParseScope (std::vector<TBrowseItem>& into, TTokenPosition& pos, const juce
                 TTokenPosition open, close;
                 if (FindMethodBody (pos, item, open, close))
                 {
-                    if (IsAfter (close, limit))
+                    if (! AppendWithBody (into, item, open, close, className, limit))
                         return;
-                    SyntaxToken first;
-                    open.NextSignificantToken (first);
-                    ParseScope (item.children, open, className, &close);
-                    into.push_back (item);
                     pos = close;
                 }
             }

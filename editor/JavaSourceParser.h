@@ -17,6 +17,15 @@ namespace JavaSourceParser
 {
     using TTokenLines = juce::OwnedArray<CodeEditorLine>;
 
+    constexpr int keywordType = CJavaCodeTokenizer::tokenType_keyword;
+    constexpr int identifierType = CJavaCodeTokenizer::tokenType_identifier;
+    constexpr int stringType = CJavaCodeTokenizer::tokenType_string;
+    constexpr int bracketType = CJavaCodeTokenizer::tokenType_bracket;
+
+    // Token texts carry the white space read before them; the parser
+    // compares them without it.
+    inline juce::String Trimmed (const SyntaxToken& token) { return token.text.trim(); }
+
     //==========================================================================
     // Structure pass
 

@@ -6,13 +6,8 @@ namespace JavaSourceParser
 namespace
 {
     constexpr int commentType = CJavaCodeTokenizer::tokenType_comment;
-    constexpr int identifierType = CJavaCodeTokenizer::tokenType_identifier;
     constexpr int integerType = CJavaCodeTokenizer::tokenType_integer;
     constexpr int floatType = CJavaCodeTokenizer::tokenType_float;
-    constexpr int stringType = CJavaCodeTokenizer::tokenType_string;
-    constexpr int bracketType = CJavaCodeTokenizer::tokenType_bracket;
-
-    juce::String Trimmed (const SyntaxToken& token) { return token.text.trim(); }
 
     bool IsDeclarationModifier (const juce::String& text)
     {

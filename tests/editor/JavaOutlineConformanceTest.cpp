@@ -287,6 +287,17 @@ namespace
         }
     }
 
+    TDiscrepancy About (const char* kind, const TJavapClass* cls, const juce::String& memberName)
+    {
+        TDiscrepancy d;
+        d.kind = kind;
+        d.javapClass = cls;
+        if (cls != nullptr)
+            d.className = cls->binaryName;
+        d.memberName = memberName;
+        return d;
+    }
+
     // Everything that differs between the outline of one source and its classes.
     juce::Array<TDiscrepancy> Compare (const TSourceUnderTest& source, const TParsedSource& parsed, int& agreements)
     {
@@ -303,10 +314,8 @@ namespace
         CollectClasses (parsed.info.items, {}, false, outline, methodsInMethods);
         for (auto* m : methodsInMethods)
         {
-            TDiscrepancy d;
-            d.kind = "method inside a method";
+            auto d = About ("method inside a method", nullptr, Describe (*m));
             d.item = m;
-            d.memberName = Describe (*m);
             d.line = m->lineNumber;
             add (d);
         }
@@ -314,10 +323,8 @@ namespace
         for (auto& item : parsed.info.items)
             if (! item.bIsClass)
             {
-                TDiscrepancy d;
-                d.kind = "method only in the outline";
+                auto d = About ("method only in the outline", nullptr, Describe (item));
                 d.item = &item;
-                d.memberName = Describe (item);
                 add (d);
             }
 
@@ -329,12 +336,10 @@ namespace
                     cls = c;
             if (cls == nullptr)
             {
-                TDiscrepancy d;
-                d.kind = "class only in the outline";
+                auto d = About ("class only in the outline", nullptr, oc.secondOfItsName ? "second of its name" : "");
                 d.item = oc.item;
-                d.className = oc.binaryName;
-                d.memberName = oc.secondOfItsName ? "second of its name" : "";
                 d.line = oc.item->lineNumber;
+                d.className = oc.binaryName;
                 add (d);
                 continue;
             }
@@ -373,12 +378,8 @@ namespace
                 }
                 if (match == nullptr)
                 {
-                    TDiscrepancy d;
-                    d.kind = "method only in the class files";
-                    d.javapClass = cls;
+                    auto d = About ("method only in the class files", cls, m.name);
                     d.javapMember = &m;
-                    d.className = cls->binaryName;
-                    d.memberName = m.name;
                     add (d);
                     continue;
                 }
@@ -386,13 +387,9 @@ namespace
                 ++agreements;
                 if (withOuterInstance)
                 {
-                    TDiscrepancy d;
-                    d.kind = "constructor with the outer instance";
-                    d.javapClass = cls;
+                    auto d = About ("constructor with the outer instance", cls, Describe (m));
                     d.javapMember = &m;
                     d.item = match;
-                    d.className = cls->binaryName;
-                    d.memberName = Describe (m);
                     add (d);
                 }
                 // The method's code lies between its declaration and its closing brace.
@@ -401,24 +398,17 @@ namespace
                     inside = inside || (l - 1 >= match->lineNumber && l - 1 <= match->endBracketLineNumber);
                 if (! inside)
                 {
-                    TDiscrepancy d;
-                    d.kind = "code outside the method's lines";
-                    d.javapClass = cls;
+                    auto d = About ("code outside the method's lines", cls,
+                                    Describe (m) + " lines " + juce::String (match->lineNumber) + ".."
+                                        + juce::String (match->endBracketLineNumber));
                     d.javapMember = &m;
-                    d.className = cls->binaryName;
-                    d.memberName = Describe (m) + " lines " + juce::String (match->lineNumber) + ".."
-                                   + juce::String (match->endBracketLineNumber);
                     add (d);
                 }
             }
             for (auto* item : unmatchedItems)
             {
-                TDiscrepancy d;
-                d.kind = "method only in the outline";
+                auto d = About ("method only in the outline", cls, Describe (*item));
                 d.item = item;
-                d.javapClass = cls;
-                d.className = cls->binaryName;
-                d.memberName = Describe (*item);
                 d.line = item->lineNumber;
                 add (d);
             }
@@ -435,12 +425,8 @@ namespace
                         match = v;
                 if (match == nullptr)
                 {
-                    TDiscrepancy d;
-                    d.kind = "field only in the class files";
-                    d.javapClass = cls;
+                    auto d = About ("field only in the class files", cls, f.name);
                     d.javapMember = &f;
-                    d.className = cls->binaryName;
-                    d.memberName = f.name;
                     add (d);
                     continue;
                 }
@@ -449,22 +435,14 @@ namespace
                 const auto listedType = FieldTypeOf (f);
                 if (listedType.upToFirstOccurrenceOf ("<", false, false) != NormaliseJavaType (match->type).upToFirstOccurrenceOf ("<", false, false))
                 {
-                    TDiscrepancy d;
-                    d.kind = "field of another type";
-                    d.javapClass = cls;
-                    d.className = cls->binaryName;
-                    d.memberName = f.name + " " + listedType + " / " + match->type;
+                    auto d = About ("field of another type", cls, f.name + " " + listedType + " / " + match->type);
                     add (d);
                 }
             }
             for (auto* v : unmatchedFields)
             {
-                TDiscrepancy d;
-                d.kind = "field only in the outline";
+                auto d = About ("field only in the outline", cls, v->name);
                 d.variable = v;
-                d.javapClass = cls;
-                d.className = cls->binaryName;
-                d.memberName = v->name;
                 d.line = v->declarationLineNumber;
                 add (d);
             }
@@ -477,10 +455,7 @@ namespace
                 inOutline = inOutline || (oc.binaryName == cls->binaryName && ! oc.secondOfItsName);
             if (! inOutline)
             {
-                TDiscrepancy d;
-                d.kind = "class only in the class files";
-                d.javapClass = cls;
-                d.className = cls->binaryName;
+                auto d = About ("class only in the class files", cls, {});
                 add (d);
             }
 
@@ -497,12 +472,8 @@ namespace
                         continue;
                     }
                     reported.add (l);
-                    TDiscrepancy d;
-                    d.kind = "class at a line of code";
-                    d.javapClass = cls;
+                    auto d = About ("class at a line of code", cls, "line " + juce::String (l) + " named '" + name + "'");
                     d.javapMember = &m;
-                    d.className = cls->binaryName;
-                    d.memberName = "line " + juce::String (l) + " named '" + name + "'";
                     d.line = l - 1;
                     add (d);
                 }
