@@ -1,12 +1,21 @@
 // Measures what one Java call costs through the engine's access layer
 // (environment lookup, pending-exception clearing, exception check) against
-// a bare JNI call of the same method on the same thread.
+// a bare JNI call of the same method.
+//
+// The layer is measured on two threads: the one that makes the bare calls,
+// where it must clear whatever those may have left pending before each call,
+// and a thread that reaches Java only through the layer, where it knows when
+// nothing can be pending. The threads take turns, never running at once.
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -16,6 +25,56 @@ namespace
         std::sort (values.begin(), values.end());
         return values[values.size() / 2];
     }
+
+    // A thread that runs one job at a time for the main thread, which waits.
+    class TurnThread
+    {
+    public:
+        TurnThread() : thread ([this] { Run(); }) {}
+        ~TurnThread()
+        {
+            Post ({});
+            thread.join();
+        }
+
+        double RunJob (std::function<double()> toRun)
+        {
+            Post (std::move (toRun));
+            std::unique_lock<std::mutex> lock (mutex);
+            changed.wait (lock, [this] { return ! job; });
+            return result;
+        }
+
+    private:
+        void Post (std::function<double()> toRun)
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            job = toRun ? std::move (toRun) : std::function<double()> ([this] { stop = true; return 0.0; });
+            changed.notify_all();
+        }
+
+        void Run()
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            while (! stop)
+            {
+                changed.wait (lock, [this] { return bool (job); });
+                lock.unlock();
+                const double value = job();
+                lock.lock();
+                result = value;
+                job = nullptr;
+                changed.notify_all();
+            }
+        }
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::function<double()> job;
+        double result = 0.0;
+        bool stop = false;
+        std::thread thread;
+    };
 }
 
 //   engine_call_benchmark [calls per round] [rounds]
@@ -63,38 +122,48 @@ int main (int argc, char** argv)
             env->ExceptionClear();
     };
     auto layeredCall = [&] (int i) { engine->CallVoidMethod (objects.javaObjects, method, (jint) 1, (jint) (i & 7)); };
+    TurnThread layerOnlyThread;
+    auto timeOnLayerOnlyThread = [&] { return layerOnlyThread.RunJob ([&] { return timeCalls (layeredCall); }); };
 
     // Every path runs once before timing, so that the method is compiled and
-    // the thread attached before any is measured.
+    // the threads attached before any is measured.
     timeCalls (bareCall);
     timeCalls (checkedCall);
     timeCalls (layeredCall);
+    timeOnLayerOnlyThread();
 
     // Each round starts with another path, so that none always runs on a
     // warmer or a colder machine; the medians are compared.
-    std::vector<double> times[3];
+    constexpr int pathCount = 4;
+    std::vector<double> times[pathCount];
     for (int round = 0; round < rounds; ++round)
     {
-        for (int step = 0; step < 3; ++step)
+        for (int step = 0; step < pathCount; ++step)
         {
-            const int path = (round + step) % 3;
+            const int path = (round + step) % pathCount;
             times[path].push_back (path == 0 ? timeCalls (bareCall)
                                  : path == 1 ? timeCalls (checkedCall)
-                                             : timeCalls (layeredCall));
+                                 : path == 2 ? timeCalls (layeredCall)
+                                             : timeOnLayerOnlyThread());
         }
-        std::printf ("round %d: bare %.1f ns, bare with exception check %.1f ns, access layer %.1f ns\n",
-                     round + 1, times[0].back(), times[1].back(), times[2].back());
+        std::printf ("round %d: bare %.1f ns, bare with exception check %.1f ns, "
+                     "access layer %.1f ns, access layer on its own thread %.1f ns\n",
+                     round + 1, times[0].back(), times[1].back(), times[2].back(), times[3].back());
     }
 
     const double bare = Median (times[0]);
     const double checked = Median (times[1]);
-    const double layered = Median (times[2]);
+    const double layeredShared = Median (times[2]);
+    const double layeredOwn = Median (times[3]);
     std::printf ("calls per round: %d, rounds: %d\n", calls, rounds);
-    std::printf ("bare JNI call:                       %.1f ns (median)\n", bare);
-    std::printf ("bare JNI call with exception check:  %.1f ns (median)\n", checked);
-    std::printf ("access-layer call:                   %.1f ns (median)\n", layered);
-    std::printf ("ratio:                               %.2f\n", layered / bare);
-    std::printf ("ratio to the checked bare call:      %.2f\n", layered / checked);
+    std::printf ("bare JNI call:                                      %.1f ns (median)\n", bare);
+    std::printf ("bare JNI call with exception check:                 %.1f ns (median)\n", checked);
+    std::printf ("access-layer call, thread reaching Java only by it: %.1f ns (median)\n", layeredOwn);
+    std::printf ("access-layer call, thread also calling JNI bare:    %.1f ns (median)\n", layeredShared);
+    std::printf ("ratio, thread reaching Java only by the layer:      %.2f\n", layeredOwn / bare);
+    std::printf ("ratio, thread also calling JNI bare:                %.2f\n", layeredShared / bare);
+    std::printf ("ratios to the checked bare call:                    %.2f, %.2f\n",
+                 layeredOwn / checked, layeredShared / checked);
 
     env->DeleteLocalRef (cls);
     objects.Destroy();
