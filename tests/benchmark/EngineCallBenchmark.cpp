@@ -5,7 +5,9 @@
 // The layer is measured on two threads: the one that makes the bare calls,
 // where it must clear whatever those may have left pending before each call,
 // and a thread that reaches Java only through the layer, where it knows when
-// nothing can be pending. The threads take turns, never running at once.
+// nothing can be pending. The threads take turns, never running at once, on
+// one processor, so that neither gets a quieter one. Rounds are short and
+// many: a machine whose speed drifts slows every path alike.
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -26,11 +30,21 @@ namespace
         return values[values.size() / 2];
     }
 
+    void PinToProcessor (int processor)
+    {
+        if (processor < 0)
+            return;
+        cpu_set_t set;
+        CPU_ZERO (&set);
+        CPU_SET (processor, &set);
+        pthread_setaffinity_np (pthread_self(), sizeof (set), &set);
+    }
+
     // A thread that runs one job at a time for the main thread, which waits.
     class TurnThread
     {
     public:
-        TurnThread() : thread ([this] { Run(); }) {}
+        explicit TurnThread (int processor) : thread ([this, processor] { PinToProcessor (processor); Run(); }) {}
         ~TurnThread()
         {
             Post ({});
@@ -80,8 +94,9 @@ namespace
 //   engine_call_benchmark [calls per round] [rounds]
 int main (int argc, char** argv)
 {
-    const int calls = argc > 1 ? juce::jmax (1000, std::atoi (argv[1])) : 2000000;
-    const int rounds = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 9;
+    const int calls = argc > 1 ? juce::jmax (1000, std::atoi (argv[1])) : 100000;
+    const int rounds = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 61;
+    constexpr int warmUpCalls = 2000000;
 
     JvmInspection::CapturingLogger logger;
     juce::Logger::setCurrentLogger (&logger);
@@ -104,12 +119,12 @@ int main (int argc, char** argv)
     }
 
     using Clock = std::chrono::steady_clock;
-    auto timeCalls = [&] (auto&& call)
+    auto timeCalls = [&] (auto&& call, int count)
     {
         const auto start = Clock::now();
-        for (int i = 0; i < calls; ++i)
+        for (int i = 0; i < count; ++i)
             call (i);
-        return std::chrono::duration<double, std::nano> (Clock::now() - start).count() / calls;
+        return std::chrono::duration<double, std::nano> (Clock::now() - start).count() / count;
     };
     // The bare call as the benchmark's baseline, and the same call followed by
     // the exception check that JNI asks of code calling a method that may
@@ -122,15 +137,18 @@ int main (int argc, char** argv)
             env->ExceptionClear();
     };
     auto layeredCall = [&] (int i) { engine->CallVoidMethod (objects.javaObjects, method, (jint) 1, (jint) (i & 7)); };
-    TurnThread layerOnlyThread;
-    auto timeOnLayerOnlyThread = [&] { return layerOnlyThread.RunJob ([&] { return timeCalls (layeredCall); }); };
+    // The JVM's own threads started unpinned, before this.
+    const int processor = sched_getcpu();
+    PinToProcessor (processor);
+    TurnThread layerOnlyThread (processor);
+    auto timeOnLayerOnlyThread = [&] (int count) { return layerOnlyThread.RunJob ([&] { return timeCalls (layeredCall, count); }); };
 
-    // Every path runs once before timing, so that the method is compiled and
-    // the threads attached before any is measured.
-    timeCalls (bareCall);
-    timeCalls (checkedCall);
-    timeCalls (layeredCall);
-    timeOnLayerOnlyThread();
+    // Every path runs before timing, so that the method is compiled and the
+    // threads attached before any is measured.
+    timeCalls (bareCall, warmUpCalls);
+    timeCalls (checkedCall, warmUpCalls);
+    timeCalls (layeredCall, warmUpCalls);
+    timeOnLayerOnlyThread (warmUpCalls);
 
     // Each round starts with another path, so that none always runs on a
     // warmer or a colder machine; the medians are compared.
@@ -141,10 +159,10 @@ int main (int argc, char** argv)
         for (int step = 0; step < pathCount; ++step)
         {
             const int path = (round + step) % pathCount;
-            times[path].push_back (path == 0 ? timeCalls (bareCall)
-                                 : path == 1 ? timeCalls (checkedCall)
-                                 : path == 2 ? timeCalls (layeredCall)
-                                             : timeOnLayerOnlyThread());
+            times[path].push_back (path == 0 ? timeCalls (bareCall, calls)
+                                 : path == 1 ? timeCalls (checkedCall, calls)
+                                 : path == 2 ? timeCalls (layeredCall, calls)
+                                             : timeOnLayerOnlyThread (calls));
         }
         std::printf ("round %d: bare %.1f ns, bare with exception check %.1f ns, "
                      "access layer %.1f ns, access layer on its own thread %.1f ns\n",
@@ -155,7 +173,7 @@ int main (int argc, char** argv)
     const double checked = Median (times[1]);
     const double layeredShared = Median (times[2]);
     const double layeredOwn = Median (times[3]);
-    std::printf ("calls per round: %d, rounds: %d\n", calls, rounds);
+    std::printf ("calls per round: %d, rounds: %d, processor: %d\n", calls, rounds, processor);
     std::printf ("bare JNI call:                                      %.1f ns (median)\n", bare);
     std::printf ("bare JNI call with exception check:                 %.1f ns (median)\n", checked);
     std::printf ("access-layer call, thread reaching Java only by it: %.1f ns (median)\n", layeredOwn);
