@@ -21,10 +21,10 @@ constexpr jint environmentVersion = 0x00010008;
 // be pending, and the layer can know that only on a thread whose every JNI
 // step is its own: a thread the layer attached itself, whose environment it
 // never handed out (a Java thread, or one attached elsewhere, may hold its
-// environment in code the layer never sees), outside any Java method that one
-// of its calls runs (that method may call a native, which gets the
-// environment from the JVM), and whose last step was a logging call that
-// found no exception (any other step may leave one pending).
+// environment in code the layer never sees), outside any Java code that one
+// of its steps runs (that code may call a native, which gets the environment
+// from the JVM), and whose last step was a logging call that found no
+// exception (any other step may leave one pending).
 struct ThreadEnvironment
 {
     const JavaVM* javaVM = nullptr;
@@ -67,11 +67,25 @@ inline JNIEnv* LayerEnvironment (JavaVM* javaVM)
 }
 
 // Any step but a logging call that found no exception may leave one pending.
-inline JNIEnv* LayerStep (JavaVM* javaVM)
+// A step is counted like a call while it runs: it may run Java code (a
+// constructor, a static initialiser, a class loader) that calls back into the
+// program.
+class LayerStep
 {
-    threadEnvironment.nothingPending = false;
-    return LayerEnvironment (javaVM);
-}
+public:
+    explicit LayerStep (JavaVM* javaVM)
+    {
+        auto& known = threadEnvironment;
+        known.nothingPending = false;
+        ++known.callDepth;
+        env = LayerEnvironment (javaVM);
+    }
+    ~LayerStep() { --threadEnvironment.callDepth; }
+
+    JNIEnv* env = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (LayerStep)
+};
 
 // Before a logging call: what earlier JNI use left pending is discarded.
 inline void BeginLoggingCall (JNIEnv* env)
@@ -200,7 +214,8 @@ bool JavaEngine::CallBooleanMethod (jobject object, jmethodID method, ...)
 
 jclass JavaEngine::FindClass (const char* classPath)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || classPath == nullptr)
         return nullptr;
     jclass cls = env->FindClass (classPath);
@@ -211,32 +226,37 @@ jclass JavaEngine::FindClass (const char* classPath)
 
 jclass JavaEngine::GetObjectClass (jobject object)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr ? env->GetObjectClass (object) : nullptr;
 }
 
 jmethodID JavaEngine::GetMethodID (jclass cls, const char* name, const char* signature)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr ? env->GetMethodID (cls, name, signature) : nullptr;
 }
 
 jmethodID JavaEngine::GetStaticMethodID (jclass cls, const char* name, const char* signature)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr ? env->GetStaticMethodID (cls, name, signature) : nullptr;
 }
 
 jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jlong argument, jobject objectArgument)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && constructor != nullptr
              ? env->NewObject (cls, constructor, argument, objectArgument) : nullptr;
 }
 
 jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jvalue argument)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && constructor != nullptr
              ? env->NewObjectA (cls, constructor, &argument) : nullptr;
 }
@@ -254,114 +274,132 @@ jobject JavaEngine::NewGlobalObject (JNIEnv* env, jclass cls, jmethodID construc
 
 jobject JavaEngine::NewGlobalRef (jobject object)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr ? env->NewGlobalRef (object) : nullptr;
 }
 
 void JavaEngine::DeleteGlobalRef (jobject object)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && object != nullptr)
         env->DeleteGlobalRef (object);
 }
 
 void JavaEngine::DeleteLocalRef (jobject object)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && object != nullptr)
         env->DeleteLocalRef (object);
 }
 
 jstring JavaEngine::NewStringUTF (const char* utf8)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && utf8 != nullptr ? env->NewStringUTF (utf8) : nullptr;
 }
 
 const char* JavaEngine::GetStringUTFChars (jstring text)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && text != nullptr ? env->GetStringUTFChars (text, nullptr) : nullptr;
 }
 
 void JavaEngine::ReleaseStringUTFChars (jstring text, const char* chars)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && text != nullptr && chars != nullptr)
         env->ReleaseStringUTFChars (text, chars);
 }
 
 jobject JavaEngine::GetObjectField (jobject object, jfieldID field)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr && field != nullptr ? env->GetObjectField (object, field) : nullptr;
 }
 
 jobject JavaEngine::GetStaticObjectField (jclass cls, jfieldID field)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && field != nullptr ? env->GetStaticObjectField (cls, field) : nullptr;
 }
 
 jobjectArray JavaEngine::NewObjectArray (jsize length, jclass elementClass, jobject initialElement)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && elementClass != nullptr ? env->NewObjectArray (length, elementClass, initialElement) : nullptr;
 }
 
 void JavaEngine::SetObjectArrayElement (jobjectArray array, jsize index, jobject value)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && array != nullptr)
         env->SetObjectArrayElement (array, index, value);
 }
 
 jintArray JavaEngine::NewIntArray (jsize length)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->NewIntArray (length) : nullptr;
 }
 
 jbyte* JavaEngine::GetByteArrayElements (jbyteArray array)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && array != nullptr ? env->GetByteArrayElements (array, nullptr) : nullptr;
 }
 
 void JavaEngine::ReleaseByteArrayElements (jbyteArray array, jbyte* elements, jint mode)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && array != nullptr && elements != nullptr)
         env->ReleaseByteArrayElements (array, elements, mode);
 }
 
 jobject JavaEngine::NewDirectByteBuffer (void* address, jlong capacity)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->NewDirectByteBuffer (address, capacity) : nullptr;
 }
 
 jthrowable JavaEngine::ExceptionOccurred()
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->ExceptionOccurred() : nullptr;
 }
 
 void JavaEngine::ExceptionClear()
 {
-    if (auto* env = LayerStep (javaVM))
+    LayerStep step (javaVM);
+    if (auto* env = step.env)
         env->ExceptionClear();
 }
 
 bool JavaEngine::ExceptionCheck()
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && env->ExceptionCheck();
 }
 
 jclass JavaEngine::DefineClass (const char* classPath, jobject loader, const jbyte* bytes, jsize length)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || bytes == nullptr || length <= 0)
         return nullptr;
     jclass cls = env->DefineClass (classPath, loader, bytes, length);
@@ -376,12 +414,14 @@ void JavaEngine::CheckException (JNIEnv* env)
 
 void JavaEngine::CheckException()
 {
-    LogPendingException (LayerStep (javaVM), nullptr);
+    LayerStep step (javaVM);
+    LogPendingException (step.env, nullptr);
 }
 
 juce::String JavaEngine::GetExceptionText (jthrowable throwable)
 {
-    auto* env = LayerStep (javaVM);
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || throwable == nullptr)
         return {};
 

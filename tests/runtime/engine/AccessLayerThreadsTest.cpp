@@ -16,7 +16,7 @@ struct CallBackClass
 {
     jclass cls = nullptr;
     jobject object = nullptr;
-    jmethodID yes = nullptr, throwNow = nullptr, answerHere = nullptr, answerOnJavaThread = nullptr;
+    jmethodID yes = nullptr, throwNow = nullptr, answerHere = nullptr, answerOnJavaThread = nullptr, answeringConstructor = nullptr;
 };
 
 std::mutex answersLock;
@@ -69,6 +69,7 @@ const CallBackClass& CallBack()
         result.throwNow = env->GetMethodID (result.cls, "Throw", "()V");
         result.answerHere = env->GetMethodID (result.cls, "AnswerHere", "()V");
         result.answerOnJavaThread = env->GetMethodID (result.cls, "AnswerOnJavaThread", "()V");
+        result.answeringConstructor = env->GetMethodID (result.cls, "<init>", "(Z)V");
         return result;
     }();
     return loaded;
@@ -102,6 +103,15 @@ TEST (AccessLayerThreads, WhatEarlierUseLeftPendingIsDiscardedBeforeEachLoggingC
     const Case cases[] = {
         { "a native called back inside a layer call, on a thread that reaches Java only through the layer",
           [&] { engine.CallVoidMethod (callBack.object, callBack.answerHere); yes(); }, 5, false },
+        { "a native called back by a constructor that a plain wrapper runs",
+          [&]
+          {
+              yes();
+              jvalue answer;
+              answer.z = JNI_TRUE;
+              engine.DeleteLocalRef (engine.NewObject (callBack.cls, callBack.answeringConstructor, answer));
+              yes();
+          }, 6, false },
         { "a native on a thread that Java started",
           [&] { engine.CallVoidMethod (callBack.object, callBack.answerOnJavaThread); yes(); }, 5, false },
         { "a plain wrapper of the layer",

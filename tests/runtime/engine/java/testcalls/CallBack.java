@@ -6,6 +6,14 @@ public class CallBack implements Runnable
 {
     private native void Answer();
 
+    public CallBack() {}
+
+    public CallBack(boolean answer)
+    {
+        if (answer)
+            Answer();
+    }
+
     public boolean Yes() { return true; }
 
     public void Throw() { throw new IllegalStateException("thrown"); }
