@@ -60,7 +60,7 @@ trellane_library(trellane_debugger DIRS debugger DEPS trellane_services trellane
 
 # The Java text core and the code editor: the document of tagged lines, the
 # tokenizer, token lines and cursor, browse info and the source parser.
-trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_services trellane_platform)
+trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui trellane_services trellane_platform)
 
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access

@@ -1,4 +1,5 @@
 #include "ui/helpers/ValueTreeHelpers.h"
+#include "platform/ValueTreeReader.h"
 
 juce::String GetDoublePropertyAsText (const juce::ValueTree& tree, const juce::Identifier& name)
 {
@@ -15,7 +16,7 @@ void SaveValueTreeToMemory (const juce::ValueTree& tree, juce::MemoryBlock& bloc
 
 void LoadValueTreeFromMemory (juce::ValueTree& target, const juce::MemoryBlock& block)
 {
-    target = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    target = ValueTreeReader::Read (block);
 }
 
 bool IsRectangleOnScreen (juce::Rectangle<int> rectangle, const juce::Array<juce::Rectangle<int>>& userAreas)

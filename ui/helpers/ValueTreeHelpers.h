@@ -65,7 +65,8 @@ juce::String GetDoublePropertyAsText (const juce::ValueTree& tree, const juce::I
 // Replaces the block's content with the tree in the binary ValueTree stream format.
 void SaveValueTreeToMemory (const juce::ValueTree& tree, juce::MemoryBlock& block);
 
-// Reads a tree from the block in that format and makes the target refer to it.
+// Reads a tree from the block in that format and makes the target refer to
+// it; damaged data makes the target an invalid tree.
 void LoadValueTreeFromMemory (juce::ValueTree& target, const juce::MemoryBlock& block);
 
 // True when the rectangle lies wholly inside the user area of one display.

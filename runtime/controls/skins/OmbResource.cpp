@@ -1,5 +1,6 @@
 #include "runtime/controls/skins/OmbResource.h"
 #include "runtime/controls/skins/Skin.h"
+#include "platform/ValueTreeReader.h"
 
 const char* const ResourceTypeNames[5] = { "", "image", "color", "data", "audio" };
 
@@ -65,8 +66,12 @@ void OmbResource::SaveToTree (juce::ValueTree& child) const
 
 bool OmbResource::LoadSkin (Skin& skin) const
 {
-    auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
+    juce::String whyNot;
+    auto tree = ValueTreeReader::Read (data, &whyNot);
     if (! tree.isValid())
+    {
+        juce::Logger::writeToLog ("OmbResource: resource " + id.toString() + " is not a readable skin: " + whyNot);
         return false;
+    }
     return skin.LoadFromTree (tree);
 }

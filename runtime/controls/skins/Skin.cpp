@@ -1,5 +1,6 @@
 #include "runtime/controls/skins/Skin.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "platform/ValueTreeReader.h"
 
 namespace
 {
@@ -154,9 +155,13 @@ bool Skin::LoadFromResource (const juce::Uuid& resourceId)
     if (resource == nullptr || resource->GetKind() != ResourceKindSkin)
         return false;
 
-    auto loaded = juce::ValueTree::readFromData (resource->GetDataPointer(), resource->GetDataSize());
+    juce::String whyNot;
+    auto loaded = ValueTreeReader::Read (resource->GetDataPointer(), resource->GetDataSize(), &whyNot);
     if (! loaded.isValid())
+    {
+        juce::Logger::writeToLog ("Skin: resource " + resourceId.toString() + " is not a readable skin: " + whyNot);
         return false;
+    }
 
     LoadFromTree (loaded);
     return tree.isValid();

@@ -180,6 +180,10 @@ TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
     EXPECT_FALSE (loaded.LoadFromFile ("no-such.skin"));
     f.WriteText ("broken.skin", "this is no skin file");
     EXPECT_FALSE (loaded.LoadFromFile ("broken.skin"));
+    // Skin bytes that claim far more properties than they hold.
+    juce::MemoryBlock damaged;
+    damaged.append ("skin\0\x04\xff\xff\xff\x7f", 10);
+    EXPECT_FALSE (OmbResource (U (0x5112), ResourceKindSkin, damaged).LoadSkin (loaded));
     EXPECT_EQ (loaded.GetID(), U (0x5111));
     EXPECT_EQ (loaded.GetSectionCount(), 2);
 

@@ -71,6 +71,12 @@ TEST (ValueTreeHelpers, NumbersAndStreams)
     juce::ValueTree loaded;
     LoadValueTreeFromMemory (loaded, block);
     EXPECT_TRUE (loaded.isEquivalentTo (tree));
+
+    // Damaged data (a child count far beyond the bytes) leaves an invalid tree.
+    juce::MemoryBlock damaged;
+    damaged.append ("t\0\0\x04\xff\xff\xff\x7f", 8);
+    LoadValueTreeFromMemory (loaded, damaged);
+    EXPECT_FALSE (loaded.isValid());
 }
 
 TEST (ValueTreeHelpers, RectanglesOnDisplays)

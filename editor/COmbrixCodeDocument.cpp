@@ -1,0 +1,580 @@
+#include "editor/COmbrixCodeDocument.h"
+
+namespace
+{
+    // Cuts text into line records: after each "\n", each "\r\n" and each "\r"
+    // not followed by "\n". A break at the very end makes no empty record.
+    void CutIntoLines (juce::Array<COmbrixCodeDocumentLine*>& out, const juce::String& text,
+                       bool readOnly, const juce::ValueTree& lineProperties)
+    {
+        auto t = text.getCharPointer();
+        auto lineStart = t;
+        int charsInLine = 0;
+        int startInText = 0;
+
+        auto finishLine = [&] (juce::String::CharPointerType end)
+        {
+            auto* record = new COmbrixCodeDocumentLine();
+            record->line = juce::String (lineStart, end);
+            record->lineStartInFile = startInText;
+            record->readOnly = readOnly;
+            if (lineProperties.isValid())
+                record->lineProperties = lineProperties.createCopy();
+            record->UpdateLength();
+            out.add (record);
+            startInText += charsInLine;
+            charsInLine = 0;
+            lineStart = end;
+        };
+
+        while (! t.isEmpty())
+        {
+            auto c = t.getAndAdvance();
+            ++charsInLine;
+            if (c == '\r' && *t == '\n')
+            {
+                ++t;
+                ++charsInLine;
+                finishLine (t);
+            }
+            else if (c == '\r' || c == '\n')
+            {
+                finishLine (t);
+            }
+        }
+        if (charsInLine > 0)
+            finishLine (t);
+    }
+
+    bool IsTokenCharacter (juce::juce_wchar c) noexcept
+    {
+        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_';
+    }
+
+    // Word breaks stop where the kind of character changes.
+    int CharacterKind (juce::juce_wchar c) noexcept
+    {
+        if (IsTokenCharacter (c))
+            return 2;
+        return juce::CharacterFunctions::isWhitespace (c) ? 0 : 1;
+    }
+
+    bool IsLineBreak (juce::juce_wchar c) noexcept { return c == '\r' || c == '\n'; }
+}
+
+//==============================================================================
+void COmbrixCodeDocumentLine::UpdateLength() noexcept
+{
+    lineLength = 0;
+    lineLengthWithoutNewLines = 0;
+    for (auto t = line.getCharPointer();;)
+    {
+        auto c = t.getAndAdvance();
+        if (c == 0)
+            break;
+        ++lineLength;
+        if (! IsLineBreak (c))
+            lineLengthWithoutNewLines = lineLength;
+    }
+}
+
+//==============================================================================
+// A text step in an undo history reaches its document only through this link,
+// so the document can retire all its steps at once: when it is destroyed
+// (the external history outlives it) and when its text changes past the
+// history, which leaves the steps' offsets pointing at the wrong text.
+struct COmbrixCodeDocument::HistoryLink : public juce::ReferenceCountedObject
+{
+    explicit HistoryLink (COmbrixCodeDocument* d) : document (d) {}
+    COmbrixCodeDocument* document;
+};
+
+struct COmbrixCodeDocument::InsertAction : public juce::UndoableAction
+{
+    InsertAction (HistoryLink* l, const juce::String& t, int index)
+        : link (l), text (t), insertIndex (index) {}
+
+    bool perform() override
+    {
+        if (auto* d = link->document)
+        {
+            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
+            ++d->currentActionIndex;
+            d->insert (text, insertIndex, false);
+        }
+        // A retired step does nothing; it must not fail, or the history
+        // would throw away every other step with it.
+        return true;
+    }
+
+    bool undo() override
+    {
+        if (auto* d = link->document)
+        {
+            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
+            --d->currentActionIndex;
+            d->remove (insertIndex, insertIndex + text.length(), false, false);
+        }
+        return true;
+    }
+
+    int getSizeInUnits() override { return text.length() + 32; }
+
+    juce::ReferenceCountedObjectPtr<HistoryLink> link;
+    const juce::String text;
+    const int insertIndex;
+};
+
+struct COmbrixCodeDocument::DeleteAction : public juce::UndoableAction
+{
+    DeleteAction (HistoryLink* l, int start, int end)
+        : link (l), startIndex (start), endIndex (end),
+          removedText (l->document->getTextBetween (Position (*l->document, start), Position (*l->document, end))) {}
+
+    bool perform() override
+    {
+        if (auto* d = link->document)
+        {
+            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
+            ++d->currentActionIndex;
+            d->remove (startIndex, endIndex, false, false);
+        }
+        return true;
+    }
+
+    bool undo() override
+    {
+        if (auto* d = link->document)
+        {
+            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
+            --d->currentActionIndex;
+            d->insert (removedText, startIndex, false);
+        }
+        return true;
+    }
+
+    int getSizeInUnits() override { return (endIndex - startIndex) + 32; }
+
+    juce::ReferenceCountedObjectPtr<HistoryLink> link;
+    const int startIndex, endIndex;
+    const juce::String removedText;
+};
+
+//==============================================================================
+COmbrixCodeDocument::COmbrixCodeDocument()
+    : historyLink (new HistoryLink (this))
+{
+}
+
+COmbrixCodeDocument::~COmbrixCodeDocument()
+{
+    historyLink->document = nullptr;
+    for (auto* p : positionsToMaintain)
+        p->owner = nullptr;
+}
+
+void COmbrixCodeDocument::RetireTextHistory()
+{
+    historyLink->document = nullptr;
+    historyLink = new HistoryLink (this);
+    undoManager.clearUndoHistory();
+}
+
+void COmbrixCodeDocument::addListener (Listener* listener)
+{
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void COmbrixCodeDocument::removeListener (Listener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+//==============================================================================
+juce::String COmbrixCodeDocument::getAllContent() const
+{
+    juce::MemoryOutputStream text;
+    for (auto* l : lines)
+        text << l->line;
+    return text.toString();
+}
+
+juce::String COmbrixCodeDocument::getTextBetween (const Position& start, const Position& end) const
+{
+    if (end.getPosition() <= start.getPosition())
+        return {};
+
+    auto startLine = start.getLineNumber();
+    auto endLine = end.getLineNumber();
+    if (startLine == endLine)
+        return getLine (startLine).substring (start.getIndexInLine(), end.getIndexInLine());
+
+    juce::MemoryOutputStream text;
+    text << getLine (startLine).substring (start.getIndexInLine());
+    for (int i = startLine + 1; i < endLine; ++i)
+        text << getLine (i);
+    text << getLine (endLine).substring (0, end.getIndexInLine());
+    return text.toString();
+}
+
+juce::String COmbrixCodeDocument::getLine (int lineIndex) const noexcept
+{
+    if (auto* l = lines[lineIndex])
+        return l->line;
+    return {};
+}
+
+int COmbrixCodeDocument::getNumCharacters() const noexcept
+{
+    if (auto* last = lines.getLast())
+        return last->lineStartInFile + last->lineLength;
+    return 0;
+}
+
+int COmbrixCodeDocument::getMaximumLineLength() noexcept
+{
+    if (maximumLineLength < 0)
+    {
+        maximumLineLength = 0;
+        for (auto* l : lines)
+            maximumLineLength = juce::jmax (maximumLineLength, l->lineLength);
+    }
+    return maximumLineLength;
+}
+
+int COmbrixCodeDocument::GetLineStart (int lineIndex) const noexcept
+{
+    if (auto* l = lines[lineIndex])
+        return l->lineStartInFile;
+    return getNumCharacters();
+}
+
+int COmbrixCodeDocument::GetEndOfLineText (int lineIndex) const noexcept
+{
+    if (auto* l = lines[lineIndex])
+        return l->lineStartInFile + l->lineLengthWithoutNewLines;
+    return getNumCharacters();
+}
+
+//==============================================================================
+COmbrixCodeDocument::Position COmbrixCodeDocument::findWordBreakAfter (const Position& position) const noexcept
+{
+    constexpr int maximumDistance = 256;
+    auto p = position;
+    int moved = 0;
+
+    // Blanks first (a line break only as the very first character); when
+    // there were none, the run of one kind of character and the blanks after it.
+    while (moved < maximumDistance && juce::CharacterFunctions::isWhitespace (p.getCharacter())
+           && (moved == 0 || ! IsLineBreak (p.getCharacter())))
+    {
+        ++moved;
+        p.moveBy (1);
+    }
+
+    if (moved == 0)
+    {
+        auto kind = CharacterKind (p.getCharacter());
+        while (moved < maximumDistance && kind == CharacterKind (p.getCharacter()))
+        {
+            ++moved;
+            p.moveBy (1);
+        }
+        while (moved < maximumDistance && juce::CharacterFunctions::isWhitespace (p.getCharacter())
+               && ! IsLineBreak (p.getCharacter()))
+        {
+            ++moved;
+            p.moveBy (1);
+        }
+    }
+    return p;
+}
+
+COmbrixCodeDocument::Position COmbrixCodeDocument::findWordBreakBefore (const Position& position) const noexcept
+{
+    constexpr int maximumDistance = 256;
+    auto p = position;
+    int moved = 0;
+    bool stoppedAtLineStart = false;
+
+    while (moved < maximumDistance)
+    {
+        auto c = p.movedBy (-1).getCharacter();
+        if (IsLineBreak (c))
+        {
+            stoppedAtLineStart = true;
+            if (moved > 0)
+                break;
+        }
+        if (! juce::CharacterFunctions::isWhitespace (c))
+            break;
+        p.moveBy (-1);
+        ++moved;
+    }
+
+    if (moved < maximumDistance && ! stoppedAtLineStart)
+    {
+        auto kind = CharacterKind (p.movedBy (-1).getCharacter());
+        while (moved < maximumDistance && kind == CharacterKind (p.movedBy (-1).getCharacter()))
+        {
+            p.moveBy (-1);
+            ++moved;
+        }
+    }
+    return p;
+}
+
+void COmbrixCodeDocument::findTokenContaining (const Position& pos, Position& start, Position& end) const noexcept
+{
+    end = pos;
+    while (IsTokenCharacter (end.getCharacter()))
+        end.moveBy (1);
+
+    start = end;
+    while (start.getIndexInLine() > 0 && IsTokenCharacter (start.movedBy (-1).getCharacter()))
+        start.moveBy (-1);
+}
+
+void COmbrixCodeDocument::findLineContaining (const Position& pos, Position& start, Position& end) const noexcept
+{
+    start.setLineAndIndex (pos.getLineNumber(), 0);
+    end.setLineAndIndex (pos.getLineNumber() + 1, 0);
+}
+
+//==============================================================================
+void COmbrixCodeDocument::insertText (const Position& position, const juce::String& text)
+{
+    insert (text, position.getPosition(), true);
+}
+
+void COmbrixCodeDocument::insertText (int insertIndex, const juce::String& text)
+{
+    insert (text, insertIndex, true);
+}
+
+void COmbrixCodeDocument::deleteSection (const Position& startPosition, const Position& endPosition)
+{
+    remove (startPosition.getPosition(), endPosition.getPosition(), true, false);
+}
+
+void COmbrixCodeDocument::deleteSection (int startIndex, int endIndex)
+{
+    remove (startIndex, endIndex, true, false);
+}
+
+void COmbrixCodeDocument::replaceAllContent (const juce::String& newContent, bool undoable)
+{
+    remove (0, getNumCharacters(), undoable, false);
+    insert (newContent, 0, undoable);
+}
+
+int COmbrixCodeDocument::insert (const juce::String& text, int insertIndex, bool undoable,
+                                 bool readOnly, const juce::ValueTree& lineProperties)
+{
+    if (text.isEmpty())
+        return -1;
+
+    // Offsets past the end mean the end: the step recorded for undo must
+    // name the place where the text really went.
+    Position at (*this, insertIndex);
+
+    if (undoable)
+    {
+        GetActiveUndoManager().perform (new InsertAction (historyLink.get(), text, at.getPosition()));
+        return at.getLineNumber();
+    }
+
+    if (! applyingHistory)
+        RetireTextHistory();
+    return InsertNow (text, at.getPosition(), readOnly, lineProperties);
+}
+
+void COmbrixCodeDocument::remove (int startIndex, int endIndex, bool undoable, bool keepEndLine)
+{
+    if (endIndex <= startIndex)
+        return;
+    auto start = Position (*this, startIndex).getPosition();
+    auto end = Position (*this, endIndex).getPosition();
+    if (end <= start)
+        return;
+
+    if (undoable)
+    {
+        GetActiveUndoManager().perform (new DeleteAction (historyLink.get(), start, end));
+        return;
+    }
+
+    if (! applyingHistory)
+        RetireTextHistory();
+    RemoveNow (start, end, keepEndLine);
+}
+
+int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
+                                    bool readOnly, const juce::ValueTree& lineProperties)
+{
+    Position at (*this, insertIndex);
+    auto lineIndex = at.getLineNumber();
+    auto* old = lines[lineIndex];
+
+    juce::String combined = old == nullptr ? text
+                                           : old->line.substring (0, at.getIndexInLine()) + text
+                                                 + old->line.substring (at.getIndexInLine());
+    maximumLineLength = -1;
+
+    juce::Array<COmbrixCodeDocumentLine*> newLines;
+    CutIntoLines (newLines, combined,
+                  old != nullptr && old->readOnly,
+                  old != nullptr ? old->lineProperties : juce::ValueTree());
+
+    auto* first = newLines.getFirst();
+    first->lineStartInFile = old != nullptr ? old->lineStartInFile : 0;
+    first->readOnly = readOnly;
+    first->breakpoint = old != nullptr && old->breakpoint;
+    first->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
+
+    if (old != nullptr)
+        lines.set (lineIndex, first, true);
+    else
+        lines.add (first);
+    for (int i = 1; i < newLines.size(); ++i)
+        lines.insert (lineIndex + i, newLines.getUnchecked (i));
+
+    for (auto* l : newLines)
+        UpdateSearchHits (*l);
+
+    UpdateLineStarts (lineIndex);
+    CheckLastLineStatus();
+
+    auto length = text.length();
+    for (auto* p : positionsToMaintain)
+        if (p->getPosition() >= insertIndex)
+            p->setPosition (p->getPosition() + length);
+
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextInserted (text, insertIndex);
+
+    return lineIndex;
+}
+
+void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndLine)
+{
+    Position start (*this, startIndex);
+    Position end (*this, endIndex);
+    maximumLineLength = -1;
+
+    auto startLine = start.getLineNumber();
+    auto endLine = end.getLineNumber();
+    auto* first = lines.getUnchecked (startLine);
+
+    if (startLine == endLine)
+    {
+        first->line = first->line.substring (0, start.getIndexInLine()) + first->line.substring (end.getIndexInLine());
+        first->UpdateLength();
+    }
+    else
+    {
+        auto* last = lines.getUnchecked (endLine);
+        auto joined = first->line.substring (0, start.getIndexInLine()) + last->line.substring (end.getIndexInLine());
+
+        if (keepEndLine)
+        {
+            last->line = joined;
+            last->lineStartInFile = first->lineStartInFile;
+            last->UpdateLength();
+            lines.removeRange (startLine, endLine - startLine);
+        }
+        else
+        {
+            first->line = joined;
+            first->UpdateLength();
+            lines.removeRange (startLine + 1, endLine - startLine);
+        }
+    }
+
+    UpdateLineStarts (startLine);
+    CheckLastLineStatus();
+
+    auto total = getNumCharacters();
+    auto removed = endIndex - startIndex;
+    for (auto* p : positionsToMaintain)
+    {
+        if (p->getPosition() > startIndex)
+            p->setPosition (juce::jmax (startIndex, p->getPosition() - removed));
+        if (p->getPosition() > total)
+            p->setPosition (total);
+    }
+
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextDeleted (startIndex, endIndex);
+}
+
+void COmbrixCodeDocument::UpdateLineStarts (int fromLine) noexcept
+{
+    for (int i = juce::jmax (0, fromLine); i < lines.size(); ++i)
+    {
+        auto* previous = lines[i - 1];
+        lines.getUnchecked (i)->lineStartInFile = previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
+    }
+}
+
+void COmbrixCodeDocument::CheckLastLineStatus()
+{
+    while (! lines.isEmpty())
+    {
+        auto* last = lines.getLast();
+        auto* previous = lines[lines.size() - 2];
+        if (last->lineLength == 0 && (previous == nullptr || ! previous->EndsWithLineBreak()))
+            lines.removeLast();
+        else
+            break;
+    }
+
+    if (auto* last = lines.getLast())
+    {
+        if (last->EndsWithLineBreak())
+        {
+            auto* empty = new COmbrixCodeDocumentLine();
+            empty->lineStartInFile = last->lineStartInFile + last->lineLength;
+            lines.add (empty);
+        }
+    }
+}
+
+//==============================================================================
+juce::UndoManager& COmbrixCodeDocument::GetActiveUndoManager() noexcept
+{
+    return externalUndoManager != nullptr ? *externalUndoManager : undoManager;
+}
+
+void COmbrixCodeDocument::newTransaction()
+{
+    GetActiveUndoManager().beginNewTransaction (juce::translate ("edit source"));
+}
+
+bool COmbrixCodeDocument::undo()
+{
+    newTransaction();
+    return GetActiveUndoManager().undo();
+}
+
+bool COmbrixCodeDocument::redo()
+{
+    return GetActiveUndoManager().redo();
+}
+
+void COmbrixCodeDocument::clearUndoHistory()
+{
+    GetActiveUndoManager().clearUndoHistory();
+}
+
+void COmbrixCodeDocument::setSavePoint() noexcept
+{
+    indexOfSavedState = currentActionIndex;
+}
+
+bool COmbrixCodeDocument::hasChangedSinceSavePoint() const noexcept
+{
+    return currentActionIndex != indexOfSavedState;
+}

@@ -1,0 +1,315 @@
+#include "editor/COmbrixCodeDocument.h"
+
+namespace
+{
+    const juce::Identifier lineInfoType ("line info");
+    const juce::Identifier lineNumberKey ("line number");
+    const juce::Identifier readOnlyKey ("read only");
+    const juce::Identifier breakpointKey ("breakpoint");
+    const juce::Identifier lineTextKey ("line text");
+
+    bool SameTypeAndValue (const juce::var& a, const juce::var& b)
+    {
+        return a.equalsWithSameType (b);
+    }
+
+    // A property a tag lacks reads as the empty text in the tag searches.
+    juce::var PropertyOrEmptyText (const juce::ValueTree& tag, const juce::Identifier& name)
+    {
+        if (auto* value = tag.getPropertyPointer (name))
+            return *value;
+        return juce::String();
+    }
+
+    bool IsBlankOrTab (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t'; }
+}
+
+//==============================================================================
+// Whole lines
+
+int COmbrixCodeDocument::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+                                     const juce::ValueTree& lineProperties, bool appendNewline)
+{
+    int at = 0;
+    if (lineIndex == 0 || lines.isEmpty())
+        at = 0;
+    else if (lineIndex > 0 && lineIndex < lines.size())
+        at = lines.getUnchecked (lineIndex)->lineStartInFile;
+    else
+        at = GetEndOfLineText (lines.size() - 1);
+
+    // Generated lines end with a single LF, whatever the editor types.
+    return insert (appendNewline ? text + "\n" : text, at, false, readOnly, lineProperties);
+}
+
+void COmbrixCodeDocument::InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)
+{
+    for (int i = 0; i < count; ++i)
+        InsertLine ({}, lineIndex, readOnly, lineProperties, true);
+}
+
+void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
+{
+    auto* l = lines[lineIndex];
+    if (l == nullptr)
+        return;
+
+    auto start = l->lineStartInFile;
+    auto oldLength = l->lineLengthWithoutNewLines;
+    auto readOnly = l->readOnly;
+    auto tag = l->lineProperties;
+    auto newLength = text.length();
+
+    insert (text, start, false, readOnly, tag);
+    remove (start + newLength, start + newLength + oldLength, false, false);
+
+    if (auto* replaced = lines[lineIndex])
+    {
+        replaced->executionPoint = false;
+        // The deletion leaves the hits found while old and new text stood
+        // together; the line's hits should be those of its final text.
+        UpdateSearchHits (*replaced);
+    }
+}
+
+void COmbrixCodeDocument::RemoveLine (int lineIndex)
+{
+    auto* l = lines[lineIndex];
+    if (l == nullptr)
+        return;
+    auto end = lineIndex + 1 < lines.size() ? lines.getUnchecked (lineIndex + 1)->lineStartInFile
+                                            : GetEndOfLineText (lineIndex);
+    remove (l->lineStartInFile, end, false, true);
+}
+
+void COmbrixCodeDocument::RemoveLines (int firstLine, int lastLine)
+{
+    if (! juce::isPositiveAndBelow (firstLine, lines.size()) || ! juce::isPositiveAndBelow (lastLine, lines.size())
+        || firstLine > lastLine)
+        return;
+    auto end = lastLine + 1 < lines.size() ? lines.getUnchecked (lastLine + 1)->lineStartInFile
+                                           : GetEndOfLineText (lastLine);
+    remove (lines.getUnchecked (firstLine)->lineStartInFile, end, false, true);
+}
+
+void COmbrixCodeDocument::AppendReadOnlySpace()
+{
+    InsertLine (" ", lines.size(), true, {}, false);
+}
+
+//==============================================================================
+// Flags and tags
+
+bool COmbrixCodeDocument::IsLineReadOnly (int lineIndex) const noexcept
+{
+    auto* l = lines[lineIndex];
+    return l != nullptr && l->readOnly;
+}
+
+void COmbrixCodeDocument::SetBreakpoint (int lineIndex, bool on) noexcept
+{
+    if (auto* l = lines[lineIndex])
+        l->breakpoint = on;
+}
+
+bool COmbrixCodeDocument::HasBreakpoint (int lineIndex) const noexcept
+{
+    auto* l = lines[lineIndex];
+    return l != nullptr && l->breakpoint;
+}
+
+int COmbrixCodeDocument::ClearAllBreakpoints() noexcept
+{
+    int cleared = 0;
+    for (auto* l : lines)
+    {
+        if (l->breakpoint)
+            ++cleared;
+        l->breakpoint = false;
+    }
+    return cleared;
+}
+
+void COmbrixCodeDocument::SetExecutionLine (int lineIndex) noexcept
+{
+    if (auto* l = lines[lineIndex])
+        l->executionPoint = true;
+}
+
+void COmbrixCodeDocument::ClearExecutionLines() noexcept
+{
+    for (auto* l : lines)
+        l->executionPoint = false;
+}
+
+bool COmbrixCodeDocument::LinePropertyEquals (int lineIndex, const juce::Identifier& name, const juce::var& value) const
+{
+    auto* l = lines[lineIndex];
+    if (l == nullptr || ! l->IsTagged())
+        return false;
+    return SameTypeAndValue (l->lineProperties.getProperty (name), value);
+}
+
+int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
+                                         const juce::Identifier& name2, const juce::var& value2) const
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        auto& tag = lines.getUnchecked (i)->lineProperties;
+        if (tag.isValid() && SameTypeAndValue (PropertyOrEmptyText (tag, name1), value1)
+            && SameTypeAndValue (PropertyOrEmptyText (tag, name2), value2))
+            return i;
+    }
+    return -1;
+}
+
+int COmbrixCodeDocument::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        auto& tag = lines.getUnchecked (i)->lineProperties;
+        if (tag.isValid() && SameTypeAndValue (PropertyOrEmptyText (tag, name), value))
+            return i;
+    }
+    return -1;
+}
+
+int COmbrixCodeDocument::FindLineStartingWith (const juce::String& text) const
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        auto t = lines.getUnchecked (i)->line.getCharPointer();
+        while (IsBlankOrTab (*t))
+            ++t;
+        if (t.compareUpTo (text.getCharPointer(), text.length()) == 0)
+            return i;
+    }
+    return -1;
+}
+
+juce::String COmbrixCodeDocument::GetLineIndentation (int lineIndex) const
+{
+    auto* l = lines[lineIndex];
+    if (l == nullptr)
+        return {};
+    auto start = l->line.getCharPointer();
+    auto t = start;
+    while (IsBlankOrTab (*t))
+        ++t;
+    return juce::String (start, t);
+}
+
+//==============================================================================
+// Search hits
+
+void COmbrixCodeDocument::UpdateSearchHits (COmbrixCodeDocumentLine& line) const
+{
+    line.searchHitIndexRanges.clearQuick();
+    line.searchHitColumnRanges.clearQuick();
+    if (searchText.isEmpty())
+        return;
+
+    auto length = searchText.length();
+    int column = 0, columnIndex = 0;
+    auto columnPointer = line.line.getCharPointer();
+
+    for (int from = 0;;)
+    {
+        auto hit = line.line.indexOfIgnoreCase (from, searchText);
+        if (hit < 0)
+            break;
+
+        // Columns are counted on from the previous hit; a tab goes to the
+        // next multiple of the tab size (a size below one counts as one).
+        for (; columnIndex < hit; ++columnIndex)
+        {
+            if (columnPointer.getAndAdvance() == '\t' && tabSize > 1)
+                column += tabSize - (column % tabSize);
+            else
+                ++column;
+        }
+
+        line.searchHitIndexRanges.add ({ hit, hit + length });
+        line.searchHitColumnRanges.add ({ column, column + length });
+        from = hit + length;
+    }
+}
+
+void COmbrixCodeDocument::SetSearchText (const juce::String& text, int newTabSize)
+{
+    searchText = text;
+    tabSize = newTabSize;
+    for (auto* l : lines)
+        UpdateSearchHits (*l);
+}
+
+void COmbrixCodeDocument::RefreshMarkedSearchHits()
+{
+    if (searchRefreshFirstLine < 0 || searchRefreshLastLine < searchRefreshFirstLine)
+        return;
+    if (searchText.isNotEmpty())
+        for (int i = searchRefreshFirstLine; i <= searchRefreshLastLine && i < lines.size(); ++i)
+            UpdateSearchHits (*lines.getUnchecked (i));
+    searchRefreshFirstLine = -1;
+    searchRefreshLastLine = -1;
+}
+
+//==============================================================================
+// Line info
+
+void COmbrixCodeDocument::WriteLineInfo (juce::ValueTree& parent) const
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        auto* l = lines.getUnchecked (i);
+        if (! (l->IsTagged() || l->readOnly || l->breakpoint))
+            continue;
+
+        juce::ValueTree node (lineInfoType);
+        node.setProperty (lineNumberKey, i, nullptr);
+        node.setProperty (readOnlyKey, l->readOnly ? 1 : 0, nullptr);
+        if (l->breakpoint)
+        {
+            node.setProperty (breakpointKey, 1, nullptr);
+            node.setProperty (lineTextKey, l->line, nullptr);
+        }
+        // A copy: the line keeps its own tag, and a later write cannot take
+        // the tag away from this node.
+        if (l->IsTagged())
+            node.appendChild (l->lineProperties.createCopy(), nullptr);
+
+        if (parent.isValid())
+            parent.appendChild (node, nullptr);
+    }
+}
+
+int COmbrixCodeDocument::ReadLineInfo (const juce::ValueTree& parent)
+{
+    for (auto* l : lines)
+    {
+        l->readOnly = false;
+        l->lineProperties = {};
+    }
+
+    int notApplied = 0;
+    for (const auto& node : parent)
+    {
+        // A node that names no line, or a line the text no longer has, must
+        // not land on some other line; the caller learns how many did not fit.
+        auto* number = node.getPropertyPointer (lineNumberKey);
+        auto* l = number != nullptr ? lines[(int) *number] : nullptr;
+        if (l == nullptr)
+        {
+            ++notApplied;
+            continue;
+        }
+
+        if ((int) node.getProperty (readOnlyKey) == 1)
+            l->readOnly = true;
+        if ((int) node.getProperty (breakpointKey) != 0)
+            l->breakpoint = true;
+        if (node.getNumChildren() > 0)
+            l->lineProperties = node.getChild (0).createCopy();
+    }
+    return notApplied;
+}

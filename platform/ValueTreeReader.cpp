@@ -1,0 +1,360 @@
+#include "platform/ValueTreeReader.h"
+
+namespace
+{
+    // Type bytes that lead a value in the stream.
+    enum ValueKind : juce::uint8
+    {
+        kindInt = 1,
+        kindTrue = 2,
+        kindFalse = 3,
+        kindDouble = 4,
+        kindText = 5,
+        kindInt64 = 6,
+        kindArray = 7,
+        kindBinary = 8,
+        kindUndefined = 9
+    };
+
+    // The least bytes a property (a one-character name, its terminator and an
+    // empty value), a child tree (a one-character type, its terminator and two
+    // zero counts) and an array element (an empty value) take in the stream.
+    constexpr juce::int64 leastPropertyBytes = 3;
+    constexpr juce::int64 leastChildBytes = 4;
+    constexpr juce::int64 leastElementBytes = 1;
+
+    // Large payloads are read in pieces, so that a size the stream cannot back
+    // never turns into one big allocation.
+    constexpr juce::int64 pieceBytes = 1 << 16;
+
+    class BoundedParser
+    {
+    public:
+        explicit BoundedParser (juce::InputStream& s)
+            : stream (s), bytesLeft (s.getNumBytesRemaining()) {}
+
+        juce::ValueTree ReadTop (juce::String* whyNot)
+        {
+            juce::ValueTree tree;
+            if (! ReadTree (tree, 1))
+            {
+                if (whyNot != nullptr)
+                    *whyNot = reason + " (at byte " + juce::String (offset) + ")";
+                return {};
+            }
+            if (whyNot != nullptr)
+                whyNot->clear();
+            return tree;
+        }
+
+    private:
+        bool Fail (const juce::String& why)
+        {
+            if (reason.isEmpty())
+                reason = why;
+            return false;
+        }
+
+        bool IsLengthKnown() const noexcept { return bytesLeft >= 0; }
+
+        bool ReadByte (juce::uint8& byte, const char* what)
+        {
+            if (bytesLeft == 0 || stream.read (&byte, 1) != 1)
+                return Fail (juce::String ("the data ends inside ") + what);
+            ++offset;
+            if (IsLengthKnown())
+                --bytesLeft;
+            return true;
+        }
+
+        // Appends `count` bytes to `dest`, piece by piece.
+        bool ReadBytes (juce::MemoryBlock& dest, juce::int64 count, const char* what)
+        {
+            if (IsLengthKnown() && count > bytesLeft)
+                return Fail (juce::String (what) + " claims " + juce::String (count)
+                             + " bytes but only " + juce::String (bytesLeft) + " are left");
+            while (count > 0)
+            {
+                auto piece = (int) juce::jmin (count, pieceBytes);
+                auto oldSize = dest.getSize();
+                dest.setSize (oldSize + (size_t) piece);
+                auto got = stream.read (static_cast<char*> (dest.getData()) + oldSize, piece);
+                if (got != piece)
+                    return Fail (juce::String ("the data ends inside ") + what);
+                offset += piece;
+                if (IsLengthKnown())
+                    bytesLeft -= piece;
+                count -= piece;
+            }
+            return true;
+        }
+
+        bool Skip (juce::int64 count, const char* what)
+        {
+            juce::MemoryBlock scratch;
+            while (count > 0)
+            {
+                auto piece = juce::jmin (count, pieceBytes);
+                scratch.reset();
+                if (! ReadBytes (scratch, piece, what))
+                    return false;
+                count -= piece;
+            }
+            return true;
+        }
+
+        // The writer's variable-length integer: a byte giving the number of
+        // little-endian bytes that follow (at most four), its top bit the sign.
+        bool ReadCount (int& value, const char* what)
+        {
+            juce::uint8 head = 0;
+            if (! ReadByte (head, what))
+                return false;
+            auto numBytes = head & 0x7f;
+            if (numBytes > 4)
+                return Fail (juce::String ("malformed ") + what);
+            juce::uint32 magnitude = 0;
+            for (int i = 0; i < numBytes; ++i)
+            {
+                juce::uint8 b = 0;
+                if (! ReadByte (b, what))
+                    return false;
+                magnitude |= (juce::uint32) b << (8 * i);
+            }
+            // No size or count is negative; the writer never marks a zero.
+            if (magnitude != 0 && ((head & 0x80) != 0 || magnitude > (juce::uint32) std::numeric_limits<int>::max()))
+                return Fail (juce::String ("negative or oversized ") + what);
+            value = (int) magnitude;
+            return true;
+        }
+
+        // A count of items that each take at least `leastBytes` must fit in
+        // what is left.
+        bool CheckCount (int count, juce::int64 leastBytes, const char* what)
+        {
+            if (IsLengthKnown() && (juce::int64) count * leastBytes > bytesLeft)
+                return Fail (juce::String (what) + " " + juce::String (count)
+                             + " cannot fit in the " + juce::String (bytesLeft) + " bytes left");
+            return true;
+        }
+
+        // A zero-terminated UTF-8 name.
+        bool ReadName (juce::String& name, const char* what)
+        {
+            juce::MemoryOutputStream bytes;
+            for (;;)
+            {
+                juce::uint8 b = 0;
+                if (! ReadByte (b, what))
+                    return false;
+                if (b == 0)
+                    break;
+                bytes.writeByte ((char) b);
+            }
+            return MakeText (name, static_cast<const char*> (bytes.getData()), bytes.getDataSize(), what);
+        }
+
+        bool MakeText (juce::String& text, const char* data, size_t size, const char* what)
+        {
+            if (size > 0 && ! juce::CharPointer_UTF8::isValidString (data, (int) size))
+                return Fail (juce::String (what) + " is not valid UTF-8");
+            text = juce::String::fromUTF8 (data, (int) size);
+            return true;
+        }
+
+        bool ReadValue (juce::var& value, int depth)
+        {
+            int size = 0;
+            if (! ReadCount (size, "value size"))
+                return false;
+            if (size == 0)
+            {
+                value = juce::var();
+                return true;
+            }
+            if (IsLengthKnown() && size > bytesLeft)
+                return Fail ("value claims " + juce::String (size) + " bytes but only "
+                             + juce::String (bytesLeft) + " are left");
+
+            // The value is read inside its own size, so that a damaged value
+            // cannot take bytes from the ones after it.
+            auto outerLeft = bytesLeft;
+            bytesLeft = size;
+            auto ok = ReadValueBody (value, depth);
+            if (ok && bytesLeft > 0)
+                ok = Skip (bytesLeft, "value");
+            bytesLeft = outerLeft >= 0 ? outerLeft - size : -1;
+            return ok;
+        }
+
+        bool ReadFixed (void* dest, int numBytes, const char* what)
+        {
+            juce::MemoryBlock block;
+            if (! ReadBytes (block, numBytes, what))
+                return false;
+            memcpy (dest, block.getData(), (size_t) numBytes);
+            return true;
+        }
+
+        bool ReadValueBody (juce::var& value, int depth)
+        {
+            juce::uint8 kind = 0;
+            if (! ReadByte (kind, "value"))
+                return false;
+
+            switch (kind)
+            {
+                case kindInt:
+                {
+                    juce::uint32 raw = 0;
+                    if (! ReadFixed (&raw, 4, "integer value"))
+                        return false;
+                    value = (int) juce::ByteOrder::swapIfBigEndian (raw);
+                    return true;
+                }
+                case kindTrue:  value = true;  return true;
+                case kindFalse: value = false; return true;
+                case kindDouble:
+                {
+                    juce::uint64 raw = 0;
+                    if (! ReadFixed (&raw, 8, "real value"))
+                        return false;
+                    raw = juce::ByteOrder::swapIfBigEndian (raw);
+                    double d = 0;
+                    memcpy (&d, &raw, sizeof (d));
+                    value = d;
+                    return true;
+                }
+                case kindInt64:
+                {
+                    juce::uint64 raw = 0;
+                    if (! ReadFixed (&raw, 8, "64-bit value"))
+                        return false;
+                    value = (juce::int64) juce::ByteOrder::swapIfBigEndian (raw);
+                    return true;
+                }
+                case kindText:
+                {
+                    juce::MemoryBlock bytes;
+                    if (! ReadBytes (bytes, bytesLeft, "text value"))
+                        return false;
+                    auto* data = static_cast<const char*> (bytes.getData());
+                    auto length = (size_t) 0;
+                    while (length < bytes.getSize() && data[length] != 0)
+                        ++length;
+                    juce::String text;
+                    if (! MakeText (text, data, length, "text value"))
+                        return false;
+                    value = text;
+                    return true;
+                }
+                case kindBinary:
+                {
+                    juce::MemoryBlock bytes;
+                    if (! ReadBytes (bytes, bytesLeft, "binary value"))
+                        return false;
+                    value = std::move (bytes);
+                    return true;
+                }
+                case kindArray:
+                {
+                    if (depth >= ValueTreeReader::maximumDepth)
+                        return Fail ("values nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
+                    int count = 0;
+                    if (! ReadCount (count, "array size") || ! CheckCount (count, leastElementBytes, "array size"))
+                        return false;
+                    juce::Array<juce::var> elements;
+                    for (int i = 0; i < count; ++i)
+                    {
+                        juce::var element;
+                        if (! ReadValue (element, depth + 1))
+                            return false;
+                        elements.add (std::move (element));
+                    }
+                    value = std::move (elements);
+                    return true;
+                }
+                case kindUndefined:
+                    value = juce::var::undefined();
+                    return true;
+                default:
+                    // A kind this reader does not know: the framework's reader
+                    // passes over it too, and its size says how far.
+                    value = juce::var();
+                    return true;
+            }
+        }
+
+        bool ReadTree (juce::ValueTree& tree, int depth)
+        {
+            if (depth > ValueTreeReader::maximumDepth)
+                return Fail ("trees nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
+
+            if (bytesLeft == 0)
+                return Fail (depth == 1 ? "there is no data" : "the data ends inside a tree's type");
+            juce::String type;
+            if (! ReadName (type, "a tree's type"))
+                return false;
+            if (type.isEmpty())
+                return Fail ("a tree has no type");
+            tree = juce::ValueTree (juce::Identifier (type));
+
+            int numProperties = 0;
+            if (! ReadCount (numProperties, "property count")
+                || ! CheckCount (numProperties, leastPropertyBytes, "property count"))
+                return false;
+            for (int i = 0; i < numProperties; ++i)
+            {
+                juce::String name;
+                if (! ReadName (name, "a property name"))
+                    return false;
+                if (name.isEmpty())
+                    return Fail ("a property has no name");
+                juce::var value;
+                if (! ReadValue (value, depth))
+                    return false;
+                tree.setProperty (juce::Identifier (name), value, nullptr);
+            }
+
+            int numChildren = 0;
+            if (! ReadCount (numChildren, "child count")
+                || ! CheckCount (numChildren, leastChildBytes, "child count"))
+                return false;
+            for (int i = 0; i < numChildren; ++i)
+            {
+                juce::ValueTree child;
+                if (! ReadTree (child, depth + 1))
+                    return false;
+                tree.appendChild (child, nullptr);
+            }
+            return true;
+        }
+
+        juce::InputStream& stream;
+        juce::int64 bytesLeft;
+        juce::int64 offset = 0;
+        juce::String reason;
+    };
+}
+
+namespace ValueTreeReader
+{
+    juce::ValueTree Read (juce::InputStream& stream, juce::String* whyNot)
+    {
+        BoundedParser parser (stream);
+        return parser.ReadTop (whyNot);
+    }
+
+    juce::ValueTree Read (const void* data, size_t numBytes, juce::String* whyNot)
+    {
+        if (data == nullptr)
+            numBytes = 0;
+        juce::MemoryInputStream in (data, numBytes, false);
+        return Read (in, whyNot);
+    }
+
+    juce::ValueTree Read (const juce::MemoryBlock& block, juce::String* whyNot)
+    {
+        return Read (block.getData(), block.getSize(), whyNot);
+    }
+}

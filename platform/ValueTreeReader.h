@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// Reads the framework's binary ValueTree format (what juce::ValueTree::
+// writeToStream writes) without trusting it. The framework's own reader takes
+// every size and count at its word: a damaged or hostile file makes it
+// allocate gigabytes, read past the data or recurse until the stack is gone.
+// This reader checks each size and count against the bytes that are left,
+// refuses nesting deeper than `maximumDepth`, and on any fault returns an
+// invalid tree with a short reason that the caller can log.
+//
+// Good data reads to the same tree as the framework's reader gives. Damaged
+// data is refused as a whole: no partial tree is returned. Any thread.
+namespace ValueTreeReader
+{
+    // Deepest nesting of trees inside trees (and arrays inside values) that is
+    // read; the files of this program stay far below it.
+    constexpr int maximumDepth = 128;
+
+    // Reads one tree from the start of the bytes; bytes after it are ignored.
+    // An invalid tree when the bytes hold none; `whyNot`, when given, then
+    // receives the reason (with the byte offset where reading stopped).
+    juce::ValueTree Read (const void* data, size_t numBytes, juce::String* whyNot = nullptr);
+    juce::ValueTree Read (const juce::MemoryBlock& block, juce::String* whyNot = nullptr);
+
+    // Reads one tree from the stream's current position and leaves the stream
+    // just after it. When the stream knows its length, sizes are checked
+    // against it; when it does not (a decompressing stream), nothing larger
+    // than the bytes actually read is ever allocated.
+    juce::ValueTree Read (juce::InputStream& stream, juce::String* whyNot = nullptr);
+}

@@ -1,0 +1,551 @@
+#include "editor/COmbrixCodeDocument.h"
+#include "platform/ValueTreeReader.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+    // Readable failures for whole-document comparisons.
+    inline void PrintTo (const StringArray& lines, std::ostream* out)
+    {
+        *out << "[" << lines.joinIntoString (" ; ").toStdString() << "]";
+    }
+}
+
+namespace
+{
+    juce::ValueTree Tag (const juce::String& id, const juce::String& controlId = {})
+    {
+        juce::ValueTree tag { juce::Identifier (id) };
+        tag.setProperty ("ID", id, nullptr);
+        if (controlId.isNotEmpty())
+            tag.setProperty ("Control ID", controlId, nullptr);
+        return tag;
+    }
+
+    juce::String TagOf (const COmbrixCodeDocument& doc, int line)
+    {
+        auto* l = doc.GetLineRecord (line);
+        return l != nullptr && l->IsTagged() ? l->lineProperties["ID"].toString() : juce::String();
+    }
+
+    // "text|RO|BP|tag" for each line, to compare whole documents at once.
+    juce::StringArray Describe (const COmbrixCodeDocument& doc)
+    {
+        juce::StringArray out;
+        for (int i = 0; i < doc.getNumLines(); ++i)
+        {
+            auto* l = doc.GetLineRecord (i);
+            juce::String d = l->line.replace ("\r", "\\r").replace ("\n", "\\n");
+            if (l->readOnly) d << "|RO";
+            if (l->breakpoint) d << "|BP";
+            if (l->IsTagged()) d << "|" << TagOf (doc, i);
+            out.add (d);
+        }
+        return out;
+    }
+
+    juce::StringArray Lines (std::initializer_list<const char*> lines)
+    {
+        juce::StringArray out;
+        for (auto* l : lines)
+            out.add (l);
+        return out;
+    }
+
+    // Generated text: "head" (editable), "A" (RO, tag A, breakpoint), "B"
+    // (RO, tag B), "tail" (editable, tag T), and the empty last line.
+    void MakeGenerated (COmbrixCodeDocument& doc)
+    {
+        doc.InsertLine ("head", -1, false, {}, true);
+        doc.InsertLine ("A", -1, true, Tag ("A"), true);
+        doc.InsertLine ("B", -1, true, Tag ("B"), true);
+        doc.InsertLine ("tail", -1, false, Tag ("T"), true);
+        doc.SetBreakpoint (1, true);
+    }
+
+    struct RecordingListener : public COmbrixCodeDocument::Listener
+    {
+        RecordingListener (juce::StringArray& l, const juce::String& n) : log (l), name (n) {}
+        void codeDocumentTextInserted (const juce::String& text, int at) override { log.add (name + " +" + juce::String (at) + ":" + text); }
+        void codeDocumentTextDeleted (int start, int end) override { log.add (name + " -" + juce::String (start) + ".." + juce::String (end)); }
+        juce::StringArray& log;
+        juce::String name;
+    };
+}
+
+TEST (CodeDocument, TextIsCutAfterEachLineBreakKind)
+{
+    struct Case { const char* text; std::vector<const char*> lines; };
+    const Case cases[] = {
+        { "", {} },
+        { "a", { "a" } },
+        { "a\n", { "a\n", "" } },
+        { "a\rb", { "a\r", "b" } },
+        { "a\r\nb", { "a\r\n", "b" } },
+        { "a\n\rb\r\r\n", { "a\n", "\r", "b\r", "\r\n", "" } },
+        { "\r\n\r\n", { "\r\n", "\r\n", "" } },
+    };
+    for (auto& c : cases)
+    {
+        COmbrixCodeDocument doc;
+        doc.replaceAllContent (c.text, false);
+        ASSERT_EQ (doc.getNumLines(), (int) c.lines.size()) << c.text;
+        for (int i = 0; i < (int) c.lines.size(); ++i)
+            EXPECT_EQ (doc.getLine (i), juce::String (c.lines[(size_t) i])) << c.text << " line " << i;
+    }
+}
+
+TEST (CodeDocument, InsertingEmptyTextChangesNothingAndTellsNobody)
+{
+    COmbrixCodeDocument doc;
+    juce::StringArray log;
+    RecordingListener first (log, "first"), second (log, "second");
+    doc.addListener (&first);
+    doc.addListener (&second);
+    doc.insertText (0, "ab");
+    EXPECT_EQ (log, Lines ({ "second +0:ab", "first +0:ab" })) << "last registered is called first";
+
+    log.clear();
+    EXPECT_EQ (doc.insert ({}, 1, true), -1);
+    EXPECT_EQ (doc.insert ({}, 1, false), -1);
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (doc.getAllContent(), "ab");
+
+    doc.removeListener (&second);
+    doc.deleteSection (0, 1);
+    EXPECT_EQ (log, Lines ({ "first -0..1" }));
+    doc.removeListener (&first);
+}
+
+TEST (CodeDocument, InsertLineCarriesFlagsTagsAndBreakpoints)
+{
+    {
+        COmbrixCodeDocument doc;
+        EXPECT_EQ (doc.InsertLine ("a", 0, true, Tag ("X"), true), 0);
+        EXPECT_EQ (Describe (doc), Lines ({ "a\\n|RO|X", "" }));
+    }
+    {
+        // Before a line with a breakpoint: the new line takes it over, the
+        // old line keeps its flag and tag.
+        COmbrixCodeDocument doc;
+        MakeGenerated (doc);
+        EXPECT_EQ (doc.InsertLine ("new", 1, false, Tag ("N"), true), 1);
+        EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "new\\n|BP|N", "A\\n|RO|A", "B\\n|RO|B", "tail\\n|T", "" }));
+    }
+    {
+        // At or past the end when the last line is not empty: joined to it.
+        COmbrixCodeDocument doc;
+        doc.InsertLine ("x", 0, false, {}, false);
+        doc.InsertLine ("y", 7, true, Tag ("Y"), false);
+        EXPECT_EQ (Describe (doc), Lines ({ "xy|RO|Y" }));
+        doc.InsertLine ("z", -1, false, {}, true);
+        EXPECT_EQ (Describe (doc), Lines ({ "xyz\\n", "" }));
+    }
+    {
+        COmbrixCodeDocument doc;
+        doc.InsertBlankLines (2, 0, true, Tag ("E"));
+        doc.AppendReadOnlySpace();
+        EXPECT_EQ (Describe (doc), Lines ({ "\\n|RO|E", "\\n|RO|E", " |RO" }));
+    }
+}
+
+TEST (CodeDocument, TypingIntoATaggedLineClearsItsTagAndALineBreakMovesIt)
+{
+    COmbrixCodeDocument doc;
+    MakeGenerated (doc);
+    doc.insertText (doc.GetLineRecord (3)->lineStartInFile + 2, "X");
+    EXPECT_EQ (Describe (doc)[3], "taXil\\n");
+
+    COmbrixCodeDocument other;
+    MakeGenerated (other);
+    other.insertText (other.GetLineRecord (3)->lineStartInFile + 2, "\r\n");
+    EXPECT_EQ (Describe (other), Lines ({ "head\\n", "A\\n|RO|BP|A", "B\\n|RO|B", "ta\\r\\n", "il\\n|T", "" }));
+}
+
+TEST (CodeDocument, RemovingLinesKeepsTheRecordsThatFollow)
+{
+    {
+        COmbrixCodeDocument doc;
+        MakeGenerated (doc);
+        doc.SetBreakpoint (2, true);
+        doc.RemoveLine (1);
+        EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "B\\n|RO|BP|B", "tail\\n|T", "" }));
+        EXPECT_EQ (doc.GetLineRecord (1)->lineStartInFile, 5);
+    }
+    {
+        COmbrixCodeDocument doc;
+        doc.replaceAllContent ("one\ntwo", false);
+        doc.RemoveLine (1);
+        EXPECT_EQ (Describe (doc), Lines ({ "one\\n", "" })) << "the last line is only emptied";
+        doc.RemoveLine (5);
+        EXPECT_EQ (doc.getNumLines(), 2);
+    }
+    {
+        COmbrixCodeDocument doc;
+        MakeGenerated (doc);
+        auto before = Describe (doc);
+        doc.RemoveLines (3, 2);
+        doc.RemoveLines (-1, 2);
+        doc.RemoveLines (2, 9);
+        EXPECT_EQ (Describe (doc), before);
+        doc.RemoveLines (0, 0);
+        EXPECT_EQ (Describe (doc), Lines ({ "A\\n|RO|BP|A", "B\\n|RO|B", "tail\\n|T", "" }));
+        EXPECT_EQ (doc.GetLineRecord (0)->lineStartInFile, 0);
+        doc.RemoveLines (1, 3);
+        EXPECT_EQ (Describe (doc), Lines ({ "A\\n|RO|BP|A", "" }));
+    }
+}
+
+TEST (CodeDocument, ReplaceLineKeepsBreakFlagTagAndBreakpoint)
+{
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("x\r\nold text\r\ny", false);
+    doc.ReadLineInfo ([] {
+        juce::ValueTree info ("line properties");
+        juce::ValueTree node ("line info");
+        node.setProperty ("line number", 1, nullptr).setProperty ("read only", 1, nullptr).setProperty ("breakpoint", 1, nullptr);
+        node.appendChild (Tag ("R"), nullptr);
+        info.appendChild (node, nullptr);
+        return info;
+    }());
+    doc.SetExecutionLine (1);
+    doc.SetSearchText ("ne", 4);
+
+    doc.ReplaceLine (1, "new");
+    EXPECT_EQ (Describe (doc), Lines ({ "x\\r\\n", "new\\r\\n|RO|BP|R", "y" }));
+    auto* l = doc.GetLineRecord (1);
+    EXPECT_FALSE (l->executionPoint);
+    ASSERT_EQ (l->searchHitIndexRanges.size(), 1) << "hits are those of the final text";
+    EXPECT_EQ (l->searchHitIndexRanges[0], juce::Range<int> (0, 2));
+
+    doc.ReplaceLine (7, "nothing");
+    EXPECT_EQ (doc.getNumLines(), 3);
+}
+
+TEST (CodeDocument, DeletingAWholeLineAndUndoingItLeavesTheFlagsWithTheSurvivingRecord)
+{
+    COmbrixCodeDocument doc;
+    MakeGenerated (doc);
+    doc.clearUndoHistory();
+    doc.deleteSection (doc.GetLineRecord (1)->lineStartInFile, doc.GetLineRecord (2)->lineStartInFile);
+    EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "B\\n|RO|BP|A", "tail\\n|T", "" }));
+    EXPECT_TRUE (doc.undo());
+    EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "A\\n|BP", "B\\n|RO|A", "tail\\n|T", "" }));
+}
+
+TEST (CodeDocument, UndoOfAnInsertAtAnIndexInsideALineBreakRemovesWhatWasInserted)
+{
+    // Index 2 lies between "\r" and "\n": the text goes in before the break,
+    // and undo must take out exactly that.
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("a\r\nb", false);
+    doc.insertText (2, "XY");
+    EXPECT_EQ (doc.getAllContent(), "aXY\r\nb");
+    doc.undo();
+    EXPECT_EQ (doc.getAllContent(), "a\r\nb");
+    doc.redo();
+    EXPECT_EQ (doc.getAllContent(), "aXY\r\nb");
+}
+
+TEST (CodeDocument, FlagsAndTagLookups)
+{
+    COmbrixCodeDocument doc;
+    MakeGenerated (doc);
+    auto tagged = Tag ("K", "uuid-1");
+    tagged.setProperty ("count", 1, nullptr);
+    doc.InsertLine ("    \tindented", 2, false, tagged, true);
+    juce::ValueTree bare ("Bare");
+    doc.InsertLine ("bare", -1, false, bare, true);
+    // head, A, indented(K), B, tail(T), bare, ""
+
+    EXPECT_TRUE (doc.IsLineReadOnly (1));
+    EXPECT_FALSE (doc.IsLineReadOnly (0));
+    for (int outside : { -1, 7, 100 })
+    {
+        EXPECT_FALSE (doc.IsLineReadOnly (outside));
+        EXPECT_FALSE (doc.HasBreakpoint (outside));
+        EXPECT_FALSE (doc.LinePropertyEquals (outside, "ID", "A"));
+        EXPECT_EQ (doc.GetLineIndentation (outside), "");
+        doc.SetBreakpoint (outside, true);
+        doc.SetExecutionLine (outside);
+    }
+
+    EXPECT_EQ (doc.GetLineIndentation (2), "    \t");
+    EXPECT_EQ (doc.GetLineIndentation (0), "");
+    EXPECT_EQ (doc.FindLineStartingWith ("indent"), 2);
+    EXPECT_EQ (doc.FindLineStartingWith ("Indent"), -1);
+    EXPECT_EQ (doc.FindLineStartingWith ("tail"), 4);
+
+    EXPECT_EQ (doc.FindLineWithProperty ("ID", "B"), 3);
+    EXPECT_EQ (doc.FindLineWithProperty ("ID", "nowhere"), -1);
+    EXPECT_EQ (doc.FindLineWithProperty ("count", 1), 2);
+    EXPECT_EQ (doc.FindLineWithProperty ("count", "1"), -1) << "a value of another type never matches";
+    EXPECT_EQ (doc.FindTaggedLine ("ID", "K", "Control ID", "uuid-1"), 2);
+    EXPECT_EQ (doc.FindTaggedLine ("ID", "K", "Control ID", "uuid-2"), -1);
+    EXPECT_EQ (doc.FindTaggedLine ("ID", "", "Control ID", ""), 5) << "missing properties read as empty text";
+    EXPECT_EQ (doc.FindTaggedLine ("ID", "A", "Control ID", ""), 1);
+
+    EXPECT_TRUE (doc.LinePropertyEquals (2, "count", 1));
+    EXPECT_FALSE (doc.LinePropertyEquals (2, "count", 1.0));
+    EXPECT_FALSE (doc.LinePropertyEquals (5, "ID", ""));
+    EXPECT_TRUE (doc.LinePropertyEquals (5, "ID", juce::var()));
+    EXPECT_FALSE (doc.LinePropertyEquals (0, "ID", juce::var())) << "an untagged line has no properties at all";
+
+    doc.SetBreakpoint (4, true);
+    doc.SetExecutionLine (0);
+    doc.SetExecutionLine (4);
+    EXPECT_TRUE (doc.GetLineRecord (0)->executionPoint && doc.GetLineRecord (4)->executionPoint);
+    doc.ClearExecutionLines();
+    EXPECT_FALSE (doc.GetLineRecord (0)->executionPoint || doc.GetLineRecord (4)->executionPoint);
+    EXPECT_EQ (doc.ClearAllBreakpoints(), 2);
+    EXPECT_EQ (doc.ClearAllBreakpoints(), 0);
+
+    // The caller's tree is copied: changing it later changes no line.
+    tagged.setProperty ("ID", "changed", nullptr);
+    EXPECT_EQ (TagOf (doc, 2), "K");
+}
+
+TEST (CodeDocument, FindTokenContainingStopsAtDots)
+{
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("  a.bc_1 (x)", false);
+    struct Case { int index; const char* token; };
+    const Case cases[] = { { 2, "a" }, { 3, "a" }, { 4, "bc_1" }, { 6, "bc_1" }, { 8, "bc_1" }, { 1, "" }, { 10, "x" } };
+    for (auto& c : cases)
+    {
+        COmbrixCodeDocument::Position start (doc, 0), end (doc, 0);
+        doc.findTokenContaining (COmbrixCodeDocument::Position (doc, c.index), start, end);
+        EXPECT_EQ (doc.getTextBetween (start, end), c.token) << "at " << c.index;
+    }
+}
+
+TEST (CodeDocument, SearchHitsPerLine)
+{
+    struct Case { const char* line; const char* search; int tabSize; std::vector<juce::Range<int>> indices, columns; };
+    const Case cases[] = {
+        { "xAbab", "ab", 4, { { 1, 3 }, { 3, 5 } }, { { 1, 3 }, { 3, 5 } } },
+        { "aaa", "aa", 4, { { 0, 2 } }, { { 0, 2 } } },
+        { "\tx", "x", 4, { { 1, 2 } }, { { 4, 5 } } },
+        { "ab\tx\tX", "x", 4, { { 3, 4 }, { 5, 6 } }, { { 4, 5 }, { 8, 9 } } },
+        { "\tx", "x", 0, { { 1, 2 } }, { { 1, 2 } } },
+        { "nothing", "z", 4, {}, {} },
+        { "abc", "", 4, {}, {} },
+    };
+    for (auto& c : cases)
+    {
+        COmbrixCodeDocument doc;
+        doc.replaceAllContent (juce::String (c.line) + "\nsecond", false);
+        doc.SetSearchText (c.search, c.tabSize);
+        auto* l = doc.GetLineRecord (0);
+        EXPECT_EQ (std::vector<juce::Range<int>> (l->searchHitIndexRanges.begin(), l->searchHitIndexRanges.end()), c.indices) << c.line;
+        EXPECT_EQ (std::vector<juce::Range<int>> (l->searchHitColumnRanges.begin(), l->searchHitColumnRanges.end()), c.columns) << c.line;
+    }
+}
+
+TEST (CodeDocument, SearchHitsFollowNewLinesButOnlyMarkedLinesAreRefreshed)
+{
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("foo\nbar\nfoo", false);
+    doc.SetSearchText ("foo", 4);
+    EXPECT_EQ (doc.GetLineRecord (2)->searchHitIndexRanges.size(), 1);
+
+    doc.InsertLine ("a foo", 1, false, {}, true);
+    EXPECT_EQ (doc.GetLineRecord (1)->searchHitIndexRanges.size(), 1) << "new lines get their hits at once";
+
+    // A deletion does not recompute: the line keeps its stale hit until the
+    // editor marks it.
+    doc.deleteSection (0, 1);
+    EXPECT_EQ (doc.getLine (0), "oo\n");
+    EXPECT_EQ (doc.GetLineRecord (0)->searchHitIndexRanges.size(), 1);
+    doc.searchRefreshFirstLine = 3;
+    doc.searchRefreshLastLine = 2;
+    doc.RefreshMarkedSearchHits();
+    EXPECT_EQ (doc.GetLineRecord (0)->searchHitIndexRanges.size(), 1);
+    doc.searchRefreshFirstLine = 0;
+    doc.searchRefreshLastLine = 99;
+    doc.RefreshMarkedSearchHits();
+    EXPECT_TRUE (doc.GetLineRecord (0)->searchHitIndexRanges.isEmpty());
+    EXPECT_EQ (doc.searchRefreshFirstLine, -1);
+    EXPECT_EQ (doc.searchRefreshLastLine, -1);
+}
+
+TEST (CodeDocument, LineInfoWritesCopiesOfTheTags)
+{
+    COmbrixCodeDocument empty;
+    empty.replaceAllContent ("plain\ntext", false);
+    juce::ValueTree none ("line properties");
+    empty.WriteLineInfo (none);
+    EXPECT_EQ (none.getNumChildren(), 0);
+
+    COmbrixCodeDocument doc;
+    MakeGenerated (doc);
+    juce::ValueTree first ("line properties"), second ("line properties");
+    doc.WriteLineInfo (first);
+    doc.WriteLineInfo (second);
+
+    ASSERT_EQ (first.getNumChildren(), 3);
+    auto a = first.getChild (0);
+    EXPECT_EQ (a.getType().toString(), "line info");
+    EXPECT_EQ (a["line number"], juce::var (1));
+    EXPECT_EQ (a["read only"], juce::var (1));
+    EXPECT_EQ (a["breakpoint"], juce::var (1));
+    EXPECT_EQ (a["line text"], juce::var ("A\n"));
+    EXPECT_FALSE (first.getChild (1).hasProperty ("breakpoint"));
+    EXPECT_EQ (first.getChild (2)["read only"], juce::var (0));
+
+    // A second write must not take the tags away from the first one's nodes,
+    // and changing a written tag must not change the line.
+    EXPECT_EQ (a.getNumChildren(), 1);
+    EXPECT_TRUE (a.getChild (0).isEquivalentTo (second.getChild (0).getChild (0)));
+    a.getChild (0).setProperty ("ID", "changed", nullptr);
+    EXPECT_EQ (TagOf (doc, 1), "A");
+}
+
+TEST (CodeDocument, ReadLineInfoSkipsNodesThatDoNotFitAndCountsThem)
+{
+    auto node = [] (juce::var number, juce::var readOnly, juce::var breakpoint, const char* tag)
+    {
+        juce::ValueTree n ("line info");
+        if (! number.isVoid()) n.setProperty ("line number", number, nullptr);
+        if (! readOnly.isVoid()) n.setProperty ("read only", readOnly, nullptr);
+        if (! breakpoint.isVoid()) n.setProperty ("breakpoint", breakpoint, nullptr);
+        if (tag != nullptr) n.appendChild (Tag (tag), nullptr);
+        return n;
+    };
+
+    struct Case { const char* what; juce::ValueTree node; int skipped; juce::StringArray lines; };
+    const Case cases[] = {
+        { "read only 1 with a tag", node (1, 1, {}, "X"), 0, Lines ({ "l0\\n", "l1\\n|RO|X", "l2" }) },
+        { "read only 2 leaves the line editable", node (1, 2, {}, nullptr), 0, Lines ({ "l0\\n", "l1\\n", "l2" }) },
+        { "breakpoint 1", node (2, 0, 1, nullptr), 0, Lines ({ "l0\\n", "l1\\n", "l2|BP" }) },
+        { "breakpoint 0 sets none", node (2, 0, 0, nullptr), 0, Lines ({ "l0\\n", "l1\\n", "l2" }) },
+        { "no line number", node ({}, 1, 1, "X"), 1, Lines ({ "l0\\n", "l1\\n", "l2" }) },
+        { "past the last line", node (3, 1, 1, "X"), 1, Lines ({ "l0\\n", "l1\\n", "l2" }) },
+        { "negative line", node (-1, 1, {}, nullptr), 1, Lines ({ "l0\\n", "l1\\n", "l2" }) },
+    };
+    for (auto& c : cases)
+    {
+        COmbrixCodeDocument doc;
+        doc.replaceAllContent ("\nl1\nl2", false);
+        doc.InsertLine ("l0", 0, true, Tag ("old"), false);   // flags and tags are cleared first
+        juce::ValueTree parent ("line properties");
+        parent.appendChild (c.node.createCopy(), nullptr);
+        EXPECT_EQ (doc.ReadLineInfo (parent), c.skipped) << c.what;
+        EXPECT_EQ (Describe (doc), c.lines) << c.what;
+    }
+
+    // A breakpoint already set stays; the tag read is a copy.
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("l0\nl1\nl2", false);
+    doc.SetBreakpoint (0, true);
+    juce::ValueTree parent ("line properties");
+    parent.appendChild (node (1, 1, {}, "Y"), nullptr);
+    EXPECT_EQ (doc.ReadLineInfo (parent), 0);
+    parent.getChild (0).getChild (0).setProperty ("ID", "changed", nullptr);
+    EXPECT_EQ (Describe (doc), Lines ({ "l0\\n|BP", "l1\\n|RO|Y", "l2" }));
+}
+
+TEST (CodeDocument, LineInfoRoundTripsThroughTheBinaryForm)
+{
+    COmbrixCodeDocument doc;
+    MakeGenerated (doc);
+    juce::ValueTree info ("line properties");
+    doc.WriteLineInfo (info);
+    juce::MemoryOutputStream out;
+    info.writeToStream (out);
+
+    COmbrixCodeDocument loaded;
+    loaded.replaceAllContent (doc.getAllContent(), false);
+    EXPECT_EQ (loaded.ReadLineInfo (ValueTreeReader::Read (out.getData(), out.getDataSize())), 0);
+    EXPECT_EQ (Describe (loaded), Describe (doc));
+}
+
+namespace
+{
+    // A step of some other part of the designer in the shared history.
+    struct CounterStep : public juce::UndoableAction
+    {
+        explicit CounterStep (int& c) : counter (c) {}
+        bool perform() override { ++counter; return true; }
+        bool undo() override { --counter; return true; }
+        int& counter;
+    };
+}
+
+TEST (CodeDocumentUndo, EditsGoToTheSharedHistoryAndComeBackFromIt)
+{
+    juce::UndoManager shared;
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("int x;\n", false);
+    doc.SetExternalUndoManager (&shared);
+    EXPECT_EQ (&doc.GetActiveUndoManager(), &shared);
+
+    doc.newTransaction();
+    doc.insertText (4, "yz");
+    EXPECT_TRUE (shared.canUndo());
+    EXPECT_TRUE (doc.hasChangedSinceSavePoint());
+    EXPECT_TRUE (doc.undo());
+    EXPECT_EQ (doc.getAllContent(), "int x;\n");
+    EXPECT_TRUE (doc.redo());
+    EXPECT_EQ (doc.getAllContent(), "int yzx;\n");
+}
+
+TEST (CodeDocumentUndo, AChangePastTheHistoryRetiresTheDocumentsStepsButNoOthers)
+{
+    juce::UndoManager shared;
+    int counter = 0;
+    COmbrixCodeDocument doc;
+    doc.replaceAllContent ("class A {\n}\n", false);
+    doc.SetExternalUndoManager (&shared);
+
+    doc.newTransaction();
+    doc.insertText (8, "int v;");
+    shared.beginNewTransaction();
+    shared.perform (new CounterStep (counter));
+
+    // The generator inserts a line: the typed step's offset now points into
+    // other text.
+    doc.InsertLine ("package p;", 0, true, Tag ("PKG"), true);
+    auto afterGeneration = doc.getAllContent();
+
+    EXPECT_TRUE (doc.undo());
+    EXPECT_EQ (counter, 0) << "the other step is undone as usual";
+    doc.undo();
+    EXPECT_EQ (doc.getAllContent(), afterGeneration) << "the retired step must not cut into the generated line";
+    shared.redo();
+    shared.redo();
+    EXPECT_EQ (doc.getAllContent(), afterGeneration);
+    EXPECT_EQ (counter, 1);
+
+    // The document's own history is emptied the same way.
+    COmbrixCodeDocument own;
+    own.replaceAllContent ("abc\n", false);
+    own.insertText (1, "X");
+    own.ReplaceLine (0, "generated");
+    own.undo();
+    EXPECT_EQ (own.getAllContent(), "generated\n");
+}
+
+TEST (CodeDocumentUndo, StepsOfADestroyedDocumentDoNothing)
+{
+    juce::UndoManager shared;
+    int counter = 0;
+    {
+        COmbrixCodeDocument doc;
+        doc.SetExternalUndoManager (&shared);
+        doc.insertText (0, "typed");
+        shared.beginNewTransaction();
+        shared.perform (new CounterStep (counter));
+        shared.beginNewTransaction();
+        doc.deleteSection (0, 2);
+    }
+    EXPECT_TRUE (shared.undo());
+    EXPECT_TRUE (shared.undo());
+    EXPECT_EQ (counter, 0);
+    EXPECT_TRUE (shared.undo());
+    EXPECT_TRUE (shared.redo());
+    EXPECT_TRUE (shared.redo());
+    EXPECT_EQ (counter, 1);
+    EXPECT_TRUE (shared.canRedo()) << "the history keeps its shape";
+}

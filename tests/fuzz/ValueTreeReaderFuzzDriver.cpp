@@ -1,0 +1,179 @@
+// Runs the value tree reader's fuzz entry over a seed corpus and over
+// damaged forms of every seed: each truncation, bit flips, and counts made
+// huge. A crash, a broken promise or an allocation the address-space limit
+// refuses ends the run with a failure.
+//
+//   valuetree_reader_fuzz <corpus folder>
+//   valuetree_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
+
+#include "platform/ValueTreeReader.h"
+
+#include <sys/resource.h>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
+namespace
+{
+    void Run (const juce::MemoryBlock& bytes)
+    {
+        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
+    }
+
+    juce::MemoryBlock Write (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    // Trees shaped like the files the program reads: a skin with images, a
+    // project's line information, a browse-info file, nested values.
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> MakeSeeds()
+    {
+        std::vector<std::pair<juce::String, juce::MemoryBlock>> seeds;
+
+        juce::ValueTree skin ("skin");
+        skin.setProperty ("ID", "{2a4c0e7e-0000-4000-8000-000000000001}", nullptr)
+            .setProperty ("name", juce::String::fromUTF8 ("Knob \xc3\xa9t\xc3\xa9"), nullptr)
+            .setProperty ("type", 3, nullptr);
+        juce::ValueTree states ("states");
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::ValueTree state ("state");
+            juce::MemoryBlock image;
+            for (int b = 0; b < 40 + i; ++b)
+                image.append (&b, 1);
+            state.setProperty ("index", i, nullptr).setProperty ("data", image, nullptr);
+            states.appendChild (state, nullptr);
+        }
+        skin.appendChild (states, nullptr);
+        seeds.push_back ({ "skin.bin", Write (skin) });
+
+        juce::ValueTree lines ("line properties");
+        for (int i = 0; i < 4; ++i)
+        {
+            juce::ValueTree info ("line info");
+            info.setProperty ("line number", i * 3, nullptr).setProperty ("read only", i % 2, nullptr);
+            if (i == 2)
+                info.setProperty ("breakpoint", 1, nullptr).setProperty ("line text", "    x = 1;\r\n", nullptr);
+            juce::ValueTree tag ("CONSTRUCTOR");
+            tag.setProperty ("ID", "CONSTRUCTOR", nullptr).setProperty ("Control ID", "c-" + juce::String (i), nullptr);
+            info.appendChild (tag, nullptr);
+            lines.appendChild (info, nullptr);
+        }
+        seeds.push_back ({ "line-info.bin", Write (lines) });
+
+        juce::ValueTree browse ("browse info");
+        browse.setProperty ("java version", "17.0.9", nullptr)
+              .setProperty ("classID", juce::MemoryBlock ("\x01\x02\x03\x04\x05\x06\x07\x08", 8), nullptr)
+              .setProperty ("big", (juce::int64) 1 << 40, nullptr)
+              .setProperty ("ratio", 0.25, nullptr)
+              .setProperty ("flag", true, nullptr)
+              .setProperty ("list", juce::Array<juce::var> { 1, "a", juce::Array<juce::var> { 2.0, false } }, nullptr);
+        browse.appendChild (juce::ValueTree ("item").setProperty ("name", "Ljava/lang/String;", nullptr), nullptr);
+        seeds.push_back ({ "browse-info.bin", Write (browse) });
+
+        juce::ValueTree deep ("d");
+        auto t = deep;
+        for (int i = 0; i < 40; ++i)
+        {
+            juce::ValueTree child ("d");
+            t.appendChild (child, nullptr);
+            t = child;
+        }
+        seeds.push_back ({ "nested.bin", Write (deep) });
+
+        // Hostile shapes: counts and sizes far beyond the data, deep nesting.
+        juce::MemoryBlock hugeCount;
+        hugeCount.append ("T\0\x04\xff\xff\xff\x7f", 7);
+        seeds.push_back ({ "huge-property-count.bin", hugeCount });
+        juce::MemoryBlock hugeValue;
+        hugeValue.append ("T\0\x01\x01p\0\x04\xff\xff\xff\x7f\x08", 12);
+        seeds.push_back ({ "huge-binary-value.bin", hugeValue });
+        juce::MemoryBlock tooDeep;
+        for (int i = 0; i < 5000; ++i)
+            tooDeep.append ("n\0\0\x01\x01", 5);
+        seeds.push_back ({ "too-deep.bin", tooDeep });
+        return seeds;
+    }
+
+    void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)
+    {
+        auto size = (int) seed.getSize();
+        Run (seed);
+        ++runs;
+
+        for (int cut = 0; cut < size; cut += (cut < 4096 ? 1 : 251))
+        {
+            Run (juce::MemoryBlock (seed.getData(), (size_t) cut));
+            ++runs;
+        }
+
+        auto flips = juce::jmin (size * 8, 4096);
+        for (int i = 0; i < flips; ++i)
+        {
+            auto bit = size * 8 <= 4096 ? i : random.nextInt (size * 8);
+            auto copy = seed;
+            static_cast<uint8_t*> (copy.getData())[bit / 8] ^= (uint8_t) (1u << (bit % 8));
+            Run (copy);
+            ++runs;
+        }
+
+        const uint8_t huge[] = { 0x04, 0xff, 0xff, 0xff, 0x7f };
+        for (int at = 0; at < juce::jmin (size, 512); ++at)
+        {
+            auto copy = seed;
+            copy.copyFrom (huge, at, juce::jmin ((size_t) 5, (size_t) (size - at)));
+            Run (copy);
+            ++runs;
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc == 3 && juce::String (argv[1]) == "--write-seeds")
+    {
+        juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+        folder.createDirectory();
+        for (auto& [name, bytes] : MakeSeeds())
+            if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
+                return 1;
+        return 0;
+    }
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s <corpus folder> | --write-seeds <corpus folder>\n", argv[0]);
+        return 2;
+    }
+
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+    // A read that tries to allocate what the data cannot back fails here
+    // instead of passing unnoticed on a machine with memory to spare.
+    rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
+    setrlimit (RLIMIT_AS, &limit);
+#endif
+
+    juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    auto files = folder.findChildFiles (juce::File::findFiles, false);
+    files.sort();
+    if (files.isEmpty())
+    {
+        std::fprintf (stderr, "no seeds in %s\n", folder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    juce::Random random (20240611);
+    int runs = 0;
+    for (auto& file : files)
+    {
+        juce::MemoryBlock seed;
+        if (! file.loadFileAsData (seed))
+            return 1;
+        RunDamagedForms (seed, random, runs);
+        std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
+    }
+    std::printf ("%d inputs read without fault\n", runs);
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "platform/ValueTreeReader.h"
+#include "fuzz/UnknownLengthStream.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::ValueTree RichTree()
+    {
+        juce::ValueTree root ("module");
+        root.setProperty ("int", -123456, nullptr)
+            .setProperty ("int64", (juce::int64) 0x123456789abcLL, nullptr)
+            .setProperty ("double", 2.5e-300, nullptr)
+            .setProperty ("yes", true, nullptr)
+            .setProperty ("no", false, nullptr)
+            .setProperty ("text", juce::String::fromUTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9"), nullptr)
+            .setProperty ("empty", juce::String(), nullptr)
+            .setProperty ("nothing", juce::var(), nullptr)
+            .setProperty ("undefined", juce::var::undefined(), nullptr);
+
+        juce::MemoryBlock binary;
+        for (int i = 0; i < 200000; ++i)
+            binary.append ("\0\x01\xff", 3);
+        root.setProperty ("image", binary, nullptr);
+
+        juce::Array<juce::var> inner { 1, "two", 3.0 };
+        juce::Array<juce::var> outer { juce::var (inner), juce::var(), juce::MemoryBlock ("xy", 2) };
+        root.setProperty ("array", outer, nullptr);
+
+        auto child = juce::ValueTree ("line info");
+        child.setProperty ("line number", 4, nullptr);
+        child.appendChild (juce::ValueTree ("TAG").setProperty ("ID", "TAG", nullptr), nullptr);
+        root.appendChild (child, nullptr);
+        root.appendChild (juce::ValueTree ("empty child"), nullptr);
+        return root;
+    }
+
+    juce::MemoryBlock Bytes (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock Raw (std::initializer_list<int> bytes)
+    {
+        juce::MemoryBlock block;
+        for (auto b : bytes)
+            block.append (&b, 1);
+        return block;
+    }
+
+    juce::MemoryBlock Concat (juce::MemoryBlock a, const juce::MemoryBlock& b)
+    {
+        a.append (b.getData(), b.getSize());
+        return a;
+    }
+
+    juce::ValueTree Nested (int depth)
+    {
+        juce::ValueTree root ("n");
+        auto t = root;
+        for (int i = 1; i < depth; ++i)
+        {
+            juce::ValueTree child ("n");
+            t.appendChild (child, nullptr);
+            t = child;
+        }
+        return root;
+    }
+}
+
+TEST (ValueTreeReader, GoodDataReadsAsTheFrameworkReadsIt)
+{
+    auto tree = RichTree();
+    auto bytes = Bytes (tree);
+
+    juce::String why = "stale";
+    auto read = ValueTreeReader::Read (bytes, &why);
+    ASSERT_TRUE (read.isValid());
+    EXPECT_TRUE (why.isEmpty());
+    EXPECT_TRUE (read.isEquivalentTo (juce::ValueTree::readFromData (bytes.getData(), bytes.getSize())));
+    EXPECT_TRUE (read.isEquivalentTo (tree));
+    EXPECT_TRUE (read["undefined"].isUndefined());
+    EXPECT_TRUE (read["nothing"].isVoid());
+    EXPECT_TRUE (read["int64"].isInt64());
+    EXPECT_EQ (Bytes (read), bytes);
+
+    // Bytes after the tree are not read; a stream is left just after it.
+    auto twice = Concat (bytes, Bytes (Nested (3)));
+    EXPECT_TRUE (ValueTreeReader::Read (twice).isEquivalentTo (tree));
+    juce::MemoryInputStream stream (twice, false);
+    EXPECT_TRUE (ValueTreeReader::Read (stream).isEquivalentTo (tree));
+    EXPECT_EQ (stream.getPosition(), (juce::int64) bytes.getSize());
+    EXPECT_TRUE (ValueTreeReader::Read (stream).isEquivalentTo (Nested (3)));
+
+    UnknownLengthStream unknown (bytes);
+    EXPECT_TRUE (ValueTreeReader::Read (unknown).isEquivalentTo (tree));
+
+    EXPECT_TRUE (ValueTreeReader::Read (Bytes (Nested (ValueTreeReader::maximumDepth))).isValid());
+}
+
+TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
+{
+    auto good = Bytes (RichTree());
+    auto tail = [] (std::initializer_list<int> after) { return Concat (Raw ({ 'T', 0 }), Raw (after)); };
+    const int hugeCount[] = { 4, 0xff, 0xff, 0xff, 0x7f };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; const char* reasonHas; };
+    const Case cases[] = {
+        { "no bytes", {}, "no data" },
+        { "type without terminator", Raw ({ 'a', 'b' }), "type" },
+        { "empty type", Raw ({ 0, 0, 0 }), "no type" },
+        { "missing counts", tail ({}), "property count" },
+        { "huge property count", tail ({ hugeCount[0], hugeCount[1], hugeCount[2], hugeCount[3], hugeCount[4], 0 }), "cannot fit" },
+        { "huge child count", tail ({ 0, 4, 0xff, 0xff, 0xff, 0x7f }), "cannot fit" },
+        { "negative count", tail ({ 0x81, 1, 0 }), "negative" },
+        { "count of five bytes", tail ({ 5, 1, 0, 0, 0, 0 }), "malformed" },
+        { "text value claiming 2 GB", tail ({ 1, 1, 'p', 0, 4, 0xff, 0xff, 0xff, 0x7f, 5, 'x', 0 }), "claims" },
+        { "binary value larger than the data", tail ({ 1, 1, 'p', 0, 4, 0, 0, 0, 1, 8, 1, 2, 3 }), "claims" },
+        { "integer value too short", tail ({ 1, 1, 'p', 0, 1, 3, 1, 0, 0 }), "integer" },
+        { "empty property name", tail ({ 1, 1, 0, 0, 0 }), "no name" },
+        { "invalid UTF-8 name", tail ({ 1, 1, 0xc3, 0x28, 0, 0, 0 }), "UTF-8" },
+        { "invalid UTF-8 text", tail ({ 1, 1, 'p', 0, 1, 4, 5, 0xff, 0xfe, 0, 0 }), "UTF-8" },
+        { "array count larger than its value", tail ({ 1, 1, 'p', 0, 1, 3, 7, 1, 50, 0 }), "cannot fit" },
+        { "child cut short", tail ({ 0, 1, 'c', 0 }), "child count" },
+        { "nested too deep", Bytes (Nested (ValueTreeReader::maximumDepth + 1)), "deeper" },
+    };
+
+    for (auto& c : cases)
+    {
+        juce::String why;
+        auto tree = ValueTreeReader::Read (c.bytes, &why);
+        EXPECT_FALSE (tree.isValid()) << c.what;
+        EXPECT_TRUE (why.contains (c.reasonHas)) << c.what << ": " << why;
+        EXPECT_TRUE (why.contains ("at byte")) << c.what << ": " << why;
+
+        UnknownLengthStream unknown (c.bytes);
+        EXPECT_FALSE (ValueTreeReader::Read (unknown).isValid()) << c.what << " (stream of unknown length)";
+    }
+
+    // Arrays nested beyond the limit inside one value.
+    juce::var deep = 1;
+    for (int i = 0; i < ValueTreeReader::maximumDepth + 2; ++i)
+        deep = juce::Array<juce::var> { deep };
+    juce::ValueTree holder ("h");
+    holder.setProperty ("deep", deep, nullptr);
+    juce::String why;
+    EXPECT_FALSE (ValueTreeReader::Read (Bytes (holder), &why).isValid());
+    EXPECT_TRUE (why.contains ("deeper")) << why;
+
+    // Every truncation of good data is refused.
+    for (size_t size = 0; size < good.getSize(); size += (size < 2000 ? 1 : 997))
+        ASSERT_FALSE (ValueTreeReader::Read (good.getData(), size).isValid()) << "cut at " << size;
+}
+
+TEST (ValueTreeReader, ValueSizesKeepDamageInsideTheValue)
+{
+    // A value of an unknown kind is passed over by its size, and a known
+    // value with spare bytes does not lend them to what follows.
+    // Counts and sizes are a byte count followed by the little-endian bytes.
+    auto bytes = Concat (Raw ({ 'T', 0, 1, 2,
+                                'u', 0, 1, 3, 42, 7, 7,
+                                'i', 0, 1, 6, 1, 9, 0, 0, 0, 0xee }),
+                         Raw ({ 1, 1, 'C', 0, 0, 0 }));
+    auto tree = ValueTreeReader::Read (bytes);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_TRUE (tree["u"].isVoid());
+    EXPECT_EQ (tree["i"], juce::var (9));
+    EXPECT_EQ (tree.getNumChildren(), 1);
+}
