@@ -405,7 +405,7 @@ void JavaEngine::StartUp()
     {
         WriteStartupLine ("ERROR:  The Ombrix SDK classes could not be loaded.");
         errorCode = errorJvmNotCreated;
-        javaVM->DetachCurrentThread();
+        DetachCurrentThread();
         return;
     }
 

@@ -97,8 +97,11 @@ public:
     static bool IsUsableDebugPort (int port) noexcept { return port > 0 && port <= 65535; }
 
     // ---- JNI access (any thread; the thread is attached as a daemon on first use)
+    // Code that makes JNI steps of its own takes the environment here, or the
+    // JVM on the thread where it takes the environment from it: the logging
+    // calls then clear what such steps leave pending on that thread.
     JNIEnv* GetJNIEnv();
-    JavaVM* GetJavaVM() const noexcept { return javaVM; }
+    JavaVM* GetJavaVM() const noexcept;
 
     void CallVoidMethod (jobject object, jmethodID method, ...);
     void CallStaticVoidMethod (jclass cls, jmethodID method, ...);
@@ -132,7 +135,7 @@ public:
 
     // Logs and clears an exception pending on the environment.
     void CheckException (JNIEnv* env);
-    void CheckException() { CheckException (GetJNIEnv()); }
+    void CheckException();
     // The throwable's text, its frames and its causes.
     juce::String GetExceptionText (jthrowable throwable);
 

@@ -10,41 +10,126 @@ namespace
 {
 constexpr jint environmentVersion = 0x00010008;
 
-// The environment this thread was given by the JVM, kept so that a call does
-// not ask the JVM again each time. An environment stays valid until its thread
-// is detached, and threads are detached only through the engine, which
-// forgets the thread's entry then.
+// What the layer knows of the calling thread: the environment the JVM gave it,
+// kept so that a call does not ask the JVM again each time (an environment
+// stays valid until its thread is detached, and threads are detached only
+// through the engine, which forgets the thread's entry then), and whether an
+// exception can be pending on it.
+//
+// The clearing before each logging call costs a transition into the JVM, as
+// much again as the check after it. It can be left out only where nothing can
+// be pending, and the layer can know that only on a thread whose every JNI
+// step is its own: a thread the layer attached itself, whose environment it
+// never handed out (a Java thread, or one attached elsewhere, may hold its
+// environment in code the layer never sees), outside any Java code that one
+// of its steps runs (that code may call a native, which gets the environment
+// from the JVM), and whose last step was a logging call that found no
+// exception (any other step may leave one pending).
 struct ThreadEnvironment
 {
     const JavaVM* javaVM = nullptr;
     JNIEnv* env = nullptr;
+    bool onlyThroughLayer = false;
+    bool nothingPending = false;
+    int callDepth = 0;
 };
 thread_local ThreadEnvironment threadEnvironment;
-}
 
-JNIEnv* JavaEngine::GetJNIEnv()
+JNIEnv* AttachThread (JavaVM* javaVM)
 {
-    if (javaVM == nullptr)
-        return nullptr;
-
     auto& known = threadEnvironment;
-    if (known.javaVM == javaVM)
-        return known.env;
-
     JNIEnv* env = nullptr;
+    bool attachedHere = false;
     if (javaVM->GetEnv (reinterpret_cast<void**> (&env), environmentVersion) != JNI_OK)
     {
         env = nullptr;
         if (javaVM->AttachCurrentThreadAsDaemon (reinterpret_cast<void**> (&env), nullptr) != JNI_OK)
             return nullptr;
+        attachedHere = true;
     }
-    known = { javaVM, env };
+    known.javaVM = javaVM;
+    known.env = env;
+    known.onlyThroughLayer = attachedHere;
+    known.nothingPending = false;
     return env;
+}
+
+// The environment for the layer's own use: handing it to no caller, it keeps
+// the thread's standing.
+inline JNIEnv* LayerEnvironment (JavaVM* javaVM)
+{
+    if (javaVM == nullptr)
+        return nullptr;
+    const auto& known = threadEnvironment;
+    if (known.javaVM == javaVM)
+        return known.env;
+    return AttachThread (javaVM);
+}
+
+// Any step but a logging call that found no exception may leave one pending.
+// A step is counted like a call while it runs: it may run Java code (a
+// constructor, a static initialiser, a class loader) that calls back into the
+// program.
+class LayerStep
+{
+public:
+    explicit LayerStep (JavaVM* javaVM)
+    {
+        auto& known = threadEnvironment;
+        known.nothingPending = false;
+        ++known.callDepth;
+        env = LayerEnvironment (javaVM);
+    }
+    ~LayerStep() { --threadEnvironment.callDepth; }
+
+    JNIEnv* env = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (LayerStep)
+};
+
+// Before a logging call: what earlier JNI use left pending is discarded.
+inline void BeginLoggingCall (JNIEnv* env)
+{
+    auto& known = threadEnvironment;
+    if (! (known.onlyThroughLayer && known.nothingPending))
+        env->ExceptionClear();
+    known.nothingPending = false;
+    ++known.callDepth;
+}
+
+// After it: true when the call raised an exception.
+inline bool EndLoggingCall (JNIEnv* env)
+{
+    auto& known = threadEnvironment;
+    --known.callDepth;
+    if (env->ExceptionCheck())
+        return true;
+    known.nothingPending = known.callDepth == 0;
+    return false;
+}
+}
+
+JNIEnv* JavaEngine::GetJNIEnv()
+{
+    auto* env = LayerEnvironment (javaVM);
+    // The caller may make JNI steps of its own on it from now on.
+    threadEnvironment.onlyThroughLayer = false;
+    return env;
+}
+
+JavaVM* JavaEngine::GetJavaVM() const noexcept
+{
+    // With the JVM the caller can take this thread's environment itself.
+    threadEnvironment.onlyThroughLayer = false;
+    return javaVM;
 }
 
 void JavaEngine::DetachCurrentThread()
 {
+    // A logging call under way on this thread stays counted.
+    const int callDepth = threadEnvironment.callDepth;
     threadEnvironment = {};
+    threadEnvironment.callDepth = callDepth;
     if (javaVM != nullptr)
         javaVM->DetachCurrentThread();
 }
@@ -66,38 +151,40 @@ void JavaEngine::LogPendingException (JNIEnv* env, const char* line)
 
 void JavaEngine::CallVoidMethod (jobject object, jmethodID method, ...)
 {
-    auto* env = GetJNIEnv();
+    auto* env = LayerEnvironment (javaVM);
     if (env == nullptr || object == nullptr || method == nullptr)
         return;
-    env->ExceptionClear();
+    BeginLoggingCall (env);
     va_list args;
     va_start (args, method);
     env->CallVoidMethodV (object, method, args);
     va_end (args);
-    LogPendingException (env, "Exception occurred calling void method.");
+    if (EndLoggingCall (env))
+        LogPendingException (env, "Exception occurred calling void method.");
 }
 
 void JavaEngine::CallStaticVoidMethod (jclass cls, jmethodID method, ...)
 {
-    auto* env = GetJNIEnv();
+    auto* env = LayerEnvironment (javaVM);
     if (env == nullptr || cls == nullptr || method == nullptr)
         return;
-    env->ExceptionClear();
+    BeginLoggingCall (env);
     va_list args;
     va_start (args, method);
     env->CallStaticVoidMethodV (cls, method, args);
     va_end (args);
-    LogPendingException (env, "Exception occurred calling static void method.");
+    if (EndLoggingCall (env))
+        LogPendingException (env, "Exception occurred calling static void method.");
 }
 
 jobject JavaEngine::CallObjectMethod (jobject object, jmethodID method, jobject argument)
 {
-    auto* env = GetJNIEnv();
+    auto* env = LayerEnvironment (javaVM);
     if (env == nullptr || object == nullptr || method == nullptr)
         return nullptr;
-    env->ExceptionClear();
+    BeginLoggingCall (env);
     jobject result = env->CallObjectMethod (object, method, argument);
-    if (env->ExceptionCheck())
+    if (EndLoggingCall (env))
     {
         LogPendingException (env, "Exception occurred calling object method.");
         if (result != nullptr)
@@ -109,15 +196,15 @@ jobject JavaEngine::CallObjectMethod (jobject object, jmethodID method, jobject 
 
 bool JavaEngine::CallBooleanMethod (jobject object, jmethodID method, ...)
 {
-    auto* env = GetJNIEnv();
+    auto* env = LayerEnvironment (javaVM);
     if (env == nullptr || object == nullptr || method == nullptr)
         return false;
-    env->ExceptionClear();
+    BeginLoggingCall (env);
     va_list args;
     va_start (args, method);
     const jboolean result = env->CallBooleanMethodV (object, method, args);
     va_end (args);
-    if (env->ExceptionCheck())
+    if (EndLoggingCall (env))
     {
         LogPendingException (env, "Exception occurred calling boolean method.");
         return false;
@@ -127,7 +214,8 @@ bool JavaEngine::CallBooleanMethod (jobject object, jmethodID method, ...)
 
 jclass JavaEngine::FindClass (const char* classPath)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || classPath == nullptr)
         return nullptr;
     jclass cls = env->FindClass (classPath);
@@ -138,32 +226,37 @@ jclass JavaEngine::FindClass (const char* classPath)
 
 jclass JavaEngine::GetObjectClass (jobject object)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr ? env->GetObjectClass (object) : nullptr;
 }
 
 jmethodID JavaEngine::GetMethodID (jclass cls, const char* name, const char* signature)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr ? env->GetMethodID (cls, name, signature) : nullptr;
 }
 
 jmethodID JavaEngine::GetStaticMethodID (jclass cls, const char* name, const char* signature)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr ? env->GetStaticMethodID (cls, name, signature) : nullptr;
 }
 
 jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jlong argument, jobject objectArgument)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && constructor != nullptr
              ? env->NewObject (cls, constructor, argument, objectArgument) : nullptr;
 }
 
 jobject JavaEngine::NewObject (jclass cls, jmethodID constructor, jvalue argument)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && constructor != nullptr
              ? env->NewObjectA (cls, constructor, &argument) : nullptr;
 }
@@ -181,114 +274,132 @@ jobject JavaEngine::NewGlobalObject (JNIEnv* env, jclass cls, jmethodID construc
 
 jobject JavaEngine::NewGlobalRef (jobject object)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr ? env->NewGlobalRef (object) : nullptr;
 }
 
 void JavaEngine::DeleteGlobalRef (jobject object)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && object != nullptr)
         env->DeleteGlobalRef (object);
 }
 
 void JavaEngine::DeleteLocalRef (jobject object)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && object != nullptr)
         env->DeleteLocalRef (object);
 }
 
 jstring JavaEngine::NewStringUTF (const char* utf8)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && utf8 != nullptr ? env->NewStringUTF (utf8) : nullptr;
 }
 
 const char* JavaEngine::GetStringUTFChars (jstring text)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && text != nullptr ? env->GetStringUTFChars (text, nullptr) : nullptr;
 }
 
 void JavaEngine::ReleaseStringUTFChars (jstring text, const char* chars)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && text != nullptr && chars != nullptr)
         env->ReleaseStringUTFChars (text, chars);
 }
 
 jobject JavaEngine::GetObjectField (jobject object, jfieldID field)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && object != nullptr && field != nullptr ? env->GetObjectField (object, field) : nullptr;
 }
 
 jobject JavaEngine::GetStaticObjectField (jclass cls, jfieldID field)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && cls != nullptr && field != nullptr ? env->GetStaticObjectField (cls, field) : nullptr;
 }
 
 jobjectArray JavaEngine::NewObjectArray (jsize length, jclass elementClass, jobject initialElement)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && elementClass != nullptr ? env->NewObjectArray (length, elementClass, initialElement) : nullptr;
 }
 
 void JavaEngine::SetObjectArrayElement (jobjectArray array, jsize index, jobject value)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && array != nullptr)
         env->SetObjectArrayElement (array, index, value);
 }
 
 jintArray JavaEngine::NewIntArray (jsize length)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->NewIntArray (length) : nullptr;
 }
 
 jbyte* JavaEngine::GetByteArrayElements (jbyteArray array)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && array != nullptr ? env->GetByteArrayElements (array, nullptr) : nullptr;
 }
 
 void JavaEngine::ReleaseByteArrayElements (jbyteArray array, jbyte* elements, jint mode)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env != nullptr && array != nullptr && elements != nullptr)
         env->ReleaseByteArrayElements (array, elements, mode);
 }
 
 jobject JavaEngine::NewDirectByteBuffer (void* address, jlong capacity)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->NewDirectByteBuffer (address, capacity) : nullptr;
 }
 
 jthrowable JavaEngine::ExceptionOccurred()
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr ? env->ExceptionOccurred() : nullptr;
 }
 
 void JavaEngine::ExceptionClear()
 {
-    if (auto* env = GetJNIEnv())
+    LayerStep step (javaVM);
+    if (auto* env = step.env)
         env->ExceptionClear();
 }
 
 bool JavaEngine::ExceptionCheck()
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     return env != nullptr && env->ExceptionCheck();
 }
 
 jclass JavaEngine::DefineClass (const char* classPath, jobject loader, const jbyte* bytes, jsize length)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || bytes == nullptr || length <= 0)
         return nullptr;
     jclass cls = env->DefineClass (classPath, loader, bytes, length);
@@ -301,9 +412,16 @@ void JavaEngine::CheckException (JNIEnv* env)
     LogPendingException (env, nullptr);
 }
 
+void JavaEngine::CheckException()
+{
+    LayerStep step (javaVM);
+    LogPendingException (step.env, nullptr);
+}
+
 juce::String JavaEngine::GetExceptionText (jthrowable throwable)
 {
-    auto* env = GetJNIEnv();
+    LayerStep step (javaVM);
+    auto* env = step.env;
     if (env == nullptr || throwable == nullptr)
         return {};
 
