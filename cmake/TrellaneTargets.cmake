@@ -17,7 +17,14 @@ function(trellane_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC trellane_juce ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
-  target_precompile_headers(${name} PRIVATE "${CMAKE_SOURCE_DIR}/platform/JuceIncludes.h")
+  # One precompiled framework header for every library: the lowest library
+  # makes it and the others reuse it, so the framework's headers are compiled
+  # once per build, not once per library.
+  if(name STREQUAL "trellane_platform")
+    target_precompile_headers(${name} PRIVATE "${CMAKE_SOURCE_DIR}/platform/JuceIncludes.h")
+  else()
+    target_precompile_headers(${name} REUSE_FROM trellane_platform)
+  endif()
 endfunction()
 
 # One test program per folder of tests/ (not its sub-folders, which have
@@ -41,7 +48,10 @@ function(trellane_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
-  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  # The code under test is built as users run it; the tests' own code needs
+  # no more than -O1, which compiles a third faster and still uses the
+  # precompiled header.
+  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_precompile_headers(${name} REUSE_FROM trellane_test_support)
   add_dependencies(${name} trellane_common_data)
   set(labels ${ARG_LABELS})

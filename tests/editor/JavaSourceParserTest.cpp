@@ -164,6 +164,10 @@ TEST (JavaSourceParser, ClassAtLineNamesNestedAndLocalClassesAsTheVirtualMachine
             EXPECT_EQ (item->name, juce::String (c.name).fromLastOccurrenceOf ("$", false, false).trimCharactersAtStart ("0123456789"))
                 << "the item is the innermost class, line " << c.line;
         }
+        // The name used for breakpoints answers only inside the first class:
+        // a later top-level class is not the module's.
+        EXPECT_EQ (source.info.GetClassNameAtLine (c.line), c.line <= 10 ? juce::String (c.name) : juce::String())
+            << "line " << c.line;
     }
 }
 
