@@ -8,7 +8,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRELLANE_BUILD_DIR:-$repo/build}"
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache mold
   juce-modules-source
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev
@@ -107,7 +107,7 @@ tsan_job() {
 # Test programs run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: every program the set-up builds there. The
 # programs that embed a JVM add their own options (see trellane_test).
-asan_programs=(shell_tests engine_tests controls_tests)
+asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz)
 asan_job() {
   local tree="$build-asan"
   build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
