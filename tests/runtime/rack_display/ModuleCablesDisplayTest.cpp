@@ -109,6 +109,16 @@ TEST (ModuleCopy, CopyHoldsTheResourcesOfTheOriginal)
     EXPECT_EQ (copy->FindResourceID ("panel", "image"), imageID);
     EXPECT_TRUE (bench.cabinet.GetModules().contains (copy));
 
+    // Saved, the lookup keeps the entries of resources in use only.
+    original.AddResourceLookupEntry (juce::Uuid().toString(), "Unused", "image");
+    original.AddResourceLookupEntry (juce::Uuid().toString(), "Gone", "audio");
+    juce::ValueTree saved ("resourceLookup");
+    original.SaveResourceLookupToTree (saved);
+    ASSERT_EQ (saved.getNumChildren(), 1);
+    EXPECT_EQ (saved.getChild (0).getType().toString(), "image");
+    EXPECT_EQ (saved.getChild (0).getNumProperties(), 1);
+    EXPECT_EQ (saved.getChild (0).getProperty ("Panel").toString(), imageID.toString());
+
     bench.modules.removeObject (&original);
     EXPECT_NE (store->FindResource (imageID, false), nullptr);
     EXPECT_NE (store->FindResource (skinID, false), nullptr);

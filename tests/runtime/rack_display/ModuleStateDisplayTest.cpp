@@ -262,3 +262,67 @@ TEST (ModuleControls, AutomationAssignmentsOfTheModule)
     bench.objects.hostInterface = nullptr;
     EXPECT_EQ (bench.rack.unassigned, juce::Array<int> (90, 3));
 }
+
+// A press on one of the module's controls selects the module in the rack.
+TEST (ModuleDragging, PressOnAControlSelectsTheModule)
+{
+    Bench bench;
+    auto& module = bench.AddModule();
+    auto& other = bench.AddModule (240);
+    auto* shape = new OmbrixRectangle (&bench.objects);
+    shape->setBounds (50, 150, 60, 60);
+    module.addAndMakeVisible (shape);
+    module.AddOmbrixComponent (shape);
+    bench.rack.SelectModule (other.OmbrixComponent::componentID, true, true);
+
+    bench.Press (*shape, { 10, 10 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    bench.Release (*shape, { 10, 10 });
+    EXPECT_EQ (bench.cabinet.selectedModules, juce::Array<juce::uint32> (module.OmbrixComponent::componentID));
+    EXPECT_TRUE (module.IsSelected());
+    EXPECT_FALSE (other.IsSelected());
+}
+
+// Files are of interest when one of them has an accepted extension, in any
+// letter case; the hover shows only between enter and exit or drop.
+TEST (ModuleDragging, FileDropInterest)
+{
+    Bench bench;
+    auto& module = bench.AddModule();
+    struct Case { const char* accepted; juce::StringArray files; bool interested; };
+    const Case cases[] = {
+        { "", { "/tmp/a.wav" }, false },
+        { "wav;aif", { "/tmp/a.WAV" }, true },
+        { "wav;aif", { "/tmp/a.txt", "/tmp/b.aif" }, true },
+        { "wav;aif", { "/tmp/a.txt" }, false },
+    };
+    for (auto& c : cases)
+    {
+        module.SetAcceptedFileTypes (c.accepted);
+        EXPECT_EQ (module.isInterestedInFileDrag (c.files), c.interested) << c.accepted << " " << c.files[0];
+    }
+    module.fileDragEnter ({ "/tmp/a.wav" }, 1, 1);
+    EXPECT_TRUE (module.IsFileDragHovering());
+    module.filesDropped ({ "/tmp/a.wav" }, 1, 1);
+    EXPECT_FALSE (module.IsFileDragHovering());
+}
+
+// While dragged the module is hidden and still names the cabinet it left;
+// it takes the height of its cabinet when asked.
+TEST (ModuleDragging, DraggedModuleAndItsCabinet)
+{
+    Bench bench;
+    auto& module = bench.AddModule();
+    FakeCabinet elsewhere;
+    module.SetBeingDragged (true);
+    EXPECT_FALSE (module.isVisible());
+    module.SetCabinet (&elsewhere);
+    EXPECT_EQ (module.GetCurrentCabinet(), &bench.row);
+    EXPECT_EQ (module.GetSavedBounds(), juce::Rectangle<int> (20, 20, 200, 360));
+    module.SetBeingDragged (false);
+    EXPECT_TRUE (module.isVisible());
+    EXPECT_EQ (module.GetCurrentCabinet(), &elsewhere);
+
+    elsewhere.height = 240;
+    module.FitHeightToCabinet();
+    EXPECT_EQ (module.getHeight(), 240);
+}
