@@ -48,6 +48,16 @@ namespace
         return id;
     }
 
+    // A rectangle control of one colour on the module.
+    void AddRectangle (Bench& bench, Module& module, juce::Colour colour, juce::Rectangle<int> bounds)
+    {
+        auto* shape = new OmbrixRectangle (&bench.objects);
+        shape->SetRectangleColor (colour);
+        shape->setBounds (bounds);
+        module.addAndMakeVisible (shape);
+        module.AddOmbrixComponent (shape);
+    }
+
     juce::Colour Opaque (juce::Colour c) { return c.withAlpha ((juce::uint8) 255); }
 
     // The expected pixel of a translucent fill over an opaque one.
@@ -84,11 +94,7 @@ TEST (ModulePainting, BackgroundModesPaintThePanelBehindTheControls)
     for (auto& c : cases)
     {
         auto& module = bench.AddModule();
-        auto* shape = new OmbrixRectangle (&bench.objects);
-        shape->SetRectangleColor (juce::Colour (0xff30c0c0));
-        shape->setBounds (60, 200, 40, 40);
-        module.addAndMakeVisible (shape);
-        module.AddOmbrixComponent (shape);
+        AddRectangle (bench, module, juce::Colour (0xff30c0c0), { 60, 200, 40, 40 });
 
         Skin skin;
         ASSERT_TRUE (skin.LoadFromTree (c.skin)) << c.name;
@@ -143,11 +149,7 @@ TEST (ModulePainting, OverlaysOverTheControls)
 {
     Bench bench;
     auto& module = bench.AddModule();
-    auto* shape = new OmbrixRectangle (&bench.objects);
-    shape->SetRectangleColor (juce::Colour (0xff30c0c0));
-    shape->setBounds (0, 100, 200, 40);
-    module.addAndMakeVisible (shape);
-    module.AddOmbrixComponent (shape);
+    AddRectangle (bench, module, juce::Colour (0xff30c0c0), { 0, 100, 200, 40 });
     const juce::Colour teal (0xff30c0c0);
 
     auto plain = bench.Snapshot (module);
@@ -221,11 +223,7 @@ TEST (ModulePainting, ScreenshotOfAModule)
         ellipse->setBounds (20 + i * 60, 80, 40, 40);
         module.addAndMakeVisible (ellipse);
         module.AddOmbrixComponent (ellipse);
-        auto* shape = new OmbrixRectangle (&bench.objects);
-        shape->SetRectangleColor (colours[i]);
-        shape->setBounds (20 + i * 60, 160, 40, 120);
-        module.addAndMakeVisible (shape);
-        module.AddOmbrixComponent (shape);
+        AddRectangle (bench, module, colours[i], { 20 + i * 60, 160, 40, 120 });
     }
     module.AddNoteTape ("Lead", { 60, 300 }, false);
     module.SetSelected (true);
