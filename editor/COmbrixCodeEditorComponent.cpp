@@ -89,6 +89,8 @@ COmbrixCodeEditorComponent::~COmbrixCodeEditorComponent()
 {
     stopTimer();
     document.removeListener (pimpl.get());
+    verticalScrollBar.removeListener (pimpl.get());
+    horizontalScrollBar.removeListener (pimpl.get());
     debugThisFields.clear();
     debugLocals.clear();
     caret.reset();
