@@ -276,3 +276,43 @@ TEST_F (EditorGutterAndMenuTest, GutterDrawsCirclesArrowsAndNumbersOverThem)
             green += IsNear (image.getPixelAt (x, y), juce::Colour (0xff00ff00), 60) ? 1 : 0;
     EXPECT_GT (green, 5);
 }
+
+TEST_F (EditorGutterAndMenuTest, ABreakpointSetInTheGutterStaysOnItsGeneratedLineWhenTheLineIsWrittenAgain)
+{
+    auto tag = [] (const char* id, const char* controlId)
+    {
+        juce::ValueTree t ("tag");
+        t.setProperty ("ID", id, nullptr);
+        t.setProperty ("Control ID", controlId, nullptr);
+        return t;
+    };
+
+    Load ({});
+    document.InsertLine ("class Generated", -1, true, tag ("class", ""), true);
+    document.InsertLine ("   Knob gain;", -1, true, tag ("declaration", "gain"), true);
+    document.InsertLine ("   Knob pan;", -1, true, tag ("declaration", "pan"), true);
+    document.InsertLine ("   // user code", -1, false, {}, true);
+    editor->TokenizeLines (nullptr, true);
+    events.seen.clear();
+
+    auto& gutter = *editor->gutter;
+    gutter.mouseDown (Mouse (gutter, { 10, RowY (2) }, Left()));
+    ASSERT_EQ (juce::StringArray ("breakpoint 2 on"), events.seen);
+
+    // The generator adds a control above and writes the "pan" line again, by its tag.
+    document.InsertLine ("   Knob level;", 1, true, tag ("declaration", "level"), true);
+    const int pan = document.FindTaggedLine ("ID", "declaration", "Control ID", "pan");
+    ASSERT_EQ (3, pan);
+    document.ReplaceLine (pan, "   Knob pan = new Knob();");
+
+    for (int i = 0; i < document.getNumLines(); ++i)
+        EXPECT_EQ (i == pan, document.HasBreakpoint (i)) << "line " << i;
+
+    editor->TokenizeLines (nullptr, true);
+    editor->repaint();
+    Pump (100);
+    const auto image = Snapshot();
+    const int middle = pan * editor->getLineHeight() + editor->getLineHeight() / 2;
+    EXPECT_TRUE (IsNear (image.getPixelAt (4 + (editor->getLineHeight() - 4) / 2, middle), juce::Colour (0xffff2d2d), 40))
+        << "the gutter draws the circle on the line's new row";
+}
