@@ -161,6 +161,23 @@ TEST_F (EditorDisplayTest, TextStartsRightOfTheGutter)
     const auto pos = Editor().getPositionAt (44, 13);
     EXPECT_EQ (pos.getLineNumber(), 1);
     EXPECT_EQ (pos.getIndexInLine(), 0);
+
+    // Scrolled sideways, the first visible column stands at the gutter's edge.
+    Load (juce::String::repeatedString ("abcdefghij", 20) + "\r\nint b;\r\n");
+    Editor().scrollToColumn (3);
+    EXPECT_EQ (Editor().getCharacterBounds ({ Document(), 0, 3 }).getX(), 44);
+    EXPECT_EQ (Editor().getCharacterBounds ({ Document(), 0, 0 }).getX(), 44 - juce::roundToInt (3 * Editor().getCharWidth()));
+    EXPECT_EQ (Editor().getPositionAt (44, 1).getIndexInLine(), 3);
+}
+
+TEST_F (EditorDisplayTest, TokenTypesWithoutASchemeEntryUseTheDefaultTextColour)
+{
+    Editor().setColour (COmbrixCodeEditorComponent::defaultTextColourId, juce::Colours::green);
+    EXPECT_EQ (Editor().getColourScheme().types.size(), CJavaCodeTokenizer::GetNumTokenTypes());
+    EXPECT_EQ (Editor().getColourForTokenType (CJavaCodeTokenizer::tokenType_keyword),
+               juce::Colour (CJavaCodeTokenizer::GetDefaultTokenColour (CJavaCodeTokenizer::tokenType_keyword)));
+    for (int type : { -1, 11, 1000 })
+        EXPECT_EQ (Editor().getColourForTokenType (type), juce::Colours::green) << type;
 }
 
 TEST_F (EditorDisplayTest, GoToLineIgnoresLinesOutsideTheDocument)

@@ -151,3 +151,47 @@ TEST_F (EditorPaintingTest, ScreenshotOfAGeneratedClassWhileDebugging)
     EXPECT_EQ (RowColour (image, 4), readOnlyRow);
     EXPECT_EQ (RowColour (image, 11), white);
 }
+
+// The caret row has its own background, so a caret that changes lines
+// repaints the whole view; moving along the line repaints at most its row.
+TEST_F (EditorDisplayTest, OnlyACaretThatChangesLinesRepaintsTheWholeView)
+{
+    struct CountingEditor : public COmbrixCodeEditorComponent
+    {
+        using COmbrixCodeEditorComponent::COmbrixCodeEditorComponent;
+        void paint (juce::Graphics& g) override
+        {
+            clips.add (g.getClipBounds());
+            COmbrixCodeEditorComponent::paint (g);
+        }
+        juce::Array<juce::Rectangle<int>> clips;
+    };
+
+    COmbrixCodeDocument document;
+    CJavaCodeTokenizer tokenizer;
+    document.insert ("int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n", 0, false);
+    CountingEditor editor (document, &tokenizer, &services);
+    editor.setSize (400, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    Pump (200);
+
+    auto paintedWholeView = [&] {
+        bool whole = false;
+        for (const auto& clip : editor.clips)
+            whole = whole || clip.getHeight() > 2 * editor.getLineHeight();
+        return whole;
+    };
+
+    editor.clips.clear();
+    editor.moveCaretTo ({ document, 1, 3 }, false);
+    Pump (200);
+    ASSERT_FALSE (editor.clips.isEmpty());
+    EXPECT_TRUE (paintedWholeView());
+
+    editor.clips.clear();
+    editor.moveCaretTo ({ document, 1, 6 }, false);
+    editor.moveCaretTo ({ document, 1, 2 }, false);
+    Pump (200);
+    EXPECT_FALSE (paintedWholeView());
+}
