@@ -95,6 +95,16 @@ protected:
     void Load (const juce::StringArray& lines, std::initializer_list<int> readOnlyLines = {})
     {
         document.replaceAllContent (lines.joinIntoString ("\r\n"), false);
+        SetReadOnlyLines (readOnlyLines);
+        document.clearUndoHistory();
+        editor->moveCaretTo ({ document, 0, 0 }, false);
+        editor->TokenizeLines (nullptr, true);
+        events.seen.clear();
+    }
+
+    // Makes exactly the listed lines read-only, as the project's line information does.
+    void SetReadOnlyLines (std::initializer_list<int> readOnlyLines)
+    {
         juce::ValueTree info ("line properties");
         for (int n : readOnlyLines)
         {
@@ -104,10 +114,6 @@ protected:
             info.appendChild (node, nullptr);
         }
         document.ReadLineInfo (info);
-        document.clearUndoHistory();
-        editor->moveCaretTo ({ document, 0, 0 }, false);
-        editor->TokenizeLines (nullptr, true);
-        events.seen.clear();
     }
 
     juce::StringArray Lines() const
@@ -118,7 +124,7 @@ protected:
         return out;
     }
 
-    // "line|text" of every read-only line.
+    // The text of every read-only line.
     juce::StringArray ReadOnlyLines() const
     {
         juce::StringArray out;

@@ -114,15 +114,7 @@ TEST_F (EditorReadOnlyLinesTest, UndoThatWouldRewriteALineMadeReadOnlySinceIsRef
     ASSERT_EQ (juce::String ("   qint b = 2;"), Lines()[3]);
 
     // The generator has since taken the line over.
-    juce::ValueTree info ("line properties");
-    for (int n : { 0, 1, 3, 4, 6 })
-    {
-        juce::ValueTree node ("line info");
-        node.setProperty ("line number", n, nullptr);
-        node.setProperty ("read only", 1, nullptr);
-        info.appendChild (node, nullptr);
-    }
-    document.ReadLineInfo (info);
+    SetReadOnlyLines ({ 0, 1, 3, 4, 6 });
 
     Press (Ctrl ('z'));
     EXPECT_EQ (juce::String ("   qint b = 2;"), Lines()[3]);
