@@ -170,11 +170,11 @@ TEST_F (EditorDisplayTest, OnlyACaretThatChangesLinesRepaintsTheWholeView)
     COmbrixCodeDocument document;
     CJavaCodeTokenizer tokenizer;
     document.insert ("int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n", 0, false);
+    pane->setVisible (false); // no other window to expose this one
     CountingEditor editor (document, &tokenizer, &services);
     editor.setSize (400, 200);
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor.setVisible (true);
-    Pump (200);
 
     auto paintedWholeView = [&] {
         bool whole = false;
@@ -183,13 +183,25 @@ TEST_F (EditorDisplayTest, OnlyACaretThatChangesLinesRepaintsTheWholeView)
         return whole;
     };
 
-    editor.clips.clear();
+    // Waits until earlier whole-view paints are done (the caret's blinking
+    // goes on).
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i)
+        {
+            editor.clips.clear();
+            Pump (150);
+            if (! paintedWholeView())
+                return;
+        }
+    };
+
+    settle();
     editor.moveCaretTo ({ document, 1, 3 }, false);
     Pump (200);
     ASSERT_FALSE (editor.clips.isEmpty());
     EXPECT_TRUE (paintedWholeView());
 
-    editor.clips.clear();
+    settle();
     editor.moveCaretTo ({ document, 1, 6 }, false);
     editor.moveCaretTo ({ document, 1, 2 }, false);
     Pump (200);
