@@ -89,75 +89,46 @@ struct COmbrixCodeDocument::HistoryLink : public juce::ReferenceCountedObject
     COmbrixCodeDocument* document;
 };
 
-struct COmbrixCodeDocument::InsertAction : public juce::UndoableAction
+// The part that insertion and deletion steps share: the document keeps a list
+// of its live steps, so that it can tell what the next undo or redo would do
+// to its lines before letting the history replay it.
+struct COmbrixCodeDocument::TextStep : public juce::UndoableAction
 {
-    InsertAction (HistoryLink* l, const juce::String& t, int index)
-        : link (l), text (t), insertIndex (index) {}
+    TextStep (HistoryLink* l, bool insertion, int start, const juce::String& t)
+        : link (l), isInsertion (insertion), startIndex (start), text (t) {}
 
-    bool perform() override
+    ~TextStep() override
+    {
+        if (auto* d = link->document)
+            d->liveSteps.removeFirstMatchingValue (this);
+    }
+
+    void Apply (bool forward)
     {
         if (auto* d = link->document)
         {
             const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
-            ++d->currentActionIndex;
-            d->insert (text, insertIndex, false);
+            d->currentActionIndex += forward ? 1 : -1;
+            applied = forward;
+            if (isInsertion == forward)
+                d->insert (text, startIndex, false);
+            else
+                d->remove (startIndex, startIndex + text.length(), false, false);
         }
-        // A retired step does nothing; it must not fail, or the history
-        // would throw away every other step with it.
-        return true;
     }
 
-    bool undo() override
-    {
-        if (auto* d = link->document)
-        {
-            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
-            --d->currentActionIndex;
-            d->remove (insertIndex, insertIndex + text.length(), false, false);
-        }
-        return true;
-    }
-
+    // A retired step does nothing; it must not fail, or the history would
+    // throw away every other step with it.
+    bool perform() override { Apply (true); return true; }
+    bool undo() override    { Apply (false); return true; }
     int getSizeInUnits() override { return text.length() + 32; }
 
     juce::ReferenceCountedObjectPtr<HistoryLink> link;
-    const juce::String text;
-    const int insertIndex;
-};
-
-struct COmbrixCodeDocument::DeleteAction : public juce::UndoableAction
-{
-    DeleteAction (HistoryLink* l, int start, int end)
-        : link (l), startIndex (start), endIndex (end),
-          removedText (l->document->getTextBetween (Position (*l->document, start), Position (*l->document, end))) {}
-
-    bool perform() override
-    {
-        if (auto* d = link->document)
-        {
-            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
-            ++d->currentActionIndex;
-            d->remove (startIndex, endIndex, false, false);
-        }
-        return true;
-    }
-
-    bool undo() override
-    {
-        if (auto* d = link->document)
-        {
-            const juce::ScopedValueSetter<bool> applying (d->applyingHistory, true);
-            --d->currentActionIndex;
-            d->insert (removedText, startIndex, false);
-        }
-        return true;
-    }
-
-    int getSizeInUnits() override { return (endIndex - startIndex) + 32; }
-
-    juce::ReferenceCountedObjectPtr<HistoryLink> link;
-    const int startIndex, endIndex;
-    const juce::String removedText;
+    const bool isInsertion;
+    const int startIndex;
+    const juce::String text;   // the inserted text, or the removed one
+    bool applied = false;
+    int group = 0;             // steps of one transaction share it
 };
 
 //==============================================================================
@@ -177,6 +148,7 @@ void COmbrixCodeDocument::RetireTextHistory()
 {
     historyLink->document = nullptr;
     historyLink = new HistoryLink (this);
+    liveSteps.clear();
     undoManager.clearUndoHistory();
 }
 
@@ -380,7 +352,7 @@ int COmbrixCodeDocument::insert (const juce::String& text, int insertIndex, bool
 
     if (undoable)
     {
-        GetActiveUndoManager().perform (new InsertAction (historyLink.get(), text, at.getPosition()));
+        PerformStep (new TextStep (historyLink.get(), true, at.getPosition(), text));
         return at.getLineNumber();
     }
 
@@ -400,7 +372,8 @@ void COmbrixCodeDocument::remove (int startIndex, int endIndex, bool undoable, b
 
     if (undoable)
     {
-        GetActiveUndoManager().perform (new DeleteAction (historyLink.get(), start, end));
+        PerformStep (new TextStep (historyLink.get(), false, start,
+                                   getTextBetween (Position (*this, start), Position (*this, end))));
         return;
     }
 
@@ -556,12 +529,110 @@ void COmbrixCodeDocument::newTransaction()
 bool COmbrixCodeDocument::undo()
 {
     newTransaction();
+    if (UndoWouldChangeReadOnlyLine())
+        return false;
     return GetActiveUndoManager().undo();
 }
 
 bool COmbrixCodeDocument::redo()
 {
+    if (RedoWouldChangeReadOnlyLine())
+        return false;
     return GetActiveUndoManager().redo();
+}
+
+void COmbrixCodeDocument::PerformStep (TextStep* step)
+{
+    // A new step sends the steps that were undone out of reach of redo.
+    for (int i = liveSteps.size(); --i >= 0;)
+        if (! liveSteps.getUnchecked (i)->applied)
+            liveSteps.remove (i);
+
+    auto* previous = liveSteps.getLast();
+    liveSteps.add (step);
+    step->group = previous != nullptr ? previous->group : 0;
+
+    auto& manager = GetActiveUndoManager();
+    if (! manager.perform (step))
+        return;   // the manager deleted the step, which left the list
+
+    juce::Array<const juce::UndoableAction*> transaction;
+    manager.getActionsInCurrentTransaction (transaction);
+    if (previous == nullptr || ! transaction.contains (previous))
+        step->group = ++lastStepGroup;
+}
+
+bool COmbrixCodeDocument::UndoWouldChangeReadOnlyLine() const
+{
+    // The latest transaction that is still applied is the one undo takes back.
+    int group = -1;
+    for (auto* step : liveSteps)
+        if (step->applied)
+            group = step->group;
+
+    juce::Array<const TextStep*> steps;
+    for (int i = liveSteps.size(); --i >= 0;)
+        if (liveSteps.getUnchecked (i)->applied && liveSteps.getUnchecked (i)->group == group)
+            steps.add (liveSteps.getUnchecked (i));
+    return StepsChangeReadOnlyLine (steps, false);
+}
+
+bool COmbrixCodeDocument::RedoWouldChangeReadOnlyLine() const
+{
+    int group = -1;
+    for (auto* step : liveSteps)
+        if (! step->applied)
+        {
+            group = step->group;
+            break;
+        }
+
+    juce::Array<const TextStep*> steps;
+    for (auto* step : liveSteps)
+        if (! step->applied && step->group == group)
+            steps.add (step);
+    return StepsChangeReadOnlyLine (steps, true);
+}
+
+bool COmbrixCodeDocument::StepsChangeReadOnlyLine (const juce::Array<const TextStep*>& steps, bool forward) const
+{
+    if (steps.isEmpty())
+        return false;
+
+    // Replays the steps on a copy of the text and its read-only flags; each
+    // step is judged on the text that the steps before it leave.
+    COmbrixCodeDocument scratch;
+    if (getNumCharacters() > 0)
+        scratch.InsertNow (getAllContent(), 0, false, {});
+    for (int i = juce::jmin (lines.size(), scratch.lines.size()); --i >= 0;)
+        scratch.lines.getUnchecked (i)->readOnly = lines.getUnchecked (i)->readOnly;
+
+    for (auto* step : steps)
+    {
+        const int start = step->startIndex;
+        const int end = start + step->text.length();
+
+        if (step->isInsertion == forward)
+        {
+            const Position at (scratch, start);
+            // Whole lines put in front of a line leave that line as it was.
+            const bool beforeWholeLine = at.getIndexInLine() == 0 && IsLineBreak (step->text.getLastCharacter());
+            if (scratch.IsLineReadOnly (at.getLineNumber()) && ! beforeWholeLine)
+                return true;
+            scratch.InsertNow (step->text, at.getPosition(), false, {});
+        }
+        else
+        {
+            // Removing a line break joins the next line into this one, so the
+            // line where the removal ends changes too.
+            const Position from (scratch, start), to (scratch, end);
+            for (int line = from.getLineNumber(); line <= to.getLineNumber(); ++line)
+                if (scratch.IsLineReadOnly (line))
+                    return true;
+            scratch.RemoveNow (from.getPosition(), to.getPosition(), false);
+        }
+    }
+    return false;
 }
 
 void COmbrixCodeDocument::clearUndoHistory()

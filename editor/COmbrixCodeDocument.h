@@ -174,8 +174,14 @@ public:
     void SetExternalUndoManager (juce::UndoManager* manager) noexcept { externalUndoManager = manager; }
     juce::UndoManager& GetActiveUndoManager() noexcept;
     void newTransaction();
+    // Both refuse (answer false, change nothing) a step that would change a
+    // line that is read-only now, so the history can never split, join or
+    // delete a generated line.
     bool undo();
     bool redo();
+    // Whether the step that undo (redo) would replay next changes a read-only line.
+    bool UndoWouldChangeReadOnlyLine() const;
+    bool RedoWouldChangeReadOnlyLine() const;
     void clearUndoHistory();
     void setSavePoint() noexcept;
     bool hasChangedSinceSavePoint() const noexcept;
@@ -249,8 +255,7 @@ public:
     int ReadLineInfo (const juce::ValueTree& parent);
 
 private:
-    struct InsertAction;
-    struct DeleteAction;
+    struct TextStep;
     struct HistoryLink;
     friend class Position;
     friend class Iterator;
@@ -258,6 +263,8 @@ private:
     int InsertNow (const juce::String& text, int insertIndex, bool readOnly, const juce::ValueTree& lineProperties);
     void RemoveNow (int startIndex, int endIndex, bool keepEndLine);
     void RetireTextHistory();
+    void PerformStep (TextStep* step);
+    bool StepsChangeReadOnlyLine (const juce::Array<const TextStep*>& steps, bool forward) const;
     void CheckLastLineStatus();
     void UpdateLineStarts (int fromLine) noexcept;
     void UpdateSearchHits (COmbrixCodeDocumentLine& line) const;
@@ -281,6 +288,9 @@ private:
     // link; cutting it makes them do nothing.
     juce::ReferenceCountedObjectPtr<HistoryLink> historyLink;
     bool applyingHistory = false;
+    // The document's steps in the active history, oldest first.
+    juce::Array<TextStep*> liveSteps;
+    int lastStepGroup = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (COmbrixCodeDocument)
 };

@@ -1,17 +1,59 @@
-// Minimal command target bodies; the popup menu and the editor's commands
-// replace them.
+// The right-click menu and the editing commands, with Cut, Delete and Paste
+// enabled only where the read-only lines leave something to edit.
 #include "editor/COmbrixCodeEditorComponent.h"
 
-void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu&, const juce::MouseEvent*) {}
+namespace
+{
+    // The designer's "toggle.breakpoint" command, registered by the main window.
+    constexpr juce::CommandID toggleBreakpointCommand = 10010;
+
+    namespace Ids = juce::StandardApplicationCommandIDs;
+}
+
+void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent*)
+{
+    auto& undoManager = document.GetActiveUndoManager();
+    const bool hasSelection = selectionStart != selectionEnd;
+
+    menu.addItem (Ids::cut, juce::translate ("Cut"), CanCutOrDelete());
+    menu.addItem (Ids::copy, juce::translate ("Copy"), hasSelection);
+    menu.addItem (Ids::paste, juce::translate ("Paste"), CanPaste());
+    menu.addItem (Ids::del, juce::translate ("Delete"), CanCutOrDelete());
+    menu.addSeparator();
+    menu.addItem (Ids::selectAll, juce::translate ("Select All"));
+    menu.addSeparator();
+    menu.addItem (Ids::undo, juce::translate ("Undo"), undoManager.canUndo());
+    menu.addItem (Ids::redo, juce::translate ("Redo"), undoManager.canRedo());
+
+    auto* services = GetGlobalsServer();
+    if (auto* commands = services != nullptr ? services->GetCommandManager() : nullptr)
+    {
+        menu.addSeparator();
+        menu.addCommandItem (commands, toggleBreakpointCommand, juce::translate ("toggle.breakpoint"));
+    }
+}
 
 void COmbrixCodeEditorComponent::performPopupMenuAction (int menuItemID)
 {
     performCommand (menuItemID);
 }
 
-bool COmbrixCodeEditorComponent::performCommand (juce::CommandID)
+bool COmbrixCodeEditorComponent::performCommand (juce::CommandID commandID)
 {
-    return false;
+    switch (commandID)
+    {
+        case Ids::del:        cut(); break;
+        case Ids::cut:        cutToClipboard(); break;
+        case Ids::copy:       copyToClipboard(); break;
+        case Ids::paste:      pasteFromClipboard(); break;
+        case Ids::selectAll:  selectAll(); break;
+        case Ids::undo:       undo(); break;
+        case Ids::redo:       redo(); break;
+        case toggleBreakpointCommand: ToggleBreakpointAtCaret(); break;
+        default:              return false;
+    }
+
+    return true;
 }
 
 juce::ApplicationCommandTarget* COmbrixCodeEditorComponent::getNextCommandTarget()
@@ -19,9 +61,56 @@ juce::ApplicationCommandTarget* COmbrixCodeEditorComponent::getNextCommandTarget
     return findFirstTargetParentComponent();
 }
 
-void COmbrixCodeEditorComponent::getAllCommands (juce::Array<juce::CommandID>&) {}
+void COmbrixCodeEditorComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    for (juce::CommandID id : { Ids::cut, Ids::copy, Ids::paste, Ids::del, Ids::selectAll, Ids::undo, Ids::redo })
+        commands.add (id);
+}
 
-void COmbrixCodeEditorComponent::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
+void COmbrixCodeEditorComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    auto& undoManager = document.GetActiveUndoManager();
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+
+    auto describe = [&result] (const char* shortName, const char* description, bool active)
+    {
+        result.setInfo (juce::translate (shortName), juce::translate (description), "Editing", 0);
+        result.setActive (active);
+    };
+
+    switch (commandID)
+    {
+        case Ids::cut:
+            describe ("Cut", "Copies the currently selected text to the clipboard and deletes it.", CanCutOrDelete());
+            result.defaultKeypresses.add (juce::KeyPress ('x', ctrl, 0));
+            break;
+        case Ids::copy:
+            describe ("Copy", "Copies the currently selected text to the clipboard.", selectionStart != selectionEnd);
+            result.defaultKeypresses.add (juce::KeyPress ('c', ctrl, 0));
+            break;
+        case Ids::paste:
+            describe ("Paste", "Inserts text from the clipboard.", CanPaste());
+            result.defaultKeypresses.add (juce::KeyPress ('v', ctrl, 0));
+            break;
+        case Ids::del:
+            describe ("Delete", "Deletes any selected text.", CanCutOrDelete());
+            break;
+        case Ids::selectAll:
+            describe ("Select All", "Selects all the text in the editor.", true);
+            result.defaultKeypresses.add (juce::KeyPress ('a', ctrl, 0));
+            break;
+        case Ids::undo:
+            describe ("Undo", "Undo", undoManager.canUndo() && ! readOnly);
+            result.defaultKeypresses.add (juce::KeyPress ('z', ctrl, 0));
+            break;
+        case Ids::redo:
+            describe ("Redo", "Redo", undoManager.canRedo() && ! readOnly);
+            result.defaultKeypresses.add (juce::KeyPress ('z', ctrl | juce::ModifierKeys::shiftModifier, 0));
+            break;
+        default:
+            break;
+    }
+}
 
 bool COmbrixCodeEditorComponent::perform (const InvocationInfo& info)
 {
