@@ -228,6 +228,9 @@ public:
     void SetSearchText (const juce::String& text, int newTabSize);
     const juce::String& GetSearchText() const noexcept { return searchText; }
     int GetTabSize() const noexcept { return tabSize; }
+    // The width of a tab in columns; anything below 1 counts as 1, since
+    // tab stops and columns divide by it. The hits are not recomputed.
+    void SetTabSize (int newTabSize) noexcept { tabSize = juce::jmax (1, newTabSize); }
     // Recomputes the hits of the lines from searchRefreshFirstLine to
     // searchRefreshLastLine and resets both to -1.
     void RefreshMarkedSearchHits();
@@ -271,7 +274,8 @@ private:
     juce::Array<Listener*> listeners;
     juce::String newLineChars { "\r\n" };
     juce::String searchText;
-    int tabSize = 0;
+    // The preference's default until the source pane sets the user's choice.
+    int tabSize = 3;
 
     // The document's text steps in an undo history reach it through this
     // link; cutting it makes them do nothing.

@@ -238,7 +238,7 @@ void COmbrixCodeDocument::UpdateSearchHits (COmbrixCodeDocumentLine& line) const
 void COmbrixCodeDocument::SetSearchText (const juce::String& text, int newTabSize)
 {
     searchText = text;
-    tabSize = newTabSize;
+    SetTabSize (newTabSize);
     for (auto* l : lines)
         UpdateSearchHits (*l);
 }

@@ -3,6 +3,8 @@
 #include "editor/CJavaCodeTokenizer.h"
 #include "platform/JuceIncludes.h"
 
+class COmbrixCodeEditorComponent;
+
 // One token of a tokenized document line. The editor paints visible rows from
 // these, and the parser, the token cursor and the tooltips read the whole
 // document's lines of them.
@@ -91,6 +93,12 @@ public:
     // Replaces each tab by the spaces that reach the next tab stop, counting
     // columns across the tokens in order. A width below 1 counts as 1.
     static void replaceTabsWithSpaces (juce::Array<SyntaxToken>& tokens, int spacesPerTab);
+
+    // Draws the tokens in the editor's colours from x, stopping at the first
+    // token that starts right of `rightClip`. Each token's text is drawn up
+    // to its line break.
+    void draw (const COmbrixCodeEditorComponent& editor, juce::Graphics& g, const juce::Font& fontToUse,
+               float rightClip, float x, int y, int lineHeight, float charWidth) const;
 
     juce::Array<SyntaxToken> tokens;
     int highlightColumnStart = 0;

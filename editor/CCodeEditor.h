@@ -1,0 +1,159 @@
+#pragma once
+
+#include "app/services/CGlobalsClient.h"
+#include "editor/CJavaCodeTokenizer.h"
+#include "editor/COmbrixCodeDocument.h"
+#include "editor/COmbrixCodeEditorComponent.h"
+#include "platform/JuceIncludes.h"
+
+class CDebugComm;
+class CJavaVariable;
+
+// A breakpoint remembered by the tag of its generated line, so that it can
+// find that line again after the generator has rewritten it.
+struct TBreakpointAnchor
+{
+    juce::String id;        // the tag's "ID"
+    juce::String controlId; // the tag's "Control ID"
+    int line = -1;          // where the line was when the anchor was taken
+};
+
+//==============================================================================
+// One Java source on screen: the module's main source, an extra Java file or
+// a source generated into a file. Owns the document, the tokenizer and the
+// editor component, passes the component's notifications on to the source
+// pane, offers the line operations the code generator uses and reloads the
+// source file when another program changes it.
+class CCodeEditor : public juce::Component,
+                    public CGlobalsClient,
+                    public COmbrixCodeEditorComponent::Listener,
+                    public juce::Timer,
+                    public juce::ActionBroadcaster,
+                    public juce::ActionListener
+{
+public:
+    explicit CCodeEditor (CGlobalsServer* services);
+    ~CCodeEditor() override;
+
+    // The editor component's notifications, passed on; called last
+    // registered first, and a listener may remove itself while called.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void BreakpointToggled (int line, bool isSet) { juce::ignoreUnused (line, isSet); }
+        virtual void SourceTextChanged (CCodeEditor* editor) { juce::ignoreUnused (editor); }
+        virtual void CharacterTyped (COmbrixCodeEditorComponent* editor) { juce::ignoreUnused (editor); }
+        virtual void EditorFocusLost (COmbrixCodeEditorComponent* editor) { juce::ignoreUnused (editor); }
+        virtual void NonTypingInput() {}
+        virtual void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* editor)
+        {
+            juce::ignoreUnused (key, editor);
+        }
+        virtual void LinesRetokenized() {}
+    };
+
+    void AddListener (Listener* listener);
+    void RemoveListener (Listener* listener);
+
+    COmbrixCodeDocument& GetDocument() noexcept { return document; }
+    COmbrixCodeEditorComponent* GetEditorComponent() const noexcept { return editorComponent.get(); }
+
+    // Replaces the whole text; caret, selection and view go to the start and
+    // the document counts as unchanged. With `undoable` the replacement is
+    // recorded and then the history is cleared, so that nothing before it
+    // can be undone either. Nothing happens without an editor component.
+    void ReplaceAllText (const juce::String& text, bool undoable);
+
+    //==========================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    juce::Colour GetLookAndFeelColour (int index, juce::Colour defaultColour) const;
+
+    //==========================================================================
+    // Line operations for the code generator (none recorded for undo).
+    int InsertLine (const juce::String& text, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
+    void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
+    int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const;
+
+    //==========================================================================
+    // Editor control
+    void SetFontHeight (float height);
+    void SetFontName (const juce::String& typefaceName);
+    void SetSearchText (const juce::String& text);
+    void ClearSearchText();
+    void ScrollToLine (int lineIndex);
+    void GoToLine (int lineIndex);
+    int GetFirstVisibleLine() const;
+    bool LineIsSwitchLabel (int lineIndex, const juce::OwnedArray<CodeEditorLine>* tokenLines) const;
+
+    //==========================================================================
+    // Services this editor answers itself
+    void WriteCodeEditorLineInfo (juce::ValueTree& tree) override;
+    bool GetCodeEditorUsesTabs() override;
+    int GetCodeEditorTabSize() override;
+
+    //==========================================================================
+    // Watching the source file
+    void SetWatchedFile (const juce::String& path);
+    void SetFileWatching (bool on);
+    juce::int64 SuspendFileWatching();
+    void ResumeFileWatching();
+    void ReloadExternallyChangedFile();
+
+    void timerCallback() override;
+    void actionListenerCallback (const juce::String& message) override;
+
+    //==========================================================================
+    // Breakpoints and debugging start
+    void SaveBreakpointAnchors();
+    void RestoreBreakpointAnchors();
+    void RestoreBreakpoints (const juce::ValueTree& tree);
+    bool OnDebuggingStarting (CDebugComm* debugger, const juce::String& defaultPackage);
+    juce::String FindClassNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
+    juce::String FindPackageNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
+    // The source class's JNI type signature, set when debugging starts.
+    juce::String GetClassSignature() const;
+
+    //==========================================================================
+    // The editor component's notifications
+    void BreakpointToggled (int line, bool isSet) override;
+    void SourceTextChanged (COmbrixCodeEditorComponent* editor) override;
+    void CharacterTyped (COmbrixCodeEditorComponent* editor) override;
+    void EditorFocusLost (COmbrixCodeEditorComponent* editor) override;
+    void NonTypingInput() override;
+    void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* editor) override;
+    void LinesRetokenized() override;
+
+    //==========================================================================
+    COmbrixCodeDocument document;
+    CJavaCodeTokenizer tokenizer;
+    std::unique_ptr<COmbrixCodeEditorComponent> editorComponent;
+
+private:
+    juce::Array<Listener*> listeners;
+
+    void CallListeners (const std::function<void (Listener&)>& call);
+
+public:
+    juce::Uuid editorId;
+    int tabIndex = -1;
+    juce::String tabName;
+
+    juce::String className;
+    juce::String packageName;
+    juce::int64 classId = 0;
+    juce::int64 refTypeId = 0;
+    juce::OwnedArray<CJavaVariable> classFields;
+    juce::Array<TBreakpointAnchor> breakpointAnchors;
+    int anchorSearchWindow = 0;
+
+    juce::StringArray toolOutputLines;
+
+    juce::String watchedFile;
+    juce::int64 lastKnownModificationTime = 0;
+    bool reloadPending = false;
+    bool watchingSuspended = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CCodeEditor)
+};
