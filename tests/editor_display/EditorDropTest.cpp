@@ -100,6 +100,16 @@ TEST_F (EditorDrop, ConstructorDropsADeclarationWithTheNameSelected)
     EXPECT_EQ (c.getHighlightedRegion(), juce::Range<int> (lineStart + 19, lineStart + 25));
     EXPECT_EQ (c.getCaretPos().getPosition(), lineStart + 25);
     EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
+    {
+        // For a person to look at: the dropped declaration with its name selected.
+        c.TokenizeLines (nullptr, true);
+        const juce::File dir (TRELLANE_SCREENSHOT_DIR);
+        dir.createDirectory();
+        auto shot = dir.getChildFile ("editor-drop-constructor.png");
+        shot.deleteFile();
+        juce::FileOutputStream out (shot);
+        juce::PNGImageFormat().writeImageToStream (c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f), out);
+    }
 
     // Without a parent the signature goes in as it is; only its own "<name>" is selected.
     SetUp();
