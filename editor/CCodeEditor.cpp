@@ -1,6 +1,7 @@
 #include "editor/CCodeEditor.h"
 
 #include "debugger/CJavaVariable.h"
+#include "ui/helpers/ListenerCalls.h"
 
 CCodeEditor::CCodeEditor (CGlobalsServer* services) : CGlobalsClient (services)
 {
@@ -36,15 +37,7 @@ void CCodeEditor::RemoveListener (Listener* listener)
 
 void CCodeEditor::CallListeners (const std::function<void (Listener&)>& call)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        // A listener may have removed itself (or others) in the previous call.
-        i = juce::jmin (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        if (auto* l = listeners.getUnchecked (i))
-            call (*l);
-    }
+    CallListenersLastFirst (listeners, call);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 
 #include "debugger/CAutoCriticalSection.h"
 #include "debugger/CJavaVariable.h"
+#include "ui/helpers/ListenerCalls.h"
 
 #include <limits>
 
@@ -89,6 +90,8 @@ COmbrixCodeEditorComponent::~COmbrixCodeEditorComponent()
 {
     stopTimer();
     document.removeListener (pimpl.get());
+    verticalScrollBar.removeListener (pimpl.get());
+    horizontalScrollBar.removeListener (pimpl.get());
     debugThisFields.clear();
     debugLocals.clear();
     caret.reset();
@@ -104,15 +107,7 @@ void COmbrixCodeEditorComponent::AddListener (Listener* listener)
 
 void COmbrixCodeEditorComponent::CallListeners (const std::function<void (Listener&)>& call)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        // A listener may change the list while it is called.
-        i = juce::jmin (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        if (auto* l = listeners.getUnchecked (i))
-            call (*l);
-    }
+    CallListenersLastFirst (listeners, call);
 }
 
 //==============================================================================
@@ -768,29 +763,29 @@ bool COmbrixCodeEditorComponent::pasteFromClipboard()
 
 bool COmbrixCodeEditorComponent::undo()
 {
-    if (readOnly)
-        return false;
-
-    {
-        const juce::ScopedValueSetter<bool> follow (shouldFollowDocumentChanges, true);
-        document.undo();
-    }
-
-    document.SetSearchText (document.GetSearchText(), document.GetTabSize());
-    scrollToKeepCaretOnScreen();
-    return true;
+    return StepHistory (true);
 }
 
 bool COmbrixCodeEditorComponent::redo()
+{
+    return StepHistory (false);
+}
+
+bool COmbrixCodeEditorComponent::StepHistory (bool backwards)
 {
     if (readOnly)
         return false;
 
     {
+        // The caret follows the text that the step brings back.
         const juce::ScopedValueSetter<bool> follow (shouldFollowDocumentChanges, true);
-        document.redo();
+        if (backwards)
+            document.undo();
+        else
+            document.redo();
     }
 
+    // The document's own steps leave the hits of the lines they touched stale.
     document.SetSearchText (document.GetSearchText(), document.GetTabSize());
     scrollToKeepCaretOnScreen();
     return true;

@@ -411,6 +411,8 @@ private:
     void indentSelectedLines (int spacesToAdd);
     bool skipBackwardsToPreviousTab();
     bool moveLineDelta (int delta, bool selecting);
+    // One undo (or redo) step of the document, with the search hits refreshed.
+    bool StepHistory (bool backwards);
     void setSelection (Position newSelectionStart, Position newSelectionEnd);
     int indexToColumn (int line, int index) const noexcept;
     int columnToIndex (int line, int column) const noexcept;

@@ -38,7 +38,9 @@ void COmbrixCodeEditorComponent::TokenizeLines (juce::OwnedArray<CodeEditorLine>
 
     COmbrixCodeDocument::Iterator source (document);
 
-    if (codeTokeniser != nullptr)
+    // The whole document is read from its start; the cached positions are
+    // the view's and are never touched from the parse thread.
+    if (codeTokeniser != nullptr && destination == nullptr)
     {
         for (int i = cachedIterators.size(); --i >= 0;)
         {

@@ -1,5 +1,8 @@
 #include "EditorDisplayFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 juce::String NumberedLines (int count)
@@ -158,6 +161,23 @@ TEST_F (EditorDisplayTest, TextStartsRightOfTheGutter)
     const auto pos = Editor().getPositionAt (44, 13);
     EXPECT_EQ (pos.getLineNumber(), 1);
     EXPECT_EQ (pos.getIndexInLine(), 0);
+
+    // Scrolled sideways, the first visible column stands at the gutter's edge.
+    Load (juce::String::repeatedString ("abcdefghij", 20) + "\r\nint b;\r\n");
+    Editor().scrollToColumn (3);
+    EXPECT_EQ (Editor().getCharacterBounds ({ Document(), 0, 3 }).getX(), 44);
+    EXPECT_EQ (Editor().getCharacterBounds ({ Document(), 0, 0 }).getX(), 44 - juce::roundToInt (3 * Editor().getCharWidth()));
+    EXPECT_EQ (Editor().getPositionAt (44, 1).getIndexInLine(), 3);
+}
+
+TEST_F (EditorDisplayTest, TokenTypesWithoutASchemeEntryUseTheDefaultTextColour)
+{
+    Editor().setColour (COmbrixCodeEditorComponent::defaultTextColourId, juce::Colours::green);
+    EXPECT_EQ (Editor().getColourScheme().types.size(), CJavaCodeTokenizer::GetNumTokenTypes());
+    EXPECT_EQ (Editor().getColourForTokenType (CJavaCodeTokenizer::tokenType_keyword),
+               juce::Colour (CJavaCodeTokenizer::GetDefaultTokenColour (CJavaCodeTokenizer::tokenType_keyword)));
+    for (int type : { -1, 11, 1000 })
+        EXPECT_EQ (Editor().getColourForTokenType (type), juce::Colours::green) << type;
 }
 
 TEST_F (EditorDisplayTest, GoToLineIgnoresLinesOutsideTheDocument)
@@ -268,4 +288,93 @@ TEST_F (EditorDisplayTest, ReplaceAllTextStartsAFreshUnchangedDocument)
     pane->ReplaceAllText ("y\r\n", false);
     EXPECT_EQ (Document().getAllContent(), "y\r\n");
     EXPECT_FALSE (Document().hasChangedSinceSavePoint());
+}
+
+//==============================================================================
+TEST_F (EditorDisplayTest, TypingWithinAPauseJoinsOneUndoStep)
+{
+    Load ("x\r\n");
+    Editor().moveCaretToEndOfLine (false); // a caret key ends the undo step and starts the pause timer
+
+    Editor().keyPressed (Key ('a'));
+    Editor().keyPressed (Key ('b'));
+    Pump (800); // past the pause that ends an undo step
+    Editor().keyPressed (Key ('c'));
+    ASSERT_EQ (Document().getLine (0), "xabc\r\n");
+
+    Editor().undo();
+    EXPECT_EQ (Document().getLine (0), "xab\r\n");
+    Editor().undo();
+    EXPECT_EQ (Document().getLine (0), "x\r\n");
+    EXPECT_EQ (Editor().getCaretPos(), COmbrixCodeDocument::Position (Document(), 0, 1)) << "the caret follows the undo";
+}
+
+// The pane passes notifications on last registered first; a listener that
+// goes away while it is told does not take the others' calls with it.
+TEST_F (EditorDisplayTest, PaneListenersMayRemoveThemselvesWhileCalled)
+{
+    struct Leaving : CCodeEditor::Listener
+    {
+        Leaving (CCodeEditor* p, juce::StringArray* o, const char* n, bool l) : pane (p), order (o), name (n), leave (l) {}
+        CCodeEditor* pane;
+        juce::StringArray* order;
+        juce::String name;
+        bool leave;
+        void LinesRetokenized() override
+        {
+            order->add (name);
+            if (leave)
+                pane->RemoveListener (this);
+        }
+    };
+
+    juce::StringArray order;
+    Leaving first (pane.get(), &order, "first", false);
+    Leaving second (pane.get(), &order, "second", true);
+    Leaving third (pane.get(), &order, "third", true);
+    pane->AddListener (&first);
+    pane->AddListener (&second);
+    pane->AddListener (&third);
+    pane->AddListener (&third);
+
+    Editor().TokenizeLines (nullptr, true);
+    EXPECT_EQ (order, juce::StringArray ({ "third", "second", "first" }));
+
+    order.clear();
+    Editor().TokenizeLines (nullptr, true);
+    EXPECT_EQ (order, juce::StringArray ({ "first" }));
+}
+
+// The parse thread tokenizes and parses the whole document under the editor's
+// lock while the author types; text insertion holds the same lock, so the
+// parse never reads a half-made edit.
+TEST_F (EditorDisplayTest, WholeDocumentParsesRunBesideTyping)
+{
+    Load ("public class Typed\r\n{\r\n   int a;\r\n}\r\n");
+    Editor().moveCaretTo ({ Document(), 2, 9 }, false);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> parses { 0 };
+    std::thread parser ([&] {
+        while (! stop)
+        {
+            Editor().RebuildBrowseInfo (nullptr);
+            ++parses;
+        }
+    });
+
+    for (int i = 0; i < 40; ++i)
+    {
+        Editor().insertTextAtCaret (i % 10 == 9 ? "\r\n   int b" + juce::String (i) + ";" : juce::String ("x"));
+        Pump (5);
+    }
+
+    stop = true;
+    parser.join();
+    EXPECT_GT (parses.load(), 0);
+
+    Editor().RebuildBrowseInfo (nullptr);
+    TBrowseItem classItem;
+    ASSERT_TRUE (FindClassByName (Editor().browseInfo.items, "Typed", classItem));
+    EXPECT_EQ (Editor().allLines.size(), Document().getNumLines());
 }

@@ -1,0 +1,209 @@
+#include "EditorDisplayFixture.h"
+
+namespace
+{
+const juce::Colour white (0xffffffff);
+const juce::Colour readOnlyRow (0xfff0f0f0);
+const juce::Colour caretRow (0xffdcdcff);
+const juce::Colour executionRow (0xfffee600);
+const juce::Colour searchHit (0xfff6b94d);
+const juce::Colour selection (0x6642a2c8);
+
+bool Near (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) <= 3 && std::abs (a.getGreen() - b.getGreen()) <= 3
+           && std::abs (a.getBlue() - b.getBlue()) <= 3;
+}
+
+// Lines 0 and 1 generated (read-only), 2 to 4 the author's, 5 generated.
+const char* const source = "package demo;\r\n"
+                           "public class Demo\r\n"
+                           "   int a;\r\n"
+                           "   int b;\r\n"
+                           "   a == b;\r\n"
+                           "}\r\n";
+} // namespace
+
+class EditorPaintingTest : public EditorDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorDisplayTest::SetUp();
+        Load (source);
+        MarkReadOnly ({ 0, 1, 5 });
+    }
+
+    void MarkReadOnly (std::initializer_list<int> lineIndexes)
+    {
+        juce::ValueTree info ("line properties");
+        for (int line : lineIndexes)
+        {
+            juce::ValueTree node ("line info");
+            node.setProperty ("line number", line, nullptr);
+            node.setProperty ("read only", true, nullptr);
+            info.appendChild (node, nullptr);
+        }
+        Document().ReadLineInfo (info);
+        Editor().TokenizeLines (nullptr, true);
+    }
+
+    juce::Colour RowColour (const juce::Image& image, int row) const
+    {
+        const auto p = RowProbe (row, 500);
+        return image.getPixelAt (p.x, p.y);
+    }
+};
+
+TEST_F (EditorPaintingTest, RowBackgroundsShowReadOnlyCaretAndExecutionRows)
+{
+    Editor().moveCaretTo ({ Document(), 3, 0 }, false);
+    auto image = Snapshot();
+    EXPECT_EQ (RowColour (image, 0), readOnlyRow);
+    EXPECT_EQ (RowColour (image, 2), white);
+    EXPECT_EQ (RowColour (image, 3), caretRow);
+    EXPECT_EQ (RowColour (image, 5), readOnlyRow);
+
+    // The caret on a generated row shows the caret colour there.
+    Editor().moveCaretTo ({ Document(), 1, 0 }, false);
+    image = Snapshot();
+    EXPECT_EQ (RowColour (image, 1), caretRow);
+    EXPECT_EQ (RowColour (image, 3), white);
+
+    // The execution row wins over the caret row.
+    Document().SetExecutionLine (1);
+    image = Snapshot();
+    EXPECT_EQ (RowColour (image, 1), executionRow);
+    Document().ClearExecutionLines();
+    Document().SetExecutionLine (4);
+    image = Snapshot();
+    EXPECT_EQ (RowColour (image, 4), executionRow);
+    EXPECT_EQ (RowColour (image, 1), caretRow);
+}
+
+TEST_F (EditorPaintingTest, SearchHitsShowOnlyWhileTheSearchBarHasText)
+{
+    Document().SetSearchText ("==", 3);
+    ASSERT_EQ (Document().GetLineRecord (4)->searchHitColumnRanges.size(), 1);
+
+    // The top edge of the hit's rectangle, above the glyphs.
+    const auto hitColumn = Document().GetLineRecord (4)->searchHitColumnRanges[0].getStart();
+    const juce::Point<int> probe (44 + juce::roundToInt ((hitColumn + 1.0f) * Editor().getCharWidth()), 4 * 12 + 1);
+
+    EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), white) << "search bar closed";
+
+    services.searchBarVisible = true;
+    services.searchText = "";
+    EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), white) << "search bar empty";
+
+    services.searchText = "==";
+    EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), searchHit);
+}
+
+TEST_F (EditorPaintingTest, SelectionIsDrawnOverTheReadOnlyBackground)
+{
+    Editor().selectRegion ({ Document(), 0, 0 }, { Document(), 1, 0 });
+    Editor().TokenizeLines (nullptr, true);
+    auto image = Snapshot();
+
+    // Right of "package demo;" inside the selected line break.
+    const int x = 44 + juce::roundToInt (14.5f * Editor().getCharWidth());
+    EXPECT_TRUE (Near (image.getPixelAt (x, 6), readOnlyRow.overlaidWith (selection)))
+        << image.getPixelAt (x, 6).toDisplayString (true);
+    EXPECT_EQ (RowColour (image, 0), readOnlyRow) << "the selection ends with the line";
+}
+
+TEST_F (EditorPaintingTest, ScreenshotOfAGeneratedClassWhileDebugging)
+{
+    Load ("package demo;\r\n"
+          "\r\n"
+          "import ombrix.core.*;\r\n"
+          "\r\n"
+          "public class Demo extends OmbrixModule\r\n"
+          "{\r\n"
+          "   public Demo()\r\n"
+          "   {\r\n"
+          "      super (\"Demo\");\r\n"
+          "   }\r\n"
+          "\r\n"
+          "   // user code\r\n"
+          "   double gain = 0.5;\r\n"
+          "   @Override\r\n"
+          "   public void ProcessSample()\r\n"
+          "   {\r\n"
+          "      out.SetValue (in.GetValue() * gain);\r\n"
+          "   }\r\n"
+          "}\r\n");
+    MarkReadOnly ({ 0, 2, 4, 5, 6, 7, 8, 9, 13, 14, 15, 17, 18 });
+    Document().SetBreakpoint (16, true);
+    Document().SetExecutionLine (16);
+    Document().SetSearchText ("gain", 3);
+    services.searchBarVisible = true;
+    services.searchText = "gain";
+    Editor().moveCaretTo ({ Document(), 12, 10 }, false);
+    Editor().TokenizeLines (nullptr, true);
+    Pump (50);
+
+    const auto image = Snapshot();
+    SaveScreenshot (image, "code_editor_debugging");
+    EXPECT_EQ (RowColour (image, 16), executionRow);
+    EXPECT_EQ (RowColour (image, 12), caretRow);
+    EXPECT_EQ (RowColour (image, 4), readOnlyRow);
+    EXPECT_EQ (RowColour (image, 11), white);
+}
+
+// The caret row has its own background, so a caret that changes lines
+// repaints the whole view; moving along the line repaints at most its row.
+TEST_F (EditorDisplayTest, OnlyACaretThatChangesLinesRepaintsTheWholeView)
+{
+    struct CountingEditor : public COmbrixCodeEditorComponent
+    {
+        using COmbrixCodeEditorComponent::COmbrixCodeEditorComponent;
+        void paint (juce::Graphics& g) override
+        {
+            clips.add (g.getClipBounds());
+            COmbrixCodeEditorComponent::paint (g);
+        }
+        juce::Array<juce::Rectangle<int>> clips;
+    };
+
+    COmbrixCodeDocument document;
+    CJavaCodeTokenizer tokenizer;
+    document.insert ("int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n", 0, false);
+    pane->setVisible (false); // no other window to expose this one
+    CountingEditor editor (document, &tokenizer, &services);
+    editor.setSize (400, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+
+    auto paintedWholeView = [&] {
+        bool whole = false;
+        for (const auto& clip : editor.clips)
+            whole = whole || clip.getHeight() > 2 * editor.getLineHeight();
+        return whole;
+    };
+
+    // Waits until earlier whole-view paints are done (the caret's blinking
+    // goes on).
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i)
+        {
+            editor.clips.clear();
+            Pump (150);
+            if (! paintedWholeView())
+                return;
+        }
+    };
+
+    settle();
+    editor.moveCaretTo ({ document, 1, 3 }, false);
+    Pump (200);
+    ASSERT_FALSE (editor.clips.isEmpty());
+    EXPECT_TRUE (paintedWholeView());
+
+    settle();
+    editor.moveCaretTo ({ document, 1, 6 }, false);
+    editor.moveCaretTo ({ document, 1, 2 }, false);
+    Pump (200);
+    EXPECT_FALSE (paintedWholeView());
+}
