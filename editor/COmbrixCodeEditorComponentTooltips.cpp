@@ -187,7 +187,10 @@ juce::String COmbrixCodeEditorComponent::GetDebuggerMemberValueText (const TBrow
                                                                      const juce::StringArray& chain,
                                                                      const TStackFrame& frame)
 {
-    if (GetDebugComm() == nullptr || chain.isEmpty())
+    // Through more than one qualifier ('a.b.count') the hovered field belongs
+    // to an object this lookup never reads; a value read from the first
+    // object would be another field's, so nothing is shown.
+    if (GetDebugComm() == nullptr || chain.size() != 1)
         return {};
 
     const auto& qualifier = chain[0];

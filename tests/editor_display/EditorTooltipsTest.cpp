@@ -17,12 +17,13 @@ const char* const synthSource =
     "        int count = 0;\n"                                     // 5
     "        Counter a = new Counter();\n"                         // 6
     "        count = Twice (count) + a.level + gain + osc.level;\n" // 7
-    "        int late = 1;\n"                                      // 8
+    "        int late = a.next.level;\n"                           // 8
     "    }\n"                                                      // 9
     "}\n"                                                          // 10
     "class Counter {\n"                                            // 11
     "    int level;\n"                                             // 12
-    "}\n";                                                         // 13
+    "    Counter next;\n"                                          // 13
+    "}\n";                                                         // 14
 
 // A pane showing the source, tokenized and parsed as the source pane's parse
 // thread leaves it, with the debugger double stopped at line 6.
@@ -165,4 +166,19 @@ TEST_F (EditorTooltips, DebuggerTooltipsNeedAPauseAFrameAndAnswers)
 
     services.debugComm = nullptr;
     EXPECT_EQ (TipOver (7, "count"), "");
+}
+
+TEST_F (EditorTooltips, NoValueIsReadThroughTwoQualifiers)
+{
+    StopInDebugger();
+    auto& c = component();
+    services.GetLocalVariables (&c.debugLocation, &c.debugLocals, false);
+    TBrowseSymbol level;
+    level.variable.name = "level";
+    const auto& frame = *c.debugCallStack.frames[0];
+
+    EXPECT_EQ (c.GetDebuggerMemberValueText (level, { "a" }, frame), "level: 3");
+    // a.next.level: the field belongs to the object in a.next, which is never
+    // read; a's own "level" must not be shown for it.
+    EXPECT_EQ (c.GetDebuggerMemberValueText (level, { "a", "next" }, frame), "");
 }
