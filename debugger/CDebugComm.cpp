@@ -12,3 +12,16 @@ TClassDebugInfo* CDebugComm::FindClassInfo (const juce::String& signature) const
                 return record;
     return nullptr;
 }
+
+bool CDebugComm::RequestClassObject (TJdwpID, TJdwpID&)
+{
+    return false;
+}
+
+bool GetClassIDFromReferenceTypeID (CDebugComm* debugger, const TJdwpID* referenceTypeID, TJdwpID& classID)
+{
+    if (debugger == nullptr || referenceTypeID == nullptr || *referenceTypeID == 0)
+        return false;
+
+    return debugger->RequestClassObject (*referenceTypeID, classID);
+}

@@ -99,7 +99,16 @@ public:
     void SetFileWatching (bool on);
     juce::int64 SuspendFileWatching();
     void ResumeFileWatching();
+    // Takes in a change that the watch announced. Without unsaved edits the
+    // file's text replaces the editor's at once; with them only when
+    // `askToReload` (or, without it, a message box) says so. A document with
+    // tagged lines is never replaced by the file's plain text, which would
+    // drop the tags and read-only flags of its generated lines.
     void ReloadExternallyChangedFile();
+
+    // Asked on the message thread whether unsaved edits give way to the
+    // changed file; tests answer here.
+    std::function<bool (const juce::File& changedFile)> askToReload;
 
     void timerCallback() override;
     void actionListenerCallback (const juce::String& message) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/CGlobalsClient.h"
+#include "debugger/TDebugLocation.h"
 #include "editor/CJavaCodeTokenizer.h"
 #include "editor/COmbrixCodeDocument.h"
 #include "editor/CodeEditorLine.h"
@@ -267,10 +268,17 @@ public:
     // Tooltips
 
     juce::String getTooltip() override;
+    // The tooltip for the pointer at `position` (component coordinates); empty for none.
+    juce::String GetTooltipAt (juce::Point<int> position);
     bool FindHoverContext (int line, int column, THoverContext& context);
     bool FillHoverContext (THoverContext& context, TTokenPosition position);
-    juce::String GetDebuggerValueText (const TBrowseSymbol& symbol, const juce::Array<TBrowseItem>& chainItems,
+    // The paused program's value of the symbol, "name: value"; empty when the
+    // debugger cannot tell.
+    juce::String GetDebuggerValueText (const TBrowseSymbol& symbol, const std::vector<TBrowseItem>& chainItems,
                                        const juce::StringArray& chain);
+    // The same for a word reached through one qualifier ('a.count').
+    juce::String GetDebuggerMemberValueText (const TBrowseSymbol& symbol, const juce::StringArray& chain,
+                                             const TStackFrame& frame);
 
     //==========================================================================
     // Drops of library items
@@ -385,7 +393,9 @@ public:
     juce::Point<int> mouseAtLastKey;
     juce::OwnedArray<CJavaVariable> debugThisFields;
     juce::OwnedArray<CJavaVariable> debugLocals;
+    TDebugLocation debugLocation;
     int debugStopLine = -1;
+    TCallStack debugCallStack;
     int debugFrameIndex = -1;
 
 private:
@@ -413,6 +423,9 @@ private:
     int findFirstNonWhitespaceChar (const Position& pos) const noexcept;
     // The document's tab size, at least 1.
     int GetSafeTabSize() const noexcept;
+    // Fills `debugThisFields` with the fields of the stopped method's object
+    // and their values, unless it is filled already.
+    bool FetchThisFields (CJavaVariable& thisLocal, const TStackFrame& frame);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (COmbrixCodeEditorComponent)
 };

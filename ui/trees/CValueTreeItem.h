@@ -16,6 +16,11 @@ public:
     // Sets "tooltip" without undo; listeners hear only of a real change.
     void SetTooltip (const juce::String& text) { tree.setProperty ("tooltip", text, nullptr); }
 
+    // A property of the bound tree as text; "" when it is absent.
+    juce::String GetPropertyText (const juce::Identifier& name) const { return tree[name].toString(); }
+    // The call text of a library function ("signature").
+    juce::String GetSignature() const { return GetPropertyText ("signature"); }
+
     juce::ValueTree tree;
 
 private:
