@@ -116,3 +116,25 @@ int Module::CompareX (Module& other)
     const int theirs = other.GetDestinationX();
     return mine < theirs ? -1 : (mine > theirs ? 1 : 0);
 }
+
+void Module::SaveResourceLookupToTree (juce::ValueTree& tree) const
+{
+    for (auto& [key, id] : resourceLookup)
+    {
+        const auto category = key.upToFirstOccurrenceOf ("\n", false, false);
+        const auto resourceName = key.fromFirstOccurrenceOf ("\n", false, false);
+        auto child = tree.getOrCreateChildWithName (category, nullptr);
+        child.setProperty (resourceName, id.toString(), nullptr);
+    }
+}
+
+bool Module::LoadResourceLookup (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+        for (int i = 0; i < child.getNumProperties(); ++i)
+        {
+            const auto key = child.getPropertyName (i);
+            AddResourceLookup (key.toString(), child.getType().toString(), juce::Uuid (child[key].toString()));
+        }
+    return true;
+}

@@ -60,6 +60,27 @@ public:
     // The x where the module is going (its destination while it slides).
     int GetDestinationX();
 
+    // ---- What the Java-backed module overrides or uses.
+    virtual void RandomizeControls() {}
+    virtual void ResetControls() {}
+    virtual void SetStateInfo (Module* other, bool withUndo) {}
+    virtual bool CanBeBypassed() { return false; }
+    virtual void SetBypassed (bool shouldBeBypassed, bool withUndo) { bypassed = shouldBeBypassed; }
+    virtual juce::String GetTooltipText (OmbrixComponent* control) { return {}; }
+    void SetAcceptedFileTypes (const juce::String& types) { acceptedFileTypes = types; }
+    void SetModuleCursor (const juce::MouseCursor& cursor) { setMouseCursor (cursor); }
+    void SaveResourceLookupToTree (juce::ValueTree& tree) const;
+    bool LoadResourceLookup (const juce::ValueTree& tree);
+    void DisconnectAllCables() {}
+
+    bool keyPressConsumed = false;
+    bool fileDragHover = false;
+    juce::String acceptedFileTypes;
+    bool bypassed = false;
+    bool variationsAffectThisModule = true;
+    int apiLevel = 0;
+    bool hasApiLevel = false;
+
 private:
     juce::Uuid uuid;
     juce::Array<juce::WeakReference<OmbrixComponent>> controls;
