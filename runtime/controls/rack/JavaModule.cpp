@@ -156,7 +156,7 @@ int JavaModule::SpecialKeyNumber (int keyCode)
     using K = juce::KeyPress;
     static const std::pair<int, int> keys[] = {
         { K::spaceKey, 1 }, { K::escapeKey, 2 }, { K::returnKey, 3 }, { K::tabKey, 4 },
-        { K::deleteKey, 5 }, { K::backspaceKey, 6 }, { K::insertKey, 7 }, { K::upKey, 8 },
+        { K::deleteKey, 5 }, { K::numberPadDelete, 5 }, { K::backspaceKey, 6 }, { K::insertKey, 7 }, { K::upKey, 8 },
         { K::downKey, 9 }, { K::leftKey, 10 }, { K::rightKey, 11 }, { K::pageUpKey, 12 },
         { K::pageDownKey, 13 }, { K::homeKey, 14 }, { K::endKey, 15 },
         { K::numberPadAdd, 61 }, { K::numberPadSubtract, 62 }, { K::numberPadMultiply, 63 },
