@@ -8,6 +8,7 @@
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/JavaModule.h"
 #include "runtime/controls/rack/JavaModuleServices.h"
+#include "runtime/controls/rack/ModuleRackServices.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -143,21 +144,24 @@ void CreateUndoNode (JNIEnv* env, jobject object, jstring nodeName, const juce::
             DeleteGlobals ({ name, firstGlobal, secondGlobal });
             return;
         }
-        JavaModuleServices::Get().SetPendingUndoTransactionName (undoName);
+        caller.record->cabinetManager->pendingUndoName = undoName;
+        caller.record->cabinetManager->pendingUndo = true;
         caller.record->cabinetManager->GetUndoManager().perform (
             new JavaModuleUndo (caller.record, first, firstGlobal, second, secondGlobal, module->GetModuleIDText(), name));
     });
 }
 
-// Variation calls need the record only to know that the rack is alive.
+// The variation calls use the rack's variation manager, not the module.
 template <typename Result, typename Work>
 Result RunVariationCall (JNIEnv* env, jobject object, Work work, Result fallback)
 {
     const auto caller = CallerOf (env, object);
-    return RunForResult<Result> (caller, [work, fallback]() mutable
+    return RunForResult<Result> (caller, [caller, work, fallback]() mutable
     {
-        auto& services = JavaModuleServices::Get();
-        return services.HasVariationManager() ? work (services) : fallback;
+        if (! OmbrixObjects::IsLiveRecord (caller.record) || caller.record->cabinetManager == nullptr)
+            return fallback;
+        auto* variations = caller.record->cabinetManager->presetServices;
+        return variations != nullptr ? work (*variations) : fallback;
     }, fallback);
 }
 
@@ -215,7 +219,7 @@ jdouble Native_JavaModule_GetScreenScale (JNIEnv* env, jobject object)
     const auto caller = CallerOf (env, object);
     return RunForResult<double> (caller, [caller]
     {
-        return caller.FindJavaModule() != nullptr ? JavaModuleServices::Get().GetScreenScale() : 1.0;
+        return caller.FindJavaModule() != nullptr ? caller.record->cabinetManager->displayScale : 1.0;
     }, 1.0);
 }
 
@@ -436,18 +440,18 @@ void Native_JavaModule_RegisterFileTypeForFileDrop (JNIEnv* env, jobject object,
 
 jint Native_JavaModule_GetNumberOfVariations (JNIEnv* env, jobject object)
 {
-    return RunVariationCall<int> (env, object, [] (JavaModuleServices& s) { return s.GetVariationNames().size(); }, 0);
+    return RunVariationCall<int> (env, object, [] (ModulePresetServices& s) { return s.GetVariationNames().size(); }, 0);
 }
 
 jint Native_JavaModule_GetCurrentVariationIndex (JNIEnv* env, jobject object)
 {
-    return RunVariationCall<int> (env, object, [] (JavaModuleServices& s) { return s.GetCurrentVariationIndex(); }, 0);
+    return RunVariationCall<int> (env, object, [] (ModulePresetServices& s) { return s.GetCurrentVariationIndex(); }, 0);
 }
 
 jstring Native_JavaModule_GetCurrentVariationName (JNIEnv* env, jobject object)
 {
     const auto name = RunVariationCall<std::optional<juce::String>> (env, object,
-        [] (JavaModuleServices& s) -> std::optional<juce::String>
+        [] (ModulePresetServices& s) -> std::optional<juce::String>
         {
             const auto names = s.GetVariationNames();
             const int index = s.GetCurrentVariationIndex();
@@ -459,7 +463,7 @@ jstring Native_JavaModule_GetCurrentVariationName (JNIEnv* env, jobject object)
 jobjectArray Native_JavaModule_GetVariationNames (JNIEnv* env, jobject object)
 {
     const auto names = RunVariationCall<std::optional<juce::StringArray>> (env, object,
-        [] (JavaModuleServices& s) -> std::optional<juce::StringArray> { return s.GetVariationNames(); }, std::nullopt);
+        [] (ModulePresetServices& s) -> std::optional<juce::StringArray> { return s.GetVariationNames(); }, std::nullopt);
     if (! names)
         return nullptr;
     jclass stringClass = env->FindClass ("java/lang/String");
@@ -478,7 +482,7 @@ jobjectArray Native_JavaModule_GetVariationNames (JNIEnv* env, jobject object)
 
 jboolean Native_JavaModule_LoadVariationNumber (JNIEnv* env, jobject object, jint index)
 {
-    return RunVariationCall<bool> (env, object, [index] (JavaModuleServices& s) { return s.LoadVariation (index); }, false);
+    return RunVariationCall<bool> (env, object, [index] (ModulePresetServices& s) { return s.LoadVariation (index); }, false);
 }
 
 jboolean Native_JavaModule_LoadVariationName (JNIEnv* env, jobject object, jstring name)
@@ -486,9 +490,9 @@ jboolean Native_JavaModule_LoadVariationName (JNIEnv* env, jobject object, jstri
     const auto text = Text (env, name);
     if (! text)
         return JNI_FALSE;
-    return RunVariationCall<bool> (env, object, [variation = *text] (JavaModuleServices& s)
+    return RunVariationCall<bool> (env, object, [variation = *text] (ModulePresetServices& s)
     {
-        const int index = s.GetVariationNames().indexOf (variation);
+        const int index = s.FindVariationIndex (variation);
         return index >= 0 && s.LoadVariation (index);
     }, false);
 }
@@ -498,12 +502,12 @@ jboolean Native_JavaModule_SaveVariation (JNIEnv* env, jobject object, jstring n
     const auto text = Text (env, name);
     if (! text)
         return JNI_FALSE;
-    return RunVariationCall<bool> (env, object, [variation = *text] (JavaModuleServices& s) { return s.SaveVariation (variation); }, false);
+    return RunVariationCall<bool> (env, object, [variation = *text] (ModulePresetServices& s) { return s.SaveVariation (variation); }, false);
 }
 
 jboolean Native_JavaModule_DeleteVariationNumber (JNIEnv* env, jobject object, jint index)
 {
-    return RunVariationCall<bool> (env, object, [index] (JavaModuleServices& s) { return s.DeleteVariation (index); }, false);
+    return RunVariationCall<bool> (env, object, [index] (ModulePresetServices& s) { return s.DeleteVariation (index, true); }, false);
 }
 
 jboolean Native_JavaModule_DeleteVariationName (JNIEnv* env, jobject object, jstring name)
@@ -511,10 +515,9 @@ jboolean Native_JavaModule_DeleteVariationName (JNIEnv* env, jobject object, jst
     const auto text = Text (env, name);
     if (! text)
         return JNI_FALSE;
-    return RunVariationCall<bool> (env, object, [variation = *text] (JavaModuleServices& s)
+    return RunVariationCall<bool> (env, object, [variation = *text] (ModulePresetServices& s)
     {
-        const int index = s.GetVariationNames().indexOf (variation);
-        return index >= 0 && s.DeleteVariation (index);
+        return s.DeleteVariationByName (variation, true);
     }, false);
 }
 

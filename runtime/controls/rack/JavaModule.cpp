@@ -12,31 +12,28 @@ JNIEnv* EnvOf (JavaEngine*& engine)
 }
 
 JavaModule::JavaModule (OmbrixObjects* record, bool keep)
-    : Module (record), keepClassLoaded (keep)
+    : Module (record, 360), keepClassLoaded (keep)
 {
-    setSize (getWidth(), 360);
 }
 
 JavaModule::JavaModule (OmbrixObjects* record, int, int height, const juce::String&, bool keep)
-    : Module (record), keepClassLoaded (keep)
+    : Module (record, height), keepClassLoaded (keep)
 {
-    setSize (getWidth(), height);
 }
 
-JavaModule::JavaModule (JavaModule& other)
-    : Module (other.globals), keepClassLoaded (other.keepClassLoaded)
+JavaModule::JavaModule (const JavaModule& other)
+    : Module (other), keepClassLoaded (other.keepClassLoaded)
 {
-    setBounds (other.getBounds());
     infoHeight = other.infoHeight;
     usedResourceIDs = other.usedResourceIDs;
+    // Every held id is released once when this module goes, so it is
+    // acquired once here: the other module's share must outlive this one.
     auto* resources = ResourceManager::GetInstance();
     for (auto& id : other.heldResourceIDs)
-    {
-        resources->FindResource (id, true);
-        heldResourceIDs.add (id);
-    }
+        if (resources->FindResource (id, true) != nullptr)
+            heldResourceIDs.add (id);
 
-    const auto path = other.GetClassName (false);
+    const auto path = const_cast<JavaModule&> (other).GetClassName (false);
     if (path.isEmpty() || ! CreateJavaObject (path, OmbrixComponent::componentID))
         return;
 
@@ -58,7 +55,7 @@ JavaModule::JavaModule (JavaModule& other)
 
 JavaModule::~JavaModule()
 {
-    DisconnectAllCables();
+    DisconnectAllCables (false);
 
     JavaEngine* engine = JavaEngine::GetExistingInstance();
     if (javaObject != nullptr && engine != nullptr && classRecord.methods[ModuleClassRecord::destroy] != nullptr)
@@ -201,10 +198,9 @@ bool JavaModule::keyPressed (const juce::KeyPress& key)
     return answer && keyPressConsumed;
 }
 
-void JavaModule::filesDropped (const juce::StringArray& files, int, int)
+void JavaModule::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    fileDragHover = false;
-    repaint();
+    Module::filesDropped (files, x, y);
 
     JavaEngine* engine = nullptr;
     auto* env = javaObject != nullptr ? EnvOf (engine) : nullptr;

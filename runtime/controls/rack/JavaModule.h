@@ -9,15 +9,14 @@
 // module forwards key presses, dropped files, tooltip requests, randomise,
 // reset, variation-list changes, value edits and state to the Java object,
 // and gives back its share of the class when it goes. Message thread.
-class JavaModule : public Module,
-                   public juce::FileDragAndDropTarget
+class JavaModule : public Module
 {
 public:
     JavaModule (OmbrixObjects* record, bool keepClassLoaded);
     // The number and name are accepted for the callers' sake and ignored.
     JavaModule (OmbrixObjects* record, int number, int height, const juce::String& name, bool keepClassLoaded);
     // A duplicate: a Java object of its own, with the other's control states.
-    explicit JavaModule (JavaModule& other);
+    JavaModule (const JavaModule& other);
     ~JavaModule() override;
 
     // ---- Module file
@@ -50,11 +49,10 @@ public:
     bool IsJavaObjectReady() const noexcept { return javaObjectReady; }
     jobject GetJavaObject() const noexcept { return javaObject; }
     const ModuleClassRecord& GetClassRecord() const noexcept { return classRecord; }
-    juce::String GetPackageName();
+    juce::String GetPackageName() override;
 
     // ---- Forwarding
     bool keyPressed (const juce::KeyPress& key) override;
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     juce::String GetTooltipText (OmbrixComponent* control) override;
     void RandomizeControls() override;
@@ -102,7 +100,7 @@ private:
     jmethodID notifyKeyPressMethod = nullptr;
     std::map<juce::String, juce::MouseCursor> customCursors;
 
-    JUCE_DECLARE_NON_COPYABLE (JavaModule)
+    JavaModule& operator= (const JavaModule&) = delete;
 };
 
 // An undo step that the Java code of a module recorded: undo and redo call

@@ -4,12 +4,11 @@
 
 class OmbrixObjects;
 
-// What a Java-backed module reaches beyond the rack's least parts: the
-// rack's message box, file dialogs and variation manager, the property
-// store and catalog, the web client's state and the rack's undo records.
-// The layers above install the real services; until they do, the default
-// answers as a rack without those parts would (no variations, no store,
-// no dialogs). Message thread.
+// What a Java-backed module reaches beyond the rack's cabinet manager: the
+// process kind, the rack's message box and file dialogs, the property store
+// and catalog, and the web client's state. The layers above install the real
+// services; until they do, the default answers as a process without those
+// parts would (no store, no message boxes). Message thread.
 class JavaModuleServices
 {
 public:
@@ -29,20 +28,6 @@ public:
     // Modal file choosers; empty when cancelled.
     virtual juce::File ChooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& patterns);
     virtual juce::File ChooseFileToSave (const juce::String& title, const juce::File& initialFile, const juce::String& patterns);
-    // The display scale the rack took from the main display.
-    virtual double GetScreenScale() { return 1.0; }
-
-    // The rack's variation manager; without one every call answers empty.
-    virtual bool HasVariationManager() { return false; }
-    virtual bool IsLoadingVariation() { return false; }
-    virtual bool IsSavingVariation() { return false; }
-    virtual juce::StringArray GetVariationNames() { return {}; }
-    virtual int GetCurrentVariationIndex() { return -1; }
-    virtual bool LoadVariation (int index) { return false; }
-    virtual bool SaveVariation (const juce::String& name) { return false; }
-    // Removes the variation as an undoable step.
-    virtual bool DeleteVariation (int index) { return false; }
-
     // The properties store; without one the getters answer empty.
     virtual bool HasPropertyStore() { return false; }
     virtual juce::String GetModuleProperty (const juce::String& owner, const juce::String& key) { return {}; }
@@ -56,14 +41,4 @@ public:
     // no product has it.
     virtual juce::String FindManufacturerOfPackage (const juce::String& packageName) { return {}; }
 
-    // The rack picks the name up when it starts its next undo transaction.
-    virtual void SetPendingUndoTransactionName (const juce::String& name) {}
-    // A step that puts the module with that id text into the state before on
-    // undo and the state after on redo; its first perform changes nothing.
-    // Null when the rack has no such records (the change is then not undoable).
-    virtual juce::UndoableAction* MakeModuleStateUndo (OmbrixObjects* record, const juce::String& moduleIdText,
-                                                       const juce::ValueTree& before, const juce::ValueTree& after)
-    {
-        return nullptr;
-    }
 };

@@ -2,7 +2,7 @@
 // undo, and the undo steps that the Java code records itself.
 
 #include "runtime/controls/rack/JavaModule.h"
-#include "runtime/controls/rack/JavaModuleServices.h"
+#include "runtime/controls/rack/ModuleUndo.h"
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -17,14 +17,15 @@ jfieldID BooleanField (JNIEnv* env, jobject object, const char* name)
     return field;
 }
 
-void Perform (OmbrixObjects* record, juce::UndoableAction* action)
+void PerformStateStep (OmbrixObjects* record, const juce::String& moduleIdText, const juce::ValueTree& before,
+                       const juce::ValueTree& after)
 {
-    if (action == nullptr)
-        return;
-    if (record != nullptr && record->cabinetManager != nullptr)
-        record->cabinetManager->GetUndoManager().perform (action);
-    else
-        delete action;
+    record->cabinetManager->GetUndoManager().perform (new ModuleStateUndo (record, moduleIdText, before, after));
+}
+
+bool RackFlag (CabinetMgr* rack, bool CabinetMgr::*flag)
+{
+    return rack != nullptr && rack->*flag;
 }
 }
 
@@ -34,7 +35,7 @@ void JavaModule::SaveState (juce::ValueTree& state)
     auto* env = engine != nullptr && javaObject != nullptr ? engine->GetJNIEnv() : nullptr;
     if (env != nullptr && classRecord.methods[ModuleClassRecord::getStateInformation] != nullptr)
     {
-        const auto which = JavaModuleServices::Get().IsSavingVariation()
+        const auto which = RackFlag (GetCabinetMgr(), &CabinetMgr::savingVariation)
                                ? ModuleClassRecord::getStateInformationForVariations
                                : ModuleClassRecord::getStateInformation;
         if (auto* method = classRecord.methods[which])
@@ -67,7 +68,7 @@ void JavaModule::CallStatus (bool variation, bool loading)
 
 void JavaModule::RestoreState (juce::ValueTree& state)
 {
-    const bool variation = JavaModuleServices::Get().IsLoadingVariation();
+    const bool variation = RackFlag (GetCabinetMgr(), &CabinetMgr::loadingVariation);
     if (variation && ! variationsAffectThisModule)
         return;
 
@@ -112,7 +113,7 @@ void JavaModule::SetStateInfo (Module* other, bool withUndo)
     {
         juce::ValueTree before ("stateInfo");
         SaveState (before);
-        Perform (globals, JavaModuleServices::Get().MakeModuleStateUndo (globals, GetModuleIDText(), before, after));
+        PerformStateStep (globals, GetModuleIDText(), before, after);
     }
     RestoreState (after);
 }
@@ -134,9 +135,9 @@ void JavaModule::SetBypassed (bool shouldBeBypassed, bool withUndo)
         bypassed = shouldBeBypassed;
         juce::ValueTree after ("after");
         SaveState (after);
-        auto& services = JavaModuleServices::Get();
-        services.SetPendingUndoTransactionName (TRANS ("ByPass Module"));
-        Perform (globals, services.MakeModuleStateUndo (globals, GetModuleIDText(), before, after));
+        globals->cabinetManager->pendingUndoName = TRANS ("ByPass Module");
+        globals->cabinetManager->pendingUndo = true;
+        PerformStateStep (globals, GetModuleIDText(), before, after);
     }
 
     bypassed = shouldBeBypassed;

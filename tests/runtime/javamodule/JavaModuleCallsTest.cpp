@@ -1,5 +1,6 @@
 #include "JavaModuleTestSupport.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/rack/ModuleRackServices.h"
 
 using namespace JavaModuleTests;
 using EngineTestSupport::Logger;
@@ -11,12 +12,20 @@ bool OnMessageThread()
     return juce::MessageManager::getInstance()->isThisTheMessageThread();
 }
 
-// Stands in for the rack's dialogs, variation manager and undo records, and
-// notes any call that does not arrive on the message thread.
-struct RackServices : JavaModuleServices
+// Stands in for the rack's message box and its variation manager, and notes
+// any call that does not arrive on the message thread.
+struct RackServices : JavaModuleServices, ModulePresetServices
 {
-    RackServices() { Install (this); }
-    ~RackServices() override { Install (nullptr); }
+    explicit RackServices (CabinetMgr& rack) : cabinet (rack)
+    {
+        Install (this);
+        cabinet.presetServices = this;
+    }
+    ~RackServices() override
+    {
+        cabinet.presetServices = nullptr;
+        Install (nullptr);
+    }
 
     void Note() { offMessageThread = offMessageThread || ! OnMessageThread(); }
 
@@ -26,45 +35,24 @@ struct RackServices : JavaModuleServices
         Note();
         boxes.add (id + "|" + juce::String (type) + "|" + title + "|" + body);
     }
-    bool HasVariationManager() override { Note(); return true; }
-    bool IsLoadingVariation() override { return loadingVariation; }
+
+    juce::StringArray GetModulePresets (const juce::String&) override { return {}; }
+    bool LoadModulePresetByName (Module&, const juce::String&) override { return false; }
+    void RevealModulePresets (const juce::String&) override {}
+    void SaveModulePreset (Module&, const juce::String&) override {}
     juce::StringArray GetVariationNames() override { Note(); return { "A", "B" }; }
     int GetCurrentVariationIndex() override { Note(); return current; }
+    int FindVariationIndex (const juce::String& name) override { Note(); return GetVariationNames().indexOf (name); }
     bool LoadVariation (int index) override { Note(); loaded.add (index); current = index; return true; }
-    void SetPendingUndoTransactionName (const juce::String& name) override { Note(); pendingUndoName = name; }
+    bool SaveVariation (const juce::String&) override { Note(); return false; }
+    bool DeleteVariation (int, bool) override { Note(); return false; }
+    bool DeleteVariationByName (const juce::String&, bool) override { Note(); return false; }
 
-    // Puts the module with that id into a state on undo and redo.
-    struct StateStep : juce::UndoableAction
-    {
-        StateStep (CabinetMgr& rack, juce::String id, juce::ValueTree b, juce::ValueTree a)
-            : cabinet (rack), moduleId (std::move (id)), before (b), after (a) {}
-        bool perform() override { return first ? (first = false, true) : Apply (after); }
-        bool undo() override { return Apply (before); }
-        bool Apply (juce::ValueTree state)
-        {
-            if (auto* module = cabinet.FindModuleByID (moduleId))
-                module->RestoreState (state);
-            return true;
-        }
-        CabinetMgr& cabinet;
-        juce::String moduleId;
-        juce::ValueTree before, after;
-        bool first = true;
-    };
-    juce::UndoableAction* MakeModuleStateUndo (OmbrixObjects* record, const juce::String& id,
-                                               const juce::ValueTree& before, const juce::ValueTree& after) override
-    {
-        ++stateSteps;
-        return new StateStep (*record->cabinetManager, id, before, after);
-    }
-
+    CabinetMgr& cabinet;
     bool offMessageThread = false;
-    bool loadingVariation = false;
     juce::StringArray boxes;
     juce::Array<int> loaded;
     int current = 0;
-    int stateSteps = 0;
-    juce::String pendingUndoName;
 };
 
 bool JavaFlag (JavaModule& module, const char* field)
@@ -124,7 +112,7 @@ TEST (JavaModuleTables, SpecialKeysAndCursors)
 TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
 {
     Rack rack;
-    RackServices services;
+    RackServices services (rack.cabinet);
     auto module = rack.Load (WriteModuleFile (rack.record, "RecordingModule"));
     ASSERT_TRUE (module->IsJavaObjectReady());
 
@@ -166,20 +154,24 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
     other->RestoreState (state);
     EXPECT_EQ (Calls(), (juce::StringArray { "call SetPresetLoadingStatus true", "call SetStateInformation 3",
                                              "call SetPresetLoadingStatus false" }));
-    services.loadingVariation = true;
+    rack.cabinet.loadingVariation = true;
     other->variationsAffectThisModule = false;
     Logger().Clear();
     other->RestoreState (state);
     EXPECT_TRUE (Calls().isEmpty());
-    services.loadingVariation = false;
+    rack.cabinet.loadingVariation = false;
 
     // Bypass: the Java field follows; the same value twice is one step.
     module->SetBypassed (true, true);
     module->SetBypassed (true, true);
     EXPECT_TRUE (JavaFlag (*module, "isBypassed"));
     EXPECT_TRUE (module->bypassed);
-    EXPECT_EQ (services.stateSteps, 1);
-    EXPECT_EQ (services.pendingUndoName, "ByPass Module");
+    EXPECT_EQ (rack.cabinet.GetUndoManager().getNumActionsInCurrentTransaction(), 1);
+    EXPECT_EQ (rack.cabinet.pendingUndoName, "ByPass Module");
+    // Undo puts the module back as it was, Java field included.
+    ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
+    EXPECT_FALSE (module->bypassed);
+    EXPECT_FALSE (JavaFlag (*module, "isBypassed"));
 
     rack.Remove (other);
     rack.Remove (module);
@@ -188,7 +180,7 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
 TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
 {
     Rack rack;
-    RackServices services;
+    RackServices services (rack.cabinet);
 
     // A binary resource, written into the file with its lookup entry.
     const juce::Uuid tableId;
@@ -224,7 +216,7 @@ TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
     EXPECT_EQ (services.loaded, juce::Array<int> { 1 });
 
     // The undo node: nothing at creation, then the first and second value.
-    EXPECT_EQ (services.pendingUndoName, "Change Gain");
+    EXPECT_EQ (rack.cabinet.pendingUndoName, "Change Gain");
     EXPECT_TRUE (Calls().isEmpty());
     ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
     ASSERT_TRUE (rack.cabinet.GetUndoManager().redo());

@@ -1,0 +1,91 @@
+#include "runtime/controls/rack/ModuleUndo.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
+
+namespace
+{
+    Module* FindModuleIn (OmbrixObjects* record, const juce::String& moduleID)
+    {
+        auto* rack = record != nullptr ? record->cabinetManager : nullptr;
+        return rack != nullptr ? rack->FindModuleByID (moduleID) : nullptr;
+    }
+}
+
+ModuleStateUndo::ModuleStateUndo (OmbrixObjects* r, const juce::String& id,
+                                  const juce::ValueTree& stateBefore, const juce::ValueTree& stateAfter)
+    : record (r), moduleID (id), before (stateBefore), after (stateAfter)
+{
+}
+
+bool ModuleStateUndo::Restore (const juce::ValueTree& state)
+{
+    auto* module = FindModuleIn (record, moduleID);
+    if (module == nullptr)
+        return false;
+    juce::ValueTree copy (state);
+    module->RestoreState (copy);
+    return true;
+}
+
+bool ModuleStateUndo::perform()
+{
+    if (firstPerform)
+    {
+        firstPerform = false;
+        return true;
+    }
+    return Restore (after);
+}
+
+bool ModuleStateUndo::undo()
+{
+    return Restore (before);
+}
+
+ModuleTapeUndo::ModuleTapeUndo (OmbrixObjects* r, int k, const juce::String& id, int tape,
+                                const ModuleNoteTape::State& oldS, const ModuleNoteTape::State& newS)
+    : record (r), kind (k), moduleID (id), tapeID (tape), oldState (oldS), newState (newS)
+{
+}
+
+Module* ModuleTapeUndo::FindModule() const
+{
+    return FindModuleIn (record, moduleID);
+}
+
+void ModuleTapeUndo::Recreate (Module& module, const ModuleNoteTape::State& state)
+{
+    if (auto* tape = module.AddNoteTape (state.text, state.bounds.getPosition(), false))
+    {
+        tape->ApplyState (state);
+        tape->tapeID = tapeID;
+    }
+}
+
+bool ModuleTapeUndo::perform()
+{
+    if (firstPerform)
+    {
+        firstPerform = false;
+        return true;
+    }
+    auto* module = FindModule();
+    if (module == nullptr)
+        return false;
+    module->RemoveNoteTapeByID (tapeID);
+    if (kind == added || kind == changed)
+        Recreate (*module, newState);
+    return true;
+}
+
+bool ModuleTapeUndo::undo()
+{
+    auto* module = FindModule();
+    if (module == nullptr)
+        return false;
+    module->RemoveNoteTapeByID (tapeID);
+    if (kind == removed || kind == changed)
+        Recreate (*module, oldState);
+    return true;
+}
