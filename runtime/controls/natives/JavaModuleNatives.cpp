@@ -206,8 +206,7 @@ void Native_JavaModule_ShowMessageBox (JNIEnv* env, jobject object, jobject type
     RunForResult<bool> (caller, [caller, ordinal, titleText = ControlNatives::StringOf (env, title),
                                  body = ControlNatives::StringOf (env, message)]
     {
-        if (caller.record->cabinetManager == nullptr || caller.record->cabinetManager->nativeDialogOpen
-            || caller.FindModule() == nullptr)
+        if (caller.FindModule() == nullptr || caller.record->cabinetManager->nativeDialogOpen)
             return false;
         JavaModuleServices::Get().ShowMessageBox ("modBox", ordinal, titleText, body);
         return true;
@@ -309,10 +308,10 @@ jstring Native_JavaModule_ShowOpenFileDialog (JNIEnv* env, jobject object, jstri
         [caller, titleText = ControlNatives::StringOf (env, title), folderText = ControlNatives::StringOf (env, folder),
          patternText = ControlNatives::StringOf (env, patterns)]() -> std::optional<juce::String>
         {
-            auto* cabinet = caller.record->cabinetManager;
             auto* module = caller.FindJavaModule();
-            if (cabinet == nullptr || cabinet->nativeDialogOpen || module == nullptr)
+            if (module == nullptr || caller.record->cabinetManager->nativeDialogOpen)
                 return std::nullopt;
+            auto* cabinet = caller.record->cabinetManager;
 
             auto& services = JavaModuleServices::Get();
             auto start = folderText;
@@ -351,9 +350,9 @@ jstring Native_JavaModule_ShowSaveFileDialog (JNIEnv* env, jobject object, jstri
         [caller, titleText = ControlNatives::StringOf (env, title), initialText = ControlNatives::StringOf (env, initialFile),
          patternText = ControlNatives::StringOf (env, patterns)]() -> std::optional<juce::String>
         {
-            auto* cabinet = caller.record->cabinetManager;
-            if (cabinet == nullptr || cabinet->nativeDialogOpen || caller.FindModule() == nullptr)
+            if (caller.FindModule() == nullptr || caller.record->cabinetManager->nativeDialogOpen)
                 return std::nullopt;
+            auto* cabinet = caller.record->cabinetManager;
             const juce::File initial (juce::File::isAbsolutePath (initialText) ? juce::File (initialText) : juce::File());
             cabinet->nativeDialogOpen = true;
             const auto file = JavaModuleServices::Get().ChooseFileToSave (titleText, initial, patternText);
@@ -521,7 +520,15 @@ jboolean Native_JavaModule_DeleteVariationName (JNIEnv* env, jobject object, jst
     }, false);
 }
 
-jint Native_JavaModule_GetCurrentKeyStates (JNIEnv*, jobject)
+jint Native_JavaModule_GetCurrentKeyStates (JNIEnv* env, jobject object)
 {
-    return juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags();
+    // The query updates the framework's shared modifier state, which the
+    // message thread owns, and needs the X display.
+    const auto caller = CallerOf (env, object);
+    return RunForResult<int> (caller, []
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return juce::ModifierKeys::currentModifiers.getRawFlags();
+        return juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags();
+    }, 0);
 }

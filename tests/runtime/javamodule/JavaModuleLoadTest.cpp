@@ -62,6 +62,18 @@ TEST (JavaModuleFile, LoadsInOrderSharesTheClassAndGivesItBack)
     ASSERT_NE (EngineRecord ("fixtures/RecordingModule"), nullptr);
     EXPECT_EQ (EngineRecord ("fixtures/RecordingModule")->useCount, 2u);
 
+    // A duplicate makes an object of its own and counts one more use.
+    Logger().Clear();
+    {
+        JavaModule duplicate (*second);
+        EXPECT_TRUE (duplicate.IsJavaObjectReady());
+        EXPECT_EQ (duplicate.GetModuleClassName(), "fixtures/RecordingModule");
+        EXPECT_NE (duplicate.GetModuleIDText(), second->GetModuleIDText());
+        EXPECT_EQ (EngineRecord ("fixtures/RecordingModule")->useCount, 3u);
+    }
+    EXPECT_EQ (Calls(), (juce::StringArray { "call Initialize", "call AddToSystem", "call Destroy" }));
+    EXPECT_EQ (EngineRecord ("fixtures/RecordingModule")->useCount, 2u);
+
     auto wide = rack.Load (wideFile);
     EXPECT_EQ (wide->getWidth(), 324);
     EXPECT_EQ (wide->getHeight(), 300);   // written with its height

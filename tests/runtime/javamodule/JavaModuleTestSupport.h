@@ -58,7 +58,6 @@ struct Rack
 {
     Rack()
     {
-        juce::MessageManager::getInstance();
         EngineTestSupport::Engine();
         record.cabinetManager = &cabinet;
     }
@@ -82,6 +81,8 @@ struct Rack
         module.reset();
     }
 
+    // The rack's update queue starts a timer: the message queue comes first.
+    const bool messagesReady = (juce::MessageManager::getInstance(), true);
     OmbrixObjects record;
     CabinetMgr cabinet;
 };
