@@ -204,6 +204,11 @@ OmbrixMultiJack* Module::GetMultiJack (int index) const
 void Module::SetModuleCursor (const juce::MouseCursor& cursor)
 {
     normalCursor = cursor;
+    ShowCursor (cursor);
+}
+
+void Module::ShowCursor (const juce::MouseCursor& cursor)
+{
     setMouseCursor (cursor);
     for (auto& control : controls)
         if (auto* live = control.get())
@@ -407,12 +412,7 @@ void Module::UpdateDragStrip (const juce::MouseEvent& e)
 
 void Module::UpdateCursor()
 {
-    const auto cursor = inDragStrip != 0 ? juce::MouseCursor (juce::MouseCursor::DraggingHandCursor) : normalCursor;
-    setMouseCursor (cursor);
-    for (auto& control : controls)
-        if (auto* live = control.get())
-            if (live->component != nullptr)
-                live->component->setMouseCursor (cursor);
+    ShowCursor (inDragStrip != 0 ? juce::MouseCursor (juce::MouseCursor::DraggingHandCursor) : normalCursor);
 }
 
 void Module::mouseEnter (const juce::MouseEvent& e)

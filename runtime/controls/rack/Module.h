@@ -199,6 +199,8 @@ public:
 protected:
     void UpdateDragStrip (const juce::MouseEvent& e);
     void UpdateCursor();
+    // The module and every live control show the cursor.
+    void ShowCursor (const juce::MouseCursor& cursor);
     // The rack's undo manager, or null without a rack.
     juce::UndoManager* GetRackUndoManager() const;
     // Calls the function for every jack that carries a cable its layer holds.

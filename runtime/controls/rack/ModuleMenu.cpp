@@ -29,7 +29,7 @@ juce::PopupMenu Module::BuildContextMenu (juce::StringArray& presets)
     }
 
     juce::PopupMenu menu;
-    menu.addSubMenu ("Module Preset", presetMenu);
+    menu.addSubMenu ("Module Preset", presetMenu, true, nullptr, false, menuModulePreset);
     menu.addSeparator();
     if (CanBeRemoved())
         menu.addItem (menuDuplicate, TRANS ("Duplicate"));
