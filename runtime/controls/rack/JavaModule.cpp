@@ -140,12 +140,16 @@ bool JavaModule::CallInitialize()
     return true;
 }
 
-void JavaModule::OnVariationListChanged()
+void JavaModule::CallVoidJavaMethod (int method)
 {
     JavaEngine* engine = nullptr;
-    if (javaObject != nullptr && EnvOf (engine) != nullptr)
-        if (auto* method = classRecord.methods[ModuleClassRecord::onVariationListChanged])
-            engine->CallVoidMethod (javaObject, method);
+    if (javaObject != nullptr && classRecord.methods[method] != nullptr && EnvOf (engine) != nullptr)
+        engine->CallVoidMethod (javaObject, classRecord.methods[method]);
+}
+
+void JavaModule::OnVariationListChanged()
+{
+    CallVoidJavaMethod (ModuleClassRecord::onVariationListChanged);
 }
 
 int JavaModule::SpecialKeyNumber (int keyCode)
@@ -236,19 +240,13 @@ juce::String JavaModule::GetTooltipText (OmbrixComponent* control)
 void JavaModule::RandomizeControls()
 {
     Module::RandomizeControls();
-    JavaEngine* engine = nullptr;
-    if (javaObject != nullptr && EnvOf (engine) != nullptr)
-        if (auto* method = classRecord.methods[ModuleClassRecord::onRandomized])
-            engine->CallVoidMethod (javaObject, method);
+    CallVoidJavaMethod (ModuleClassRecord::onRandomized);
 }
 
 void JavaModule::ResetControls()
 {
     Module::ResetControls();
-    JavaEngine* engine = nullptr;
-    if (javaObject != nullptr && EnvOf (engine) != nullptr)
-        if (auto* method = classRecord.methods[ModuleClassRecord::onReset])
-            engine->CallVoidMethod (javaObject, method);
+    CallVoidJavaMethod (ModuleClassRecord::onReset);
 }
 
 void JavaModule::EditComponentValue (OmbrixComponent& control, double value, const juce::String& text)

@@ -88,6 +88,8 @@ public:
 
 private:
     void CallStatus (bool variation, bool loading);
+    // Calls a "()V" method of the class record when the object and method exist.
+    void CallVoidJavaMethod (int method);
 
     juce::String className;
     bool javaObjectReady = false;
