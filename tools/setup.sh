@@ -96,12 +96,22 @@ run_tests() {
 }
 
 # The runtime controls' tests, whose producer threads post updates while
-# controls are deleted, once more under ThreadSanitizer (any report fails).
+# controls are deleted, and the Java-backed module tests, whose Java threads
+# call into the rack, once more under ThreadSanitizer (any report fails). The
+# module tests run one JVM per process, as the program does; what the JVM does
+# inside itself is left to it (tools/tsan-jvm-suppressions.txt).
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests javamodule_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
+  echo "Java-backed module tests under ThreadSanitizer:"
+  local status=0 test
+  for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
+    TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
+      "$tree/bin/javamodule_tests" --gtest_filter="$test" --gtest_brief=1 || status=1
+  done
+  return "$status"
 }
 
 # Test programs run once more under AddressSanitizer and

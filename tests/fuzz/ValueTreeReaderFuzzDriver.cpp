@@ -84,6 +84,37 @@ namespace
         }
         seeds.push_back ({ "nested.bin", Write (deep) });
 
+        // A module file: JAR images, resources, the resource lookup and the
+        // information block with its jacks; a foreign file with its extension.
+        juce::ValueTree module ("module");
+        juce::ValueTree code ("code"), resources ("resources"), lookup ("resourceLookup"), info ("info");
+        const juce::String moduleId ("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+        for (int i = 0; i < 2; ++i)
+            code.appendChild (juce::ValueTree ("java " + juce::String (i))
+                                  .setProperty ("id", moduleId, nullptr)
+                                  .setProperty ("class", "com/maker/Osc", nullptr)
+                                  .setProperty ("jarData", juce::MemoryBlock ("PK\x03\x04\x14\0\0\0\x08\0", 10), nullptr),
+                              nullptr);
+        resources.appendChild (juce::ValueTree ("r0").setProperty ("id", "00112233445566778899aabbccddeeff", nullptr)
+                                                      .setProperty ("type", 4, nullptr)
+                                                      .setProperty ("data", juce::MemoryBlock ("\x04\x07\x09", 3), nullptr),
+                               nullptr);
+        lookup.appendChild (juce::ValueTree ("binary").setProperty ("table", "00112233445566778899aabbccddeeff", nullptr), nullptr);
+        juce::ValueTree jacks ("jacks");
+        info.appendChild (jacks, nullptr);
+        info.setProperty ("class", "com/maker/Osc", nullptr).setProperty ("height", 360, nullptr)
+            .setProperty ("width", 216, nullptr).setProperty ("copyright", "(c) maker", nullptr)
+            .setProperty ("apiLevel", 3, nullptr);
+        jacks.setProperty ("NumJacks", 3, nullptr);
+        jacks.appendChild (juce::ValueTree ("j0").setProperty ("type", 0, nullptr).setProperty ("name", "In", nullptr), nullptr);
+        jacks.appendChild (juce::ValueTree ("j2").setProperty ("type", 1, nullptr).setProperty ("name", "Out", nullptr), nullptr);
+        for (auto child : { code, resources, lookup, info })
+            module.appendChild (child, nullptr);
+        seeds.push_back ({ "osc.module", Write (module) });
+        juce::MemoryBlock foreign;
+        foreign.append ("PK\x03\x04\x14\0\0\0\x08\0module.xml<module/>", 30);
+        seeds.push_back ({ "foreign.module", foreign });
+
         // Hostile shapes: counts and sizes far beyond the data, deep nesting.
         juce::MemoryBlock hugeCount;
         hugeCount.append ("T\0\x04\xff\xff\xff\x7f", 7);
