@@ -776,19 +776,19 @@ bool COmbrixCodeEditorComponent::StepHistory (bool backwards)
     if (readOnly)
         return false;
 
+    bool stepped = false;
     {
         // The caret follows the text that the step brings back.
         const juce::ScopedValueSetter<bool> follow (shouldFollowDocumentChanges, true);
-        if (backwards)
-            document.undo();
-        else
-            document.redo();
+        stepped = backwards ? document.undo() : document.redo();
     }
 
     // The document's own steps leave the hits of the lines they touched stale.
     document.SetSearchText (document.GetSearchText(), document.GetTabSize());
     scrollToKeepCaretOnScreen();
-    return true;
+    // A step the document refuses (it would rewrite a read-only line) or an
+    // empty history is not reported as done.
+    return stepped;
 }
 
 bool COmbrixCodeEditorComponent::skipBackwardsToPreviousTab()

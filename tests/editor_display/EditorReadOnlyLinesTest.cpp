@@ -119,6 +119,8 @@ TEST_F (EditorReadOnlyLinesTest, UndoThatWouldRewriteALineMadeReadOnlySinceIsRef
     Press (Ctrl ('z'));
     EXPECT_EQ (juce::String ("   qint b = 2;"), Lines()[3]);
     EXPECT_TRUE (document.IsLineReadOnly (3));
+    EXPECT_FALSE (editor->undo()) << "a refused step is not reported as done";
+    EXPECT_EQ (juce::String ("   qint b = 2;"), Lines()[3]);
 }
 
 TEST_F (EditorReadOnlyLinesTest, AReadOnlyEditorRefusesEveryEditEvenOnEditableLines)
