@@ -80,12 +80,7 @@ protected:
 
     void SaveScreenshot (const juce::Image& image, const juce::String& name)
     {
-        const juce::File dir (TRELLANE_SCREENSHOT_DIR);
-        dir.createDirectory();
-        auto file = dir.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), name + ".png", image));
     }
 
     // The middle of a text row, right of the text.

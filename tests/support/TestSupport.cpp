@@ -39,4 +39,13 @@ namespace TestSupport
         return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                    .getParentDirectory().getChildFile ("common");
     }
+
+bool WriteScreenshot (const juce::File& folder, const juce::String& fileName, const juce::Image& image)
+{
+    folder.createDirectory();
+    auto file = folder.getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
 }

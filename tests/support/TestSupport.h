@@ -22,4 +22,9 @@ namespace TestSupport
     // build links into such programs.
     bool RequireDisplay();
     bool IsDisplayRequired();
+
+    // Writes the image as a PNG file of that name into the folder (made when
+    // missing), replacing an earlier one, for a person to look at. False when
+    // the file cannot be written.
+    bool WriteScreenshot (const juce::File& folder, const juce::String& fileName, const juce::Image& image);
 }

@@ -496,13 +496,7 @@ namespace
 
     void SaveScreenshot (const juce::Image& image, const char* name)
     {
-        auto folder = juce::File (TRELLANE_SCREENSHOT_DIR);
-        folder.createDirectory();
-        auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        ASSERT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), name, image));
     }
 }
 

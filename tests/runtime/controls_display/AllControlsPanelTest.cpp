@@ -139,14 +139,7 @@ TEST (AllControlsPanel, AJavaModuleMakesOneControlOfEachKindAndDrivesThem)
     EXPECT_TRUE (HasSeveralColours (picture, knob->getBounds()));
     EXPECT_TRUE (HasSeveralColours (picture, slider->getBounds()));
 
-    auto folder = juce::File (TRELLANE_SCREENSHOT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile ("runtime-controls.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat().writeImageToStream (picture, out);
-    }
+    auto file = juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("runtime-controls.png");
+    ASSERT_TRUE (TestSupport::WriteScreenshot (file.getParentDirectory(), file.getFileName(), picture));
     EXPECT_GT (file.getSize(), 1000);
 }

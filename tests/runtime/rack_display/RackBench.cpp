@@ -184,13 +184,6 @@ juce::Image Bench::Snapshot (juce::Component& target)
 
 void Bench::SaveScreenshot (const juce::Image& picture, const juce::String& fileName)
 {
-    const juce::File folder (TRELLANE_SCREENSHOT_DIR);
-    folder.createDirectory();
-    auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    if (stream.openedOk())
-        png.writeImageToStream (picture, stream);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture);
 }
 }
