@@ -135,7 +135,9 @@ TEST_F (EditorPaintingTest, ScreenshotOfAGeneratedClassWhileDebugging)
           "   }\r\n"
           "}\r\n");
     MarkReadOnly ({ 0, 2, 4, 5, 6, 7, 8, 9, 13, 14, 15, 17, 18 });
-    Document().SetBreakpoint (16, true);
+    // The breakpoint apart from the execution row, so that a person sees
+    // both markers in the screenshot.
+    Document().SetBreakpoint (12, true);
     Document().SetExecutionLine (16);
     Document().SetSearchText ("gain", 3);
     services.searchBarVisible = true;
