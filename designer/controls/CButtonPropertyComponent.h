@@ -89,6 +89,7 @@ public:
 
     CNotifierButtonPropertyComponent (const juce::String& name, const juce::String& buttonText,
                                       const juce::Uuid& tag, const juce::String& tooltip);
+    ~CNotifierButtonPropertyComponent() override;
 
     // Listeners are not owned; a null or repeated one is ignored. They are
     // told last added first.

@@ -83,7 +83,6 @@ private:
 
     juce::StringArray choices;
     std::unique_ptr<juce::ComboBox> comboBox;
-    bool isCustomClass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CChoicePropertyComponent)
 };

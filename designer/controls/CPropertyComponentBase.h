@@ -35,6 +35,24 @@ public:
     juce::Colour FindRowColour (int index) const;
 
 protected:
+    // Tells the listeners, last added first, and stops as soon as one of them
+    // deletes this row (a listener may rebuild the panel). False when the row
+    // is gone.
+    template <class ListenerType, class Callback>
+    bool TellListenersLastFirst (const juce::Array<ListenerType*>& listeners, Callback&& callback)
+    {
+        const auto toTell = listeners;
+        juce::Component::SafePointer<juce::Component> alive (this);
+        for (int i = toTell.size(); --i >= 0;)
+        {
+            if (alive == nullptr)
+                return false;
+            if (auto* listener = toTell.getUnchecked (i))
+                callback (*listener);
+        }
+        return alive != nullptr;
+    }
+
     int rowIndex = 0;
     juce::String tooltipText;
 

@@ -38,6 +38,7 @@ protected:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
+    void valueChanged (juce::Value&) override;
 
 private:
     CTextPropertyComponent& owner;
@@ -88,6 +89,9 @@ public:
     void SetRowIndex (int index) override;
     void refresh() override;
     void colourChanged() override;
+
+    // A text that reached the bound value from outside counts as accepted.
+    void TakeAcceptedText (const juce::String& text);
 
     CLabelComp& GetLabel() noexcept { return *textEditor; }
     const juce::String& GetLastAcceptedText() const noexcept { return lastAcceptedText; }
