@@ -1,0 +1,6 @@
+#include "designer/controls/CEditableControl.h"
+
+void CEditableControl::RebuildPropertyPanel (CPropertyPanel& panel)
+{
+    BuildPropertyPanel (panel);
+}
