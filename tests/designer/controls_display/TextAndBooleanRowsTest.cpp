@@ -47,6 +47,7 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->setText (text, true);
         editor->keyPressed (juce::KeyPress (key));
+        Pump(); // the editor reports its keys through posted messages
     }
 };
 
