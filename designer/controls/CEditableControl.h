@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/CGlobalsClient.h"
+#include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CInputChecker.h"
 #include "designer/controls/ControlPropertyKeys.h"
 
@@ -26,6 +27,7 @@ class CEditableControl : public juce::ValueTree::Listener,
                          public CGlobalsClient,
                          public juce::ActionBroadcaster,
                          public juce::AsyncUpdater,
+                         public CColorChooserPropertyComponent::Listener,
                          public CInputChecker,
                          public juce::ActionListener
 {
@@ -217,9 +219,9 @@ public:
     //==========================================================================
     // Colour chooser rows (the text-overlay colour)
     juce::Uuid GetColourChooserId() const noexcept { return colourChooserId; }
-    virtual void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour);
-    virtual void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour);
-    virtual void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour);
+    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
 
     //==========================================================================
     // Linked controls
