@@ -317,3 +317,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableControl)
 };
+
+// Repaints the control's whole runtime component, if it has one.
+void RepaintControlComponent (CEditableControl* control);
