@@ -17,9 +17,9 @@ CChoicePropertyComponent::RemapperValueSource::~RemapperValueSource()
 juce::var CChoicePropertyComponent::RemapperValueSource::getValue() const
 {
     const auto current = sourceValue.getValue();
-    for (auto& mapping : mappings)
-        if (mapping.equalsWithSameType (current))
-            return mappings.indexOf (mapping) + 1;
+    for (int i = 0; i < mappings.size(); ++i)
+        if (mappings.getReference (i).equalsWithSameType (current))
+            return i + 1;
 
     return mappings.indexOf (current) + 1;
 }

@@ -12,6 +12,7 @@ CLabelComp::CLabelComp (CTextPropertyComponent& ownerIn, int maxCharsIn, bool mu
 
 void CLabelComp::SetText (const juce::String& text, juce::NotificationType notification)
 {
+    lastWrittenText = text;
     setText (text, notification);
     lastSetText = text;
 }
@@ -62,12 +63,18 @@ void CLabelComp::textWasEdited()
 
 void CLabelComp::valueChanged (juce::Value& value)
 {
-    juce::Label::valueChanged (value);
     // A change that reaches the field from outside (an undo, another row) is
     // what the field now shows: a later Return compares against it, and a
-    // refused entry goes back to it rather than to an older text.
-    lastSetText = getText();
-    owner.TakeAcceptedText (lastSetText);
+    // refused entry goes back to it rather than to an older text. The field's
+    // own writes (a commit, a drop) already show and change nothing here.
+    juce::Label::valueChanged (value);
+    const auto text = getTextValue().toString();
+    if (text != lastWrittenText)
+    {
+        lastWrittenText = text;
+        lastSetText = text;
+        owner.TakeAcceptedText (text);
+    }
 }
 
 bool CLabelComp::isInterestedInFileDrag (const juce::StringArray&)
@@ -78,7 +85,8 @@ bool CLabelComp::isInterestedInFileDrag (const juce::StringArray&)
 void CLabelComp::filesDropped (const juce::StringArray& files, int, int)
 {
     const auto paths = files.joinIntoString (isMultiLine ? "\n" : ", ");
-    setText (getText() + paths, juce::sendNotificationSync);
+    lastWrittenText = getText() + paths;
+    setText (lastWrittenText, juce::sendNotificationSync);
     showEditor();
 }
 
@@ -109,6 +117,7 @@ void CLabelComp::textEditorReturnKeyPressed (juce::TextEditor& editor)
     auto text = editor.getText();
     if (text != lastSetText && owner.IsTextAcceptable (text))
     {
+        lastWrittenText = editor.getText();
         juce::Label::textEditorReturnKeyPressed (editor);
         lastSetText = text;
         return;

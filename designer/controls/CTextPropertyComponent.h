@@ -49,6 +49,9 @@ private:
     juce::String textToDisplayWhenEmpty;
     juce::String lastSetText;
     float alphaToUseForEmptyText = 0.0f;
+    // The text this label last wrote to its value itself, to tell its own
+    // writes from changes made elsewhere when the value reports them.
+    juce::String lastWrittenText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CLabelComp)
 };

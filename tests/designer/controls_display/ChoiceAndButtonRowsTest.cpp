@@ -95,8 +95,8 @@ TEST_F (PanelTest, ChoiceMatchesSameTypeFirstThenLoosely)
     struct Case { juce::var stored; juce::Array<juce::var> values; int id; };
     const Case cases[] = {
         { "2", { 1, 2 }, 2 },          // text 2 against number 2: loose
-        { 1, { "1", 1 }, 2 },          // the same type wins over an earlier loose match
-        { "1", { "1", 1 }, 1 },
+        { 1, { juce::var ("1"), 1 }, 2 },   // the same type wins over an earlier loose match
+        { "1", { juce::var ("1"), 1 }, 1 },
         { "x", { 1, 2 }, 0 },
     };
     for (auto& c : cases)
@@ -121,7 +121,9 @@ TEST_F (PanelTest, SearchableChoiceSizesItsRowsAndSwitchesSearchOnAboveFourteen)
     EXPECT_EQ (fourteen.GetFancyComboBox()->textWidth, (int) std::ceil (font.getStringWidthFloat ("item 14")));
 
     juce::Image icon (juce::Image::ARGB, 30, 18, true);
-    juce::Array<TChoiceItem> wide { { juce::String::repeatedString ("W", 80), juce::Uuid(), &icon }, { "x", juce::Uuid(), nullptr } };
+    juce::Array<TChoiceItem> wide;
+    wide.add ({ juce::String::repeatedString ("W", 80), juce::Uuid(), &icon });
+    wide.add ({ "x", juce::Uuid(), nullptr });
     CChoicePropertyComponent capped (nullptr, value, "Skin", {}, wide);
     EXPECT_EQ (capped.GetFancyComboBox()->textWidth, CChoicePropertyComponent::maxItemTextWidth);
     EXPECT_EQ (capped.GetFancyComboBox()->iconWidth, 30);

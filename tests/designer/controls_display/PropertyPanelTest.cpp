@@ -186,8 +186,8 @@ TEST_F (PanelTest, ClosingASectionHidesItsRowsAndShrinksTheHolder)
     // A single click further right does not; a double click there does.
     Click (*first, { 100, title / 2 });
     EXPECT_FALSE (first->IsOpen());
-    Click (*first, { 100, title / 2 });
-    Click (*first, { 100, title / 2 });
+    Click (*first, { 160, title / 2 });   // far enough not to join the click before
+    Click (*first, { 160, title / 2 });
     EXPECT_TRUE (first->IsOpen());
     EXPECT_TRUE (first->GetComponents()[2]->isVisible());
     EXPECT_EQ (panel->GetHolder().getHeight(), 2 * title + 5 * 25);

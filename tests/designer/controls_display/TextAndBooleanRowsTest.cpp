@@ -29,9 +29,11 @@ const juce::Uuid checkTag ("0123456789abcdef0123456789abcdef");
 class TextRowTest : public PanelTest
 {
 protected:
-    CTextPropertyComponent& AddRow (int minimumLength, bool multiLine = false, const juce::String& allowed = {})
+    CTextPropertyComponent& AddRow (int minimumLength, bool multiLine = false, const juce::String& allowed = {},
+                                    bool reportsLater = false)
     {
-        auto value = ValueOf ("left");
+        // A control's panel copy reports its changes through the message loop.
+        auto value = reportsLater ? tree.getPropertyAsValue ("left", nullptr) : ValueOf ("left");
         auto* row = new CTextPropertyComponent (value, "Left", minimumLength, 5, allowed, multiLine, {});
         panel->addProperties ("Knob", { row });
         Pump();
@@ -47,6 +49,7 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->setText (text, true);
         editor->keyPressed (juce::KeyPress (key));
+        Pump(); // the editor reports its keys through posted messages
     }
 };
 
@@ -132,28 +135,34 @@ TEST_F (TextRowTest, EscapeAndFocusLossKeepTheEditorAndAClickOutsideCommits)
 
 TEST_F (TextRowTest, AChangeFromOutsideIsWhatReturnAndRefusalCompareWith)
 {
-    tree.setProperty ("left", "10", nullptr);
-    auto& row = AddRow (1);
-    TChecker checker;
-    row.SetInputChecker (&checker, "Bad value", "Enter a number", "left", checkTag);
+    for (bool reportsLater : { false, true })
+    {
+        SCOPED_TRACE (reportsLater ? "value reports later" : "value reports at once");
+        panel->clear();
+        prompts.warnings.clear();
+        tree.setProperty ("left", "10", nullptr);
+        auto& row = AddRow (1, false, {}, reportsLater);
+        TChecker checker;
+        row.SetInputChecker (&checker, "Bad value", "Enter a number", "left", checkTag);
 
-    // An undo puts 20 back; typing the 10 that the field showed before is a
-    // real change and must reach the property.
-    tree.setProperty ("left", "20", nullptr);
-    Pump();
-    EXPECT_EQ (row.getText(), "20");
-    Type (row, "10");
-    EXPECT_EQ (tree["left"].toString(), "10");
+        // An undo puts 20 back; typing the 10 that the field showed before is
+        // a real change and must reach the property.
+        tree.setProperty ("left", "20", nullptr);
+        Pump();
+        EXPECT_EQ (row.getText(), "20");
+        Type (row, "10");
+        EXPECT_EQ (tree["left"].toString(), "10");
 
-    // A refused entry goes back to what the property holds now, and does not
-    // write an older text over it.
-    tree.setProperty ("left", "30", nullptr);
-    Pump();
-    checker.accept = false;
-    Type (row, "77");
-    EXPECT_EQ (row.getText(), "30");
-    EXPECT_EQ (tree["left"].toString(), "30");
-    EXPECT_EQ (prompts.warnings.size(), 1u);
+        // A refused entry goes back to what the property holds now, and does
+        // not write an older text over it.
+        tree.setProperty ("left", "30", nullptr);
+        Pump();
+        checker.accept = false;
+        Type (row, "77");
+        EXPECT_EQ (row.getText(), "30");
+        EXPECT_EQ (tree["left"].toString(), "30");
+        EXPECT_EQ (prompts.warnings.size(), 1u);
+    }
 }
 
 TEST_F (TextRowTest, EditorTakesTheRowsLimits)
@@ -191,10 +200,24 @@ TEST_F (TextRowTest, DroppedFilesAreAppendedAndOpenTheEditor)
         EXPECT_EQ (row->GetLabel().getJustificationType() == juce::Justification::topLeft, c.multiLine);
         EXPECT_TRUE (row->GetLabel().isInterestedInFileDrag ({ "/a/x.png" }));
 
+        TChecker refusing;
+        refusing.accept = false;
+        row->SetInputChecker (&refusing, "Bad text", "Not here", "text", checkTag);
+
         row->GetLabel().filesDropped ({ "/a/x.png", "/b/y.png" }, 5, 5);
         EXPECT_EQ (tree["text"].toString(), c.joined);
-        EXPECT_TRUE (row->GetLabel().isBeingEdited());
-        row->GetLabel().hideEditor (true);
+        auto* editor = row->GetLabel().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getText(), c.joined);
+
+        // The dropped text is checked on confirmation like typed text, and a
+        // refusal takes the field back to the text it had.
+        Click (*window, { 5, window->getHeight() - 5 });
+        Pump();
+        EXPECT_EQ (refusing.calls.size(), 1);
+        EXPECT_EQ (tree["text"].toString(), "base");
+        EXPECT_EQ (prompts.warnings.size(), 1u);
+        prompts.warnings.clear();
     }
 }
 
