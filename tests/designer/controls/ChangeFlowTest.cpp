@@ -281,3 +281,19 @@ TEST_F (ControlTest, CodeChangeMarksAndTheirRelease)
     EXPECT_TRUE (services.Undo());
     EXPECT_TRUE (control.IsCodeChangePending());
 }
+
+TEST_F (ControlTest, LockCommandsGoThroughThePanelAndReachTheSelection)
+{
+    auto& control = Add();
+    TRecordingListener listener;
+    control.AddListener (&listener);
+
+    control.SetPositionLocked (true);
+    control.SetSizeLocked (true);
+    EXPECT_TRUE (control.IsPositionLocked());
+    EXPECT_TRUE (control.IsSizeLocked());
+    EXPECT_FALSE (control.IsResizable());
+    EXPECT_EQ (services.undo.getUndoDescriptions(), juce::StringArray ({ "Lock knob1 Size", "Lock knob1 Position" }));
+    EXPECT_TRUE (listener.events.contains ("copy lockPosition=1"));
+    EXPECT_TRUE (listener.events.contains ("copy lockSize=1"));
+}
