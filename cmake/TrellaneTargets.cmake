@@ -3,7 +3,9 @@
 # Sources are collected from the listed folders, so adding a file needs no
 # edit here; the glob re-runs on every build (CONFIGURE_DEPENDS).
 
-set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# A batch of sources is not its own main file, so the compiler would take a
+# fixture in an anonymous namespace for one declared in a header.
+set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-subobject-linkage)
 
 # Each library and test program compiles its sources in batches of a few files
 # to one translation unit: most of a file's compile time is the framework's
