@@ -141,10 +141,13 @@ TEST (JdwpID, FormatsEachByteInMemoryOrder)
 {
     EXPECT_EQ (FormatJdwpID (nullptr), "");
     TJdwpID id = 0;
-    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 0 0 ");
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 0 0");
     const juce::uint8 bytes[] = { 0x00, 0x1f, 0xa0, 0, 0, 0, 0, 0x07 };
     std::memcpy (&id, bytes, sizeof (id));
-    EXPECT_EQ (FormatJdwpID (&id), "0x0 1f a0 0 0 0 0 7 ");
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 1f a0 0 0 0 0 7");
+    const juce::uint8 tail[] = { 0, 0, 0, 0, 0, 0, 0x1a, 0x2b };
+    std::memcpy (&id, tail, sizeof (id));
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 1a 2b");
 }
 
 TEST (TMethodEntry, TreeFormRoundTripsWithoutTheMethodId)
