@@ -22,3 +22,22 @@ struct TQueuedCallStackRequest
     int packetID = 0;
     TJdwpID threadID = 0;
 };
+
+// The debugger's thread cache: owns its entries.
+class TThreadList : public juce::Array<TThreadEntry*>
+{
+public:
+    TThreadList() = default;
+    ~TThreadList() { DeleteAll(); }
+
+    // Deletes every entry and empties the list.
+    void DeleteAll()
+    {
+        for (auto* entry : *this)
+            delete entry;
+        clear();
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (TThreadList)
+};
