@@ -265,3 +265,31 @@ TEST (CDebugComm, FindClassInfoSearchesLoadedClassesBeforeTheLibrary)
     EXPECT_TRUE (library->memberVariables.isEmpty() && library->methods.isEmpty());
     EXPECT_EQ (library->signature, "Ljava/lang/String;");
 }
+
+TEST (CDebugComm, LibraryClassesFromApiTableRows)
+{
+    auto row = [] (const char* name, const char* returnType, const char* signature)
+    {
+        juce::ValueTree r ("temp");
+        r.setProperty ("function name", name, nullptr);
+        r.setProperty ("return type", returnType, nullptr);
+        r.setProperty ("full signature", signature, nullptr);
+        return r;
+    };
+    juce::ValueTree api ("api"), extra ("api");
+    api.appendChild (row ("SetGate", "void", "SetGate(boolean gate)"), nullptr);
+    api.appendChild (row ("", "int", "Nameless()"), nullptr);
+    api.appendChild (row ("Unsigned", "int", ""), nullptr);
+    extra.appendChild (row ("Knob", "", "Knob(String name)"), nullptr);
+
+    CDebugComm comm;
+    comm.AddLibraryClassInfo ("Lombrix/core/Knob;", api, &extra);
+    auto* record = comm.FindClassInfo ("Lombrix/core/Knob;");
+    ASSERT_NE (record, nullptr);
+    ASSERT_EQ (record->methods.size(), 2);
+    EXPECT_EQ (record->methods[0]->methodInfo.methodName, "SetGate");
+    EXPECT_EQ (record->methods[0]->GetDisplayText(), "void SetGate(boolean gate)");
+    EXPECT_EQ (record->methods[1]->GetDisplayText(), "Knob(String name)");
+    EXPECT_EQ (record->methods[1]->methodInfo.methodID, 0u);
+    EXPECT_EQ (record->classID, 0u);
+}
