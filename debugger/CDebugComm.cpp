@@ -536,6 +536,8 @@ void CDebugComm::ResetConnectionState()
     ClearLoadedClasses();
     activeBreakpoints.clear();
     stepRequestIDs.clear();
+    DropQueuedCallStackRequests();
+    threads.DeleteAll();
     methodCache.clear();
     lineTableCache.clear();
     currentThreadID = 0;
@@ -544,11 +546,6 @@ void CDebugComm::ResetConnectionState()
 }
 
 //==============================================================================
-bool CDebugComm::RequestClassObject (TJdwpID, TJdwpID&)
-{
-    return false;
-}
-
 bool GetClassIDFromReferenceTypeID (CDebugComm* debugger, const TJdwpID* referenceTypeID, TJdwpID& classID)
 {
     if (debugger == nullptr || referenceTypeID == nullptr || *referenceTypeID == 0)

@@ -4,6 +4,7 @@
 #include "debugger/JdwpPacket.h"
 #include "debugger/TClassDebugInfo.h"
 #include "debugger/TDebuggerRequest.h"
+#include "debugger/TThreadEntry.h"
 
 // The designer's client of the Java Debug Wire Protocol: one connection to the
 // agent of the test client's virtual machine on 127.0.0.1. Its thread,
@@ -171,6 +172,112 @@ public:
     virtual bool RequestClassObject (TJdwpID referenceTypeID, TJdwpID& classID);
 
     //==========================================================================
+    // Values and object inspection (CDebugCommValues.cpp). Each query is one
+    // exchange on the calling thread under `commLock`; a null id, a missing
+    // connection, no reply or an error reply give false with a log line.
+
+    bool GetNumElementsInArray (const TJdwpID& arrayID, int& length);
+    // `count` values from `firstIndex`, asked for 1000 at a time; a negative
+    // count reads to the end. A value that cannot be decoded ends its piece
+    // early, so the list may hold fewer.
+    bool GetArrayValues (const TJdwpID& arrayID, TTaggedValueList& values, int count, int firstIndex);
+    bool GetValueOfStringObject (const TJdwpID& stringID, juce::String& text);
+    // Succeeds with an empty name when the reply holds none.
+    bool GetThreadName (const TJdwpID& threadID, juce::String& name);
+    bool GetReferenceIDFromObjectID (const TJdwpID& objectID, TJdwpID& referenceTypeID);
+    bool GetClassIDFromReferenceTypeID (const TJdwpID& referenceTypeID, TJdwpID& classObjectID);
+    // The loaded class of a signature; with several the last listed, with
+    // none `referenceTypeID` stays as it was.
+    bool GetClassObjectReflectedType (const juce::String& signature, TJdwpID& referenceTypeID);
+    // The superclass's id and signature; java.lang.Object's is null and "".
+    bool GetSuperClassInfo (const TJdwpID& classID, TJdwpID& superclassID, juce::String& superclassSignature);
+    bool HasNonObjectSuperclass (const TJdwpID& classID);
+
+    // The display text of a String ("\"abc\"") or an enum constant ("RED (0)",
+    // from the fields of its java.lang.Enum part); other variables stay.
+    void FillStringOrEnumText (CJavaVariable& variable);
+
+    // How much of a location could be named: 0 nothing, 1 the class, 2 also
+    // the method, 3 also the line. `translate` gives the dotted class name.
+    int ResolveLocation (const TDebugLocation& location, juce::String& className, juce::String& methodName, int& line,
+                         bool translate);
+    // "[unknown]", "foo.Bar", "foo.Bar.process" or "foo.Bar.process, line 42".
+    juce::String GetLocationText (const TStackFrame& frame);
+
+    // Decodes a ThreadReference.Frames reply into `callStack`, or, when none
+    // is given, into the cached call stack of the thread. Frames read before
+    // a short piece are kept; the stack is then valid.
+    bool ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& threadID, TCallStack* callStack);
+    // Rebuilds the thread cache and fetches the call stack of the location's
+    // thread, waiting 100 ms for it.
+    bool UpdateThreadCallStack (const TDebugLocation& location);
+    // Handles every packet that is already waiting.
+    void DrainIncomingMessages();
+
+    // A library class from its API table rows ("function name", "return
+    // type", "full signature"); searched by FindClassInfo after loaded ones.
+    void AddLibraryClassInfo (const juce::String& signature, const juce::ValueTree& apiTree,
+                              const juce::ValueTree* extraApiTree = nullptr);
+
+    //==========================================================================
+    // Threads and call stacks (CDebugCommThreads.cpp)
+
+    // Appends one entry per live thread with a name (after deleting the
+    // list's entries when `clearFirst`).
+    bool GetThreadIDs (juce::Array<TThreadEntry*>& list, bool clearFirst);
+    // True when the call stack is valid on return; a valid one is not asked
+    // again. A reply that misses the wait is queued, fills the thread's
+    // cached stack when it comes and is announced by OnCallStackReceived.
+    bool GetCallStack (const TJdwpID& threadID, TCallStack& callStack, int waitMs);
+    // A copy of a cached thread's call stack, fetched with a 10 ms wait when
+    // not valid yet; true whenever the thread is in the cache.
+    bool GetCachedCallStack (const TJdwpID& threadID, TCallStack& out);
+    bool GetCachedCallStack (const juce::Uuid& threadUuid, TCallStack& out, TJdwpID* outThreadID);
+    // The uuid of the cached thread; the null uuid when none.
+    juce::Uuid FindThreadEntry (const TJdwpID& threadID);
+
+    //==========================================================================
+    // Variables for the views (CDebugCommVariables.cpp). `expand` asks for the
+    // fields of class-typed variables to be built and filled as well.
+
+    // The locals of the location's method. A method without a variable table
+    // fails with `replyError` ABSENT_INFORMATION (101).
+    bool GetLocalVariables (const TDebugLocation& location, juce::OwnedArray<CJavaVariable>& variables, bool expand,
+                            int* argumentWords = nullptr, int* replyError = nullptr);
+    // One local's value from a frame, then its text and its fields' values.
+    bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID* frameID, CJavaVariable* variable);
+    bool GetValueOfStaticVariable (const TJdwpID& referenceTypeID, CJavaVariable& variable);
+    // The fields a class declares, without those the compiler made up;
+    // nothing below four levels.
+    void GetVariablesForClass (const TJdwpID& referenceTypeID, juce::OwnedArray<CJavaVariable>& fields, bool expand,
+                               int depth);
+    // Every field the class declares, made-up ones included; 0 on failure.
+    int GetFieldCount (const TJdwpID& referenceTypeID);
+    // The variable's fields and its superclass chain.
+    void GetVariableInfo (CJavaVariable* variable, bool expand);
+    // Makes the variable the superclass part of objects of the class.
+    bool FillSuperClassVariable (const TJdwpID& classID, CJavaVariable* variable, bool expand);
+    // The variable's class id, looked up (for an array of objects, the
+    // element class) and kept when not known yet; null when none.
+    const TJdwpID* ResolveVariableClassID (CJavaVariable* variable);
+    // Element records [firstIndex] onwards, at most `maxCount` (all when 0 or
+    // less); appended after the existing ones unless firstIndex is 0.
+    bool BuildArrayElementVariables (CJavaVariable* array, bool withValues, int firstIndex, int maxCount);
+    // Reads the element values again into the existing element records.
+    bool RefreshArrayElementValues (CJavaVariable* array, int firstIndex, int maxCount);
+    // The array's length; its id is first read from the holder object when
+    // unknown. 0 on failure.
+    int GetArrayLength (CJavaVariable* array, const TJdwpID* holderObjectID);
+    // One variable's value as a field of the object.
+    bool GetObjectValues (const TJdwpID& objectID, CJavaVariable* variable);
+    // The values of fields of one object (static ones from its class), then,
+    // for objects that are strings or enums or when `expand` is set, the
+    // values of their own fields. Variables without an object id are not
+    // descended into.
+    bool RetrieveValues (const TJdwpID& objectID, juce::OwnedArray<CJavaVariable>& variables, bool expand);
+    bool RetrieveValues (const TJdwpID& objectID, const juce::Array<CJavaVariable*>& variables, bool expand);
+
+    //==========================================================================
     // Shared state
 
     // Guards the socket exchanges and every list here; re-entrant. Take it
@@ -197,6 +304,11 @@ public:
     // Request ids of step requests to clear at the next resume or step.
     juce::Array<int> stepRequestIDs;
     juce::Uuid ConstructorBreakpointID { juce::Uuid::null() };
+
+    // The threads of the last listing, with their cached call stacks.
+    TThreadList threads;
+    // Call-stack requests whose reply missed its wait.
+    juce::OwnedArray<TQueuedCallStackRequest> queuedCallStackRequests;
 
 protected:
     void run() override;
@@ -234,6 +346,21 @@ private:
     // are no longer stored.
     void DropQueuedCallStackRequests();
     bool PlaceBreakpoint (const TBreakpointRequest& request, const TLoadedClass& loaded, TBreakpointInfo& placed);
+
+    // The texts a query logs when its send fails, no reply comes, or the
+    // reply is an error (the error name and code follow that prefix).
+    struct TQueryTexts
+    {
+        juce::String sendFailed, noReply, error;
+    };
+    // Sends and waits for the reply, holding `commLock`; an empty text is not
+    // logged. A reply that does not come is also written to the output pane.
+    bool QueryExchange (TJdwpCommand& command, TJdwpMessage& reply, int replyKind, const TQueryTexts& texts,
+                        int waitMs = 2000);
+    bool CopyCachedCallStack (TThreadEntry& entry, TCallStack& out);
+    void FillLocalVariableClass (CJavaVariable& variable, bool expand);
+    bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);
+    bool DescendIntoValue (CJavaVariable& variable, bool expand);
 
     std::unique_ptr<juce::StreamingSocket> socket;
     juce::CriticalSection socketHandleLock;   // guards replacing the socket against StopThreads

@@ -84,11 +84,3 @@ void CDebugComm::ProcessReply (TJdwpMessage& reply)
     else
         LogLine ("Debug::ProcessMessage: type = " + juce::String (kind) + ", " + DescribePacket (reply));
 }
-
-void CDebugComm::ProcessLateCallStackReply (TJdwpMessage&)
-{
-}
-
-void CDebugComm::DropQueuedCallStackRequests()
-{
-}
