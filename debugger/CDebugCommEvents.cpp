@@ -2,6 +2,7 @@
 
 #include "app/services/TimeStampLogger.h"
 #include "debugger/CAutoCriticalSection.h"
+#include "debugger/JdwpValueText.h"
 
 namespace
 {
@@ -56,24 +57,13 @@ bool SkipLocation (TJdwpMessage& packet)
     return packet.ReadLocation (ignored);
 }
 
-// A tagged value: its tag, then as many bytes as the tag's type takes.
+// A tagged value, read and dropped.
 bool SkipTaggedValue (TJdwpMessage& packet)
 {
-    juce::uint8 tag = 0;
-    if (! packet.ReadByte (tag))
-        return false;
-    switch (tag)
-    {
-        case 'B': case 'Z':           return packet.Skip (1);
-        case 'C': case 'S':           return packet.Skip (2);
-        case 'F': case 'I':           return packet.Skip (4);
-        case 'D': case 'J':           return packet.Skip (8);
-        case 'V':                     return true;
-        case '[': case 'L': case 's': case 't': case 'g': case 'l': case 'c':
-            return packet.SkipID (TJdwpIDKind::object);
-        default:
-            return false;
-    }
+    juce::String text;
+    int type = 0;
+    TJdwpID id = 0;
+    return ReadTaggedValue (packet, text, type, &id);
 }
 
 // Where in a method a breakpoint for a 1-based source line goes: the line's
@@ -280,7 +270,7 @@ void CDebugComm::RemoveBreakpoint (const TBreakpointRequest& request)
         // Without an answer the breakpoint may still be set: the record stays
         // so that a later removal can try again.
         if (SendRemoveBreakpointMessage (active->requestID))
-            activeBreakpoints.remove (i);
+            activeBreakpoints.removeObject (active);
         return;
     }
 }
@@ -576,12 +566,18 @@ bool CDebugComm::HandleEvent (TJdwpMessage& packet)
             auto& list = tag == 3 ? loadedArrayTypes : tag == 2 ? loadedInterfaces : loadedClasses;
             list.add (record.release());
 
+            // The matching requests leave the list before they are tried:
+            // placing one reads packets, and a class prepared meanwhile works
+            // on the same list.
+            juce::OwnedArray<TDebuggerRequest> matching;
             for (int i = deferredRequests.size(); --i >= 0;)
-            {
-                auto* waiting = dynamic_cast<TBreakpointRequest*> (deferredRequests.getUnchecked (i));
-                if (waiting != nullptr && waiting->className == signature && RetryDeferredRequest (waiting))
-                    deferredRequests.remove (i);
-            }
+                if (auto* waiting = dynamic_cast<TBreakpointRequest*> (deferredRequests.getUnchecked (i));
+                    waiting != nullptr && waiting->className == signature)
+                    matching.add (deferredRequests.removeAndReturn (i));
+
+            for (int i = 0; i < matching.size(); ++i)
+                if (! RetryDeferredRequest (matching.getUnchecked (i)))
+                    deferredRequests.add (matching.removeAndReturn (i--));
             ResumeAfterClassPrepare();
             return true;
         }

@@ -239,3 +239,125 @@ TEST (JdwpFakeServer, EventCompositesAreReadUpToWhatTheyHold)
     EXPECT_TRUE (session.comm.IsAttached());
     EXPECT_EQ (session.comm.GetRunState(), CDebugComm::runStateStopped);
 }
+
+namespace
+{
+// An agent that knows one class, "LFake;", with three methods and their
+// line tables, and answers breakpoint requests. The first removal gets no
+// answer, later ones NOT_FOUND.
+void ServeFakeClass (TFakeJdwpServer& s, std::atomic<int>& removals)
+{
+    struct TMethod { juce::uint64 id; const char* name; std::vector<std::pair<int, int>> lines; int highest; };
+    const std::vector<TMethod> methods {
+        { 0x51, "<init>", { { 0, 10 }, { 4, 11 } }, 8 },
+        { 0x52, "run", { { 0, 20 }, { 5, 22 }, { 9, 25 } }, 12 },
+        { 0x53, "other", { { 0, 30 }, { 3, 31 } }, 6 },
+    };
+    int requestID = 100;
+    TJdwpMessage command;
+    while (s.ReadCommand (command, 4000))
+    {
+        const int set = command.GetCommandSet(), cmd = command.GetCommand();
+        if (set == 2 && cmd == 5)
+        {
+            TBody body;
+            body.Int ((juce::int64) methods.size());
+            for (auto& m : methods)
+                body.ID (WireID (m.id)).String (m.name).String ("()V").Int (1);
+            s.Reply (command.GetID(), 0, body);
+        }
+        else if (set == 6 && cmd == 1)
+        {
+            TJdwpID classID = 0, methodID = 0;
+            command.ReadID (classID, TJdwpIDKind::referenceType);
+            command.ReadID (methodID, TJdwpIDKind::method);
+            for (auto& m : methods)
+                if (WireID (m.id) == methodID)
+                {
+                    TBody body;
+                    body.Long (0).Long (m.highest).Int ((juce::int64) m.lines.size());
+                    for (auto& [index, line] : m.lines)
+                        body.Long (index).Int (line);
+                    s.Reply (command.GetID(), 0, body);
+                }
+        }
+        else if (set == 15 && cmd == 1)
+            s.Reply (command.GetID(), 0, TBody().Int (++requestID));
+        else if (set == 15 && cmd == 2)
+        {
+            if (removals++ > 0)
+                s.Reply (command.GetID(), 41);
+        }
+        else
+            s.Reply (command.GetID(), 0);
+    }
+}
+} // namespace
+
+// Placing breakpoints against known line tables: a line with code at its own
+// entry, a line without code at the next line with code of the method whose
+// lines enclose it, a line outside every method refused and kept waiting. A
+// removal the agent does not answer keeps the breakpoint's record; one it
+// answers, even with an error, drops it.
+TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAnswered)
+{
+    LogCapture log;
+    std::atomic<int> removals { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) { ServeFakeClass (s, removals); },
+                          { { 1, WireID (0x41), "LFake;" } });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+
+    struct TCase { int line; bool placed; juce::uint64 method; juce::int64 index; };
+    const TCase cases[] = {
+        { 22, true, 0x52, 5 },    // code on the line
+        { 21, true, 0x52, 5 },    // blank line inside run: the next line with code
+        { 24, true, 0x52, 9 },
+        { 11, true, 0x51, 4 },
+        { 27, false, 0, 0 },      // between two methods
+        { 40, false, 0, 0 },      // after the last method
+    };
+    for (auto& c : cases)
+    {
+        session.comm.QueueRequest (new TBreakpointRequest ("LFake;", c.line - 1, true));
+        ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.incomingRequests.isEmpty(); }));
+    }
+
+    {
+        const juce::ScopedLock hold (session.comm.commLock);
+        for (auto& c : cases)
+        {
+            const TBreakpointInfo* found = nullptr;
+            for (auto* record : session.comm.activeBreakpoints)
+                if (record->lineNumber == c.line - 1)
+                    found = record;
+            ASSERT_EQ (found != nullptr, c.placed) << c.line;
+            if (found != nullptr)
+            {
+                EXPECT_EQ (found->location.methodID, WireID (c.method)) << c.line;
+                EXPECT_EQ (found->location.codeIndex, c.index) << c.line;
+                EXPECT_GT (found->requestID, 100) << c.line;
+            }
+        }
+        EXPECT_EQ (session.comm.deferredRequests.size(), 2);
+    }
+    EXPECT_TRUE (log.Contains ("Couldn't add breakpoint for class LFake;, no code at or after line 27 inside a method"));
+
+    const auto countAt = [&] (int line) {
+        const juce::ScopedLock hold (session.comm.commLock);
+        int n = 0;
+        for (auto* record : session.comm.activeBreakpoints)
+            n += record->lineNumber == line ? 1 : 0;
+        return n;
+    };
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    ASSERT_TRUE (LogHas (log, "SendRemoveBreakpointMessage: no reply"));
+    EXPECT_EQ (countAt (21), 1);
+
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    ASSERT_TRUE (LogHas (log, "Send remove-breakpoint request NOT_FOUND (41)"));
+    EXPECT_TRUE (WaitUntil ([&] { return countAt (21) == 0; }));
+
+    // A removal also drops an addition still waiting for a place.
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 26, false));
+    EXPECT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.deferredRequests.size() == 1; }));
+}

@@ -1,5 +1,7 @@
 #include "JdwpFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -204,6 +206,106 @@ int TEventRecorder::Count (const juce::String& kind) const
 }
 
 //==============================================================================
+// With TRELLANE_JDWP_CAPTURE_DIR set, sessions talk through this relay, which
+// writes every packet the virtual machine sends into that folder, one file
+// each, named by the command it answers ("<test>-<n>-reply-<set>-<command>")
+// or the event kind it starts with ("<test>-<n>-event-<kind>"): the seeds of
+// the packet reader's fuzz corpus are made this way.
+class TCaptureProxy
+{
+public:
+    TCaptureProxy (int vmPort, const juce::File& folder) : target (vmPort), output (folder)
+    {
+        listener.createListener (0, "127.0.0.1");
+        port = listener.getBoundPort();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        prefix = info != nullptr ? juce::String (info->test_suite_name()) + "." + info->name() : "session";
+        relay = std::thread ([this] { Run(); });
+    }
+
+    ~TCaptureProxy()
+    {
+        stop = true;
+        listener.close();
+        if (relay.joinable())
+            relay.join();
+    }
+
+    int GetPort() const noexcept { return port; }
+
+private:
+    void Run()
+    {
+        std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+        juce::StreamingSocket vm;
+        if (client == nullptr || ! vm.connect ("127.0.0.1", target, 3000))
+            return;
+
+        std::vector<juce::uint8> fromClient, fromVM;
+        bool clientShookHands = false, vmShookHands = false;
+        while (! stop)
+        {
+            bool moved = false;
+            moved |= Pump (*client, vm, fromClient, clientShookHands, false);
+            moved |= Pump (vm, *client, fromVM, vmShookHands, true);
+            if (! moved)
+                juce::Thread::sleep (1);
+            if (! client->isConnected() || ! vm.isConnected())
+                break;
+        }
+    }
+
+    bool Pump (juce::StreamingSocket& from, juce::StreamingSocket& to, std::vector<juce::uint8>& pending,
+               bool& shookHands, bool fromVM)
+    {
+        if (from.waitUntilReady (true, 0) != 1)
+            return false;
+        juce::uint8 buffer[65536];
+        const int n = from.read (buffer, sizeof (buffer), false);
+        if (n <= 0)
+        {
+            from.close();
+            return false;
+        }
+        to.write (buffer, n);
+        pending.insert (pending.end(), buffer, buffer + n);
+        if (! shookHands && pending.size() >= 14)
+        {
+            pending.erase (pending.begin(), pending.begin() + 14);
+            shookHands = true;
+        }
+        while (shookHands && pending.size() >= 11)
+        {
+            const auto length = (size_t) ((pending[0] << 24) | (pending[1] << 16) | (pending[2] << 8) | pending[3]);
+            if (length < 11 || pending.size() < length)
+                break;
+            const int id = (pending[4] << 24) | (pending[5] << 16) | (pending[6] << 8) | pending[7];
+            if (! fromVM)
+                commands[id] = juce::String (pending[9]) + "-" + juce::String (pending[10]);
+            else
+            {
+                const bool reply = (pending[8] & 0x80) != 0;
+                const auto what = reply ? "reply-" + commands[id] : "event-" + juce::String (length > 16 ? pending[16] : 0);
+                output.createDirectory();
+                output.getChildFile (prefix + "-" + juce::String (++count).paddedLeft ('0', 4) + "-" + what + ".bin")
+                    .replaceWithData (pending.data(), length);
+            }
+            pending.erase (pending.begin(), pending.begin() + (long) length);
+        }
+        return true;
+    }
+
+    int target;
+    juce::File output;
+    juce::StreamingSocket listener;
+    int port = 0;
+    juce::String prefix;
+    std::map<int, juce::String> commands;
+    int count = 0;
+    std::atomic<bool> stop { false };
+    std::thread relay;
+};
+
 TDebugSession::TDebugSession (const juce::String& mainClass, bool withDebugInfo)
 {
     if (! vm.Start (mainClass, FixtureClasses (withDebugInfo), problem))
@@ -211,6 +313,11 @@ TDebugSession::TDebugSession (const juce::String& mainClass, bool withDebugInfo)
 
     comm.AddListener (&events);
     comm.SetPort (vm.GetPort());
+    if (const auto* folder = std::getenv ("TRELLANE_JDWP_CAPTURE_DIR"))
+    {
+        capture = std::make_unique<TCaptureProxy> (vm.GetPort(), juce::File (folder));
+        comm.SetPort (capture->GetPort());
+    }
     comm.startThread();
 
     // Attached, and the start-up requests (sizes, version, classes) done.
@@ -229,6 +336,7 @@ TDebugSession::~TDebugSession()
 {
     comm.StopThreads (2000);
     comm.RemoveListener (&events);
+    capture.reset();
 }
 
 int TDebugSession::LineOf (const TDebugLocation& location)

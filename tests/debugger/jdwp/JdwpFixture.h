@@ -113,5 +113,6 @@ public:
 
 private:
     bool ready = false;
+    std::unique_ptr<class TCaptureProxy> capture;
 };
 } // namespace JdwpTests
