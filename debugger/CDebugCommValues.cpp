@@ -438,4 +438,3 @@ bool CDebugComm::RequestClassObject (TJdwpID referenceTypeID, TJdwpID& classID)
 {
     return GetClassIDFromReferenceTypeID (referenceTypeID, classID);
 }
-
