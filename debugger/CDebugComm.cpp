@@ -191,21 +191,8 @@ bool CDebugComm::GetIDSizes()
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (1, 7, 0);
     TJdwpMessage reply;
-    if (! SendMessage (command, ltGetIDSizes))
-    {
-        LogLine ("SendMessage: Request ID sizes failed");
+    if (! SendAndWait (command, reply, ltGetIDSizes, "GetIDSizes"))
         return false;
-    }
-    if (! WaitForReply (reply, command.GetID(), 2000))
-    {
-        LogLine ("GetIDSizes: send message falied");
-        return false;
-    }
-    if (reply.GetErrorCode() != 0)
-    {
-        LogJdwpError (reply.GetErrorCode(), "GetIDSizes");
-        return false;
-    }
 
     juce::int32 sizes[5] {};
     for (auto& size : sizes)
@@ -392,11 +379,11 @@ int CDebugComm::SendCommand (int commandSet, int command, int replyKind)
 }
 
 bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int replyKind,
-                              const juce::String& operation, int waitMs, int sendTimeoutMs)
+                              const juce::String& operation, int waitMs, const juce::String& errorPrefix)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
     reply.Reset();
-    if (! SendMessage (command, replyKind, {}, sendTimeoutMs))
+    if (! SendMessage (command, replyKind))
     {
         LogLine (operation + ": SendMessage failed");
         return false;
@@ -413,7 +400,7 @@ bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int re
     }
     if (reply.GetErrorCode() != 0)
     {
-        LogJdwpError (reply.GetErrorCode(), operation);
+        LogJdwpError (reply.GetErrorCode(), errorPrefix.isNotEmpty() ? errorPrefix : operation);
         return false;
     }
     return true;

@@ -79,8 +79,9 @@ public:
     // log: a send failure, no reply within `waitMs` (also an output line) or
     // an error reply ("<operation> <NAME> (<code>)") give false; on an error
     // reply `reply` still holds the message and its error code.
+    // `errorPrefix`, when given, stands for `operation` in the error line.
     bool SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int replyKind, const juce::String& operation,
-                      int waitMs = 2000, int sendTimeoutMs = 1500);
+                      int waitMs = 2000, const juce::String& errorPrefix = {});
 
     // Reads packets until the one with `packetID`; every other packet is
     // handled on the way. False when none came within `timeoutMs` of any read
@@ -338,6 +339,8 @@ private:
     // A class-prepare stop resumes without clearing a step in progress and
     // without telling the listeners.
     void ResumeAfterClassPrepare();
+    // Resumes without clearing the step requests.
+    int ResumeVirtualMachine();
     static bool IsInternalResume (const TPendingReply& entry);
     // Forgets the call-stack requests still awaited, so that their replies
     // are no longer stored.

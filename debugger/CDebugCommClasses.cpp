@@ -77,7 +77,7 @@ juce::Array<TMethodInfo> CDebugComm::GetMethodInfoForClass (const TJdwpID& class
     TJdwpCommand command (2, 5);
     command.WriteID (classID, TJdwpIDKind::referenceType);
     TJdwpMessage reply;
-    if (! SendAndWait (command, reply, ltGetMethodInfo, "GetMethodForClass error:"))
+    if (! SendAndWait (command, reply, ltGetMethodInfo, "GetMethodInfoForClass", 2000, "GetMethodForClass error:"))
         return {};
 
     juce::Array<TMethodInfo> methods;
@@ -113,7 +113,8 @@ TMethodLineNumberInfo CDebugComm::GetLineInfoForMethod (const TJdwpID& classID, 
     command.WriteID (classID, TJdwpIDKind::referenceType);
     command.WriteID (method.methodID, TJdwpIDKind::method);
     TJdwpMessage reply;
-    if (! SendAndWait (command, reply, ltGetLineNumberInfo, "GetLineNumberInfoForClass error:"))
+    if (! SendAndWait (command, reply, ltGetLineNumberInfo, "GetLineInfoForMethod", 2000,
+                      "GetLineNumberInfoForClass error:"))
     {
         // Native and abstract methods have no table; that answer holds for
         // the session.

@@ -401,7 +401,7 @@ bool CDebugComm::SendStepRequest (int depth)
     }
     stepRequestIDs.addIfNotAlreadyThere (requestID);
     LogLine ("Send step request, ID = " + juce::String (command.GetID()));
-    Resume();
+    ResumeVirtualMachine();
     return true;
 }
 
@@ -452,13 +452,20 @@ struct TInternalResume : public TReplyContext {};
 int CDebugComm::Resume()
 {
     ClearStepRequests();
-    {
-        CAutoCriticalSection hold (&commLock, {}, 60000);
-        DropQueuedCallStackRequests();
-        currentLocation.Reset();
-    }
+    return ResumeVirtualMachine();
+}
+
+int CDebugComm::ResumeVirtualMachine()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    DropQueuedCallStackRequests();
+    currentLocation.Reset();
+    // Set before the command goes out: the next stop may be handled on the
+    // debugger's thread before the send returns.
+    const int previous = runState.exchange (runStateRunning);
     const int id = SendCommand (1, 9, ltResume);
-    runState = runStateRunning;
+    if (id < 0)
+        runState = previous;
     return id;
 }
 
@@ -475,9 +482,10 @@ bool CDebugComm::IsInternalResume (const TPendingReply& entry)
 
 int CDebugComm::Pause()
 {
+    const int previous = runState.exchange (runStatePauseRequested);
     const int id = SendCommand (1, 8, ltPause);
-    if (id >= 0)
-        runState = runStatePauseRequested;
+    if (id < 0)
+        runState = previous;
     return id;
 }
 
