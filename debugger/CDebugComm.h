@@ -357,6 +357,10 @@ private:
     // logged. A reply that does not come is also written to the output pane.
     bool QueryExchange (TJdwpCommand& command, TJdwpMessage& reply, int replyKind, const TQueryTexts& texts,
                         int waitMs = 2000);
+    // QueryExchange of a command whose data is one id; false at once for a
+    // null id.
+    bool QueryAboutID (int commandSet, int command, const TJdwpID& id, TJdwpIDKind kind, TJdwpMessage& reply,
+                       int replyKind, const TQueryTexts& texts);
     bool CopyCachedCallStack (TThreadEntry& entry, TCallStack& out);
     void FillLocalVariableClass (CJavaVariable& variable, bool expand);
     bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);

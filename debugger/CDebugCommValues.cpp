@@ -42,6 +42,16 @@ bool CDebugComm::QueryExchange (TJdwpCommand& command, TJdwpMessage& reply, int 
     return true;
 }
 
+bool CDebugComm::QueryAboutID (int commandSet, int command, const TJdwpID& id, TJdwpIDKind kind, TJdwpMessage& reply,
+                               int replyKind, const TQueryTexts& texts)
+{
+    if (IsNullJdwpID (&id, kind))
+        return false;
+    TJdwpCommand packet (commandSet, command);
+    packet.WriteID (id, kind);
+    return QueryExchange (packet, reply, replyKind, texts);
+}
+
 void CDebugComm::DrainIncomingMessages()
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
@@ -54,15 +64,10 @@ void CDebugComm::DrainIncomingMessages()
 bool CDebugComm::GetNumElementsInArray (const TJdwpID& arrayID, int& length)
 {
     length = 0;
-    if (IsNullJdwpID (&arrayID, TJdwpIDKind::object))
-        return false;
-
-    TJdwpCommand command (13, 1);
-    command.WriteID (arrayID, TJdwpIDKind::object);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltGetArrayValues,
-                         { "SendMessage for GetNumElementsInArray failed", "GetNumElementsInArray: no reply",
-                           "GetNumElementsInArray" }))
+    if (! QueryAboutID (13, 1, arrayID, TJdwpIDKind::object, reply, ltGetArrayValues,
+                        { "SendMessage for GetNumElementsInArray failed", "GetNumElementsInArray: no reply",
+                          "GetNumElementsInArray" }))
         return false;
 
     juce::int32 value = 0;
@@ -138,15 +143,10 @@ bool CDebugComm::GetArrayValues (const TJdwpID& arrayID, TTaggedValueList& value
 bool CDebugComm::GetValueOfStringObject (const TJdwpID& stringID, juce::String& text)
 {
     text.clear();
-    if (IsNullJdwpID (&stringID, TJdwpIDKind::object))
-        return false;
-
-    TJdwpCommand command (10, 1);
-    command.WriteID (stringID, TJdwpIDKind::object);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltRemoveBreakpoint,
-                         { "SendMessage for get string value failed", "GetValueOfStringObject: no reply",
-                           "GetValueOfStringObject" }))
+    if (! QueryAboutID (10, 1, stringID, TJdwpIDKind::object, reply, ltRemoveBreakpoint,
+                        { "SendMessage for get string value failed", "GetValueOfStringObject: no reply",
+                          "GetValueOfStringObject" }))
         return false;
     return reply.ReadString (text);
 }
@@ -154,14 +154,9 @@ bool CDebugComm::GetValueOfStringObject (const TJdwpID& stringID, juce::String& 
 bool CDebugComm::GetThreadName (const TJdwpID& threadID, juce::String& name)
 {
     name.clear();
-    if (IsNullJdwpID (&threadID, TJdwpIDKind::object))
-        return false;
-
-    TJdwpCommand command (11, 1);
-    command.WriteID (threadID, TJdwpIDKind::object);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltGetThreadName,
-                         { "GetThreadName SendMessage failed", "Get thread name: no reply received", "Get thread name" }))
+    if (! QueryAboutID (11, 1, threadID, TJdwpIDKind::object, reply, ltGetThreadName,
+                        { "GetThreadName SendMessage failed", "Get thread name: no reply received", "Get thread name" }))
         return false;
 
     // A reply too short for its string still counts as answered: the thread
@@ -173,15 +168,10 @@ bool CDebugComm::GetThreadName (const TJdwpID& threadID, juce::String& name)
 
 bool CDebugComm::GetReferenceIDFromObjectID (const TJdwpID& objectID, TJdwpID& referenceTypeID)
 {
-    if (IsNullJdwpID (&objectID, TJdwpIDKind::object))
-        return false;
-
-    TJdwpCommand command (9, 1);
-    command.WriteID (objectID, TJdwpIDKind::object);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltGetReferenceType,
-                         { "GetReferenceIDFromObjectID: SendMessage failed", "GetReferenceIDFromObjectID: read reply failed",
-                           "GetReferenceIDFromObjectID: reply error" }))
+    if (! QueryAboutID (9, 1, objectID, TJdwpIDKind::object, reply, ltGetReferenceType,
+                        { "GetReferenceIDFromObjectID: SendMessage failed", "GetReferenceIDFromObjectID: read reply failed",
+                          "GetReferenceIDFromObjectID: reply error" }))
         return false;
 
     TJdwpID found = 0;
@@ -196,16 +186,11 @@ bool CDebugComm::GetReferenceIDFromObjectID (const TJdwpID& objectID, TJdwpID& r
 
 bool CDebugComm::GetClassIDFromReferenceTypeID (const TJdwpID& referenceTypeID, TJdwpID& classObjectID)
 {
-    if (IsNullJdwpID (&referenceTypeID, TJdwpIDKind::referenceType))
-        return false;
-
-    TJdwpCommand command (2, 11);
-    command.WriteID (referenceTypeID, TJdwpIDKind::referenceType);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltGetClassObject,
-                         { "GetClassIDFromReferenceTypeID: SendMessage failed",
-                           "GetClassIDFromReferenceTypeID: read reply failed",
-                           "GetClassIDFromReferenceTypeID reply error" }))
+    if (! QueryAboutID (2, 11, referenceTypeID, TJdwpIDKind::referenceType, reply, ltGetClassObject,
+                        { "GetClassIDFromReferenceTypeID: SendMessage failed",
+                          "GetClassIDFromReferenceTypeID: read reply failed",
+                          "GetClassIDFromReferenceTypeID reply error" }))
         return false;
 
     TJdwpID found = 0;
@@ -254,15 +239,10 @@ bool CDebugComm::GetClassObjectReflectedType (const juce::String& signature, TJd
 bool CDebugComm::GetSuperClassInfo (const TJdwpID& classID, TJdwpID& superclassID, juce::String& superclassSignature)
 {
     superclassSignature.clear();
-    if (IsNullJdwpID (&classID, TJdwpIDKind::referenceType))
-        return false;
-
-    TJdwpCommand command (3, 1);
-    command.WriteID (classID, TJdwpIDKind::referenceType);
     TJdwpMessage reply;
-    if (! QueryExchange (command, reply, ltGetSuperClass,
-                         { "GetSuperClassInfo: SendMessage failed", "GetSuperClassInfo: ReadMessage failed",
-                           "GetSuperClassInfo: reply error" }))
+    if (! QueryAboutID (3, 1, classID, TJdwpIDKind::referenceType, reply, ltGetSuperClass,
+                        { "GetSuperClassInfo: SendMessage failed", "GetSuperClassInfo: ReadMessage failed",
+                          "GetSuperClassInfo: reply error" }))
         return false;
 
     TJdwpID found = 0;

@@ -439,12 +439,12 @@ bool CDebugComm::BuildArrayElementVariables (CJavaVariable* array, bool withValu
 
     // A page at a time also without values: a float[1 << 20] must not turn
     // into a million records; the views ask for more as they need it.
-    int count = length - firstIndex;
+    int count = juce::jmax (0, length - firstIndex);
     if (maxCount > 0)
         count = juce::jmin (count, maxCount);
 
     TTaggedValueList values;
-    if (withValues)
+    if (withValues && count > 0)
         GetArrayValues (array->objectID, values, count, firstIndex);
 
     for (int k = 0; k < count; ++k)
@@ -475,7 +475,7 @@ bool CDebugComm::RefreshArrayElementValues (CJavaVariable* array, int firstIndex
     if (! GetNumElementsInArray (array->objectID, length))
         return false;
 
-    int count = length - juce::jmax (0, firstIndex);
+    int count = juce::jmax (0, length - juce::jmax (0, firstIndex));
     if (maxCount > 0)
         count = juce::jmin (count, maxCount);
 

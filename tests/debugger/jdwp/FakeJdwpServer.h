@@ -80,6 +80,30 @@ private:
     juce::MemoryBlock block;
 };
 
+// A connection to a fake agent whose start-up went through.
+struct TFakeSession
+{
+    explicit TFakeSession (TFakeJdwpServer::Script afterStartup, std::vector<TFakeJdwpServer::TClass> classes = {})
+        : server ([afterStartup, classes] (TFakeJdwpServer& s) {
+              if (s.Handshake() && s.AnswerStartup (classes))
+                  afterStartup (s);
+          })
+    {
+        comm.AddListener (&events);
+        comm.SetPort (server.GetPort());
+        comm.startThread();
+    }
+    ~TFakeSession()
+    {
+        comm.StopThreads (2000);
+        comm.RemoveListener (&events);
+    }
+
+    TFakeJdwpServer server;
+    CDebugComm comm;
+    TEventRecorder events;
+};
+
 // An id slot whose wire bytes end in the given number.
 TJdwpID WireID (juce::uint64 value);
 } // namespace JdwpTests

@@ -16,30 +16,6 @@ bool LogHas (const LogCapture& log, const juce::String& text, int timeoutMs = 50
 {
     return WaitUntil ([&] { return log.Text().contains (text); }, timeoutMs);
 }
-
-// A connection to a fake agent whose start-up went through.
-struct TFakeSession
-{
-    explicit TFakeSession (TFakeJdwpServer::Script afterStartup, std::vector<TFakeJdwpServer::TClass> classes = {})
-        : server ([afterStartup, classes] (TFakeJdwpServer& s) {
-              if (s.Handshake() && s.AnswerStartup (classes))
-                  afterStartup (s);
-          })
-    {
-        comm.AddListener (&events);
-        comm.SetPort (server.GetPort());
-        comm.startThread();
-    }
-    ~TFakeSession()
-    {
-        comm.StopThreads (2000);
-        comm.RemoveListener (&events);
-    }
-
-    TFakeJdwpServer server;
-    CDebugComm comm;
-    TEventRecorder events;
-};
 } // namespace
 
 TEST (JdwpErrorNames, NamesEveryCodeTheProtocolDefines)

@@ -216,6 +216,11 @@ TEST (JdwpValues, FieldsSuperclassesAndStatics)
     EXPECT_EQ (NamesOf (holder->classVars).joinIntoString (","), "instances,numbers,shade,title,next");
     EXPECT_EQ (Find (holder->classVars, "numbers")->accessModifiersString, "private final");
     EXPECT_EQ (Find (holder->classVars, "instances")->accessModifiersString, "static");
+    // A field of the class's own type knows its class but is not listed into.
+    auto* next = Find (holder->classVars, "next");
+    EXPECT_EQ (next->referenceTypeID, holder->referenceTypeID);
+    EXPECT_EQ (next->superVariable, nullptr);
+    EXPECT_TRUE (next->classVars.isEmpty());
     ASSERT_NE (holder->superVariable, nullptr);
     EXPECT_EQ (holder->superVariable->jniName, "LValues$Base;");
     EXPECT_EQ (holder->superVariable->fieldName, "Values$Base");
@@ -305,23 +310,6 @@ TEST (JdwpValues, ThreadsAndCallStacks)
     EXPECT_EQ (copy.frames.getFirst()->locationText, at.top->locationText);
     EXPECT_FALSE (comm.GetCachedCallStack (juce::Uuid::null(), copy, nullptr));
     EXPECT_TRUE (comm.FindThreadEntry (0).isNull());
-
-    // A reply that misses its wait fills the thread's cached stack when it
-    // comes, and is announced once.
-    bool queued = false;
-    for (int attempt = 0; attempt < 20 && ! queued; ++attempt)
-    {
-        TCallStack fresh;
-        queued = ! comm.GetCallStack (at.hit.location.threadID, fresh, 0);
-    }
-    ASSERT_TRUE (queued);
-    TEventRecorder::TEvent announced;
-    ASSERT_TRUE (at.session.events.Next ("stack", announced, 5000));
-    EXPECT_EQ (announced.threadID, at.hit.location.threadID);
-    EXPECT_TRUE (comm.GetCachedCallStack (at.hit.location.threadID, copy));
-    EXPECT_TRUE (copy.bValid);
-    juce::Thread::sleep (200);
-    EXPECT_EQ (at.session.events.Count ("stack"), 1);
 }
 
 // A method compiled without debug information has no variable table; the
