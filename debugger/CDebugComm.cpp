@@ -11,33 +11,25 @@ namespace
 const char handshakeText[] = "JDWP-Handshake";
 constexpr int handshakeSize = 14;
 
-// Whether the socket has data (or an end) to read within the time: 1 ready,
-// 0 not yet, -1 unusable.
-int WaitReadable (int handle, int timeoutMs)
+// Whether the socket is ready within the time for reading (data or its
+// end) or for writing: 1 ready, 0 not yet, -1 unusable.
+int WaitReady (int handle, bool forReading, int timeoutMs)
 {
     if (handle < 0)
         return -1;
-    pollfd entry { handle, POLLIN, 0 };
+    pollfd entry { handle, (short) (forReading ? POLLIN : POLLOUT), 0 };
     const int result = ::poll (&entry, 1, juce::jmax (0, timeoutMs));
     if (result < 0)
         return errno == EINTR ? 0 : -1;
     if (result == 0)
         return 0;
-    return (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0 ? 1 : -1;
-}
-
-int WaitWritable (int handle, int timeoutMs)
-{
-    if (handle < 0)
-        return -1;
-    pollfd entry { handle, POLLOUT, 0 };
-    const int result = ::poll (&entry, 1, juce::jmax (0, timeoutMs));
-    if (result < 0)
-        return errno == EINTR ? 0 : -1;
-    if (result == 0)
-        return 0;
+    if (forReading)
+        return (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0 ? 1 : -1;
     return (entry.revents & POLLOUT) != 0 && (entry.revents & (POLLERR | POLLHUP)) == 0 ? 1 : -1;
 }
+
+int WaitReadable (int handle, int timeoutMs) { return WaitReady (handle, true, timeoutMs); }
+int WaitWritable (int handle, int timeoutMs) { return WaitReady (handle, false, timeoutMs); }
 
 // Bytes received without waiting: > 0 read, 0 the peer closed, -1 nothing
 // there yet, -2 broken.

@@ -200,14 +200,6 @@ bool TJdwpMessage::Skip (int bytes)
     return true;
 }
 
-bool TJdwpMessage::ReadByte (juce::uint8& value)
-{
-    if (BytesLeft() < 1)
-        return false;
-    value = *At();
-    ++position;
-    return true;
-}
 
 bool TJdwpMessage::ReadBoolean (bool& value)
 {
@@ -218,32 +210,21 @@ bool TJdwpMessage::ReadBoolean (bool& value)
     return true;
 }
 
-bool TJdwpMessage::ReadShort (juce::int16& value)
+template <typename Number>
+bool TJdwpMessage::ReadNumber (Number& value)
 {
-    if (BytesLeft() < 2)
+    constexpr int size = (int) sizeof (Number);
+    if (BytesLeft() < size)
         return false;
-    value = (juce::int16) (juce::uint16) GetBigEndian (At(), 2);
-    position += 2;
+    value = (Number) GetBigEndian (At(), size);
+    position += size;
     return true;
 }
 
-bool TJdwpMessage::ReadInt (juce::int32& value)
-{
-    if (BytesLeft() < 4)
-        return false;
-    value = (juce::int32) (juce::uint32) GetBigEndian (At(), 4);
-    position += 4;
-    return true;
-}
-
-bool TJdwpMessage::ReadLong (juce::int64& value)
-{
-    if (BytesLeft() < 8)
-        return false;
-    value = (juce::int64) GetBigEndian (At(), 8);
-    position += 8;
-    return true;
-}
+bool TJdwpMessage::ReadByte (juce::uint8& value)  { return ReadNumber (value); }
+bool TJdwpMessage::ReadShort (juce::int16& value) { return ReadNumber (value); }
+bool TJdwpMessage::ReadInt (juce::int32& value)   { return ReadNumber (value); }
+bool TJdwpMessage::ReadLong (juce::int64& value)  { return ReadNumber (value); }
 
 bool TJdwpMessage::ReadID (TJdwpID& value, TJdwpIDKind kind)
 {

@@ -155,6 +155,8 @@ public:
 
 private:
     const juce::uint8* At() const noexcept { return static_cast<const juce::uint8*> (data.getData()) + position; }
+    template <typename Number>
+    bool ReadNumber (Number& value);
 
     juce::MemoryBlock data;
     int position = jdwpHeaderSize;
