@@ -1,4 +1,5 @@
 #include "app/shell/CMainInterface.h"
+#include "debugger/CDebugComm.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -23,7 +24,8 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
       commandLine (commandLineText),
       testModeState (this),
       profilingTestModeState (this),
-      settings (std::make_unique<CDesignerSettings> (*this))
+      settings (std::make_unique<CDesignerSettings> (*this)),
+      debugComm (std::make_unique<CDebugComm> (this))
 {
     ++liveControllers;
     addActionListener (this);
@@ -168,6 +170,7 @@ void CMainInterface::AssignDebuggerPort()
 
     debuggerPort = FindFreePort (IsAnyClient() ? 9009 : 9010);
     LogLine ("assigning debugger port " + juce::String (debuggerPort));
+    debugComm->SetPort (debuggerPort);
 
     jvmDebugPort = debuggerPort;
     jvmDebugAgentEnabled = true;

@@ -325,6 +325,10 @@ private:
     int debuggerPort = -1;
     juce::StringArray filesToDeleteOnExit;
 
+    // The debugger's connection to the test client's virtual machine; the
+    // debugger services ask it. Its thread runs only while debugging.
+    std::unique_ptr<CDebugComm> debugComm;
+
     // Start-up
     bool bLauncherProxy = false;
     bool bStarted = false;

@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "debugger/CDebugComm.h"
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
@@ -545,6 +546,8 @@ void CMainInterface::ShutDown()
     // channel), the web client stops.
     JavaEngine::RemoveListener (this);
     pipeToDesigner.reset();
+    if (debugComm != nullptr)
+        debugComm->StopThreads (2000);
 
     if (bStarted)
         undoManager.removeChangeListener (this);
