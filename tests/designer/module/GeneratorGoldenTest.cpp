@@ -64,3 +64,37 @@ TEST (GeneratorGolden, BypassableIndentedModuleWithControlsInTheFileForm)
     f.Generate (true);
     ExpectGolden (f.editor, "BypassableModule.file.txt");
 }
+
+TEST (GeneratorGolden, IndentationFollowsTheEditorSettings)
+{
+    struct TCase
+    {
+        bool indentClass;
+        bool tabs;
+        const char* base;
+        const char* body;
+        const char* caseLine;
+    };
+    for (auto c : { TCase { true, true, "\t", "\t\t", "\t\t\t" }, TCase { false, true, "", "\t", "\t\t" },
+                    TCase { true, false, "   ", "      ", "         " }, TCase { false, false, "", "   ", "      " } })
+    {
+        SCOPED_TRACE (juce::String (c.indentClass ? "indented class, " : "class not indented, ") + (c.tabs ? "tabs" : "blanks"));
+        ModuleFixture f;
+        f.services.indentClass = c.indentClass;
+        f.services.useTabs = c.tabs;
+        f.AddControl ("knob1");
+        f.Generate();
+        auto lines = Lines (f.editor);
+        const juce::String base (c.base), body (c.body), caseLine (c.caseLine);
+
+        EXPECT_EQ (lines[FindTag (f.editor, "Initialize.signature")], base + "public void Initialize()");
+        EXPECT_EQ (lines[FindTag (f.editor, "Initialize.signature") - 3], base + "//  do any initialization that the auto-generated code doesn't handle.");
+        EXPECT_EQ (lines[FindTag (f.editor, "Initialize.pre-user")], body + "// add your own code here");
+        EXPECT_TRUE (lines.contains (caseLine + "case Knob_Changed:   // doubleValue is the new OmbrixKnob value"));
+        EXPECT_EQ (lines[FindTag (f.editor, "ctor.end")], base + "}");
+        EXPECT_EQ (lines[FindTag (f.editor, "control.new")], body + "knob1 = new OmbrixKnob( \"knob1\", \"knob1\", this, 0.0, 1.0, 0.5 );");
+        EXPECT_EQ (lines[FindTag (f.editor, "control.declaration")], base + "private OmbrixKnob knob1;");
+        EXPECT_EQ (lines[FindTag (f.editor, "class declaration")], "public class MyModule extends OmbrixModule");
+        EXPECT_EQ (lines[FindTag (f.editor, "class closing bracket")], "}");
+    }
+}
