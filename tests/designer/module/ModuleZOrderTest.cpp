@@ -129,20 +129,39 @@ TEST_F (ModuleZOrderTest, StoredOrderIsAppliedAndEqualValuesKeepTheirPlaces)
     ExpectZOrderMatchesList();
 }
 
-TEST_F (ModuleZOrderTest, UndoAndRedoOfAGroupMoveRestoreTheOrder)
+TEST_F (ModuleZOrderTest, UndoAndRedoOfAGroupMoveRestoreTheOrderAndTheConstructor)
 {
     AddFive();
+    module->GenerateModuleSource (&editor, false);
+
+    // The controls in the order the constructor creates them.
+    auto creationOrder = [this]
+    {
+        juce::StringArray names;
+        auto& document = editor.GetDocument();
+        for (int line = 0; line < document.getNumLines(); ++line)
+            if (auto* record = document.GetLineRecord (line))
+                if (record->lineProperties[ControlKeys::lineId].toString() == "control.new")
+                    if (auto* control = module->FindControlByUUID (juce::Uuid (record->lineProperties[ControlKeys::lineControlId].toString())))
+                        names.add (control->GetVariableName());
+        return names.joinIntoString (" ");
+    };
+    ASSERT_EQ (creationOrder(), "knob1 knob2 knob3 knob4 knob5");
+
     services.undoManager.beginNewTransaction();
     SelectOnly ({ "knob1", "knob3" });
     module->BringSelectedControlsToFrontOrBack (Named ("knob3"), true);
     EXPECT_EQ (NamesInOrder(), "knob2 knob4 knob5 knob1 knob3");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
 
     ASSERT_TRUE (services.Undo());
     EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
     ExpectZOrderMatchesList();
 
     ASSERT_TRUE (services.Redo());
     EXPECT_EQ (NamesInOrder(), "knob2 knob4 knob5 knob1 knob3");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
     ExpectZOrderMatchesList();
 }
 
