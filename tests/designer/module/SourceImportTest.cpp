@@ -152,7 +152,6 @@ TEST (SourceImport, ImportIsOneUndoStepAndKeepsTheDesignersHistory)
     ModuleFixture f;
     f.editor.GetDocument().SetExternalUndoManager (&f.services.designerUndo);
     f.Generate();
-    const auto generated = f.Text();
 
     // An earlier designer step that must survive the import.
     f.module.SetModulePropertyUndoable (ModuleKeys::notes, "module.notes", "before the import");
@@ -183,7 +182,6 @@ TEST (SourceImport, ImportIsOneUndoStepAndKeepsTheDesignersHistory)
     ASSERT_TRUE (f.services.designerUndo.redo());
     EXPECT_EQ (f.Text(), imported);
     EXPECT_EQ (f.module.GetModuleTree()[ModuleKeys::notes].toString(), "before the import");
-    juce::ignoreUnused (generated);
 }
 
 TEST (SourceImport, ChangedFileIsImportedOnceAndTheAuthorIsAskedWhenTheDesignerChangedToo)
@@ -240,6 +238,41 @@ TEST (SourceImport, ChangedFileIsImportedOnceAndTheAuthorIsAskedWhenTheDesignerC
     f.module.ImportSourceIfChanged();
     EXPECT_EQ (answers.questions.size(), 2);
     EXPECT_EQ (SectionLines (f.editor, "Initialize.pre-user")[0], "\tfromOutsideThird();");
+}
+
+TEST (SourceImport, DesignerEditsAfterOpeningAProjectAreNotOverwrittenUnasked)
+{
+    TAnswers answers;
+    ScopedDesignerPrompts installed (answers);
+    const auto file = Folder ("opened").getChildFile ("Project.java");
+
+    // The project as saved: its exported source beside it.
+    {
+        ModuleFixture saved;
+        saved.Generate();
+        TypeIntoSection (saved, "Initialize.pre-user", "saved();");
+        saved.services.WriteModuleSourceToFile (file, false);
+    }
+
+    // Opened: the code comes back and is regenerated, no export happens.
+    ModuleFixture f;
+    f.services.exportPath = file.getFullPathName();
+    f.services.autoImport = true;
+    f.editor.ReplaceAllText ({}, false);
+    f.Generate();
+    TypeIntoSection (f, "Initialize.pre-user", "saved();");
+    f.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    f.module.GetModuleTree().setProperty (ModuleKeys::sourceFileWriteDate,
+                                          juce::String (file.getLastModificationTime().toMilliseconds()), nullptr);
+
+    TypeIntoSection (f, "ProcessSample.pre-user", "editedInTheDesigner();");
+    file.replaceWithText (file.loadFileAsString().replace ("saved();", "editedOutside();"));
+    file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
+
+    answers.answer = false;
+    f.module.ImportSourceIfChanged();
+    EXPECT_EQ (answers.questions.size(), 1);
+    EXPECT_EQ (SectionLines (f.editor, "ProcessSample.pre-user")[0], "editedInTheDesigner();");
 }
 
 TEST (SourceImport, WriteDateIsReadAsMillisecondsOrAsIsoText)
