@@ -255,3 +255,32 @@ TEST (UserSections, RandomAuthorCodeSurvivesEveryRegenerationAndTheFileRoundTrip
         ExpectSameSections (Collect (f), regenerated, "import of the exported file");
     }
 }
+
+TEST (UserSections, ModuleCodeChildCarriesTextAndLineInformationForTheProject)
+{
+    ModuleFixture f;
+    juce::Array<TUserSection> given { Section ("ProcessSample.pre-user", { "run();" }, { 0 }) };
+    f.editor.ReplaceAllText ({}, false);
+    f.module.GenerateModuleSource (&f.editor, &given, false);
+
+    auto& tree = f.module.GetModuleTree();
+    f.module.AddModuleCodeChild (tree);
+    auto code = tree.getChild (tree.getNumChildren() - 1);
+    ASSERT_EQ (code.getType().toString(), "module code");
+    EXPECT_EQ (code["MODULE.SOURCE"].toString(), f.Text());
+    ASSERT_TRUE (code.getChildWithName ("line properties").isValid());
+    EXPECT_FALSE (f.services.designerUndo.canUndo());
+
+    // Read back into another editor as a project load does, the tags and
+    // breakpoints return and a regeneration keeps the author's code.
+    ModuleFixture loaded;
+    loaded.editor.ReplaceAllText (code["MODULE.SOURCE"].toString(), false);
+    loaded.editor.GetDocument().ReadLineInfo (code.getChildWithName ("line properties"));
+    loaded.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    EXPECT_EQ (loaded.Text(), f.Text());
+    EXPECT_TRUE (loaded.editor.GetDocument().HasBreakpoint (FindTag (loaded.editor, "ProcessSample.pre-user") + 1));
+
+    f.module.RemoveModuleCodeChild();
+    EXPECT_FALSE (tree.getChildWithName ("module code").isValid());
+    EXPECT_EQ (tree.getNumChildren(), 2);
+}
