@@ -21,15 +21,6 @@ juce::String ExportedText (ModuleFixture& f)
     return scratch.GetDocument().getAllContent();
 }
 
-juce::StringArray SectionLines (const CCodeEditor& editor, const juce::String& tag)
-{
-    auto lines = Lines (editor);
-    juce::StringArray result;
-    for (int i = FindTag (editor, tag) + 1; i < lines.size() && ! const_cast<CCodeEditor&> (editor).GetDocument().IsLineReadOnly (i); ++i)
-        result.add (lines[i]);
-    return result;
-}
-
 void TypeIntoSection (ModuleFixture& f, const juce::String& tag, const juce::String& text)
 {
     auto& document = f.editor.GetDocument();

@@ -19,16 +19,6 @@ TUserSection Section (const juce::String& tag, const juce::StringArray& lines, j
     s.breakpointLines = breakpoints;
     return s;
 }
-
-// The lines of the section in the document: after its head, up to the next read-only line.
-juce::StringArray SectionLines (const CCodeEditor& editor, const juce::String& tag)
-{
-    auto lines = Lines (editor);
-    juce::StringArray result;
-    for (int i = FindTag (editor, tag) + 1; i < lines.size() && ! const_cast<CCodeEditor&> (editor).GetDocument().IsLineReadOnly (i); ++i)
-        result.add (lines[i]);
-    return result;
-}
 }
 
 TEST (UserSections, PersistedFormNamesEveryLineAndBreakpoint)
