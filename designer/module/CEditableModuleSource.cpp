@@ -143,8 +143,10 @@ void CEditableModule::RegenerateSourceKeepingUserCode (CCodeEditor* source, CCod
     CollectUserSections (sections, source);
 
     // The form with markers is what goes to the exported file: remember what
-    // the designer's sections were then.
-    if (withMarkers && source == GetModuleCodeEditor())
+    // the designer's sections were then. The first regeneration of the module
+    // source (as a project is opened) gives the sections the project was
+    // saved and exported with.
+    if ((withMarkers || ! exportedSectionsKnown) && source == GetModuleCodeEditor())
         RememberExportedSections (sections);
 
     if (const auto* bypassed = UserSections::Find (sections, UserSections::bypassTag))

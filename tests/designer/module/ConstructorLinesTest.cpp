@@ -249,6 +249,17 @@ TEST (ConstructorLines, RegenerationRebuildsTheBlockInPlace)
     EXPECT_EQ (f.Text(), locked);
     f.services.sourceLocked = false;
 
+    // A breakpoint on a control's creation line follows the control when the
+    // block is rebuilt in another order.
+    auto* knob2 = f.module.controls[1];
+    auto& document = f.editor.GetDocument();
+    document.SetBreakpoint (document.FindTaggedLine ("ID", "control.new", "Control ID", knob2->GetUUIDString()), true);
+    f.module.controls.move (1, 2);
+    f.module.RegenerateConstructorCode (true);
+    for (int i = 0; i < document.getNumLines(); ++i)
+        EXPECT_EQ (document.HasBreakpoint (i),
+                   i == document.FindTaggedLine ("ID", "control.new", "Control ID", knob2->GetUUIDString())) << i;
+
     f.editor.GetDocument().RemoveLine (FindTag (f.editor, "ctor"));
     const auto withoutCtor = f.Text();
     f.module.RegenerateConstructorCode (false);

@@ -168,4 +168,16 @@ inline int FindTag (const CCodeEditor& editor, const juce::String& tag)
 {
     return editor.FindLineWithProperty ("ID", tag);
 }
+
+// The lines of a user section in the document: after its head, up to the
+// next read-only line.
+inline juce::StringArray SectionLines (const CCodeEditor& editor, const juce::String& tag)
+{
+    auto lines = Lines (editor);
+    auto& document = const_cast<CCodeEditor&> (editor).GetDocument();
+    juce::StringArray result;
+    for (int i = FindTag (editor, tag) + 1; i < lines.size() && ! document.IsLineReadOnly (i); ++i)
+        result.add (lines[i]);
+    return result;
+}
 }

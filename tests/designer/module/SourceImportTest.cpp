@@ -21,15 +21,6 @@ juce::String ExportedText (ModuleFixture& f)
     return scratch.GetDocument().getAllContent();
 }
 
-juce::StringArray SectionLines (const CCodeEditor& editor, const juce::String& tag)
-{
-    auto lines = Lines (editor);
-    juce::StringArray result;
-    for (int i = FindTag (editor, tag) + 1; i < lines.size() && ! const_cast<CCodeEditor&> (editor).GetDocument().IsLineReadOnly (i); ++i)
-        result.add (lines[i]);
-    return result;
-}
-
 void TypeIntoSection (ModuleFixture& f, const juce::String& tag, const juce::String& text)
 {
     auto& document = f.editor.GetDocument();
@@ -152,7 +143,6 @@ TEST (SourceImport, ImportIsOneUndoStepAndKeepsTheDesignersHistory)
     ModuleFixture f;
     f.editor.GetDocument().SetExternalUndoManager (&f.services.designerUndo);
     f.Generate();
-    const auto generated = f.Text();
 
     // An earlier designer step that must survive the import.
     f.module.SetModulePropertyUndoable (ModuleKeys::notes, "module.notes", "before the import");
@@ -183,7 +173,6 @@ TEST (SourceImport, ImportIsOneUndoStepAndKeepsTheDesignersHistory)
     ASSERT_TRUE (f.services.designerUndo.redo());
     EXPECT_EQ (f.Text(), imported);
     EXPECT_EQ (f.module.GetModuleTree()[ModuleKeys::notes].toString(), "before the import");
-    juce::ignoreUnused (generated);
 }
 
 TEST (SourceImport, ChangedFileIsImportedOnceAndTheAuthorIsAskedWhenTheDesignerChangedToo)
@@ -240,6 +229,41 @@ TEST (SourceImport, ChangedFileIsImportedOnceAndTheAuthorIsAskedWhenTheDesignerC
     f.module.ImportSourceIfChanged();
     EXPECT_EQ (answers.questions.size(), 2);
     EXPECT_EQ (SectionLines (f.editor, "Initialize.pre-user")[0], "\tfromOutsideThird();");
+}
+
+TEST (SourceImport, DesignerEditsAfterOpeningAProjectAreNotOverwrittenUnasked)
+{
+    TAnswers answers;
+    ScopedDesignerPrompts installed (answers);
+    const auto file = Folder ("opened").getChildFile ("Project.java");
+
+    // The project as saved: its exported source beside it.
+    {
+        ModuleFixture saved;
+        saved.Generate();
+        TypeIntoSection (saved, "Initialize.pre-user", "saved();");
+        saved.services.WriteModuleSourceToFile (file, false);
+    }
+
+    // Opened: the code comes back and is regenerated, no export happens.
+    ModuleFixture f;
+    f.services.exportPath = file.getFullPathName();
+    f.services.autoImport = true;
+    f.editor.ReplaceAllText ({}, false);
+    f.Generate();
+    TypeIntoSection (f, "Initialize.pre-user", "saved();");
+    f.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    f.module.GetModuleTree().setProperty (ModuleKeys::sourceFileWriteDate,
+                                          juce::String (file.getLastModificationTime().toMilliseconds()), nullptr);
+
+    TypeIntoSection (f, "ProcessSample.pre-user", "editedInTheDesigner();");
+    file.replaceWithText (file.loadFileAsString().replace ("saved();", "editedOutside();"));
+    file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
+
+    answers.answer = false;
+    f.module.ImportSourceIfChanged();
+    EXPECT_EQ (answers.questions.size(), 1);
+    EXPECT_EQ (SectionLines (f.editor, "ProcessSample.pre-user")[0], "editedInTheDesigner();");
 }
 
 TEST (SourceImport, WriteDateIsReadAsMillisecondsOrAsIsoText)

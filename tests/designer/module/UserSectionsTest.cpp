@@ -19,16 +19,6 @@ TUserSection Section (const juce::String& tag, const juce::StringArray& lines, j
     s.breakpointLines = breakpoints;
     return s;
 }
-
-// The lines of the section in the document: after its head, up to the next read-only line.
-juce::StringArray SectionLines (const CCodeEditor& editor, const juce::String& tag)
-{
-    auto lines = Lines (editor);
-    juce::StringArray result;
-    for (int i = FindTag (editor, tag) + 1; i < lines.size() && ! const_cast<CCodeEditor&> (editor).GetDocument().IsLineReadOnly (i); ++i)
-        result.add (lines[i]);
-    return result;
-}
 }
 
 TEST (UserSections, PersistedFormNamesEveryLineAndBreakpoint)
@@ -254,4 +244,33 @@ TEST (UserSections, RandomAuthorCodeSurvivesEveryRegenerationAndTheFileRoundTrip
         ASSERT_TRUE (f.module.ImportSourceFile (file));
         ExpectSameSections (Collect (f), regenerated, "import of the exported file");
     }
+}
+
+TEST (UserSections, ModuleCodeChildCarriesTextAndLineInformationForTheProject)
+{
+    ModuleFixture f;
+    juce::Array<TUserSection> given { Section ("ProcessSample.pre-user", { "run();" }, { 0 }) };
+    f.editor.ReplaceAllText ({}, false);
+    f.module.GenerateModuleSource (&f.editor, &given, false);
+
+    auto& tree = f.module.GetModuleTree();
+    f.module.AddModuleCodeChild (tree);
+    auto code = tree.getChild (tree.getNumChildren() - 1);
+    ASSERT_EQ (code.getType().toString(), "module code");
+    EXPECT_EQ (code["MODULE.SOURCE"].toString(), f.Text());
+    ASSERT_TRUE (code.getChildWithName ("line properties").isValid());
+    EXPECT_FALSE (f.services.designerUndo.canUndo());
+
+    // Read back into another editor as a project load does, the tags and
+    // breakpoints return and a regeneration keeps the author's code.
+    ModuleFixture loaded;
+    loaded.editor.ReplaceAllText (code["MODULE.SOURCE"].toString(), false);
+    loaded.editor.GetDocument().ReadLineInfo (code.getChildWithName ("line properties"));
+    loaded.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    EXPECT_EQ (loaded.Text(), f.Text());
+    EXPECT_TRUE (loaded.editor.GetDocument().HasBreakpoint (FindTag (loaded.editor, "ProcessSample.pre-user") + 1));
+
+    f.module.RemoveModuleCodeChild();
+    EXPECT_FALSE (tree.getChildWithName ("module code").isValid());
+    EXPECT_EQ (tree.getNumChildren(), 2);
 }
