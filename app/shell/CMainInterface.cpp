@@ -1,4 +1,5 @@
 #include "app/shell/CMainInterface.h"
+#include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"

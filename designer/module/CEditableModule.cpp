@@ -3,15 +3,6 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "runtime/controls/skins/ResourceManager.h"
 
-namespace
-{
-    const juce::Identifier extraSkinsType ("extra skins");
-    const juce::Identifier extraResourcesType ("extra resources");
-    const juce::Identifier extraJarFilesType ("extra JAR files");
-    const juce::Identifier extraJavaFilesType ("extra Java files");
-    const juce::Identifier extraFileUUID ("extra-file UUID");
-}
-
 //==============================================================================
 CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* services)
     : JavaModule (record, 0, 360, {}, false),
@@ -19,11 +10,11 @@ CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* service
 {
     addActionListener (this);
 
-    extraSkinsTree = juce::ValueTree (extraSkinsType);
+    extraSkinsTree = juce::ValueTree (ModuleKeys::extraSkinsType);
     moduleTree = juce::ValueTree (ModuleKeys::moduleType_);
-    extraResourcesTree = juce::ValueTree (extraResourcesType);
-    extraJarFilesTree = juce::ValueTree (extraJarFilesType);
-    extraJavaFilesTree = juce::ValueTree (extraJavaFilesType);
+    extraResourcesTree = juce::ValueTree (ModuleKeys::extraResourcesType);
+    extraJarFilesTree = juce::ValueTree (ModuleKeys::extraJarFilesType);
+    extraJavaFilesTree = juce::ValueTree (ModuleKeys::extraJavaFilesType);
 
     // One id serves as the module's own and as the one its test client runs it under.
     const juce::Uuid moduleId;
@@ -94,7 +85,7 @@ CEditableModule::~CEditableModule()
         {
             for (int i = 0; i < extraResourcesTree.getNumChildren(); ++i)
             {
-                const juce::Uuid id (extraResourcesTree.getChild (i)[extraFileUUID].toString());
+                const juce::Uuid id (extraResourcesTree.getChild (i)[ModuleKeys::extraFileUUID].toString());
                 if (! id.isNull())
                     resources->ReleaseResource (id);
             }

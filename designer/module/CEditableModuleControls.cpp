@@ -8,11 +8,6 @@
 
 namespace
 {
-    const juce::Identifier extraJarFilesType ("extra JAR files");
-    const juce::Identifier extraJavaFilesType ("extra Java files");
-    const juce::Identifier extraResourcesType ("extra resources");
-    const juce::Identifier extraFileUUID ("extra-file UUID");
-
     constexpr int imageControlType = 23;
     constexpr int animationControlType = 24;
 
@@ -200,7 +195,7 @@ void CEditableModule::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueT
 
     const bool undoOrRedo = IsUndoOrRedoRunning();
 
-    if (parent.hasType (extraJavaFilesType))
+    if (parent.hasType (ModuleKeys::extraJavaFilesType))
     {
         if (undoOrRedo)
         {
@@ -208,7 +203,7 @@ void CEditableModule::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueT
             SetProjectModified (true);
         }
     }
-    else if (parent.hasType (extraResourcesType))
+    else if (parent.hasType (ModuleKeys::extraResourcesType))
     {
         if (undoOrRedo)
             SetProjectModified (true);
@@ -267,19 +262,19 @@ void CEditableModule::valueTreeChildRemoved (juce::ValueTree& parent, juce::Valu
 
     const bool undoOrRedo = IsUndoOrRedoRunning();
 
-    if (parent.hasType (extraJarFilesType))
+    if (parent.hasType (ModuleKeys::extraJarFilesType))
         return;
 
-    if (parent.hasType (extraJavaFilesType))
+    if (parent.hasType (ModuleKeys::extraJavaFilesType))
     {
         if (undoOrRedo)
             SetProjectModified (true);
     }
-    else if (parent.hasType (extraResourcesType))
+    else if (parent.hasType (ModuleKeys::extraResourcesType))
     {
         if (undoOrRedo)
         {
-            const juce::Uuid id (child[extraFileUUID].toString());
+            const juce::Uuid id (child[ModuleKeys::extraFileUUID].toString());
             if (GetGlobalsServer() != nullptr && ! id.isNull())
                 if (auto* resources = ResourceManager::GetInstance())
                     resources->ReleaseResource (id);

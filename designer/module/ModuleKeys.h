@@ -79,6 +79,13 @@ namespace ModuleKeys
     inline const juce::Identifier oldWidth ("width");
     inline const juce::Identifier oldSkin ("skin");
 
+    // The side trees of the module's extra files, and the id of an extra file.
+    inline const juce::Identifier extraSkinsType ("extra skins");
+    inline const juce::Identifier extraResourcesType ("extra resources");
+    inline const juce::Identifier extraJarFilesType ("extra JAR files");
+    inline const juce::Identifier extraJavaFilesType ("extra Java files");
+    inline const juce::Identifier extraFileUUID ("extra-file UUID");
+
     // Tree types and the properties of the module code child.
     inline const juce::Identifier moduleType_ ("module");
     inline const juce::Identifier codeType ("code");
