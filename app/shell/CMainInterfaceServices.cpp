@@ -73,6 +73,7 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
+juce::Component* CMainInterface::GetMainComponent() { return this; }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }
 
 bool CMainInterface::CanEditModule()
