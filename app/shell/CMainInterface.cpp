@@ -1,5 +1,6 @@
 #include "app/shell/CMainInterface.h"
 #include "debugger/CDebugComm.h"
+#include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"

@@ -343,6 +343,9 @@ private:
     juce::String pendingEngineTitle, pendingEngineMessage, configFolderProblem;
     bool bCountsRackRecord = false;
 
+    // The module under design: the designer's one document.
+    std::unique_ptr<CEditableModule> editableModule;
+
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
     std::unique_ptr<CBasePane> controlsPane, designPane, propertiesPane, sourcePane, outputPane;
