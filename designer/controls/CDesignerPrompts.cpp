@@ -86,7 +86,7 @@ namespace
                                                                 std::move (onChange), std::move (onClosed)));
             options.dialogTitle = title;
             options.escapeKeyTriggersCloseButton = true;
-            options.useNativeTitleBar = true;
+            options.useNativeTitleBar = false;
             options.resizable = false;
             options.launchAsync();
         }

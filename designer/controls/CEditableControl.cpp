@@ -327,6 +327,13 @@ void CEditableControl::RepaintParentAroundControl (int margin)
         parent->repaint (component->getBounds().expanded (margin));
 }
 
+void RepaintControlComponent (CEditableControl* control)
+{
+    if (control != nullptr)
+        if (auto* component = control->GetRuntimeComponent())
+            component->repaint();
+}
+
 bool CEditableControl::IsSelectionRectVisible()
 {
     auto* server = GetGlobalsServer();

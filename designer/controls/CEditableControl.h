@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/CGlobalsClient.h"
+#include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CInputChecker.h"
 #include "designer/controls/ControlPropertyKeys.h"
 
@@ -26,6 +27,7 @@ class CEditableControl : public juce::ValueTree::Listener,
                          public CGlobalsClient,
                          public juce::ActionBroadcaster,
                          public juce::AsyncUpdater,
+                         public CColorChooserPropertyComponent::Listener,
                          public CInputChecker,
                          public juce::ActionListener
 {
@@ -152,6 +154,25 @@ public:
     virtual bool WantsMouseNotificationsByDefault() const { return false; }
     virtual bool HasSetPositionCode() const { return true; }
     virtual bool HasSetSizeCode() const { return true; }
+    virtual bool UpdatesSetSizeCode() const { return true; }
+    virtual bool TakesSkinSize() const { return true; }
+    virtual bool AllowsEdgeResize() const { return true; }
+    virtual int GetNumExtraSkins() const { return 0; }
+    virtual int GetHorizontalJustification() const { return 1; }
+    virtual int GetVerticalJustification() const { return 1; }
+
+    //==========================================================================
+    // Hooks the classes fill in
+    // Called once when the control is placed from the palette or restored
+    // from a control set: sample content for the design surface.
+    virtual void InitialiseNewControl() {}
+    // Called on every control around the designer's undo and redo commands.
+    virtual void OnBeforeUndo() {}
+    virtual void OnAfterUndo() {}
+    virtual void OnBeforeRedo() {}
+    virtual void OnAfterRedo() {}
+    virtual void OnFocusGained() {}
+    virtual void OnFocusLost() {}
 
     //==========================================================================
     // Property panel
@@ -217,9 +238,9 @@ public:
     //==========================================================================
     // Colour chooser rows (the text-overlay colour)
     juce::Uuid GetColourChooserId() const noexcept { return colourChooserId; }
-    virtual void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour);
-    virtual void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour);
-    virtual void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour);
+    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
 
     //==========================================================================
     // Linked controls
@@ -315,3 +336,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableControl)
 };
+
+// Repaints the control's whole runtime component, if it has one.
+void RepaintControlComponent (CEditableControl* control);
