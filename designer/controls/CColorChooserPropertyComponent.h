@@ -2,9 +2,10 @@
 
 #include "designer/controls/CPropertyComponentBase.h"
 
-// A row whose button opens the colour chooser window. It writes no value
-// itself: listeners hear the colour while it changes and when the window
-// closes, and write it. Without editable alpha every colour reported is opaque.
+// A row whose button opens the colour chooser window (through the designer's
+// prompts, which tests answer). It writes no value itself: listeners hear the
+// colour while it changes and when the window closes, and write it. Without
+// editable alpha every colour reported is opaque.
 class CColorChooserPropertyComponent : public CPropertyComponentBase,
                                        private juce::Button::Listener
 {

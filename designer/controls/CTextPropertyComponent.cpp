@@ -117,9 +117,12 @@ void CLabelComp::textEditorReturnKeyPressed (juce::TextEditor& editor)
     auto text = editor.getText();
     if (text != lastSetText && owner.IsTextAcceptable (text))
     {
-        lastWrittenText = editor.getText();
+        lastWrittenText = text;
+        // Writing the value may make a listener rebuild the panel.
+        juce::Component::SafePointer<CLabelComp> alive (this);
         juce::Label::textEditorReturnKeyPressed (editor);
-        lastSetText = text;
+        if (alive != nullptr)
+            lastSetText = text;
         return;
     }
     hideEditor (true);
