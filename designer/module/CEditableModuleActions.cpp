@@ -25,6 +25,12 @@ namespace
 
 void CEditableModule::actionListenerCallback (const juce::String& message)
 {
+    if (message == "module.externalSourceTimer")
+    {
+        ImportSourceIfChanged();
+        return;
+    }
+
     for (auto& entry : requestPrefixes)
     {
         if (! message.startsWith (entry.prefix))

@@ -203,10 +203,11 @@ TEST (SourceImport, ChangedFileIsImportedOnceAndTheAuthorIsAskedWhenTheDesignerC
     f.module.ImportSourceIfChanged();
     EXPECT_EQ (f.Text(), saved);
 
-    // Changed outside only: imported without a question, once.
+    // Changed outside only: imported without a question, once (here on the
+    // module's timer message).
     editFileOutside ("//[user-Initialize]   Add your own initialization code here",
                      "//[user-Initialize]   Add your own initialization code here\r\n\tfromOutside();", 5);
-    f.module.ImportSourceIfChanged();
+    f.module.actionListenerCallback ("module.externalSourceTimer");
     EXPECT_TRUE (answers.questions.isEmpty());
     EXPECT_EQ (SectionLines (f.editor, "Initialize.pre-user")[0], "\tfromOutside();");
     EXPECT_EQ (tree[ModuleKeys::sourceFileWriteDate].toString(), juce::String (file.getLastModificationTime().toMilliseconds()));
