@@ -68,11 +68,16 @@ trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui 
 # rows.
 trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
 
+# The module under design: its property tree and controls, the generator of
+# the module's Java class around the author's own sections, and the lines it
+# keeps in step with the panel in the module code editor.
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_ui trellane_services trellane_platform)
+
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_designer_controls trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -69,11 +69,127 @@ void CJavaVariable::Clear()
     fieldName.clear();
     translatedType.clear();
     valueText.clear();
+    arrayLength = -1;
     objectID = 0;
     referenceTypeID = 0;
+    bValueCurrent = false;
     isArrayElement = false;
     javaLocalProperties.Reset();
     javaClassVariableProperties.Reset();
+}
+
+CJavaVariable& CJavaVariable::CopyFrom (const CJavaVariable& other)
+{
+    if (&other == this)
+        return *this;
+
+    javaLocalProperties = other.javaLocalProperties;
+    javaClassVariableProperties = other.javaClassVariableProperties;
+    objectID = other.objectID;
+    referenceTypeID = other.referenceTypeID;
+    jniName = other.jniName;
+    fieldName = other.fieldName;
+    valueText = other.valueText;
+    translatedType = other.translatedType;
+    id = other.id;
+    bValueCurrent = other.bValueCurrent;
+    accessModifiersString = other.accessModifiersString;
+    isArrayElement = other.isArrayElement;
+    bChildrenPending = other.bChildrenPending;
+    arrayLength = other.arrayLength;
+    CopyChildrenFrom (other);
+
+    superVariable.reset();
+    if (other.superVariable != nullptr)
+    {
+        superVariable = std::make_unique<CJavaVariable>();
+        superVariable->CopyFrom (*other.superVariable);
+    }
+    return *this;
+}
+
+void CJavaVariable::CopyChildrenFrom (const CJavaVariable& other)
+{
+    if (&other == this)
+        return;
+
+    classVars.clear();
+    for (auto* child : other.classVars)
+        if (child != nullptr)
+            classVars.add (new CJavaVariable())->CopyFrom (*child);
+}
+
+namespace
+{
+    const juce::String stringSignature ("Ljava/lang/String;"), enumSignature ("Ljava/lang/Enum;");
+    constexpr juce::uint32 enumModifier = 0x4000;
+}
+
+bool CJavaVariable::IsStringValue() const
+{
+    return jniName == stringSignature || (superVariable != nullptr && superVariable->jniName == stringSignature);
+}
+
+bool CJavaVariable::ShowsValueText() const
+{
+    if (jniName == stringSignature)
+        return true;
+    if (superVariable != nullptr && (superVariable->jniName == stringSignature || superVariable->jniName == enumSignature))
+        return true;
+    return (javaClassVariableProperties.modifierFlags & enumModifier) != 0;
+}
+
+bool CJavaVariable::IsArray() const
+{
+    return javaClassVariableProperties.fieldValueType == valueTypeArray || jniName.startsWithChar ('[');
+}
+
+bool CJavaVariable::NeedsChildren()
+{
+    if (! bChildrenPending)
+        return false;
+
+    const bool canHaveChildren = jniName.startsWithChar ('L') || jniName.startsWithChar ('[');
+    if (! canHaveChildren)
+    {
+        bChildrenPending = false;
+        return false;
+    }
+    return classVars.isEmpty();
+}
+
+void CJavaVariable::MarkValuesStale()
+{
+    for (auto* part = this; part != nullptr; part = part->superVariable.get())
+    {
+        part->bValueCurrent = false;
+        part->arrayLength = -1;
+        for (auto* child : part->classVars)
+            if (child != nullptr)
+                child->MarkValuesStale();
+    }
+}
+
+juce::String CJavaVariable::BuildAccessModifiersString() const
+{
+    const auto flags = javaClassVariableProperties.modifierFlags;
+    juce::StringArray words;
+
+    if ((flags & 0x0001) != 0)
+        words.add ("public");
+    else if ((flags & 0x0002) != 0)
+        words.add ("private");
+    else if ((flags & 0x0004) != 0)
+        words.add ("protected");
+
+    static constexpr std::pair<juce::uint32, const char*> others[] = {
+        { 0x0008, "static" }, { 0x0010, "final" }, { 0x0040, "volatile" }, { 0x0080, "transient" }, { 0x1000, "synthetic" }
+    };
+    for (const auto& [bit, word] : others)
+        if ((flags & bit) != 0)
+            words.add (word);
+
+    return words.joinIntoString (" ");
 }
 
 void CJavaVariable::WriteToValueTree (juce::ValueTree& tree) const

@@ -1,16 +1,6 @@
 #pragma once
 
-#include "debugger/JdwpID.h"
-
-// The type of a value as the debugger records keep it: 0 to 15 in the order of
-// the JDWP tag constants (array, byte, char, object, float, double, int, long,
-// short, void, boolean, string, thread, thread group, class loader, class
-// object), 16 for none.
-enum TValueType : int
-{
-    valueTypeArray = 0,
-    valueTypeNone = 16
-};
+#include "debugger/TTaggedValue.h"
 
 // A method's local-variable slot as the virtual machine's variable table
 // describes it. `type` 16 marks a variable that is no local.
@@ -52,7 +42,7 @@ struct TFieldInfo
 
 // One variable, field, array element or superclass part of an object, as the
 // debugger learns it from the virtual machine. Owns its superclass part and
-// its class variables.
+// its class variables; copies are deep.
 class CJavaVariable
 {
 public:
@@ -60,16 +50,47 @@ public:
     virtual ~CJavaVariable();
 
     // Deletes the superclass part and the class variables, empties the names,
-    // the translated type and the value, and resets both sub-records.
-    // `accessModifiersString` stays.
+    // the translated type and the value, forgets the ids, the element count
+    // and the value flag, and resets both sub-records. `accessModifiersString`,
+    // `id` and `bChildrenPending` stay.
     virtual void Clear();
+
+    // Makes this variable a deep copy of `other`, `id` and flags included;
+    // nothing of `other` is shared. Copying onto itself does nothing.
+    CJavaVariable& CopyFrom (const CJavaVariable& other);
+
+    // Replaces the class variables by deep copies of `other`'s present ones.
+    void CopyChildrenFrom (const CJavaVariable& other);
+
+    // A java.lang.String, or an object whose superclass part is one.
+    bool IsStringValue() const;
+
+    // A string or an enum constant: a value with a display text of its own,
+    // built from its characters or its constant's name and ordinal.
+    bool ShowsValueText() const;
+
+    // The last value read was an array, or the declared type is one.
+    bool IsArray() const;
+
+    // True while the children of an object or array value are still to be
+    // fetched. A variable whose type cannot have children loses the pending
+    // flag at its first test.
+    bool NeedsChildren();
+
+    // Marks this variable, its children and its superclass chain as holding
+    // no current value; run before the values of a new stop are fetched.
+    void MarkValuesStale();
+
+    // The modifier words of the field's flags ("private static final"), at
+    // most one of public, private and protected.
+    juce::String BuildAccessModifiersString() const;
 
     // Tree form (the tree's type is the caller's): "jniName", "fieldName",
     // "translatedType", "accessModifiersString", "isArrayElement", then a
     // "super" child when there is a superclass part, a "classVars" child of
     // "classVariable" children when there is at least one class variable, and
-    // always "javaLocalProperties" and "javaClassVariableProperties". Values
-    // and ids are not written.
+    // always "javaLocalProperties" and "javaClassVariableProperties". Values,
+    // ids and flags are not written.
     void WriteToValueTree (juce::ValueTree& tree) const;
 
     // Clears the variable, then reads the form above. The children of
@@ -85,8 +106,12 @@ public:
     juce::String valueText;
     juce::String translatedType;
     juce::String accessModifiersString;
+    juce::Uuid id;
+    int arrayLength = -1;                          // elements last fetched; -1 not fetched
     TJdwpID objectID = 0;
     TJdwpID referenceTypeID = 0;
+    bool bValueCurrent = false;                    // a value was stored since the last stop
+    bool bChildrenPending = true;
     std::unique_ptr<CJavaVariable> superVariable;
     juce::OwnedArray<CJavaVariable> classVars;     // entries may be null
     bool isArrayElement = false;

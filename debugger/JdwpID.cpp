@@ -11,5 +11,5 @@ juce::String FormatJdwpID (const TJdwpID* id)
     juce::String text ("0x");
     for (auto b : bytes)
         text << juce::String::toHexString ((int) b) << ' ';
-    return text;
+    return text.trimEnd();
 }

@@ -10,5 +10,5 @@
 using TJdwpID = juce::uint64;
 
 // "0x" followed by each of the slot's 8 bytes in memory order as hexadecimal
-// digits without leading zero, each followed by a blank; "" for no id.
+// digits without leading zeros, separated by blanks; "" for no id.
 juce::String FormatJdwpID (const TJdwpID* id);

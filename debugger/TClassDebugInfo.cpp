@@ -51,6 +51,26 @@ void TMethodLineNumberInfo::ReadFromValueTree (const juce::ValueTree& tree)
             lines.add ({ (juce::int64) child.getProperty (lineCodeIndexId, 0), (int) child.getProperty (lineNumberId, 0) });
 }
 
+TVariableList& TVariableList::operator= (const TVariableList& other)
+{
+    if (&other != this)
+    {
+        wordsInFrameUsedByArguments = other.wordsInFrameUsedByArguments;
+        DeleteAll();
+        for (auto* v : other.variables)
+            if (v != nullptr)
+                variables.add (new CJavaVariable())->CopyFrom (*v);
+    }
+    return *this;
+}
+
+void TVariableList::DeleteAll()
+{
+    for (int i = 0; i < variables.size(); ++i)
+        delete variables.getUnchecked (i);
+    variables.clear (false);
+}
+
 void TVariableList::WriteToValueTree (juce::ValueTree& tree) const
 {
     tree.setProperty (wordsInFrameUsedByArgumentsId, wordsInFrameUsedByArguments, nullptr);
@@ -60,8 +80,20 @@ void TVariableList::WriteToValueTree (juce::ValueTree& tree) const
 void TVariableList::ReadFromValueTree (const juce::ValueTree& tree)
 {
     wordsInFrameUsedByArguments = tree.getProperty (wordsInFrameUsedByArgumentsId, 0);
-    variables.clear();
+    DeleteAll();
     ReadVariablesFromValueTree (tree, variables, &javaVariableId);
+}
+
+TMethodEntry& TMethodEntry::operator= (const TMethodEntry& other)
+{
+    if (&other != this)
+    {
+        methodInfo = other.methodInfo;
+        lineNumberInfo = other.lineNumberInfo;
+        localVariables = other.localVariables;
+        signature = other.signature;
+    }
+    return *this;
 }
 
 void TMethodEntry::WriteToValueTree (juce::ValueTree& tree) const

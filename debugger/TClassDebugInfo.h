@@ -40,6 +40,14 @@ struct TMethodLineNumberInfo
 // A method's local variables, arguments first.
 struct TVariableList
 {
+    TVariableList() = default;
+    TVariableList (const TVariableList& other) { *this = other; }
+    // Deep: the variables are copied, the old ones deleted first.
+    TVariableList& operator= (const TVariableList& other);
+
+    // Deletes every variable, front to back, and empties the list.
+    void DeleteAll();
+
     // Frame words the arguments take (the receiver included; a long or double
     // takes two).
     int wordsInFrameUsedByArguments = 0;
@@ -57,6 +65,9 @@ class TMethodEntry
 {
 public:
     TMethodEntry() = default;
+    TMethodEntry (const TMethodEntry& other) { *this = other; }
+    // Deep: the line entries and variables are copied, not shared.
+    TMethodEntry& operator= (const TMethodEntry& other);
 
     // Tree form (the tree's type is the caller's): property "signature", then
     // the children "TMethodInfo", "TMethodLineNumberInfo" and
@@ -77,7 +88,7 @@ public:
     juce::String signature;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TMethodEntry)
+    JUCE_LEAK_DETECTOR (TMethodEntry)
 };
 
 // One class of the debugger's class cache: a class loaded in the debugged

@@ -38,6 +38,7 @@ struct TCallStack
             for (auto* frame : other.frames)
                 if (frame != nullptr)
                     frames.add (new TStackFrame (*frame));
+            threadID = other.threadID;
             bValid = other.bValid;
         }
         return *this;
@@ -51,4 +52,5 @@ struct TCallStack
 
     juce::OwnedArray<TStackFrame> frames;   // entries may be null
     bool bValid = false;                     // a reply has been decoded into it
+    TJdwpID threadID = 0;                    // the thread whose stack it is
 };

@@ -1,4 +1,6 @@
 #include "app/shell/CMainInterface.h"
+#include "debugger/CDebugComm.h"
+#include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -21,7 +23,8 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
       commandLine (commandLineText),
       testModeState (this),
       profilingTestModeState (this),
-      settings (std::make_unique<CDesignerSettings> (*this))
+      settings (std::make_unique<CDesignerSettings> (*this)),
+      debugComm (std::make_unique<CDebugComm> (this))
 {
     ++liveControllers;
     addActionListener (this);
@@ -166,6 +169,7 @@ void CMainInterface::AssignDebuggerPort()
 
     debuggerPort = FindFreePort (IsAnyClient() ? 9009 : 9010);
     LogLine ("assigning debugger port " + juce::String (debuggerPort));
+    debugComm->SetPort (debuggerPort);
 
     jvmDebugPort = debuggerPort;
     jvmDebugAgentEnabled = true;

@@ -325,6 +325,10 @@ private:
     int debuggerPort = -1;
     juce::StringArray filesToDeleteOnExit;
 
+    // The debugger's connection to the test client's virtual machine; the
+    // debugger services ask it. Its thread runs only while debugging.
+    std::unique_ptr<CDebugComm> debugComm;
+
     // Start-up
     bool bLauncherProxy = false;
     bool bStarted = false;
@@ -338,6 +342,9 @@ private:
     int pendingEngineReport = 0;
     juce::String pendingEngineTitle, pendingEngineMessage, configFolderProblem;
     bool bCountsRackRecord = false;
+
+    // The module under design: the designer's one document.
+    std::unique_ptr<CEditableModule> editableModule;
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;

@@ -2,6 +2,7 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "designer/module/CEditableModule.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"
@@ -70,6 +71,8 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 }
 
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
+CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
+CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }
 

@@ -2,6 +2,8 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "debugger/CDebugComm.h"
+#include "designer/module/CEditableModule.h"
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
@@ -143,7 +145,10 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     if (! IsAnyClient())
         InitDesignerResources();
 
-    // The module comes with the module document; the panes now.
+    // The designer's document, then the panes. A test client has no module
+    // under design.
+    if (! IsAnyClient())
+        editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
     CreatePanes();
 
     // The controller listens to its undo history.
@@ -543,11 +548,16 @@ void CMainInterface::ShutDown()
     // channel), the web client stops.
     JavaEngine::RemoveListener (this);
     pipeToDesigner.reset();
+    if (debugComm != nullptr)
+        debugComm->StopThreads (2000);
 
     if (bStarted)
         undoManager.removeChangeListener (this);
 
     commandManager.reset();
+
+    // The module under design asks the services while it goes.
+    editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.
     if (paneManager != nullptr)

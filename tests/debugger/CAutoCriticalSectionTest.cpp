@@ -34,3 +34,33 @@ TEST (CAutoCriticalSection, LogsALongHoldByNameAndNeverWithoutOne)
     EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains ("CAutoCriticalSection: nothing held held for "));
     EXPECT_EQ (CAutoCriticalSection::DescribeHold ("x", 61000), "CAutoCriticalSection: x held for 61000 ms");
 }
+
+// A timed scope without a lock: -1 logs every time, a threshold not reached
+// logs nothing, a long enough scope logs its label and duration.
+TEST (CScopeTimer, LogsItsLabelAndDurationFromItsThreshold)
+{
+    LogCapture log;
+    { CScopeTimer always ("ProcessCallStackReply took", -1); }
+    { CScopeTimer quick ("quick scope", 60000); }
+    {
+        CScopeTimer slow ("slow scope", 20);
+        juce::Thread::sleep (40);
+    }
+    { CAutoCriticalSection unlocked (nullptr, "unlocked scope", 20); juce::Thread::sleep (40); }
+
+    const auto lines = log.Lines();
+    EXPECT_FALSE (lines.joinIntoString ("\n").contains ("quick scope"));
+    bool alwaysLogged = false, slowLogged = false, unlockedLogged = false;
+    for (auto& line : lines)
+    {
+        if (line.startsWith ("ProcessCallStackReply took "))
+            alwaysLogged = line.fromLastOccurrenceOf (" ", false, false).containsOnly ("0123456789");
+        if (line.startsWith ("slow scope "))
+            slowLogged = line.fromFirstOccurrenceOf (" scope ", false, false).getIntValue() >= 20;
+        if (line.startsWith ("CAutoCriticalSection: unlocked scope held for "))
+            unlockedLogged = true;
+    }
+    EXPECT_TRUE (alwaysLogged);
+    EXPECT_TRUE (slowLogged);
+    EXPECT_TRUE (unlockedLogged);
+}

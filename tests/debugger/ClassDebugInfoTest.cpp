@@ -141,10 +141,13 @@ TEST (JdwpID, FormatsEachByteInMemoryOrder)
 {
     EXPECT_EQ (FormatJdwpID (nullptr), "");
     TJdwpID id = 0;
-    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 0 0 ");
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 0 0");
     const juce::uint8 bytes[] = { 0x00, 0x1f, 0xa0, 0, 0, 0, 0, 0x07 };
     std::memcpy (&id, bytes, sizeof (id));
-    EXPECT_EQ (FormatJdwpID (&id), "0x0 1f a0 0 0 0 0 7 ");
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 1f a0 0 0 0 0 7");
+    const juce::uint8 tail[] = { 0, 0, 0, 0, 0, 0, 0x1a, 0x2b };
+    std::memcpy (&id, tail, sizeof (id));
+    EXPECT_EQ (FormatJdwpID (&id), "0x0 0 0 0 0 0 1a 2b");
 }
 
 TEST (TMethodEntry, TreeFormRoundTripsWithoutTheMethodId)
@@ -261,4 +264,32 @@ TEST (CDebugComm, FindClassInfoSearchesLoadedClassesBeforeTheLibrary)
     library->Clear();
     EXPECT_TRUE (library->memberVariables.isEmpty() && library->methods.isEmpty());
     EXPECT_EQ (library->signature, "Ljava/lang/String;");
+}
+
+TEST (CDebugComm, LibraryClassesFromApiTableRows)
+{
+    auto row = [] (const char* name, const char* returnType, const char* signature)
+    {
+        juce::ValueTree r ("temp");
+        r.setProperty ("function name", name, nullptr);
+        r.setProperty ("return type", returnType, nullptr);
+        r.setProperty ("full signature", signature, nullptr);
+        return r;
+    };
+    juce::ValueTree api ("api"), extra ("api");
+    api.appendChild (row ("SetGate", "void", "SetGate(boolean gate)"), nullptr);
+    api.appendChild (row ("", "int", "Nameless()"), nullptr);
+    api.appendChild (row ("Unsigned", "int", ""), nullptr);
+    extra.appendChild (row ("Knob", "", "Knob(String name)"), nullptr);
+
+    CDebugComm comm;
+    comm.AddLibraryClassInfo ("Lombrix/core/Knob;", api, &extra);
+    auto* record = comm.FindClassInfo ("Lombrix/core/Knob;");
+    ASSERT_NE (record, nullptr);
+    ASSERT_EQ (record->methods.size(), 2);
+    EXPECT_EQ (record->methods[0]->methodInfo.methodName, "SetGate");
+    EXPECT_EQ (record->methods[0]->GetDisplayText(), "void SetGate(boolean gate)");
+    EXPECT_EQ (record->methods[1]->GetDisplayText(), "Knob(String name)");
+    EXPECT_EQ (record->methods[1]->methodInfo.methodID, 0u);
+    EXPECT_EQ (record->classID, 0u);
 }

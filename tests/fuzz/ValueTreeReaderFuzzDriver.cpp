@@ -9,6 +9,8 @@
 #include "platform/ValueTreeReader.h"
 
 #include <sys/resource.h>
+#include "FuzzCorpus.h"
+
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
@@ -186,25 +188,5 @@ int main (int argc, char** argv)
     setrlimit (RLIMIT_AS, &limit);
 #endif
 
-    juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    auto files = folder.findChildFiles (juce::File::findFiles, false);
-    files.sort();
-    if (files.isEmpty())
-    {
-        std::fprintf (stderr, "no seeds in %s\n", folder.getFullPathName().toRawUTF8());
-        return 1;
-    }
-
-    juce::Random random (20240611);
-    int runs = 0;
-    for (auto& file : files)
-    {
-        juce::MemoryBlock seed;
-        if (! file.loadFileAsData (seed))
-            return 1;
-        RunDamagedForms (seed, random, runs);
-        std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
-    }
-    std::printf ("%d inputs read without fault\n", runs);
-    return 0;
+    return RunOverCorpus (argv[1], 20240611, RunDamagedForms);
 }

@@ -29,5 +29,16 @@ public class OmbrixComponent
     public void OnLeftButtonDoubleClick(int x, int y, int flags) {}
     public void OnMouseLeave(int flags) {}
 
+    /** The set-up calls a designed module's generated code makes on its controls. */
+    public void SetPosition(int x, int y) { _SetPosition(x, y); }
+    public void SetSize(int width, int height) { _SetSize(width, height); }
+    public void SetSkin(String skinName) { _SetSkin(skinName != null ? skinName : ""); }
+    public void SetWantsMouseNotifications(boolean wants) { _SetWantsMouseNotifications(wants); }
+    /** Whether the control draws at twice its size; kinds that can do so act on it. */
+    public void SetHighDensity(boolean highDensity) { this.highDensity = highDensity; }
+    public boolean IsHighDensity() { return highDensity; }
+
+    protected boolean highDensity = false;
+
     // @native-methods
 }

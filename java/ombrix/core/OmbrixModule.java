@@ -5,6 +5,29 @@ public class OmbrixModule
 {
     public enum MessageBoxType { Information, Warning, Error, Question }
 
+    /** The category under which the module is listed. */
+    public enum ModuleType
+    {
+        ModuleType_Controller, ModuleType_CVProcessors, ModuleType_Drums, ModuleType_Effect,
+        ModuleType_EnvelopeGenerators, ModuleType_Filters, ModuleType_Instruments, ModuleType_IO,
+        ModuleType_Logic, ModuleType_Metering, ModuleType_MIDI, ModuleType_Mixers, ModuleType_Oscillators,
+        ModuleType_PolyphonicUtilities, ModuleType_Processor, ModuleType_Sequencers, ModuleType_Source,
+        ModuleType_Switches, ModuleType_Utility, ModuleType_Visualizers
+    }
+
+    /** What a call of Notify reports. */
+    public enum ModuleNotifications
+    {
+        Knob_Changed, Slider_Changed, Button_Changed, Switch_Changed, Jack_Connected, Jack_Disconnected,
+        GUI_Update_Timer, Object_MouseMove, Object_MouseLeave, Object_LeftButtonDown, Object_LeftButtonUp,
+        Object_RightButtonDown, Object_RightButtonUp, Object_LeftButtonDoubleClick, Named_Timer,
+        Canvas_Painting, Canvas_Painted, Control_DragStart, Control_DragOn, Control_DragOff, Control_DragEnd,
+        Label_Changed, SoundPlayback_Start, SoundPlayback_End, Scrollbar_Position, PolyVoices_Changed,
+        File_Dropped, Preset_Loading_Start, Preset_Loading_Finish, Variation_Loading_Start,
+        Variation_Loading_Finish, Tempo_Changed, Randomized, VariationListChanged, Key_Press, Reset,
+        Keyboard_NoteOn, Keyboard_NoteOff, Curve_Changed
+    }
+
     /** Width of the module in rack units. */
     public double width = 3;
     public boolean isBypassed = false;
@@ -12,6 +35,9 @@ public class OmbrixModule
     public final long moduleID;
     public final long ombrixObjects;
     protected final OmbrixObjects objects;
+    /** The name users see and the category, as the designer wrote them into the constructor. */
+    public String moduleName = "";
+    public ModuleType moduleType = ModuleType.ModuleType_Utility;
 
     public OmbrixModule(long moduleID, OmbrixObjects objects)
     {
@@ -20,10 +46,33 @@ public class OmbrixModule
         this.ombrixObjects = objects != null ? objects.ombrixObjects : 0;
     }
 
+    /** The constructor a designed module calls: its name, category and width. */
+    public OmbrixModule(long moduleID, OmbrixObjects objects, String name, ModuleType type, double width)
+    {
+        this(moduleID, objects);
+        moduleName = name != null ? name : "";
+        moduleType = type != null ? type : ModuleType.ModuleType_Utility;
+        this.width = width;
+    }
+
+    /** The controls the module's generated code created, in the order it added them. */
+    protected final java.util.ArrayList<OmbrixComponent> components = new java.util.ArrayList<>();
+
+    public void AddComponent(OmbrixComponent component)
+    {
+        if (component != null && ! components.contains(component))
+            components.add(component);
+    }
+
     public void Initialize() {}
     public void AddToSystem() {}
     public void Destroy() {}
     public void ProcessSample() {}
+    /** Called in place of ProcessSample while the module is bypassed. */
+    public void ProcessBypassedSample() {}
+    /** Returns true when the notification was handled. */
+    public boolean Notify(OmbrixComponent component, ModuleNotifications notification, double doubleValue,
+                          long longValue, int x, int y, Object object) { return false; }
     public String GetTooltipText(OmbrixComponent component) { return null; }
     public byte[] GetStateInformation() { return null; }
     public void SetStateInformation(byte[] state) {}

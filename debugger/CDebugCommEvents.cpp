@@ -1,0 +1,626 @@
+#include "debugger/CDebugComm.h"
+
+#include "app/services/TimeStampLogger.h"
+#include "debugger/CAutoCriticalSection.h"
+#include "debugger/JdwpValueText.h"
+
+namespace
+{
+enum EventKind
+{
+    eventSingleStep = 1,
+    eventBreakpoint = 2,
+    eventException = 4,
+    eventThreadStart = 6,
+    eventThreadDeath = 7,
+    eventClassPrepare = 8,
+    eventClassUnload = 9,
+    eventFieldAccess = 20,
+    eventFieldModification = 21,
+    eventMethodEntry = 40,
+    eventMethodExit = 41,
+    eventVMStart = 90,
+    eventVMDeath = 99
+};
+
+const char* EventName (int kind)
+{
+    switch (kind)
+    {
+        case eventSingleStep:        return "SINGLE_STEP";
+        case eventBreakpoint:        return "BREAKPOINT";
+        case eventException:         return "EXCEPTION";
+        case eventThreadStart:       return "THREAD_START";
+        case eventThreadDeath:       return "THREAD_DEATH";
+        case eventClassPrepare:      return "CLASS_PREPARE";
+        case eventClassUnload:       return "CLASS_UNLOAD";
+        case eventFieldAccess:       return "FIELD_ACCESS";
+        case eventFieldModification: return "FIELD_MODIFICATION";
+        case eventMethodEntry:       return "METHOD_ENTRY";
+        case eventMethodExit:        return "METHOD_EXIT";
+        case eventVMStart:           return "VM_START";
+        case eventVMDeath:           return "VM_DEATH";
+        default:                     return nullptr;
+    }
+}
+
+// The place of a breakpoint, kept with its Set command until the reply.
+struct TBreakpointPlace : public TReplyContext
+{
+    TJdwpID classID = 0, methodID = 0;
+    juce::int64 codeIndex = 0;
+};
+
+bool SkipLocation (TJdwpMessage& packet)
+{
+    TDebugLocation ignored;
+    return packet.ReadLocation (ignored);
+}
+
+// A tagged value, read and dropped.
+bool SkipTaggedValue (TJdwpMessage& packet)
+{
+    juce::String text;
+    int type = 0;
+    TJdwpID id = 0;
+    return ReadTaggedValue (packet, text, type, &id);
+}
+
+// Where in a method a breakpoint for a 1-based source line goes: the line's
+// own entry with the lowest code index, or -1 when the table has none.
+juce::int64 ExactLineIndex (const TMethodLineNumberInfo& table, int line)
+{
+    juce::int64 best = -1;
+    for (auto& entry : table.lines)
+        if (entry.lineNumber == line && (best < 0 || entry.lineCodeIndex < best))
+            best = entry.lineCodeIndex;
+    return best;
+}
+
+// For a line without code: when the method's lines enclose it, the first
+// line after it that has code in the method (the lowest code index of that
+// line) and the span of the method's lines; -1 otherwise.
+juce::int64 NextLineIndex (const TMethodLineNumberInfo& table, int line, int& span)
+{
+    int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+    int next = std::numeric_limits<int>::max();
+    for (auto& entry : table.lines)
+    {
+        first = juce::jmin (first, entry.lineNumber);
+        last = juce::jmax (last, entry.lineNumber);
+        if (entry.lineNumber > line)
+            next = juce::jmin (next, entry.lineNumber);
+    }
+    if (table.lines.isEmpty() || line < first || line > last || next == std::numeric_limits<int>::max())
+        return -1;
+    span = last - first;
+    return ExactLineIndex (table, next);
+}
+} // namespace
+
+//==============================================================================
+void CDebugComm::QueueRequest (TDebuggerRequest* request)
+{
+    if (request == nullptr)
+        return;
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    incomingRequests.add (request);
+}
+
+void CDebugComm::ProcessQueuedRequests()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    while (! incomingRequests.isEmpty())
+    {
+        std::unique_ptr<TDebuggerRequest> request (incomingRequests.removeAndReturn (0));
+        auto* breakpoint = dynamic_cast<TBreakpointRequest*> (request.get());
+        if (request == nullptr || request->requestType != 0 || breakpoint == nullptr)
+            continue;
+
+        if (! breakpoint->bAdd)
+            RemoveBreakpoint (*breakpoint);
+        else if (! AddBreakpoint (*breakpoint))
+            deferredRequests.add (request.release());
+    }
+}
+
+bool CDebugComm::AddBreakpoint (const TBreakpointRequest& request)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (auto* active : activeBreakpoints)
+        if (active != nullptr && active->className == request.className && active->lineNumber == request.lineNumber)
+            return true;
+
+    TLoadedClass loaded;
+    if (! FindLoadedClass (request.className, loaded))
+    {
+        LogLine ("Couldn't add breakpoint for class " + request.className + ", reference type ID not found");
+        return false;
+    }
+
+    TBreakpointInfo placed;
+    if (! PlaceBreakpoint (request, loaded, placed))
+        return false;
+    return SendAddBreakpointMessage (placed);
+}
+
+bool CDebugComm::PlaceBreakpoint (const TBreakpointRequest& request, const TLoadedClass& loaded,
+                                  TBreakpointInfo& placed)
+{
+    const auto methods = GetMethodInfoForClass (loaded.typeID);
+    LogLine ("class has " + juce::String (methods.size()) + " methods");
+
+    juce::Array<TMethodLineNumberInfo> tables;
+    for (auto& method : methods)
+        tables.add (GetLineInfoForMethod (loaded.typeID, method));
+
+    const int line = request.lineNumber + 1;
+    int chosen = -1;
+    juce::int64 index = -1;
+
+    for (int m = 0; m < methods.size() && chosen < 0; ++m)
+        if ((index = ExactLineIndex (tables.getReference (m), line)) >= 0)
+            chosen = m;
+
+    // A line without code goes to the next line with code in the innermost
+    // method whose lines enclose it; outside every method there is no place.
+    if (chosen < 0)
+    {
+        int bestSpan = std::numeric_limits<int>::max();
+        for (int m = 0; m < methods.size(); ++m)
+        {
+            int span = 0;
+            const auto next = NextLineIndex (tables.getReference (m), line, span);
+            if (next >= 0 && span < bestSpan)
+            {
+                bestSpan = span;
+                chosen = m;
+                index = next;
+            }
+        }
+    }
+
+    if (chosen < 0)
+    {
+        LogLine ("Couldn't add breakpoint for class " + request.className + ", no code at or after line "
+                 + juce::String (line) + " inside a method");
+        return false;
+    }
+
+    placed.className = request.className;
+    placed.lineNumber = request.lineNumber;
+    placed.location.codeIndex = index;
+    placed.location.classID = loaded.typeID;
+    placed.location.methodID = methods.getReference (chosen).methodID;
+    placed.location.threadID = 0;
+    placed.location.typeTag = 1;
+    placed.requestID = -1;
+    return true;
+}
+
+bool CDebugComm::SendAddBreakpointMessage (const TBreakpointInfo& breakpoint)
+{
+    if (IsNullJdwpID (&breakpoint.location.classID, TJdwpIDKind::referenceType)
+        || IsNullJdwpID (&breakpoint.location.methodID, TJdwpIDKind::method))
+        return false;
+
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 1);
+    command.WriteByte (eventBreakpoint);
+    command.WriteByte (2);   // suspend all
+    command.WriteInt (1);
+    command.WriteByte (7);   // location only
+    command.WriteByte (1);
+    command.WriteID (breakpoint.location.classID, TJdwpIDKind::referenceType);
+    command.WriteID (breakpoint.location.methodID, TJdwpIDKind::method);
+    command.WriteLong (breakpoint.location.codeIndex);
+
+    auto place = std::make_unique<TBreakpointPlace>();
+    place->classID = breakpoint.location.classID;
+    place->methodID = breakpoint.location.methodID;
+    place->codeIndex = breakpoint.location.codeIndex;
+    if (! SendMessage (command, ltAddBreakpoint, std::move (place)))
+    {
+        LogLine ("SendAddBreakpointMessage: couldn't send request message");
+        return false;
+    }
+
+    TJdwpMessage reply;
+    if (! WaitForReply (reply, command.GetID(), 2000))
+    {
+        LogLine ("Failed to get confirmation reply for add-breakpoint request");
+        return false;
+    }
+    if (reply.GetErrorCode() != 0)
+    {
+        LogJdwpError (reply.GetErrorCode(), "Add-Breakpoint reply error");
+        return false;
+    }
+    juce::int32 requestID = 0;
+    if (! reply.ReadInt (requestID))
+    {
+        LogLine ("Invalid length on confirmation reply for add-breakpoint request");
+        return false;
+    }
+
+    auto* record = activeBreakpoints.add (new TBreakpointInfo (breakpoint));
+    record->requestID = requestID;
+    LogLine ("SendAddBreakpointMessage: success, reqID = " + juce::String (requestID) + ", class = "
+             + breakpoint.className + ", line # " + juce::String (breakpoint.lineNumber));
+    return true;
+}
+
+void CDebugComm::RemoveBreakpoint (const TBreakpointRequest& request)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+
+    // An addition still waiting for its class must not come back when the
+    // class loads.
+    for (int i = deferredRequests.size(); --i >= 0;)
+        if (auto* waiting = dynamic_cast<TBreakpointRequest*> (deferredRequests.getUnchecked (i)))
+            if (waiting->bAdd && waiting->className == request.className && waiting->lineNumber == request.lineNumber)
+                deferredRequests.remove (i);
+
+    for (int i = 0; i < activeBreakpoints.size(); ++i)
+    {
+        auto* active = activeBreakpoints.getUnchecked (i);
+        if (active == nullptr || active->className != request.className || active->lineNumber != request.lineNumber)
+            continue;
+
+        // Without an answer the breakpoint may still be set: the record stays
+        // so that a later removal can try again.
+        if (SendRemoveBreakpointMessage (active->requestID))
+            activeBreakpoints.removeObject (active);
+        return;
+    }
+}
+
+bool CDebugComm::SendRemoveBreakpointMessage (int requestID)
+{
+    if (requestID < 0)
+        return true;
+
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 2, 5);
+    command.WriteByte (eventBreakpoint);
+    command.WriteInt (requestID);
+    if (! SendMessage (command, ltRemoveBreakpoint))
+    {
+        LogLine ("SendMessage for remove breakpoint failed");
+        return false;
+    }
+    LogLine ("Sent remove-breakpoint request, reqID " + juce::String (requestID));
+
+    TJdwpMessage reply;
+    if (! WaitForReply (reply, command.GetID(), 2000))
+    {
+        LogLine ("SendRemoveBreakpointMessage: no reply");
+        return false;
+    }
+    // An error answer still says the virtual machine holds no such request.
+    if (reply.GetErrorCode() > 0)
+        LogJdwpError (reply.GetErrorCode(), "Send remove-breakpoint request");
+    else
+        LogLine ("Received reply to remove-breakpoint request, no error");
+    return true;
+}
+
+bool CDebugComm::RetryDeferredRequest (TDebuggerRequest* request)
+{
+    if (request == nullptr)
+        return false;
+    auto* breakpoint = dynamic_cast<TBreakpointRequest*> (request);
+    if (request->requestType != 0 || breakpoint == nullptr)
+        return true;
+    if (breakpoint->bAdd)
+        return AddBreakpoint (*breakpoint);
+    RemoveBreakpoint (*breakpoint);
+    return true;
+}
+
+void CDebugComm::RequestClassLoadNotification()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 1, 6);
+    command.WriteByte (eventClassPrepare);
+    command.WriteByte (2);
+    command.WriteInt (0);
+    if (! SendMessage (command, ltRequestClassLoadNotify))
+        LogLine ("Send RequestClassLoadNotification Message: couldn't send request message");
+}
+
+bool CDebugComm::SetConstructorBreakpoint (const juce::String& classSignature)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TLoadedClass loaded;
+    if (! FindLoadedClass (classSignature, loaded))
+        return false;
+
+    for (auto& method : GetMethodInfoForClass (loaded.typeID))
+    {
+        if (method.methodName != "<init>")
+            continue;
+
+        const auto table = GetLineInfoForMethod (loaded.typeID, method);
+        TBreakpointInfo breakpoint;
+        breakpoint.className = classSignature;
+        breakpoint.lineNumber = table.lines.isEmpty() ? -1 : table.lines.getReference (0).lineNumber;
+        breakpoint.location.codeIndex = 0;
+        breakpoint.location.classID = loaded.typeID;
+        breakpoint.location.methodID = method.methodID;
+        ConstructorBreakpointID = breakpoint.id;
+        return SendAddBreakpointMessage (breakpoint);
+    }
+    return false;
+}
+
+//==============================================================================
+bool CDebugComm::SendStepRequest (int depth)
+{
+    TJdwpID thread = 0;
+    {
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        thread = currentThreadID;
+    }
+    if (runState != runStateStopped || IsNullJdwpID (&thread, TJdwpIDKind::object))
+    {
+        LogLine ("Step Request: the program is not stopped at a breakpoint or step");
+        return false;
+    }
+
+    ClearStepRequests();
+
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 1);
+    command.WriteByte (eventSingleStep);
+    command.WriteByte (2);
+    command.WriteInt (1);
+    command.WriteByte (10);   // step
+    command.WriteID (thread, TJdwpIDKind::object);
+    command.WriteInt (1);     // line
+    command.WriteInt (juce::jlimit (0, 2, depth));
+
+    TJdwpMessage reply;
+    if (! SendAndWait (command, reply, ltSetStepRequest, "Step Request"))
+        return false;
+    juce::int32 requestID = 0;
+    if (! reply.ReadInt (requestID))
+    {
+        LogLine ("Step Request: the reply holds no request id");
+        return false;
+    }
+    stepRequestIDs.addIfNotAlreadyThere (requestID);
+    LogLine ("Send step request, ID = " + juce::String (command.GetID()));
+    ResumeVirtualMachine();
+    return true;
+}
+
+void CDebugComm::ClearStepRequests()
+{
+    juce::Array<int> ids;
+    {
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        ids.swapWith (stepRequestIDs);
+    }
+    for (auto id : ids)
+    {
+        LogLine ("Sending clear-step request, orig event ID = " + juce::String (id));
+        TJdwpCommand command (15, 2, 5);
+        command.WriteByte (eventSingleStep);
+        command.WriteInt (id);
+        if (! SendMessage (command, ltClearStepRequest))
+            LogLine ("Stop Stepping Request: SendMessage failed");
+    }
+}
+
+void CDebugComm::ClearDebuggerRequests()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    incomingRequests.clear();
+    deferredRequests.clear();
+}
+
+bool CDebugComm::ClearAllBreakpoints()
+{
+    ClearDebuggerRequests();
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 3, 0);
+    TJdwpMessage reply;
+    if (! SendAndWait (command, reply, ltClearAllBreakpoints, "ClearAllBreakpoints"))
+        return false;
+    activeBreakpoints.clear();
+    return true;
+}
+
+namespace
+{
+// Marks the resume after a class-prepare stop, which nobody asked for and
+// nobody is told of.
+struct TInternalResume : public TReplyContext {};
+} // namespace
+
+int CDebugComm::Resume()
+{
+    ClearStepRequests();
+    return ResumeVirtualMachine();
+}
+
+int CDebugComm::ResumeVirtualMachine()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    DropQueuedCallStackRequests();
+    currentLocation.Reset();
+    // Set before the command goes out: the next stop may be handled on the
+    // debugger's thread before the send returns.
+    const int previous = runState.exchange (runStateRunning);
+    const int id = SendCommand (1, 9, ltResume);
+    if (id < 0)
+        runState = previous;
+    return id;
+}
+
+void CDebugComm::ResumeAfterClassPrepare()
+{
+    TJdwpCommand command (1, 9, 0);
+    SendMessage (command, ltResume, std::make_unique<TInternalResume>());
+}
+
+bool CDebugComm::IsInternalResume (const TPendingReply& entry)
+{
+    return dynamic_cast<const TInternalResume*> (entry.context.get()) != nullptr;
+}
+
+int CDebugComm::Pause()
+{
+    const int previous = runState.exchange (runStatePauseRequested);
+    const int id = SendCommand (1, 8, ltPause);
+    if (id < 0)
+        runState = previous;
+    return id;
+}
+
+void CDebugComm::Dispose()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    if (SendCommand (1, 6, ltDispose) >= 0)
+        LogLine ("Debugger dispose request succeeded");
+    else
+        LogLine ("Dispose: SendMessage failed");
+}
+
+TJdwpID CDebugComm::GetCurrentThreadID() const
+{
+    const juce::ScopedLock hold (commLock);
+    return currentThreadID;
+}
+
+TDebugLocation CDebugComm::GetCurrentLocation() const
+{
+    const juce::ScopedLock hold (commLock);
+    return currentLocation;
+}
+
+//==============================================================================
+bool CDebugComm::HandleEvent (TJdwpMessage& packet)
+{
+    juce::uint8 kind = 0;
+    if (! packet.ReadByte (kind))
+        return false;
+
+    const auto* name = EventName (kind);
+    if (name == nullptr)
+    {
+        LogLine ("HandleEvent: unknown event kind " + juce::String ((int) kind));
+        return false;
+    }
+    LogLine (juce::String ("received ") + name + " command from JDWP");
+
+    juce::int32 requestID = 0;
+    if (! packet.ReadInt (requestID))
+        return false;
+
+    switch (kind)
+    {
+        case eventVMDeath:
+            return true;
+
+        case eventVMStart:
+        case eventThreadStart:
+        case eventThreadDeath:
+            return packet.SkipID (TJdwpIDKind::object);
+
+        case eventMethodEntry:
+        case eventMethodExit:
+            return packet.SkipID (TJdwpIDKind::object) && SkipLocation (packet);
+
+        case eventException:
+            return packet.SkipID (TJdwpIDKind::object) && SkipLocation (packet) && packet.Skip (1)
+                   && packet.SkipID (TJdwpIDKind::object) && SkipLocation (packet);
+
+        case eventFieldAccess:
+        case eventFieldModification:
+        {
+            const bool read = packet.SkipID (TJdwpIDKind::object) && SkipLocation (packet) && packet.Skip (1)
+                              && packet.SkipID (TJdwpIDKind::referenceType) && packet.SkipID (TJdwpIDKind::field)
+                              && packet.Skip (1) && packet.SkipID (TJdwpIDKind::object);
+            return read && (kind == eventFieldAccess || SkipTaggedValue (packet));
+        }
+
+        case eventClassUnload:
+        {
+            juce::String signature;
+            return packet.ReadString (signature);
+        }
+
+        case eventClassPrepare:
+        {
+            juce::uint8 tag = 0;
+            auto record = std::make_unique<TLoadedClass>();
+            if (! packet.SkipID (TJdwpIDKind::object) || ! packet.ReadByte (tag)
+                || ! packet.ReadID (record->typeID, TJdwpIDKind::referenceType) || ! packet.ReadString (record->signature)
+                || ! packet.ReadInt (record->status))
+                return false;
+
+            CAutoCriticalSection hold (&commLock, {}, 60000);
+            const auto signature = record->signature;
+            auto& list = tag == 3 ? loadedArrayTypes : tag == 2 ? loadedInterfaces : loadedClasses;
+            list.add (record.release());
+
+            // The matching requests leave the list before they are tried:
+            // placing one reads packets, and a class prepared meanwhile works
+            // on the same list.
+            juce::OwnedArray<TDebuggerRequest> matching;
+            for (int i = deferredRequests.size(); --i >= 0;)
+                if (auto* waiting = dynamic_cast<TBreakpointRequest*> (deferredRequests.getUnchecked (i));
+                    waiting != nullptr && waiting->className == signature)
+                    matching.add (deferredRequests.removeAndReturn (i));
+
+            for (int i = 0; i < matching.size(); ++i)
+                if (! RetryDeferredRequest (matching.getUnchecked (i)))
+                    deferredRequests.add (matching.removeAndReturn (i--));
+            ResumeAfterClassPrepare();
+            return true;
+        }
+
+        case eventSingleStep:
+        case eventBreakpoint:
+        {
+            if (kind == eventSingleStep)
+                LogLine ("     SINGLE_STEP was for request " + juce::String (requestID));
+            else
+                LogLine ("    BREAKPOINT request ID was " + juce::String (requestID));
+
+            TJdwpID thread = 0;
+            TDebugLocation location;
+            if (! packet.ReadID (thread, TJdwpIDKind::object) || ! packet.ReadLocation (location))
+                return false;
+            location.threadID = thread;
+
+            CAutoCriticalSection hold (&commLock, {}, 60000);
+            currentThreadID = thread;
+            currentLocation = location;
+            runState = runStateStopped;
+
+            if (kind == eventSingleStep)
+            {
+                stepRequestIDs.addIfNotAlreadyThere (requestID);
+                CallListeners ([&] (Listener& l) { l.OnStepCompleted (location); });
+                return true;
+            }
+
+            juce::Uuid hit = juce::Uuid::null();
+            for (auto* active : activeBreakpoints)
+                if (active != nullptr && active->location.codeIndex == location.codeIndex
+                    && active->location.classID == location.classID && active->location.methodID == location.methodID)
+                {
+                    hit = active->id;
+                    break;
+                }
+            CallListeners ([&] (Listener& l) { l.OnBreakpointHit (location, hit); });
+            return true;
+        }
+
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,474 @@
+#pragma once
+
+#include "app/services/CGlobalsClient.h"
+#include "designer/controls/CEditableControl.h"
+#include "designer/module/CModuleLayers.h"
+#include "designer/module/ModuleKeys.h"
+#include "designer/module/TUserSection.h"
+#include "runtime/controls/rack/JavaModule.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CCodeEditor;
+class Skin;
+
+//==============================================================================
+// The module under design: a rack module on the design surface that owns the
+// front panel's controls, the module's property tree and the module's Java
+// source, which it writes into the module code editor around the author's
+// own sections and keeps in step with the panel. Message thread only.
+class CEditableModule : public JavaModule,
+                        public CGlobalsClient,
+                        public juce::DragAndDropTarget,
+                        public juce::ValueTree::Listener,
+                        public juce::ActionListener,
+                        public juce::ActionBroadcaster,
+                        public CEditableControl::Listener,
+                        public CSelectionRectLayer::Listener,
+                        public CModuleTimer::Listener
+{
+public:
+    // The services may be null: then nothing is recorded for undo and every
+    // services question answers empty.
+    CEditableModule (OmbrixObjects* record, CGlobalsServer* services);
+    ~CEditableModule() override;
+
+    //==========================================================================
+    // The document
+    juce::ValueTree& GetModuleTree() noexcept { return moduleTree; }
+    const juce::OwnedArray<CEditableControl>& GetControls() const noexcept { return controls; }
+
+    //==========================================================================
+    // Told of the module's changes, last added first.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // The flag is false when the module adds, restores or loads a control.
+        virtual void ControlAdded (CEditableControl* control, bool flag) { juce::ignoreUnused (control, flag); }
+        virtual void ControlRemoved (const juce::String& controlUUID) { juce::ignoreUnused (controlUUID); }
+        // The control whose properties are shown; null for the module's own.
+        virtual void SelectedControlChanged (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void PackageNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
+        virtual void ClassNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
+        virtual void ModuleWidthChanged (int widthInPixels) { juce::ignoreUnused (widthInPixels); }
+        virtual void ManufacturerChanged (const juce::var& value) { juce::ignoreUnused (value); }
+        virtual void ModuleNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
+        virtual void ModuleTypeChanged (const juce::var& value) { juce::ignoreUnused (value); }
+        virtual void ModuleSkinChanged() {}
+    };
+
+    void AddListener (Listener* listener);
+    void RemoveListener (Listener* listener);
+
+    // The designer's undo manager, not the rack's.
+    using CGlobalsClient::GetUndoManager;
+
+    //==========================================================================
+    // The document
+    // The copy of the module's properties that the property panel edits.
+    juce::ValueTree& GetPanelCopyTree() noexcept { return panelCopyTree; }
+    juce::ValueTree& GetExtraSkinsTree() noexcept { return extraSkinsTree; }
+    juce::ValueTree& GetExtraResourcesTree() noexcept { return extraResourcesTree; }
+    juce::ValueTree& GetExtraJarFilesTree() noexcept { return extraJarFilesTree; }
+    juce::ValueTree& GetExtraJavaFilesTree() noexcept { return extraJavaFilesTree; }
+    const juce::OwnedArray<CEditableControl>& GetRemovedControls() const noexcept { return removedControls; }
+    juce::Component& GetBackgroundLayer() noexcept { return *backgroundLayer; }
+    juce::Component& GetForegroundLayer() noexcept { return *foregroundLayer; }
+    CScrewsLayer& GetScrewsLayer() noexcept { return *screwsLayer; }
+    CSelectionRectLayer& GetSelectionRectLayer() noexcept { return selectionRectLayer; }
+    bool ContainsControl (const CEditableControl* control) const;
+
+    //==========================================================================
+    // Controls entering and leaving the module
+
+    // Makes a control of the type (from the source tree when valid) and puts
+    // it into the module, recorded for undo when asked. None for a type the
+    // factory does not make or a source that is not a control tree.
+    CEditableControl* AddNewControl (int controlType, juce::Point<int> position, bool undoable,
+                                     const juce::ValueTree& sourceTree, bool select, bool constrain,
+                                     bool newTransaction) override;
+    // Moves the control with the id to the removed controls, where undo finds
+    // the same object again; false when no control has the id. With undo its
+    // tree leaves the controls tree as part of the open transaction.
+    bool RemoveControlByUUID (const juce::Uuid& id, bool undoable);
+    CEditableControl* FindControlByUUID (const juce::Uuid& controlId) override;
+    void SetControlsTestMode (bool isTestMode);
+    bool IsTestMode() const noexcept { return bTestMode; }
+    void UpdateZOrderStuffToMatchControlsArray (juce::UndoManager* undoManager);
+    void MoveControlToItsLayer (CEditableControl* control);
+    void PurgeRemovedControls();
+    void DeleteAllControls();
+    // Clears every control's pending-code flag without its notification.
+    void ClearPendingSettingFlags();
+    void ReleaseUsedResources();
+    void EndMouseOperation();
+    // After an undo or redo that brought controls back: their stored order
+    // is applied. The undo and redo commands call it when they are done.
+    void ReapplyZOrderAfterUndoRedo();
+
+    //==========================================================================
+    // Control names and numbers
+
+    // The type's counter, which then counts one up without undo; 1 for a type
+    // without a counter.
+    int TakeNextControlNumber (int controlType);
+    void MakeDefaultControlNames (CEditableControl* control, juce::String& variableName,
+                                  juce::String& controlName, juce::String& displayName) override;
+    CEditableControl* FindControlByProperty (const juce::Identifier& key, const juce::String& text) const;
+    bool IsControlNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false) override;
+    bool IsDisplayNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false) override;
+    bool IsVariableNameAvailable (const juce::String& name, CEditableControl* control, bool includeBackgroundObjects = false) override;
+    // A free name of the kind with a new trailing number; empty when none
+    // was found. For variable names, display names and control names.
+    juce::String MakeUniqueName (const juce::String& name);
+    juce::String MakeUniqueName2 (const juce::String& name);
+    juce::String MakeUniqueName3 (const juce::String& name);
+    // Gives the tree of a control about to be made (a copy, a control of a
+    // set) free names of all three kinds. False, and the tree unchanged, when
+    // one of them cannot be made unique: then the control must not be made.
+    bool MakeUniqueNamesForNewControl (juce::ValueTree& controlTree);
+
+    //==========================================================================
+    // Selection: one primary control (the current one) within an ordered set
+    // of selected controls. Nothing changes in test mode.
+    CEditableControl* GetCurrentControl() const noexcept { return currentControl; }
+    void SelectControl (CEditableControl* control, bool additive);
+    void AddControlToSelection (CEditableControl* control, bool makePrimary) override;
+    void SetControlSelected (CEditableControl* control, bool additive) override;
+    void DeselectAll() override;
+    void ClearSelection (bool repaintControls);
+    void DeselectControl (CEditableControl* control);
+    void SelectAllControls();
+    // 0 not selected, 1 the primary control, 2 selected.
+    int GetControlSelectionState (const CEditableControl* control) override;
+    bool IsControlSelected (const CEditableControl* control) override;
+    void GetSelectedControls (juce::Array<CEditableControl*>& result) override;
+    int GetNumSelectedControls() override;
+    juce::Uuid GetSelectedControlId() override;
+    int CountSelectedControlsNotLinkedTo (CEditableControl* control) override;
+    bool IsControlIdDuplicated (CEditableControl* control) override;
+    void RepaintAllControls() override;
+    void RepaintSelectedControls();
+    // Reduces a proposed move of the selection until every selected control
+    // can make it.
+    void ConstrainSelectionMove (int& dx, int& dy) override;
+    void MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin);
+
+    //==========================================================================
+    // Code-update batches
+    int CountControlsWithPendingCode() override;
+    // Releases one level of the source-update lock; the outermost release
+    // after several controls changed rebuilds the control code once.
+    void EndCodeUpdateBatch (const juce::String& reason) override;
+    void RequestFullCodeRegeneration (bool requested) override;
+    bool IsFullCodeRegenerationRequested() override;
+
+    //==========================================================================
+    // Z-order: the controls list is the stacking order, back to front, with
+    // the background objects first.
+    bool IsFrontmostControl (CEditableControl* control) override;
+    bool IsBackmostControl (CEditableControl* control) override;
+    bool IsFrontmostBackgroundObject (CEditableControl* control) override;
+    bool IsBackmostForegroundControl (CEditableControl* control) override;
+    int GetZOrderIndex (CEditableControl* control) override;
+    void BringControlToFront (CEditableControl* control, bool undoable = true, bool newTransaction = true) override;
+    void SendControlToBack (CEditableControl* control, bool undoable = true, bool newTransaction = true) override;
+    bool CanBringSelectedControlForward() override;
+    bool CanBringControlForward (CEditableControl* control) override;
+    bool CanBringSelectedControlToFront() override;
+    bool CanBringControlToFront (CEditableControl* control) override;
+    bool CanSendSelectedControlBackward() override;
+    bool CanSendControlBackward (CEditableControl* control) override;
+    bool CanSendSelectedControlToBack() override;
+    bool CanSendControlToBack (CEditableControl* control) override;
+    void NotifyControlToFront (CEditableControl* control) override;
+    void NotifyControlForward (CEditableControl* control) override;
+    void NotifyControlToBack (CEditableControl* control) override;
+    void NotifyControlBackward (CEditableControl* control) override;
+    void NotifySelectedControlToFront() override;
+    void NotifySelectedControlForward() override;
+    void NotifySelectedControlToBack() override;
+    void NotifySelectedControlBackward() override;
+    // Without undo manager, without undo; nothing while a project loads.
+    void WriteZOrderProperties (juce::UndoManager* undoManager);
+    void RestackControlComponents();
+    void ApplyZOrderFromProperties();
+    static void SortControlsByZOrder (juce::Array<CEditableControl*>& list);
+    void RestackLayers();
+    // A z-order marker of the module tree changed: the constructor follows
+    // the restored stacking after an undo (start marker) or redo (finish).
+    void OnZOrderMarkerChanged (bool isStart);
+
+    //==========================================================================
+    // Requests of the controls, posted as action messages
+    void actionListenerCallback (const juce::String& message) override;
+    void SelectAdjacentControl (const juce::Uuid& id, bool backwards);
+    // kind: 0 output, 1 input, 2 poly, 3 mono.
+    void ConvertJack (const juce::Uuid& id, int kind);
+
+    //==========================================================================
+    // Resource names and services to the designer
+    void RegisterResource (const juce::String& idHex, const juce::String& fileName,
+                           const juce::String& category, const juce::Image& image = {}) override;
+    bool HasResourceName (const juce::String& fileName, bool overlay) override;
+    juce::Uuid GetResourceIdByName (const juce::String& fileName) override;
+    juce::String GetResourceFileName (const juce::Uuid& resourceId, bool addReference = false) override;
+    juce::String GetOverlayName (const juce::Uuid& overlayId) override;
+    juce::String GetModuleClassName() override;
+    juce::String GetModulePackageName() override;
+    juce::String GetModuleJavaFileName() override;
+    juce::String GetModuleJarFileName() override;
+    juce::String GetCopyright() override;
+    juce::Uuid GetTestModeModuleId() const;
+    int GetNumExtraJavaFiles() override;
+    int GetNumExtraJarFiles() override;
+    bool IsLoadingProject() override;
+    void SetLoadingProject (bool loading) noexcept { bLoadingProject = loading; }
+    void RegenerateSourceAndRefreshOutline();
+
+    //==========================================================================
+    // Framework and listener overrides
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void PaintSelectionRects (juce::Graphics& g) override;
+    void ModuleTimerFired (CModuleTimer* timer) override;
+
+    void OnControlClicked (CEditableControl* control, const juce::MouseEvent& event) override;
+    void OnControlMouseDown (CEditableControl* control) override;
+    void OnControlMouseUp (CEditableControl* control) override;
+    void OnControlDragStarted (CEditableControl* dragged) override;
+    void OnControlDragged (CEditableControl* dragged, int dx, int dy) override;
+    void OnControlNudged (CEditableControl* moved, int dx, int dy) override;
+    void OnControlResized (CEditableControl* resized, int dw, int dh, int edge) override;
+    void ChangePropertyForSelectedControls (CEditableControl* source, const juce::Identifier& key,
+                                            const juce::var& value) override;
+    void BringSelectedControlsToFrontOrBack (CEditableControl* clicked, bool toFront) override;
+    void BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards) override;
+    void OnControlZOrderChanged (CEditableControl* control) override;
+
+protected:
+    // The control factory; a test module makes controls of its own.
+    virtual std::unique_ptr<CEditableControl> MakeControlOfType (int controlType);
+
+public:
+
+    //==========================================================================
+    // Module keys
+
+    // Starts a transaction of that name and sets the key through the undo
+    // manager; without an undo manager nothing changes at all.
+    void SetModulePropertyUndoable (const juce::Identifier& key, const juce::String& transactionName,
+                                    const juce::var& value);
+    bool IsBypassable() const;
+    // Kept only within the design surface's zoom range, without undo.
+    void SetZoomLevel (float zoom);
+    // Every control (removed ones held for undo included) whose "skin" names
+    // the old id takes the skin's id, compared as parsed ids, without undo.
+    void ApplySkinUUIDToControls (const juce::Uuid& oldSkinId, const Skin* skin);
+    void ApplySkinUUIDToControls (const juce::Uuid& oldSkinId, const juce::Uuid& newSkinId);
+
+    //==========================================================================
+    // User sections and regeneration
+
+    // Empties the list and fills it from the editor's document (none: stays empty).
+    void CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor);
+    // Writes the whole class into the target around the user sections of the
+    // source; null stands for the module code editor. With markers the file
+    // form is written.
+    void RegenerateSourceKeepingUserCode (CCodeEditor* source, CCodeEditor* target, bool withMarkers);
+    // Appends the lines of the section with the tag; false (and nothing
+    // written) when the list holds none.
+    bool InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections, const juce::String& tag);
+    // Replaces the user sections of the module source by those of an
+    // exported file, as one undoable step that keeps the designer's undo
+    // history. False, with the reason logged and posted, when a marker is
+    // missing or misplaced; the module source is then untouched.
+    bool ImportSourceFile (const juce::File& file);
+    // Imports the exported source file when it was changed since it was last
+    // written or imported. When the designer's own sections changed since the
+    // last export as well, the author is asked first.
+    void ImportSourceIfChanged();
+    void RebuildAutoGeneratedVariables();
+    // The InitializeControls methods directly after the constructor.
+    void GenerateInitializeControlsCode (CCodeEditor* editor);
+    void RemoveModuleCodeChild();
+    void AddModuleCodeChild (juce::ValueTree& tree);
+
+    // The text of the last failed import, empty after a success.
+    const juce::String& GetLastImportError() const noexcept { return lastImportError; }
+
+    //==========================================================================
+    // Constructor and control lines
+
+    juce::String GetPackageLine() const;
+    juce::String GetClassDeclarationLine() const;
+    juce::String GetConstructorDeclarationLine() const;
+    // With its indentation.
+    juce::String GetSuperCallLine();
+
+    int CountCodeControls() const;
+    int GetInitializeControlsMethodCount() const;
+    void SetConstructorCodeStale (bool stale) noexcept { bConstructorCodeStale = stale; }
+    bool IsConstructorCodeStale() const noexcept { return bConstructorCodeStale; }
+
+    // Below 1 the block is appended.
+    void GenerateConstructorCode (CCodeEditor* editor, int startLine);
+    // Rewrites the constructor block of the module code editor.
+    void RegenerateConstructorCode (bool keepBreakpoints) override;
+    void UpdateModuleSkinLine (CCodeEditor* editor);
+    // A negative line means directly after the "auto-generated variables" line.
+    void GenerateControlDeclaration (CEditableControl* control, CCodeEditor* editor, int line);
+    // The index after the last line written (the given index when none).
+    int GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line);
+    void InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line);
+    bool InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line);
+
+    //==========================================================================
+    // The Java source generator
+
+    // Appends the whole class to the editor's (empty) document; a section of
+    // the list replaces its default content, also when it has no lines.
+    void GenerateModuleSource (CCodeEditor* editor, const juce::Array<TUserSection>* sections, bool withMarkers);
+    // The services' entry: no sections, so every section gets its defaults.
+    void GenerateModuleSource (CCodeEditor* editor, bool withMarkers) override;
+    // Keeps the source with the extension ".java" beside the project file;
+    // the file there is backed up only when it is about to be replaced by
+    // different content. Silent on failure.
+    void WriteSourceBesideProject (const juce::String& projectPath);
+
+    // The ProcessBypassedSample section held while the method is not written.
+    TUserSection bypassedSampleCode;
+
+protected:
+    juce::ValueTree moduleTree;
+    juce::ValueTree codeTree;
+    juce::ValueTree controlsTree;
+
+    // Back to front; also the order of the generated code.
+    juce::OwnedArray<CEditableControl> controls;
+    // Taken out of the module and kept so that undo brings the same objects back.
+    juce::OwnedArray<CEditableControl> removedControls;
+
+    // The indentation of generated lines: one unit, the class body's base
+    // (the unit when the class is indented, else empty) and method bodies'.
+    struct TIndents
+    {
+        juce::String unit, base, level1;
+    };
+    TIndents MakeIndents();
+
+private:
+    void EmitOverridableMethods (CCodeEditor& editor, const TIndents& indents,
+                                 const juce::Array<TUserSection>* sections, bool withMarkers);
+    bool ImportSectionsFromText (const juce::String& text, const juce::File& file,
+                                 juce::Array<TUserSection>& imported);
+    void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
+    void RememberExportedSections (const juce::Array<TUserSection>& sections);
+    bool DesignerSectionsChangedSinceExport();
+
+    bool bConstructorCodeStale = false;
+    juce::String lastImportError;
+
+    // The module code editor's sections as last exported or imported: an
+    // import that would overwrite later changes asks first.
+    juce::Array<TUserSection> exportedSections;
+    bool exportedSectionsKnown = false;
+
+    //==========================================================================
+    // The module document's own state
+    struct TResourceName
+    {
+        juce::String fileName;
+        juce::String idHex;
+        bool fromProjectFile = false; // may also match another letter case
+    };
+
+    struct TOverlayChoice
+    {
+        juce::String text;
+        juce::String fileName;
+        juce::Uuid id;
+        juce::Image image;
+    };
+
+    void CallListeners (const std::function<void (Listener&)>& call);
+    void AttachToModuleBase (CEditableControl* control);
+    void DetachFromModuleBase (CEditableControl* control);
+    void RepaintControl (CEditableControl* control);
+    void PaintDesignGrid (juce::Graphics& g);
+    void FinishLasso();
+    bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;
+    CEditableControl* PlaceNewControl (std::unique_ptr<CEditableControl> made, juce::Point<int> position,
+                                       bool undoable, const juce::ValueTree& sourceTree, bool select,
+                                       bool constrain, bool newTransaction);
+    int FindFirstForegroundIndex() const;
+    void TakeOutOfModule (CEditableControl* control);
+    void RestoreControlForTree (juce::ValueTree& child);
+    void PutComponentInItsLayer (CEditableControl* control);
+    bool IsUndoOrRedoRunning() const;
+    CEditableControl* AddDroppedControl (int controlType, juce::Point<int> position);
+    void SelectLinkedControls (CEditableControl* control);
+    bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
+                     CEditableControl* control, bool includeBackgroundObjects) const;
+    void AnnounceZOrderMove (CEditableControl* control, bool wholeWay, bool towardsFront);
+    void FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
+                           const char* transactionKey, const char* label);
+    void BeginZOrderEdit();
+    void EndZOrderEdit (const juce::String& label);
+    void StepSelectedControls (bool forwards);
+    void DeleteControlAndSelection (const juce::Uuid& id);
+    const TResourceName* FindResourceName (const juce::Array<TResourceName>& names, const juce::String& fileName);
+    void SetResourceName (juce::Array<TResourceName>& names, const juce::String& fileName, const juce::String& idHex);
+
+    juce::ValueTree panelCopyTree;
+    juce::ValueTree extraSkinsTree, extraResourcesTree, extraJarFilesTree, extraJavaFilesTree;
+
+    bool bAddingControl = false;
+    bool bDeletingControls = false;
+    bool bTestMode = false;
+    bool bSuspendTreeReactions = false;
+    bool bUpdatingZOrder = false;
+    bool bReapplyZOrder = false;
+    bool bLoadingProject = false;
+    bool bLassoActive = false;
+    bool bLassoAdds = false;
+    bool fullRegenerationRequested = false;
+    int undoRedoDepth = 0;
+    int heldUndoGroupCount = 0;
+    int repaintSuppressionCount = 0;
+
+    CEditableControl* currentControl = nullptr;
+    CEditableControl* mouseForwardControl = nullptr;
+    juce::Array<CEditableControl*> selectedControls;
+    std::map<CEditableControl*, juce::Point<int>> dragOrigins;
+    juce::StringArray propertiesBeingPropagated;
+    juce::Array<Listener*> listeners;
+    juce::Point<int> lassoStart, lassoEnd;
+
+    juce::Array<TResourceName> overlayNames, otherResourceNames;
+    juce::OwnedArray<TOverlayChoice> overlayChoices;
+    juce::Array<juce::Uuid> usedResourceIds;
+
+    CModuleTimer panelRebuildTimer;
+    std::unique_ptr<CModuleLayer> backgroundLayer, foregroundLayer;
+    std::unique_ptr<CScrewsLayer> screwsLayer;
+    CSelectionRectLayer selectionRectLayer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableModule)
+};

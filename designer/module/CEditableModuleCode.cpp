@@ -1,0 +1,309 @@
+#include "designer/controls/JavaCodeTemplate.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CEditorCodeLines.h"
+#include "designer/module/ModuleSourceTags.h"
+
+namespace Tags = ModuleSourceTags;
+
+namespace
+{
+constexpr int controlsPerInitializeMethod = 75;
+}
+
+CEditableModule::TIndents CEditableModule::MakeIndents()
+{
+    TIndents indents;
+    indents.unit = GetIndentString();
+    indents.base = GetCodeEditorIndentClass() ? indents.unit : juce::String();
+    indents.level1 = GetIndentForLevel (1);
+    return indents;
+}
+
+//==============================================================================
+// Line templates
+
+juce::String CEditableModule::GetPackageLine() const
+{
+    const auto package = moduleTree[ModuleKeys::packageName].toString();
+    if (package.isEmpty())
+        return {};
+    return FillJavaTemplate ("package %PACKAGE_NAME%;", { { "%PACKAGE_NAME%", package } });
+}
+
+juce::String CEditableModule::GetClassDeclarationLine() const
+{
+    return FillJavaTemplate ("public class %MODULE_NAME% extends OmbrixModule",
+                             { { "%MODULE_NAME%", moduleTree[ModuleKeys::className].toString() } });
+}
+
+juce::String CEditableModule::GetConstructorDeclarationLine() const
+{
+    return FillJavaTemplate ("public %MODULE_NAME%( long moduleID, OmbrixObjects ombrixObjects )",
+                             { { "%MODULE_NAME%", moduleTree[ModuleKeys::className].toString() } });
+}
+
+juce::String CEditableModule::GetSuperCallLine()
+{
+    // The name stands in a string literal, so the template fills it escaped:
+    // a quote or backslash in the module's name cannot break the class.
+    return GetIndentForLevel (1)
+         + FillJavaTemplate ("super( moduleID, ombrixObjects, \"%NAME%\", %TYPE%, %WIDTH% );",
+                             { { "%NAME%", moduleTree[ModuleKeys::name].toString() },
+                               { "%TYPE%", moduleTree[ModuleKeys::moduleType].toString() },
+                               { "%WIDTH%", moduleTree[ModuleKeys::widthInches].toString() } });
+}
+
+//==============================================================================
+// Counting
+
+int CEditableModule::CountCodeControls() const
+{
+    int count = 0;
+    for (auto* control : controls)
+        if (! control->IsBackgroundObject())
+            ++count;
+    return count;
+}
+
+int CEditableModule::GetInitializeControlsMethodCount() const
+{
+    return (CountCodeControls() + controlsPerInitializeMethod - 1) / controlsPerInitializeMethod;
+}
+
+//==============================================================================
+// The constructor block
+
+void CEditableModule::GenerateConstructorCode (CCodeEditor* editor, int startLine)
+{
+    if (editor == nullptr)
+        return;
+
+    const auto indents = MakeIndents();
+    int at = startLine > 0 ? startLine : -1;
+
+    auto add = [&] (const juce::String& text, const juce::ValueTree& tag)
+    {
+        editor->InsertLine (text, at, true, tag);
+        if (at > 0)
+            ++at;
+    };
+
+    add (indents.base + "@SuppressWarnings(\"this-escape\") ", Tags::Make (Tags::ctor));
+    add (indents.base + GetConstructorDeclarationLine(), Tags::Make (Tags::ctorDecl));
+    add (indents.base + "{", {});
+    add (GetSuperCallLine(), Tags::Make (Tags::super));
+    add ({}, Tags::Make (Tags::ctorInitStart));
+
+    const int methods = GetInitializeControlsMethodCount();
+    for (int k = 1; k <= methods; ++k)
+        add (indents.level1 + "InitializeControls" + (k == 1 ? juce::String() : juce::String (k)) + "();", {});
+
+    add ({}, Tags::Make (Tags::ctorInitEnd));
+    add (indents.base + "}", Tags::Make (Tags::ctorEnd));
+    add ({}, {});
+
+    UpdateModuleSkinLine (editor);
+
+    int anchor = Tags::Find (*editor, Tags::moduleSetSkin);
+    if (anchor < 0)
+        anchor = Tags::Find (*editor, Tags::ctorEnd);
+    if (anchor >= 0)
+        editor->InsertLine (indents.level1 + (IsBypassable() ? "canBeBypassed = true;" : "canBeBypassed = false;"),
+                            anchor, true, Tags::Make (Tags::bypassStatement));
+
+    GenerateInitializeControlsCode (editor);
+}
+
+void CEditableModule::UpdateModuleSkinLine (CCodeEditor* editor)
+{
+    if (editor == nullptr)
+        return;
+
+    const auto skinText = moduleTree[ModuleKeys::skinID].toString();
+    const int skinLine = Tags::Find (*editor, Tags::moduleSetSkin);
+    const int endLine = Tags::Find (*editor, Tags::ctorEnd);
+    auto& document = editor->GetDocument();
+
+    if (skinText.isNotEmpty())
+    {
+        const auto text = GetIndentForLevel (1)
+                        + FillJavaTemplate ("SetSkin( \"%SKIN_NAME%\" );", { { "%SKIN_NAME%", skinText } });
+        if (skinLine >= 0)
+            document.ReplaceLine (skinLine, text);
+        else if (endLine >= 0)
+        {
+            editor->InsertLine (text, endLine, true, Tags::Make (Tags::moduleSetSkin));
+            editor->InsertLine ({}, endLine + 1, true, {});
+        }
+        return;
+    }
+
+    if (skinLine < 0)
+        return;
+
+    document.RemoveLine (skinLine);
+    // The empty line written with the statement goes with it, never the
+    // constructor's closing line.
+    if (auto* next = document.GetLineRecord (skinLine))
+        if (! next->IsTagged() && next->lineLengthWithoutNewLines == 0)
+            document.RemoveLine (skinLine);
+}
+
+void CEditableModule::RegenerateConstructorCode (bool keepBreakpoints)
+{
+    auto* editor = GetModuleCodeEditor();
+    if (editor == nullptr || IsSourceUpdateLocked())
+        return;
+
+    if (keepBreakpoints)
+        editor->SaveBreakpointAnchors();
+
+    const int d = Tags::Find (*editor, Tags::ctor);
+    const int e = Tags::Find (*editor, Tags::initEnd);
+    const int f = e >= d ? e : Tags::Find (*editor, Tags::ctorEnd);
+
+    if (d > 0 && f > 0 && f >= d)
+    {
+        editor->GetDocument().RemoveLines (d, juce::jmin (f + 1, editor->GetDocument().getNumLines() - 1));
+        GenerateConstructorCode (editor, d);
+        SetConstructorCodeStale (false);
+    }
+
+    if (keepBreakpoints)
+        editor->RestoreBreakpointAnchors();
+}
+
+//==============================================================================
+// Controls
+
+void CEditableModule::GenerateControlDeclaration (CEditableControl* control, CCodeEditor* editor, int line)
+{
+    if (control == nullptr || editor == nullptr)
+        return;
+
+    if (line < 0)
+    {
+        const int marker = Tags::Find (*editor, Tags::variablesStart);
+        if (marker < 0)
+            return;
+        line = marker + 1;
+    }
+    if (line <= 0 || control->GetJavaClassName().isEmpty() || control->IsBackgroundObject())
+        return;
+
+    const auto text = control->GetVariableDeclarationLine();
+    if (text.isEmpty())
+        return;
+
+    editor->InsertLine (MakeIndents().base + text, line, true, control->MakeLineProperties (Tags::declaration));
+}
+
+int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line)
+{
+    if (control == nullptr || editor == nullptr || control->GetJavaClassName().isEmpty()
+        || control->IsBackgroundObject() || line < 0)
+        return line;
+
+    const auto level1 = GetIndentForLevel (1);
+    auto add = [&] (const juce::String& text, const char* tag)
+    {
+        editor->InsertLine (text, line++, true, control->MakeLineProperties (tag));
+    };
+
+    add ({}, "blank line");
+    add (level1 + control->GetDeclarationTemplate(), "control.new");
+    add (level1 + control->GetAddComponentLine(), "AddComponent");
+    add (level1 + control->GetWantsMouseNotificationsLine(), "wants mouse notifications");
+    if (control->IsHighResolution())
+        add (level1 + control->GetHighDensityLine(), "control.high resolution");
+    if (control->HasSetPositionCode())
+        add (level1 + control->GetSetPositionLine(), "control.SetPosition");
+    if (control->HasSetSizeCode())
+        InsertControlSizeLine (control, editor, line++);
+    if (InsertControlSkinLine (control, editor, line))
+        ++line;
+
+    CEditorCodeLines lines (*editor);
+    return control->InsertInitCode (&lines, line);
+}
+
+void CEditableModule::InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line)
+{
+    if (control == nullptr || editor == nullptr)
+        return;
+    editor->InsertLine (GetIndentForLevel (1) + control->GetSetSizeLine(), line, true,
+                        control->MakeLineProperties ("control.SetSize"));
+}
+
+bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line)
+{
+    if (control == nullptr || editor == nullptr || ! control->HasSkins())
+        return false;
+    editor->InsertLine (GetIndentForLevel (1) + control->GetSetSkinLine(), line, true,
+                        control->MakeLineProperties ("control.SetSkin"));
+    return true;
+}
+
+//==============================================================================
+// The InitializeControls methods
+
+void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor)
+{
+    if (editor == nullptr || IsSourceUpdateLocked() || CountCodeControls() == 0)
+        return;
+
+    const int e = Tags::Find (*editor, Tags::ctorEnd);
+    if (e < 0)
+        return;
+
+    const auto base = MakeIndents().base;
+    editor->InsertLine ({}, e + 1, true, Tags::Make (Tags::initStart));
+    int t = e + 2;
+
+    const int methods = GetInitializeControlsMethodCount();
+    int next = 0;
+    for (int c = 0; c < methods; ++c)
+    {
+        const auto name = "InitializeControls" + (c == 0 ? juce::String() : juce::String (c + 1));
+        editor->InsertLine (base + "void " + name + "()", t++, true, {});
+        editor->InsertLine (base + "{", t++, true, {});
+
+        for (int counted = 0; next < controls.size() && counted < controlsPerInitializeMethod; ++next)
+        {
+            auto* control = controls.getUnchecked (next);
+            if (control->IsBackgroundObject())
+                continue;
+            t = GenerateControlCreationCode (control, editor, t);
+            ++counted;
+        }
+
+        juce::ValueTree bracket;
+        if (c == methods - 1)
+        {
+            bracket = juce::ValueTree (juce::Identifier (name));
+            bracket.setProperty (Tags::id, Tags::initBracket, nullptr);
+        }
+        editor->InsertLine (base + "}", t++, true, bracket);
+        editor->InsertLine ({}, t++, true, {});
+    }
+
+    editor->InsertLine ({}, t, true, Tags::Make (Tags::initEnd));
+}
+
+void CEditableModule::RebuildAutoGeneratedVariables()
+{
+    auto* editor = GetModuleCodeEditor();
+    if (editor == nullptr)
+        return;
+
+    const int a = Tags::Find (*editor, Tags::variablesStart);
+    const int b = Tags::Find (*editor, Tags::variablesEnd);
+    if (a == -1 || b - 1 <= 0)
+        return;
+
+    if (b > a + 1)
+        editor->GetDocument().RemoveLines (a + 1, b - 1);
+
+    for (auto* control : controls)
+        GenerateControlDeclaration (control, editor, a + 1);
+}

@@ -1,0 +1,452 @@
+#include "designer/module/CEditableModule.h"
+
+#include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/ControlFactory.h"
+#include "designer/controls/ControlPropertyKeys.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "ui/lists/CIxoListbox.h"
+
+namespace
+{
+    constexpr int imageControlType = 23;
+    constexpr int animationControlType = 24;
+
+    bool IsStoredControlType (int type) noexcept { return type >= 0 && type <= 36; }
+}
+
+//==============================================================================
+CEditableControl* CEditableModule::AddNewControl (int controlType, juce::Point<int> position, bool undoable,
+                                                  const juce::ValueTree& sourceTree, bool select,
+                                                  bool constrain, bool newTransaction)
+{
+    bAddingControl = true;
+    CEditableControl* added = nullptr;
+
+    if (auto made = MakeControlOfType (controlType))
+        added = PlaceNewControl (std::move (made), position, undoable, sourceTree, select, constrain, newTransaction);
+
+    SetControlsTestMode (bTestMode);
+    bAddingControl = false;
+    selectionRectLayer.toFront (false);
+    return added;
+}
+
+CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableControl> made, juce::Point<int> position,
+                                                    bool undoable, const juce::ValueTree& sourceTree, bool select,
+                                                    bool constrain, bool newTransaction)
+{
+    auto* control = made.get();
+    auto* component = control->GetRuntimeComponent();
+    if (component != nullptr)
+        foregroundLayer->addAndMakeVisible (component);
+
+    control->addActionListener (this);
+    control->AddListener (this);
+    AttachToModuleBase (control);
+
+    if (sourceTree.isValid())
+    {
+        // A tree that is not a control tree makes no control.
+        if (! control->CopyFromTree (sourceTree, nullptr))
+        {
+            DetachFromModuleBase (control);
+            control->RemoveListener (this);
+            control->removeActionListener (this);
+            if (component != nullptr)
+                foregroundLayer->removeChildComponent (component);
+            return nullptr;
+        }
+        control->SyncPropertiesPanelTree();
+    }
+    else
+    {
+        control->SetControlPosition (position, nullptr);
+        if (component != nullptr)
+            component->setSize ((int) control->GetControlTree()[ControlKeys::width],
+                                (int) control->GetControlTree()[ControlKeys::height]);
+    }
+
+    if (constrain && component != nullptr)
+    {
+        int x = component->getX(), y = component->getY();
+        control->ConstrainPosition (x, y);
+        control->SetControlPosition (x, y, nullptr);
+    }
+
+    if (control->IsBackgroundObject())
+        MoveControlToItsLayer (control);
+
+    juce::UndoManager* undoManager = nullptr;
+    if (undoable)
+    {
+        undoManager = GetUndoManager (true);
+        if (newTransaction && undoManager != nullptr)
+            GetGlobalsServer()->BeginUndoTransaction (juce::translate ("add control"));
+    }
+
+    // The source may already be a child of the controls tree (undo put it
+    // back); the control's own tree takes its place, so that one tree per
+    // control reaches the project file.
+    const int slot = sourceTree.isValid() && sourceTree.getParent() == controlsTree ? controlsTree.indexOf (sourceTree) : -1;
+    if (slot >= 0)
+    {
+        controlsTree.removeChild (slot, nullptr);
+        controlsTree.addChild (control->GetControlTree(), slot, nullptr);
+    }
+    else
+    {
+        controlsTree.appendChild (control->GetControlTree(), undoManager);
+    }
+
+    if (undoable)
+        SetProjectModified (true);
+
+    const int firstForeground = FindFirstForegroundIndex();
+    if (control->IsBackgroundObject() && firstForeground >= 0)
+    {
+        controls.insert (firstForeground, made.release());
+        UpdateZOrderStuffToMatchControlsArray (undoManager);
+    }
+    else
+    {
+        controls.add (made.release());
+    }
+
+    if (select)
+        SelectControl (control, false);
+
+    CallListeners ([control] (Listener& l) { l.ControlAdded (control, false); });
+    return control;
+}
+
+std::unique_ptr<CEditableControl> CEditableModule::MakeControlOfType (int controlType)
+{
+    return CreateControlOfType (globals, controlType, GetGlobalsServer());
+}
+
+int CEditableModule::FindFirstForegroundIndex() const
+{
+    for (int i = 0; i < controls.size(); ++i)
+        if (! controls.getUnchecked (i)->IsBackgroundObject())
+            return i;
+    return -1;
+}
+
+//==============================================================================
+bool CEditableModule::RemoveControlByUUID (const juce::Uuid& id, bool undoable)
+{
+    auto* control = FindControlByUUID (id);
+    if (control == nullptr)
+        return false;
+
+    if (undoable)
+    {
+        // Without an undo manager the tree still has to go, or the control
+        // would come back with the next save.
+        controlsTree.removeChild (control->GetControlTree(), GetUndoManager (false));
+    }
+
+    if (control == currentControl)
+    {
+        if (! bTestMode)
+        {
+            RepaintControl (control);
+            currentControl = nullptr;
+            ClearSelection (true);
+        }
+        CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
+    }
+
+    const auto uuidText = control->GetUUIDString();
+    CallListeners ([&uuidText] (Listener& l) { l.ControlRemoved (uuidText); });
+
+    TakeOutOfModule (control);
+
+    for (auto* other : controls)
+        other->UnlinkControl (id);
+    return true;
+}
+
+void CEditableModule::TakeOutOfModule (CEditableControl* control)
+{
+    if (auto* component = control->GetRuntimeComponent())
+        if (auto* parent = component->getParentComponent())
+            parent->removeChildComponent (component);
+
+    DetachFromModuleBase (control);
+    const int index = controls.indexOf (control);
+    if (index >= 0)
+        removedControls.add (controls.removeAndReturn (index));
+}
+
+CEditableControl* CEditableModule::FindControlByUUID (const juce::Uuid& controlId)
+{
+    for (auto* control : controls)
+        if (control->GetUUID() == controlId)
+            return control;
+    return nullptr;
+}
+
+//==============================================================================
+void CEditableModule::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (bAddingControl || bSuspendTreeReactions)
+        return;
+
+    const bool undoOrRedo = IsUndoOrRedoRunning();
+
+    if (parent.hasType (ModuleKeys::extraJavaFilesType))
+    {
+        if (undoOrRedo)
+        {
+            OpenExtraFileTab (child);
+            SetProjectModified (true);
+        }
+    }
+    else if (parent.hasType (ModuleKeys::extraResourcesType))
+    {
+        if (undoOrRedo)
+            SetProjectModified (true);
+    }
+    else if (parent == controlsTree)
+    {
+        RestoreControlForTree (child);
+    }
+}
+
+void CEditableModule::RestoreControlForTree (juce::ValueTree& child)
+{
+    const int type = child.getProperty (ControlKeys::controlType, 37);
+    if (! IsStoredControlType (type))
+        return;
+
+    const juce::Point<int> position (child.getProperty (ControlKeys::left, 0),
+                                     child.getProperty (ControlKeys::top, 0));
+    const auto uuidText = child[ControlKeys::uuid].toString();
+
+    for (int i = 0; i < removedControls.size(); ++i)
+    {
+        auto* control = removedControls.getUnchecked (i);
+        if (control->GetUUIDString() != uuidText)
+            continue;
+
+        controls.add (removedControls.removeAndReturn (i));
+        AttachToModuleBase (control);
+
+        // The tree undo put back may be another object than the control's
+        // own; the document has to hold the one the control edits.
+        if (child != control->GetControlTree())
+        {
+            const juce::ScopedValueSetter<bool> adding (bAddingControl, true);
+            const int slot = controlsTree.indexOf (child);
+            controlsTree.removeChild (slot, nullptr);
+            controlsTree.addChild (control->GetControlTree(), slot, nullptr);
+        }
+
+        PutComponentInItsLayer (control);
+        control->addActionListener (this);
+        SelectControl (control, false);
+        CallListeners ([control] (Listener& l) { l.ControlAdded (control, false); });
+        if (IsUndoOrRedoRunning())
+            bReapplyZOrder = true;
+        return;
+    }
+
+    AddNewControl (type, position, false, child, true, false, true);
+}
+
+void CEditableModule::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+{
+    if (bAddingControl || bDeletingControls)
+        return;
+
+    const bool undoOrRedo = IsUndoOrRedoRunning();
+
+    if (parent.hasType (ModuleKeys::extraJarFilesType))
+        return;
+
+    if (parent.hasType (ModuleKeys::extraJavaFilesType))
+    {
+        if (undoOrRedo)
+            SetProjectModified (true);
+    }
+    else if (parent.hasType (ModuleKeys::extraResourcesType))
+    {
+        if (undoOrRedo)
+        {
+            const juce::Uuid id (child[ModuleKeys::extraFileUUID].toString());
+            if (GetGlobalsServer() != nullptr && ! id.isNull())
+                if (auto* resources = ResourceManager::GetInstance())
+                    resources->ReleaseResource (id);
+            RemoveUsedResourceID (id.toString());
+            SetProjectModified (true);
+        }
+    }
+    else if (parent == controlsTree)
+    {
+        const juce::Uuid id (child[ControlKeys::uuid].toString());
+        if (! id.isNull())
+            RemoveControlByUUID (id, false);
+    }
+}
+
+bool CEditableModule::IsUndoOrRedoRunning() const
+{
+    auto* services = GetGlobalsServer();
+    return services != nullptr && (services->IsUndoing() || services->IsRedoing());
+}
+
+void CEditableModule::ReapplyZOrderAfterUndoRedo()
+{
+    if (! bReapplyZOrder)
+        return;
+
+    bReapplyZOrder = false;
+    ApplyZOrderFromProperties();
+    RegenerateConstructorCode (true);
+}
+
+//==============================================================================
+void CEditableModule::UpdateZOrderStuffToMatchControlsArray (juce::UndoManager* undoManager)
+{
+    static const juce::String label ("UpdateZOrderStuffToMatchControlsArray");
+    bUpdatingZOrder = true;
+    AdjustSourceUpdateLock (false, label);
+    WriteZOrderProperties (undoManager);
+    RestackControlComponents();
+    AdjustSourceUpdateLock (true, label);
+    bUpdatingZOrder = false;
+    selectionRectLayer.toFront (false);
+    RegenerateConstructorCode (true);
+}
+
+void CEditableModule::PutComponentInItsLayer (CEditableControl* control)
+{
+    auto* component = control->GetRuntimeComponent();
+    if (component == nullptr)
+        return;
+
+    auto& layer = control->IsBackgroundObject() ? *backgroundLayer : *foregroundLayer;
+    if (component->getParentComponent() != &layer)
+        layer.addChildComponent (component);
+    component->setVisible (true);
+}
+
+void CEditableModule::MoveControlToItsLayer (CEditableControl* control)
+{
+    if (control == nullptr || backgroundLayer == nullptr)
+        return;
+
+    PutComponentInItsLayer (control);
+    RestackLayers();
+}
+
+void CEditableModule::PurgeRemovedControls()
+{
+    for (auto* control : removedControls)
+        DetachFromModuleBase (control);
+    removedControls.clear();
+}
+
+void CEditableModule::DeleteAllControls()
+{
+    for (auto* control : controls)
+        DetachFromModuleBase (control);
+    controls.clear();
+
+    const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
+    for (int i = controlsTree.getNumChildren(); --i >= 0;)
+        controlsTree.removeChild (i, nullptr);
+}
+
+void CEditableModule::ClearPendingSettingFlags()
+{
+    for (auto* control : controls)
+        control->SetSettingChangedPending (false);
+}
+
+void CEditableModule::ReleaseUsedResources()
+{
+    if (GetGlobalsServer() == nullptr)
+        return;
+    if (auto* resources = ResourceManager::GetInstance())
+        for (auto& id : usedResourceIds)
+            resources->ReleaseResource (id);
+}
+
+//==============================================================================
+// Drops from the controls list
+
+bool CEditableModule::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* item = dynamic_cast<CIxoListBoxItem*> (details.sourceComponent.get());
+    if (item == nullptr || item->owner == nullptr)
+        return false;
+
+    const auto listName = item->owner->getName();
+    return listName == "ControlsList" || listName == "GraphicElementsList";
+}
+
+void CEditableModule::itemDropped (const SourceDetails& details)
+{
+    if (! isInterestedInDragSource (details))
+        return;
+
+    static const juce::String label ("itemDropped");
+    auto* item = dynamic_cast<CIxoListBoxItem*> (details.sourceComponent.get());
+    auto* model = item->owner->GetModel();
+
+    AdjustSourceUpdateLock (false, label);
+
+    CEditableControl* added = nullptr;
+    const int row = item->row;
+    if (model != nullptr && row >= 0 && row < model->getNumRows())
+    {
+        const auto rowId = model->GetItemId (row);
+        auto* services = GetGlobalsServer();
+        if (services != nullptr && services->ControlSetExists (rowId))
+        {
+            services->InsertControlSet (model->GetItemText (row), details.localPosition);
+            AdjustSourceUpdateLock (true, label);
+            return;
+        }
+
+        added = AddDroppedControl (GetControlTypeIndex (rowId), details.localPosition);
+    }
+
+    WriteZOrderProperties (nullptr);
+    ClearPendingSettingFlags();
+    AdjustSourceUpdateLock (true, label);
+    if (added != nullptr && ! added->IsBackgroundObject())
+        RegenerateConstructorCode (true);
+}
+
+CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Point<int> position)
+{
+    // The image and animation controls take the chosen picture once their
+    // classes exist; until then the factory makes neither.
+    if (controlType == imageControlType || controlType == animationControlType)
+    {
+        const auto chosen = CDesignerPrompts::Get().ChooseFileToOpen (juce::translate ("dialog.selectImage"),
+                                                                      juce::File (GetLastImagesFolder()),
+                                                                      "*.png;*.jpg;*.jpeg;*.gif;*.svg");
+        if (! chosen.existsAsFile())
+            return nullptr;
+        if (chosen.getParentDirectory().isDirectory())
+            if (auto* services = GetGlobalsServer())
+                services->SetLastImagesFolder (chosen.getParentDirectory().getFullPathName());
+    }
+    else if (controlType < 1 || controlType > 36)
+    {
+        return nullptr;
+    }
+
+    auto* control = AddNewControl (controlType, position, true, {}, true, true, true);
+    if (control != nullptr)
+        if (auto* component = control->GetRuntimeComponent())
+        {
+            component->setWantsKeyboardFocus (true);
+            component->grabKeyboardFocus();
+        }
+    return control;
+}

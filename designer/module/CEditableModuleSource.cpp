@@ -1,0 +1,386 @@
+#include "app/services/TimeStampLogger.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/ModuleSourceTags.h"
+
+namespace Tags = ModuleSourceTags;
+
+namespace
+{
+// A user line as the section records keep it: without its line break.
+juce::String WithoutLineBreak (const juce::String& text)
+{
+    return text.upToFirstOccurrenceOf ("\n", false, false).trimCharactersAtEnd ("\r");
+}
+
+bool SameSections (const juce::Array<TUserSection>& a, const juce::Array<TUserSection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a.getReference (i).beginKey != b.getReference (i).beginKey
+            || a.getReference (i).lines != b.getReference (i).lines)
+            return false;
+    return true;
+}
+
+// The whole module source before and after an import, so that one undo
+// step takes the import back. The document's own text steps cannot span a
+// regeneration (they are retired by it), so the step swaps whole states:
+// text, tags, read-only flags and breakpoints.
+class CSourceImportAction : public juce::UndoableAction
+{
+public:
+    struct TState
+    {
+        juce::String text;
+        juce::ValueTree lineInfo;
+    };
+
+    static TState Take (CCodeEditor& editor)
+    {
+        TState state { editor.GetDocument().getAllContent(), juce::ValueTree ("line properties") };
+        editor.GetDocument().WriteLineInfo (state.lineInfo);
+        return state;
+    }
+
+    CSourceImportAction (CCodeEditor& codeEditor, TState beforeImport, TState afterImport)
+        : editor (&codeEditor), before (std::move (beforeImport)), after (std::move (afterImport))
+    {
+    }
+
+    bool perform() override
+    {
+        // The import itself already wrote the new text.
+        if (std::exchange (firstPerform, false))
+            return true;
+        Apply (after);
+        return true;
+    }
+
+    bool undo() override
+    {
+        Apply (before);
+        return true;
+    }
+
+    int getSizeInUnits() override { return (before.text.length() + after.text.length()) / 16 + 1; }
+
+private:
+    void Apply (const TState& state)
+    {
+        if (editor == nullptr)
+            return;
+        const int firstVisible = editor->GetFirstVisibleLine();
+        editor->ReplaceAllText (state.text, false);
+        editor->GetDocument().ReadLineInfo (state.lineInfo);
+        editor->ScrollToLine (firstVisible);
+    }
+
+    juce::Component::SafePointer<CCodeEditor> editor;
+    TState before, after;
+    bool firstPerform = true;
+};
+}
+
+//==============================================================================
+void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor)
+{
+    sections.clearQuick();
+    if (editor == nullptr)
+        return;
+
+    const auto& document = editor->GetDocument();
+    const int numLines = document.getNumLines();
+
+    for (auto* tag : UserSections::collectOrder)
+    {
+        const int head = Tags::Find (*editor, tag);
+        if (head < 0)
+            continue;
+
+        TUserSection section;
+        section.beginKey = tag;
+        for (int i = head + 1; i < numLines && ! document.IsLineReadOnly (i); ++i)
+        {
+            if (document.HasBreakpoint (i))
+                section.breakpointLines.add (section.lines.size());
+            section.lines.add (WithoutLineBreak (document.getLine (i)));
+        }
+
+        if (section.HasNonBlankLine())
+            sections.add (section);
+    }
+}
+
+bool CEditableModule::InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections,
+                                         const juce::String& tag)
+{
+    const auto* section = UserSections::Find (sections, tag);
+    if (section == nullptr || editor == nullptr)
+        return false;
+
+    for (int i = 0; i < section->lines.size(); ++i)
+    {
+        const int line = editor->InsertLine (section->lines[i], -1, false, {});
+        editor->GetDocument().SetBreakpoint (line, section->breakpointLines.contains (i));
+    }
+    return true;
+}
+
+void CEditableModule::RegenerateSourceKeepingUserCode (CCodeEditor* source, CCodeEditor* target, bool withMarkers)
+{
+    if (target == nullptr)
+        target = GetModuleCodeEditor();
+    if (target == nullptr)
+        return;
+    if (source == nullptr)
+        source = GetModuleCodeEditor();
+    if (source == nullptr)
+        return;
+
+    juce::Array<TUserSection> sections;
+    CollectUserSections (sections, source);
+
+    // The form with markers is what goes to the exported file: remember what
+    // the designer's sections were then. The first regeneration of the module
+    // source (as a project is opened) gives the sections the project was
+    // saved and exported with.
+    if ((withMarkers || ! exportedSectionsKnown) && source == GetModuleCodeEditor())
+        RememberExportedSections (sections);
+
+    if (const auto* bypassed = UserSections::Find (sections, UserSections::bypassTag))
+        bypassedSampleCode = *bypassed;
+    else if (IsBypassable() && ! bypassedSampleCode.lines.isEmpty())
+        sections.add (bypassedSampleCode);
+
+    target->ReplaceAllText ({}, false);
+    GenerateModuleSource (target, &sections, withMarkers);
+}
+
+//==============================================================================
+// Import of an exported source file
+
+void CEditableModule::ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker)
+{
+    lastImportError = "Can't import source from file \"" + file.getFullPathName() + "\", " + reason + " \"" + marker + "\"";
+    LogLine (lastImportError);
+    if (moduleTree[ModuleKeys::sourceFileWriteDate].toString().isNotEmpty())
+        PostOutputPaneMessage (lastImportError);
+}
+
+bool CEditableModule::ImportSectionsFromText (const juce::String& text, const juce::File& file,
+                                              juce::Array<TUserSection>& imported)
+{
+    COmbrixCodeDocument scratch;
+    scratch.replaceAllContent (text, false);
+
+    juce::Array<TUserSection> current;
+    CollectUserSections (current, GetModuleCodeEditor());
+
+    for (auto& row : UserSections::importTable)
+    {
+        const bool isBypassRow = juce::String (row.tag) == UserSections::bypassTag;
+
+        const int start = scratch.FindLineStartingWith (row.startMarker);
+        if (start < 0)
+        {
+            if (row.required)
+            {
+                ReportImportFailure (file, "missing marker tag", row.startMarker);
+                return false;
+            }
+            if (isBypassRow)
+                imported.add (bypassedSampleCode);
+            continue;
+        }
+
+        const int end = scratch.FindLineStartingWith (row.endMarker);
+        if (end < 0)
+        {
+            if (row.required)
+            {
+                ReportImportFailure (file, "missing marker tag", row.endMarker);
+                return false;
+            }
+            continue;
+        }
+        if (end <= start)
+        {
+            if (row.required)
+            {
+                ReportImportFailure (file, "invalid marker tag set", row.startMarker);
+                return false;
+            }
+            continue;
+        }
+
+        TUserSection section;
+        section.beginKey = row.tag;
+        for (int i = start + 1; i < end; ++i)
+            section.lines.add (scratch.getLine (i).trimCharactersAtEnd ("\r\n"));
+
+        if (const auto* known = UserSections::Find (current, row.tag))
+            if (! known->breakpointLines.isEmpty())
+                section.breakpointLines = known->breakpointLines;
+
+        if (! section.lines.isEmpty())
+            imported.add (section);
+        if (isBypassRow)
+            bypassedSampleCode = section;
+    }
+    return true;
+}
+
+bool CEditableModule::ImportSourceFile (const juce::File& file)
+{
+    const auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
+    auto* editor = GetModuleCodeEditor();
+    const int firstVisible = editor != nullptr ? editor->GetFirstVisibleLine() : 0;
+
+    juce::Array<TUserSection> imported;
+    if (! ImportSectionsFromText (text, file, imported))
+        return false;
+    lastImportError.clear();
+
+    if (editor == nullptr)
+        return true;
+
+    // One undoable step that leaves the rest of the designer's history alone.
+    auto before = CSourceImportAction::Take (*editor);
+    editor->ReplaceAllText ({}, false);
+    GenerateModuleSource (editor, &imported, false);
+    auto after = CSourceImportAction::Take (*editor);
+    editor->ScrollToLine (firstVisible);
+
+    juce::Array<TUserSection> nowInEditor;
+    CollectUserSections (nowInEditor, editor);
+    RememberExportedSections (nowInEditor);
+
+    if (auto* undoManager = CGlobalsClient::GetUndoManager (true))
+    {
+        if (auto* services = GetGlobalsServer())
+            services->BeginUndoTransaction (juce::translate ("module.importSource"));
+        undoManager->perform (new CSourceImportAction (*editor, std::move (before), std::move (after)));
+    }
+    return true;
+}
+
+void CEditableModule::ImportSourceIfChanged()
+{
+    auto* services = GetGlobalsServer();
+    const auto stored = moduleTree[ModuleKeys::sourceFileWriteDate].toString();
+    if (services == nullptr || ! services->GetAutoImportModuleSource() || stored.isEmpty())
+        return;
+
+    const auto path = services->GetModuleSourceExportPath();
+    if (path.isEmpty())
+        return;
+    const juce::File file (path);
+    if (! file.existsAsFile())
+        return;
+
+    if (file.getLastModificationTime().toMilliseconds() <= ModuleKeys::ReadSourceFileWriteDate (stored))
+        return;
+
+    // The exported file changed outside; when the designer's sections changed
+    // as well, the import would drop those edits, so the author decides.
+    bool import = true;
+    if (DesignerSectionsChangedSinceExport())
+        import = CDesignerPrompts::Get().AskYesNo (
+            juce::translate ("module.importChangedSource.title"),
+            juce::translate ("module.importChangedSource.body") + "\n\n" + file.getFullPathName());
+
+    if (import)
+        ImportSourceFile (file);
+
+    // Stored also after a failed or declined import, so that the same file is
+    // not tried again until it changes.
+    const auto written = file.getLastModificationTime().toMilliseconds();
+    moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, juce::String (written), nullptr);
+}
+
+void CEditableModule::RememberExportedSections (const juce::Array<TUserSection>& sections)
+{
+    exportedSections.clearQuick();
+    for (auto& s : sections)
+        if (s.HasNonBlankLine())
+            exportedSections.add (s);
+    exportedSectionsKnown = true;
+}
+
+bool CEditableModule::DesignerSectionsChangedSinceExport()
+{
+    juce::Array<TUserSection> current;
+    CollectUserSections (current, GetModuleCodeEditor());
+
+    // Without an export in this session the sections as they stand are the
+    // ones the project was saved (and exported) with.
+    if (! exportedSectionsKnown)
+    {
+        RememberExportedSections (current);
+        return false;
+    }
+    return ! SameSections (current, exportedSections);
+}
+
+//==============================================================================
+// The module code in the project file
+
+void CEditableModule::RemoveModuleCodeChild()
+{
+    auto child = moduleTree.getChildWithName (ModuleKeys::moduleCodeType);
+    if (child.isValid())
+        moduleTree.removeChild (child, nullptr);
+}
+
+void CEditableModule::AddModuleCodeChild (juce::ValueTree& tree)
+{
+    juce::ValueTree code (ModuleKeys::moduleCodeType);
+    juce::ValueTree lineInfo (ModuleKeys::lineProperties);
+
+    if (auto* editor = GetModuleCodeEditor())
+    {
+        code.setProperty (ModuleKeys::moduleSource, editor->GetDocument().getAllContent(), nullptr);
+        editor->GetDocument().WriteLineInfo (lineInfo);
+    }
+    else
+        code.setProperty (ModuleKeys::moduleSource, juce::String(), nullptr);
+
+    code.appendChild (lineInfo, nullptr);
+    tree.appendChild (code, nullptr);
+}
+
+//==============================================================================
+void CEditableModule::WriteSourceBesideProject (const juce::String& projectPath)
+{
+    auto* services = GetGlobalsServer();
+    if (services == nullptr || projectPath.isEmpty())
+        return;
+
+    const int dot = projectPath.lastIndexOfChar ('.');
+    const int separator = projectPath.lastIndexOfChar (juce::File::getSeparatorChar());
+    const auto extension = dot > separator ? projectPath.substring (dot) : juce::String();
+    const auto javaPath = (extension.isNotEmpty() && extension != ".java" ? projectPath.substring (0, dot)
+                                                                          : projectPath)
+                        + ".java";
+    const juce::File target (javaPath);
+
+    juce::MemoryBlock previous;
+    const bool hadFile = target.existsAsFile() && target.loadFileAsData (previous);
+
+    services->WriteModuleSourceToFile (target, true);
+
+    // The backup keeps the text the write replaced; a write that changed
+    // nothing leaves the backup of the change before.
+    if (! hadFile)
+        return;
+    juce::MemoryBlock written;
+    if (target.existsAsFile() && target.loadFileAsData (written) && written == previous)
+        return;
+
+    const juce::File backup (javaPath + ".bak");
+    if (backup.exists() && ! backup.deleteFile())
+        return;
+    backup.replaceWithData (previous.getData(), previous.getSize());
+}

@@ -1,0 +1,33 @@
+#include "designer/module/CEditorCodeLines.h"
+#include "editor/CCodeEditor.h"
+
+int CEditorCodeLines::GetNumLines() const
+{
+    return editor.GetDocument().getNumLines();
+}
+
+int CEditorCodeLines::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
+{
+    return editor.FindLineWithProperty (name, value);
+}
+
+void CEditorCodeLines::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+                                   const juce::ValueTree& lineProperties)
+{
+    editor.InsertLine (text, lineIndex, readOnly, lineProperties);
+}
+
+void CEditorCodeLines::InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)
+{
+    editor.InsertBlankLines (1, lineIndex, readOnly, lineProperties);
+}
+
+void CEditorCodeLines::ReplaceLine (int lineIndex, const juce::String& text)
+{
+    editor.GetDocument().ReplaceLine (lineIndex, text);
+}
+
+void CEditorCodeLines::RemoveLine (int lineIndex)
+{
+    editor.GetDocument().RemoveLine (lineIndex);
+}

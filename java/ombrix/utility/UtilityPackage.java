@@ -1,0 +1,7 @@
+package ombrix.utility;
+
+/** Keeps the package present in the SDK, since every designed module imports it on demand. */
+final class UtilityPackage
+{
+    private UtilityPackage() {}
+}

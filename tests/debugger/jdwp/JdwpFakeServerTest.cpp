@@ -1,0 +1,339 @@
+#include "FakeJdwpServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace JdwpTests;
+
+namespace
+{
+// Whether the connection's thread ended within the time.
+bool ThreadEnds (CDebugComm& comm, int timeoutMs = 5000)
+{
+    return WaitUntil ([&] { return ! comm.isThreadRunning(); }, timeoutMs);
+}
+
+bool LogHas (const LogCapture& log, const juce::String& text, int timeoutMs = 5000)
+{
+    return WaitUntil ([&] { return log.Text().contains (text); }, timeoutMs);
+}
+} // namespace
+
+TEST (JdwpErrorNames, NamesEveryCodeTheProtocolDefines)
+{
+    const std::pair<int, const char*> cases[] = {
+        { 0, "none" }, { 10, "INVALID_THREAD" }, { 15, "unknown" }, { 20, "INVALID_OBJECT" },
+        { 35, "INVALID_SLOT" }, { 101, "ABSENT_INFORMATION" }, { 113, "INTERNAL" }, { 114, "unknown" },
+        { 501, "unknown" }, { 512, "INVALID_COUNT" }, { -1, "unknown" },
+    };
+    for (auto& [code, name] : cases)
+        EXPECT_EQ (GetJdwpErrorName (code), name) << code;
+
+    LogCapture log;
+    LogJdwpError (20, "GetArrayValues");
+    EXPECT_TRUE (log.Contains ("GetArrayValues INVALID_OBJECT (20)"));
+}
+
+// A peer that answers the handshake with anything else is no debugger agent.
+TEST (JdwpFakeServer, WrongHandshakeEndsTheConnection)
+{
+    LogCapture log;
+    TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+        s.Handshake ("JDWP-Handshak3");
+        TJdwpMessage ignored;
+        s.ReadCommand (ignored, 1000);
+    });
+    CDebugComm comm;
+    comm.SetPort (server.GetPort());
+    comm.startThread();
+
+    EXPECT_TRUE (ThreadEnds (comm));
+    EXPECT_FALSE (comm.IsAttached());
+    EXPECT_TRUE (log.Contains ("Handshake reply was <JDWP-Handshak3>"));
+    EXPECT_TRUE (log.Contains ("InitializeDebugSocket: wrong handshake reply"));
+    EXPECT_FALSE (log.Text().contains ("GetIDSizes"));
+}
+
+// Lengths below a header or beyond any packet, and a packet that stops
+// short, leave the stream out of step: the session ends with a log line.
+TEST (JdwpFakeServer, BrokenPacketsEndTheSession)
+{
+    struct TCase { const char* name; std::vector<juce::uint8> bytes; const char* logged; };
+    const TCase cases[] = {
+        { "length 4", { 0, 0, 0, 4 }, "ReadFromSocket failure: invalid packet length 4" },
+        { "length 10", { 0, 0, 0, 10, 0, 0, 0, 1, 0x80, 0, 0 }, "ReadFromSocket failure: invalid packet length 10" },
+        { "length 2^31-1", { 0x7f, 0xff, 0xff, 0xff, 0, 0, 0, 1 }, "ReadFromSocket failure: invalid packet length 2147483647" },
+        { "short packet", { 0, 0, 0, 40, 0, 0, 0, 1, 0x80, 0, 0, 1, 2, 3 }, "ReadFromSocket failure: read 10 of 40 bytes" },
+    };
+    for (auto& c : cases)
+    {
+        LogCapture log;
+        auto bytes = c.bytes;
+        TFakeSession session ([bytes] (TFakeJdwpServer& s) {
+            s.SendBytes (bytes.data(), bytes.size());
+            TJdwpMessage ignored;
+            s.ReadCommand (ignored, 3000);   // keep the connection open
+        });
+        EXPECT_TRUE (ThreadEnds (session.comm)) << c.name;
+        EXPECT_FALSE (session.comm.IsAttached()) << c.name;
+        EXPECT_TRUE (log.Contains (c.logged)) << c.name << "\n" << log.Text();
+        EXPECT_TRUE (log.Contains ("Debugger: the virtual machine sent a damaged packet; the session ends")) << c.name;
+    }
+}
+
+// Replies are matched to their commands and leave the list once handled; a
+// Suspend reply with an error tells nobody, a clean Resume reply tells the
+// listeners; a reply nobody asked for is only logged.
+TEST (JdwpFakeServer, RepliesReachTheirKindOnceAndOnlyWhenClean)
+{
+    LogCapture log;
+    std::atomic<int> stage { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        for (int error : { 13, 0 })
+            if (s.ExpectCommand (1, 8, command))
+                s.Reply (command.GetID(), error);
+        if (s.ExpectCommand (1, 9, command))
+            s.Reply (command.GetID(), 0);
+        s.Reply (99999, 0, TBody().Int (1));
+        stage = 1;
+        s.ReadCommand (command, 3000);
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    EXPECT_GE (session.comm.Pause(), 0);
+    ASSERT_TRUE (LogHas (log, "Pause THREAD_NOT_SUSPENDED (13)"));
+    EXPECT_GE (session.comm.Pause(), 0);
+    TEventRecorder::TEvent event;
+    EXPECT_TRUE (session.events.Next ("paused", event, 5000));
+    EXPECT_GE (session.comm.Resume(), 0);
+    EXPECT_TRUE (session.events.Next ("resumed", event, 5000));
+
+    ASSERT_TRUE (WaitUntil ([&] { return stage == 1; }));
+    EXPECT_TRUE (LogHas (log, "Debug::ProcessMessage: unknown message: ID = 99999, size = 15, err code = 0, flags = 128"));
+    EXPECT_EQ (session.events.Count ("paused"), 1);
+    EXPECT_EQ (session.events.Count ("resumed"), 1);
+    EXPECT_EQ (session.comm.GetPendingReplyCount(), 0);
+}
+
+// A virtual machine that takes the connection and never answers: the
+// request gives up with a line naming it and its wait; a request made later
+// on a silent session fails the same way and the caller gets its failure.
+TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
+{
+    {
+        LogCapture log;
+        TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+            s.Handshake();
+            TJdwpMessage ignored;
+            s.ReadCommand (ignored, 1000);
+            juce::Thread::sleep (3000);
+        });
+        CDebugComm comm;
+        comm.SetPort (server.GetPort());
+        comm.startThread();
+        EXPECT_TRUE (ThreadEnds (comm, 6000));
+        EXPECT_TRUE (log.Contains ("GetIDSizes: no reply within 2000 ms"));
+    }
+    {
+        LogCapture log;
+        TFakeSession session ([] (TFakeJdwpServer& s) {
+            TJdwpMessage ignored;
+            while (s.ReadCommand (ignored, 4000)) {}
+        }, { { 1, WireID (0x51), "LSilent;" } });
+        ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+        const auto started = juce::Time::getMillisecondCounter();
+        EXPECT_TRUE (session.comm.GetMethodInfoForClass (WireID (0x51)).isEmpty());
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
+        EXPECT_TRUE (log.Contains ("GetMethodInfoForClass: no reply within 2000 ms"));
+        EXPECT_TRUE (session.comm.IsAttached());
+    }
+}
+
+// A peer that hangs up ends the session and its thread at once; stopping
+// the thread while another thread waits in an exchange wakes that wait.
+TEST (JdwpFakeServer, AClosingPeerOrAStopEndsTheSessionInTime)
+{
+    {
+        LogCapture log;
+        TFakeSession session ([] (TFakeJdwpServer& s) { s.Close(); });
+        EXPECT_TRUE (ThreadEnds (session.comm, 2000));
+        EXPECT_FALSE (session.comm.IsAttached());
+        EXPECT_TRUE (log.Contains ("Debugger: the virtual machine closed the connection"));
+    }
+    {
+        std::atomic<bool> release { false };
+        TFakeSession session ([&] (TFakeJdwpServer& s) {
+            TJdwpMessage ignored;
+            while (! release && s.ReadCommand (ignored, 200)) {}
+            WaitUntil ([&] { return release.load(); }, 20000);
+        }, { { 1, WireID (0x52), "LSlow;" } });
+        ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+
+        // A request that waits long for its reply, holding the connection.
+        std::thread request ([&] {
+            TJdwpCommand command (2, 5);
+            command.WriteID (WireID (0x52), TJdwpIDKind::referenceType);
+            TJdwpMessage reply;
+            session.comm.SendAndWait (command, reply, ltGetMethodInfo, "slow request", 30000);
+        });
+        juce::Thread::sleep (300);
+        const auto started = juce::Time::getMillisecondCounter();
+        session.comm.StopThreads (1000);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 3000u);
+        EXPECT_FALSE (session.comm.isThreadRunning());
+        request.join();
+        release = true;
+    }
+}
+
+// Events of a composite: a breakpoint at no breakpoint's place carries the
+// null id, a kind outside the protocol ends the composite, and a composite
+// cut short stops where it ends.
+TEST (JdwpFakeServer, EventCompositesAreReadUpToWhatTheyHold)
+{
+    LogCapture log;
+    TFakeSession session ([] (TFakeJdwpServer& s) {
+        s.SendEvent (TBody().Byte (2).Int (3)
+                         .Byte (2).Int (7).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 5)
+                         .Byte (77).Int (8).ID (WireID (0x71))
+                         .Byte (2).Int (9).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 6));
+        s.SendEvent (TBody().Byte (2).Int (1).Byte (2).Int (7).ID (WireID (0x71)).Byte (1));
+        TJdwpMessage ignored;
+        s.ReadCommand (ignored, 3000);
+    });
+
+    TEventRecorder::TEvent hit;
+    ASSERT_TRUE (session.events.Next ("hit", hit, 5000));
+    EXPECT_EQ (hit.breakpointID, juce::Uuid::null());
+    EXPECT_EQ (hit.location.codeIndex, 5);
+    EXPECT_EQ (hit.location.threadID, WireID (0x71));
+    EXPECT_EQ (hit.location.classID, WireID (0x61));
+    EXPECT_TRUE (LogHas (log, "HandleEvent: unknown event kind 77"));
+    EXPECT_TRUE (LogHas (log, "    BREAKPOINT request ID was 7"));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (session.events.Count ("hit"), 1);
+    EXPECT_TRUE (session.comm.IsAttached());
+    EXPECT_EQ (session.comm.GetRunState(), CDebugComm::runStateStopped);
+}
+
+namespace
+{
+// An agent that knows one class, "LFake;", with three methods and their
+// line tables, and answers breakpoint requests. The first removal gets no
+// answer, later ones NOT_FOUND.
+void ServeFakeClass (TFakeJdwpServer& s, std::atomic<int>& removals)
+{
+    struct TMethod { juce::uint64 id; const char* name; std::vector<std::pair<int, int>> lines; int highest; };
+    const std::vector<TMethod> methods {
+        { 0x51, "<init>", { { 0, 10 }, { 4, 11 } }, 8 },
+        { 0x52, "run", { { 0, 20 }, { 5, 22 }, { 9, 25 } }, 12 },
+        { 0x53, "other", { { 0, 30 }, { 3, 31 } }, 6 },
+    };
+    int requestID = 100;
+    TJdwpMessage command;
+    while (s.ReadCommand (command, 4000))
+    {
+        const int set = command.GetCommandSet(), cmd = command.GetCommand();
+        if (set == 2 && cmd == 5)
+        {
+            TBody body;
+            body.Int ((juce::int64) methods.size());
+            for (auto& m : methods)
+                body.ID (WireID (m.id)).String (m.name).String ("()V").Int (1);
+            s.Reply (command.GetID(), 0, body);
+        }
+        else if (set == 6 && cmd == 1)
+        {
+            TJdwpID classID = 0, methodID = 0;
+            command.ReadID (classID, TJdwpIDKind::referenceType);
+            command.ReadID (methodID, TJdwpIDKind::method);
+            for (auto& m : methods)
+                if (WireID (m.id) == methodID)
+                {
+                    TBody body;
+                    body.Long (0).Long (m.highest).Int ((juce::int64) m.lines.size());
+                    for (auto& [index, line] : m.lines)
+                        body.Long (index).Int (line);
+                    s.Reply (command.GetID(), 0, body);
+                }
+        }
+        else if (set == 15 && cmd == 1)
+            s.Reply (command.GetID(), 0, TBody().Int (++requestID));
+        else if (set == 15 && cmd == 2)
+        {
+            if (removals++ > 0)
+                s.Reply (command.GetID(), 41);
+        }
+        else
+            s.Reply (command.GetID(), 0);
+    }
+}
+} // namespace
+
+// Placing breakpoints against known line tables: a line with code at its own
+// entry, a line without code at the next line with code of the method whose
+// lines enclose it, a line outside every method refused and kept waiting. A
+// removal the agent does not answer keeps the breakpoint's record; one it
+// answers, even with an error, drops it.
+TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAnswered)
+{
+    LogCapture log;
+    std::atomic<int> removals { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) { ServeFakeClass (s, removals); },
+                          { { 1, WireID (0x41), "LFake;" } });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+
+    struct TCase { int line; bool placed; juce::uint64 method; juce::int64 index; };
+    const TCase cases[] = {
+        { 22, true, 0x52, 5 },    // code on the line
+        { 21, true, 0x52, 5 },    // blank line inside run: the next line with code
+        { 24, true, 0x52, 9 },
+        { 11, true, 0x51, 4 },
+        { 27, false, 0, 0 },      // between two methods
+        { 40, false, 0, 0 },      // after the last method
+    };
+    for (auto& c : cases)
+    {
+        session.comm.QueueRequest (new TBreakpointRequest ("LFake;", c.line - 1, true));
+        ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.incomingRequests.isEmpty(); }));
+    }
+
+    {
+        const juce::ScopedLock hold (session.comm.commLock);
+        for (auto& c : cases)
+        {
+            const TBreakpointInfo* found = nullptr;
+            for (auto* record : session.comm.activeBreakpoints)
+                if (record->lineNumber == c.line - 1)
+                    found = record;
+            ASSERT_EQ (found != nullptr, c.placed) << c.line;
+            if (found != nullptr)
+            {
+                EXPECT_EQ (found->location.methodID, WireID (c.method)) << c.line;
+                EXPECT_EQ (found->location.codeIndex, c.index) << c.line;
+                EXPECT_GT (found->requestID, 100) << c.line;
+            }
+        }
+        EXPECT_EQ (session.comm.deferredRequests.size(), 2);
+    }
+    EXPECT_TRUE (log.Contains ("Couldn't add breakpoint for class LFake;, no code at or after line 27 inside a method"));
+
+    const auto countAt = [&] (int line) {
+        const juce::ScopedLock hold (session.comm.commLock);
+        int n = 0;
+        for (auto* record : session.comm.activeBreakpoints)
+            n += record->lineNumber == line ? 1 : 0;
+        return n;
+    };
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    ASSERT_TRUE (LogHas (log, "SendRemoveBreakpointMessage: no reply"));
+    EXPECT_EQ (countAt (21), 1);
+
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    ASSERT_TRUE (LogHas (log, "Send remove-breakpoint request NOT_FOUND (41)"));
+    EXPECT_TRUE (WaitUntil ([&] { return countAt (21) == 0; }));
+
+    // A removal also drops an addition still waiting for a place.
+    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 26, false));
+    EXPECT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.deferredRequests.size() == 1; }));
+}

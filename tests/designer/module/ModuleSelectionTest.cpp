@@ -1,0 +1,292 @@
+#include "ModuleDocumentFixture.h"
+
+namespace
+{
+    juce::MouseEvent MakeMouseEvent (juce::Component& component, juce::Point<int> position, juce::ModifierKeys mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &component, &component, now, position.toFloat(), now, 1, false);
+    }
+
+    const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto ctrlLeftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+}
+
+class ModuleSelectionTest : public ModuleDocumentTest
+{
+protected:
+    ModuleSelectionTest()
+    {
+        for (int i = 0; i < 5; ++i)
+            Add (1, 25 * i, 10);
+    }
+
+    CEditableControl* At (int index) const { return module->GetControls()[index]; }
+
+    void Click (int index, juce::ModifierKeys mods)
+    {
+        module->OnControlClicked (At (index), MakeMouseEvent (*At (index)->GetRuntimeComponent(), { 2, 2 }, mods));
+    }
+
+    // The selection as control numbers in selection order, the primary marked with "*".
+    juce::String Selection() const
+    {
+        juce::Array<CEditableControl*> selected;
+        module->GetSelectedControls (selected);
+        juce::StringArray parts;
+        for (auto* control : selected)
+            parts.add (juce::String (module->GetControls().indexOf (control) + 1)
+                       + (module->GetControlSelectionState (control) == 1 ? "*" : ""));
+        return parts.joinIntoString (" ");
+    }
+};
+
+TEST_F (ModuleSelectionTest, ClicksCtrlClicksAndSelectAllChangeTheSelection)
+{
+    struct TStep { const char* action; int index; const char* selection; };
+    const TStep steps[] = {
+        { "click", 0, "1*" },
+        { "click", 2, "3*" },
+        { "ctrl", 0, "3 1*" },
+        { "ctrl", 3, "3 1 4*" },
+        { "click", 2, "3* 1 4" },       // a plain click on a selected control keeps the selection
+        { "ctrl", 0, "3* 4" },          // a Ctrl press deselects when several are selected
+        { "deselect", 0, "" },
+        { "ctrl", 1, "2*" },
+        { "ctrl", 1, "2*" },            // ... but not the only selected control
+        { "click", 2, "3*" },
+        { "all", 0, "1 2 3 4 5*" },     // the remembered primary and every later control become primary in turn
+        { "deselect", 0, "" },
+        { "all", 0, "1* 2 3 4 5" },     // without a primary the first becomes primary
+    };
+
+    for (auto& step : steps)
+    {
+        const juce::String action (step.action);
+        if (action == "click")
+            Click (step.index, leftButton);
+        else if (action == "ctrl")
+            Click (step.index, ctrlLeftButton);
+        else if (action == "all")
+            module->SelectAllControls();
+        else
+            module->DeselectAll();
+        EXPECT_EQ (Selection(), step.selection) << step.action << " " << step.index;
+    }
+}
+
+TEST_F (ModuleSelectionTest, LinkedControlsJoinAndLeaveTheSelectionTogether)
+{
+    At (1)->LinkControl (At (3));
+    At (3)->LinkControl (At (1));
+
+    Click (1, leftButton);
+    EXPECT_EQ (Selection(), "2* 4");
+    Click (0, ctrlLeftButton);
+    EXPECT_EQ (Selection(), "2 4 1*");
+
+    // A Ctrl press on a linked control removes its group with it.
+    Click (3, ctrlLeftButton);
+    EXPECT_EQ (Selection(), "1*");
+}
+
+TEST_F (ModuleSelectionTest, TestModeFreezesTheSelection)
+{
+    Click (0, leftButton);
+    module->SetControlsTestMode (true);
+    Click (2, leftButton);
+    module->DeselectAll();
+    EXPECT_EQ (Selection(), "1*");
+}
+
+TEST_F (ModuleSelectionTest, LassoSelectsTouchedControlsAndCtrlAddsToTheSelection)
+{
+    auto drawLasso = [this] (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods)
+    {
+        module->mouseDown (MakeMouseEvent (*module, from, mods));
+        module->mouseDrag (MakeMouseEvent (*module, to, mods));
+        module->mouseUp (MakeMouseEvent (*module, to, mods));
+    };
+
+    // Controls stand at x = 0, 25, 50, 75, 100, 20 pixels wide, at y = 10.
+    drawLasso ({ 30, 0 }, { 60, 40 }, leftButton);
+    EXPECT_EQ (Selection(), "2 3*");
+    drawLasso ({ 110, 40 }, { 105, 25 }, ctrlLeftButton);
+    EXPECT_EQ (Selection(), "2 3 5*");
+    drawLasso ({ 0, 100 }, { 140, 200 }, leftButton);
+    EXPECT_EQ (Selection(), "");
+    EXPECT_EQ (module->GetCurrentControl(), nullptr);
+}
+
+TEST_F (ModuleSelectionTest, TabSelectsTheFirstControlOnlyWhenNoneIsCurrent)
+{
+    const juce::KeyPress tab (juce::KeyPress::tabKey);
+    EXPECT_TRUE (module->keyPressed (tab));
+    EXPECT_EQ (Selection(), "1*");
+    // With a current control the key goes to the module's Java handling.
+    module->keyPressed (tab);
+    EXPECT_EQ (Selection(), "1*");
+}
+
+//==============================================================================
+// Moves and sizes of the selection
+
+TEST_F (ModuleSelectionTest, DraggingMovesTheUnlockedSelectedControlsFromWhereTheyStarted)
+{
+    Click (0, leftButton);
+    Click (1, ctrlLeftButton);
+    Click (2, ctrlLeftButton);
+    At (1)->GetControlTree().setProperty (ControlKeys::lockPosition, true, nullptr);
+
+    module->OnControlDragStarted (At (2));
+    module->OnControlDragged (At (2), 3, 4);
+    module->OnControlDragged (At (2), 5, 7); // the total movement since the drag started
+
+    EXPECT_EQ (At (0)->GetRuntimeComponent()->getPosition(), juce::Point<int> (5, 17));
+    EXPECT_EQ (At (1)->GetRuntimeComponent()->getPosition(), juce::Point<int> (25, 10));
+    EXPECT_EQ (At (2)->GetRuntimeComponent()->getPosition(), juce::Point<int> (50, 10)); // moved by itself
+}
+
+TEST_F (ModuleSelectionTest, AGroupMoveIsLimitedSoThatNoSelectedControlLeavesTheModule)
+{
+    // Controls are 20 wide in a module 144 wide: the last one (x = 100) may move 24.
+    Click (0, leftButton);
+    Click (4, ctrlLeftButton);
+    int dx = 50, dy = -30;
+    module->ConstrainSelectionMove (dx, dy);
+    EXPECT_EQ (dx, 24);
+    EXPECT_EQ (dy, -10);
+}
+
+// With snapping, a later control of the selection may snap the move further
+// than an earlier one has room for: the earlier one would leave the module.
+TEST_F (ModuleSelectionTest, ASnappedGroupMoveNeverPushesAnEarlierControlOut)
+{
+    services.snap = true;
+    services.gridSize = 10.0f;
+    services.snapOptions = 1 | 4; // left and top edges
+
+    At (0)->GetRuntimeComponent()->setSize (23, 20);
+    At (0)->SetControlPosition (100, 10, nullptr); // may stand at most at 121: snaps to 120
+    At (1)->SetControlPosition (6, 10, nullptr);   // 6 + 20 snaps up to 30
+    Click (0, leftButton);
+    Click (1, ctrlLeftButton);
+
+    int dx = 30, dy = 0;
+    module->ConstrainSelectionMove (dx, dy);
+    EXPECT_EQ (dx, 20);
+    EXPECT_EQ (dy, 0);
+
+    for (auto* control : { At (0), At (1) })
+    {
+        const auto bounds = control->GetRuntimeComponent()->getBounds().translated (dx, dy);
+        EXPECT_TRUE (module->getLocalBounds().contains (bounds)) << control->GetVariableName();
+    }
+}
+
+TEST_F (ModuleSelectionTest, ASizeStepReachesTheOtherSelectedControls)
+{
+    Click (0, leftButton);
+    Click (1, ctrlLeftButton);
+    module->OnControlResized (At (0), 6, 4, 1);
+    EXPECT_EQ (At (1)->GetRuntimeComponent()->getWidth(), 26);
+    EXPECT_EQ (At (2)->GetRuntimeComponent()->getWidth(), 20);
+}
+
+//==============================================================================
+// A property passed to the selection
+
+TEST_F (ModuleDocumentTest, APropertyReachesTheSelectedControlsOfItsKindOrAllForCommonKeys)
+{
+    auto* knob = Add (1, 0, 0);
+    auto* otherKnob = Add (1, 30, 0);
+    auto* slider = Add (2, 60, 0);
+    module->SelectControl (knob, false);
+    module->SelectControl (otherKnob, true);
+    module->SelectControl (slider, true);
+
+    module->ChangePropertyForSelectedControls (knob, ControlKeys::width, 33);
+    EXPECT_EQ ((int) otherKnob->GetControlTree()[ControlKeys::width], 33);
+    EXPECT_EQ ((int) slider->GetControlTree()[ControlKeys::width], 33);
+
+    module->ChangePropertyForSelectedControls (knob, ControlKeys::maxValue, 7.0);
+    EXPECT_EQ ((double) otherKnob->GetControlTree()[ControlKeys::maxValue], 7.0);
+    EXPECT_EQ ((double) slider->GetControlTree()[ControlKeys::maxValue], 1.0);
+
+    EXPECT_EQ (services.sourceLock, 0);
+    EXPECT_EQ (services.undoGroupCount, 0);
+}
+
+//==============================================================================
+// Drawing: the lasso and the design grid
+
+TEST_F (ModuleDocumentTest, TheGridIsDrawnInsideTheModuleOnly)
+{
+    services.gridSize = 10.0f;
+    module->setSize (144, 60);
+    juce::Image image (juce::Image::RGB, 144, 60, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        module->paint (g);
+    }
+
+    // Lines are one pixel wide on pixel boundaries: each touches the two
+    // columns beside its x, so a run of touched columns is centred on it.
+    const auto background = image.getPixelAt (3, 5);
+    juce::Array<int> columns;
+    for (int x = 0; x < 144;)
+    {
+        if (image.getPixelAt (x, 5) == background)
+        {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end + 1 < 144 && image.getPixelAt (end + 1, 5) != background)
+            ++end;
+        columns.add ((x + end + 1) / 2);
+        x = end + 1;
+    }
+
+    juce::Array<int> expected;
+    for (int x = 10; x <= 140; x += 10)
+        expected.add (x);
+    EXPECT_EQ (columns, expected);
+}
+
+//==============================================================================
+// Code-update batches: one press and drag reaches the source in one pass.
+
+TEST_F (ModuleSelectionTest, ABatchRebuildsTheControlCodeOnceWhenSeveralControlsChanged)
+{
+    struct TCase { int pending; bool fullRequest; int rebuilds; };
+    const TCase cases[] = { { 0, false, 0 }, { 1, false, 0 }, { 2, false, 1 }, { 3, false, 1 }, { 0, true, 1 } };
+    for (auto& c : cases)
+    {
+        module->constructorRebuilds = 0;
+        module->OnControlMouseDown (At (0));
+        for (int i = 0; i < c.pending; ++i)
+            At (i)->SetSettingChangedPending (true);
+        module->RequestFullCodeRegeneration (c.fullRequest);
+        module->OnControlMouseUp (At (0));
+
+        EXPECT_EQ (module->constructorRebuilds, c.rebuilds) << c.pending << " pending";
+        EXPECT_EQ (module->CountControlsWithPendingCode(), 0);
+        EXPECT_FALSE (module->IsFullCodeRegenerationRequested());
+        EXPECT_EQ (services.sourceLock, 0);
+    }
+
+    // An inner batch leaves the rebuild to the outermost one.
+    module->constructorRebuilds = 0;
+    module->OnControlMouseDown (At (0));
+    module->OnControlMouseDown (At (0));
+    At (0)->SetSettingChangedPending (true);
+    At (1)->SetSettingChangedPending (true);
+    module->OnControlMouseUp (At (0));
+    EXPECT_EQ (module->constructorRebuilds, 0);
+    module->OnControlMouseUp (At (0));
+    EXPECT_EQ (module->constructorRebuilds, 1);
+}

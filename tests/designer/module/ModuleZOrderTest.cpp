@@ -1,0 +1,192 @@
+#include "ModuleDocumentFixture.h"
+
+class ModuleZOrderTest : public ModuleDocumentTest
+{
+protected:
+    // Five knobs, knob1 backmost.
+    void AddFive()
+    {
+        for (int i = 0; i < 5; ++i)
+            Add (1, 25 * i, 10);
+    }
+
+    CEditableControl* Named (const juce::String& name) const { return module->FindControlByProperty (ControlKeys::variableName, name); }
+
+    void SelectOnly (std::initializer_list<const char*> names)
+    {
+        module->DeselectAll();
+        for (auto* name : names)
+            module->SelectControl (Named (name), true);
+    }
+
+    // Every control's "Z-Order" is its place in the list.
+    void ExpectZOrderMatchesList() const
+    {
+        for (int i = 0; i < module->GetControls().size(); ++i)
+            EXPECT_EQ ((int) module->GetControls()[i]->GetControlTree()[ControlKeys::zOrder], i);
+    }
+
+    void SetBackground (const char* name)
+    {
+        Named (name)->GetControlTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+    }
+};
+
+TEST_F (ModuleZOrderTest, OneStepMovesEverySelectedControlOnePlace)
+{
+    struct TCase { std::initializer_list<const char*> selected; bool forwards; const char* order; };
+    const TCase cases[] = {
+        { { "knob2", "knob4" }, true, "knob1 knob3 knob2 knob5 knob4" },
+        { { "knob4", "knob5" }, true, "knob1 knob2 knob3 knob4 knob5" },   // already frontmost: no move
+        { { "knob2", "knob4" }, false, "knob2 knob1 knob4 knob3 knob5" },
+        { { "knob1", "knob3" }, false, "knob1 knob3 knob2 knob4 knob5" },
+    };
+
+    for (auto& c : cases)
+    {
+        module->DeleteAllControls();
+        module->GetModuleTree().setProperty ("next knob ID", 1, nullptr);
+        AddFive();
+        SelectOnly (c.selected);
+        module->BringSelectedControlsForwardsOrBackwards (module->GetCurrentControl(), c.forwards);
+        EXPECT_EQ (NamesInOrder(), c.order);
+        ExpectZOrderMatchesList();
+    }
+}
+
+TEST_F (ModuleZOrderTest, GroupToFrontAndToBackKeepTheSelectionOrder)
+{
+    AddFive();
+    SelectOnly ({ "knob4", "knob1" });
+    module->BringSelectedControlsToFrontOrBack (Named ("knob2"), true);
+    EXPECT_EQ (NamesInOrder(), "knob3 knob5 knob4 knob1 knob2");
+    ExpectZOrderMatchesList();
+
+    SelectOnly ({ "knob4", "knob1" });
+    module->BringSelectedControlsToFrontOrBack (Named ("knob5"), false);
+    EXPECT_EQ (NamesInOrder(), "knob5 knob1 knob4 knob3 knob2");
+    ExpectZOrderMatchesList();
+}
+
+TEST_F (ModuleZOrderTest, BackgroundObjectsStayBehindEveryForegroundControl)
+{
+    AddFive();
+    SetBackground ("knob1");
+    SetBackground ("knob2");
+
+    // To front of a background object: the frontmost background object.
+    module->BringControlToFront (Named ("knob1"), false, false);
+    EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob3 knob4 knob5");
+    EXPECT_TRUE (module->IsFrontmostBackgroundObject (Named ("knob1")));
+    EXPECT_FALSE (module->CanBringControlForward (Named ("knob1")));
+
+    // Backwards with the backmost foreground control selected: no place to go.
+    SelectOnly ({ "knob3" });
+    module->BringSelectedControlsForwardsOrBackwards (Named ("knob3"), false);
+    EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob3 knob4 knob5");
+    EXPECT_TRUE (module->IsBackmostForegroundControl (Named ("knob3")));
+
+    // To back of a foreground control: directly in front of the background objects.
+    module->SendControlToBack (Named ("knob5"), false, false);
+    EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob5 knob3 knob4");
+    ExpectZOrderMatchesList();
+}
+
+TEST_F (ModuleZOrderTest, ToBackAmongOnlyBackgroundObjectsPutsTheControlInFront)
+{
+    AddFive();
+    for (auto* name : { "knob1", "knob2", "knob3", "knob4" })
+        SetBackground (name);
+    module->SendControlToBack (Named ("knob5"), false, false);
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+}
+
+TEST_F (ModuleZOrderTest, StoredOrderIsAppliedAndEqualValuesKeepTheirPlaces)
+{
+    // Controls come back from stored trees, as a project load makes them.
+    auto reload = [this] (std::initializer_list<int> stored)
+    {
+        module->GetModuleTree().setProperty ("next knob ID", 1, nullptr);
+        AddFive();
+        juce::Array<juce::ValueTree> trees;
+        auto value = stored.begin();
+        for (auto* control : module->GetControls())
+            trees.add (control->GetControlTree().createCopy().setProperty (ControlKeys::zOrder, *value++, nullptr));
+        module->DeleteAllControls();
+        module->GetModuleTree().setProperty ("next knob ID", 1, nullptr);
+        for (auto& tree : trees)
+            module->AddNewControl (1, {}, false, tree, false, false, true);
+        module->ApplyZOrderFromProperties();
+    };
+
+    reload ({ 2, 0, 1, 4, 3 });
+    EXPECT_EQ (NamesInOrder(), "knob2 knob3 knob1 knob5 knob4");
+    ExpectZOrderMatchesList();
+
+    module->DeleteAllControls();
+    reload ({ 7, 7, 7, 7, 7 });
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+    ExpectZOrderMatchesList();
+}
+
+TEST_F (ModuleZOrderTest, UndoAndRedoOfAGroupMoveRestoreTheOrderAndTheConstructor)
+{
+    AddFive();
+    module->GenerateModuleSource (&editor, false);
+
+    // The controls in the order the constructor creates them.
+    auto creationOrder = [this]
+    {
+        juce::StringArray names;
+        auto& document = editor.GetDocument();
+        for (int line = 0; line < document.getNumLines(); ++line)
+            if (auto* record = document.GetLineRecord (line))
+                if (record->lineProperties[ControlKeys::lineId].toString() == "control.new")
+                    if (auto* control = module->FindControlByUUID (juce::Uuid (record->lineProperties[ControlKeys::lineControlId].toString())))
+                        names.add (control->GetVariableName());
+        return names.joinIntoString (" ");
+    };
+    ASSERT_EQ (creationOrder(), "knob1 knob2 knob3 knob4 knob5");
+
+    services.undoManager.beginNewTransaction();
+    SelectOnly ({ "knob1", "knob3" });
+    module->BringSelectedControlsToFrontOrBack (Named ("knob3"), true);
+    EXPECT_EQ (NamesInOrder(), "knob2 knob4 knob5 knob1 knob3");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
+
+    ASSERT_TRUE (services.Undo());
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
+    ExpectZOrderMatchesList();
+
+    ASSERT_TRUE (services.Redo());
+    EXPECT_EQ (NamesInOrder(), "knob2 knob4 knob5 knob1 knob3");
+    EXPECT_EQ (creationOrder(), NamesInOrder());
+    ExpectZOrderMatchesList();
+}
+
+// The markers bracket every z-order edit; only the one that an undo or redo
+// passes last rebuilds the constructor code.
+TEST_F (ModuleZOrderTest, MarkersRebuildTheConstructorOncePerUndoAndRedo)
+{
+    struct TCase { bool undoing, redoing; const juce::Identifier& marker; int rebuilds; };
+    const TCase cases[] = {
+        { true, false, ModuleKeys::zOrderStart, 1 },
+        { true, false, ModuleKeys::zOrderFinish, 0 },
+        { false, true, ModuleKeys::zOrderStart, 0 },
+        { false, true, ModuleKeys::zOrderFinish, 1 },
+        { false, false, ModuleKeys::zOrderStart, 0 },
+        { false, false, ModuleKeys::zOrderFinish, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        module->constructorRebuilds = 0;
+        services.undoing = c.undoing;
+        services.redoing = c.redoing;
+        module->GetModuleTree().setProperty (c.marker, juce::Uuid().toString(), nullptr);
+        services.undoing = services.redoing = false;
+        EXPECT_EQ (module->constructorRebuilds, c.rebuilds)
+            << c.marker.toString() << " undo " << c.undoing << " redo " << c.redoing;
+    }
+}
