@@ -70,6 +70,7 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 }
 
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
+juce::Component* CMainInterface::GetMainComponent() { return this; }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }
 
 bool CMainInterface::CanEditModule()
