@@ -1,5 +1,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDesignerSettings.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"

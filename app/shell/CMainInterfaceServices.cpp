@@ -2,6 +2,8 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"
@@ -70,6 +72,8 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 }
 
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
+CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
+OmbrixObjects* CMainInterface::GetOmbrixObjects() { return rackRecord.get(); }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }
 
 bool CMainInterface::CanEditModule()

@@ -1,13 +1,104 @@
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/RackSkins.h"
 #include "runtime/engine/OmbrixObjects.h"
 
-Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
+namespace
 {
-    for (auto* module : modules)
-        if (module->GetModuleIDText().equalsIgnoreCase (moduleIdText))
-            return module;
-    return nullptr;
+// The area behind the cabinets: a plain fill that takes no keyboard focus.
+class RackBackground : public juce::Component
+{
+public:
+    explicit RackBackground (juce::Colour fill) : colour (fill)
+    {
+        setWantsKeyboardFocus (false);
+        setOpaque (true);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+private:
+    juce::Colour colour;
+};
+}
+
+CabinetMgr::CabinetMgr (OmbrixObjects* globals)
+    : juce::Viewport (juce::String())
+{
+    record = globals;
+    rackServices = this;
+
+    setOpaque (true);
+    setWantsKeyboardFocus (false);
+
+    if (record != nullptr && record->cabinetManager == nullptr)
+        record->cabinetManager = this;
+
+    background = std::make_unique<RackBackground> (juce::Colour (backgroundARGB));
+
+    // The rack first shows the mahogany rails; the default skin replaces them
+    // below.
+    topRail = RackSkins::GetRailImage ("Mahogany Wood", true);
+    bottomRail = RackSkins::GetRailImage ("Mahogany Wood", false);
+    railHeight = topRail.isValid() ? topRail.getHeight() : 0;
+    addAndMakeVisible (*background);
+
+    cableMgr = std::make_unique<CableMgr> (record);
+    addAndMakeVisible (*cableMgr);
+    cableMgr->setTopLeftPosition (0, 0);
+
+    minimumCabinetWidth = defaultMinimumCabinetWidth;
+    setSize (600, 400);
+
+    SetCabinetTheme ("Vinyl");
+
+    displayScale = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
+                       ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale
+                       : 1.0;
+    setComponentID ("CABINET_MGR");
+}
+
+CabinetMgr::~CabinetMgr()
+{
+    ClearRack (false);
+
+    // Cabinets, background and layer go before the members they reach.
+    background.reset();
+    cableMgr.reset();
+    updateQueue.ClearPending();
+    cancelPendingUpdate();
+    stopTimer();
+
+    if (record != nullptr && record->cabinetManager == this)
+        record->cabinetManager = nullptr;
+    masterReference.clear();
+}
+
+//==============================================================================
+void CabinetMgr::ClearRack (bool keepSpecialCabinets)
+{
+    juce::ignoreUnused (keepSpecialCabinets);
+}
+
+void CabinetMgr::ClearForPresetLoad()
+{
+    ClearRack (true);
+    selectedModules.clear();
+    selectedModules.minimiseStorageOverheads();
+    repaint();
+}
+
+//==============================================================================
+void CabinetMgr::AddModuleToList (Module* module)
+{
+    if (module != nullptr)
+        modules.addIfNotAlreadyThere (module);
+}
+
+void CabinetMgr::RemoveModuleFromList (Module* module)
+{
+    modules.removeFirstMatchingValue (module);
 }
 
 Module* CabinetMgr::FindModuleByComponentID (juce::uint32 id) const
@@ -18,8 +109,79 @@ Module* CabinetMgr::FindModuleByComponentID (juce::uint32 id) const
     return nullptr;
 }
 
-CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* record)
+Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
 {
-    auto* cabinet = record != nullptr ? record->cabinetManager : nullptr;
-    return cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
+    for (auto* module : modules)
+        if (module->GetModuleIDText() == moduleIdText)
+            return module;
+    return nullptr;
+}
+
+CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* globals)
+{
+    auto* rack = globals != nullptr ? globals->cabinetManager : nullptr;
+    return rack != nullptr ? rack->GetCableMgr() : nullptr;
+}
+
+//==============================================================================
+void CabinetMgr::paint (juce::Graphics& g)
+{
+    const int width = getWidth();
+    g.setTiledImageFill (topRail, 0, 0, 1.0f);
+    g.fillRect (0, 0, width, railHeight);
+    g.setTiledImageFill (bottomRail, 0, contentHeight - railHeight, 1.0f);
+    g.fillRect (0, contentHeight - railHeight, width, railHeight);
+
+    const int below = juce::jmin (getHeight(), contentHeight);
+    g.setColour (juce::Colour (belowContentARGB));
+    g.fillRect (0, below, width, getHeight() - below);
+
+    if (showNewCabinetPreview)
+        for (auto& area : newCabinetPreviewRects)
+        {
+            g.setColour (juce::Colour (0x50fee600));
+            g.fillRect (area);
+            g.setColour (juce::Colour (0xff000000));
+            g.drawRect (area, 1);
+        }
+}
+
+void CabinetMgr::resized()
+{
+    if (cableMgr != nullptr)
+        cableMgr->setBounds (0, 0, getWidth(), getHeight());
+    if (background != nullptr)
+        background->setBounds (0, railHeight, juce::jmax (getWidth(), 0), juce::jmax (contentHeight - 2 * railHeight, 0));
+    StackCabinets();
+}
+
+void CabinetMgr::timerCallback()
+{
+    // The host viewport that would scroll during drags never exists here.
+}
+
+void CabinetMgr::actionListenerCallback (const juce::String& message)
+{
+    juce::ignoreUnused (message);
+}
+
+void CabinetMgr::handleAsyncUpdate()
+{
+    if (repaintControlsPending)
+        RepaintAllControls();
+}
+
+void CabinetMgr::RepaintAllControls()
+{
+    repaintControlsPending = false;
+    repaint();
+}
+
+void CabinetMgr::BeginPendingUndoTransaction()
+{
+    if (! pendingUndo)
+        return;
+    undoManager.beginNewTransaction (pendingUndoName);
+    pendingUndo = false;
+    pendingUndoName.clear();
 }

@@ -62,7 +62,7 @@ Module::~Module()
     DisconnectAllCables (false);
     DeleteOmbrixComponents();
     if (auto* rack = GetCabinetMgr())
-        rack->RemoveModule (this);
+        rack->RemoveModuleFromList (this);
     masterReference.clear();
     noteTapes.clear();
 }

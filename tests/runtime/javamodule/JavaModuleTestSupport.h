@@ -70,14 +70,14 @@ struct Rack
     std::unique_ptr<JavaModule> Load (const juce::File& file, bool expectLoaded = true)
     {
         auto module = std::make_unique<JavaModule> (&record, false);
-        cabinet.AddModule (module.get());
+        cabinet.AddModuleToList (module.get());
         EXPECT_EQ (module->LoadFromFile (file.getFullPathName()), expectLoaded) << file.getFileName();
         return module;
     }
 
     void Remove (std::unique_ptr<JavaModule>& module)
     {
-        cabinet.RemoveModule (module.get());
+        cabinet.RemoveModuleFromList (module.get());
         module.reset();
     }
 

@@ -1,0 +1,52 @@
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CMainInterface.h"
+#include "runtime/controls/rack/Cabinet.h"
+
+CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
+    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
+{
+}
+
+CTrellaneCabinetManager::~CTrellaneCabinetManager()
+{
+    // Commands and drops stop reaching the controller before the rack goes.
+    owner = nullptr;
+}
+
+juce::ApplicationCommandTarget* CTrellaneCabinetManager::getNextCommandTarget()
+{
+    return owner != nullptr ? owner->getNextCommandTarget() : nullptr;
+}
+
+void CTrellaneCabinetManager::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    if (owner != nullptr)
+        owner->getAllCommands (commands);
+}
+
+void CTrellaneCabinetManager::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    if (owner != nullptr)
+        owner->getCommandInfo (commandID, result);
+}
+
+bool CTrellaneCabinetManager::perform (const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    return owner != nullptr && owner->perform (info);
+}
+
+bool CTrellaneCabinetManager::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return owner != nullptr && IsInterestedInFileDrag (files);
+}
+
+void CTrellaneCabinetManager::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (owner != nullptr)
+        FilesDropped (files, x, y);
+}
+
+Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)
+{
+    return CabinetMgr::CreateCabinet (globals, width);
+}
