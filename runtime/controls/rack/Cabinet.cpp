@@ -13,8 +13,8 @@ Cabinet::Cabinet (OmbrixObjects* record, int width)
     // background still take their own.
     background.setInterceptsMouseClicks (false, true);
     setOpaque (false);
-    if (GetCabinetMgr() != nullptr)
-        ApplySkin ({});
+    if (auto* rack = GetCabinetMgr())
+        ApplySkin (rack->GetCabinetSkinName());
     setBounds (getX(), getY(), width, moduleAreaHeight + 2 * marginHeight);
 }
 
@@ -42,7 +42,7 @@ CabinetMgr* Cabinet::GetCabinetMgr() const
 void Cabinet::LayoutRack()
 {
     if (auto* rack = GetCabinetMgr())
-        juce::ignoreUnused (rack);
+        rack->LayoutCabinets (true);
 }
 
 //==============================================================================
@@ -82,7 +82,7 @@ bool Cabinet::AddModule (Module* module, juce::Point<int> position, bool exact)
     if (module->FillsCabinetWidth())
     {
         if (auto* rack = GetCabinetMgr())
-            module->setSize (rack->displayScale > 0 ? getWidth() : 0, module->getHeight());
+            module->setSize (rack->GetCabinetWidth() + leftRailWidth + rightRailWidth, module->getHeight());
         setSize (getWidth(), module->getHeight());
     }
     if (module->getHeight() != GetInnerHeight())

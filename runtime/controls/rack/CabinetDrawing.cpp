@@ -96,7 +96,8 @@ void Cabinet::mouseDrag (const juce::MouseEvent& e)
         {
             cabinetDragActive = true;
             auto* rack = GetCabinetMgr();
-            juce::ignoreUnused (rack);
+            if (rack != nullptr && rack->cabinetDraggingAllowed && ! selected)
+                rack->SelectCabinet (GetCabinetID(), true, ! e.mods.isCtrlDown(), false);
         }
         else if (std::abs (distance.x) > 4)
             BeginLasso (e);
@@ -111,7 +112,12 @@ void Cabinet::mouseUp (const juce::MouseEvent& e)
     if (! lassoActive && ! cabinetDragActive)
     {
         auto* rack = GetCabinetMgr();
-        juce::ignoreUnused (rack, e);
+        if (rack != nullptr && rack->cabinetClickSelectionAllowed)
+        {
+            rack->lastClickedModule = 0;
+            const bool ctrl = e.mods.isCtrlDown();
+            rack->SelectCabinet (GetCabinetID(), ! (ctrl && selected), ! ctrl, true);
+        }
     }
     cabinetDragActive = false;
     lassoCandidate = false;

@@ -2,6 +2,7 @@
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/JavaModule.h"
 #include "runtime/controls/rack/MissingModule.h"
+#include "runtime/controls/rack/RackCatalog.h"
 #include "runtime/controls/rack/RackUndo.h"
 
 namespace
@@ -176,8 +177,9 @@ Module* Cabinet::LoadModuleFromPresetTree (const juce::ValueTree& savedEntry, co
     // The caller's tree is never changed: modules read from a copy.
     auto entry = savedEntry.createCopy();
     auto* rack = GetCabinetMgr();
-    struct { juce::String filePath; int revision = 0; } product;
-    const bool known = false;
+    TRackProduct product;
+    const bool known = type.isNotEmpty() && rack != nullptr
+                       && rack->GetCatalog().FindProductByFullyQualifiedPackage (type, product);
     if (! known)
         juce::Logger::writeToLog ("Cabinet::LoadModuleFromPresetTree: Could not find module in catalog -> " + type);
     const juce::String path = known ? product.filePath : juce::String();

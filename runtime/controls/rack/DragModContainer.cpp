@@ -69,7 +69,8 @@ void DragModContainer::DropModules (bool dropped, Cabinet* target)
             cabinet->AlignModules (false, false);
         if (auto* rack = target->GetCabinetMgr())
         {
-            juce::ignoreUnused (rack);
+            rack->DeselectAllCabinets();
+            rack->SelectCabinet (target->GetCabinetID(), true, false, false);
         }
     }
     else

@@ -12,6 +12,8 @@ struct TRackProduct
     // The ".module" file the product is loaded from.
     juce::String filePath;
     juce::String productType { "modules" };
+    // The build the product file carries (0 when unknown).
+    int revision = 0;
 };
 
 // The product catalog as the rack sees it. The rack asks it which file makes
