@@ -106,7 +106,8 @@ void Cabinet::RemoveModule (Module* module, bool deleteModule, bool withUndo)
         if (rack->rackServices != nullptr)
             rack->rackServices->RemoveMappingsOfModule (*module, true);
         module->DisconnectAllCables (true);
-        rack->GetUndoManager().beginNewTransaction (TRANS ("Remove") + " " + module->getName());
+        // Renamed, not begun: a cabinet removed with its modules stays one step.
+        rack->GetUndoManager().setCurrentTransactionName (TRANS ("Remove") + " " + module->getName());
         rack->GetUndoManager().perform (new ModuleAddDelUndo (globals, module, ModuleAddDelUndo::deleted, -1,
                                                               (int) GetCabinetID()));
         return;
