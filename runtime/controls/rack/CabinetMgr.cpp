@@ -2,6 +2,8 @@
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/DragModContainer.h"
+#include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -35,7 +37,12 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     if (record != nullptr && record->cabinetManager == nullptr)
         record->cabinetManager = this;
 
+    dragModContainer = std::make_unique<DragModContainer>();
+    dragModContainer->setOpaque (false);
+
     background = std::make_unique<RackBackground> (juce::Colour (backgroundARGB));
+    moduleMoveRecord = std::make_unique<ModulePosition> (record);
+    cabinetMoveRecord = std::make_unique<CabinetPosition> (record);
 
     // The rack first shows the mahogany rails; the default skin replaces them
     // below.
@@ -47,6 +54,7 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     cableMgr = std::make_unique<CableMgr> (record);
     addAndMakeVisible (*cableMgr);
     cableMgr->setTopLeftPosition (0, 0);
+    dragModContainer->SetCableMgr (cableMgr.get());
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -63,10 +71,16 @@ CabinetMgr::~CabinetMgr()
 {
     ClearRack (false);
 
-    // Cabinets, background and layer go before the members they reach.
+    // What the cabinets' modules reached goes after them.
     background.reset();
+    dragModContainer.reset();
     cableMgr.reset();
-    updateQueue.ClearPending();
+    moduleMoveRecord.reset();
+    cabinetMoveRecord.reset();
+    {
+        const juce::ScopedLock hold (updateQueue);
+        updateQueue.ClearPending();
+    }
     cancelPendingUpdate();
     stopTimer();
 
@@ -78,7 +92,29 @@ CabinetMgr::~CabinetMgr()
 //==============================================================================
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
-    juce::ignoreUnused (keepSpecialCabinets);
+    if (auto* cables = GetCableMgr())
+        cables->RemoveAllCables();
+
+    selectedCabinets.clear();
+    selectedCabinets.minimiseStorageOverheads();
+
+    for (int i = GetCabinetCount(); --i >= 0;)
+    {
+        auto* cabinet = GetCabinet (i);
+        if (cabinet == nullptr)
+            continue;
+        if (! keepSpecialCabinets || cabinet->clearedWithRack)
+        {
+            // Deleted outside the list's lock: its modules reach the rack.
+            delete DetachCabinet (cabinet);
+        }
+        else
+        {
+            cabinet->ResetModules();
+        }
+    }
+
+    LayoutAndRefreshCables();
 }
 
 void CabinetMgr::ClearForPresetLoad()
@@ -90,33 +126,6 @@ void CabinetMgr::ClearForPresetLoad()
 }
 
 //==============================================================================
-void CabinetMgr::AddModuleToList (Module* module)
-{
-    if (module != nullptr)
-        modules.addIfNotAlreadyThere (module);
-}
-
-void CabinetMgr::RemoveModuleFromList (Module* module)
-{
-    modules.removeFirstMatchingValue (module);
-}
-
-Module* CabinetMgr::FindModuleByComponentID (juce::uint32 id) const
-{
-    for (auto* module : modules)
-        if (module->OmbrixComponent::componentID == id)
-            return module;
-    return nullptr;
-}
-
-Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
-{
-    for (auto* module : modules)
-        if (module->GetModuleIDText() == moduleIdText)
-            return module;
-    return nullptr;
-}
-
 CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* globals)
 {
     auto* rack = globals != nullptr ? globals->cabinetManager : nullptr;
@@ -162,19 +171,18 @@ void CabinetMgr::timerCallback()
 
 void CabinetMgr::actionListenerCallback (const juce::String& message)
 {
-    juce::ignoreUnused (message);
+    if (! message.contains ("downloaded_file_"))
+        return;
+    const auto productID = message.replace ("downloaded_file_", {}).trim();
+    TRackProduct product;
+    if (GetCatalog().FindProductByID (productID, product) && product.productType == "modules")
+        ReloadModulesOfProduct (productID);
 }
 
 void CabinetMgr::handleAsyncUpdate()
 {
     if (repaintControlsPending)
         RepaintAllControls();
-}
-
-void CabinetMgr::RepaintAllControls()
-{
-    repaintControlsPending = false;
-    repaint();
 }
 
 void CabinetMgr::BeginPendingUndoTransaction()

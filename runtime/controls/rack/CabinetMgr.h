@@ -13,6 +13,12 @@ class OmbrixComponent;
 class ModulePresetServices;
 class ModulePosition;
 class CabinetPosition;
+class DragModContainer;
+class BusManager;
+class ControlMappingManager;
+class SnapshotManager;
+class OmbrixToolTipManager;
+class QJX;
 
 // The rack: one component that stacks the cabinets top to bottom between a
 // top and a bottom rail, knows every module in them, keeps the module and
@@ -145,6 +151,9 @@ public:
     bool IsModuleDragActive() const noexcept { return moduleDragActive; }
     void SetModuleDragActive (bool active) noexcept { moduleDragActive = active; }
     void ScrollToModule (Module* module);
+    // Replaces the loaded modules of a downloaded product by fresh ones; the
+    // module reload comes with a later part of the program.
+    virtual void ReloadModulesOfProduct (const juce::String& productID) { juce::ignoreUnused (productID); }
 
     //==========================================================================
     // Owned objects
@@ -157,6 +166,16 @@ public:
     // The cable layer of a record's rack; null when the record, its cabinet
     // manager or the layer is missing.
     static CableMgr* CableMgrOf (const OmbrixObjects* record);
+    // The recorders of module and cabinet places (never performed themselves).
+    ModulePosition& GetModuleMoveRecord() const noexcept { return *moduleMoveRecord; }
+    CabinetPosition& GetCabinetMoveRecord() const noexcept { return *cabinetMoveRecord; }
+    DragModContainer& GetDragModContainer() const noexcept { return *dragModContainer; }
+    // Members that later parts of the program make: null until then, and
+    // every step that would use one skips it while it is null.
+    BusManager* GetBusManager() const noexcept { return busManager; }
+    ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
+    SnapshotManager* GetSnapshotManager() const noexcept { return snapshotManager; }
+    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager; }
 
     // The catalog the rack makes modules from; never null (a catalog that
     // knows nothing until one is given). Not owned when given.
@@ -255,11 +274,15 @@ private:
     // Layout, cable refresh and layout again, after any change of cabinets or
     // module places.
     void LayoutAndRefreshCables();
+    // Off the background and out of the list, not deleted.
+    Cabinet* DetachCabinet (Cabinet* cabinet);
     void SelectOnlyCabinet (Cabinet* cabinet);
     void AddSelectedCabinet (Cabinet* cabinet);
     // The cabinet a module belongs to: its origin while dragged.
     Cabinet* CabinetOf (Module& module) const;
     bool IsSpecialCabinet (const Cabinet* cabinet) const;
+    // Ends the module move record and records what moved as one step.
+    void RecordPositionSideEffects();
 
     OmbrixObjects* record = nullptr;
     juce::UndoManager undoManager { 30000, 30 };
@@ -279,8 +302,16 @@ private:
     std::unique_ptr<juce::Component> background;
     juce::Image topRail, bottomRail;
     ThreadSafeOmbrixComponentManager updateQueue;
+    std::unique_ptr<DragModContainer> dragModContainer;
+    std::unique_ptr<ModulePosition> moduleMoveRecord;
+    std::unique_ptr<CabinetPosition> cabinetMoveRecord;
     std::atomic<bool> repaintControlsPending { false };
     RackCatalog* catalog = nullptr;
+    BusManager* busManager = nullptr;
+    ControlMappingManager* controlMappingManager = nullptr;
+    SnapshotManager* snapshotManager = nullptr;
+    OmbrixToolTipManager* toolTipManager = nullptr;
+    QJX* qwertyKeyboard = nullptr;
     mutable TableRackCatalog emptyCatalog;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CabinetMgr)

@@ -84,7 +84,7 @@ struct Rack
     // The rack's update queue starts a timer: the message queue comes first.
     const bool messagesReady = (juce::MessageManager::getInstance(), true);
     OmbrixObjects record;
-    CabinetMgr cabinet;
+    CabinetMgr cabinet { &record };
 };
 
 inline juce::StringArray LinesStartingWith (const juce::StringArray& lines, const juce::String& prefix)
