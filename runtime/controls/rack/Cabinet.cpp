@@ -75,18 +75,18 @@ bool Cabinet::AddModule (Module* module, juce::Point<int> position, bool exact)
     module->SetCabinet (this);
     background.addAndMakeVisible (module);
     module->setBounds (position.x, 0, module->getWidth(), module->getHeight());
-    if (position.x < 0 || ! exact)
-        PlaceModule (module, position.x);
-    InsertInXOrder (module);
-
     if (module->FillsCabinetWidth())
     {
         if (auto* rack = GetCabinetMgr())
             module->setSize (rack->GetCabinetWidth() + leftRailWidth + rightRailWidth, module->getHeight());
         setSize (getWidth(), module->getHeight());
     }
+    // Sized before it is placed: a slide would end at the old height.
     if (module->getHeight() != GetInnerHeight())
         module->setSize (module->getWidth(), GetInnerHeight());
+    if (position.x < 0 || ! exact)
+        PlaceModule (module, position.x);
+    InsertInXOrder (module);
     module->neverPlaced = false;
     module->UpdateCables (true);
     LayoutRack();
@@ -106,10 +106,12 @@ void Cabinet::RemoveModule (Module* module, bool deleteModule, bool withUndo)
         if (rack->rackServices != nullptr)
             rack->rackServices->RemoveMappingsOfModule (*module, true);
         module->DisconnectAllCables (true);
-        // Renamed, not begun: a cabinet removed with its modules stays one step.
-        rack->GetUndoManager().setCurrentTransactionName (TRANS ("Remove") + " " + module->getName());
-        rack->GetUndoManager().perform (new ModuleAddDelUndo (globals, module, ModuleAddDelUndo::deleted, -1,
-                                                              (int) GetCabinetID()));
+        // Part of the caller's transaction (a cabinet removal takes its
+        // modules with it in one step), which takes the module's name.
+        auto& undo = rack->GetUndoManager();
+        const auto title = TRANS ("Remove") + " " + module->getName();
+        undo.perform (new ModuleAddDelUndo (globals, module, ModuleAddDelUndo::deleted, -1, (int) GetCabinetID()));
+        undo.setCurrentTransactionName (title);
         return;
     }
     if (deleteModule)

@@ -78,11 +78,14 @@ void Cabinet::SaveModules (Module* module, juce::ValueTree& parent, int index)
         entry.copyPropertiesAndChildrenFrom (placeholder->savedEntry, nullptr);
 
     auto* javaModule = dynamic_cast<JavaModule*> (module);
-    entry.setProperty (typeKey, javaModule != nullptr ? javaModule->GetClassName (false) : juce::String(), nullptr);
+    const bool kept = placeholder != nullptr && placeholder->savedEntry.isValid();
+    if (! kept)
+        entry.setProperty (typeKey, javaModule != nullptr ? javaModule->GetClassName (false) : juce::String(), nullptr);
     entry.setProperty (idKey, module->GetModuleIDText(), nullptr);
     // Where the module is going: during a slide its x is a point on the way.
     entry.setProperty (xKey, GetModuleTargetBounds (module, false).getX(), nullptr);
-    entry.setProperty (widthKey, module->getWidth(), nullptr);
+    if (! kept)
+        entry.setProperty (widthKey, module->getWidth(), nullptr);
     if (placeholder == nullptr)
     {
         if (module->IsRackModule())

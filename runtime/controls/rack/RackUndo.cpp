@@ -174,7 +174,7 @@ void ModulePosition::RecordStartPositions()
     {
         auto* module = rack->GetModuleAtIndex (i);
         if (module != nullptr && module->IsRackModule())
-            startPositions.add ({ IdOf (module->GetCurrentCabinet()), module->GetModuleIDText(), module->getX() });
+            startPositions.add ({ IdOf (module->GetCurrentCabinet()), module->GetModuleIDText(), module->GetDestinationX() });
     }
 }
 
@@ -187,7 +187,8 @@ void ModulePosition::RecordEndPositions()
             auto* module = rack->FindModuleByID (start.moduleId);
             if (module == nullptr || ! module->IsRackModule())
                 continue;
-            const Place end { IdOf (module->GetCurrentCabinet()), start.moduleId, module->getX() };
+            // A sliding module counts where it is going.
+            const Place end { IdOf (module->GetCurrentCabinet()), start.moduleId, module->GetDestinationX() };
             if (end.cabinetId != start.cabinetId || end.x != start.x)
                 moves.add ({ start, end });
         }
@@ -251,7 +252,7 @@ ModuleAddDelUndo::ModuleAddDelUndo (OmbrixObjects* r, Module* module, int k, int
         packageClassName = javaModule->GetClassName (false);
     auto* cabinet = module->GetCurrentCabinet();
     cabinetId = cabinet != nullptr ? IdOf (cabinet) : fallbackCabinetId;
-    x = atX >= 0 ? atX : module->getX();
+    x = atX >= 0 ? atX : module->GetDestinationX();
     wasSelected = module->IsSelected();
     moduleId = module->GetModuleIDText();
     skipFirstPerform = kind != deleted;

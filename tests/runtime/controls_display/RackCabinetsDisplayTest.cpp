@@ -110,7 +110,9 @@ TEST (RackCabinetsDisplay, TwoCabinetsWithTestModulesAndAJavaModule)
         // The tile, started at the cabinet's anchor, in the empty module area.
         auto& area = cabinet->GetBackground();
         const auto tile = CabinetSkins::Get (skin, selected ? CabinetSkins::selectedTile : CabinetSkins::normalTile);
-        const int tx = area.getWidth() - 20;
+        int tx = area.getWidth() - 1;
+        while (tx > 0 && cabinet->IndexOfModuleIntersecting ({ tx, 100, 1, 1 }, false) >= 0)
+            --tx;
         const auto at = window.InRack (area, { tx, 100 });
         EXPECT_TRUE (Near (shot.getPixelAt (at.x, at.y), tile.getPixelAt ((tx - area.GetTileAnchorX() + tile.getWidth()) % tile.getWidth(), 100)))
             << "tile, selected " << selected;
@@ -121,6 +123,8 @@ TEST (RackCabinetsDisplay, TwoCabinetsWithTestModulesAndAJavaModule)
     EXPECT_EQ (bottom.GetModule (1)->getX(), javaModule->getRight() + 1);
 
     // Drop zones: translucent yellow over the tile, outlined in black.
+    // A drag remembers where the modules stand before it previews a drop.
+    top.RememberModulePositions();
     top.BeginDropPreview (nullptr);
     top.ComputeDropPosition ({ 450, 0, 60, 360 }, { 470, 10 });
     auto zoneShot = window.Snapshot();

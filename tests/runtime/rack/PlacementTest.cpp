@@ -66,6 +66,7 @@ TEST_F (PlacementTest, GapsAndRoomAreMeasuredBetweenNeighbours)
     Put (cabinet, 10, 100);
     Put (cabinet, 150, 100);
     Put (cabinet, 260, 100);
+    cabinet.RememberModulePositions();
 
     EXPECT_EQ (cabinet.GetGapBesideModule (0, false, false), 10);
     EXPECT_EQ (cabinet.GetGapBesideModule (1, false, false), 40);
