@@ -50,19 +50,20 @@ public:
 
     bool FindProductByFullyQualifiedPackage (const juce::String& package, TRackProduct& product) const override
     {
-        for (auto& entry : products)
-            if (entry.fullyQualifiedPackage == package)
-            {
-                product = entry;
-                return true;
-            }
-        return false;
+        return FindWhere ([&] (const TRackProduct& entry) { return entry.fullyQualifiedPackage == package; }, product);
     }
 
     bool FindProductByID (const juce::String& productID, TRackProduct& product) const override
     {
+        return FindWhere ([&] (const TRackProduct& entry) { return entry.productID == productID; }, product);
+    }
+
+private:
+    template <typename Matches>
+    bool FindWhere (Matches matches, TRackProduct& product) const
+    {
         for (auto& entry : products)
-            if (entry.productID == productID)
+            if (matches (entry))
             {
                 product = entry;
                 return true;
@@ -70,6 +71,5 @@ public:
         return false;
     }
 
-private:
     juce::Array<TRackProduct> products;
 };
