@@ -62,11 +62,17 @@ trellane_library(trellane_debugger DIRS debugger DEPS trellane_ui trellane_servi
 # tokenizer, token lines and cursor, browse info and the source parser.
 trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui trellane_services trellane_platform)
 
+# The designer's side of every control: the control tree and its panel copy,
+# the change roads and undo, linking, validation, restoring, the control
+# factory, the control's generated Java lines, and the property panel with its
+# rows.
+trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
+
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_designer_controls trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -72,6 +72,7 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 }
 
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
+juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
 OmbrixObjects* CMainInterface::GetOmbrixObjects() { return rackRecord.get(); }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }

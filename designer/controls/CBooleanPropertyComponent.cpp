@@ -1,0 +1,36 @@
+#include "designer/controls/CBooleanPropertyComponent.h"
+
+CBooleanPropertyComponent::CBooleanPropertyComponent (juce::Value& valueToControl, const juce::String& name,
+                                                      const juce::String& buttonText, const juce::String& tooltip)
+    : CPropertyComponentBase (name, 25), onText (buttonText), offText (buttonText)
+{
+    addAndMakeVisible (button);
+    button.setClickingTogglesState (true);
+    button.setButtonText (buttonText);
+    button.getToggleStateValue().referTo (valueToControl);
+    tooltipText = tooltip;
+}
+
+void CBooleanPropertyComponent::setState (bool newState)
+{
+    button.setToggleState (newState, juce::sendNotification);
+}
+
+bool CBooleanPropertyComponent::getState() const
+{
+    return button.getToggleState();
+}
+
+void CBooleanPropertyComponent::refresh()
+{
+    button.setToggleState (getState(), juce::dontSendNotification);
+    button.setButtonText (button.getToggleState() ? onText : offText);
+}
+
+void CBooleanPropertyComponent::paint (juce::Graphics& g)
+{
+    juce::PropertyComponent::paint (g);
+    g.setColour (findColour (IsEvenRow() ? (int) alternateBackgroundColourId
+                                         : (int) juce::BooleanPropertyComponent::backgroundColourId));
+    g.fillRect (button.getBounds());
+}

@@ -1,0 +1,120 @@
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "app/services/CGlobalsServer.h"
+
+//==============================================================================
+CChoicePropertyComponent::RemapperValueSource::RemapperValueSource (const juce::Value& source,
+                                                                    const juce::Array<juce::var>& map)
+    : sourceValue (source), mappings (map)
+{
+    sourceValue.addListener (this);
+}
+
+CChoicePropertyComponent::RemapperValueSource::~RemapperValueSource()
+{
+    sourceValue.removeListener (this);
+}
+
+juce::var CChoicePropertyComponent::RemapperValueSource::getValue() const
+{
+    const auto current = sourceValue.getValue();
+    for (int i = 0; i < mappings.size(); ++i)
+        if (mappings.getReference (i).equalsWithSameType (current))
+            return i + 1;
+
+    return mappings.indexOf (current) + 1;
+}
+
+void CChoicePropertyComponent::RemapperValueSource::setValue (const juce::var& newValue)
+{
+    const int index = (int) newValue - 1;
+    const auto mapped = juce::isPositiveAndBelow (index, mappings.size()) ? mappings.getReference (index) : juce::var();
+    if (! mapped.equalsWithSameType (sourceValue.getValue()))
+        sourceValue = mapped;
+}
+
+void CChoicePropertyComponent::RemapperValueSource::valueChanged (juce::Value&)
+{
+    sendChangeMessage (true);
+}
+
+//==============================================================================
+CChoicePropertyComponent::CChoicePropertyComponent (juce::Value& valueToControl, const juce::String& name,
+                                                    const juce::StringArray& choicesIn,
+                                                    const juce::Array<juce::var>& correspondingValues,
+                                                    const juce::String& tooltip)
+    : CPropertyComponentBase (name, 25), choices (choicesIn)
+{
+    comboBox = std::make_unique<juce::ComboBox> (juce::String());
+    createComboBox();
+    tooltipText = tooltip;
+    comboBox->getSelectedIdAsValue().referTo (juce::Value (new RemapperValueSource (valueToControl, correspondingValues)));
+}
+
+CChoicePropertyComponent::CChoicePropertyComponent (CGlobalsServer* server, juce::Value& valueToControl,
+                                                    const juce::String& name, const juce::String& tooltip,
+                                                    const juce::Array<TChoiceItem>& items)
+    : CPropertyComponentBase (name, 25)
+{
+    int iconWidth = 0, iconHeight = 0, textWidth = 0;
+    const auto font = CFancyDropdownModel::GetDefaultFont();
+    for (auto& item : items)
+    {
+        if (item.icon != nullptr)
+        {
+            iconWidth = juce::jmax (iconWidth, item.icon->getWidth());
+            iconHeight = juce::jmax (iconHeight, item.icon->getHeight());
+        }
+        textWidth = juce::jmax (textWidth, (int) std::ceil (font.getStringWidthFloat (item.text)));
+    }
+
+    auto fancy = std::make_unique<CFancyComboBox> (iconWidth, iconHeight, juce::jmin (textWidth, maxItemTextWidth));
+    tooltipText = tooltip;
+    fancy->showSearch = items.size() > maxItemsWithoutSearch;
+
+    addAndMakeVisible (*fancy);
+    fancy->AddListener (this);
+    if (server != nullptr)
+        fancy->host = server->GetMainComponent();
+
+    juce::Array<juce::var> ids;
+    for (auto& item : items)
+    {
+        fancy->AddItem (item.text, item.id, item.icon != nullptr ? *item.icon : juce::Image());
+        ids.add (item.id.toString());
+    }
+
+    fancy->getSelectedIdAsValue().referTo (juce::Value (new RemapperValueSource (valueToControl, ids)));
+    fancy->setEditableText (false);
+    comboBox = std::move (fancy);
+}
+
+CChoicePropertyComponent::~CChoicePropertyComponent() = default;
+
+void CChoicePropertyComponent::createComboBox()
+{
+    addAndMakeVisible (*comboBox);
+    for (int i = 0; i < choices.size(); ++i)
+    {
+        const auto& text = choices[i];
+        if (text.isNotEmpty())
+            comboBox->addItem (text, choices.indexOf (text) + 1);
+        else
+            comboBox->addSeparator();
+    }
+    comboBox->setEditableText (false);
+}
+
+void CChoicePropertyComponent::setIndex (int index)
+{
+    comboBox->setSelectedId (comboBox->getItemId (index), juce::dontSendNotification);
+}
+
+int CChoicePropertyComponent::getIndex() const
+{
+    return comboBox->getSelectedItemIndex();
+}
+
+void CChoicePropertyComponent::OnComboItemChosen (int index, juce::Uuid, juce::String)
+{
+    setIndex (index);
+}

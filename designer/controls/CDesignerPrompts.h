@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include <functional>
+
+//==============================================================================
+// Everything through which the designer's controls and property rows ask the
+// author something: yes/no questions, warning boxes, pop-up menus, the colour
+// chooser window and file choosers. The controls never open these windows
+// themselves, so that a test can install answers of its own. Without an
+// installed instance the real windows are shown. Message thread only.
+class CDesignerPrompts
+{
+public:
+    virtual ~CDesignerPrompts() = default;
+
+    // A modal question with a question icon; true for Yes.
+    virtual bool AskYesNo (const juce::String& title, const juce::String& message) = 0;
+
+    // A warning box (icon 2) that does not wait for the author.
+    virtual void ShowWarning (const juce::String& title, const juce::String& message) = 0;
+
+    // Shows the menu at the mouse (or beside the target) and waits; the chosen
+    // item id, 0 when dismissed.
+    virtual int ShowMenu (const juce::PopupMenu& menu, juce::Component* target) = 0;
+
+    // Opens the colour chooser window: a 300 x 300 selector in a modal window
+    // with that title, with an opacity slider when alpha is editable. Calls
+    // onChange with every colour the selector shows and onClosed with the
+    // chosen colour when the window closes. Returns at once.
+    virtual void ChooseColour (const juce::String& title, juce::Colour initial, bool alphaEditable,
+                               std::function<void (juce::Colour)> onChange,
+                               std::function<void (juce::Colour)> onClosed) = 0;
+
+    // A file to open; a file that does not exist when the author cancels.
+    virtual juce::File ChooseFileToOpen (const juce::String& title, const juce::File& start,
+                                         const juce::String& patterns) = 0;
+
+    // The installed prompts, else the ones that show real windows.
+    static CDesignerPrompts& Get();
+
+    // Makes the given prompts answer from now on (not owned; null restores the
+    // real windows). Tests install theirs for their lifetime.
+    static void Install (CDesignerPrompts* prompts) noexcept;
+};
+
+//==============================================================================
+// Installs prompts for the lifetime of the object and restores the previous ones.
+class ScopedDesignerPrompts
+{
+public:
+    explicit ScopedDesignerPrompts (CDesignerPrompts& prompts);
+    ~ScopedDesignerPrompts();
+
+private:
+    CDesignerPrompts* previous;
+    JUCE_DECLARE_NON_COPYABLE (ScopedDesignerPrompts)
+};

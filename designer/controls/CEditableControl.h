@@ -1,0 +1,341 @@
+#pragma once
+
+#include "app/services/CGlobalsClient.h"
+#include "designer/controls/CColorChooserPropertyComponent.h"
+#include "designer/controls/CInputChecker.h"
+#include "designer/controls/ControlPropertyKeys.h"
+
+class CControlCodeLines;
+
+//==============================================================================
+// The designer's side of every control on the module panel. A control keeps
+// its state in its control tree (type "control") and lets the property panel
+// edit a marked deep copy of it, the panel copy. An edit in the panel copy is
+// committed to the control tree as a named undo step, offered to the other
+// selected controls and announced; a change of the control tree from anywhere
+// else (undo, redo, the mouse, the module) is mirrored into the panel copy,
+// applied to the runtime component and announced. Each road writes the other
+// tree only where the two disagree, which ends the ping-pong of the tree
+// listeners.
+//
+// A concrete control class derives from this class and from the runtime
+// control that draws it, passes that component to the constructor, adds its
+// own keys and ends its constructor with SyncPropertiesPanelTree.
+//
+// Message thread only.
+class CEditableControl : public juce::ValueTree::Listener,
+                         public CGlobalsClient,
+                         public juce::ActionBroadcaster,
+                         public juce::AsyncUpdater,
+                         public CColorChooserPropertyComponent::Listener,
+                         public CInputChecker,
+                         public juce::ActionListener
+{
+public:
+    //==========================================================================
+    // Told of changes, last registered first. The module document and the
+    // source pane listen.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void OnControlClicked (CEditableControl* control, const juce::MouseEvent& event) { juce::ignoreUnused (control, event); }
+        virtual void OnControlVariableNameChanged (CEditableControl* control, const juce::var& newValue) { juce::ignoreUnused (control, newValue); }
+        virtual void OnControlNameChanged (CEditableControl* control, const juce::var& newValue) { juce::ignoreUnused (control, newValue); }
+        virtual void OnControlLeftChanged (CEditableControl* control, int left) { juce::ignoreUnused (control, left); }
+        virtual void OnControlTopChanged (CEditableControl* control, int top) { juce::ignoreUnused (control, top); }
+        virtual void OnControlWidthChanged (CEditableControl* control, int width) { juce::ignoreUnused (control, width); }
+        virtual void OnControlHeightChanged (CEditableControl* control, int height) { juce::ignoreUnused (control, height); }
+        virtual void OnControlMessage (CEditableControl* control, const juce::String& text) { juce::ignoreUnused (control, text); }
+        virtual void OnControlSkinChanged (CEditableControl* control, const juce::String& skinId) { juce::ignoreUnused (control, skinId); }
+        // The control's own generated lines must be rewritten.
+        virtual void OnCodeChanged (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void OnControlZOrderChanged (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void OnControlMouseDown (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void OnControlMouseUp (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void OnRedirectedMouseEvent (CEditableControl* control, const juce::MouseEvent& event, int code) { juce::ignoreUnused (control, event, code); }
+        virtual void OnControlNudged (CEditableControl* control, int dx, int dy) { juce::ignoreUnused (control, dx, dy); }
+        virtual void OnControlDragged (CEditableControl* control, int dx, int dy) { juce::ignoreUnused (control, dx, dy); }
+        virtual void OnControlResized (CEditableControl* control, int dw, int dh, int edge) { juce::ignoreUnused (control, dw, dh, edge); }
+        // A panel edit is to be copied to the other selected controls.
+        virtual void ChangePropertyForSelectedControls (CEditableControl* control, const juce::Identifier& key, const juce::var& value) { juce::ignoreUnused (control, key, value); }
+        virtual void BringSelectedControlsToFrontOrBack (CEditableControl* control, bool toFront) { juce::ignoreUnused (control, toFront); }
+        virtual void BringSelectedControlsForwardsOrBackwards (CEditableControl* control, bool forwards) { juce::ignoreUnused (control, forwards); }
+        virtual void OnControlDragStarted (CEditableControl* control) { juce::ignoreUnused (control); }
+        virtual void OnDuplicateDragStarted (CEditableControl* control) { juce::ignoreUnused (control); }
+    };
+
+    //==========================================================================
+    // The runtime component may be null (then the change roads ignore every
+    // change); so may the server (then every services call answers empty).
+    CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId);
+    ~CEditableControl() override;
+
+    juce::Component* GetRuntimeComponent() const noexcept { return component; }
+    int GetControlType() const noexcept { return controlType; }
+
+    //==========================================================================
+    // The trees
+    juce::ValueTree& GetControlTree() noexcept { return controlTree; }
+    const juce::ValueTree& GetControlTree() const noexcept { return controlTree; }
+    // The tree every property row is bound to.
+    juce::ValueTree& GetPanelTree() noexcept { return panelTree; }
+    juce::ValueTree& GetLinkedControlsTree() noexcept { return linkedControlsTree; }
+
+    // A value of the panel copy for a row to bind to.
+    juce::Value GetPanelValue (const juce::Identifier& key);
+
+    // Replaces the panel copy with a fresh deep copy of the control tree marked
+    // "function" = "properties panel"; listeners of the panel copy stay.
+    void SyncPropertiesPanelTree();
+
+    //==========================================================================
+    // Readers of the base keys (the framework's default when absent)
+    juce::String GetUUIDString() const;
+    juce::Uuid GetUUID() const;
+    juce::String GetName() const;
+    juce::String GetDisplayNameProperty() const;
+    juce::String GetVariableName() const;
+    bool IsPositionLocked() const;
+    bool IsSizeLocked() const;
+    bool IsBackgroundObject() const;
+    bool IsHighResolution() const;
+    bool WantsMouseNotifications() const;
+    juce::String GetSkinIdText() const;
+
+    // Writes "CEditableControl.name", "display name" and "variable name", in
+    // that order, without undo.
+    void SetNames (const juce::String& variableName, const juce::String& name, const juce::String& displayName);
+
+    //==========================================================================
+    // Listeners
+    void AddListener (Listener* listener);
+    void RemoveListener (Listener* listener);
+    void NotifyListenersWithText (const juce::String& text);
+
+    //==========================================================================
+    // Sizes and positions
+    void SetNativeSize (int width, int height, juce::UndoManager* undoManager, bool writeSize);
+    double GetAspectRatio() const noexcept { return aspectRatio; }
+    void SetControlSize (int width, int height, juce::UndoManager* undoManager, bool refuseBelowMinimum);
+    virtual void SetControlPosition (int x, int y, juce::UndoManager* undoManager);
+    virtual void SetControlPosition (juce::Point<int> position, juce::UndoManager* undoManager);
+    // Clamps into the parent and snaps to the designer's grid.
+    virtual void ConstrainPosition (int& x, int& y);
+    virtual int GetControlWidth() const;
+    virtual int GetControlHeight() const;
+    void ResizeBy (int dw, int dh, juce::UndoManager* undoManager);
+    void MatchSizeChange (int dw, int dh, int edge);
+    void RepaintParentAroundControl (int margin);
+    bool IsSelectionRectVisible();
+
+    //==========================================================================
+    // Test mode
+    virtual void SetTestMode (bool isTestMode) { testMode = isTestMode; }
+    bool IsInTestMode() const noexcept { return testMode; }
+
+    //==========================================================================
+    // Identity of the class (see the control type table)
+    virtual juce::String GetDisplayName() const { return {}; }
+    virtual juce::String GetJavaClassName() const { return {}; }
+    virtual juce::String GetSkinTag() const { return {}; }
+    virtual bool IsSkinTag (const juce::String& tag) const { juce::ignoreUnused (tag); return false; }
+    virtual juce::String GetDefaultSkinId() const { return "DEFAULT"; }
+    virtual bool HasSkins() const { return GetDefaultSkinId() != "DEFAULT"; }
+    virtual bool CanBeBackgroundObject() const { return false; }
+    virtual bool IsResizable() const { return ! IsSizeLocked(); }
+    virtual bool HasSizeProperties() const { return true; }
+    virtual bool IsAspectRatioLocked() const;
+    virtual bool CanLockAspectRatio() const { return true; }
+    virtual int GetMinimumWidth() const { return 4; }
+    virtual int GetMinimumHeight() const { return 4; }
+    virtual bool SupportsImageOverlays() const { return false; }
+    virtual bool SupportsTextOverlay() const { return false; }
+    virtual bool WantsMouseNotificationsByDefault() const { return false; }
+    virtual bool HasSetPositionCode() const { return true; }
+    virtual bool HasSetSizeCode() const { return true; }
+    virtual bool UpdatesSetSizeCode() const { return true; }
+    virtual bool TakesSkinSize() const { return true; }
+    virtual bool AllowsEdgeResize() const { return true; }
+    virtual int GetNumExtraSkins() const { return 0; }
+    virtual int GetHorizontalJustification() const { return 1; }
+    virtual int GetVerticalJustification() const { return 1; }
+
+    //==========================================================================
+    // Hooks the classes fill in
+    // Called once when the control is placed from the palette or restored
+    // from a control set: sample content for the design surface.
+    virtual void InitialiseNewControl() {}
+    // Called on every control around the designer's undo and redo commands.
+    virtual void OnBeforeUndo() {}
+    virtual void OnAfterUndo() {}
+    virtual void OnBeforeRedo() {}
+    virtual void OnAfterRedo() {}
+    virtual void OnFocusGained() {}
+    virtual void OnFocusLost() {}
+
+    //==========================================================================
+    // Property panel
+    // Fills the property panel with the class's sections (each a title and
+    // its rows, CPropertyPanel::addProperties); the base adds none.
+    virtual void BuildPropertyPanel (CPropertyPanel& panel) { juce::ignoreUnused (panel); }
+    // Asks for a rebuild of the property panel after the current change.
+    void TriggerPropertyPanelRebuild() { triggerAsyncUpdate(); }
+    void handleAsyncUpdate() override;
+    void actionListenerCallback (const juce::String& message) override;
+
+    // Writes a value into the panel copy through the undo manager; the panel
+    // road of this control then commits it (the module copies an edit to the
+    // selection this way).
+    virtual void SetPanelCopyProperty (CEditableControl* source, const juce::Identifier& key, const juce::var& value);
+
+    //==========================================================================
+    // The change roads and undo
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
+
+    // Commits a panel edit of the key; true when the base handled it.
+    virtual bool OnPanelPropertyChanged (const juce::Identifier& key);
+    // Applies a change of the control tree that did not come from the panel.
+    virtual void OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key);
+    virtual void NotifyPropertyListeners (const juce::Identifier& key);
+    virtual bool AffectsGeneratedCode (const juce::Identifier& key) const;
+    virtual bool IsZOrderOrBackgroundProperty (const juce::Identifier& key) const;
+
+    // Writes the panel copy's value of the key into the control tree as one
+    // named undo step (directly while undo is suspended), copies it to the
+    // selection when asked, and announces it.
+    void CommitPanelProperty (const juce::Identifier& key, const juce::String& transactionKey, bool copyToSelection);
+    void PropagatePropertyToSelection (const juce::Identifier& key);
+    void SetPropertyUndoable (const juce::Identifier& key, const juce::String& transactionName,
+                              const juce::Value& value, bool startNewTransaction);
+    juce::String MakeUndoTransactionName (const juce::String& transactionKey);
+    // The next undoable write of the key joins the open transaction.
+    void MarkPropertyPending (const juce::Identifier& key) { pendingProperties.add (key); }
+
+    bool IsCodeChangePending() const noexcept { return codeChangePending; }
+    void SetSettingChangedPending (bool pending);
+
+    void SetPositionLocked (bool locked);
+    void SetSizeLocked (bool locked);
+    bool ConfirmUnlockPosition();
+    bool ConfirmUnlockSize();
+    // Moves the runtime component between the module's layers and, after an
+    // edit by the author, keeps the names unique.
+    void ApplyBackgroundObjectState (bool fromPanel);
+
+    // Applies the "skin" key to the runtime component; from the panel it
+    // first commits the panel's skin as one undo step. Skinned classes
+    // load the skin; the base only commits.
+    virtual void ApplySkin (bool fromPanel);
+
+    //==========================================================================
+    // Validation, editability, tooltip
+    bool IsInputValid (const juce::Identifier& key, const juce::String& text, const juce::Uuid& controlId,
+                       juce::String& alertBody, juce::String& alertTitle) override;
+    virtual bool IsPropertyEditable (const juce::Identifier& key) const;
+    virtual juce::String GetTooltipText() const;
+
+    //==========================================================================
+    // Colour chooser rows (the text-overlay colour)
+    juce::Uuid GetColourChooserId() const noexcept { return colourChooserId; }
+    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
+    void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
+
+    //==========================================================================
+    // Linked controls
+    void LinkControl (CEditableControl* other);
+    bool IsLinkedTo (const CEditableControl* other) const;
+    int GetNumLinkedControls() const;
+    juce::Uuid GetLinkedControlUUID (int index) const;
+    void UnlinkControl (const juce::Uuid& otherId);
+    void UnlinkAll (bool removeBackLinks, bool openTransaction, bool reselect);
+
+    //==========================================================================
+    // Restoring from a saved tree. False for a tree that is not a control
+    // tree (the caller skips the control); otherwise the control matches the
+    // tree, with the keys older files lack filled in.
+    virtual bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager);
+
+    //==========================================================================
+    // Generated Java lines of the control in the module's main source
+    juce::String GetVariableDeclarationLine() const;
+    juce::String GetAddComponentLine() const;
+    juce::String GetWantsMouseNotificationsLine() const;
+    juce::String GetHighDensityLine() const;
+    juce::String GetSetPositionLine() const;
+    juce::String GetSetSizeLine() const;
+    juce::String GetSetSkinLine() const;
+    // The class's creation line with its placeholders filled.
+    virtual juce::String GetDeclarationTemplate() const { return {}; }
+
+    void InsertNewCode (CControlCodeLines* code);
+    void InsertAddComponentCode (CControlCodeLines* code);
+    void InsertMouseNotificationsCode (CControlCodeLines* code);
+    void InsertHighResolutionCode (CControlCodeLines* code);
+    void InsertSetPositionCode (CControlCodeLines* code);
+    void InsertSetSizeCode (CControlCodeLines* code);
+    void InsertSetSkinCode (CControlCodeLines* code);
+    void InsertDeclarationCode (CControlCodeLines* code);
+    void UpdateNewCode (CControlCodeLines* code);
+    void UpdateAddComponentCode (CControlCodeLines* code);
+    void UpdateMouseNotificationsCode (CControlCodeLines* code);
+    void UpdateHighResolutionCode (CControlCodeLines* code);
+    void UpdateSetPositionCode (CControlCodeLines* code);
+    void UpdateSetSizeCode (CControlCodeLines* code);
+    void UpdateSetSkinCode (CControlCodeLines* code);
+    void UpdateBaseCode (CControlCodeLines* code);
+    void RemoveBaseCode (CControlCodeLines* code);
+
+    // The class's own lines, after the base lines.
+    virtual int InsertInitCode (CControlCodeLines* code, int lineIndex) { juce::ignoreUnused (code); return lineIndex; }
+    virtual void UpdateInitCode (CControlCodeLines* code, bool insertMissing) { juce::ignoreUnused (code, insertMissing); }
+    virtual void RemoveInitCode (CControlCodeLines* code) { juce::ignoreUnused (code); }
+    // The line after the control's last base line, -1 when it has none.
+    int GetInitCodeInsertIndex();
+
+    // The line-properties tree of one of the control's generated lines.
+    juce::ValueTree MakeLineProperties (const juce::String& tag) const;
+
+protected:
+    juce::Component* const component;
+
+private:
+    void WriteDefaults();
+    void RebuildPropertyPanel (CPropertyPanel& panel);
+    void MoveComponentTo (const juce::Identifier& key, int value);
+    void CommitSize (bool widthEdited);
+    bool CommitOverlaySwitch (const juce::Identifier& key, const juce::Identifier& other,
+                              const juce::String& transactionKey);
+    void RevertPanelValue (const juce::Identifier& key);
+    bool RefuseTakenName (const juce::Identifier& key, bool available);
+    bool ConfirmUnlock (const juce::Identifier& lockKey, const char* titleKey, const char* bodyKey,
+                        const char* transactionKey);
+    bool IsUndoSuspended() const;
+    juce::UndoManager* GetEditUndoManager();
+    void CallListeners (const std::function<void (Listener&)>& call);
+    int FindOwnLine (const juce::String& tag);
+    void ReplaceOrInsert (CControlCodeLines* code, const juce::String& tag, const juce::String& text,
+                          void (CEditableControl::*insert) (CControlCodeLines*));
+    void InsertAfterOwnLine (CControlCodeLines* code, const juce::String& anchorTag,
+                             const juce::String& tag, const juce::String& text);
+    juce::String Indented (const juce::String& text);
+
+    int controlType;
+    bool testMode = false;
+    int nativeWidth = 0, nativeHeight = 0;
+    double aspectRatio = 1.0;
+    juce::Array<Listener*> listeners;
+    juce::ValueTree panelTree;
+    juce::ValueTree linkedControlsTree;
+    juce::Colour colourAtChooserOpen;
+    juce::Uuid colourChooserId;
+    bool codeChangePending = false;
+    juce::Array<juce::Identifier> pendingProperties;
+    juce::ValueTree controlTree;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableControl)
+};
+
+// Repaints the control's whole runtime component, if it has one.
+void RepaintControlComponent (CEditableControl* control);

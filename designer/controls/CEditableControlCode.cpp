@@ -1,0 +1,280 @@
+#include "designer/controls/CEditableControl.h"
+#include "designer/controls/CControlCodeLines.h"
+#include "designer/controls/JavaCodeTemplate.h"
+
+using namespace ControlKeys;
+
+// The control's base lines in the module's main source. Each line carries a
+// line-properties tree whose type and "ID" are the line's tag and whose
+// "Control ID" is the control's UUID text; lines are found again by these,
+// never by their text.
+namespace Tags
+{
+    const char* const declaration = "control.declaration";
+    const char* const blankLine = "blank line";
+    const char* const newLine = "control.new";
+    const char* const addComponent = "AddComponent";
+    const char* const mouse = "wants mouse notifications";
+    const char* const highDensity = "control.high resolution";
+    const char* const position = "control.SetPosition";
+    const char* const size = "control.SetSize";
+    const char* const skin = "control.SetSkin";
+}
+
+juce::ValueTree CEditableControl::MakeLineProperties (const juce::String& tag) const
+{
+    juce::ValueTree properties { juce::Identifier (tag) };
+    properties.setProperty (lineId, tag, nullptr);
+    properties.setProperty (lineControlId, GetUUIDString(), nullptr);
+    return properties;
+}
+
+//==============================================================================
+juce::String CEditableControl::GetVariableDeclarationLine() const
+{
+    auto javaClass = GetJavaClassName();
+    if (javaClass.isEmpty() || IsBackgroundObject())
+        return {};
+    return FillJavaTemplate ("private %CLASS_NAME% %NAME%;", { { "%CLASS_NAME%", javaClass }, { "%NAME%", GetVariableName() } });
+}
+
+juce::String CEditableControl::GetAddComponentLine() const
+{
+    return FillJavaTemplate ("AddComponent( %NAME% );", { { "%NAME%", GetVariableName() } });
+}
+
+juce::String CEditableControl::GetWantsMouseNotificationsLine() const
+{
+    return FillJavaTemplate ("%VARIABLE_NAME%.SetWantsMouseNotifications( %WANT% );",
+                             { { "%VARIABLE_NAME%", GetVariableName() },
+                               { "%WANT%", WantsMouseNotifications() ? "true" : "false" } });
+}
+
+juce::String CEditableControl::GetHighDensityLine() const
+{
+    return FillJavaTemplate ("%VARIABLE_NAME%.SetHighDensity( %HIRES% );",
+                             { { "%VARIABLE_NAME%", GetVariableName() },
+                               { "%HIRES%", IsHighResolution() ? "true" : "false" } });
+}
+
+juce::String CEditableControl::GetSetPositionLine() const
+{
+    return FillJavaTemplate ("%NAME%.SetPosition( %X%, %Y% );",
+                             { { "%NAME%", GetVariableName() },
+                               { "%X%", juce::String ((int) controlTree[left]) },
+                               { "%Y%", juce::String ((int) controlTree[top]) } });
+}
+
+juce::String CEditableControl::GetSetSizeLine() const
+{
+    return FillJavaTemplate ("%NAME%.SetSize( %WIDTH%, %HEIGHT% );",
+                             { { "%NAME%", GetVariableName() },
+                               { "%WIDTH%", juce::String ((int) controlTree[width]) },
+                               { "%HEIGHT%", juce::String ((int) controlTree[height]) } });
+}
+
+juce::String CEditableControl::GetSetSkinLine() const
+{
+    auto skinId = GetSkinIdText();
+    if (skinId.isEmpty() || skinId == "DEFAULT" || GetVariableName().isEmpty())
+        return {};
+
+    auto* server = GetGlobalsServer();
+    auto skinName = server != nullptr ? server->GetSkinNameForUUID (juce::Uuid (skinId)) : juce::String();
+    return FillJavaTemplate ("%NAME%.SetSkin( \"%SKIN_ID%\" );",
+                             { { "%NAME%", GetVariableName() }, { "%SKIN_ID%", skinName } });
+}
+
+//==============================================================================
+juce::String CEditableControl::Indented (const juce::String& text)
+{
+    auto* server = GetGlobalsServer();
+    return (server != nullptr ? server->GetIndentForLevel (1) : juce::String ("\t")) + text;
+}
+
+int CEditableControl::FindOwnLine (const juce::String& tag)
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr ? server->GetControlSourceLine (this, tag) : -1;
+}
+
+void CEditableControl::InsertAfterOwnLine (CControlCodeLines* code, const juce::String& anchorTag,
+                                           const juce::String& tag, const juce::String& text)
+{
+    if (code == nullptr)
+        return;
+    auto anchor = FindOwnLine (anchorTag);
+    if (anchor >= 0)
+        code->InsertLine (Indented (text), anchor + 1, true, MakeLineProperties (tag));
+}
+
+void CEditableControl::InsertNewCode (CControlCodeLines* code)
+{
+    if (code == nullptr)
+        return;
+    auto anchor = code->FindLineWithProperty (lineId, "control.init.bracket");
+    if (anchor < 0)
+        anchor = code->FindLineWithProperty (lineId, "ctor variable init end");
+    if (anchor < 0)
+        return;
+
+    code->InsertBlankLine (anchor, true, MakeLineProperties (Tags::blankLine));
+    code->InsertLine (Indented (GetDeclarationTemplate()), anchor + 1, true, MakeLineProperties (Tags::newLine));
+}
+
+void CEditableControl::InsertAddComponentCode (CControlCodeLines* code)
+{
+    InsertAfterOwnLine (code, Tags::newLine, Tags::addComponent, GetAddComponentLine());
+}
+
+void CEditableControl::InsertMouseNotificationsCode (CControlCodeLines* code)
+{
+    InsertAfterOwnLine (code, Tags::addComponent, Tags::mouse, GetWantsMouseNotificationsLine());
+}
+
+void CEditableControl::InsertHighResolutionCode (CControlCodeLines* code)
+{
+    InsertAfterOwnLine (code, Tags::mouse, Tags::highDensity, GetHighDensityLine());
+}
+
+void CEditableControl::InsertSetPositionCode (CControlCodeLines* code)
+{
+    // The high-density line stays directly after the mouse line, where the
+    // whole-module generator writes it too.
+    auto anchorTag = FindOwnLine (Tags::highDensity) >= 0 ? Tags::highDensity : Tags::mouse;
+    InsertAfterOwnLine (code, anchorTag, Tags::position, GetSetPositionLine());
+}
+
+void CEditableControl::InsertSetSizeCode (CControlCodeLines* code)
+{
+    InsertAfterOwnLine (code, Tags::position, Tags::size, GetSetSizeLine());
+}
+
+void CEditableControl::InsertSetSkinCode (CControlCodeLines* code)
+{
+    InsertAfterOwnLine (code, Tags::size, Tags::skin, GetSetSkinLine());
+}
+
+void CEditableControl::InsertDeclarationCode (CControlCodeLines* code)
+{
+    auto* server = GetGlobalsServer();
+    if (code == nullptr || server == nullptr)
+        return;
+    auto anchor = server->FindSourceLineWithId ("auto-generated variables end");
+    if (anchor >= 0)
+        code->InsertLine (GetVariableDeclarationLine(), anchor, true, MakeLineProperties (Tags::declaration));
+}
+
+//==============================================================================
+void CEditableControl::ReplaceOrInsert (CControlCodeLines* code, const juce::String& tag, const juce::String& text,
+                                        void (CEditableControl::*insert) (CControlCodeLines*))
+{
+    if (code == nullptr)
+        return;
+    auto line = FindOwnLine (tag);
+    if (line < 0)
+        (this->*insert) (code);
+    else
+        code->ReplaceLine (line, Indented (text));
+}
+
+void CEditableControl::UpdateNewCode (CControlCodeLines* code)
+{
+    ReplaceOrInsert (code, Tags::newLine, GetDeclarationTemplate(), &CEditableControl::InsertNewCode);
+}
+
+void CEditableControl::UpdateAddComponentCode (CControlCodeLines* code)
+{
+    ReplaceOrInsert (code, Tags::addComponent, GetAddComponentLine(), &CEditableControl::InsertAddComponentCode);
+}
+
+void CEditableControl::UpdateMouseNotificationsCode (CControlCodeLines* code)
+{
+    ReplaceOrInsert (code, Tags::mouse, GetWantsMouseNotificationsLine(), &CEditableControl::InsertMouseNotificationsCode);
+}
+
+void CEditableControl::UpdateHighResolutionCode (CControlCodeLines* code)
+{
+    if (code == nullptr)
+        return;
+    if (IsHighResolution())
+    {
+        ReplaceOrInsert (code, Tags::highDensity, GetHighDensityLine(), &CEditableControl::InsertHighResolutionCode);
+        return;
+    }
+    auto line = FindOwnLine (Tags::highDensity);
+    if (line >= 0)
+        code->RemoveLine (line);
+}
+
+void CEditableControl::UpdateSetPositionCode (CControlCodeLines* code)
+{
+    ReplaceOrInsert (code, Tags::position, GetSetPositionLine(), &CEditableControl::InsertSetPositionCode);
+}
+
+void CEditableControl::UpdateSetSizeCode (CControlCodeLines* code)
+{
+    ReplaceOrInsert (code, Tags::size, GetSetSizeLine(), &CEditableControl::InsertSetSizeCode);
+}
+
+void CEditableControl::UpdateSetSkinCode (CControlCodeLines* code)
+{
+    if (HasSkins())
+        ReplaceOrInsert (code, Tags::skin, GetSetSkinLine(), &CEditableControl::InsertSetSkinCode);
+}
+
+void CEditableControl::UpdateBaseCode (CControlCodeLines* code)
+{
+    if (code == nullptr)
+        return;
+    if (IsBackgroundObject())
+    {
+        RemoveBaseCode (code);
+        return;
+    }
+
+    UpdateNewCode (code);
+    UpdateAddComponentCode (code);
+    UpdateMouseNotificationsCode (code);
+    UpdateHighResolutionCode (code);
+    if (HasSetPositionCode())
+        UpdateSetPositionCode (code);
+    if (HasSetSizeCode())
+        UpdateSetSizeCode (code);
+    UpdateSetSkinCode (code);
+    UpdateInitCode (code, true);
+
+    auto line = FindOwnLine (Tags::declaration);
+    if (line < 0)
+        InsertDeclarationCode (code);
+    else
+        code->ReplaceLine (line, GetVariableDeclarationLine());
+}
+
+void CEditableControl::RemoveBaseCode (CControlCodeLines* code)
+{
+    if (code == nullptr)
+        return;
+    for (auto* tag : { Tags::declaration, Tags::newLine, Tags::position, Tags::addComponent, Tags::mouse,
+                       Tags::highDensity, Tags::size, Tags::skin })
+    {
+        auto line = FindOwnLine (tag);
+        if (line >= 0)
+            code->RemoveLine (line);
+    }
+    RemoveInitCode (code);
+}
+
+int CEditableControl::GetInitCodeInsertIndex()
+{
+    if (GetGlobalsServer() == nullptr)
+        return -1;
+    // The high-density line counts as well: it stays directly after the mouse line.
+    for (auto* tag : { Tags::skin, Tags::size, Tags::position, Tags::highDensity, Tags::mouse, Tags::addComponent })
+    {
+        auto line = FindOwnLine (tag);
+        if (line >= 0)
+            return line + 1;
+    }
+    return -1;
+}

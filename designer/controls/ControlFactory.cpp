@@ -1,0 +1,61 @@
+#include "designer/controls/ControlFactory.h"
+#include "designer/controls/CEditableControl.h"
+
+namespace
+{
+    const TControlTypeInfo typeTable[] = {
+        { 1,  "CEditableKnob",            "knob",            "OmbrixKnob",          "knob",            "5b03a1dcf89f4f9dad05f22ff125ff00" },
+        { 2,  "CEditableSlider",          "slider",          "OmbrixSlider",        "vert-slider",     "459e412bc7ea49489951726e1e4db3e5" },
+        { 3,  "CEditableButton",          "button",          "OmbrixButton",        "button",          "3c831cf89a814ec7bd41ae7b2d1d8393" },
+        { 4,  "CEditableToggleButton",    "toggle button",   "OmbrixToggle",        "toggle",          "924580c23a274f3b842ddb022b031084" },
+        { 6,  "CEditableListbox",         "listbox",         "",                    "",                "DEFAULT" },
+        { 7,  "CEditableInputAudioJack",  "voltage input",   "OmbrixAudioJack",     "jack",            "d69c8f35874a4a3aa1e5cdd7dbf0f04d" },
+        { 8,  "CEditableOutputAudioJack", "voltage output",  "OmbrixAudioJack",     "jack",            "d69c8f35874a4a3aa1e5cdd7dbf0f04d" },
+        { 9,  "CEditableMIDIInputJack",   "midi input",      "OmbrixMidiJack",      "midijack",        "6aed033a810243b497e24720c5ccfdba" },
+        { 10, "CEditableMIDIOutputJack",  "midi output",     "OmbrixMidiJack",      "midijack",        "6aed033a810243b497e24720c5ccfdba" },
+        { 12, "CEditableVUMeter",         "meter",           "OmbrixVUMeter",       "vert-vumeter",    "3741049ddda04d1ea77c4990d82e8617" },
+        { 13, "CEditableCheckbox",        "checkbox",        "",                    "",                "DEFAULT" },
+        { 18, "CEditableLED",             "light",           "OmbrixLED",           "led",             "d75da00c94d245eb93d491c0d52905d3" },
+        { 19, "CEditableCanvas",          "canvas",          "OmbrixCanvas",        "",                "DEFAULT" },
+        { 21, "CEditableDigitalCounter",  "digital counter", "OmbrixDigitalCounter", "digital-counter", "c0314d110819469ba06e47e07c6d396a" },
+        { 22, "CEditableSwitch",          "switch",          "OmbrixSwitch",        "switch",          "e176734c54ba478ea9a188b2e0df274d" },
+        { 23, "CEditableImage",           "image",           "OmbrixImage",         "",                "DEFAULT" },
+        { 24, "CEditableAnimation",       "animation",       "OmbrixImage",         "",                "DEFAULT" },
+        { 25, "CEditableTextLabel",       "text label",      "OmbrixLabel",         "",                "DEFAULT" },
+        { 26, "CEditableTextLabel",       "editable text",   "OmbrixLabel",         "",                "DEFAULT" },
+        { 27, "CEditableAnalogVUMeter",   "analog meter",    "OmbrixAnalogVUMeter", "analog-vumeter",  "622362001b9246cd8d2a88ab13cb0b02" },
+        { 28, "CEditableScrollbar",       "scrollbar",       "OmbrixScrollbar",     "",                "DEFAULT" },
+        { 29, "CEditableInputPolyJack",   "poly input",      "OmbrixPolyJack",      "polyjack",        "5e576e7982c7401cb80f4236872f36e0" },
+        { 30, "CEditableOutputPolyJack",  "poly output",     "OmbrixPolyJack",      "polyjack",        "5e576e7982c7401cb80f4236872f36e0" },
+        { 31, "CEditableLine",            "line",            "OmbrixLine",          "line",            "DEFAULT" },
+        { 32, "CEditableRectangle",       "rectangle",       "OmbrixRectangle",     "rectangle",       "DEFAULT" },
+        { 33, "CEditableEllipse",         "ellipse",         "OmbrixEllipse",       "ellipse",         "DEFAULT" },
+        { 35, "CEditableCurve",           "curve",           "OmbrixCurve",         "",                "DEFAULT" },
+    };
+}
+
+bool IsKnownControlType (int typeId) noexcept
+{
+    return FindControlTypeInfo (typeId) != nullptr;
+}
+
+const TControlTypeInfo* FindControlTypeInfo (int typeId) noexcept
+{
+    for (auto& row : typeTable)
+        if (row.typeId == typeId)
+            return &row;
+    return nullptr;
+}
+
+std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, int typeId, CGlobalsServer* server)
+{
+    juce::ignoreUnused (objects, server);
+
+    // Each control class joins this switch as it is built; until then its id,
+    // like an unknown one, makes nothing.
+    switch (typeId)
+    {
+        default:
+            return nullptr;
+    }
+}

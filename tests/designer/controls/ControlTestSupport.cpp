@@ -1,0 +1,43 @@
+#include "ControlTestSupport.h"
+
+void ControlTests::InstallEnglishTexts()
+{
+    static const char* const texts = R"TEXTS(language: English
+"move control.1" = "Move %NAME%"
+"move control.multi" = "Move Selected Controls"
+"resize control.1" = "Resize %NAME%"
+"resize control.multi" = "Resize Selected Controls"
+"control.automation.1" = "Toggle %NAME% Automatable Flag"
+"control.automation.multi" = "Toggle Automatable Flag for Selected Controls"
+"control.notes.1" = "Edit %NAME% Notes"
+"control.props.1" = "Edit %NAME% Properties"
+"control.name.1" = "Change Control Name to %NAME%"
+"control.displayName.1" = "Edit %NAME% Display Name"
+"control.variableName.1" = "Edit %NAME% Variable Name"
+"control.lockPosition.1" = "Lock %NAME% Position"
+"control.unlockPosition.1" = "Unlock %NAME% Position"
+"control.lockSize.1" = "Lock %NAME% Size"
+"control.unlockSize.1" = "Unlock %NAME% Size"
+"control.lockAspectRatio.1" = "Lock Aspect Ratio for %NAME%"
+"control.unlockAspectRatio.1" = "Unlock Aspect Ratio for %NAME%"
+"control.textOverlay.1" = "Edit Text Overlay Properties for %NAME%"
+"control.overlay.1" = "Edit Overlay Properties for %NAME%"
+"control.tooltipUnits.1" = "Change Tooltip Units for %NAME%"
+"control.backgroundObject.1" = "Toggle background-object property for %NAME%"
+"control.mouseNotify.1" = "Toggle wants-mouse-notifications setting for %NAME%"
+"control.highRes.1" = "Toggle high-resolution property for %NAME%"
+"unlock position title" = "Position is Locked"
+"unlock position body" = "This control's position is locked. Do you want to unlock it?"
+"unlock size title" = "Size is Locked"
+"unlock size body" = "This control's size is locked. Do you want to unlock it?"
+"unique control name title" = "Name Already In Use"
+"unique control name body" = "There's another object already using the name \"%NAME%\"."
+"invalidOverlayRect.title" = "Invalid Value"
+"invalidOverlayRect.body" = "Overlay rectangle offsets must be integers."
+"invalid variable name title" = "Invalid Variable Name"
+"unique variable name title" = "Variable Name Already In Use"
+"unique variable name body" = "There's already an object with the variable name \"%NAME%\"."
+"unlink.controls" = "Unlink Controls"
+)TEXTS";
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+}

@@ -1,0 +1,293 @@
+#pragma once
+
+#include "app/services/CEmptyGlobalsServer.h"
+#include "designer/controls/CControlCodeLines.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/CEditableControl.h"
+#include "designer/controls/JavaCodeTemplate.h"
+#include "editor/CCodeEditor.h"
+#include "editor/COmbrixCodeDocument.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// What the control tests stand on: a small control class of their own, the
+// services as a module and a source pane would answer them, the answers to
+// the questions a control asks, and the module source in a real code editor.
+namespace ControlTests
+{
+//==============================================================================
+// A knob-like control: a Java class, a built-in skin, a creation line that
+// quotes the display name, and switches for what other classes differ in.
+class CTestControl : public juce::Component, public CEditableControl
+{
+public:
+    explicit CTestControl (CGlobalsServer* server, int typeId = 1, juce::String skinId = "5b03a1dcf89f4f9dad05f22ff125ff00")
+        : CEditableControl (this, server, typeId), defaultSkin (std::move (skinId))
+    {
+        SetNativeSize (100, 50, nullptr, false);
+        GetControlTree().setProperty (ControlKeys::skin, defaultSkin, nullptr);
+        SetControlSize (100, 50, nullptr, false);
+        SyncPropertiesPanelTree();
+    }
+
+    juce::String javaClass = "OmbrixKnob";
+    juce::String defaultSkin;
+    bool backgroundCapable = false;
+    bool overlays = false;
+    bool positionAndSizeCode = true;
+
+    juce::String GetJavaClassName() const override { return javaClass; }
+    juce::String GetDefaultSkinId() const override { return defaultSkin; }
+    bool CanBeBackgroundObject() const override { return backgroundCapable; }
+    bool SupportsTextOverlay() const override { return overlays; }
+    bool SupportsImageOverlays() const override { return overlays; }
+    bool HasSetPositionCode() const override { return positionAndSizeCode; }
+    bool HasSetSizeCode() const override { return positionAndSizeCode; }
+
+    juce::String GetDeclarationTemplate() const override
+    {
+        return FillJavaTemplate ("%NAME% = new %CLASS%( \"%DISPLAY%\", %MIN%, %MAX% );",
+                                 { { "%NAME%", GetVariableName() }, { "%CLASS%", javaClass },
+                                   { "%DISPLAY%", GetDisplayNameProperty() },
+                                   { "%MIN%", GetControlTree()[ControlKeys::minValueString].toString() },
+                                   { "%MAX%", GetControlTree()[ControlKeys::maxValueString].toString() } });
+    }
+};
+
+//==============================================================================
+// The module source's document behind the interface the controls write through.
+class CEditorCodeLines : public CControlCodeLines
+{
+public:
+    explicit CEditorCodeLines (CCodeEditor& e) : editor (e) {}
+
+    int GetNumLines() const override { return editor.GetDocument().getNumLines(); }
+    int FindLineWithProperty (const juce::Identifier& n, const juce::var& v) const override { return editor.FindLineWithProperty (n, v); }
+    void InsertLine (const juce::String& text, int line, bool readOnly, const juce::ValueTree& p) override { editor.InsertLine (text, line, readOnly, p); }
+    void InsertBlankLine (int line, bool readOnly, const juce::ValueTree& p) override { editor.InsertBlankLines (1, line, readOnly, p); }
+    void ReplaceLine (int line, const juce::String& text) override { editor.GetDocument().ReplaceLine (line, text); }
+    void RemoveLine (int line) override { editor.GetDocument().RemoveLine (line); }
+
+private:
+    CCodeEditor& editor;
+};
+
+//==============================================================================
+// The services as the module document and the source pane answer them.
+class TControlServices : public CEmptyGlobalsServer
+{
+public:
+    TControlServices() { undoManager = &undo; }
+
+    juce::UndoManager undo;
+    std::vector<CEditableControl*> controls;   // the module's controls
+    juce::String className = "TestModule";
+    int selectedCount = 1;
+    bool undoing = false, redoing = false, loadingProject = false;
+    bool snap = false;
+    float grid = 10.0f;
+    int snapOptions = 0;
+    CCodeEditor* editor = nullptr;
+    std::map<juce::String, juce::String> skinNames;   // id text -> name
+    int nextNumber = 1;
+
+    // Undo and redo as the designer's commands run them: suspended.
+    bool Undo() { return Replay (true); }
+    bool Redo() { return Replay (false); }
+
+    bool IsUndoing() override { return undoing; }
+    bool IsRedoing() override { return redoing; }
+    bool IsLoadingProject() override { return loadingProject; }
+    int GetNumSelectedControls() override { return selectedCount; }
+    bool IsSnapEnabled() override { return snap; }
+    float GetGridSize() override { return grid; }
+    int GetSnapOptions() override { return snapOptions; }
+
+    CEditableControl* FindControlByUUID (const juce::Uuid& id) override
+    {
+        for (auto* c : controls)
+            if (c->GetUUID() == id)
+                return c;
+        return nullptr;
+    }
+
+    bool IsControlIdDuplicated (CEditableControl* control) override
+    {
+        for (auto* c : controls)
+            if (c != control && c->GetUUIDString() == control->GetUUIDString())
+                return true;
+        return false;
+    }
+
+    bool IsControlNameAvailable (const juce::String& n, CEditableControl* c, bool b) override
+    {
+        return IsAvailable (n, c, b, [] (CEditableControl* o) { return o->GetName(); });
+    }
+    bool IsDisplayNameAvailable (const juce::String& n, CEditableControl* c, bool b) override
+    {
+        return IsAvailable (n, c, b, [] (CEditableControl* o) { return o->GetDisplayNameProperty(); });
+    }
+    bool IsVariableNameAvailable (const juce::String& n, CEditableControl* c, bool b) override
+    {
+        return n != className && IsAvailable (n, c, b, [] (CEditableControl* o) { return o->GetVariableName(); });
+    }
+
+    void MakeDefaultControlNames (CEditableControl* control, juce::String& v, juce::String& n, juce::String& d) override
+    {
+        CEmptyGlobalsServer::MakeDefaultControlNames (control, v, n, d);
+        for (;; ++nextNumber)
+        {
+            auto candidate = "knob" + juce::String (nextNumber);
+            bool used = false;
+            for (auto* c : controls)
+                used = used || c->GetName() == candidate || c->GetVariableName() == candidate || c->GetDisplayNameProperty() == candidate;
+            if (! used)
+            {
+                v = n = d = candidate;
+                ++nextNumber;
+                return;
+            }
+        }
+    }
+
+    // The source pane's lookups, by the line properties of the real editor.
+    int GetControlSourceLine (CEditableControl* control, const juce::String& tag) override
+    {
+        if (editor == nullptr)
+            return -1;
+        return editor->GetDocument().FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, control->GetUUIDString());
+    }
+    int FindSourceLineWithId (const juce::String& lineId) override
+    {
+        return editor != nullptr ? editor->FindLineWithProperty (ControlKeys::lineId, lineId) : -1;
+    }
+    juce::String GetIndentForLevel (int level) override { return juce::String::repeatedString ("    ", level); }
+    juce::String GetSkinNameForUUID (const juce::Uuid& id) override
+    {
+        auto found = skinNames.find (id.toString());
+        return found != skinNames.end() ? found->second : juce::String();
+    }
+
+private:
+    bool Replay (bool backwards)
+    {
+        ++undoSuspendCount;
+        (backwards ? undoing : redoing) = true;
+        auto done = backwards ? undo.undo() : undo.redo();
+        undoing = redoing = false;
+        --undoSuspendCount;
+        return done;
+    }
+
+    bool IsAvailable (const juce::String& text, CEditableControl* self, bool includeBackground,
+                      std::function<juce::String (CEditableControl*)> nameOf)
+    {
+        for (auto* c : controls)
+            if (c != self && (includeBackground || ! c->IsBackgroundObject()) && nameOf (c) == text)
+                return false;
+        return true;
+    }
+};
+
+//==============================================================================
+// Answers the control's questions and records what it asked and showed.
+class TPrompts : public CDesignerPrompts
+{
+public:
+    bool answer = true;
+    juce::StringArray questions;   // "title|message"
+    juce::StringArray warnings;    // "title|message"
+
+    bool AskYesNo (const juce::String& t, const juce::String& m) override { questions.add (t + "|" + m); return answer; }
+    void ShowWarning (const juce::String& t, const juce::String& m) override { warnings.add (t + "|" + m); }
+    int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
+    void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
+                       std::function<void (juce::Colour)>) override {}
+    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+};
+
+//==============================================================================
+// Records what the control announced.
+class TRecordingListener : public CEditableControl::Listener
+{
+public:
+    juce::StringArray events;
+
+    void OnControlLeftChanged (CEditableControl*, int v) override { events.add ("left " + juce::String (v)); }
+    void OnControlTopChanged (CEditableControl*, int v) override { events.add ("top " + juce::String (v)); }
+    void OnControlWidthChanged (CEditableControl*, int v) override { events.add ("width " + juce::String (v)); }
+    void OnControlHeightChanged (CEditableControl*, int v) override { events.add ("height " + juce::String (v)); }
+    void OnControlNameChanged (CEditableControl*, const juce::var& v) override { events.add ("name " + v.toString()); }
+    void OnControlVariableNameChanged (CEditableControl*, const juce::var& v) override { events.add ("variable " + v.toString()); }
+    void OnControlZOrderChanged (CEditableControl*) override { events.add ("z-order"); }
+    void OnControlMessage (CEditableControl*, const juce::String& text) override { events.add ("message " + text); }
+    void ChangePropertyForSelectedControls (CEditableControl*, const juce::Identifier& key, const juce::var& v) override
+    {
+        events.add ("copy " + key.toString() + "=" + v.toString());
+    }
+};
+
+// The module's copy of a panel edit to the other selected controls: their
+// writes join the open transaction.
+class TSelectionCopier : public CEditableControl::Listener
+{
+public:
+    TSelectionCopier (TControlServices& s, std::vector<CEditableControl*> selection)
+        : services (s), selected (std::move (selection)) {}
+
+    void ChangePropertyForSelectedControls (CEditableControl* source, const juce::Identifier& key, const juce::var& v) override
+    {
+        if (copying)
+            return;
+        copying = true;
+        ++services.undoGroupCount;
+        for (auto* c : selected)
+            if (c != source && c->IsPropertyEditable (key))
+                c->SetPanelCopyProperty (source, key, v);
+        --services.undoGroupCount;
+        copying = false;
+    }
+
+private:
+    TControlServices& services;
+    std::vector<CEditableControl*> selected;
+    bool copying = false;
+};
+
+// The English texts of the translation keys the tests read.
+void InstallEnglishTexts();
+}
+
+namespace ControlTests
+{
+// A module of test controls on a 400 x 300 panel, with the English texts and
+// the prompts installed.
+class ControlTest : public ::testing::Test
+{
+protected:
+    ControlTest() : scopedPrompts (prompts) { InstallEnglishTexts(); panel.setSize (400, 300); }
+    ~ControlTest() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+
+    CTestControl& Add()
+    {
+        owned.push_back (std::make_unique<CTestControl> (&services));
+        auto& c = *owned.back();
+        services.controls.push_back (&c);
+        panel.addAndMakeVisible (c);
+        return c;
+    }
+
+    // An edit in the property panel, as a row writes it.
+    static void Edit (CEditableControl& c, const juce::Identifier& key, const juce::var& v)
+    {
+        c.GetPanelValue (key) = v;
+    }
+
+    TControlServices services;
+    TPrompts prompts;
+    ScopedDesignerPrompts scopedPrompts;
+    juce::Component panel;
+    std::vector<std::unique_ptr<CTestControl>> owned;
+};
+}

@@ -1,0 +1,108 @@
+#include "ControlTestSupport.h"
+#include "designer/controls/CPropertyPanel.h"
+
+using namespace ControlTests;
+using namespace ControlKeys;
+
+TEST_F (ControlTest, ColourPreviewsWriteWithoutUndoAndTheChoiceIsOneStep)
+{
+    auto& control = Add();
+    auto id = control.GetColourChooserId();
+    control.OnColorChooserShown (id, juce::Colours::black);
+    control.OnColorPreview (id, juce::Colour (0xff102030));
+    control.OnColorPreview (juce::Uuid(), juce::Colours::red);   // another chooser's
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff102030");
+    EXPECT_EQ (control.GetPanelTree()[textOverlayTextColor].toString(), "ff102030");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+
+    control.OnColorCommitted (id, juce::Colour (0x80405060));
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "80405060");
+    EXPECT_EQ (control.GetPanelTree()[textOverlayTextColor].toString(), "80405060");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff000000");
+    EXPECT_EQ (control.GetPanelTree()[textOverlayTextColor].toString(), "ff000000");
+}
+
+TEST_F (ControlTest, ABackgroundObjectBackInFrontGetsOneFreshNameForAllThree)
+{
+    auto& shape = Add();   // knob1
+    shape.backgroundCapable = true;
+    Edit (shape, isBackgroundObject, true);
+    EXPECT_TRUE (services.calls.contains ("BringControlToFront"));
+
+    // Another control takes the name while the shape is in the background.
+    auto& other = Add();
+    other.SetNames ("knob1", "other", "other");
+    Edit (shape, isBackgroundObject, false);
+
+    EXPECT_EQ (shape.GetVariableName(), "knob3");
+    EXPECT_EQ (shape.GetName(), "knob3");
+    EXPECT_EQ (shape.GetDisplayNameProperty(), "knob3");
+    EXPECT_TRUE (services.calls.contains ("SendControlToBack"));
+    EXPECT_TRUE (services.calls.contains ("RequestFullCodeRegeneration"));
+
+    // A shape whose names are free keeps them.
+    Edit (shape, isBackgroundObject, true);
+    Edit (shape, isBackgroundObject, false);
+    EXPECT_EQ (shape.GetVariableName(), "knob3");
+}
+
+namespace
+{
+    // A control whose section is long enough to scroll.
+    struct CLongPanelControl : CTestControl
+    {
+        using CTestControl::CTestControl;
+        int builds = 0;
+        void BuildPropertyPanel (CPropertyPanel& panel) override
+        {
+            ++builds;
+            juce::Array<juce::PropertyComponent*> rows;
+            for (int i = 0; i < 40; ++i)
+                rows.add (new juce::TextPropertyComponent (GetPanelValue (notes), "row " + juce::String (i), 100, false));
+            panel.addProperties ("Long", rows);
+        }
+    };
+
+    struct TPanelServices : TControlServices
+    {
+        CPropertyPanel* panel = nullptr;
+        juce::Uuid selected;
+        CPropertyPanel* GetPropertyPanel() override { return panel; }
+        juce::Uuid GetSelectedControlId() override { return selected; }
+    };
+}
+
+TEST (ControlPanelRebuild, KeepsTheScrolledPlaceAndOnlyForTheShownControl)
+{
+    TPanelServices services;
+    CPropertyPanel panel;
+    panel.setSize (300, 200);
+    services.panel = &panel;
+    CLongPanelControl control (&services);
+
+    control.handleAsyncUpdate();
+    EXPECT_EQ (control.builds, 0);   // another control is shown
+
+    services.selected = control.GetUUID();
+    control.actionListenerCallback ("rebuild property panel");
+    ASSERT_EQ (control.builds, 1);
+    EXPECT_EQ (panel.GetNumSections(), 1);
+
+    panel.GetViewport().setViewPosition (0, 300);
+    auto scrolled = panel.GetViewport().getViewPosition();
+    ASSERT_GT (scrolled.y, 0);
+    control.handleAsyncUpdate();
+    EXPECT_EQ (control.builds, 2);
+    EXPECT_EQ (panel.GetNumSections(), 1);
+    EXPECT_EQ (panel.GetViewport().getViewPosition(), scrolled);
+
+    panel.GetViewport().setViewPosition (0, 0);
+    control.handleAsyncUpdate();
+    EXPECT_EQ (panel.GetViewport().getViewPosition().y, 0);
+
+    control.actionListenerCallback ("something else");
+    EXPECT_EQ (control.builds, 3);
+}
