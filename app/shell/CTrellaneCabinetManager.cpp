@@ -1,16 +1,20 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CMainInterface.h"
-#include "runtime/controls/rack/Cabinet.h"
+#include "web/OmbrixWeb.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
     : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
 {
+    // Downloads of module products reach the rack through the web client.
+    OmbrixWeb::GetInstance()->addActionListener (this);
 }
 
 CTrellaneCabinetManager::~CTrellaneCabinetManager()
 {
     // Commands and drops stop reaching the controller before the rack goes.
     owner = nullptr;
+    if (OmbrixWeb::GetRefCount() > 0)
+        OmbrixWeb::GetInstance()->removeActionListener (this);
 }
 
 juce::ApplicationCommandTarget* CTrellaneCabinetManager::getNextCommandTarget()
@@ -44,9 +48,4 @@ void CTrellaneCabinetManager::filesDropped (const juce::StringArray& files, int 
 {
     if (owner != nullptr)
         FilesDropped (files, x, y);
-}
-
-Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)
-{
-    return CabinetMgr::CreateCabinet (globals, width);
 }

@@ -17,6 +17,8 @@ public:
     ~CTrellaneCabinetManager() override;
 
     CMainInterface* GetOwner() const noexcept { return owner; }
+    // On the rack, the undo manager is the rack's own.
+    using CabinetMgr::GetUndoManager;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
@@ -25,8 +27,6 @@ public:
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-
-    Cabinet* CreateCabinet (OmbrixObjects* globals, int width) override;
 
 private:
     CMainInterface* owner = nullptr;

@@ -6,6 +6,7 @@
 #include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "runtime/engine/JavaEngine.h"
 
 namespace
 {
@@ -123,6 +124,19 @@ void CabinetMgr::ClearForPresetLoad()
     selectedModules.clear();
     selectedModules.minimiseStorageOverheads();
     repaint();
+
+    // The cleared modules' Java objects are collected before the preset
+    // makes new ones.
+    auto* engine = JavaEngine::GetExistingInstance();
+    if (auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr)
+        if (jclass system = env->FindClass ("java/lang/System"))
+        {
+            if (jmethodID gc = env->GetStaticMethodID (system, "gc", "()V"))
+                env->CallStaticVoidMethod (system, gc);
+            if (env->ExceptionCheck())
+                env->ExceptionClear();
+            env->DeleteLocalRef (system);
+        }
 }
 
 //==============================================================================

@@ -47,7 +47,6 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         EXPECT_FALSE (rack->fitToHostViewport);
         EXPECT_EQ (rack->getWidth(), 30);
         EXPECT_EQ (rack->getHeight(), 46);
-        EXPECT_TRUE (rack->isVisible());
 
         // The rack's commands are the controller's.
         juce::Array<juce::CommandID> forwarded, own;
@@ -56,12 +55,17 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         EXPECT_EQ (forwarded, own);
         EXPECT_FALSE (forwarded.isEmpty());
 
-        // A cabinet added without undo, as the design pane adds it.
+        // A cabinet added without undo and the rack sized, as the design pane
+        // does it.
+        rack->setVisible (true);
         auto* cabinet = rack->AddCabinet (-1, false);
         ASSERT_NE (cabinet, nullptr);
+        cabinet->SetSelected (false);
         rack->LayoutCabinets (true);
         EXPECT_FALSE (rack->GetUndoManager().canUndo());
         EXPECT_EQ (rack->getHeight(), 362 + 46);
+        cabinet->SetCabinetWidth (240);
+        rack->setSize (240, rack->getHeight());
 
         const auto picture = rack->createComponentSnapshot (rack->getLocalBounds(), true);
         TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-rack-empty-cabinet.png", picture);

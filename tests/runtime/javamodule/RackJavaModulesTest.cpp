@@ -76,7 +76,7 @@ TEST (RackJavaModules, AddingFromTheCatalog)
 
     ASSERT_TRUE (undo.undo());
     rack.catalog.RemoveProduct (rack.product.productID);
-    undo.redo();   // answers true whether or not the step could be done
+    undo.redo();
     EXPECT_FALSE (undo.canRedo());
     EXPECT_FALSE (undo.canUndo());
     EXPECT_EQ (target->GetNumModules(), 0);

@@ -249,3 +249,28 @@ TEST (RackLayout, Painting)
     EXPECT_NEAR (preview.getBlue(), expected.getBlue(), 1);
     EXPECT_EQ (picture.getPixelAt (0, 420), juce::Colour (0xff000000));
 }
+
+// Only a download of a module product the catalog knows reloads its modules.
+TEST (RackLayout, DownloadMessagesReloadKnownModuleProducts)
+{
+    struct ReloadingRack : CabinetMgr
+    {
+        using CabinetMgr::CabinetMgr;
+        void ReloadModulesOfProduct (const juce::String& productID) override { reloaded.add (productID); }
+        juce::StringArray reloaded;
+    };
+
+    juce::MessageManager::getInstance();
+    ReloadingRack rack;
+    TableRackCatalog catalog;
+    TRackProduct module { "mod-1", "Filter", "com.maker.Filter", "/tmp/filter.module" };
+    TRackProduct preset { "pre-1", "Pads", "", "" };
+    preset.productType = "presets";
+    catalog.AddProduct (module);
+    catalog.AddProduct (preset);
+    rack.SetCatalog (&catalog);
+
+    for (auto* message : { "downloaded_file_unknown", "downloaded_file_pre-1", "login_done mod-1", " downloaded_file_mod-1 \n" })
+        rack.actionListenerCallback (message);
+    EXPECT_EQ (rack.reloaded, juce::StringArray { "mod-1" });
+}

@@ -1,26 +1,15 @@
 #include "RackManagerFixture.h"
+#include "support/TestSupport.h"
 #include <thread>
 
 using namespace RackManagerTests;
 
 namespace
 {
-struct CountingControl : public juce::Component, public OmbrixComponent
+struct PlainControl : public juce::Component, public OmbrixComponent
 {
-    explicit CountingControl (OmbrixObjects* record) : OmbrixComponent (record, this) {}
+    explicit PlainControl (OmbrixObjects* record) : OmbrixComponent (record, this) {}
 };
-
-bool PumpUntil (std::function<bool()> condition, int timeoutMs = 3000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
 }
 
 TEST (RackLookups, AnEmptyRackFindsNothing)
@@ -102,7 +91,7 @@ TEST (RackLookups, ControlsLastClickAndRepaint)
     RackFixture f;
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
-    CountingControl learning (&f.record), plain (&f.record);
+    PlainControl learning (&f.record), plain (&f.record);
     for (auto* control : { &learning, &plain })
     {
         control->setBounds (0, 0, 20, 20);
@@ -123,7 +112,7 @@ TEST (RackLookups, ControlsLastClickAndRepaint)
     std::thread other ([&] { f.rack.RepaintAllControls(); });
     other.join();
     EXPECT_TRUE (f.rack.isUpdatePending());
-    EXPECT_TRUE (PumpUntil ([&] { return ! f.rack.isUpdatePending(); }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! f.rack.isUpdatePending(); }));
 
     module->RemoveOmbrixComponent (&learning);
     module->RemoveOmbrixComponent (&plain);

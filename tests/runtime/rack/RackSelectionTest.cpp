@@ -198,3 +198,39 @@ TEST (RackSelection, ResolvingOverlaps)
         EXPECT_FALSE (f.rack.GetUndoManager().canUndo());
     }
 }
+
+namespace
+{
+juce::MouseEvent ClickOn (Module& module, juce::ModifierKeys mods)
+{
+    const juce::Point<float> at (10.0f, 40.0f);
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &module, &module, now, at, now, 1, false };
+}
+}
+
+// A module's own click handling selects through this rack: a click selects it
+// alone with its cabinet, Ctrl toggles it in the selection, and the rack
+// remembers the click.
+TEST (RackSelection, ClicksOnModulesSelectOnTheRack)
+{
+    SelectionRack r;
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+
+    r.m1->mouseUp (ClickOn (*r.m1, left));
+    EXPECT_EQ (r.rack.selectedModules, r.Ids ({ r.m1 }));
+    EXPECT_EQ (r.rack.GetSelectedCabinets(), r.CabinetIds ({ r.a }));
+    EXPECT_EQ (r.rack.GetLastClickedModule(), r.m1);
+
+    r.m3->mouseUp (ClickOn (*r.m3, ctrlLeft));
+    EXPECT_EQ (r.rack.selectedModules, r.Ids ({ r.m1, r.m3 }));
+    r.m1->mouseUp (ClickOn (*r.m1, ctrlLeft));
+    EXPECT_EQ (r.rack.selectedModules, r.Ids ({ r.m3 }));
+    EXPECT_FALSE (r.m1->IsSelected());
+
+    r.m2->mouseUp (ClickOn (*r.m2, left));
+    EXPECT_EQ (r.rack.selectedModules, r.Ids ({ r.m2 }));
+    EXPECT_EQ (r.rack.GetSelectedCabinets(), r.CabinetIds ({ r.a }));
+}
