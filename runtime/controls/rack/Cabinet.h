@@ -128,6 +128,9 @@ private:
     void InsertInXOrder (Module* module);
     void LayoutRack();
     void BeginLasso (const juce::MouseEvent& e);
+    // The saved id, or a fresh one (logged) when it is missing, malformed or
+    // taken; the id used joins usedIDs.
+    juce::String CheckedID (const juce::String& id, const juce::String& type, juce::StringArray& usedIDs) const;
 
     juce::OwnedArray<Module> modules;
     juce::CriticalSection modulesLock;

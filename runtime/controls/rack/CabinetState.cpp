@@ -100,6 +100,24 @@ void Cabinet::SaveModules (Module* module, juce::ValueTree& parent, int index)
 }
 
 //==============================================================================
+juce::String Cabinet::CheckedID (const juce::String& id, const juce::String& type, juce::StringArray& usedIDs) const
+{
+    // Two modules under one id would take each other's undo steps, cables
+    // and lookups: a missing, malformed or taken id is replaced.
+    auto* rack = GetCabinetMgr();
+    if (! IsWellFormedID (id) || usedIDs.contains (id, true)
+        || (rack != nullptr && rack->FindModuleByID (id.toLowerCase()) != nullptr))
+    {
+        const auto fresh = FreshID();
+        juce::Logger::writeToLog ("Cabinet: module " + type + " has the id '" + id
+                                  + "' that is missing, malformed or in use; it loads as " + fresh);
+        usedIDs.add (fresh);
+        return fresh;
+    }
+    usedIDs.add (id);
+    return id;
+}
+
 void Cabinet::RestoreState (juce::ValueTree& node)
 {
     autoAlign = (bool) node.getProperty (autoAlignKey, false);
@@ -117,16 +135,7 @@ void Cabinet::RestoreState (juce::ValueTree& node)
             x = -1;
 
         juce::Logger::writeToLog ("Loading Module: " + type);
-        auto id = child.getProperty (idKey).toString();
-        if (! IsWellFormedID (id) || usedIDs.contains (id, true)
-            || (GetCabinetMgr() != nullptr && GetCabinetMgr()->FindModuleByID (id.toLowerCase()) != nullptr))
-        {
-            const auto fresh = FreshID();
-            juce::Logger::writeToLog ("Cabinet: module " + type + " has the id '" + id
-                                      + "' that is missing, malformed or in use; it loads as " + fresh);
-            id = fresh;
-        }
-        usedIDs.add (id);
+        const auto id = CheckedID (child.getProperty (idKey).toString(), type, usedIDs);
         auto* module = LoadModuleFromPresetTree (child, type, id, x, false);
         if (module == nullptr || savedWidth <= 0 || ! module->IsRackModule() || module->getWidth() == savedWidth)
             continue;
@@ -151,15 +160,8 @@ void Cabinet::LoadModulesFromTree (const juce::ValueTree& node, juce::HashMap<ju
             idMap->set (id, fresh);
             id = fresh;
         }
-        else if (! IsWellFormedID (id) || usedIDs.contains (id, true)
-                 || (GetCabinetMgr() != nullptr && GetCabinetMgr()->FindModuleByID (id.toLowerCase()) != nullptr))
-        {
-            const auto fresh = FreshID();
-            juce::Logger::writeToLog ("Cabinet: module " + type + " has the id '" + id
-                                      + "' that is missing, malformed or in use; it loads as " + fresh);
-            id = fresh;
-        }
-        usedIDs.add (id);
+        else
+            id = CheckedID (id, type, usedIDs);
         bool limited = false;
         int x = Limited (ReadInt (child, xKey), "x", type, limited);
         if (limited)

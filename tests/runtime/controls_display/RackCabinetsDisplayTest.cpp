@@ -43,6 +43,8 @@ struct RackWindow
 
     juce::Image Snapshot()
     {
+        // Slides end first, then the paints they leave are done.
+        TestSupport::PumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }, 5000);
         ControlsDisplay::Panel::Pump (200);
         return rack->createComponentSnapshot (rack->getLocalBounds());
     }
