@@ -342,12 +342,7 @@ juce::String CDebugComm::GetLocationText (const TStackFrame& frame)
 //==============================================================================
 bool CDebugComm::ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& threadID, TCallStack* callStack)
 {
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto logDuration = [started]
-    {
-        LogLine ("ProcessCallStackReply took " + juce::String ((juce::int64) (juce::Time::getMillisecondCounterHiRes() - started)));
-    };
-
+    CScopeTimer timing ("ProcessCallStackReply took", -1);
     CAutoCriticalSection hold (&commLock, "ProcessCallStackReply", 2000);
     if (callStack == nullptr)
     {
@@ -359,10 +354,7 @@ bool CDebugComm::ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& thre
                 break;
             }
         if (callStack == nullptr)
-        {
-            logDuration();
             return false;
-        }
     }
 
     callStack->Clear();
@@ -372,7 +364,6 @@ bool CDebugComm::ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& thre
     if (! reply.ReadInt (frameCount))
     {
         LogLine ("GetCallStack: invalid reply size");
-        logDuration();
         return false;
     }
 
@@ -386,7 +377,6 @@ bool CDebugComm::ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& thre
         callStack->frames.add (frame.release());
     }
     callStack->bValid = true;
-    logDuration();
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"

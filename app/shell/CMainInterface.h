@@ -12,6 +12,8 @@ class TimeStampLogger;
 class ResourceManager;
 class CMainMenuBarModel;
 class CDesignerSettings;
+class CTrellaneCabinetManager;
+class OmbrixObjects;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, resources, settings file routines, test-mode states and
@@ -269,6 +271,10 @@ private:
     void CheckConfigFolder();
     void LoadTranslations();
     void CreatePanes();
+    // The record handed to Java and the rack on it, set up for the designer
+    // program; ReleaseRack frees both, the rack first.
+    void CreateRack();
+    void ReleaseRack();
     void ShutDown();
     void SendPipeCode (int code, const juce::String& typeName);
     void BringMainWindowToFront();
@@ -342,6 +348,11 @@ private:
     int pendingEngineReport = 0;
     juce::String pendingEngineTitle, pendingEngineMessage, configFolderProblem;
     bool bCountsRackRecord = false;
+
+    // The record handed to Java, and the rack it names (owned here: the
+    // record lives below the rack's library and cannot delete it).
+    std::unique_ptr<OmbrixObjects> rackRecord;
+    std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;

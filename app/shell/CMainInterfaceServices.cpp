@@ -2,6 +2,8 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "designer/module/CEditableModule.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
@@ -74,6 +76,8 @@ CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
+CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
+OmbrixObjects* CMainInterface::GetOmbrixObjects() { return rackRecord.get(); }
 bool CMainInterface::IsPaneVisible (juce::Component* pane) { return IsPaneComponentVisible (pane); }
 
 bool CMainInterface::CanEditModule()

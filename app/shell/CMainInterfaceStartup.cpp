@@ -4,6 +4,9 @@
 #include "app/shell/CMainInterface.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/services/TimeStampLogger.h"
@@ -131,8 +134,9 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The Java engine; a failed start is reported once the window stands.
     StartJavaEngine();
 
-    // The rack record, cabinet manager, sound manager and preset
-    // manager come with the rack; until then the controller has none.
+    // The rack record and the rack; the sound and preset managers come with
+    // their own parts of the program.
+    CreateRack();
 
     // The SVG cache comes with its class. The designer look and feel serves
     // every window and menu of the process, then the translations.
@@ -536,6 +540,34 @@ void CMainInterface::PaneDocked (CBasePane* pane)
 }
 
 //==============================================================================
+void CMainInterface::CreateRack()
+{
+    rackRecord = std::make_unique<OmbrixObjects>();
+    cabinetManager = std::make_unique<CTrellaneCabinetManager> (rackRecord.get(), this, this);
+    cabinetManager->fitToHostViewport = false;
+    rackRecord->cabinetManager = cabinetManager.get();
+
+    // The designer program's rack: cabinets are neither dragged nor selected
+    // by a click, a module dropped outside every cabinet goes to the first,
+    // and cabinets are as narrow as their content.
+    cabinetManager->cabinetDraggingAllowed = false;
+    cabinetManager->cabinetClickSelectionAllowed = false;
+    cabinetManager->SetMinimumCabinetWidth (30);
+    cabinetManager->LayoutCabinets (true);
+    cabinetManager->newCabinetOnDrop = false;
+    if (IsAnyClient())
+        cabinetManager->setVisible (false);
+}
+
+void CMainInterface::ReleaseRack()
+{
+    cabinetManager.reset();
+    if (rackRecord != nullptr)
+        rackRecord->cabinetManager = nullptr;
+    rackRecord.reset();
+}
+
+//==============================================================================
 void CMainInterface::ShutDown()
 {
     // The engine's start ends first, and the lines held behind it are written.
@@ -556,6 +588,11 @@ void CMainInterface::ShutDown()
 
     commandManager.reset();
 
+    // No cable may outlive the module documents and panes that go next.
+    if (cabinetManager != nullptr)
+        if (auto* cables = cabinetManager->GetCableMgr())
+            cables->RemoveAllCables();
+
     // The module under design asks the services while it goes.
     editableModule.reset();
 
@@ -573,6 +610,9 @@ void CMainInterface::ShutDown()
     ClearOverlays();
     ClearScrewHeads();
     overlayIdsFile.reset();
+
+    // The rack and its modules go while the engine still exists.
+    ReleaseRack();
 
     // The shared objects go with the last controller.
     if (ReleaseControllerCount() == 0)

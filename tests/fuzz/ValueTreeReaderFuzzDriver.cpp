@@ -5,23 +5,14 @@
 //
 //   valuetree_reader_fuzz <corpus folder>
 //   valuetree_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
+//
+// The damaging and the corpus run are the shared fuzz driver's.
 
 #include "platform/ValueTreeReader.h"
-
-#include <sys/resource.h>
-#include "FuzzCorpus.h"
-
-#include <cstdio>
-
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+#include "FuzzDriver.h"
 
 namespace
 {
-    void Run (const juce::MemoryBlock& bytes)
-    {
-        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
-    }
-
     juce::MemoryBlock Write (const juce::ValueTree& tree)
     {
         juce::MemoryOutputStream out;
@@ -130,63 +121,9 @@ namespace
         seeds.push_back ({ "too-deep.bin", tooDeep });
         return seeds;
     }
-
-    void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)
-    {
-        auto size = (int) seed.getSize();
-        Run (seed);
-        ++runs;
-
-        for (int cut = 0; cut < size; cut += (cut < 4096 ? 1 : 251))
-        {
-            Run (juce::MemoryBlock (seed.getData(), (size_t) cut));
-            ++runs;
-        }
-
-        auto flips = juce::jmin (size * 8, 4096);
-        for (int i = 0; i < flips; ++i)
-        {
-            auto bit = size * 8 <= 4096 ? i : random.nextInt (size * 8);
-            auto copy = seed;
-            static_cast<uint8_t*> (copy.getData())[bit / 8] ^= (uint8_t) (1u << (bit % 8));
-            Run (copy);
-            ++runs;
-        }
-
-        const uint8_t huge[] = { 0x04, 0xff, 0xff, 0xff, 0x7f };
-        for (int at = 0; at < juce::jmin (size, 512); ++at)
-        {
-            auto copy = seed;
-            copy.copyFrom (huge, at, juce::jmin ((size_t) 5, (size_t) (size - at)));
-            Run (copy);
-            ++runs;
-        }
-    }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc == 3 && juce::String (argv[1]) == "--write-seeds")
-    {
-        juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
-        folder.createDirectory();
-        for (auto& [name, bytes] : MakeSeeds())
-            if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
-                return 1;
-        return 0;
-    }
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: %s <corpus folder> | --write-seeds <corpus folder>\n", argv[0]);
-        return 2;
-    }
-
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
-    // A read that tries to allocate what the data cannot back fails here
-    // instead of passing unnoticed on a machine with memory to spare.
-    rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
-    setrlimit (RLIMIT_AS, &limit);
-#endif
-
-    return RunOverCorpus (argv[1], 20240611, RunDamagedForms);
+    return FuzzDriver::Main (argc, argv, MakeSeeds);
 }

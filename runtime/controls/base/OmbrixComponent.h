@@ -123,6 +123,9 @@ public:
     bool automationGestureActive = false;
     bool showsContextMenu = true;
     bool suppressNextValueTooltip = false;
+    // Set while the control shows that it waits to be mapped; the rack
+    // repaints such controls when learning starts or stops.
+    bool showsLearnOverlay = false;
     juce::Array<juce::WeakReference<OmbrixComponentListener>> listeners;
     bool repaintPending = false;
     juce::Rectangle<int> pendingRepaintArea;

@@ -146,6 +146,7 @@ void CreateUndoNode (JNIEnv* env, jobject object, jstring nodeName, const juce::
         }
         caller.record->cabinetManager->pendingUndoName = undoName;
         caller.record->cabinetManager->pendingUndo = true;
+        caller.record->cabinetManager->BeginPendingUndoTransaction();
         caller.record->cabinetManager->GetUndoManager().perform (
             new JavaModuleUndo (caller.record, first, firstGlobal, second, secondGlobal, module->GetModuleIDText(), name));
     });

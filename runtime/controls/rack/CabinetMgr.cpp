@@ -1,25 +1,209 @@
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/DragModContainer.h"
+#include "runtime/controls/rack/RackUndo.h"
+#include "runtime/controls/rack/RackSkins.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "runtime/engine/JavaEngine.h"
 
-Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
+namespace
 {
-    for (auto* module : modules)
-        if (module->GetModuleIDText().equalsIgnoreCase (moduleIdText))
-            return module;
-    return nullptr;
+// The area behind the cabinets: a plain fill that takes no keyboard focus.
+class RackBackground : public juce::Component
+{
+public:
+    explicit RackBackground (juce::Colour fill) : colour (fill)
+    {
+        setWantsKeyboardFocus (false);
+        setOpaque (true);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+private:
+    juce::Colour colour;
+};
 }
 
-Module* CabinetMgr::FindModuleByComponentID (juce::uint32 id) const
+CabinetMgr::CabinetMgr (OmbrixObjects* globals)
+    : juce::Viewport (juce::String())
 {
-    for (auto* module : modules)
-        if (module->OmbrixComponent::componentID == id)
-            return module;
-    return nullptr;
+    record = globals;
+    rackServices = this;
+
+    setOpaque (true);
+    setWantsKeyboardFocus (false);
+
+    if (record != nullptr && record->cabinetManager == nullptr)
+        record->cabinetManager = this;
+
+    dragModContainer = std::make_unique<DragModContainer>();
+    dragModContainer->setOpaque (false);
+
+    background = std::make_unique<RackBackground> (juce::Colour (backgroundARGB));
+    moduleMoveRecord = std::make_unique<ModulePosition> (record);
+    cabinetMoveRecord = std::make_unique<CabinetPosition> (record);
+
+    // The rack first shows the mahogany rails; the default skin replaces them
+    // below.
+    topRail = RackSkins::GetRailImage ("Mahogany Wood", true);
+    bottomRail = RackSkins::GetRailImage ("Mahogany Wood", false);
+    railHeight = topRail.isValid() ? topRail.getHeight() : 0;
+    addAndMakeVisible (*background);
+
+    cableMgr = std::make_unique<CableMgr> (record);
+    addAndMakeVisible (*cableMgr);
+    cableMgr->setTopLeftPosition (0, 0);
+    dragModContainer->SetCableMgr (cableMgr.get());
+
+    minimumCabinetWidth = defaultMinimumCabinetWidth;
+    setSize (600, 400);
+
+    SetCabinetTheme ("Vinyl");
+
+    displayScale = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
+                       ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale
+                       : 1.0;
+    setComponentID ("CABINET_MGR");
 }
 
-CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* record)
+CabinetMgr::~CabinetMgr()
 {
-    auto* cabinet = record != nullptr ? record->cabinetManager : nullptr;
-    return cabinet != nullptr ? cabinet->GetCableMgr() : nullptr;
+    ClearRack (false);
+
+    // What the cabinets' modules reached goes after them.
+    background.reset();
+    dragModContainer.reset();
+    cableMgr.reset();
+    moduleMoveRecord.reset();
+    cabinetMoveRecord.reset();
+    {
+        const juce::ScopedLock hold (updateQueue);
+        updateQueue.ClearPending();
+    }
+    cancelPendingUpdate();
+    stopTimer();
+
+    if (record != nullptr && record->cabinetManager == this)
+        record->cabinetManager = nullptr;
+    masterReference.clear();
+}
+
+//==============================================================================
+void CabinetMgr::ClearRack (bool keepSpecialCabinets)
+{
+    if (auto* cables = GetCableMgr())
+        cables->RemoveAllCables();
+
+    selectedCabinets.clear();
+    selectedCabinets.minimiseStorageOverheads();
+
+    for (int i = GetCabinetCount(); --i >= 0;)
+    {
+        auto* cabinet = GetCabinet (i);
+        if (cabinet == nullptr)
+            continue;
+        if (! keepSpecialCabinets || cabinet->clearedWithRack)
+        {
+            // Deleted outside the list's lock: its modules reach the rack.
+            delete DetachCabinet (cabinet);
+        }
+        else
+        {
+            cabinet->ResetModules();
+        }
+    }
+
+    LayoutAndRefreshCables();
+}
+
+void CabinetMgr::ClearForPresetLoad()
+{
+    ClearRack (true);
+    selectedModules.clear();
+    selectedModules.minimiseStorageOverheads();
+    repaint();
+
+    // The cleared modules' Java objects are collected before the preset
+    // makes new ones.
+    auto* engine = JavaEngine::GetExistingInstance();
+    if (auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr)
+        if (jclass system = env->FindClass ("java/lang/System"))
+        {
+            if (jmethodID gc = env->GetStaticMethodID (system, "gc", "()V"))
+                env->CallStaticVoidMethod (system, gc);
+            if (env->ExceptionCheck())
+                env->ExceptionClear();
+            env->DeleteLocalRef (system);
+        }
+}
+
+//==============================================================================
+CableMgr* CabinetMgr::CableMgrOf (const OmbrixObjects* globals)
+{
+    auto* rack = globals != nullptr ? globals->cabinetManager : nullptr;
+    return rack != nullptr ? rack->GetCableMgr() : nullptr;
+}
+
+//==============================================================================
+void CabinetMgr::paint (juce::Graphics& g)
+{
+    const int width = getWidth();
+    g.setTiledImageFill (topRail, 0, 0, 1.0f);
+    g.fillRect (0, 0, width, railHeight);
+    g.setTiledImageFill (bottomRail, 0, contentHeight - railHeight, 1.0f);
+    g.fillRect (0, contentHeight - railHeight, width, railHeight);
+
+    const int below = juce::jmin (getHeight(), contentHeight);
+    g.setColour (juce::Colour (belowContentARGB));
+    g.fillRect (0, below, width, getHeight() - below);
+
+    if (showNewCabinetPreview)
+        for (auto& area : newCabinetPreviewRects)
+        {
+            g.setColour (juce::Colour (0x50fee600));
+            g.fillRect (area);
+            g.setColour (juce::Colour (0xff000000));
+            g.drawRect (area, 1);
+        }
+}
+
+void CabinetMgr::resized()
+{
+    if (cableMgr != nullptr)
+        cableMgr->setBounds (0, 0, getWidth(), getHeight());
+    if (background != nullptr)
+        background->setBounds (0, railHeight, juce::jmax (getWidth(), 0), juce::jmax (contentHeight - 2 * railHeight, 0));
+    StackCabinets();
+}
+
+void CabinetMgr::timerCallback()
+{
+    // The host viewport that would scroll during drags never exists here.
+}
+
+void CabinetMgr::actionListenerCallback (const juce::String& message)
+{
+    if (! message.contains ("downloaded_file_"))
+        return;
+    const auto productID = message.replace ("downloaded_file_", {}).trim();
+    TRackProduct product;
+    if (GetCatalog().FindProductByID (productID, product) && product.productType == "modules")
+        ReloadModulesOfProduct (productID);
+}
+
+void CabinetMgr::handleAsyncUpdate()
+{
+    if (repaintControlsPending)
+        RepaintAllControls();
+}
+
+void CabinetMgr::BeginPendingUndoTransaction()
+{
+    if (! pendingUndo)
+        return;
+    undoManager.beginNewTransaction (pendingUndoName);
+    pendingUndo = false;
+    pendingUndoName.clear();
 }

@@ -1,48 +1,209 @@
 #pragma once
 
 #include "host/engine/ThreadSafeOmbrixComponentManager.h"
+#include "runtime/controls/rack/ModuleRackServices.h"
+#include "runtime/controls/rack/RackCatalog.h"
+#include <atomic>
 
 class Module;
+class Cabinet;
 class CableMgr;
 class OmbrixObjects;
-class ModuleRackServices;
+class OmbrixComponent;
 class ModulePresetServices;
+class ModulePosition;
+class CabinetPosition;
+class DragModContainer;
+class BusManager;
+class ControlMappingManager;
+class SnapshotManager;
+class OmbrixToolTipManager;
+class QJX;
 
-// The least of the rack's cabinet manager that the runtime controls need:
-// the list of modules, the rack's undo manager and its update queue.
-// Message thread, except the update queue's AddUpdate.
-class CabinetMgr
+// The rack: one component that stacks the cabinets top to bottom between a
+// top and a bottom rail, knows every module in them, keeps the module and
+// cabinet selections and owns what works on the whole rack (the undo manager,
+// the cable layer, the update queue). The rack is also what its modules ask
+// for selection and duplication.
+//
+// Message thread, except the update queue's AddUpdate and RepaintAllControls.
+class CabinetMgr : public juce::Viewport,
+                   public juce::Timer,
+                   public juce::ApplicationCommandTarget,
+                   public juce::DragAndDropTarget,
+                   public juce::ActionListener,
+                   public juce::AsyncUpdater,
+                   public juce::ActionBroadcaster,
+                   public ModuleRackServices
 {
 public:
-    CabinetMgr() = default;
+    // Builds an empty rack for the record and enters it there when the record
+    // has no rack yet. Without a record the rack stands alone.
+    explicit CabinetMgr (OmbrixObjects* record = nullptr);
+    ~CabinetMgr() override;
 
-    // Modules are not owned; their owner adds and removes them.
-    void AddModule (Module* module)    { modules.addIfNotAlreadyThere (module); }
-    void AddModuleToList (Module* module) { AddModule (module); }
-    void RemoveModule (Module* module) { modules.removeFirstMatchingValue (module); }
+    OmbrixObjects* GetRecord() const noexcept { return record; }
+
+    // Empties the rack: cables, cabinet selection, and every cabinet that is
+    // cleared with the rack (all of them unless special ones are kept).
+    void ClearRack (bool keepSpecialCabinets);
+    // Before a preset loads: the rack cleared, the module selection too.
+    void ClearForPresetLoad();
+
+    //==========================================================================
+    // Cabinet list (top to bottom)
+    int GetCabinetCount() const;
+    Cabinet* GetCabinet (int index) const;
+    Cabinet* FindCabinetByID (juce::uint32 cabinetID) const;
+    int IndexOfCabinet (const Cabinet* cabinet) const;
+    // A new cabinet at the index (past the end or -1 appends), laid out and
+    // made the only selected cabinet.
+    Cabinet* AddCabinet (int index, bool withUndo);
+    // Puts an existing cabinet (taken out without deleting) back in.
+    void InsertCabinet (Cabinet* cabinet, int index, bool withUndo);
+    // With undo, its modules go first as undoable steps of their own.
+    void RemoveCabinet (Cabinet* cabinet, bool deleteCabinet, bool withUndo);
+    // The cabinet factory; the designer's rack makes its own kind.
+    virtual Cabinet* CreateCabinet (OmbrixObjects* globals, int width);
+
+    //==========================================================================
+    // Layout
+    int GetCabinetHeight() const;
+    int GetCabinetWidth() const;
+    int GetRequiredWidth (bool atLeastMinimum) const;
+    void LayoutCabinets (bool atLeastMinimum);
+    void StackCabinets();
+    // Layout, cable positions, layout again.
+    void RefreshLayout();
+    int GetRackHeight() const;
+    int GetFirstCabinetLeftRail() const;
+    int GetRailHeight() const noexcept { return railHeight; }
+    int GetContentHeight() const noexcept { return contentHeight; }
+    int GetMinimumCabinetWidth() const noexcept { return minimumCabinetWidth; }
+    void SetMinimumCabinetWidth (int width) noexcept { minimumCabinetWidth = width; }
+    juce::Component* GetBackground() const noexcept { return background.get(); }
+
+    //==========================================================================
+    // Skins of the rails
+    void SetCabinetTheme (const juce::String& skinName);
+    const juce::String& GetCabinetSkinName() const noexcept { return cabinetSkinName; }
+    static void GetCabinetSkinNames (juce::StringArray& names);
+    const juce::Image& GetTopRailImage() const noexcept { return topRail; }
+    const juce::Image& GetBottomRailImage() const noexcept { return bottomRail; }
+
+    //==========================================================================
+    // Module list (not owned: every module enters in its constructor and
+    // leaves in its destructor)
+    void AddModuleToList (Module* module);
+    void RemoveModuleFromList (Module* module);
     const juce::Array<Module*>& GetModules() const noexcept { return modules; }
-
-    // The module whose id text (32 hex digits) matches, or null.
-    Module* FindModuleByID (const juce::String& moduleIdText) const;
-    // The first module with that component ID, or null.
     Module* FindModuleByComponentID (juce::uint32 id) const;
 
+    //==========================================================================
+    // Selection
+    // Selecting a module also selects its cabinet; a module of a special
+    // cabinet is never selected.
+    void SelectModule (juce::uint32 moduleID, bool select, bool clearFirst) override;
+    void DeselectAllModules();
+    bool IsModuleSelected (juce::uint32 moduleID) const { return selectedModules.contains (moduleID); }
+    void SelectAllModules (Cabinet* onlyCabinet);
+    void SelectCabinet (juce::uint32 cabinetID, bool select, bool deselectOtherCabinets, bool deselectModules);
+    void DeselectAllCabinets();
+    void DeselectAll();
+    Cabinet* GetSelectedCabinet() const;
+    const juce::Array<juce::uint32>& GetSelectedCabinets() const noexcept { return selectedCabinets; }
+    // Never none: an undoable new cabinet when no cabinet takes modules.
+    Cabinet* GetCabinetForNewModule();
+    int GetNumSelectedModules() const { return selectedModules.size(); }
+    Module* GetSelectedModule (int index) const;
+
+    //==========================================================================
+    // Adding and changing modules
+    // One undoable step that makes the product's module in the cabinet and
+    // selects it alone; false when it could not be made or found.
+    bool AddModuleWithUndo (const TRackProduct& product, juce::uint32 cabinetID, bool beginTransaction);
+    void AddModuleFromCatalog (const juce::String& productID);
+    // Pushes modules right until each has one free pixel before it.
+    void ResolveModuleOverlaps();
+    // Copies of the selected Java modules, right of each cabinet's last module,
+    // as one undo step; the copy of the module of interest, or null.
+    Module* DuplicateSelectedModules (bool selectCopies, Module* moduleOfInterest) override;
+
+    //==========================================================================
+    // Lookups
+    // The module whose id text equals the text exactly (lower-case hex).
+    Module* FindModuleByID (const juce::String& moduleIdText) const;
+    OmbrixComponent* FindComponentByID (juce::uint32 componentID) const;
+    // Counted over the cabinets in order, each cabinet from its right-most
+    // module leftwards.
+    Module* GetModuleAtIndex (int index) const;
+    // The first module of the list whose bounds in the rack hold the point.
+    Module* FindModuleAt (juce::Point<int> rackPoint) const;
+    Module* GetLastClickedModule() const;
+    void SetLastClickedModule (Module* module, juce::Point<int> point);
+    int CountModules (bool includeSpecialCabinets) const;
+    // Repaints the controls that show a learn overlay, then the rack; from
+    // another thread it asks for that on the message thread. Any thread.
+    void RepaintAllControls();
+    void BringCabinetsToFront();
+    void ShowCableLayer();
+    bool IsCabinetDragActive() const noexcept { return cabinetDragActive; }
+    bool IsModuleDragActive() const noexcept { return moduleDragActive; }
+    void SetModuleDragActive (bool active) noexcept { moduleDragActive = active; }
+    void ScrollToModule (Module* module);
+    // Replaces the loaded modules of a downloaded product by fresh ones; the
+    // module reload comes with a later part of the program.
+    virtual void ReloadModulesOfProduct (const juce::String& productID) { juce::ignoreUnused (productID); }
+
+    //==========================================================================
+    // Owned objects
     juce::UndoManager& GetUndoManager() noexcept { return undoManager; }
     ThreadSafeOmbrixComponentManager& GetUpdateQueue() noexcept { return updateQueue; }
+    CableMgr* GetCableMgr() const noexcept { return cableOverride != nullptr ? cableOverride : cableMgr.get(); }
+    // A cable layer placed elsewhere (over a lone module in a window) that
+    // stands for the rack's own until it is cleared again. Not owned.
+    void SetCableMgr (CableMgr* layer) noexcept { cableOverride = layer; }
+    // The cable layer of a record's rack; null when the record, its cabinet
+    // manager or the layer is missing.
+    static CableMgr* CableMgrOf (const OmbrixObjects* record);
+    // The recorders of module and cabinet places (never performed themselves).
+    ModulePosition& GetModuleMoveRecord() const noexcept { return *moduleMoveRecord; }
+    CabinetPosition& GetCabinetMoveRecord() const noexcept { return *cabinetMoveRecord; }
+    DragModContainer& GetDragModContainer() const noexcept { return *dragModContainer; }
+    // Members that later parts of the program make: null until then, and
+    // every step that would use one skips it while it is null.
+    BusManager* GetBusManager() const noexcept { return busManager; }
+    ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
+    SnapshotManager* GetSnapshotManager() const noexcept { return snapshotManager; }
+    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager; }
+
+    // The catalog the rack makes modules from; never null (a catalog that
+    // knows nothing until one is given). Not owned when given.
+    RackCatalog& GetCatalog() const noexcept { return catalog != nullptr ? *catalog : emptyCatalog; }
+    void SetCatalog (RackCatalog* newCatalog) noexcept { catalog = newCatalog; }
+
+    // Begins the transaction that a module's bypass or undo node left
+    // pending, so that the next action is one named step.
+    void BeginPendingUndoTransaction();
+
+    //==========================================================================
+    // Switches and state the controls and the cabinets read
+    bool cabinetDraggingAllowed = true;
+    bool cabinetClickSelectionAllowed = true;
+    bool newCabinetOnDrop = true;
+    bool cabinetContextMenusAllowed = false;
+    bool fitToHostViewport = true;
+    bool controlsLocked = false;
+    bool bSaveBusAssignments = true;
 
     // Set while a module's file dialog is open; labels then keep their text
     // changes from Java.
     bool nativeDialogOpen = false;
-
-    // The host setting "DoubleClickToEdit" as the controls of this rack follow
-    // it: a double click on a curve opens its value for editing (true) or
-    // returns its control points to their reset value (false). The rack's
-    // owner keeps it in step with the host settings.
+    // The host setting "DoubleClickToEdit" as the controls of this rack follow it.
     bool doubleClickToEdit = true;
 
     // The selected modules' component IDs, in the order they were selected.
     juce::Array<juce::uint32> selectedModules;
-    bool IsModuleSelected (juce::uint32 componentID) const { return selectedModules.contains (componentID); }
     // The module last clicked and where, in its own coordinates.
     juce::uint32 lastClickedModule = 0;
     juce::Point<int> lastClickPoint;
@@ -58,24 +219,101 @@ public:
     // The display scale of the main display.
     double displayScale = 1.0;
 
-    // The rack's operations and its presets; null until the rack sets them.
+    // What modules ask beyond the rack's own operations; the rack itself
+    // unless a test or a later part of the program puts another in its place.
     // Not owned.
     ModuleRackServices* rackServices = nullptr;
     ModulePresetServices* presetServices = nullptr;
 
-    // The cable layer over the rack, or null. Not owned: its owner sets it
-    // and clears it before the layer goes.
-    CableMgr* GetCableMgr() const noexcept { return cableMgr; }
-    void SetCableMgr (CableMgr* layer) noexcept { cableMgr = layer; }
-    // The cable layer of a record's rack; null when the record, its cabinet
-    // manager or the layer is missing.
-    static CableMgr* CableMgrOf (const OmbrixObjects* record);
+    // New-cabinet preview drawn over the rack.
+    bool showNewCabinetPreview = false;
+    juce::Array<juce::Rectangle<int>> newCabinetPreviewRects;
+
+    // The special cabinet's id (0: none).
+    juce::uint32 specialCabinetID = 0;
+
+    //==========================================================================
+    // Framework callbacks
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+    void actionListenerCallback (const juce::String& message) override;
+    void handleAsyncUpdate() override;
+
+    // The rack's own commands, drops and dialogs come with later parts of the
+    // program: until then it offers none and takes no drop.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>&) override {}
+    void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) override {}
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo&) override { return false; }
+    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
+    void itemDropped (const SourceDetails&) override {}
+
+    // ModuleRackServices: what waits for the rack's drags, commands, dialogs,
+    // mappings and tooltips does nothing yet.
+    void BeginModuleDrag (Module&, juce::Point<int>, juce::Point<int>) override {}
+    void MoveDraggedModules (juce::Point<int>) override {}
+    void FinishModuleDrag (juce::Point<int>) override {}
+    juce::Component* GetRackComponent() override { return this; }
+    void RemoveSelectedModules() override {}
+    void ShowTextInputDialog (const juce::String&, const juce::String&, const juce::String&,
+                              const juce::var&, const juce::String&) override {}
+    void RemoveMappingsOfModule (Module&, bool) override {}
+    juce::uint32 GetAutomationTargetModule (int) override { return 0; }
+    void UnassignAutomationParameter (int) override {}
+    void SetTooltipsSuspended (bool) override {}
+    bool AllowsDraggingFromAnySpot() override { return false; }
+    juce::String FindProductHelpURL (const juce::String&) override { return {}; }
+
+    static constexpr int defaultMinimumCabinetWidth = 600;
+    static constexpr int emptyCabinetHeight = 360;
+    static constexpr juce::uint32 backgroundARGB = 0xff404040;
+    static constexpr juce::uint32 belowContentARGB = 0xff282828;
 
 private:
-    juce::Array<Module*> modules;
-    juce::UndoManager undoManager;
-    ThreadSafeOmbrixComponentManager updateQueue;
-    CableMgr* cableMgr = nullptr;
+    // Layout, cable refresh and layout again, after any change of cabinets or
+    // module places.
+    void LayoutAndRefreshCables();
+    // Off the background and out of the list, not deleted.
+    Cabinet* DetachCabinet (Cabinet* cabinet);
+    void SelectOnlyCabinet (Cabinet* cabinet);
+    void AddSelectedCabinet (Cabinet* cabinet);
+    // The cabinet a module belongs to: its origin while dragged.
+    Cabinet* CabinetOf (Module& module) const;
+    bool IsSpecialCabinet (const Cabinet* cabinet) const;
+    // Ends the module move record and records what moved as one step.
+    void RecordPositionSideEffects();
 
+    OmbrixObjects* record = nullptr;
+    juce::UndoManager undoManager { 30000, 30 };
+    std::unique_ptr<CableMgr> cableMgr;
+    CableMgr* cableOverride = nullptr;
+    juce::OwnedArray<Cabinet, juce::CriticalSection> cabinets;
+    juce::Array<Module*> modules;
+    bool cabinetDragActive = false;
+    juce::Point<int> cabinetDragOffset;
+    juce::Array<juce::uint32> selectedCabinets;
+    int minimumCabinetWidth = defaultMinimumCabinetWidth;
+    bool moduleDragActive = false;
+    juce::WeakReference<Module> ioModule, performPanelModule;
+    int railHeight = 0;
+    juce::String cabinetSkinName;
+    int contentHeight = 0;
+    std::unique_ptr<juce::Component> background;
+    juce::Image topRail, bottomRail;
+    ThreadSafeOmbrixComponentManager updateQueue;
+    std::unique_ptr<DragModContainer> dragModContainer;
+    std::unique_ptr<ModulePosition> moduleMoveRecord;
+    std::unique_ptr<CabinetPosition> cabinetMoveRecord;
+    std::atomic<bool> repaintControlsPending { false };
+    RackCatalog* catalog = nullptr;
+    BusManager* busManager = nullptr;
+    ControlMappingManager* controlMappingManager = nullptr;
+    SnapshotManager* snapshotManager = nullptr;
+    OmbrixToolTipManager* toolTipManager = nullptr;
+    QJX* qwertyKeyboard = nullptr;
+    mutable TableRackCatalog emptyCatalog;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CabinetMgr)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabinetMgr)
 };

@@ -1,6 +1,7 @@
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>
@@ -400,6 +401,47 @@ void CableMgr::SetCablesHiddenOver (juce::Rectangle<int> layerArea, bool hidden)
     for (auto* cable : cables)
         if (GetCableBounds (*cable).intersects (layerArea))
             cable->SetHidden (hidden);
+}
+
+void CableMgr::RemoveAllCables()
+{
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    // The list is emptied before the jacks hear of it, as for one cable.
+    juce::OwnedArray<Cable> removed;
+    removed.swapWith (cables);
+    placedCables.clear();
+    hoveredCableID = 0;
+    for (auto* cable : removed)
+    {
+        repaint (GetCableBounds (*cable));
+        for (auto* jack : { cable->GetJack1(), cable->GetJack2() })
+            if (jack != nullptr && jack->GetCableID() == cable->GetID())
+                jack->SetCableID (0, false);
+    }
+}
+
+void CableMgr::UpdateCablePositions (bool onlySelected, bool force)
+{
+    auto onSelectedModule = [] (OmbrixJack* jack)
+    {
+        auto* module = jack != nullptr ? jack->ownerModule.get() : nullptr;
+        return module != nullptr && module->IsSelected();
+    };
+
+    for (auto* cable : cables)
+    {
+        if (onlySelected && ! onSelectedModule (cable->GetJack1()) && ! onSelectedModule (cable->GetJack2()))
+            continue;
+        const auto now = GetCableBounds (*cable);
+        auto placed = placedCables.find (cable->GetID());
+        const bool known = placed != placedCables.end();
+        if (! force && known && placed->second == now)
+            continue;
+        if (known)
+            repaint (placed->second);
+        repaint (now);
+        placedCables[cable->GetID()] = now;
+    }
 }
 
 void CableMgr::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/controls/rack/Cable.h"
+#include <map>
 
 class OmbrixJack;
 class OmbrixObjects;
@@ -50,6 +51,12 @@ public:
     // Hides or shows again every cable drawn over the area (this layer's
     // coordinates).
     void SetCablesHiddenOver (juce::Rectangle<int> layerArea, bool hidden);
+    // Unplugs every cable from both its jacks, without undo, and deletes it.
+    void RemoveAllCables();
+    // Redraws the cables whose ends moved since they were last placed (every
+    // cable when forced); only those with an end on a selected module when
+    // asked.
+    void UpdateCablePositions (bool onlySelected = false, bool force = false);
 
     // ---- Gestures (points in this layer's coordinates)
     void BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bool fromPlatter);
@@ -88,6 +95,8 @@ private:
 
     OmbrixObjects* globals;
     juce::OwnedArray<Cable> cables;
+    // Where each cable ran when its position was last refreshed, by cable ID.
+    std::map<int, juce::Rectangle<int>> placedCables;
     juce::Array<juce::WeakReference<OmbrixJack>> jacks;
     int nextCableID = 1;
 

@@ -137,6 +137,7 @@ void JavaModule::SetBypassed (bool shouldBeBypassed, bool withUndo)
         SaveState (after);
         globals->cabinetManager->pendingUndoName = TRANS ("ByPass Module");
         globals->cabinetManager->pendingUndo = true;
+        globals->cabinetManager->BeginPendingUndoTransaction();
         PerformStateStep (globals, GetModuleIDText(), before, after);
     }
 

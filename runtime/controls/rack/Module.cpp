@@ -62,7 +62,7 @@ Module::~Module()
     DisconnectAllCables (false);
     DeleteOmbrixComponents();
     if (auto* rack = GetCabinetMgr())
-        rack->RemoveModule (this);
+        rack->RemoveModuleFromList (this);
     masterReference.clear();
     noteTapes.clear();
 }
@@ -329,7 +329,10 @@ void Module::SetBeingDragged (bool dragging)
 
 void Module::SaveBounds()
 {
-    savedPosition = getPosition();
+    // Where the module is going: a place remembered during a slide would
+    // otherwise be a point on the way.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    savedPosition = animator.isAnimating (this) ? animator.getComponentDestination (this).getPosition() : getPosition();
     if (isOnDesktop())
         savedPosition = getScreenPosition();
 }
@@ -341,8 +344,8 @@ juce::Rectangle<int> Module::GetSavedBounds() const
 
 void Module::FitHeightToCabinet()
 {
-    if (cabinet != nullptr && cabinet->GetCabinetHeight() != getHeight())
-        setSize (getWidth(), cabinet->GetCabinetHeight());
+    if (cabinet != nullptr && cabinet->GetInnerHeight() != getHeight())
+        setSize (getWidth(), cabinet->GetInnerHeight());
 }
 
 void Module::moved()

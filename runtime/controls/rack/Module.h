@@ -127,15 +127,22 @@ public:
     void RepaintCables();
     void DisconnectAllCables (bool withUndo);
     int CountConnectedJacks() const;
+    // Writes what a placeholder needs to stand in for this module: its jacks
+    // ("Jack<n>" children), then "NumJacks", "packageName", "width", "height".
+    void SaveMissingInfo (juce::ValueTree& info);
 
     //==========================================================================
     // Selection, dragging and bounds.
     void SetSelected (bool shouldBeSelected);
     bool IsSelected() const noexcept { return selected; }
     void SetCabinet (Cabinet* newCabinet) noexcept { cabinet = newCabinet; }
+    // The cabinet the module stands in (null while a drag carries it).
+    Cabinet* GetCabinet() const noexcept { return cabinet; }
+    // Its cabinet, or while it is dragged the one it came from.
     Cabinet* GetCurrentCabinet() const noexcept;
     void SetBeingDragged (bool dragging);
     bool IsBeingDragged() const noexcept { return beingDragged; }
+    // Remembers where the module stands, or where it is sliding to.
     void SaveBounds();
     juce::Rectangle<int> GetSavedBounds() const;
     void FitHeightToCabinet();
@@ -195,6 +202,8 @@ public:
     int apiLevel = -1;
     bool keyPressConsumed = false;
     bool contextMenuEnabled = true;
+    // Set until a cabinet first places the module.
+    bool neverPlaced = true;
 
 protected:
     void UpdateDragStrip (const juce::MouseEvent& e);

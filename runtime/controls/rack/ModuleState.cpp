@@ -1,4 +1,6 @@
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/ModuleNoteTape.h"
 #include "runtime/controls/rack/ModuleRackServices.h"
@@ -179,4 +181,31 @@ void Module::RemoveAutomationAssignments (bool enabled)
     for (int index = 127; index >= 0; --index)
         if (services->GetAutomationTargetModule (index) == OmbrixComponent::componentID)
             services->UnassignAutomationParameter (index);
+}
+
+void Module::SaveMissingInfo (juce::ValueTree& info)
+{
+    int count = 0;
+    juce::Point<int> lastWritten (-1, -1);
+    for (auto* jack : multiJacks)
+    {
+        if (jack == nullptr || jack->getPosition() == lastWritten)
+            continue;
+        juce::ValueTree child ("Jack" + juce::String (count));
+        const auto bounds = jack->getBounds();
+        child.setProperty ("x", bounds.getX(), nullptr);
+        child.setProperty ("y", bounds.getY(), nullptr);
+        child.setProperty ("w", bounds.getWidth(), nullptr);
+        child.setProperty ("h", bounds.getHeight(), nullptr);
+        child.setProperty ("name", jack->name, nullptr);
+        child.setProperty ("type", jack->GetJackKind(), nullptr);
+        info.appendChild (child, nullptr);
+        ++count;
+        lastWritten = bounds.getPosition();
+    }
+    info.setProperty ("NumJacks", count, nullptr);
+    auto* javaModule = dynamic_cast<JavaModule*> (this);
+    info.setProperty ("packageName", javaModule != nullptr ? javaModule->GetClassName (false) : juce::String(), nullptr);
+    info.setProperty ("width", getWidth(), nullptr);
+    info.setProperty ("height", getHeight(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "runtime/controls/rack/ModuleUndo.h"
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/ModuleRackServices.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace
@@ -24,7 +25,13 @@ bool ModuleStateUndo::Restore (const juce::ValueTree& state)
     if (module == nullptr)
         return false;
     juce::ValueTree copy (state);
+    // Restoring sets many values at once: their tooltips would flash up.
+    auto* services = record->cabinetManager->rackServices;
+    if (services != nullptr)
+        services->SetTooltipsSuspended (true);
     module->RestoreState (copy);
+    if (services != nullptr)
+        services->SetTooltipsSuspended (false);
     return true;
 }
 

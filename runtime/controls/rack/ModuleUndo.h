@@ -16,7 +16,7 @@ public:
 
     bool perform() override;
     bool undo() override;
-    int getSizeInUnits() override { return 100; }
+    int getSizeInUnits() override { return 56; }
 
 private:
     bool Restore (const juce::ValueTree& state);

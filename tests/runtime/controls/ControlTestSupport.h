@@ -54,11 +54,11 @@ struct TestRack
         objects.cabinetManager = &cabinet;
         module = std::make_unique<Module> (&objects);
         module->setSize (400, 300);
-        cabinet.AddModule (module.get());
+        cabinet.AddModuleToList (module.get());
     }
     ~TestRack()
     {
-        cabinet.RemoveModule (module.get());
+        cabinet.RemoveModuleFromList (module.get());
         module.reset();
         objects.cabinetManager = nullptr;
     }

@@ -359,3 +359,24 @@ TEST (Jack, ControlsTellTheCableLayerOfPointerMoves)
     moveOver (button);
     EXPECT_EQ (rack.cables.GetLastMousePosition(), juce::Point<int> (105, 25));
 }
+
+// Removing every cable unplugs both ends of each, records no undo step, and
+// leaves the jacks free for new cables.
+TEST (Jack, RemovingAllCablesUnplugsEveryJack)
+{
+    JackRack rack;
+    auto* out1 = rack.Add (OmbrixJack::audioOutput, 0);
+    auto* in1 = rack.Add (OmbrixJack::audioInput, 40);
+    auto* out2 = rack.Add (OmbrixJack::midiOutput, 80);
+    auto* in2 = rack.Add (OmbrixJack::midiInput, 120);
+    ASSERT_NE (rack.cables.ConnectJacks (out1, in1, false), nullptr);
+    ASSERT_NE (rack.cables.ConnectJacks (out2, in2, false), nullptr);
+    rack.cabinet.GetUndoManager().clearUndoHistory();
+
+    rack.cables.RemoveAllCables();
+    EXPECT_TRUE (rack.cables.GetCables().isEmpty());
+    for (auto* jack : { out1, in1, out2, in2 })
+        EXPECT_EQ (jack->GetCableID(), 0);
+    EXPECT_FALSE (rack.cabinet.GetUndoManager().canUndo());
+    EXPECT_NE (rack.cables.ConnectJacks (out1, in1, false), nullptr);
+}

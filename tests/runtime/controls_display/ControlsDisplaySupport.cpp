@@ -89,7 +89,7 @@ Panel::Panel()
     module->setBounds (1070, 10, 520, 420);
     module->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     module->setVisible (true);
-    cabinet.AddModule (module.get());
+    cabinet.AddModuleToList (module.get());
     TestSupport::PumpUntil ([this] { return module->isShowing() && module->getPeer() != nullptr; }, 5000);
 }
 
@@ -102,7 +102,7 @@ Panel::~Panel()
         if (auto* control = dynamic_cast<OmbrixComponent*> (module->getChildComponent (i)))
             control->ReleaseSkinAndDelete();
     skins.clear();
-    cabinet.RemoveModule (module.get());
+    cabinet.RemoveModuleFromList (module.get());
     module.reset();
     objects.cabinetManager = nullptr;
 }

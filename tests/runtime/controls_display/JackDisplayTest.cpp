@@ -42,7 +42,7 @@ struct JackBench
         objects.cabinetManager = &cabinet;
         cabinet.SetCableMgr (&cables);
         module = std::make_unique<Module> (&objects);
-        cabinet.AddModule (module.get());
+        cabinet.AddModuleToList (module.get());
 
         window.setBounds (100, 100, 600, 300);
         module->setBounds (window.getLocalBounds());
@@ -73,7 +73,7 @@ struct JackBench
         delete platter;
         if (javaModule != nullptr)
             engine->ReleaseModuleObject (moduleClassPath, javaModule);
-        cabinet.RemoveModule (module.get());
+        cabinet.RemoveModuleFromList (module.get());
         window.removeFromDesktop();
         module.reset();
         cabinet.SetCableMgr (nullptr);

@@ -167,7 +167,9 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
     EXPECT_TRUE (JavaFlag (*module, "isBypassed"));
     EXPECT_TRUE (module->bypassed);
     EXPECT_EQ (rack.cabinet.GetUndoManager().getNumActionsInCurrentTransaction(), 1);
-    EXPECT_EQ (rack.cabinet.pendingUndoName, "ByPass Module");
+    // The rack turns the pending name into the step's own transaction.
+    EXPECT_EQ (rack.cabinet.GetUndoManager().getUndoDescription(), "ByPass Module");
+    EXPECT_FALSE (rack.cabinet.pendingUndo);
     // Undo puts the module back as it was, Java field included.
     ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
     EXPECT_FALSE (module->bypassed);
@@ -216,7 +218,7 @@ TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
     EXPECT_EQ (services.loaded, juce::Array<int> { 1 });
 
     // The undo node: nothing at creation, then the first and second value.
-    EXPECT_EQ (rack.cabinet.pendingUndoName, "Change Gain");
+    EXPECT_EQ (rack.cabinet.GetUndoManager().getUndoDescription(), "Change Gain");
     EXPECT_TRUE (Calls().isEmpty());
     ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
     ASSERT_TRUE (rack.cabinet.GetUndoManager().redo());

@@ -70,21 +70,21 @@ struct Rack
     std::unique_ptr<JavaModule> Load (const juce::File& file, bool expectLoaded = true)
     {
         auto module = std::make_unique<JavaModule> (&record, false);
-        cabinet.AddModule (module.get());
+        cabinet.AddModuleToList (module.get());
         EXPECT_EQ (module->LoadFromFile (file.getFullPathName()), expectLoaded) << file.getFileName();
         return module;
     }
 
     void Remove (std::unique_ptr<JavaModule>& module)
     {
-        cabinet.RemoveModule (module.get());
+        cabinet.RemoveModuleFromList (module.get());
         module.reset();
     }
 
     // The rack's update queue starts a timer: the message queue comes first.
     const bool messagesReady = (juce::MessageManager::getInstance(), true);
     OmbrixObjects record;
-    CabinetMgr cabinet;
+    CabinetMgr cabinet { &record };
 };
 
 inline juce::StringArray LinesStartingWith (const juce::StringArray& lines, const juce::String& prefix)

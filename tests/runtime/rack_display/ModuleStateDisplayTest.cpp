@@ -312,7 +312,7 @@ TEST (ModuleDragging, DraggedModuleAndItsCabinet)
 {
     Bench bench;
     auto& module = bench.AddModule();
-    FakeCabinet elsewhere;
+    Cabinet elsewhere (&bench.objects, 400);
     module.SetBeingDragged (true);
     EXPECT_FALSE (module.isVisible());
     module.SetCabinet (&elsewhere);
@@ -322,7 +322,7 @@ TEST (ModuleDragging, DraggedModuleAndItsCabinet)
     EXPECT_TRUE (module.isVisible());
     EXPECT_EQ (module.GetCurrentCabinet(), &elsewhere);
 
-    elsewhere.height = 240;
+    elsewhere.setSize (400, 242);   // a module area of 240
     module.FitHeightToCabinet();
     EXPECT_EQ (module.getHeight(), 240);
 }

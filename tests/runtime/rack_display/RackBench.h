@@ -67,12 +67,6 @@ struct FakeRack : public ModuleRackServices,
     int nextChoice = 0;
 };
 
-struct FakeCabinet : public Cabinet
-{
-    int GetCabinetHeight() const override { return height; }
-    int height = 360;
-};
-
 // A module kind with settable answers for removal and bypass, and a bypass
 // that it keeps itself, as the Java-backed module does.
 class BenchModule : public Module
@@ -124,7 +118,7 @@ public:
     OmbrixObjects objects;
     CabinetMgr cabinet;
     FakeRack rack { cabinet };
-    FakeCabinet row;
+    Cabinet row { &objects, 660 };
     juce::Component window;
     juce::OwnedArray<BenchModule> modules;
 

@@ -1,0 +1,51 @@
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CMainInterface.h"
+#include "web/OmbrixWeb.h"
+
+CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
+    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
+{
+    // Downloads of module products reach the rack through the web client.
+    OmbrixWeb::GetInstance()->addActionListener (this);
+}
+
+CTrellaneCabinetManager::~CTrellaneCabinetManager()
+{
+    // Commands and drops stop reaching the controller before the rack goes.
+    owner = nullptr;
+    if (OmbrixWeb::GetRefCount() > 0)
+        OmbrixWeb::GetInstance()->removeActionListener (this);
+}
+
+juce::ApplicationCommandTarget* CTrellaneCabinetManager::getNextCommandTarget()
+{
+    return owner != nullptr ? owner->getNextCommandTarget() : nullptr;
+}
+
+void CTrellaneCabinetManager::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    if (owner != nullptr)
+        owner->getAllCommands (commands);
+}
+
+void CTrellaneCabinetManager::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    if (owner != nullptr)
+        owner->getCommandInfo (commandID, result);
+}
+
+bool CTrellaneCabinetManager::perform (const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    return owner != nullptr && owner->perform (info);
+}
+
+bool CTrellaneCabinetManager::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return owner != nullptr && IsInterestedInFileDrag (files);
+}
+
+void CTrellaneCabinetManager::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (owner != nullptr)
+        FilesDropped (files, x, y);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "app/services/CGlobalsClient.h"
+
+class CMainInterface;
+
+// The designer's rack: the rack with the services of the controller that owns
+// it. Its commands are the controller's and files dropped on it go to the
+// controller's file-drop handling; both stop once the controller lets go.
+class CTrellaneCabinetManager : public CabinetMgr,
+                                public CGlobalsClient,
+                                public juce::FileDragAndDropTarget
+{
+public:
+    CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* owner);
+    ~CTrellaneCabinetManager() override;
+
+    CMainInterface* GetOwner() const noexcept { return owner; }
+    // On the rack, the undo manager is the rack's own.
+    using CabinetMgr::GetUndoManager;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+private:
+    CMainInterface* owner = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CTrellaneCabinetManager)
+};

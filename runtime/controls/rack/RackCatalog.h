@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// One module product of the catalog, as the rack needs it to make a module.
+struct TRackProduct
+{
+    juce::String productID;
+    juce::String name;
+    // The module's Java class with its package ("com.maker.Oscillator").
+    juce::String fullyQualifiedPackage;
+    // The ".module" file the product is loaded from.
+    juce::String filePath;
+    juce::String productType { "modules" };
+    // The build the product file carries (0 when unknown).
+    int revision = 0;
+};
+
+// The product catalog as the rack sees it. The rack asks it which file makes
+// a module class; until the program has a catalog of its own the rack keeps
+// one that knows no product. Message thread.
+class RackCatalog
+{
+public:
+    virtual ~RackCatalog() = default;
+
+    // False when the catalog has no product for the class.
+    virtual bool FindProductByFullyQualifiedPackage (const juce::String& package, TRackProduct& product) const = 0;
+    virtual bool FindProductByID (const juce::String& productID, TRackProduct& product) const = 0;
+};
+
+// A catalog held as a table: what the rack knows before a real catalog is
+// given to it (nothing), and a way to name a few products.
+class TableRackCatalog : public RackCatalog
+{
+public:
+    // Replaces a product of the same id.
+    void AddProduct (const TRackProduct& product)
+    {
+        RemoveProduct (product.productID);
+        products.add (product);
+    }
+
+    void RemoveProduct (const juce::String& productID)
+    {
+        for (int i = products.size(); --i >= 0;)
+            if (products.getReference (i).productID == productID)
+                products.remove (i);
+    }
+
+    bool FindProductByFullyQualifiedPackage (const juce::String& package, TRackProduct& product) const override
+    {
+        return FindWhere ([&] (const TRackProduct& entry) { return entry.fullyQualifiedPackage == package; }, product);
+    }
+
+    bool FindProductByID (const juce::String& productID, TRackProduct& product) const override
+    {
+        return FindWhere ([&] (const TRackProduct& entry) { return entry.productID == productID; }, product);
+    }
+
+private:
+    template <typename Matches>
+    bool FindWhere (Matches matches, TRackProduct& product) const
+    {
+        for (auto& entry : products)
+            if (matches (entry))
+            {
+                product = entry;
+                return true;
+            }
+        return false;
+    }
+
+    juce::Array<TRackProduct> products;
+};

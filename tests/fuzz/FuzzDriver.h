@@ -1,0 +1,107 @@
+#pragma once
+
+// The shared part of the fuzz drivers: each program links one fuzz entry (the
+// form coverage fuzzers call) and runs it over a seed corpus and over damaged
+// forms of every seed: each truncation, bit flips, and counts made huge. A
+// crash, a broken promise or an allocation the address-space limit refuses
+// ends the run with a failure.
+
+#include "platform/JuceIncludes.h"
+
+#include <sys/resource.h>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
+namespace FuzzDriver
+{
+    using Seeds = std::vector<std::pair<juce::String, juce::MemoryBlock>>;
+
+    inline void Run (const juce::MemoryBlock& bytes)
+    {
+        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
+    }
+
+    inline void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)
+    {
+        auto size = (int) seed.getSize();
+        Run (seed);
+        ++runs;
+
+        for (int cut = 0; cut < size; cut += (cut < 4096 ? 1 : 251))
+        {
+            Run (juce::MemoryBlock (seed.getData(), (size_t) cut));
+            ++runs;
+        }
+
+        auto flips = juce::jmin (size * 8, 4096);
+        for (int i = 0; i < flips; ++i)
+        {
+            auto bit = size * 8 <= 4096 ? i : random.nextInt (size * 8);
+            auto copy = seed;
+            static_cast<uint8_t*> (copy.getData())[bit / 8] ^= (uint8_t) (1u << (bit % 8));
+            Run (copy);
+            ++runs;
+        }
+
+        const uint8_t huge[] = { 0x04, 0xff, 0xff, 0xff, 0x7f };
+        for (int at = 0; at < juce::jmin (size, 512); ++at)
+        {
+            auto copy = seed;
+            copy.copyFrom (huge, at, juce::jmin ((size_t) 5, (size_t) (size - at)));
+            Run (copy);
+            ++runs;
+        }
+    }
+
+    //   <program> <corpus folder>
+    //   <program> --write-seeds <corpus folder>   (remakes the seeds)
+    inline int Main (int argc, char** argv, const std::function<Seeds()>& makeSeeds)
+    {
+        if (argc == 3 && juce::String (argv[1]) == "--write-seeds")
+        {
+            juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+            folder.createDirectory();
+            for (auto& [name, bytes] : makeSeeds())
+                if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
+                    return 1;
+            return 0;
+        }
+        if (argc != 2)
+        {
+            std::fprintf (stderr, "usage: %s <corpus folder> | --write-seeds <corpus folder>\n", argv[0]);
+            return 2;
+        }
+
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+        // A read that tries to allocate what the data cannot back fails here
+        // instead of passing unnoticed on a machine with memory to spare.
+        rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
+        setrlimit (RLIMIT_AS, &limit);
+#endif
+
+        juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+        auto files = folder.findChildFiles (juce::File::findFiles, false);
+        files.sort();
+        if (files.isEmpty())
+        {
+            std::fprintf (stderr, "no seeds in %s\n", folder.getFullPathName().toRawUTF8());
+            return 1;
+        }
+
+        juce::Random random (20240611);
+        int runs = 0;
+        for (auto& file : files)
+        {
+            juce::MemoryBlock seed;
+            if (! file.loadFileAsData (seed))
+                return 1;
+            RunDamagedForms (seed, random, runs);
+            std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
+        }
+        std::printf ("%d inputs read without fault\n", runs);
+        return 0;
+    }
+}
