@@ -3,7 +3,23 @@
 # Sources are collected from the listed folders, so adding a file needs no
 # edit here; the glob re-runs on every build (CONFIGURE_DEPENDS).
 
-set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# A batch of sources is not its own main file, so the compiler would take a
+# fixture in an anonymous namespace for one declared in a header.
+set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-subobject-linkage)
+
+# Each library and test program compiles its sources in batches of a few files
+# to one translation unit: most of a file's compile time is the framework's
+# headers, so a batch costs little more than one file, and the test command
+# stays within its time on a small machine. Names local to a file (anonymous
+# namespaces, static functions, file-level macros) must therefore be unique
+# within their target.
+option(TRELLANE_UNITY_BUILD "Compile the system's sources in batches" ON)
+set(TRELLANE_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a batched build")
+function(trellane_batched_sources target)
+  if(TRELLANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRELLANE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
 
 function(trellane_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
@@ -17,6 +33,7 @@ function(trellane_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC trellane_juce ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  trellane_batched_sources(${name})
   # One precompiled framework header for every library: the lowest library
   # makes it and the others reuse it, so the framework's headers are compiled
   # once per build, not once per library.
@@ -53,6 +70,7 @@ function(trellane_test name)
   # precompiled header.
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_precompile_headers(${name} REUSE_FROM trellane_test_support)
+  trellane_batched_sources(${name})
   add_dependencies(${name} trellane_common_data)
   set(labels ${ARG_LABELS})
   if(NOT labels)

@@ -3,15 +3,13 @@
 #include "debugger/CDebugComm.h"
 #include "editor/CCodeEditor.h"
 
+using namespace LineInfoKeys;
+
 namespace
 {
 const juce::Identifier idKey ("ID");
 const juce::Identifier controlIdKey ("Control ID");
 const juce::Identifier linePropertiesType ("line properties");
-const juce::Identifier breakpointKey ("breakpoint");
-const juce::Identifier readOnlyKey ("read only");
-const juce::Identifier lineTextKey ("line text");
-const juce::Identifier lineNumberKey ("line number");
 
 // The tag of a generated line that can anchor a breakpoint: one holding both ids.
 const juce::ValueTree* AnchorTag (const COmbrixCodeDocument& document, int line)

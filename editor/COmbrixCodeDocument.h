@@ -2,6 +2,17 @@
 
 #include "platform/JuceIncludes.h"
 
+// The keys of a line's record in the "line info" tree form and in the saved
+// breakpoints, which the document and the editor read and write alike.
+namespace LineInfoKeys
+{
+    inline const juce::Identifier lineInfoType ("line info");
+    inline const juce::Identifier lineNumberKey ("line number");
+    inline const juce::Identifier readOnlyKey ("read only");
+    inline const juce::Identifier breakpointKey ("breakpoint");
+    inline const juce::Identifier lineTextKey ("line text");
+}
+
 // One line of a code document: its text with the line break, where it starts,
 // the author's and the debugger's flags, the tag that generated lines carry,
 // and where the current search text occurs in it.

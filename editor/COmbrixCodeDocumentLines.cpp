@@ -1,12 +1,9 @@
 #include "editor/COmbrixCodeDocument.h"
 
+using namespace LineInfoKeys;
+
 namespace
 {
-    const juce::Identifier lineInfoType ("line info");
-    const juce::Identifier lineNumberKey ("line number");
-    const juce::Identifier readOnlyKey ("read only");
-    const juce::Identifier breakpointKey ("breakpoint");
-    const juce::Identifier lineTextKey ("line text");
 
     bool SameTypeAndValue (const juce::var& a, const juce::var& b)
     {

@@ -10,7 +10,7 @@
 
 namespace
 {
-    OmbrixWeb* instance = nullptr;
+    OmbrixWeb* theWeb = nullptr;
     int userCount = 0;
 }
 
@@ -24,9 +24,9 @@ OmbrixWeb::~OmbrixWeb() = default;
 
 OmbrixWeb* OmbrixWeb::GetInstance()
 {
-    if (instance == nullptr)
-        instance = new OmbrixWeb();
-    return instance;
+    if (theWeb == nullptr)
+        theWeb = new OmbrixWeb();
+    return theWeb;
 }
 
 void OmbrixWeb::AddRef()
@@ -40,8 +40,8 @@ void OmbrixWeb::Release()
     if (userCount <= 0)
     {
         userCount = 0;
-        delete instance;
-        instance = nullptr;
+        delete theWeb;
+        theWeb = nullptr;
     }
 }
 

@@ -16,8 +16,6 @@ namespace
 {
     std::atomic<int> liveControllers { 0 };
 
-    const char* const productFolderName = ProgramFolders::productFolderName;
-
     juce::String BoolText (bool value) { return value ? "1" : "0"; }
 }
 
@@ -62,7 +60,7 @@ void CMainInterface::StartDesigner()
 void CMainInterface::OpenLog()
 {
     auto logFile = PlatformFolders::GetUserApplicationDataFolder()
-                       .getChildFile (productFolderName)
+                       .getChildFile (ProgramFolders::productFolderName)
                        .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
     logger = std::make_unique<TimeStampLogger> (logFile);
     InstallProcessLogger (logger.get());

@@ -23,8 +23,6 @@
 namespace
 {
     const char* const pipeBaseName = "ombrix trellane debugger pipe";
-    const char* const productFolderName = ProgramFolders::productFolderName;
-
     // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
     struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
     const ClientToken clientTokens[] = {
@@ -340,7 +338,7 @@ void CMainInterface::CheckConfigFolder()
     // Settings and the log live here; a run that cannot write them would
     // otherwise lose both without a word. Said once, on the standard error
     // stream at once and in an alert when the window stands.
-    auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (productFolderName);
+    auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (ProgramFolders::productFolderName);
     if (! folder.isDirectory())
         folder.createDirectory();
 

@@ -10,7 +10,7 @@ int HostInstanceCount = 0;
 
 namespace
 {
-    OmbrixPrefs* instance = nullptr;
+    OmbrixPrefs* thePrefs = nullptr;
 
     const char* const lastPresetPrefix = "last-preset-";
 
@@ -66,20 +66,20 @@ OmbrixPrefs::~OmbrixPrefs()
 OmbrixPrefs* OmbrixPrefs::GetInstance()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (instance == nullptr)
-        instance = new OmbrixPrefs();
-    return instance;
+    if (thePrefs == nullptr)
+        thePrefs = new OmbrixPrefs();
+    return thePrefs;
 }
 
 void OmbrixPrefs::DeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete thePrefs;
+    thePrefs = nullptr;
 }
 
 bool OmbrixPrefs::HasInstance()
 {
-    return instance != nullptr;
+    return thePrefs != nullptr;
 }
 
 //==============================================================================

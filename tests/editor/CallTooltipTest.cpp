@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const source =
+    const char* const callSource =
         "class Synth {\n"                       // 0
         "    Osc osc; String lib;\n"            // 1
         "    int level(int a) { return a; }\n"  // 2
@@ -31,7 +31,7 @@ namespace
         "    void tune(double hz) { }\n"        // 21
         "}\n";                                  // 22
 
-    TBrowseInfo SourceTree (CDebugComm* comm)
+    TBrowseInfo CallSourceTree (CDebugComm* comm)
     {
         TBrowseInfo info (comm);
         auto synth = MakeClass ("Synth", 0, 18);
@@ -63,7 +63,7 @@ namespace
 
 TEST (CallTooltip, SignaturesOfTheMethodsACallCanMean)
 {
-    TokenLines t (source);
+    TokenLines t (callSource);
     CDebugComm comm;
     auto* text = comm.libraryClassInfos.add (new TClassDebugInfo());
     text->signature = "Ljava/lang/String;";
@@ -74,7 +74,7 @@ TEST (CallTooltip, SignaturesOfTheMethodsACallCanMean)
     AddMethod (*self, "inherited", "void inherited(int x)");
     AddMethod (*self, "inherited", "void inherited(int x)");
 
-    const auto info = SourceTree (&comm);
+    const auto info = CallSourceTree (&comm);
     const juce::Array<const TBrowseInfo*> classTrees { &info };
     const juce::String tunes = "void tune(int semis)\nvoid tune(double hz)";
 
@@ -105,8 +105,8 @@ TEST (CallTooltip, SignaturesOfTheMethodsACallCanMean)
 
 TEST (CallTooltip, WithoutTheDebuggerOnlyTheSourceAnswers)
 {
-    TokenLines t (source);
-    const auto info = SourceTree (nullptr);
+    TokenLines t (callSource);
+    const auto info = CallSourceTree (nullptr);
     TBrowseItem item;
     juce::String text;
 

@@ -26,7 +26,7 @@ struct TMainCommands : public juce::ApplicationCommandTarget
     }
 };
 
-juce::StringArray NumberedLines (int count)
+juce::StringArray NumberedLineArray (int count)
 {
     juce::StringArray lines;
     for (int i = 0; i < count; ++i)
@@ -92,7 +92,7 @@ protected:
 
 TEST_F (EditorGutterAndMenuTest, GutterClickTogglesTheBreakpointOfTheClickedRow)
 {
-    Load (NumberedLines (40));
+    Load (NumberedLineArray (40));
     editor->scrollToLine (10);
     ASSERT_EQ (10, editor->getFirstLineOnScreen());
     auto& gutter = *editor->gutter;
@@ -109,7 +109,7 @@ TEST_F (EditorGutterAndMenuTest, GutterClickTogglesTheBreakpointOfTheClickedRow)
     EXPECT_TRUE (events.seen.isEmpty()) << "a right click on the gutter does nothing";
 
     // Below the last line, and in an empty document, nothing happens.
-    Load (NumberedLines (3));
+    Load (NumberedLineArray (3));
     gutter.mouseDown (Mouse (gutter, { 10, RowY (5) }, Left()));
     Load ({});
     gutter.mouseDown (Mouse (gutter, { 10, RowY (0) }, Left()));
@@ -118,7 +118,7 @@ TEST_F (EditorGutterAndMenuTest, GutterClickTogglesTheBreakpointOfTheClickedRow)
 
 TEST_F (EditorGutterAndMenuTest, BreakpointCommandActsOnTheRightClickedLineUntilTheNextKey)
 {
-    Load (NumberedLines (12));
+    Load (NumberedLineArray (12));
     Focus();
     ASSERT_TRUE (editor->hasKeyboardFocus (true));
     Caret (2, 0);

@@ -1,4 +1,5 @@
 #include "host/GuiTestKit.h"
+#include "ui/ActionMessageLog.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "ui/widgets/CFancyComboBox.h"
 #include "ui/widgets/CFancyDropdown.h"
@@ -42,12 +43,6 @@ struct RecordingDropdownListener : public CFancyDropdown::Listener
     CFancyDropdown* dropdown;
     juce::Uuid chosen, seenSelected;
     int outside = 0;
-};
-
-struct MessageLog : public juce::ActionListener
-{
-    void actionListenerCallback (const juce::String& m) override { messages.add (m); }
-    juce::StringArray messages;
 };
 
 juce::StringArray VisibleTexts (CFancyDropdownModel& model)
@@ -112,7 +107,7 @@ TEST_F (DesignerFixture, SearchControlMessagesAndQuickButtons)
     CFancyDropdownSearchControl control;
     window->addAndMakeVisible (control);
     control.setBounds (0, 0, 100, 24);
-    MessageLog log;
+    ActionMessageLog log;
     control.addActionListener (&log);
 
     control.AddEntry ("Browse...", juce::Uuid(), true, "x");
@@ -263,7 +258,7 @@ TEST_F (DesignerFixture, ComboBoxSizeRules)
 TEST_F (DesignerFixture, ContainerClosesOnFocusLossModalClicksAndPressesLeftOfIt)
 {
     CFancyDropdownContainer container (nullptr);
-    MessageLog log;
+    ActionMessageLog log;
     container.addActionListener (&log);
     container.setSize (200, 100);
 

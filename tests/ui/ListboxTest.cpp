@@ -1,4 +1,5 @@
 #include "host/GuiTestKit.h"
+#include "ui/ActionMessageLog.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "ui/lists/CIxoListbox.h"
 
@@ -16,12 +17,6 @@ struct ListRecorder : public CIxoListbox::Listener, public CIxoListboxModel::Lis
 
     juce::StringArray selected, moved;
     juce::Array<int> clicked, modelSelected;
-};
-
-struct MessageLog : public juce::ActionListener
-{
-    void actionListenerCallback (const juce::String& m) override { messages.add (m); }
-    juce::StringArray messages;
 };
 
 struct ListFixture : public ::testing::Test
@@ -54,7 +49,7 @@ struct ListFixture : public ::testing::Test
     std::unique_ptr<CIxoListbox> list;
     juce::Array<juce::Uuid> ids;
     ListRecorder recorder;
-    MessageLog log;
+    ActionMessageLog log;
 };
 }
 

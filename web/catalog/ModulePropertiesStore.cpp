@@ -3,7 +3,7 @@
 
 namespace
 {
-    ModulePropertiesStore* instance = nullptr;
+    ModulePropertiesStore* theStore = nullptr;
 
     struct FileForm { const char* count; const char* key; const char* value; };
     const FileForm moduleForm { "propertiesForModulesCount", "PropModulesKeys", "PropModulesValues" };
@@ -51,23 +51,23 @@ namespace
 
 void ModulePropertiesStore::Acquire()
 {
-    if (instance == nullptr)
-        instance = new ModulePropertiesStore();
-    ++instance->referenceCount;
+    if (theStore == nullptr)
+        theStore = new ModulePropertiesStore();
+    ++theStore->referenceCount;
 }
 
 void ModulePropertiesStore::Release()
 {
-    if (instance != nullptr && --instance->referenceCount <= 0)
+    if (theStore != nullptr && --theStore->referenceCount <= 0)
     {
-        delete instance;
-        instance = nullptr;
+        delete theStore;
+        theStore = nullptr;
     }
 }
 
 ModulePropertiesStore* ModulePropertiesStore::GetInstance()
 {
-    return instance;
+    return theStore;
 }
 
 juce::File ModulePropertiesStore::GetSettingsFolder()

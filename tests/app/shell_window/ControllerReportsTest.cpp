@@ -4,19 +4,15 @@
 #include "runtime/engine/JavaEngine.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "support/TestSupport.h"
+#include "app/shell_window/ShellWindowFixture.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 
+using namespace ShellWindowFixture;
+
 namespace
 {
-    bool HasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
-
-    struct Gui
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-    };
-
     juce::File LogFile (const char* name)
     {
         return TestSupport::GetTestRoot().getChildFile ("home/.config/Ombrix Trellane").getChildFile (name);
@@ -95,7 +91,7 @@ namespace
         EXPECT_TRUE (TestSupport::PumpUntil ([] { return ! JavaEngine::IsStartingInBackground(); }, 60000));
     }
 
-    std::unique_ptr<CMainInterface> MakeController (const juce::StringArray& arguments)
+    std::unique_ptr<CMainInterface> MakeStartedController (const juce::StringArray& arguments)
     {
         auto controller = std::make_unique<CMainInterface> (arguments.joinIntoString (" "), arguments);
         LetTheEngineStart();
@@ -108,7 +104,7 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
     Gui gui;
-    auto designer = MakeController ({});
+    auto designer = MakeStartedController ({});
     AlertRecorder recorder;
 
     struct Case { int status; const char* logLine; const char* title; const char* message; juce::StringArray buttons; };
@@ -168,7 +164,7 @@ TEST (MainActions, LoginAndPublishFailuresShowTheirTexts)
     struct Case { const char* message; bool waitingToPublish; juce::String title, body; };
 
     {
-        auto designer = MakeController ({});
+        auto designer = MakeStartedController ({});
         AlertRecorder recorder;
         const Case cases[] = {
             { "no_internet", true, offline, publishOffline },
@@ -200,7 +196,7 @@ TEST (MainActions, LoginAndPublishFailuresShowTheirTexts)
     }
 
     {
-        auto client = MakeController ({ "NON_DEBUG_CLIENT5" });
+        auto client = MakeStartedController ({ "NON_DEBUG_CLIENT5" });
         AlertRecorder recorder;
         const Case cases[] = {
             { "no_internet", false, offline, clientOffline },

@@ -6,17 +6,10 @@
 #include "runtime/controls/rack/RackSkins.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/TestSupport.h"
+#include "app/shell_window/ShellWindowFixture.h"
 #include <gtest/gtest.h>
 
-namespace
-{
-    bool HasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
-
-    struct Gui
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-    };
-}
+using namespace ShellWindowFixture;
 
 // Every controller makes its record and its rack at start-up, set up for the
 // designer program; the designer shows the rack, a test client hides it. A

@@ -2,6 +2,7 @@
 #include "app/shell/CommandIds.h"
 #include "runtime/engine/JavaEngine.h"
 #include "support/TestSupport.h"
+#include "app/shell_window/ShellWindowFixture.h"
 #include "ui/panes/PaneTestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "app/services/CGlobalsClient.h"
@@ -10,16 +11,10 @@
 
 using namespace CommandIds;
 
+using namespace ShellWindowFixture;
+
 namespace
 {
-    bool HasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
-
-    // The framework's GUI parts for one test.
-    struct Gui
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-    };
-
     std::unique_ptr<CMainInterface> MakeController (const juce::StringArray& arguments)
     {
         return std::make_unique<CMainInterface> (arguments.joinIntoString (" "), arguments);

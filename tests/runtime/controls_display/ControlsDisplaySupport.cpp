@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
-namespace ControlsDisplay
+namespace ControlsDisplaySupport
 {
 namespace
 {
@@ -136,7 +136,7 @@ void Panel::CallWithInt (const char* method, int argument)
 
 juce::String Panel::CallString (const char* method)
 {
-    return ControlsDisplay::CallString (engine, moduleObject, method);
+    return ControlsDisplaySupport::CallString (engine, moduleObject, method);
 }
 
 int Panel::CallInt (const char* method)

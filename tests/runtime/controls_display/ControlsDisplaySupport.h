@@ -11,7 +11,7 @@
 // compiled by the build with the real javac against ombrix.jar (java/) and
 // loaded into the process's JVM, and a mouse that sends events through the window's peer as the
 // windowing system would. Message thread.
-namespace ControlsDisplay
+namespace ControlsDisplaySupport
 {
 // A method of a Java object's class (null, the exception pending, when
 // there is none).

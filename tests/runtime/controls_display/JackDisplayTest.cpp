@@ -11,7 +11,7 @@
 #include <atomic>
 #include <thread>
 
-using ControlsDisplay::MethodOf;
+using ControlsDisplaySupport::MethodOf;
 
 namespace
 {
@@ -84,7 +84,7 @@ struct JackBench
     {
         engine = &EngineTestSupport::Engine();
         juce::String failure;
-        javaModule = ControlsDisplay::LoadJavaModule (*engine, objects, *module, moduleClassPath, failure);
+        javaModule = ControlsDisplaySupport::LoadJavaModule (*engine, objects, *module, moduleClassPath, failure);
         if (javaModule == nullptr)
         {
             ADD_FAILURE() << failure;
@@ -143,7 +143,7 @@ struct JackBench
 
     juce::String TakeEvents()
     {
-        return ControlsDisplay::CallString (*engine, javaModule, "TakeEvents");
+        return ControlsDisplaySupport::CallString (*engine, javaModule, "TakeEvents");
     }
 
     // ---- The mouse, as the window's peer receives it from the X server.

@@ -14,7 +14,7 @@
 
 using namespace MeterSkinFixtures;
 using namespace CurveGestures;
-using ControlsDisplay::Panel;
+using ControlsDisplaySupport::Panel;
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
-using ControlsDisplay::Panel;
+using ControlsDisplaySupport::Panel;
 
 namespace
 {

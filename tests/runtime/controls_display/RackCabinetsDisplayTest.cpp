@@ -45,7 +45,7 @@ struct RackWindow
     {
         // Slides end first, then the paints they leave are done.
         TestSupport::PumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }, 5000);
-        ControlsDisplay::Panel::Pump (200);
+        ControlsDisplaySupport::Panel::Pump (200);
         return rack->createComponentSnapshot (rack->getLocalBounds());
     }
 
@@ -82,7 +82,7 @@ TEST (RackCabinetsDisplay, TwoCabinetsWithTestModulesAndAJavaModule)
     auto* javaModule = new Module (&window.record);
     javaModule->setSize (520, 360);
     juce::String failure;
-    window.javaObject = ControlsDisplay::LoadJavaModule (window.engine, window.record, *javaModule, "allcontrols/PanelModule", failure);
+    window.javaObject = ControlsDisplaySupport::LoadJavaModule (window.engine, window.record, *javaModule, "allcontrols/PanelModule", failure);
     ASSERT_NE (window.javaObject, nullptr) << failure;
     window.javaModule = javaModule;
     bottom.AddModule (javaModule, 10, true);

@@ -14,7 +14,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
-using ControlsDisplay::MethodOf;
+using ControlsDisplaySupport::MethodOf;
 
 namespace
 {
@@ -52,7 +52,7 @@ juce::Uuid IdOf (int n)
 
 TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 {
-    ControlsDisplay::Panel java;
+    ControlsDisplaySupport::Panel java;
     juce::String failure;
     ASSERT_TRUE (java.LoadModule ("shapecontrols/ControlsModule", failure)) << failure;
     auto& engine = java.engine;

@@ -9,14 +9,6 @@ using namespace EngineTestSupport;
 
 namespace
 {
-jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
-{
-    jclass cls = engine.GetObjectClass (object);
-    jmethodID method = engine.GetMethodID (cls, name, signature);
-    engine.DeleteLocalRef (cls);
-    return method;
-}
-
 // What a create native does once it has built the control.
 void Bind (JNIEnv* env, jobject javaObject, OmbrixComponent* control)
 {

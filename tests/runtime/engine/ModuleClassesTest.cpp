@@ -24,14 +24,6 @@ std::shared_ptr<juce::MemoryBlock> JarOf (std::initializer_list<const char*> nam
     return MakeJar (entries);
 }
 
-jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
-{
-    jclass cls = engine.GetObjectClass (object);
-    jmethodID method = engine.GetMethodID (cls, name, signature);
-    engine.DeleteLocalRef (cls);
-    return method;
-}
-
 ModuleClassRecord* RecordOf (JavaEngine& engine, const char* classPath)
 {
     for (auto* record : engine.GetClassRecords())

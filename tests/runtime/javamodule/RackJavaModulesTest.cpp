@@ -7,9 +7,9 @@ namespace
 {
 // The rack's cabinets with Java modules loaded from one fixture's file, and a
 // catalog that names that file.
-struct JavaRack : Rack
+struct CatalogJavaRack : Rack
 {
-    JavaRack()
+    CatalogJavaRack()
     {
         file = WriteModuleFile (record, "RecordingModule");
         auto probe = Load (file);
@@ -18,7 +18,7 @@ struct JavaRack : Rack
         catalog.AddProduct (product);
         cabinet.SetCatalog (&catalog);
     }
-    ~JavaRack()
+    ~CatalogJavaRack()
     {
         cabinet.ClearRack (false);
         cabinet.SetCatalog (nullptr);
@@ -47,7 +47,7 @@ struct JavaRack : Rack
 // whose product has left the catalog fails and the history goes.
 TEST (RackJavaModules, AddingFromTheCatalog)
 {
-    JavaRack rack;
+    CatalogJavaRack rack;
     auto& undo = rack.cabinet.GetUndoManager();
     auto* first = rack.cabinet.AddCabinet (-1, false);
     auto* target = rack.cabinet.AddCabinet (-1, false);
@@ -93,7 +93,7 @@ TEST (RackJavaModules, AddingFromTheCatalog)
 // undo takes both copies away. A selection of gone modules copies nothing.
 TEST (RackJavaModules, DuplicatingTheSelection)
 {
-    JavaRack rack;
+    CatalogJavaRack rack;
     auto& undo = rack.cabinet.GetUndoManager();
     auto* cabinet = rack.cabinet.AddCabinet (-1, false);
     auto* right = rack.Place (cabinet, 300);
@@ -134,7 +134,7 @@ TEST (RackJavaModules, DuplicatingTheSelection)
 // and their ids; redo removes them again.
 TEST (RackJavaModules, RemovingACabinetOfTwoModules)
 {
-    JavaRack rack;
+    CatalogJavaRack rack;
     auto& undo = rack.cabinet.GetUndoManager();
     rack.cabinet.AddCabinet (-1, false);
     auto* removed = rack.cabinet.AddCabinet (-1, false);

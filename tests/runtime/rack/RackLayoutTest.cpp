@@ -22,7 +22,7 @@ bool SameImage (const juce::Image& a, const juce::Image& b)
 // make it two rails tall and 30 wide.
 TEST (RackLayout, NewRackAndTheDesignersAdjustments)
 {
-    RackFixture f;
+    RackManagerFixture f;
     EXPECT_EQ (f.rack.getWidth(), 600);
     EXPECT_EQ (f.rack.getHeight(), 400);
     EXPECT_EQ (f.rack.GetCabinetSkinName(), "Vinyl");
@@ -49,7 +49,7 @@ TEST (RackLayout, NewRackAndTheDesignersAdjustments)
 // A second rack on the same record leaves the first in it.
 TEST (RackLayout, ARecordKeepsItsFirstRack)
 {
-    RackFixture f;
+    RackManagerFixture f;
     CabinetMgr second (&f.record);
     EXPECT_EQ (f.record.cabinetManager, &f.rack);
 }
@@ -58,7 +58,7 @@ TEST (RackLayout, ARecordKeepsItsFirstRack)
 // content; the background and the cable layer follow.
 TEST (RackLayout, CabinetsStackAndTheRackFitsThem)
 {
-    RackFixture f;
+    RackManagerFixture f;
     f.rack.SetMinimumCabinetWidth (30);
     auto* top = f.rack.AddCabinet (-1, false);
     auto* bottom = f.rack.AddCabinet (-1, false);
@@ -102,7 +102,7 @@ TEST (RackLayout, CabinetsStackAndTheRackFitsThem)
 // cabinet is the only selected one.
 TEST (RackLayout, AddingCabinetsAtIndices)
 {
-    RackFixture f;
+    RackManagerFixture f;
     auto* a = f.rack.AddCabinet (-1, false);
     auto* b = f.rack.AddCabinet (7, false);
     auto* c = f.rack.AddCabinet (0, false);
@@ -128,7 +128,7 @@ TEST (RackLayout, AddingCabinetsAtIndices)
 // makes it again with the same id at the same place.
 TEST (RackLayout, AddingACabinetIsUndoable)
 {
-    RackFixture f;
+    RackManagerFixture f;
     f.rack.AddCabinet (-1, false);
     f.rack.GetUndoManager().beginNewTransaction ("Add Cabinet");
     auto* added = f.rack.AddCabinet (0, true);
@@ -148,7 +148,7 @@ TEST (RackLayout, AddingACabinetIsUndoable)
 // of the rack; inserting puts it back selected.
 TEST (RackLayout, TakingACabinetOutAndPuttingItBack)
 {
-    RackFixture f;
+    RackManagerFixture f;
     auto* a = f.rack.AddCabinet (-1, false);
     auto* b = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (a, 10);
@@ -174,7 +174,7 @@ TEST (RackLayout, TakingACabinetOutAndPuttingItBack)
 // goes as well.
 TEST (RackLayout, ClearingTheRack)
 {
-    RackFixture f;
+    RackManagerFixture f;
     f.rack.ClearRack (false);
     EXPECT_EQ (f.rack.GetContentHeight(), 46);
 
@@ -207,7 +207,7 @@ TEST (RackLayout, CabinetSkins)
             EXPECT_FALSE (SameImage (top, RackSkins::GetRailImage (names[j], true))) << names[i] << " " << names[j];
     }
 
-    RackFixture f;
+    RackManagerFixture f;
     auto* cabinet = f.rack.AddCabinet (-1, false);
     struct Case { const char* asked; const char* stored; const char* shown; };
     for (auto c : { Case { "", "Zorvik Wood", "Zorvik Wood" }, Case { "vinyl", "vinyl", "White Gloss" },
@@ -226,7 +226,7 @@ TEST (RackLayout, CabinetSkins)
 // content, and the yellow new-cabinet preview.
 TEST (RackLayout, Painting)
 {
-    RackFixture f;
+    RackManagerFixture f;
     f.rack.SetMinimumCabinetWidth (30);
     f.rack.AddCabinet (-1, false);
     f.rack.LayoutCabinets (true);

@@ -14,7 +14,7 @@ struct PlainControl : public juce::Component, public OmbrixComponent
 
 TEST (RackLookups, AnEmptyRackFindsNothing)
 {
-    RackFixture f;
+    RackManagerFixture f;
     EXPECT_EQ (f.rack.FindModuleByID ("00000000000000000000000000000000"), nullptr);
     EXPECT_EQ (f.rack.FindComponentByID (100), nullptr);
     EXPECT_EQ (f.rack.GetModuleAtIndex (0), nullptr);
@@ -28,7 +28,7 @@ TEST (RackLookups, AnEmptyRackFindsNothing)
 // right-most module leftwards; counts may leave special cabinets out.
 TEST (RackLookups, ModulesByIndexAndCount)
 {
-    RackFixture f;
+    RackManagerFixture f;
     auto* first = f.rack.AddCabinet (-1, false);
     auto* second = f.rack.AddCabinet (-1, false);
     auto* special = f.rack.AddCabinet (-1, false);
@@ -53,7 +53,7 @@ TEST (RackLookups, ModulesByIndexAndCount)
 // The id text must match exactly: the upper-case form names nothing.
 TEST (RackLookups, ModulesByIdText)
 {
-    RackFixture f;
+    RackManagerFixture f;
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
     module->SetModuleUUIDFromString ("00112233445566778899aabbccddeeff");
@@ -69,7 +69,7 @@ TEST (RackLookups, ModulesByIdText)
 // edges count, right and bottom edges do not.
 TEST (RackLookups, ModuleUnderAPoint)
 {
-    RackFixture f;
+    RackManagerFixture f;
     f.rack.AddCabinet (-1, false);
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 50, 100);
@@ -88,7 +88,7 @@ TEST (RackLookups, ModuleUnderAPoint)
 // asked from another thread, which waits for the message loop.
 TEST (RackLookups, ControlsLastClickAndRepaint)
 {
-    RackFixture f;
+    RackManagerFixture f;
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
     PlainControl learning (&f.record), plain (&f.record);

@@ -22,7 +22,7 @@ public:
 };
 
 // A record with its rack, headless, and modules placed at exact places.
-struct RackFixture
+struct RackManagerFixture
 {
     // Modules start in no cabinet; the cabinet owns them once added.
     SizedModule* Add (Cabinet* cabinet, int x, int width = 100)

@@ -6,7 +6,7 @@ namespace
 {
 // Two ordinary cabinets (a: modules 1 and 2; b: module 3) and a special one
 // (module 4) that takes no new modules and cannot be duplicated.
-struct SelectionRack : RackFixture
+struct SelectionRack : RackManagerFixture
 {
     SelectionRack()
     {
@@ -166,7 +166,7 @@ TEST (RackSelection, CabinetForANewModule)
     r.rack.SelectCabinet (r.special->GetCabinetID(), true, true, false);
     EXPECT_EQ (r.rack.GetCabinetForNewModule(), r.a);
 
-    RackFixture empty;
+    RackManagerFixture empty;
     auto* made = empty.rack.GetCabinetForNewModule();
     ASSERT_NE (made, nullptr);
     EXPECT_EQ (empty.rack.GetCabinetCount(), 1);
@@ -182,7 +182,7 @@ TEST (RackSelection, ResolvingOverlaps)
     for (auto c : { Case { 0, 100, 50, 101 }, Case { 0, 100, 101, 101 }, Case { 0, 100, 150, 150 },
                     Case { 20, 200, 20, 221 } })
     {
-        RackFixture f;
+        RackManagerFixture f;
         auto* cabinet = f.rack.AddCabinet (-1, false);
         auto* first = f.Add (cabinet, c.x1, c.w1);
         auto* second = new SizedModule (&f.record, 100);

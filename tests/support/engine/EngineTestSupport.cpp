@@ -119,4 +119,12 @@ std::shared_ptr<juce::MemoryBlock> MakeJar (const std::map<juce::String, juce::M
     out.flush();
     return jar;
 }
+
+jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature)
+{
+    jclass cls = engine.GetObjectClass (object);
+    jmethodID method = engine.GetMethodID (cls, name, signature);
+    engine.DeleteLocalRef (cls);
+    return method;
+}
 }

@@ -24,4 +24,7 @@ std::map<juce::String, juce::MemoryBlock> ClassFilesIn (const juce::File& folder
 // Runs a program with a time limit; answers its exit code (-1 on timeout)
 // and its output.
 int RunProcess (const juce::StringArray& command, juce::String& output, int timeoutMs = 60000);
+
+// The method of an object's class, or null.
+jmethodID Method (JavaEngine& engine, jobject object, const char* name, const char* signature);
 }

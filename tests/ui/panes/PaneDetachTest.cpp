@@ -3,7 +3,7 @@
 
 namespace
 {
-    std::unique_ptr<juce::PropertiesFile> OpenSettings (const juce::File& file)
+    std::unique_ptr<juce::PropertiesFile> OpenDetachSettings (const juce::File& file)
     {
         juce::PropertiesFile::Options options;
         options.applicationName = "Ombrix Trellane";
@@ -11,7 +11,7 @@ namespace
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
 
-    juce::File SettingsFile()
+    juce::File DetachSettingsFile()
     {
         return TestSupport::GetTestRoot().getChildFile ("detach.settings");
     }
@@ -131,7 +131,7 @@ TEST_F (PaneDetach, ADetachedPaneIsSavedAndComesBackInItsWindow)
     EXPECT_EQ (manager().GetNumRowBars(), 0);
     EXPECT_EQ (row (0).GetHeight(), 704);
 
-    auto file = OpenSettings (SettingsFile());
+    auto file = OpenDetachSettings (DetachSettingsFile());
     manager().SaveLayout (*file);
     EXPECT_EQ (file->getIntValue ("main.output.pane.detached"), 1);
     EXPECT_EQ (file->getIntValue ("main.output.pane.detachedRow"), 1);
@@ -173,7 +173,7 @@ TEST_F (PaneDetach, ADetachedPaneIsSavedAndComesBackInItsWindow)
 
 TEST_F (PaneDetach, AnInvalidSavedRecordKeepsThePaneInItsRow)
 {
-    auto file = OpenSettings (SettingsFile());
+    auto file = OpenDetachSettings (DetachSettingsFile());
     manager().SaveLayout (*file);
     file->setValue ("main.design.pane.detached", 1);
     file->setValue ("main.design.pane.detachedRow", -1);
@@ -201,7 +201,7 @@ TEST_F (PaneDetach, AnInvalidSavedRecordKeepsThePaneInItsRow)
 
 TEST_F (PaneDetach, SavedRowsThatNoLongerExistDockIntoTheLastRow)
 {
-    auto file = OpenSettings (SettingsFile());
+    auto file = OpenDetachSettings (DetachSettingsFile());
     manager().SaveLayout (*file);
     file->setValue ("main.design.pane.detached", 1);
     file->setValue ("main.design.pane.detachedRow", 7);
