@@ -23,10 +23,10 @@ namespace
 CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& commandLineText)
     : role (processRole),
       commandLine (commandLineText),
+      debugComm (std::make_unique<CDebugComm> (this)),
       testModeState (this),
       profilingTestModeState (this),
-      settings (std::make_unique<CDesignerSettings> (*this)),
-      debugComm (std::make_unique<CDebugComm> (this))
+      settings (std::make_unique<CDesignerSettings> (*this))
 {
     ++liveControllers;
     addActionListener (this);

@@ -56,6 +56,36 @@ namespace FuzzDriver
         }
     }
 
+    // Runs `runForms` (a seed, the run's random source, the count of inputs
+    // so far) over every file of the corpus folder in name order and prints a
+    // line per seed and the total. 0 when every seed was read, 1 for a
+    // missing or unreadable corpus.
+    inline int RunOverCorpus (const char* folderArgument, juce::int64 randomSeed,
+                              const std::function<void (const juce::MemoryBlock&, juce::Random&, int&)>& runForms)
+    {
+        juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (folderArgument));
+        auto files = folder.findChildFiles (juce::File::findFiles, false);
+        files.sort();
+        if (files.isEmpty())
+        {
+            std::fprintf (stderr, "no seeds in %s\n", folder.getFullPathName().toRawUTF8());
+            return 1;
+        }
+
+        juce::Random random (randomSeed);
+        int runs = 0;
+        for (auto& file : files)
+        {
+            juce::MemoryBlock seed;
+            if (! file.loadFileAsData (seed))
+                return 1;
+            runForms (seed, random, runs);
+            std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
+        }
+        std::printf ("%d inputs read without fault\n", runs);
+        return 0;
+    }
+
     //   <program> <corpus folder>
     //   <program> --write-seeds <corpus folder>   (remakes the seeds)
     inline int Main (int argc, char** argv, const std::function<Seeds()>& makeSeeds)
@@ -82,26 +112,6 @@ namespace FuzzDriver
         setrlimit (RLIMIT_AS, &limit);
 #endif
 
-        juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-        auto files = folder.findChildFiles (juce::File::findFiles, false);
-        files.sort();
-        if (files.isEmpty())
-        {
-            std::fprintf (stderr, "no seeds in %s\n", folder.getFullPathName().toRawUTF8());
-            return 1;
-        }
-
-        juce::Random random (20240611);
-        int runs = 0;
-        for (auto& file : files)
-        {
-            juce::MemoryBlock seed;
-            if (! file.loadFileAsData (seed))
-                return 1;
-            RunDamagedForms (seed, random, runs);
-            std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
-        }
-        std::printf ("%d inputs read without fault\n", runs);
-        return 0;
+        return RunOverCorpus (argv[1], 20240611, RunDamagedForms);
     }
 }

@@ -8,11 +8,10 @@
 
 #include "platform/JuceIncludes.h"
 
-#include "FuzzCorpus.h"
+#include "FuzzDriver.h"
 
 #include <cstdio>
 
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 extern int jdwpFuzzServeEvery;
 
 namespace
@@ -67,5 +66,5 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
 
     jdwpFuzzServeEvery = 8;
-    return RunOverCorpus (argv[1], 20261217, RunDamagedForms);
+    return FuzzDriver::RunOverCorpus (argv[1], 20261217, RunDamagedForms);
 }
