@@ -117,7 +117,7 @@ tsan_job() {
 # Test programs run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: every program the set-up builds there. The
 # programs that embed a JVM add their own options (see trellane_test).
-asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz)
+asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz jdwp_packet_fuzz)
 asan_job() {
   local tree="$build-asan"
   build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
@@ -131,11 +131,12 @@ asan_job() {
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   # The programs not built in this folder have only a placeholder test; the
   # held-button test registered by hand belongs to a display program that is
-  # not built here either.
+  # not built here either, and so does the cabinet fuzz run (its corpus takes
+  # minutes unoptimised; the optimised build runs it).
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^CabinetRestoreFuzz\.") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
