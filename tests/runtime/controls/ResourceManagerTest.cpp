@@ -1,6 +1,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -189,6 +190,12 @@ TEST_F (ResourceStore, ReadersOnOtherThreadsSurviveConcurrentReleases)
                 ++lookups;
             }
         });
+
+    // The readers must be reading while the store changes; on a loaded
+    // machine they may not have run at all before the rounds end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (lookups.load() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
 
     for (int round = 0; round < 200; ++round)
     {
