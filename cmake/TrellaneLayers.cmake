@@ -51,7 +51,7 @@ trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platfo
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
-trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
+trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_services trellane_platform)
 
 # The debugger's connection and class cache, and the scoped lock that guards
 # them. The browse info of the code editor reads the class cache, so this

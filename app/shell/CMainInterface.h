@@ -60,9 +60,16 @@ public:
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
 
-    // The launcher proxy's work: starts the command detached (never through a
-    // shell) and lets it go. False when it could not be started.
+    // Starts the command detached (never through a shell) and lets it go.
+    // False when it could not be started.
     static bool StartDetachedCommand (const juce::StringArray& command);
+
+    // The launcher proxy's work: runs the command (never through a shell)
+    // with its output discarded, writes "pid <id>" once it runs and
+    // "exit <status>" when it has ended to standard output, and answers that
+    // status: the exit code, or 128 + the signal that ended it; 127 when it
+    // could not be started.
+    static int RunProxiedCommand (const juce::StringArray& command);
 
     // The window title for the role and the project (see GetProjectFileName).
     juce::String GetWindowTitle();
