@@ -432,6 +432,10 @@ private:
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
     void RememberExportedSections (const juce::Array<TUserSection>& sections);
     bool DesignerSectionsChangedSinceExport();
+    // Puts a project's source into the module code editor and regenerates it
+    // around the author's sections, unless the stored line information does
+    // not fit the stored text and cannot be mended.
+    void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;
