@@ -3,6 +3,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"
 #include "platform/SafeFileReplace.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/CImageFile.h"
 
 namespace
@@ -70,12 +71,51 @@ bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
             append (image);
     }
 
+    // The rendered background is left out: every opening renders it again
+    // from the stored images, under new ids, so storing it would only make
+    // each save differ from the last.
+    juce::StringArray backgroundIds;
+    for (auto& id : backgroundSkinIds)
+        backgroundIds.add (id.toString());
+    for (auto* id : { &backgroundResourceId, &backgroundResourceIdHiRes })
+        if (! id->isNull())
+            backgroundIds.add (id->toString());
+
     juce::ValueTree artResources (ProjectFileFormat::artResources);
-    SaveResourcesToTree (artResources);
+    {
+        juce::Array<OmbResource*> used;
+        CollectResources (used);
+        for (int i = 0; i < GetNumControls(); ++i)
+            if (auto* control = GetControl (i); control != nullptr && control != this)
+            {
+                juce::Array<OmbResource*> own;
+                control->CollectResources (own);
+                for (auto* resource : own)
+                    used.addIfNotAlreadyThere (resource);
+            }
+        int index = 0;
+        for (auto* resource : used)
+        {
+            if (resource == nullptr || backgroundIds.contains (resource->GetId().toString()))
+                continue;
+            juce::ValueTree child ("r" + juce::String (index++));
+            resource->SaveToTree (child);
+            artResources.appendChild (child, nullptr);
+        }
+    }
     append (artResources);
 
     juce::ValueTree resourceNames (ProjectFileFormat::resourceNames);
     SaveResourceLookupToTree (resourceNames);
+    for (int i = resourceNames.getNumChildren(); --i >= 0;)
+    {
+        auto group = resourceNames.getChild (i);
+        for (int p = group.getNumProperties(); --p >= 0;)
+            if (backgroundIds.contains (group[group.getPropertyName (p)].toString()))
+                group.removeProperty (group.getPropertyName (p), nullptr);
+        if (group.getNumProperties() == 0)
+            resourceNames.removeChild (i, nullptr);
+    }
     ProjectFileFormat::DropEmptyNames (resourceNames);
     append (resourceNames);
 
@@ -105,6 +145,14 @@ bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
 
     append (juce::ValueTree (ProjectFileFormat::extraSkinsResources));
 
+    // The bypass section as the editor holds it now, when it is written there.
+    if (auto* editor = GetModuleCodeEditor())
+    {
+        juce::Array<TUserSection> sections;
+        CollectUserSections (sections, editor);
+        if (const auto* current = UserSections::Find (sections, UserSections::bypassTag))
+            bypassedSampleCode = *current;
+    }
     juce::ValueTree bypassed (ModuleKeys::bypassedSampleChild);
     bypassedSampleCode.SaveToTree (bypassed);
     append (bypassed);

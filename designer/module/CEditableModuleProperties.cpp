@@ -300,6 +300,10 @@ void CEditableModule::SyncPanelCopyProperty (const juce::Identifier& key)
             SetWidth (pixels);
             UpdateDesignPanelLayout();
             panelCopyTree.setProperty (K::widthPixels, pixels, nullptr);
+            // The pixels follow the inches in the document too, also through
+            // undo and redo, so that a saved project never holds a stale width.
+            if ((int) moduleTree[K::widthPixels] != pixels)
+                moduleTree.setProperty (K::widthPixels, (double) pixels, nullptr);
             if (! bLoadingProject)
                 UpdateCustomBackgroundImage (false, false);
         }
