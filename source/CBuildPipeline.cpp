@@ -127,6 +127,8 @@ void CBuildPipeline::QueueCompile (bool debug, bool background)
         launching = true;
         launchingBackground = background;
         auto* thread = launcherThreads.add (new CompilerLauncherThread (0, this, juce::Uuid(), debug, background));
+        thread->job.sourceText = host.GetBuildSourceText();
+        thread->job.extraSources = host.GetBuildExtraSources();
         thread->startThread();
         return;
     }
@@ -382,10 +384,10 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
     ClearCompileTempFolder();
     auto compileFolder = GetCompileTempFolder();
     auto sourceFile = GetCompileSourceFile();
-    WriteMainSourceFile (sourceFile, host.GetBuildSourceText());
+    WriteMainSourceFile (sourceFile, job.sourceText);
 
     juce::StringArray extraSources;
-    auto extras = host.GetBuildExtraSources();
+    const auto& extras = job.extraSources;
     for (int i = 0; i < extras.size(); ++i)
     {
         auto name = SafeFileNameOf (extras[i].fileName);

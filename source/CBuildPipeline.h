@@ -35,10 +35,12 @@ public:
             juce::String text;
         };
 
-        // Called on the launcher thread: the texts to compile.
+        // The texts to compile, taken on the message thread when a build is
+        // asked for.
         virtual juce::String GetBuildSourceText() = 0;
         virtual juce::Array<TExtraSource> GetBuildExtraSources() { return {}; }
-        // The extra source at that index was written to path for this build.
+        // The extra source at that index was written to path for this build
+        // (launcher thread).
         virtual void ExtraSourceCompiled (int index, const juce::String& path) { juce::ignoreUnused (index, path); }
         // Any debugging session of the pane ends before a build (launcher thread).
         virtual void StopDebuggingForBuild() {}
@@ -131,6 +133,8 @@ private:
         bool refused = false;          // the module's names are not Java names
         juce::StringArray arguments;   // compiler first
         juce::String binFolder;
+        juce::String sourceText;
+        juce::Array<Host::TExtraSource> extraSources;
     };
 
     void actionListenerCallback (const juce::String& message) override;

@@ -7,6 +7,7 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
+#include "source/CBuildPipeline.h"
 
 #include <memory>
 
@@ -30,7 +31,8 @@ class CSourcePane : public CBasePane,
                     public juce::ComboBox::Listener,
                     public CCodeEditor::Listener,
                     public juce::ActionListener,
-                    public juce::ActionBroadcaster
+                    public juce::ActionBroadcaster,
+                    public CBuildPipeline::Host
 {
 public:
     // What the pane tells the controller; called last registered first.
@@ -173,6 +175,31 @@ public:
     int GetSourceUpdateLockCount() override;
     bool IsProjectLoaded() const noexcept { return bProjectLoaded; }
 
+    //==========================================================================
+    // Building (CSourcePaneBuild.cpp)
+
+    // One build at a time; a request while a background build runs is
+    // queued, one while a foreground build runs is dropped.
+    void QueueCompile (bool debug, bool background);
+    // The JDK version probes, once when the designer starts.
+    void ProbeJavaVersions();
+    CBuildPipeline& GetBuildPipeline();
+    juce::String GetModuleJarPath() override;
+    juce::String GetCompileSourceFile();
+    // The clicked output row, or one of the two rows above it, names a
+    // compiled file and a line: its tab is shown with the caret on that line.
+    void GoToMessageLocation (int row, const juce::Uuid& rowId, const juce::String& rowText);
+    // Brings a tab's editor to the front and makes it the active editor.
+    void SelectSourceTab (CCodeEditor* editor, bool grabFocus);
+
+    // The pipeline's questions and notices.
+    juce::String GetBuildSourceText() override;
+    juce::Array<TExtraSource> GetBuildExtraSources() override;
+    bool HasEditorTabs() override;
+    void BuildCompileStarting() override;
+    void BuildFinished (bool success, const juce::String& jarPath) override;
+    void BuildOutput (const juce::String& text) override;
+
 private:
     void CallPaneListeners (const std::function<void (Listener&)>& call);
     void WatchControl (CEditableControl* control);
@@ -224,6 +251,9 @@ private:
     CEditableModule* watchedModule = nullptr;
 
     int sourceUpdateLockCount = 0;
+
+    // Last, so that it goes first: its threads may still ask the pane.
+    std::unique_ptr<CBuildPipeline> buildPipeline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSourcePane)
 };

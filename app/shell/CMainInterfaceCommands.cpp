@@ -331,7 +331,11 @@ bool CMainInterface::PerformMenuItem (int id)
             road.renderToUserFolder = road.launchAfterRender = road.launchWithDebugger = false;
             road.debugRequested = true;
             if (idle)
+            {
                 SaveBeforeBuild();
+                if (sourcePane != nullptr)
+                    sourcePane->QueueCompile (true, false);
+            }
             return true;
 
         case buildRun:

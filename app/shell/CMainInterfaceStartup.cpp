@@ -506,7 +506,9 @@ void CMainInterface::CreatePanes()
     controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
     propertiesPane = std::make_unique<CPropertiesPane> (this);
     sourcePane = std::make_unique<CSourcePane> (this);
-    outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
+    outputPane = std::make_unique<COutputPane> (this);
+    sourcePane->AddListener (this);
+    outputPane->AddListener (this);
 
     for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
         addAndMakeVisible (pane);
@@ -532,6 +534,9 @@ void CMainInterface::CreatePanes()
     if (editableModule != nullptr)
         editableModule->AddListener (this);
     propertiesPane->ShowPropertiesOf (nullptr);
+
+    // The JDK's versions, once: builds wait for the compiler's.
+    sourcePane->ProbeJavaVersions();
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const
@@ -681,6 +686,10 @@ void CMainInterface::ShutDown()
     paneManager.reset();
     designPane.reset();
     controlsPane.reset();
+    if (sourcePane != nullptr)
+        sourcePane->RemoveListener (this);
+    if (outputPane != nullptr)
+        outputPane->RemoveListener (this);
     sourcePane.reset();
     propertiesPane.reset();
     outputPane.reset();
