@@ -402,7 +402,7 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
 
     auto classPath = GetSdkJarPath();
     DeleteExtraFileCopies();
-    int extraCount = server != nullptr ? server->GetExtraFileCount() : 0;
+    int extraCount = server != nullptr ? server->GetNumExtraJarFiles() : 0;
     for (int i = 0; i < extraCount; ++i)
     {
         auto path = server->WriteExtraFileToTemp (i, compileFolder);

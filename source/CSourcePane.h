@@ -9,6 +9,7 @@
 #include "debugger/TDebugLocation.h"
 #include "source/CBuildPipeline.h"
 
+#include <map>
 #include <memory>
 
 //==============================================================================
@@ -192,6 +193,22 @@ public:
     // Brings a tab's editor to the front and makes it the active editor.
     void SelectSourceTab (CCodeEditor* editor, bool grabFocus);
 
+    //==========================================================================
+    // Extra-file tabs (CSourcePaneExtraFiles.cpp): one tab per extra Java file
+    // of the project, after the module source, sorted by file name.
+    void AddExtraFileTabs (const juce::ValueTree& extraJavaFiles) override;
+    void UpdateExtraFileTabs (const juce::ValueTree& oldList, const juce::ValueTree& newList) override;
+    void OpenExtraFileTab (const juce::ValueTree& record) override;
+    void RemoveExtraFileTab (const juce::ValueTree& record) override;
+    // The text of the tab; "" when there is none.
+    juce::String GetExtraFileText (const juce::Uuid& extraFileId) override;
+    // True only for a tab whose text differs from the text it was opened with.
+    bool IsExtraFileTabEdited (const juce::Uuid& extraFileId) override;
+    // Stores each tab's breakpoints in its record ("line number", "line text").
+    void SetExtraFileBreakpoints (juce::ValueTree& extraJavaFiles) override;
+    CCodeEditor* FindEditorByUuid (const juce::Uuid& id) const;
+    void RebuildTabChooser();
+
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;
     juce::Array<TExtraSource> GetBuildExtraSources() override;
@@ -251,6 +268,11 @@ private:
     CEditableModule* watchedModule = nullptr;
 
     int sourceUpdateLockCount = 0;
+
+    bool CreateExtraFileTab (const juce::ValueTree& record);
+    void RemoveTabOf (const juce::Uuid& id);
+    // The text each extra-file tab was opened with, by the tab's id.
+    std::map<juce::String, juce::String> extraTabOpenedText;
 
     // Last, so that it goes first: its threads may still ask the pane.
     std::unique_ptr<CBuildPipeline> buildPipeline;

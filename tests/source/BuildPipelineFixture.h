@@ -37,7 +37,7 @@ public:
     void PostOutputPaneMessage (const juce::String& text) override { posted.add (text); }
     void AddOutputText (const juce::String& text) override { added.add (text); }
     bool GetAutoComplete() override { return autoComplete; }
-    int GetExtraFileCount() override { return extraJars.size(); }
+    int GetNumExtraJarFiles() override { return extraJars.size(); }
     juce::String WriteExtraFileToTemp (int index, const juce::String& folder) override
     {
         auto target = juce::File (folder).getChildFile (extraJars[index].getFileName());
