@@ -8,6 +8,7 @@
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
 #include "source/CBuildPipeline.h"
+#include "source/CPaneDebugger.h"
 
 #include <map>
 #include <memory>
@@ -209,6 +210,25 @@ public:
     CCodeEditor* FindEditorByUuid (const juce::Uuid& id) const;
     void RebuildTabChooser();
 
+    //==========================================================================
+    // Breakpoints and debugging (CSourcePaneBreakpoints.cpp)
+
+    // A toggle in any tab: the project is modified; while debugging the
+    // debugger gets an add or a remove request for the line.
+    void OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor) override;
+    // Every set breakpoint of every tab, in tab and line order, then the
+    // module class's constructor breakpoint.
+    void SendEditorBreakpoints();
+    void SendBreakpointsAndWait();
+    void ClearDebuggerBreakpoints();
+    void OnDebuggingStarting (bool fromBackgroundBuild) override;
+    void OnDebuggingStopped() override;
+    bool IsPaneDebugging() const noexcept { return bDebugging; }
+    // The main window's debug commands 6000 to 6006.
+    void HandleDebugCommand (int commandId);
+    // Tests put a recorder in place of the designer's connection (not owned).
+    void SetPaneDebugger (CPaneDebugger* debugger) noexcept { paneDebugger = debugger; }
+
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;
     juce::Array<TExtraSource> GetBuildExtraSources() override;
@@ -268,6 +288,15 @@ private:
     CEditableModule* watchedModule = nullptr;
 
     int sourceUpdateLockCount = 0;
+
+    CPaneDebugger* GetPaneDebugger();
+    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo);
+    void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
+                        const juce::OwnedArray<CodeEditorLine>& tokenLines);
+    void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
+    std::atomic<bool> bDebugging { false };
+    CPaneDebugger* paneDebugger = nullptr;
+    std::unique_ptr<CPaneDebugger> ownDebugger;
 
     bool CreateExtraFileTab (const juce::ValueTree& record);
     void RemoveTabOf (const juce::Uuid& id);
