@@ -9,6 +9,8 @@
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
 #include "platform/PlatformFolders.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "source/CSourcePane.h"
 
 namespace ProjectFiles
@@ -478,4 +480,46 @@ void CMainInterface::SaveJavaBrowseInfoFile()
     juce::FileOutputStream out (file, 16384);
     if (out.openedOk())
         tree.writeToStream (out);
+}
+
+//==============================================================================
+// Polyphony
+
+void CMainInterface::SetPolyphony (int voices)
+{
+    if (voices < 1 || voices > 16)
+        return;
+
+    if (! IsAnyClient())
+    {
+        polyphony = voices;
+        testModeState.polyphony = voices;
+        return;
+    }
+
+    // The test client's rack plays with as many voices as its Java side is told.
+    FinishJavaEngineStart();
+    auto* record = GetOmbrixObjects();
+    if (javaEngine == nullptr || record == nullptr)
+        return;
+    if (record->javaObjects == nullptr)
+        javaEngine->CreateJavaObjects (record);
+    if (record->javaObjects == nullptr)
+        return;
+
+    auto* env = javaEngine->GetJNIEnv();
+    if (env == nullptr)
+        return;
+    jclass objectsClass = javaEngine->FindClass ("ombrix/core/OmbrixObjects");
+    if (objectsClass == nullptr)
+        return;
+    jmethodID setVoices = javaEngine->GetMethodID (objectsClass, "SetNumberOfPolyVoices", "(I)V");
+    env->DeleteLocalRef (objectsClass);
+    if (setVoices == nullptr)
+        return;
+    javaEngine->CallVoidMethod (record->javaObjects, setVoices, (jint) voices);
+
+    polyphony = voices;
+    (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
+    sendActionMessage ("update menus");
 }
