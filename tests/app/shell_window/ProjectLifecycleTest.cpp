@@ -302,3 +302,55 @@ TEST_F (ProjectWindowTest, ScreenshotCommandsWriteThePanelAsPng)
         EXPECT_EQ (image.getHeight(), juce::roundToInt ((float) Module().getHeight() * c.scale));
     }
 }
+
+// The exported source's path follows the project file: its extension becomes
+// ".java", a name without one gets ".java" added, a dot in a folder name is
+// no extension; without a saved project there is none.
+TEST_F (ProjectWindowTest, TheExportPathFollowsTheProjectFile)
+{
+    EXPECT_TRUE (Controller().GetModuleSourceExportPath().isEmpty());
+
+    struct TCase { juce::String project; juce::String expected; };
+    const auto dotted = folder.getChildFile ("v1.2");
+    dotted.createDirectory();
+    const TCase cases[] = {
+        { folder.getChildFile ("Plain.obxm").getFullPathName(), folder.getChildFile ("Plain.java").getFullPathName() },
+        { folder.getChildFile ("NoDot").getFullPathName(), folder.getChildFile ("NoDot.java").getFullPathName() },
+        { dotted.getChildFile ("Inside").getFullPathName(), dotted.getChildFile ("Inside.java").getFullPathName() },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (Controller().SaveProjectToFile (c.project));
+        EXPECT_EQ (Controller().GetModuleSourceExportPath(), c.expected);
+    }
+
+    juce::File (cases[0].project).deleteFile();
+    ASSERT_TRUE (Controller().SaveProjectToFile (cases[0].project));
+    juce::File (cases[0].project).deleteFile();
+    EXPECT_TRUE (Controller().GetModuleSourceExportPath().isEmpty());
+
+    // The save command on a project whose file is gone asks for a new one.
+    prompts.fileAnswer = folder.getChildFile ("Again");
+    Controller().SetProjectModified (true);
+    EXPECT_TRUE (Controller().SaveProject());
+    EXPECT_EQ (Controller().GetProjectPath(), folder.getChildFile ("Again.obxm").getFullPathName());
+}
+
+// The browse-info cache is named for the Java version it was written for and
+// carries that version.
+TEST_F (ProjectWindowTest, TheBrowseInfoFileCarriesItsJavaVersion)
+{
+    Controller().javaVersion = {};
+    EXPECT_EQ (Controller().GetJavaBrowseInfoFile().getFileName(), "javaBrowseInfo.obxd");
+
+    Controller().javaVersion = "17.0.9";
+    const auto file = Controller().GetJavaBrowseInfoFile();
+    EXPECT_EQ (file.getFileName(), "javaBrowseInfo-17.0.9.obxd");
+    Controller().SaveJavaBrowseInfoFile();
+    ASSERT_TRUE (file.existsAsFile());
+    juce::FileInputStream in (file);
+    const auto tree = juce::ValueTree::readFromStream (in);
+    EXPECT_TRUE (tree.hasType ("java browse info"));
+    EXPECT_EQ (tree["java version"].toString(), "17.0.9");
+    file.deleteFile();
+}
