@@ -37,6 +37,10 @@ void CMainInterface::NewProject()
 {
     ++undoSuspendCount;
 
+    // A running test ends with the project it tests.
+    if (designPane != nullptr && designPane->IsInTestMode())
+        designPane->SetTestMode (false);
+
     if (designPane != nullptr)
         designPane->SetDesignZoom (1.0f);
 
