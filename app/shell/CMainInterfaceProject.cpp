@@ -28,6 +28,33 @@ namespace ProjectFiles
     {
         return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
     }
+
+    // Runs a regeneration of generated lines and keeps the breakpoints of the
+    // module's own generated lines (those without a control id, which the
+    // editor's anchors do not follow) on the lines that carry the same tag.
+    void KeepModuleLineBreakpoints (CCodeEditor* editor, const std::function<void()>& regenerate)
+    {
+        juce::StringArray tags;
+        if (editor != nullptr)
+        {
+            auto& document = editor->GetDocument();
+            for (int i = 0; i < document.getNumLines(); ++i)
+                if (auto* line = document.GetLineRecord (i); line != nullptr && line->breakpoint && line->IsTagged()
+                                                             && ! line->lineProperties.hasProperty ("Control ID")
+                                                             && line->lineProperties.hasProperty ("ID"))
+                    tags.addIfNotAlreadyThere (line->lineProperties["ID"].toString());
+        }
+
+        regenerate();
+
+        if (editor != nullptr)
+            for (auto& tag : tags)
+            {
+                const int line = editor->FindLineWithProperty ("ID", tag);
+                if (line >= 0)
+                    editor->GetDocument().SetBreakpoint (line, true);
+            }
+    }
 }
 
 //==============================================================================
@@ -170,7 +197,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         editableModule->ClearSelection (true);
         editableModule->ApplyZOrderFromProperties();
         editableModule->RestackControlComponents();
-        editableModule->RegenerateConstructorCode (true);
+        ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
+                                   [this] { editableModule->RegenerateConstructorCode (true); });
     }
     if (sourcePane != nullptr)
         sourcePane->RestartParseTimer();

@@ -118,6 +118,65 @@ TEST_F (ProjectWindowTest, AnEditKeepsItsBreakpointAndReopeningRestoresBoth)
     EXPECT_FALSE (Controller().IsProjectModified());
 }
 
+// An edit of the module in the properties panel rewrites exactly its line,
+// and a breakpoint on that line stays; reopening the saved project restores
+// the text and the breakpoint.
+TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth)
+{
+    const int superLine = Pane().FindSourceLineWithId ("super");
+    ASSERT_GE (superLine, 0);
+    Source().SetBreakpoint (superLine, true);
+
+    juce::StringArray before;
+    for (int i = 0; i < Source().getNumLines(); ++i)
+        before.add (Source().getLine (i));
+    Controller().GetUndoManager (false)->beginNewTransaction();
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Edited Name", nullptr);
+    ASSERT_EQ (Source().getNumLines(), before.size());
+    int changed = 0;
+    for (int i = 0; i < Source().getNumLines(); ++i)
+        changed += Source().getLine (i) != before[i] ? 1 : 0;
+    EXPECT_EQ (changed, 1);
+    EXPECT_TRUE (Source().getLine (superLine).contains ("\"Edited Name\""));
+    EXPECT_TRUE (Source().HasBreakpoint (superLine));
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return Controller().IsProjectModified(); }));
+
+    // The author's own line in a section of the author's, with a breakpoint.
+    const int section = Pane().FindSourceLineWithId ("user code and variables");
+    ASSERT_GE (section, 0);
+    Source().InsertLine ("    int authorsCounter = 0;", section + 1, false, {}, true);
+    Source().SetBreakpoint (section + 1, true);
+
+    const auto project = SaveAs ("Edited");
+    const auto savedText = Pane().GetModuleSourceText();
+    Controller().NewProject();
+    EXPECT_FALSE (Pane().GetModuleSourceText().contains ("authorsCounter"));
+
+    Controller().OpenProject (project.getFullPathName(), false);
+    EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+    // Each opening renders the background into a skin of a new id, which the
+    // module's skin line names; every other line comes back as saved.
+    auto withoutSkinLine = [] (const juce::String& text)
+    {
+        juce::StringArray all, kept;
+        all.addLines (text);
+        for (auto& line : all)
+            if (! line.trim().startsWith ("SetSkin( "))
+                kept.add (line);
+        return kept;
+    };
+    EXPECT_EQ (withoutSkinLine (Pane().GetModuleSourceText()), withoutSkinLine (savedText));
+    const int reopenedSuper = Pane().FindSourceLineWithId ("super");
+    ASSERT_GE (reopenedSuper, 0);
+    EXPECT_TRUE (Source().HasBreakpoint (reopenedSuper));
+    const int authors = LineWith ("int authorsCounter = 0;");
+    ASSERT_GE (authors, 0);
+    EXPECT_TRUE (Source().HasBreakpoint (authors));
+    EXPECT_FALSE (Controller().IsProjectModified());
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    EXPECT_FALSE (Controller().IsProjectModified()) << "opening is no change of the author's";
+}
+
 // The save question: cancel keeps everything, no discards, yes saves first.
 TEST_F (ProjectWindowTest, AskToSaveAnswersDecideWhatHappens)
 {
