@@ -426,7 +426,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
     // Embedded resources, then the names the module knows them by.
     if (const auto art = project.getChildWithName (ProjectFileFormat::artResources); art.isValid())
     {
-        auto* resources = services != nullptr ? services->GetResourceManagerShared() : ResourceManager::GetInstance();
+        auto* resources = ResourceManager::GetInstance();
         if (resources != nullptr)
         {
             resources->AddResourcesFromTree (art);
