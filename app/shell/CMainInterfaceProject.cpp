@@ -9,6 +9,8 @@
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
 #include "platform/PlatformFolders.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "source/CSourcePane.h"
 
 namespace ProjectFiles
@@ -26,6 +28,33 @@ namespace ProjectFiles
     {
         return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
     }
+
+    // Runs a regeneration of generated lines and keeps the breakpoints of the
+    // module's own generated lines (those without a control id, which the
+    // editor's anchors do not follow) on the lines that carry the same tag.
+    void KeepModuleLineBreakpoints (CCodeEditor* editor, const std::function<void()>& regenerate)
+    {
+        juce::StringArray tags;
+        if (editor != nullptr)
+        {
+            auto& document = editor->GetDocument();
+            for (int i = 0; i < document.getNumLines(); ++i)
+                if (auto* line = document.GetLineRecord (i); line != nullptr && line->breakpoint && line->IsTagged()
+                                                             && ! line->lineProperties.hasProperty ("Control ID")
+                                                             && line->lineProperties.hasProperty ("ID"))
+                    tags.addIfNotAlreadyThere (line->lineProperties["ID"].toString());
+        }
+
+        regenerate();
+
+        if (editor != nullptr)
+            for (auto& tag : tags)
+            {
+                const int line = editor->FindLineWithProperty ("ID", tag);
+                if (line >= 0)
+                    editor->GetDocument().SetBreakpoint (line, true);
+            }
+    }
 }
 
 //==============================================================================
@@ -34,6 +63,10 @@ namespace ProjectFiles
 void CMainInterface::NewProject()
 {
     ++undoSuspendCount;
+
+    // A running test ends with the project it tests.
+    if (designPane != nullptr && designPane->IsInTestMode())
+        designPane->SetTestMode (false);
 
     if (designPane != nullptr)
         designPane->SetDesignZoom (1.0f);
@@ -164,7 +197,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         editableModule->ClearSelection (true);
         editableModule->ApplyZOrderFromProperties();
         editableModule->RestackControlComponents();
-        editableModule->RegenerateConstructorCode (true);
+        ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
+                                   [this] { editableModule->RegenerateConstructorCode (true); });
     }
     if (sourcePane != nullptr)
         sourcePane->RestartParseTimer();
@@ -478,4 +512,46 @@ void CMainInterface::SaveJavaBrowseInfoFile()
     juce::FileOutputStream out (file, 16384);
     if (out.openedOk())
         tree.writeToStream (out);
+}
+
+//==============================================================================
+// Polyphony
+
+void CMainInterface::SetPolyphony (int voices)
+{
+    if (voices < 1 || voices > 16)
+        return;
+
+    if (! IsAnyClient())
+    {
+        polyphony = voices;
+        testModeState.polyphony = voices;
+        return;
+    }
+
+    // The test client's rack plays with as many voices as its Java side is told.
+    FinishJavaEngineStart();
+    auto* record = GetOmbrixObjects();
+    if (javaEngine == nullptr || record == nullptr)
+        return;
+    if (record->javaObjects == nullptr)
+        javaEngine->CreateJavaObjects (record);
+    if (record->javaObjects == nullptr)
+        return;
+
+    auto* env = javaEngine->GetJNIEnv();
+    if (env == nullptr)
+        return;
+    jclass objectsClass = javaEngine->FindClass ("ombrix/core/OmbrixObjects");
+    if (objectsClass == nullptr)
+        return;
+    jmethodID setVoices = javaEngine->GetMethodID (objectsClass, "SetNumberOfPolyVoices", "(I)V");
+    env->DeleteLocalRef (objectsClass);
+    if (setVoices == nullptr)
+        return;
+    javaEngine->CallVoidMethod (record->javaObjects, setVoices, (jint) voices);
+
+    polyphony = voices;
+    (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
+    sendActionMessage ("update menus");
 }

@@ -179,12 +179,6 @@ void CMainInterface::ShowComponentOnInterface (juce::Component* component)
 }
 
 void CMainInterface::GetInterfaceSize (int& width, int& height) { width = getWidth(); height = getHeight(); }
-void CMainInterface::SetPolyphony (int voices)
-{
-    polyphony = voices;
-    sendActionMessage ("update menus");
-}
-
 void CMainInterface::HideMainWindowTooltip()
 {
     if (tooltipWindow != nullptr)

@@ -670,6 +670,10 @@ void CMainInterface::ShutDown()
         if (auto* cables = cabinetManager->GetCableMgr())
             cables->RemoveAllCables();
 
+    // The library classes' browse information is kept for the next start.
+    if (bStarted)
+        SaveJavaBrowseInfoFile();
+
     // The module under design asks the services while it goes; it leaves the
     // cabinet and the panes stop following it first.
     if (designPane != nullptr)

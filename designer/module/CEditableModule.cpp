@@ -51,10 +51,6 @@ CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* service
     setSize (144, 360);
     // The module under design never offers the rack's module menu.
     contextMenuEnabled = false;
-
-    // The designer's module shows its background from the start.
-    if (services != nullptr)
-        UpdateCustomBackgroundImage (false, false);
 }
 
 CEditableModule::~CEditableModule()

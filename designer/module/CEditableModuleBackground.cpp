@@ -382,7 +382,7 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     LogLine ("UpdateBackgroundSkin high-res new ID=" + newHiResId.toString() + ", file=" + hiResFile
              + ", old ID=" + backgroundResourceIdHiRes.toString());
 
-    auto* resources = services != nullptr ? services->GetResourceManagerShared() : ResourceManager::GetInstance();
+    auto* resources = ResourceManager::GetInstance();
     if (resources == nullptr)
         return;
 
@@ -430,8 +430,7 @@ void CEditableModule::ClearBackgroundImages (bool normal, bool hiRes)
     OmbrixComponent::skin.Clear();
     ClearBackground();
 
-    auto* services = GetGlobalsServer();
-    auto* resources = services != nullptr ? services->GetResourceManagerShared() : ResourceManager::GetInstance();
+    auto* resources = ResourceManager::GetInstance();
     if (resources != nullptr)
     {
         if (normal && ! backgroundResourceId.isNull())
@@ -515,8 +514,7 @@ bool CEditableModule::HasNoBackgroundImageFile() const
 
 void CEditableModule::ReleaseBackgroundResources()
 {
-    auto* services = GetGlobalsServer();
-    auto* resources = services != nullptr ? services->GetResourceManagerShared() : ResourceManager::GetInstance();
+    auto* resources = ResourceManager::GetInstance();
     if (resources != nullptr)
     {
         for (auto& id : backgroundSkinIds)

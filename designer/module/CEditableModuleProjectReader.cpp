@@ -8,6 +8,8 @@
 #include "ui/helpers/CImageFile.h"
 #include "ui/helpers/TextValidation.h"
 
+#include <map>
+
 namespace
 {
 // A project is a "module" tree with its controls; a module file of the rack
@@ -34,21 +36,24 @@ juce::StringArray SplitSourceLines (const juce::String& text)
     return lines;
 }
 
-// Whether every line-info node names a line of the stored text, and every
-// breakpoint node the text it was set on.
+// Whether a line-info node names a line of the stored text and, for a
+// breakpoint, the text it was set on.
+bool NodeFitsText (const juce::ValueTree& node, const juce::StringArray& lines)
+{
+    if (! node.hasProperty ("line number"))
+        return false;
+    const int n = node["line number"];
+    if (! juce::isPositiveAndBelow (n, lines.size()))
+        return false;
+    return ! node.hasProperty ("line text")
+        || node["line text"].toString().trimCharactersAtEnd ("\r\n") == lines[n].trimCharactersAtEnd ("\r\n");
+}
+
 bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray& lines)
 {
     for (const auto& node : lineInfo)
-    {
-        if (! node.hasProperty ("line number"))
+        if (! NodeFitsText (node, lines))
             return false;
-        const int n = node["line number"];
-        if (! juce::isPositiveAndBelow (n, lines.size()))
-            return false;
-        if (node.hasProperty ("line text")
-            && node["line text"].toString().trimCharactersAtEnd ("\r\n") != lines[n].trimCharactersAtEnd ("\r\n"))
-            return false;
-    }
     return true;
 }
 
@@ -59,30 +64,56 @@ bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray&
 juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
 {
     auto& document = generated.GetDocument();
-    juce::ValueTree aligned (ModuleKeys::lineProperties);
+    const int count = document.getNumLines();
+    auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
+    auto storedText = [&stored] (int s) { return stored[s].trimCharactersAtEnd ("\r\n"); };
+
+    // Generated lines with text are found in order; one that directly
+    // follows another generated line is looked for directly after its match
+    // first. Blank generated lines take their place from a neighbour with
+    // text when only generated lines stand between them, else stay unplaced.
+    juce::Array<int> match;
+    match.insertMultiple (0, -1, count);
     int next = 0;
-    for (int i = 0; i < document.getNumLines(); ++i)
+    for (int i = 0; i < count; ++i)
     {
-        if (! document.IsLineReadOnly (i))
+        if (! document.IsLineReadOnly (i) || textOf (i).trim().isEmpty())
             continue;
-        const auto text = document.getLine (i).trimCharactersAtEnd ("\r\n");
+        const auto text = textOf (i);
         int found = -1;
-        for (int s = next; s < stored.size(); ++s)
-            if (stored[s].trimCharactersAtEnd ("\r\n") == text)
-            {
+        if (i > 0 && match[i - 1] >= 0 && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1) == text)
+            found = match[i - 1] + 1;
+        for (int s = next; found < 0 && s < stored.size(); ++s)
+            if (storedText (s) == text)
                 found = s;
-                break;
-            }
         if (found < 0)
             return {};
+        match.set (i, found);
+        next = found + 1;
 
+        // Blank generated lines just before it.
+        for (int k = i - 1, at = found - 1; k >= 0 && document.IsLineReadOnly (k) && match[k] < 0
+                                            && textOf (k).trim().isEmpty(); --k, --at)
+            if (at >= 0 && storedText (at).trim().isEmpty())
+                match.set (k, at);
+    }
+    // Blank generated lines just after one with text.
+    for (int i = 1; i < count; ++i)
+        if (match[i] < 0 && document.IsLineReadOnly (i) && match[i - 1] >= 0 && textOf (i).trim().isEmpty()
+            && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1).trim().isEmpty())
+            match.set (i, match[i - 1] + 1);
+
+    juce::ValueTree aligned (ModuleKeys::lineProperties);
+    for (int i = 0; i < count; ++i)
+    {
+        if (match[i] < 0)
+            continue;
         juce::ValueTree node ("line info");
-        node.setProperty ("line number", found, nullptr);
+        node.setProperty ("line number", match[i], nullptr);
         node.setProperty ("read only", 1, nullptr);
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
             node.appendChild (record->lineProperties.createCopy(), nullptr);
         aligned.appendChild (node, nullptr);
-        next = found + 1;
     }
 
     for (const auto& old : oldInfo)
@@ -102,6 +133,31 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
         }
     }
     return aligned;
+}
+
+// Whether the tagged lines hold what the generator writes under those tags.
+// A generator of another version may word some lines differently, so only a
+// majority of differing lines counts as misplaced tags.
+bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
+{
+    std::map<juce::String, juce::String> generatedByTag;
+    auto& document = generated.GetDocument();
+    for (int i = document.getNumLines(); --i >= 0;)
+        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
+            generatedByTag[record->lineProperties["ID"].toString()] = document.getLine (i).trimCharactersAtEnd ("\r\n");
+
+    int compared = 0, differing = 0;
+    for (const auto& node : lineInfo)
+    {
+        const auto id = node.getChild (0)["ID"].toString();
+        const auto found = generatedByTag.find (id);
+        if (id.isEmpty() || found == generatedByTag.end())
+            continue;
+        ++compared;
+        if (stored[(int) node["line number"]].trimCharactersAtEnd ("\r\n") != found->second)
+            ++differing;
+    }
+    return differing * 2 <= compared;
 }
 
 juce::String FirstNonEmpty (const juce::var& value, const juce::String& fallback)
@@ -371,7 +427,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
     // Embedded resources, then the names the module knows them by.
     if (const auto art = project.getChildWithName (ProjectFileFormat::artResources); art.isValid())
     {
-        auto* resources = services != nullptr ? services->GetResourceManagerShared() : ResourceManager::GetInstance();
+        auto* resources = ResourceManager::GetInstance();
         if (resources != nullptr)
         {
             resources->AddResourcesFromTree (art);
@@ -477,14 +533,14 @@ void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& module
 
     auto given = moduleCode.createCopy();
     bool regenerate = true;
-    if (! LineInfoFitsText (lineInfo, lines))
+    CCodeEditor scratch (services);
+    GenerateModuleSource (&scratch, nullptr, false);
+    if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch))
     {
         // The tags would land on the wrong lines, and regeneration would take
         // the author's code for generated lines. Find the generated lines by
         // their text instead; failing that, keep the text exactly as stored.
         LogLine ("Loading project: the stored line information does not fit the stored source");
-        CCodeEditor scratch (services);
-        GenerateModuleSource (&scratch, nullptr, false);
         auto aligned = AlignLineInfo (scratch, lines, lineInfo);
         if (aligned.isValid())
         {
@@ -493,10 +549,17 @@ void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& module
         }
         else
         {
+            // No generated line is marked: only the breakpoints that still
+            // stand on their text come back.
             juce::ValueTree fitting (ModuleKeys::lineProperties);
             for (const auto& node : lineInfo)
-                if (juce::isPositiveAndBelow ((int) node["line number"], lines.size()) && ! node.hasProperty ("line text"))
-                    fitting.appendChild (node.createCopy(), nullptr);
+                if ((int) node["breakpoint"] != 0 && NodeFitsText (node, lines))
+                {
+                    auto kept = node.createCopy();
+                    kept.setProperty ("read only", 0, nullptr);
+                    kept.removeAllChildren (nullptr);
+                    fitting.appendChild (kept, nullptr);
+                }
             given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
             given.appendChild (fitting, nullptr);
             regenerate = false;

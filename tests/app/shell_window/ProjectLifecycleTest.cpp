@@ -118,6 +118,65 @@ TEST_F (ProjectWindowTest, AnEditKeepsItsBreakpointAndReopeningRestoresBoth)
     EXPECT_FALSE (Controller().IsProjectModified());
 }
 
+// An edit of the module in the properties panel rewrites exactly its line,
+// and a breakpoint on that line stays; reopening the saved project restores
+// the text and the breakpoint.
+TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth)
+{
+    const int superLine = Pane().FindSourceLineWithId ("super");
+    ASSERT_GE (superLine, 0);
+    Source().SetBreakpoint (superLine, true);
+
+    juce::StringArray before;
+    for (int i = 0; i < Source().getNumLines(); ++i)
+        before.add (Source().getLine (i));
+    Controller().GetUndoManager (false)->beginNewTransaction();
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Edited Name", nullptr);
+    ASSERT_EQ (Source().getNumLines(), before.size());
+    int changed = 0;
+    for (int i = 0; i < Source().getNumLines(); ++i)
+        changed += Source().getLine (i) != before[i] ? 1 : 0;
+    EXPECT_EQ (changed, 1);
+    EXPECT_TRUE (Source().getLine (superLine).contains ("\"Edited Name\""));
+    EXPECT_TRUE (Source().HasBreakpoint (superLine));
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return Controller().IsProjectModified(); }));
+
+    // The author's own line in a section of the author's, with a breakpoint.
+    const int section = Pane().FindSourceLineWithId ("user code and variables");
+    ASSERT_GE (section, 0);
+    Source().InsertLine ("    int authorsCounter = 0;", section + 1, false, {}, true);
+    Source().SetBreakpoint (section + 1, true);
+
+    const auto project = SaveAs ("Edited");
+    const auto savedText = Pane().GetModuleSourceText();
+    Controller().NewProject();
+    EXPECT_FALSE (Pane().GetModuleSourceText().contains ("authorsCounter"));
+
+    Controller().OpenProject (project.getFullPathName(), false);
+    EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+    // Each opening renders the background into a skin of a new id, which the
+    // module's skin line names; every other line comes back as saved.
+    auto withoutSkinLine = [] (const juce::String& text)
+    {
+        juce::StringArray all, kept;
+        all.addLines (text);
+        for (auto& line : all)
+            if (! line.trim().startsWith ("SetSkin( "))
+                kept.add (line);
+        return kept;
+    };
+    EXPECT_EQ (withoutSkinLine (Pane().GetModuleSourceText()), withoutSkinLine (savedText));
+    const int reopenedSuper = Pane().FindSourceLineWithId ("super");
+    ASSERT_GE (reopenedSuper, 0);
+    EXPECT_TRUE (Source().HasBreakpoint (reopenedSuper));
+    const int authors = LineWith ("int authorsCounter = 0;");
+    ASSERT_GE (authors, 0);
+    EXPECT_TRUE (Source().HasBreakpoint (authors));
+    EXPECT_FALSE (Controller().IsProjectModified());
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    EXPECT_FALSE (Controller().IsProjectModified()) << "opening is no change of the author's";
+}
+
 // The save question: cancel keeps everything, no discards, yes saves first.
 TEST_F (ProjectWindowTest, AskToSaveAnswersDecideWhatHappens)
 {
@@ -301,4 +360,56 @@ TEST_F (ProjectWindowTest, ScreenshotCommandsWriteThePanelAsPng)
         EXPECT_EQ (image.getWidth(), juce::roundToInt ((float) Module().getWidth() * c.scale));
         EXPECT_EQ (image.getHeight(), juce::roundToInt ((float) Module().getHeight() * c.scale));
     }
+}
+
+// The exported source's path follows the project file: its extension becomes
+// ".java", a name without one gets ".java" added, a dot in a folder name is
+// no extension; without a saved project there is none.
+TEST_F (ProjectWindowTest, TheExportPathFollowsTheProjectFile)
+{
+    EXPECT_TRUE (Controller().GetModuleSourceExportPath().isEmpty());
+
+    struct TCase { juce::String project; juce::String expected; };
+    const auto dotted = folder.getChildFile ("v1.2");
+    dotted.createDirectory();
+    const TCase cases[] = {
+        { folder.getChildFile ("Plain.obxm").getFullPathName(), folder.getChildFile ("Plain.java").getFullPathName() },
+        { folder.getChildFile ("NoDot").getFullPathName(), folder.getChildFile ("NoDot.java").getFullPathName() },
+        { dotted.getChildFile ("Inside").getFullPathName(), dotted.getChildFile ("Inside.java").getFullPathName() },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (Controller().SaveProjectToFile (c.project));
+        EXPECT_EQ (Controller().GetModuleSourceExportPath(), c.expected);
+    }
+
+    juce::File (cases[0].project).deleteFile();
+    ASSERT_TRUE (Controller().SaveProjectToFile (cases[0].project));
+    juce::File (cases[0].project).deleteFile();
+    EXPECT_TRUE (Controller().GetModuleSourceExportPath().isEmpty());
+
+    // The save command on a project whose file is gone asks for a new one.
+    prompts.fileAnswer = folder.getChildFile ("Again");
+    Controller().SetProjectModified (true);
+    EXPECT_TRUE (Controller().SaveProject());
+    EXPECT_EQ (Controller().GetProjectPath(), folder.getChildFile ("Again.obxm").getFullPathName());
+}
+
+// The browse-info cache is named for the Java version it was written for and
+// carries that version.
+TEST_F (ProjectWindowTest, TheBrowseInfoFileCarriesItsJavaVersion)
+{
+    Controller().javaVersion = {};
+    EXPECT_EQ (Controller().GetJavaBrowseInfoFile().getFileName(), "javaBrowseInfo.obxd");
+
+    Controller().javaVersion = "17.0.9";
+    const auto file = Controller().GetJavaBrowseInfoFile();
+    EXPECT_EQ (file.getFileName(), "javaBrowseInfo-17.0.9.obxd");
+    Controller().SaveJavaBrowseInfoFile();
+    ASSERT_TRUE (file.existsAsFile());
+    juce::FileInputStream in (file);
+    const auto tree = juce::ValueTree::readFromStream (in);
+    EXPECT_TRUE (tree.hasType ("java browse info"));
+    EXPECT_EQ (tree["java version"].toString(), "17.0.9");
+    file.deleteFile();
 }

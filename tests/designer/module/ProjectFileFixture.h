@@ -47,8 +47,13 @@ protected:
     {
         if (controlType != 1)
             return nullptr;
-        return std::make_unique<TTestControl> (GetGlobalsServer(), "knob", 0, 0);
+        // Numbered by the factory; a control read from a project takes the
+        // stored names instead.
+        return std::make_unique<TTestControl> (GetGlobalsServer(), "knob" + juce::String (++made), 0, 0);
     }
+
+private:
+    int made = 0;
 };
 
 // One open project: services, module code editor and module.
