@@ -229,6 +229,25 @@ public:
     // Tests put a recorder in place of the designer's connection (not owned).
     void SetPaneDebugger (CPaneDebugger* debugger) noexcept { paneDebugger = debugger; }
 
+    //==========================================================================
+    // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
+    // works in, parsed on the "parser" thread a second after the typing stops.
+
+    // Ends a running parse (waiting up to 10 s, never killing it) and parses
+    // the editor on the parser thread.
+    void RequestParse (CCodeEditor* editor);
+    // Parses at once on the calling (message) thread; true when the
+    // definitions differ from the listed ones.
+    bool ParseSource (CCodeEditor* editor);
+    // Changed definitions refresh the outline; then, with auto-complete on,
+    // a debug build in the background gives the editor class information.
+    void OnParseComplete (bool changed);
+    // Asks the parser to end and waits up to timeoutMs; false when it still runs.
+    bool StopParser (int timeoutMs);
+    bool IsParserRunning() const;
+    // The definitions the outline lists now.
+    void SetListedDefinitions (const TBrowseInfo& definitions);
+
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;
     juce::Array<TExtraSource> GetBuildExtraSources() override;
@@ -288,6 +307,16 @@ private:
     CEditableModule* watchedModule = nullptr;
 
     int sourceUpdateLockCount = 0;
+
+    class CParserThread;
+    class CParseTimer;
+    void RunParse (CParserThread& thread);
+    std::unique_ptr<CParserThread> parserThread;
+    std::unique_ptr<CParseTimer> parseTimer;
+    juce::CriticalSection parseLock;
+    juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
+    TBrowseInfo listedDefinitions, definitionsSnapshot;
+    bool bForceParse = false;
 
     CPaneDebugger* GetPaneDebugger();
     juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo);
