@@ -12,6 +12,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "source/CSourcePane.h"
+#include "web/OmbrixWeb.h"
 
 namespace ProjectFiles
 {
@@ -554,4 +555,14 @@ void CMainInterface::SetPolyphony (int voices)
     polyphony = voices;
     (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
     sendActionMessage ("update menus");
+}
+
+//==============================================================================
+// The account
+
+bool CMainInterface::IsUserLoggedIn()
+{
+    // Asks nothing of the service: an account counts once its address is known.
+    auto* web = OmbrixWeb::GetInstance();
+    return web != nullptr && web->GetLoginInfo().email.isNotEmpty();
 }

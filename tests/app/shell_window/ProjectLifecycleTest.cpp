@@ -155,13 +155,14 @@ TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth
     Controller().OpenProject (project.getFullPathName(), false);
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
     // Each opening renders the background into a skin of a new id, which the
-    // module's skin line names; every other line comes back as saved.
+    // module's skin line (written with an empty line after it) names; every
+    // other line comes back as saved.
     auto withoutSkinLine = [] (const juce::String& text)
     {
         juce::StringArray all, kept;
         all.addLines (text);
         for (auto& line : all)
-            if (! line.trim().startsWith ("SetSkin( "))
+            if (! line.trim().startsWith ("SetSkin( ") && line.trim().isNotEmpty())
                 kept.add (line);
         return kept;
     };
