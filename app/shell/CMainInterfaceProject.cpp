@@ -315,6 +315,12 @@ void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
 //==============================================================================
 // Notices
 
+void CMainInterface::GetModuleSize (int& width, int& height)
+{
+    width = editableModule != nullptr ? editableModule->getWidth() : 0;
+    height = editableModule != nullptr ? editableModule->getHeight() : 0;
+}
+
 void CMainInterface::SelectedControlChanged (CEditableControl* control)
 {
     if (propertiesPane != nullptr)

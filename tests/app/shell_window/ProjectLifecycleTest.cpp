@@ -33,6 +33,10 @@ TEST_F (ProjectWindowTest, ANewProjectShowsItsModuleInACabinetAndItsClass)
     const auto text = Pane().GetModuleSourceText();
     EXPECT_TRUE (text.contains ("public class " + Module().GetModuleClassName() + " extends OmbrixModule")) << text;
     EXPECT_EQ (Pane().GetNumSourceTabs(), 1);
+    int width = 0, height = 0;
+    Controller().GetModuleSize (width, height);
+    EXPECT_EQ (width, Module().getWidth());
+    EXPECT_EQ (height, 360);
     EXPECT_FALSE (Controller().IsProjectModified());
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
 
