@@ -62,6 +62,10 @@ public:
         virtual void ModuleNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleTypeChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleSkinChanged() {}
+        // Saving a project: the module starts, then ends, writing the
+        // project's extra files beside it.
+        virtual void ExtraFilesStoring() {}
+        virtual void ExtraFilesStored() {}
     };
 
     void AddListener (Listener* listener);
