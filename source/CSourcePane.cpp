@@ -66,6 +66,7 @@ CSourcePane::~CSourcePane()
     editorTabs.clear();
 
     resizerBar.reset();
+    setLookAndFeel (nullptr);
 }
 
 void CSourcePane::AddListener (Listener* listener)
