@@ -3,6 +3,7 @@
 #include "app/services/CGlobalsServer.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
+#include "ui/helpers/FileNameHelpers.h"
 
 namespace
 {
@@ -276,10 +277,7 @@ bool CBuildPipeline::IsJavaPackageName (const juce::String& name)
 
 juce::String CBuildPipeline::SafeFileNameOf (const juce::String& storedName)
 {
-    auto name = storedName.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
-    if (name.isEmpty() || name == "." || name == "..")
-        return {};
-    return name;
+    return StoredFileNameOf (storedName);
 }
 
 bool CBuildPipeline::IsSafeCompileFolder (const juce::File& folder) const

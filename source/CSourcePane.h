@@ -323,6 +323,8 @@ private:
     void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
                         const juce::OwnedArray<CodeEditorLine>& tokenLines);
     void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
+    // Logs and queues one request for the class that holds the line.
+    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
     std::atomic<bool> bDebugging { false };
     CPaneDebugger* paneDebugger = nullptr;
     std::unique_ptr<CPaneDebugger> ownDebugger;

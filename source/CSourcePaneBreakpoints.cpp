@@ -97,24 +97,23 @@ void CSourcePane::AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInf
 {
     if (editor == nullptr || editor->LineIsSwitchLabel (line, &tokenLines))
         return;
-    auto signature = BreakpointSignature (*editor, line, browseInfo);
-    auto* debugger = GetPaneDebugger();
-    if (signature.isEmpty() || debugger == nullptr)
-        return;
-    LogLine ("Add breakpoint for class <" + signature + ">, line number " + juce::String (line));
-    debugger->QueueRequest (new TBreakpointRequest (signature, line, true));
+    QueueBreakpointRequest (*editor, line, browseInfo, true);
 }
 
 void CSourcePane::RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo)
 {
-    if (editor == nullptr)
-        return;
-    auto signature = BreakpointSignature (*editor, line, browseInfo);
+    if (editor != nullptr)
+        QueueBreakpointRequest (*editor, line, browseInfo, false);
+}
+
+void CSourcePane::QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add)
+{
+    auto signature = BreakpointSignature (editor, line, browseInfo);
     auto* debugger = GetPaneDebugger();
     if (signature.isEmpty() || debugger == nullptr)
         return;
-    LogLine ("Remove breakpoint for class <" + signature + ">, line number " + juce::String (line));
-    debugger->QueueRequest (new TBreakpointRequest (signature, line, false));
+    LogLine (juce::String (add ? "Add" : "Remove") + " breakpoint for class <" + signature + ">, line number " + juce::String (line));
+    debugger->QueueRequest (new TBreakpointRequest (signature, line, add));
 }
 
 void CSourcePane::OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor)

@@ -9,14 +9,6 @@
 namespace
 {
     const juce::Identifier archiveFileNameKey ("extra-file file name");
-
-    // Only the last component of a stored name names a file of ours: "/" and
-    // "\" both separate, and "." or ".." name none.
-    juce::String StoredFileNameOf (const juce::String& storedName)
-    {
-        auto name = storedName.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
-        return (name == "." || name == "..") ? juce::String() : name;
-    }
 }
 
 int CEditableModule::GetNumJarFiles()
