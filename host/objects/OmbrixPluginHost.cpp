@@ -180,14 +180,13 @@ bool OmbrixPluginHost::dialogButtonPressed (const juce::String& dialogId, int re
 
 int OmbrixPluginHost::FinishChoice()
 {
+    // Still choosing means the waiting thread gave up without an answer.
+    if (choosing)
+        choiceResult = -1;
     choosing = false;
     if (choiceDialog != nullptr && choiceDialog->IsShowing())
-    {
-        // Given up without an answer (the waiting thread stopped).
         if (auto* window = choiceDialog->GetWindow())
             window->Close();
-        choiceResult = -1;
-    }
     if (choiceResult < 0 || choiceResult >= choiceNames.size())
         return -1;
     const auto chosen = choiceNames[choiceResult];
