@@ -260,10 +260,9 @@ bool OmbrixPluginHost::LoadDescription (int index)
         return false;
     }
 
+    const juce::ScopedLock hold (*this);
     parameterCache.clear();
     parameterCache.insertMultiple (0, -1.0f, instance->getParameters().size());
-
-    const juce::ScopedLock hold (*this);
     plugin = std::move (instance);
     loadedDescription = description;
     loggedShortArray = false;
