@@ -22,12 +22,12 @@ const char* moduleClassPath = "jacktest/JackModule";
 struct LockCheckingPlatter : OmbrixMultiJack
 {
     using OmbrixMultiJack::OmbrixMultiJack;
-    void AttachJack (OmbrixJack* jack) override
+    void AddJackComponent (OmbrixJack* jack) override
     {
         auto* mm = juce::MessageManager::getInstance();
         attachedSafely = mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
         ++attached;
-        OmbrixMultiJack::AttachJack (jack);
+        OmbrixMultiJack::AddJackComponent (jack);
     }
     std::atomic<bool> attachedSafely { false };
     std::atomic<int> attached { 0 };
