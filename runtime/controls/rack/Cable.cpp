@@ -431,10 +431,10 @@ bool Cable::PathContains (juce::Point<float> point, float tolerance) const
 {
     if (drawnPath.isEmpty())
         return false;
-    // A stroke of the cable's width around the drawn curve.
-    juce::Path stroke;
-    juce::PathStrokeType (thickness).createStrokedPath (stroke, drawnPath, {}, tolerance);
-    return stroke.contains (point, tolerance);
+    // The area between the curve and the straight line joining its ends.
+    juce::Path closed (drawnPath);
+    closed.closeSubPath();
+    return closed.contains (point, tolerance);
 }
 
 int Cable::DistanceFromPath (juce::Point<float> point) const

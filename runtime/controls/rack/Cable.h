@@ -66,7 +66,8 @@ public:
     void MoveAway();
     juce::Rectangle<int> GetBounds (bool withPlugs) const;
     void RepaintCable();
-    // Whether the drawn path passes over the point (within the tolerance).
+    // Whether the point lies in the area the drawn curve closes with the
+    // straight line between its ends (the pointer test of the layer).
     bool PathContains (juce::Point<float> point, float tolerance) const;
     // Distance from the point to the nearest point of the drawn path, in
     // whole pixels as the hover test counts them.

@@ -333,10 +333,26 @@ juce::Colour CableMgr::PickCableColour() const
     const float s = random.nextFloat();
     const float h = random.nextFloat();
     auto colour = juce::Colour::fromHSV (h, s, b, (juce::uint8) 255);
-    const float r = colour.getFloatRed(), g = colour.getFloatGreen(), bl = colour.getFloatBlue();
-    const float perceived = std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * bl * bl);
-    if (perceived < 0.7f)
-        colour = juce::Colour::fromHSV (colour.getHue(), colour.getSaturation(), 0.7f, colour.getAlpha());
+    auto perceived = [] (juce::Colour c)
+    {
+        const float r = c.getFloatRed(), g = c.getFloatGreen(), bl = c.getFloatBlue();
+        return std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * bl * bl);
+    };
+    if (perceived (colour) >= 0.7f)
+        return colour;
+    // A brightness of 0.7 alone leaves saturated blues and reds too dark to
+    // see: brighten further, then wash the colour out, until it shows.
+    const float hue = colour.getHue();
+    float saturation = colour.getSaturation(), brightness = 0.7f;
+    colour = juce::Colour::fromHSV (hue, saturation, brightness, colour.getAlpha());
+    while (perceived (colour) < 0.7f && (brightness < 1.0f || saturation > 0.0f))
+    {
+        if (brightness < 1.0f)
+            brightness = juce::jmin (1.0f, brightness + 0.05f);
+        else
+            saturation = juce::jmax (0.0f, saturation - 0.05f);
+        colour = juce::Colour::fromHSV (hue, saturation, brightness, colour.getAlpha());
+    }
     return colour;
 }
 

@@ -375,8 +375,7 @@ void CableMgr::FinishCableDrag (OmbrixJack*, juce::Point<int> layerPoint, const 
                             if (auto* free = platter->FindFreeJack())
                                 newFirst = free;
                     }
-                    if (newFirst->GetMultiJack() != nullptr && fixed->GetMultiJack() != nullptr
-                        && ReconnectCable (cable, (int) newFirst->OmbrixComponent::componentID, fixedID, true,
+                    if (ReconnectCable (cable, (int) newFirst->OmbrixComponent::componentID, fixedID, true,
                                            cable->GetColour(), x0, y0) != nullptr)
                     {
                         placed = true;

@@ -98,6 +98,7 @@ struct JackBench
             return false;
         BindJavaPeer (platter, env->NewGlobalRef (platterJava));
         SetNativePointer (env, platterJava, platter);
+        platter->javaAddJack = MethodOf (*engine, platterJava, "AddJack", "()J");
         env->DeleteLocalRef (platterJava);
 
         for (int i = 0; i < 6; ++i)
@@ -378,4 +379,66 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     EXPECT_EQ (bench.module->GetNumJacks(), 7);
     for (int i = 0; i < bench.cables.GetNumJacks(); ++i)
         EXPECT_NE (bench.cables.GetJack (i), ain);
+}
+
+// A multi-jack made through its native starts empty; asking it for a free
+// sub-jack asks Java; it grows when its last free sub-jack is patched and
+// gives back the unplugged one when two are free, never below six.
+TEST (JackDisplay, AMultiJackMadeByJavaGrowsAndShrinksThroughJava)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto* made = dynamic_cast<OmbrixMultiJack*> (bench.module->FindComponentByName ("made"));
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (made->getParentComponent(), bench.module.get());
+    EXPECT_EQ (made->GetJackKind(), OmbrixJack::audioOutput);
+    EXPECT_EQ (made->GetNumJacks(), 0);
+    EXPECT_EQ (made->GetJack (0), nullptr);
+    auto calls = [&] { return ControlsDisplaySupport::CallString (*bench.engine, bench.javaModule, "TakeCalls"); };
+
+    auto* first = made->FindFreeJack();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (calls(), "add;");
+    EXPECT_EQ (made->GetNumJacks(), 1);
+    made->EnsureJackCount (6);
+    EXPECT_EQ (calls(), "add;add;add;add;add;");
+    ASSERT_EQ (made->GetNumJacks(), 6);
+    made->SetName ("renamed");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (made->GetJack (i)->name, "renamed");
+
+    // Inputs to plug into.
+    juce::OwnedArray<OmbrixJack> inputs;
+    for (int i = 0; i < 7; ++i)
+    {
+        auto* in = inputs.add (new OmbrixJack (bench.module.get(), OmbrixJack::audioInput));
+        in->setBounds (20 + 40 * i, 120, 31, 31);
+        bench.module->addAndMakeVisible (in);
+    }
+    auto id = [] (OmbrixJack* j) { return (int) j->OmbrixComponent::componentID; };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE (bench.cables.CreateCableBetween (id (made->GetJack (i)), id (inputs[i]), false), nullptr);
+    EXPECT_EQ (calls(), "");
+    ASSERT_NE (bench.cables.CreateCableBetween (id (made->GetJack (5)), id (inputs[5]), false), nullptr);
+    EXPECT_EQ (calls(), "add;");
+    ASSERT_EQ (made->GetNumJacks(), 7);
+
+    // Unplugging the sixth leaves two free: the unplugged one goes.
+    const juce::WeakReference<OmbrixJack> sixth (made->GetJack (5));
+    ASSERT_TRUE (bench.cables.RemoveCable (made->GetJack (5)->GetCableID(), false));
+    EXPECT_EQ (calls(), "remove other;");
+    EXPECT_EQ (made->GetNumJacks(), 6);
+    EXPECT_EQ (made->IndexOfJack (sixth.get()), -1);
+    TestSupport::PumpUntil ([&] { return sixth.get() == nullptr; }, 2000);
+    EXPECT_EQ (sixth.get(), nullptr);
+
+    // With six, unplugging never shrinks.
+    ASSERT_TRUE (bench.cables.RemoveCable (made->GetJack (0)->GetCableID(), false));
+    EXPECT_EQ (calls(), "");
+    EXPECT_EQ (made->GetNumJacks(), 6);
+
+    for (auto* in : inputs)
+        if (auto* cable = in->GetCable())
+            bench.cables.RemoveCable (cable->GetID(), false);
+    inputs.clear();
 }
