@@ -255,21 +255,23 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     bench.Drag (*aout, *ain);
     EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;ain connect OmbrixAudioCable;");
     ASSERT_EQ (bench.cables.GetCables().size(), 1);
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), aout);
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), ain);
+    // The jack it was dropped on is the cable's first end.
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), ain);
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), aout);
     EXPECT_FALSE (aout->IsCableDragStarted());
 
     // The patched jack draws the cable's plug over its middle.
     {
         auto face = aout->createComponentSnapshot (aout->getLocalBounds());
-        EXPECT_EQ (face.getPixelAt (19, 19).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
+        EXPECT_EQ (face.getPixelAt (15, 15).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
         EXPECT_EQ (face.getPixelAt (1, 1).getAlpha(), 0);
     }
 
-    // Kinds that do not pair, or a drop beside any jack, plug nothing.
+    // Kinds that do not pair, or a drop beside any jack, plug nothing: the
+    // cable held by the dragged jack while it moved is taken out again.
     bench.Drag (*mout, *pin);
     bench.Drag (*pout, *bench.module);
-    EXPECT_EQ (bench.TakeEvents(), "");
+    EXPECT_EQ (bench.TakeEvents(), "mout connect OmbrixMidiCable;mout disconnect;pout connect OmbrixPolyCable;pout disconnect;");
     EXPECT_EQ (bench.cables.GetCables().size(), 1);
 
     bench.Drag (*mout, *min);
@@ -305,7 +307,7 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
         bench.Click (*min, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         EXPECT_TRUE (driver.acted);
     }
-    EXPECT_EQ (bench.TakeEvents(), "mout disconnect;min disconnect;");
+    EXPECT_EQ (bench.TakeEvents(), "min disconnect;mout disconnect;");
     EXPECT_EQ (undo.getUndoDescription(), "Disconnect Cable");
     EXPECT_EQ (bench.cables.GetCables().size(), 2);
 
@@ -314,7 +316,8 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     spare->setBounds (520, 120, 31, 31);
     bench.module->addAndMakeVisible (spare);
     bench.Drag (*ain, *spare);
-    EXPECT_EQ (bench.TakeEvents(), "aout disconnect;ain disconnect;aout connect OmbrixAudioCable;");
+    // The output keeps its plug all along; only the input hears of it.
+    EXPECT_EQ (bench.TakeEvents(), "ain disconnect;");
     EXPECT_EQ (spare->GetCable(), aout->GetCable());
     EXPECT_EQ (ain->GetCableID(), 0);
     EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
