@@ -2,6 +2,7 @@
 #include "runtime/controls/panel/OmbrixJack.h"
 #include "runtime/controls/rack/Cable.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 
 namespace MultiJackTimers
@@ -57,23 +58,13 @@ void OmbrixMultiJack::AddJackComponent (OmbrixJack* jack)
 
 jlong OmbrixMultiJack::CallJavaAddJack()
 {
-    auto* engine = JavaEngine::GetExistingInstance();
-    if (javaAddJack == nullptr || javaPeer == nullptr || engine == nullptr || engine->GetJavaVM() == nullptr)
+    if (javaAddJack == nullptr || javaPeer == nullptr)
         return 0;
-    auto* env = engine->GetJNIEnv();
+    auto* env = PrepareJavaCall();
     if (env == nullptr)
         return 0;
-    if (env->ExceptionCheck())
-        env->ExceptionClear();
     const jlong id = env->CallLongMethod (javaPeer, javaAddJack);
-    if (env->ExceptionCheck())
-    {
-        jthrowable failure = env->ExceptionOccurred();
-        env->ExceptionClear();
-        JavaEngine::Log ("Exception occurred calling long method.");
-        JavaEngine::Log (engine->GetExceptionText (failure));
-        env->DeleteLocalRef (failure);
-    }
+    LogJavaCallFailure (env, "Exception occurred calling long method.");
     return id;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/panel/OmbrixJack.h"
 #include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>
@@ -140,17 +141,14 @@ bool Cable::ConnectJacks (int a, int b, bool recordMultiJackChanges)
         newEnd1 = CentreOf (layer, *jack, false);
         jack->SetCableID (GetID(), recordMultiJackChanges);
         type = CableTypeForJackKind (jack->GetKind());
-        thickness = ThicknessFor (*jack);
     }
     if (auto* jack = second.get())
     {
         newEnd2 = CentreOf (layer, *jack, false);
         jack->SetCableID (GetID(), recordMultiJackChanges);
         type = CableTypeForJackKind (jack->GetKind());
-        const float own = ThicknessFor (*jack);
-        thickness = first != nullptr ? juce::jmin (thickness, own) : own;
     }
-    thickness = juce::jlimit (1.0f, 16.0f, thickness);
+    UpdateThickness();
 
     if (first == nullptr || second == nullptr)
         return true;
@@ -555,22 +553,11 @@ double Cable::GetSignalLevel()
 {
     if (levelMethod == nullptr || javaPeer == nullptr)
         return 0.0;
-    auto* engine = JavaEngine::GetExistingInstance();
-    auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
+    auto* env = PrepareJavaCall();
     if (env == nullptr)
         return 0.0;
-    if (env->ExceptionCheck())
-        env->ExceptionClear();
     const double level = env->CallDoubleMethod (javaPeer, levelMethod);
-    if (env->ExceptionCheck())
-    {
-        // The throwable is taken and cleared before Java is asked for its text.
-        jthrowable failure = env->ExceptionOccurred();
-        env->ExceptionClear();
-        JavaEngine::Log ("Exception occurred calling double method.");
-        JavaEngine::Log (engine->GetExceptionText (failure));
-        env->DeleteLocalRef (failure);
-    }
+    LogJavaCallFailure (env, "Exception occurred calling double method.");
     return level;
 }
 

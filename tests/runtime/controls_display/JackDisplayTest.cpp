@@ -403,8 +403,29 @@ TEST (JackDisplay, AMultiJackMadeByJavaGrowsAndShrinksThroughJava)
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (calls(), "add;");
     EXPECT_EQ (made->GetNumJacks(), 1);
+    made->EnsureJackCount (2);
+    EXPECT_EQ (calls(), "add;");
+
+    // A record that names sub-jack 3 of the two-jack platter grows it to four
+    // and plugs the fourth; the other end grows the Java-filled platter too.
+    juce::ValueTree records ("cables");
+    juce::ValueTree record ("cable_0");
+    const auto moduleID = bench.module->GetModuleIDText();
+    record.setProperty ("j1mod", moduleID, nullptr).setProperty ("mj1name", "made", nullptr).setProperty ("j1mjindex", 3, nullptr)
+          .setProperty ("j2mod", moduleID, nullptr).setProperty ("mj2name", "platter", nullptr).setProperty ("j2mjindex", 0, nullptr)
+          .setProperty ("color", "ff102030", nullptr);
+    records.appendChild (record, nullptr);
+    bench.platter->SetName ("platter");
+    bench.cables.LoadCables (records, nullptr, false);
+    EXPECT_EQ (calls(), "add;add;");
+    ASSERT_EQ (made->GetNumJacks(), 4);
+    ASSERT_NE (made->GetJack (3)->GetCable(), nullptr);
+    EXPECT_EQ (made->GetJack (3)->GetCable()->GetColour(), juce::Colour (0xff102030));
+    EXPECT_EQ (made->GetJack (3)->GetCable(), bench.platter->GetJack (0)->GetCable());
+    bench.cables.RemoveCable (made->GetJack (3)->GetCableID(), false);
+
     made->EnsureJackCount (6);
-    EXPECT_EQ (calls(), "add;add;add;add;add;");
+    EXPECT_EQ (calls(), "add;add;");
     ASSERT_EQ (made->GetNumJacks(), 6);
     made->SetName ("renamed");
     for (int i = 0; i < 6; ++i)
