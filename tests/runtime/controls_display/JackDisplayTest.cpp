@@ -466,3 +466,49 @@ TEST (JackDisplay, AMultiJackMadeByJavaGrowsAndShrinksThroughJava)
             bench.cables.RemoveCable (cable->GetID(), false);
     inputs.clear();
 }
+
+// Signal dots come only while the Java cable reports a level, start at the
+// output's end and run towards the input by the dot step.
+TEST (JackDisplay, SignalDotsFollowTheLevelOfTheJavaCable)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto& [ain, aout, min, mout, pin, pout] = bench.jacks;
+    juce::ignoreUnused (min, mout, pin, pout);
+    auto* cable = bench.cables.CreateCableBetween ((int) aout->OmbrixComponent::componentID, (int) ain->OmbrixComponent::componentID, false);
+    ASSERT_NE (cable, nullptr);
+    ASSERT_NE (cable->GetJavaPeer(), nullptr);
+    EXPECT_EQ (cable->GetDotDirection(), 1.0f);
+    bench.TakeEvents();
+
+    // The pointer over the module (through its platter) and on the output.
+    const juce::Point<float> where (5.0f, 5.0f);
+    const juce::MouseEvent move (juce::Desktop::getInstance().getMainMouseSource(), where, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 bench.platter, bench.platter, juce::Time::getCurrentTime(), where, juce::Time::getCurrentTime(), 0, false);
+    bench.cables.HandleMouseMove (move);
+    ASSERT_EQ (bench.cables.GetModuleUnderPointer(), bench.module.get());
+    bench.cables.SetHoveredJack (aout->OmbrixComponent::componentID);
+
+    // Silent: no dot.
+    bench.cables.timerCallback (1);
+    EXPECT_TRUE (cable->GetDots().isEmpty());
+
+    // A level reported by the module's processing: one dot at the output's end.
+    auto* env = bench.engine->GetJNIEnv();
+    bench.engine->CallVoidMethod (cable->GetJavaPeer(), MethodOf (*bench.engine, cable->GetJavaPeer(), "ReportValue", "(D)V"), (jdouble) 0.5);
+    ASSERT_FALSE (env->ExceptionCheck());
+    bench.cables.timerCallback (1);
+    ASSERT_EQ (cable->GetDots().size(), 1);
+    EXPECT_FLOAT_EQ (cable->GetDots()[0].distance, 0.0f);
+
+    // One step: 150 ms at 152 px/s.
+    bench.cables.timerCallback (0);
+    ASSERT_EQ (cable->GetDots().size(), 1);
+    EXPECT_NEAR (cable->GetDots()[0].distance, 22.8f, 0.01f);
+
+    // The pointer leaves the jack: the dots go.
+    bench.cables.SetHoveredJack (0);
+    bench.cables.timerCallback (1);
+    EXPECT_TRUE (cable->GetDots().isEmpty());
+    bench.cables.RemoveCable (cable->GetID(), false);
+}
