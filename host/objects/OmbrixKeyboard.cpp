@@ -89,24 +89,24 @@ void OmbrixKeyboard::Report (jmethodID method, int note)
 
 void OmbrixKeyboard::HandleNoteOn (juce::MidiKeyboardState*, int midiChannel, int note, float velocity)
 {
-    if (noteOnEcho)
-    {
-        noteOnEcho = false;
-        return;
-    }
-    if (noteTarget != nullptr)
-        noteTarget->HandleMidiMessage (NoteMessage (true, midiChannel, note, velocity));
-    Report (noteOnMethod, note);
+    ReportNote (true, midiChannel, note, velocity);
 }
 
 void OmbrixKeyboard::HandleNoteOff (juce::MidiKeyboardState*, int midiChannel, int note, float velocity)
 {
-    if (noteOffEcho)
+    ReportNote (false, midiChannel, note, velocity);
+}
+
+void OmbrixKeyboard::ReportNote (bool on, int midiChannel, int note, float velocity)
+{
+    // The state's report of a note Java switched itself goes no further.
+    auto& echo = on ? noteOnEcho : noteOffEcho;
+    if (echo)
     {
-        noteOffEcho = false;
+        echo = false;
         return;
     }
     if (noteTarget != nullptr)
-        noteTarget->HandleMidiMessage (NoteMessage (false, midiChannel, note, velocity));
-    Report (noteOffMethod, note);
+        noteTarget->HandleMidiMessage (NoteMessage (on, midiChannel, note, velocity));
+    Report (on ? noteOnMethod : noteOffMethod, note);
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     void Report (jmethodID method, int note);
+    void ReportNote (bool on, int midiChannel, int note, float velocity);
 
     juce::MidiKeyboardState state;
     bool noteOnEcho = false;

@@ -16,6 +16,16 @@ juce::Colour OpaqueColour (jint red, jint green, jint blue)
                          | (juce::uint32) (blue & 0xff));
 }
 
+// One colour of both scroll bars, from three Java ints.
+void SetScrollBarColour (JNIEnv* env, jobject object, int colourId, jint red, jint green, jint blue)
+{
+    const auto colour = OpaqueColour (red, green, blue);
+    ApplyChange<OmbrixViewport> (env, object, [colourId, colour] (OmbrixViewport& viewport)
+    {
+        viewport.SetScrollBarColour (colourId, colour);
+    });
+}
+
 template <typename Read>
 auto ReadViewport (JNIEnv* env, jobject object, decltype (std::declval<Read>() (std::declval<OmbrixViewport&>())) fallback, Read read)
 {
@@ -179,27 +189,15 @@ void Native_OmbrixViewport_SetBackgroundColor (JNIEnv* env, jobject object, jint
 
 void Native_OmbrixViewport_SetScrollBackColor (JNIEnv* env, jobject object, jint red, jint green, jint blue)
 {
-    const auto colour = OpaqueColour (red, green, blue);
-    ApplyChange<OmbrixViewport> (env, object, [colour] (OmbrixViewport& viewport)
-    {
-        viewport.SetScrollBarColour (juce::ScrollBar::backgroundColourId, colour);
-    });
+    SetScrollBarColour (env, object, juce::ScrollBar::backgroundColourId, red, green, blue);
 }
 
 void Native_OmbrixViewport_SetScrollTrackColor (JNIEnv* env, jobject object, jint red, jint green, jint blue)
 {
-    const auto colour = OpaqueColour (red, green, blue);
-    ApplyChange<OmbrixViewport> (env, object, [colour] (OmbrixViewport& viewport)
-    {
-        viewport.SetScrollBarColour (juce::ScrollBar::trackColourId, colour);
-    });
+    SetScrollBarColour (env, object, juce::ScrollBar::trackColourId, red, green, blue);
 }
 
 void Native_OmbrixViewport_SetScrollThumbColor (JNIEnv* env, jobject object, jint red, jint green, jint blue)
 {
-    const auto colour = OpaqueColour (red, green, blue);
-    ApplyChange<OmbrixViewport> (env, object, [colour] (OmbrixViewport& viewport)
-    {
-        viewport.SetScrollBarColour (juce::ScrollBar::thumbColourId, colour);
-    });
+    SetScrollBarColour (env, object, juce::ScrollBar::thumbColourId, red, green, blue);
 }

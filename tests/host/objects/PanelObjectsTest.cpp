@@ -8,6 +8,8 @@
 #include "runtime/controls/rack/Module.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#undef KeyPress
+#undef KeyRelease
 
 namespace
 {
@@ -191,11 +193,16 @@ TEST_F (PanelObjectsTest, MappedComputerKeyPlaysItsNoteAndCaptionsOnlyItsKey)
     // The key pressed on the windowing system's keyboard.
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr);
+    // The module takes the focus when it can; here the keys keep it.
+    panel.module->setWantsKeyboardFocus (false);
     panel.PlacePointer (*keyboard, KeyCentre (*keyboard, 80));
     XSetInputFocus (display, (Window) (uintptr_t) panel.module->getPeer()->getNativeHandle(), RevertToParent, CurrentTime);
     XSync (display, False);
+    TestSupport::PumpUntil ([&] { return panel.module->getPeer()->isFocused(); }, 3000);
+    ControlsDisplaySupport::Panel::Pump (100);
     keys.grabKeyboardFocus();
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return keys.hasKeyboardFocus (false); }, 3000));
+    ControlsDisplaySupport::Panel::Pump (100);
+    ASSERT_TRUE (keys.hasKeyboardFocus (false));
     const auto code = XKeysymToKeycode (display, XStringToKeysym ("q"));
     XTestFakeKeyEvent (display, code, True, CurrentTime);
     XFlush (display);

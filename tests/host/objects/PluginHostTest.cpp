@@ -6,6 +6,10 @@
 #include "host/objects/OmbrixPluginHost.h"
 #include "runtime/controls/rack/Module.h"
 #include <cmath>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef KeyPress
+#undef KeyRelease
 
 namespace
 {
@@ -64,6 +68,24 @@ protected:
         for (jsize i = 0; i < env->GetArrayLength (array); ++i)
             result.add (JavaStringToString (env, (jstring) env->GetObjectArrayElement (array, i)));
         return result;
+    }
+
+    static juce::Image GrabScreen (juce::Rectangle<int> area)
+    {
+        juce::Image shot (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return shot;
+        if (auto* grabbed = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                       (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    shot.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | (XGetPixel (grabbed, x, y) & 0xffffffu))));
+            XDestroyImage (grabbed);
+        }
+        XCloseDisplay (display);
+        return shot;
     }
 
     jobject javaHost = nullptr;
@@ -292,11 +314,10 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     ControlsDisplaySupport::Panel::Pump (300);
     const auto where = host->getBounds();
 
-    juce::Image shot (juce::Image::RGB, where.getWidth(), where.getHeight(), true);
-    {
-        juce::Graphics g (shot);
-        host->paintEntireComponent (g, true);
-    }
+    // From the screen: the plug-in's own view is a window of its own inside ours.
+    const auto shot = GrabScreen (where);
+    const auto content = host->getLocalArea (host->getContentComponent(), host->getContentComponent()->getLocalBounds());
+    EXPECT_EQ (shot.getPixelAt (content.getCentreX(), content.getCentreY()).getARGB(), 0xff2a7fffu);
     EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "plugin-editor-window.png", shot));
 
     // A dialog opening and closing: hidden, then back at the same place.

@@ -50,6 +50,19 @@ void CopyText (String128 target, const char* text)
     target[i] = 0;
 }
 
+// Answers a query for the one interface an object offers (or FUnknown).
+tresult Offer (const TUID iid, const TUID offered, FUnknown* object, void** obj)
+{
+    if (SameIID (iid, offered) || SameIID (iid, FUnknown_iid))
+    {
+        object->addRef();
+        *obj = object;
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
 // Whether this library was loaded from a bundle meant to fail.
 bool IsBrokenCopy()
 {
@@ -64,14 +77,7 @@ class ColourView : public IPlugView
 public:
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
-        if (SameIID (iid, IPlugView_iid) || SameIID (iid, FUnknown_iid))
-        {
-            addRef();
-            *obj = this;
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
+        return Offer (iid, IPlugView_iid, this, obj);
     }
     uint32 PLUGIN_API addRef() override { return ++references; }
     uint32 PLUGIN_API release() override
@@ -357,14 +363,7 @@ class Factory : public IPluginFactory
 public:
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
-        if (SameIID (iid, IPluginFactory_iid) || SameIID (iid, FUnknown_iid))
-        {
-            addRef();
-            *obj = this;
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
+        return Offer (iid, IPluginFactory_iid, this, obj);
     }
     // The host gives the factory back once; it lives with the library.
     uint32 PLUGIN_API addRef() override { return 1; }
