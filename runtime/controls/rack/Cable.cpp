@@ -160,12 +160,7 @@ bool Cable::ConnectJacks (int a, int b, bool recordMultiJackChanges)
 
     if (newEnd1 != end1 || newEnd2 != end2 || ! pathBuilt)
     {
-        RepaintCable();
-        end1 = newEnd1;
-        end2 = newEnd2;
-        sagFactor = 1.0f;
-        RecalculatePath (true);
-        RepaintCable();
+        PlaceEnds (newEnd1, newEnd2, 1.0f, true);
         Animate (true);
     }
     endDragged = false;
@@ -211,11 +206,7 @@ bool Cable::UpdateEndPoints (bool allowAnimation, bool force)
         newEnd2 = CentreOf (layer, *jack, true);
     if (! force && newEnd1 == end1 && newEnd2 == end2)
         return false;
-    RepaintCable();
-    end1 = newEnd1;
-    end2 = newEnd2;
-    RecalculatePath (allowAnimation);
-    RepaintCable();
+    PlaceEnds (newEnd1, newEnd2, sagFactor, allowAnimation);
     return true;
 }
 
@@ -240,11 +231,16 @@ void Cable::DragEndTo (juce::Point<float> point)
     if (newEnd1 == end1 && newEnd2 == end2)
         return;
     endDragged = true;
+    PlaceEnds (newEnd1, newEnd2, 0.1f, false);
+}
+
+void Cable::PlaceEnds (juce::Point<float> newEnd1, juce::Point<float> newEnd2, float sag, bool allowAnimation)
+{
     RepaintCable();
     end1 = newEnd1;
     end2 = newEnd2;
-    sagFactor = 0.1f;
-    RecalculatePath (false);
+    sagFactor = sag;
+    RecalculatePath (allowAnimation);
     RepaintCable();
 }
 

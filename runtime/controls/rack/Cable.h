@@ -108,6 +108,9 @@ private:
     OmbrixJack* LookUp (int id, juce::WeakReference<OmbrixJack>& cache, bool refresh) const;
     float ThicknessFor (const OmbrixJack& jack) const;
     void UpdateThickness();
+    // Repaints where the cable was, takes the new ends and sag, rebuilds the
+    // curve and repaints where it is now.
+    void PlaceEnds (juce::Point<float> newEnd1, juce::Point<float> newEnd2, float sag, bool allowAnimation);
     void BuildDrawnPaths (bool innerClampedAtZero, bool shadowAlways);
     bool RackIsDragging() const;
 
