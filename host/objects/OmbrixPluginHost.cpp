@@ -153,11 +153,6 @@ OmbrixPluginHost::LoadStep OmbrixPluginHost::BeginLoad (const juce::String& path
     return LoadStep::choosing;
 }
 
-bool OmbrixPluginHost::IsChoosing() const
-{
-    return choosing;
-}
-
 bool OmbrixPluginHost::dialogButtonPressed (const juce::String& dialogId, int result)
 {
     if (dialogId != "plugin_choice")
@@ -220,7 +215,6 @@ void OmbrixPluginHost::UnloadPlugin()
                     {
                         if (getContentComponent() == editor)
                             setContentNonOwned (nullptr, false);
-                        plugin->editorBeingDeleted (editor);
                         delete editor;
                     }
                     plugin->removeListener (this);

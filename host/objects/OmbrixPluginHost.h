@@ -44,7 +44,6 @@ public:
     LoadStep BeginLoad (const juce::String& path, int index);
     int FinishChoice();
     bool LoadDescription (int index);
-    bool IsChoosing() const;
     // Signalled when the choice dialog is answered or given up.
     std::shared_ptr<juce::WaitableEvent> GetChoiceEvent() const { return choiceEvent; }
 
@@ -110,9 +109,6 @@ public:
     int getDesktopWindowStyleFlags() const override;
     float getDesktopScaleFactor() const override { return 1.0f; }
     bool dialogButtonPressed (const juce::String& dialogId, int result) override;
-
-    // Method IDs of the Java peer's callbacks (none are called yet).
-    jmethodID javaMethods[1] = {};
 
 private:
     juce::Component* FindOwner() const;

@@ -48,6 +48,8 @@ jboolean Native_OmbrixViewport_AddOmbrixComponent (JNIEnv* env, jobject object, 
         return JNI_FALSE;
     auto viewport = FindComponentForJavaObject (env, object);
     auto child = FindComponentForJavaObject (env, control);
+    if (viewport.get() == nullptr)
+        return JNI_FALSE;
     // The insertion itself holds the message-manager lock; the two objects
     // are read again under it.
     const auto lock = LockUnlessExiting (record->exitThread);

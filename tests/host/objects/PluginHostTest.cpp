@@ -373,3 +373,26 @@ TEST_F (PluginHostTest, PluginPathsAnswerOnlyForVst3)
     EXPECT_EQ (Int (javaHost, "GetBufferSize", "()I"), 128);
 }
 }
+
+namespace
+{
+TEST_F (PluginHostTest, EditorWindowClosesWhenTheMainWindowGoes)
+{
+    ASSERT_TRUE (LoadFromJava (Gain(), 0));
+    // The rack shown in a main window of its own, which the editor follows.
+    auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
+    mainWindow->setContentNonOwned (&panel.cabinet, false);
+    mainWindow->setBounds (100, 700, 300, 200);
+    mainWindow->setVisible (true);
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    ASSERT_TRUE (host->isVisible());
+    ControlsDisplaySupport::Panel::Pump (250);
+    EXPECT_TRUE (host->isVisible());
+
+    mainWindow->clearContentComponent();
+    mainWindow.reset();
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return ! host->isVisible(); }, 2000));
+    EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
+    EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
+}
+}
