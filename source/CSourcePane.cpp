@@ -63,6 +63,7 @@ CSourcePane::~CSourcePane()
     editorTabs.clear();
 
     resizerBar.reset();
+    setLookAndFeel (nullptr);
 }
 
 void CSourcePane::AddListener (Listener* listener)

@@ -12,6 +12,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "source/CSourcePane.h"
+#include "web/OmbrixWeb.h"
 
 namespace ProjectFiles
 {
@@ -321,6 +322,12 @@ void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
 //==============================================================================
 // Notices
 
+void CMainInterface::GetModuleSize (int& width, int& height)
+{
+    width = editableModule != nullptr ? editableModule->getWidth() : 0;
+    height = editableModule != nullptr ? editableModule->getHeight() : 0;
+}
+
 void CMainInterface::SelectedControlChanged (CEditableControl* control)
 {
     if (propertiesPane != nullptr)
@@ -561,4 +568,14 @@ void CMainInterface::SetPolyphony (int voices)
     polyphony = voices;
     (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
     sendActionMessage ("update menus");
+}
+
+//==============================================================================
+// The account
+
+bool CMainInterface::IsUserLoggedIn()
+{
+    // Asks nothing of the service: an account counts once its address is known.
+    auto* web = OmbrixWeb::GetInstance();
+    return web != nullptr && web->GetLoginInfo().email.isNotEmpty();
 }
