@@ -179,6 +179,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         projectPath.clear();
         if (sourcePane != nullptr)
             sourcePane->CloseProject();
+        if (editableModule != nullptr)
+            editableModule->SetLoadingProject (false);
         --undoSuspendCount;
         RefreshWindowTitle();
         CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
@@ -204,6 +206,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     if (sourcePane != nullptr)
         sourcePane->RestartParseTimer();
 
+    // The reader leaves the loading state to the end of the whole command;
+    // left on, the module would stop recording z-order and the source would
+    // stop following edits.
+    if (editableModule != nullptr)
+        editableModule->SetLoadingProject (false);
     --undoSuspendCount;
 
     // Loading builds controls; none of that is the author's change.

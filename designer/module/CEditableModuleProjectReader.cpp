@@ -602,6 +602,7 @@ juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& chi
         return {};
     if (auto* services = GetGlobalsServer())
         services->AddFileToDeleteOnExit (target.getFullPathName());
+    temporaryBackgroundFiles.add (target.getFullPathName());
     return target.getFullPathName();
 }
 

@@ -180,6 +180,12 @@ TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth
     EXPECT_FALSE (Controller().IsProjectModified());
     TestSupport::PumpUntil ([] { return false; }, 200);
     EXPECT_FALSE (Controller().IsProjectModified()) << "opening is no change of the author's";
+
+    // Once opened, the module's edits reach the source again.
+    EXPECT_FALSE (Module().IsLoadingProject());
+    Controller().GetUndoManager (false)->beginNewTransaction();
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Edited Again", nullptr);
+    EXPECT_TRUE (Source().getLine (reopenedSuper).contains ("\"Edited Again\""));
 }
 
 // The save question: cancel keeps everything, no discards, yes saves first.
