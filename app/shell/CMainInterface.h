@@ -14,6 +14,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class OmbrixObjects;
+class CSourcePane;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, resources, settings file routines, test-mode states and
@@ -86,7 +87,7 @@ public:
     CBasePane* GetControlsPaneHolder() const noexcept   { return controlsPane.get(); }
     CBasePane* GetDesignPaneHolder() const noexcept { return designPane.get(); }
     CBasePane* GetPropertiesPaneHolder() const noexcept { return propertiesPane.get(); }
-    CBasePane* GetSourcePaneHolder() const noexcept     { return sourcePane.get(); }
+    CBasePane* GetSourcePaneHolder() const noexcept;
     CBasePane* GetOutputPaneHolder() const noexcept     { return outputPane.get(); }
 
     // Whether the client end of the pipe to the designer is open.
@@ -359,7 +360,8 @@ private:
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
-    std::unique_ptr<CBasePane> controlsPane, designPane, propertiesPane, sourcePane, outputPane;
+    std::unique_ptr<CBasePane> controlsPane, designPane, propertiesPane, outputPane;
+    std::unique_ptr<CSourcePane> sourcePane;
 
     CMainMenuBarModel* menuBarModel = nullptr;
     TRoadFlags road;

@@ -2,6 +2,7 @@
 // the one dispatcher that menus, keys, pane buttons and context menus share.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
 #include "app/services/TimeStampLogger.h"

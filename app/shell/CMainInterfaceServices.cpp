@@ -2,6 +2,7 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "designer/module/CEditableModule.h"
@@ -75,6 +76,8 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
+CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
+CBasePane* CMainInterface::GetSourcePaneHolder() const noexcept { return sourcePane.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
 OmbrixObjects* CMainInterface::GetOmbrixObjects() { return rackRecord.get(); }

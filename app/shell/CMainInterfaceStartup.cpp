@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
@@ -442,10 +443,10 @@ void CMainInterface::CreatePanes()
 
     controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
     propertiesPane = std::make_unique<CBasePane> (this, 100, 300, "Properties");
-    sourcePane = std::make_unique<CBasePane> (this, 250, 300, "source code");
+    sourcePane = std::make_unique<CSourcePane> (this);
     outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
 
-    for (auto* pane : { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
+    for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), static_cast<CBasePane*> (sourcePane.get()), outputPane.get() })
         addAndMakeVisible (pane);
 
     paneManager->AddRow (0.8);
@@ -455,6 +456,10 @@ void CMainInterface::CreatePanes()
     paneManager->AddPaneToRow (propertiesPane.get(), 0, 0.15);
     paneManager->AddPaneToRow (sourcePane.get(), 0, 0.35);
     paneManager->AddPaneToRow (outputPane.get(), 1, 1.0);
+
+    // The source pane follows the module and shows its class from the start.
+    sourcePane->AttachToModule (editableModule.get());
+    sourcePane->CloseProject();
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const
@@ -593,7 +598,10 @@ void CMainInterface::ShutDown()
         if (auto* cables = cabinetManager->GetCableMgr())
             cables->RemoveAllCables();
 
-    // The module under design asks the services while it goes.
+    // The module under design asks the services while it goes; the source
+    // pane stops following it first.
+    if (sourcePane != nullptr)
+        sourcePane->AttachToModule (nullptr);
     editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.
