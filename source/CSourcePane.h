@@ -7,6 +7,9 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
+#include "source/ApiCatalogue.h"
+#include "source/CFunctionsAndVariablesPane.h"
+#include "source/CSearchInterface.h"
 
 #include <memory>
 
@@ -30,9 +33,57 @@ class CSourcePane : public CBasePane,
                     public juce::ComboBox::Listener,
                     public CCodeEditor::Listener,
                     public juce::ActionListener,
-                    public juce::ActionBroadcaster
+                    public juce::ActionBroadcaster,
+                    public CFunctionsAndVariablesPane::Listener,
+                    public CSearchInterface::Listener
 {
 public:
+    //==========================================================================
+    // Library tree and outline (CSourcePaneLibrary.cpp)
+
+    CFunctionsAndVariablesPane* GetFunctionsAndVariablesPane() const noexcept { return functionsPane.get(); }
+    const CApiTables& GetApiTables() const noexcept { return apiTables; }
+    CValueTreeItem* GetLibraryRootItem() const;
+    CValueTreeItem* GetControlsCategoryItem() const;
+    CValueTreeItem* GetGuiHelpersCategoryItem() const;
+    CValueTreeItem* GetAudioProcCategoryItem() const;
+    CValueTreeItem* GetEnumsCategoryItem() const;
+    CValueTreeItem* GetValuesCategoryItem() const;
+
+    // The outline's fixed rows (13, or 14 for a module that can be bypassed).
+    void BuildModuleFunctionsList();
+    // The outline's refresh entry point, for the parser's hand-over on the
+    // message thread: lists the author's classes, functions and variables of
+    // the editor's browse info (for the module source, those from its user
+    // section on); unless forced, nothing happens while the definitions are
+    // the ones listed.
+    void UpdateUserFunctionsList (CCodeEditor* editor, const TBrowseInfo& browseInfo, bool force);
+    void AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowseItem>& items, const juce::Uuid& parentId,
+                         int firstLine);
+    // Puts the caret on the first line of the chosen section or function body.
+    void GoToModuleFunction (const juce::Uuid& itemId);
+    void FunctionChosen (const juce::Uuid& itemId, bool chosen) override;
+    // The id of the outline's fixed row with that number (0 to 13).
+    const juce::Uuid& GetModuleFunctionId (int rowNumber) const { return moduleFunctionIds[juce::jlimit (0, 13, rowNumber)]; }
+    // A copy of the definitions the outline lists, taken under their lock.
+    TBrowseInfo GetListedDefinitions() const;
+
+    //==========================================================================
+    // Search bar (CSourcePaneSearch.cpp)
+
+    CSearchInterface& GetSearchBar() noexcept { return searchBar; }
+    void FindInSource() override;
+    void HideSearchBar (bool clearHits) override;
+    juce::String GetSearchText() override;
+    bool IsSearchBarVisible() override;
+    void OnSearchClose() override;
+    void OnSearchEscape() override;
+    void OnSearchReturn (bool shift) override;
+    void OnSearchPrevious() override;
+    void OnSearchNext() override;
+    void OnSearchTextCleared() override;
+    void OnSearchTextChanged (const juce::String& text) override;
+
     // What the pane tells the controller; called last registered first.
     class Listener
     {
@@ -167,6 +218,15 @@ private:
 
     // Search bar, outline and library tree: built with the search and the
     // reference tree, laid out in the column's item 0 and above the editors.
+    void BuildLibraryAndOutline();
+    void SearchAllTabs (const juce::String& text, bool moveCarets);
+    std::unique_ptr<CFunctionsAndVariablesPane> functionsPane;
+    CApiTables apiTables;
+    CSearchInterface searchBar;
+    juce::Uuid moduleFunctionIds[14];
+    // The definitions the outline lists; the parser reads them under the lock.
+    TBrowseInfo listedDefinitions;
+    juce::CriticalSection listedDefinitionsLock;
 
     juce::StretchableLayoutManager columnLayout;
     std::unique_ptr<CResizerBar> resizerBar;
