@@ -309,21 +309,3 @@ void CSourcePane::SetCodeEditorFontHeight (float height)
     for (auto* editor : editorTabs)
         editor->SetFontHeight (height);
 }
-
-void CSourcePane::AdjustSourceUpdateLock (bool release, const juce::String& reason)
-{
-    juce::ignoreUnused (reason);
-    sourceUpdateLockCount += release ? -1 : 1;
-    if (sourceUpdateLockCount < 0)
-        sourceUpdateLockCount = 0;
-}
-
-bool CSourcePane::IsSourceUpdateLocked()
-{
-    return sourceUpdateLockCount > 0;
-}
-
-int CSourcePane::GetSourceUpdateLockCount()
-{
-    return sourceUpdateLockCount;
-}

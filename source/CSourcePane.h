@@ -123,24 +123,39 @@ public:
     void CloseProject();
 
     //==========================================================================
-    // Keeping the module source in step with the module (CSourcePaneSync.cpp)
+    // Keeping the module source in step with the module (CSourcePaneSync.cpp,
+    // CSourcePaneIndent.cpp)
 
-    // The module's tree and line information were read from a project: the
-    // editor takes the stored text with its line tags (or regenerates around
-    // the author's sections when the tags do not fit), re-indents, and gets
-    // its breakpoints back.
+    // A project was read into the module and its text into the editor:
+    // re-indents for the current preferences (the generated lines keep
+    // theirs) and lets the views take in the loaded source.
     void OnProjectLoaded();
-    // Rewrites the generated lines of one control in place; while the
-    // source-update lock is held the control is only marked as pending.
+    // Rewrites the generated lines of one control in place, keeping its
+    // breakpoints; while the source-update lock is held the control is only
+    // marked, and the batch's end rewrites it.
     void OnControlCodeChanged (CEditableControl* control);
     // Writes the declaration and creation lines of a control that joined.
     void AddControlCode (CEditableControl* control);
-    // Removes every line tagged with the control's id.
+    // Removes every line tagged with the control's id, wherever it stands.
     void RemoveControlCode (const juce::String& controlUUID);
-    // Rewrites the class declaration, package and constructor lines.
-    void UpdateModuleDeclarationLines();
-    // Re-indents the generated lines after the tab size or style changed.
-    void ReindentModuleSource();
+    // The module is storing its extra files while saving; the tabs pause
+    // watching their files until it is done.
+    void ProjectFilesStoring();
+    void ProjectFilesStored();
+
+    // Re-indentation of the module source. mode 2: for an opened project
+    // (read-only lines stay); 0: a preference changed (every line). Tab
+    // sizes outside 1 to 9 change nothing.
+    void IndentClassBody (bool usesTabs, int tabSize, int mode);
+    void UnindentClassBody (bool usesTabs, int tabSize, int mode);
+    void ConvertLeadingSpacesToTabs (int tabSize);
+    void ConvertLeadingTabsToSpaces (int tabSize, int mode);
+    void ChangeIndentWidth (int oldSize, int newSize, int mode);
+
+    // Hooks of the parser and the outline, which follow the source's changes
+    // (CSourcePaneParse.cpp).
+    void RestartParseTimer();
+    void ProjectLoadedIntoEditors();
 
     //==========================================================================
     // Component and pane overrides
@@ -167,6 +182,8 @@ public:
     void ModuleNameChanged (const juce::var& value) override;
     void ModuleTypeChanged (const juce::var& value) override;
     void ModuleSkinChanged() override;
+    void ExtraFilesStoring() override { ProjectFilesStoring(); }
+    void ExtraFilesStored() override { ProjectFilesStored(); }
 
     // A control's code-relevant notifications (CSourcePaneSync.cpp).
     void OnControlVariableNameChanged (CEditableControl* control, const juce::var& newValue) override;
@@ -192,6 +209,7 @@ public:
     int FindSourceLineWithId (const juce::String& lineId) override;
     CCodeEditor* GetModuleCodeEditor() override;
     int GetControlSourceLine (CEditableControl* control, const juce::String& tag);
+    void RestoreSourceFileBreakpoints (const juce::String& tabName, const juce::ValueTree& tree) override;
     juce::Font GetCodeEditorFont() override;
     bool GetCodeEditorUsesTabs() override;
     void SetCodeEditorUsesTabs (bool usesTabs, bool convert = true) override;
@@ -209,6 +227,15 @@ public:
 private:
     void CallPaneListeners (const std::function<void (Listener&)>& call);
     void WatchControl (CEditableControl* control);
+    CEditableModule* GetFollowedModule() const;
+    bool IsOpeningProject() const;
+    void ReplaceTaggedLine (const char* tag, const juce::String& text);
+    void UpdatePackageLine();
+    void UpdateClassLines();
+    void UpdateSuperLine();
+    bool FindClassBody (int& first, int& last) const;
+    void ReindentLines (int first, int last, bool skipReadOnly,
+                        const std::function<juce::String (const juce::String&)>& change);
 
     //==========================================================================
     // Tabs and layout

@@ -236,8 +236,19 @@ int CMainInterface::GetMaxRecentFiles() { return 15; }
 juce::String CMainInterface::GetJdkFolder() { return jdkFolder; }
 void CMainInterface::SetJdkFolder (const juce::String& folder) { jdkFolder = folder; }
 juce::AudioDeviceManager* CMainInterface::GetAudioDeviceManager() { return &audioDeviceManager; }
-void CMainInterface::SetCodeEditorTypeface (const juce::String& typefaceName) { codeEditorTypeface = typefaceName; }
-void CMainInterface::SetCodeEditorFontHeight (float height) { codeEditorFontHeight = height; }
+void CMainInterface::SetCodeEditorTypeface (const juce::String& typefaceName)
+{
+    codeEditorTypeface = typefaceName;
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorTypeface (typefaceName);
+}
+
+void CMainInterface::SetCodeEditorFontHeight (float height)
+{
+    codeEditorFontHeight = height;
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorFontHeight (height);
+}
 bool CMainInterface::GetCodeEditorUsesTabs() { return bCodeEditorUsesTabs; }
 int CMainInterface::GetCodeEditorTabSize() { return codeEditorTabSize; }
 bool CMainInterface::GetCodeEditorIndentClass() { return bCodeEditorIndentClass; }

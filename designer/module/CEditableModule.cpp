@@ -2,6 +2,7 @@
 
 #include "designer/controls/ControlPropertyKeys.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "ui/helpers/CImageFile.h"
 
 //==============================================================================
 CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* services)
@@ -9,6 +10,8 @@ CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* service
       CGlobalsClient (services)
 {
     addActionListener (this);
+    backgroundImageFile = std::make_unique<CImageFile>();
+    backgroundImageFileHiRes = std::make_unique<CImageFile>();
 
     extraSkinsTree = juce::ValueTree (ModuleKeys::extraSkinsType);
     moduleTree = juce::ValueTree (ModuleKeys::moduleType_);

@@ -12,6 +12,8 @@
 #include <memory>
 
 class CCodeEditor;
+class CImageFile;
+class CPropertyPanel;
 class Skin;
 
 //==============================================================================
@@ -58,6 +60,10 @@ public:
         virtual void ModuleNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleTypeChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleSkinChanged() {}
+        // Saving a project: the module starts, then ends, writing the
+        // project's extra files beside it.
+        virtual void ExtraFilesStoring() {}
+        virtual void ExtraFilesStored() {}
     };
 
     void AddListener (Listener* listener);
@@ -352,6 +358,55 @@ public:
     // different content. Silent on failure.
     void WriteSourceBesideProject (const juce::String& projectPath);
 
+    //==========================================================================
+    // Project files
+
+    // Writes the project to the file: the plain tree at compression level 0,
+    // else a zip archive of one entry. The new bytes go to a file beside the
+    // target, are checked, and only then replace it; the old file is kept as
+    // "<name>.bak" when writeBackup is set. False, with the old file, the
+    // module and its tree untouched, when the project could not be written;
+    // GetLastProjectFileError then says why.
+    bool SaveProjectFile (const juce::File& file, bool writeBackup);
+    // Reads a project into this freshly made module. False, with the module
+    // left as it was made, when the file holds no project tree.
+    bool LoadFromProjectFile (const juce::File& file);
+    // The project tree a file holds (plain or zipped), invalid when none;
+    // the reason goes to whyNot. Reading is bounded: damaged files are refused.
+    static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
+    const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
+
+    // Stores the background image file's bytes in the tree under the key
+    // "background image" (hiRes: "hi-res background image"); false when there
+    // is no readable background file.
+    bool SaveBGImageFile (juce::ValueTree& tree, bool hiRes);
+    // A temporary copy of an image stored in a project, or empty.
+    juce::String ExtractBackgroundImage (const juce::ValueTree& child, bool hiRes);
+    bool IsBackgroundFileNewerThanProject (const juce::String& imagePath, const juce::File& projectFile);
+
+    //==========================================================================
+    // Module properties
+
+    // Adds the module's own section to the panel; nothing without a panel.
+    void BuildPropertyPanel (CPropertyPanel* panel);
+    // Mirrors one key of the module tree into the panel copy, with its effects.
+    void SyncPanelCopyProperty (const juce::Identifier& key);
+    void NotifyModulePropertyChanged (const juce::Identifier& key);
+
+    //==========================================================================
+    // The module background
+
+    void UpdateCustomBackgroundImage (bool bForce, bool bAddBG);
+    void UpdateCustomBackgroundImageFromColor (bool bAddBG);
+    void UpdateBackgroundSkin (const juce::String& normalPath, const juce::Image* normalImage,
+                               const juce::String& hiResPath, const juce::Image* hiResImage);
+    void ClearBackgroundImages (bool normal, bool hiRes);
+    void SetBackgroundImageFile (const juce::String& path, bool hiRes);
+    int CountBackgroundObjects() const;
+    bool HasNoBackgroundImageFile() const;
+    const juce::Image& GetCustomBackgroundImage (bool hiRes) const noexcept { return hiRes ? customBackgroundImageHiRes : customBackgroundImage; }
+    const juce::Uuid& GetBackgroundSkinId() const noexcept { return backgroundSkinId; }
+
     // The ProcessBypassedSample section held while the method is not written.
     TUserSection bypassedSampleCode;
 
@@ -384,6 +439,21 @@ private:
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;
+    juce::String lastProjectFileError;
+
+    // The background: the author's pictures, what was rendered from them,
+    // the files they came from and the resources and skin registered for them.
+    std::unique_ptr<CImageFile> backgroundImageFile, backgroundImageFileHiRes;
+    juce::Image customBackgroundImage, customBackgroundImageHiRes;
+    juce::String customBackgroundFile, customBackgroundFileHiRes;
+    juce::Uuid backgroundResourceId { juce::Uuid::null() }, backgroundResourceIdHiRes { juce::Uuid::null() };
+    juce::Uuid backgroundSkinId;
+    juce::Array<juce::Uuid> backgroundSkinIds;
+    bool bBackgroundFileChanged = false;
+    bool bBackgroundFileHiResChanged = false;
+    bool bBackgroundColourChanged = false;
+    bool bBackgroundUpdateDeferred = false;
+    bool bUseWornScrews = false;
 
     // The module code editor's sections as last exported or imported: an
     // import that would overwrite later changes asks first.

@@ -60,3 +60,8 @@ void CEditableModule::ApplySkinUUIDToControls (const juce::Uuid& oldSkinId, cons
         --services->undoGroupCount;
     }
 }
+
+//==============================================================================
+void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel) { juce::ignoreUnused (panel); }
+void CEditableModule::SyncPanelCopyProperty (const juce::Identifier& key) { juce::ignoreUnused (key); }
+void CEditableModule::NotifyModulePropertyChanged (const juce::Identifier& key) { juce::ignoreUnused (key); }

@@ -55,3 +55,9 @@ juce::int64 ReadSourceFileWriteDate (const juce::String& stored)
     return text.getLargeIntValue();
 }
 }
+
+bool ParseModuleWidthInches (const juce::String& text, int& pixels)
+{
+    juce::ignoreUnused (text, pixels);
+    return false;
+}
