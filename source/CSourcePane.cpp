@@ -34,6 +34,7 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
     searchBarMinimumWidth = searchBar.GetPreferredWidth();
     GetBody().addChildComponent (searchBar);
     searchBar.AddListener (this);
+    completionList.AddListener (this);
     BuildLibraryAndOutline();
 
     columnLayout.setItemLayout (0, 100, 5000, -0.3);

@@ -10,6 +10,7 @@
 #include "source/ApiCatalogue.h"
 #include "source/CFunctionsAndVariablesPane.h"
 #include "source/CSearchInterface.h"
+#include "ui/lists/CIxoListbox.h"
 
 #include <memory>
 
@@ -35,9 +36,30 @@ class CSourcePane : public CBasePane,
                     public juce::ActionListener,
                     public juce::ActionBroadcaster,
                     public CFunctionsAndVariablesPane::Listener,
-                    public CSearchInterface::Listener
+                    public CSearchInterface::Listener,
+                    public CIxoListbox::Listener
 {
 public:
+    //==========================================================================
+    // Code completion (CSourcePaneCompletion.cpp)
+
+    bool IsAutoCompleteListVisible() override;
+    CIxoListbox& GetCompletionList() noexcept { return completionList; }
+    // A typed character (0: update without one) waits for the next
+    // tokenisation of the component's visible lines.
+    void OnCharacterTyped (COmbrixCodeEditorComponent* component, juce::juce_wchar character);
+    void UpdateCompletionList();
+    void HandleCompletionKey (const juce::KeyPress& key, COmbrixCodeEditorComponent* component);
+    void InsertCompletion (const juce::String& text, COmbrixCodeEditorComponent* component);
+    void OnCompletionRowClicked (CIxoListbox* list, int row);
+    void CharacterTyped (COmbrixCodeEditorComponent* component) override;
+    void EditorFocusLost (COmbrixCodeEditorComponent* component) override;
+    void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* component) override;
+    void LinesRetokenized() override;
+    void ListboxItemClicked (CIxoListbox* list, int row, const juce::MouseEvent& e) override;
+    // The member names an SDK class's tables offer (with the component's for a control).
+    juce::StringArray GetApiFunctionNames (const juce::String& className) const;
+
     //==========================================================================
     // Library tree and outline (CSourcePaneLibrary.cpp)
 
@@ -254,6 +276,18 @@ private:
     // The definitions the outline lists; the parser reads them under the lock.
     TBrowseInfo listedDefinitions;
     juce::CriticalSection listedDefinitionsLock;
+
+    // Completion list: shown on top of the window, over the editor.
+    bool IsCompletionEnabled();
+    void HideCompletionList();
+    void PlaceCompletionList (COmbrixCodeEditorComponent& component, int rowCount);
+    CIxoListbox completionList { "completion" };
+    bool bMemberCompletion = false;
+    bool bCharacterPending = false;
+    juce::juce_wchar typedCharacter = 0;
+    COmbrixCodeEditorComponent* typingComponent = nullptr; // not owned
+    int dismissedLine = -1;
+    int dismissedColumn = -1;
 
     juce::StretchableLayoutManager columnLayout;
     std::unique_ptr<CResizerBar> resizerBar;
