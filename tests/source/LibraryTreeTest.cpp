@@ -1,5 +1,7 @@
 #include "source/ApiCatalogue.h"
+#include "CRecordingGlobalsServer.h"
 #include "source/CFunctionsAndVariablesPane.h"
+#include "ui/trees/TreeItemNode.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -173,4 +175,47 @@ TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
     library.AddLibraryClass (library.GetControlsCategoryItem(), "Bare", none, &base, {}, {}, "Bare", &excluded);
     EXPECT_EQ (ChildNames (ChildNamed (library.GetControlsCategoryItem()->tree, "Bare")),
                juce::StringArray ({ "Twin", "SetPosition" }));
+}
+
+namespace
+{
+class TTooltipServices : public CRecordingGlobalsServer
+{
+public:
+    bool libraryTooltips = true;
+    bool GetTooltipsEnabledForLibrary() override { return libraryTooltips; }
+};
+}
+
+TEST (LibraryTree, TooltipsShowOnlyWhileSwitchedOnAndAfterTheMouseMoved)
+{
+    TTooltipServices services;
+    CLibraryPane library (&services);
+    library.BuildValuesTree();
+    auto* values = library.GetValuesCategoryItem();
+    auto node = CreateTreeItemNode ("PI");
+    node.setProperty ("tooltip", "double Values.PI", nullptr);
+    values->GetValueTree().appendChild (node, nullptr);
+    ASSERT_EQ (values->getNumSubItems(), 1);
+    auto* item = values->getSubItem (0);
+
+    struct Case { bool switchedOn; bool moved; const char* expected; };
+    for (auto c : { Case { true, true, "double Values.PI" }, Case { false, true, "" }, Case { true, false, "" } })
+    {
+        services.libraryTooltips = c.switchedOn;
+        services.mouseMovedSinceKey = c.moved;
+        EXPECT_EQ (item->getTooltip(), c.expected) << c.switchedOn << c.moved;
+    }
+
+    // A move over the tree's rows lets them show again; staying still does not.
+    auto& view = library.GetTreeView();
+    view.setBounds (0, 0, 200, 200);
+    const auto e = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {},
+                                     juce::MouseInputSource::invalidPressure, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view,
+                                     juce::Time(), { 10.0f, 10.0f }, juce::Time(), 1, false);
+    view.mouseMove (e);
+    EXPECT_TRUE (services.mouseMovedSinceKey);
+    services.mouseMovedSinceKey = false;
+    view.mouseMove (e);
+    EXPECT_FALSE (services.mouseMovedSinceKey);
 }
