@@ -1,6 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "debugger/CDebugComm.h"
 #include "source/CSourcePane.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -26,6 +27,16 @@ TEST (SourcePaneWindow, OutlineLibraryAndSearchInTheDesignerWindow)
     EXPECT_TRUE (functions->isVisible());
     EXPECT_GE (functions->GetModuleFunctionsTree().GetRootNode().getNumChildren(), 13);
     EXPECT_EQ (functions->GetLibraryPane().GetRootItem()->getNumSubItems(), 7);
+
+    // The debugger knows the SDK classes from the same tables, under their
+    // JNI signatures (the audio device's with its closing ";").
+    auto* debugger = controller.GetDebugComm();
+    ASSERT_NE (debugger, nullptr);
+    for (auto* signature : { "Lombrix/core/OmbrixKnob;", "Lombrix/core/OmbrixAudioDevice;", "Lombrix/core/Values;" })
+        EXPECT_NE (debugger->FindClassInfo (signature), nullptr) << signature;
+    auto* knob = debugger->FindClassInfo ("Lombrix/core/OmbrixKnob;");
+    ASSERT_NE (knob, nullptr);
+    EXPECT_GT (knob->methods.size(), 10) << "the knob's own rows and the component's";
 
     // Find opens the search bar; the main window's next and previous reach it.
     EXPECT_TRUE (controller.PerformMenuItem (editFind));
