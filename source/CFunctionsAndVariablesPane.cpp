@@ -16,12 +16,7 @@ CModuleFunctionsTreeView::CModuleFunctionsTreeView (CGlobalsServer* server)
 
 void CModuleFunctionsTreeView::mouseMove (const juce::MouseEvent& e)
 {
-    const auto p = e.getEventRelativeTo (this).getPosition();
-    if (p.x != lastMouseX || p.y != lastMouseY)
-        if (auto* services = GetGlobalsServer())
-            services->mouseMovedSinceKey = true;
-    lastMouseX = p.x;
-    lastMouseY = p.y;
+    NoteTreeMouseMove (GetGlobalsServer(), e.getEventRelativeTo (this).getPosition(), lastMouseX, lastMouseY);
 }
 
 bool CModuleFunctionsTreeView::ShowItemTooltips()
@@ -45,16 +40,7 @@ CModuleFunctionsPane::~CModuleFunctionsPane()
 
 void CModuleFunctionsPane::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff7b7b7b));
-    g.setColour (findColour (0x1052800));
-    g.fillRect (0, 0, getWidth(), OutlineLayout::titleHeight);
-    g.setColour (findColour (0x1052801));
-    auto font = g.getCurrentFont().boldened();
-    if (font.getHeight() > 16.0f)
-        font.setHeight (16.0f);
-    g.setFont (font);
-    g.drawText (juce::translate ("modules.stuff"), 0, 0, getWidth(), OutlineLayout::titleHeight,
-                juce::Justification::centred, true);
+    DrawFunctionsPaneHeader (g, *this, juce::translate ("modules.stuff"));
 }
 
 void CModuleFunctionsPane::resized()

@@ -14,16 +14,32 @@ CLibraryPaneTreeView::CLibraryPaneTreeView (CGlobalsServer* server)
 {
 }
 
+void NoteTreeMouseMove (CGlobalsServer* services, juce::Point<int> position, int& lastX, int& lastY)
+{
+    if (position.x == lastX && position.y == lastY)
+        return;
+    if (services != nullptr)
+        services->mouseMovedSinceKey = true;
+    lastX = position.x;
+    lastY = position.y;
+}
+
+void DrawFunctionsPaneHeader (juce::Graphics& g, const juce::Component& pane, const juce::String& title)
+{
+    g.fillAll (juce::Colour (0xff7b7b7b));
+    g.setColour (pane.findColour (0x1052800));
+    g.fillRect (0, 0, pane.getWidth(), LibraryPaneLayout::headerHeight);
+    g.setColour (pane.findColour (0x1052801));
+    auto font = g.getCurrentFont().boldened();
+    if (font.getHeight() > 16.0f)
+        font.setHeight (16.0f);
+    g.setFont (font);
+    g.drawText (title, 0, 0, pane.getWidth(), LibraryPaneLayout::headerHeight, juce::Justification::centred, true);
+}
+
 void CLibraryPaneTreeView::mouseMove (const juce::MouseEvent& e)
 {
-    const auto p = e.getEventRelativeTo (this).getPosition();
-    if (p.x == lastMouseX && p.y == lastMouseY)
-        return;
-
-    if (auto* services = GetGlobalsServer())
-        services->mouseMovedSinceKey = true;
-    lastMouseX = p.x;
-    lastMouseY = p.y;
+    NoteTreeMouseMove (GetGlobalsServer(), e.getEventRelativeTo (this).getPosition(), lastMouseX, lastMouseY);
 }
 
 //==============================================================================
@@ -178,16 +194,7 @@ void CLibraryPane::mouseMove (const juce::MouseEvent&)
 
 void CLibraryPane::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff7b7b7b));
-    g.setColour (findColour (0x1052800));
-    g.fillRect (0, 0, getWidth(), LibraryPaneLayout::headerHeight);
-    g.setColour (findColour (0x1052801));
-    auto font = g.getCurrentFont().boldened();
-    if (font.getHeight() > 16.0f)
-        font.setHeight (16.0f);
-    g.setFont (font);
-    g.drawText (juce::translate ("library"), 0, 0, getWidth(), LibraryPaneLayout::headerHeight,
-                juce::Justification::centred, true);
+    DrawFunctionsPaneHeader (g, *this, juce::translate ("library"));
 }
 
 void CLibraryPane::resized()

@@ -12,6 +12,14 @@ struct TApiEnumItem
     juce::String code;
 };
 
+// The title strip of the outline and library panes: the pane's grey, a band
+// of the header colours 28 pixels high and the title centred in bold.
+void DrawFunctionsPaneHeader (juce::Graphics& g, const juce::Component& pane, const juce::String& title);
+
+// A mouse move over a tree's rows: when the pointer really moved, tooltips
+// may show again after a key press in the code editor.
+void NoteTreeMouseMove (CGlobalsServer* services, juce::Point<int> position, int& lastX, int& lastY);
+
 // The tree view of the library pane: a mouse move over its rows lets tooltips
 // show again after a key press in the code editor.
 class CLibraryPaneTreeView : public ZATreeView,
