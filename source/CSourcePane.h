@@ -268,7 +268,7 @@ private:
     // Search bar, outline and library tree: built with the search and the
     // reference tree, laid out in the column's item 0 and above the editors.
     void BuildLibraryAndOutline();
-    void SearchAllTabs (const juce::String& text, bool moveCarets);
+    void SearchAllTabs (const juce::String& text);
     std::unique_ptr<CFunctionsAndVariablesPane> functionsPane;
     CApiTables apiTables;
     CSearchInterface searchBar;

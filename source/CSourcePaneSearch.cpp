@@ -1,6 +1,6 @@
 #include "source/CSourcePane.h"
 
-void CSourcePane::SearchAllTabs (const juce::String& text, bool)
+void CSourcePane::SearchAllTabs (const juce::String& text)
 {
     // Every tab marks its hits and selects the first one from its caret's
     // line on; an empty text removes the marks and leaves the carets.
@@ -15,12 +15,12 @@ void CSourcePane::SearchAllTabs (const juce::String& text, bool)
 
 void CSourcePane::OnSearchTextChanged (const juce::String& text)
 {
-    SearchAllTabs (text, true);
+    SearchAllTabs (text);
 }
 
 void CSourcePane::OnSearchTextCleared()
 {
-    SearchAllTabs ({}, false);
+    SearchAllTabs ({});
 }
 
 void CSourcePane::OnSearchNext()

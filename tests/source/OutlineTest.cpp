@@ -127,3 +127,25 @@ TEST_F (Outline, AuthorFunctionsFromTheUserSectionOnAndCaretJumps)
     pane->GetFunctionsAndVariablesPane()->ModuleFunctionChosen (tick->itemID, true);
     EXPECT_NE (CaretLine(), atUser);
 }
+
+TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
+{
+    CCodeEditor extra (&services);
+    extra.setSize (600, 400);
+    extra.ReplaceAllText ("public class Helper\n{\n\tvoid First()\n\t{\n\t}\n\tint Second() { return 1; }\n}\n", false);
+    auto info = ParseEditor (extra);
+    ASSERT_FALSE (info.items.empty());
+
+    pane->UpdateUserFunctionsList (&extra, info, true);
+    auto& tree = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
+    const auto names = OutlineNames (*pane);
+    EXPECT_TRUE (names.contains ("First")) << names.joinIntoString (",");
+    EXPECT_TRUE (names.contains ("Second"));
+    for (auto& child : info.items.front().children)
+        EXPECT_FALSE (tree.GetItemTree (child.itemID).hasProperty ("vt_text_color")) << child.name;
+
+    // An id that no row carries moves nothing.
+    const int before = CaretLine();
+    pane->GoToModuleFunction (juce::Uuid());
+    EXPECT_EQ (CaretLine(), before);
+}
