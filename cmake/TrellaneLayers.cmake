@@ -68,7 +68,7 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
 # The pane holds the module's code editor and follows the module and its

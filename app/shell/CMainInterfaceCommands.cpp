@@ -243,9 +243,10 @@ bool CMainInterface::PerformMenuItem (int id)
         if (IsTestModeRunning() || index >= GetRecentFiles().size())
             return false;
 
-        juce::File file (GetRecentFiles()[index]);
-        if (GetRecentFiles()[index].isNotEmpty() && file.existsAsFile())
-            LogLine ("open recent project: " + file.getFullPathName());
+        const auto path = GetRecentFiles()[index];
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile()
+            && AskToSaveChanges())
+            OpenProject (path, false);
         return true;
     }
 
@@ -263,15 +264,29 @@ bool CMainInterface::PerformMenuItem (int id)
     switch (id)
     {
         case fileNew:
+            if (IsTestModeRunning())
+                return false;
+            if (AskToSaveChanges())
+                NewProject();
+            return true;
+
         case fileOpen:
-            return ! IsTestModeRunning();
+            if (IsTestModeRunning())
+                return false;
+            OpenProjectDialog();
+            return true;
 
         case fileSave:
+            SaveProject();
+            RebuildMenus();
+            return true;
+
         case fileSaveAs:
+            SaveProjectAs();
             return true;
 
         case fileExit:
-            if (application != nullptr)
+            if (AskToSaveChanges() && application != nullptr)
                 application->quit();
             return true;
 
@@ -314,9 +329,12 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case editTempo:
+            return false;
+
         case editScreenshot:
         case editScreenshotHiRes:
-            return false;
+            SaveScreenshot (id == editScreenshotHiRes);
+            return true;
 
         case buildCompile:
             road.renderToUserFolder = road.launchAfterRender = road.launchWithDebugger = false;
@@ -351,6 +369,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case buildExportSource:
+            ExportModuleSource();
             return true;
 
         case buildRenderModule:
@@ -407,10 +426,21 @@ bool CMainInterface::PerformMenuItem (int id)
         case viewZoomIn:
         case zoomInEquals:
         case zoomInAlternative:
+            if (designPane != nullptr)
+                designPane->ZoomIn();
+            RebuildMenus();
+            return true;
+
         case viewZoomOut:
         case zoomOutAlternative:
+            if (designPane != nullptr)
+                designPane->ZoomOut();
+            RebuildMenus();
+            return true;
+
         case viewUnzoom:
-            // The design pane zooms; without it the zoom stays at 100 %.
+            if (designPane != nullptr)
+                designPane->SetDesignZoom (1.0f);
             RebuildMenus();
             return true;
 

@@ -77,6 +77,8 @@ CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
 CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
+CGuiDesignerPanel* CMainInterface::GetDesignPanel() { return designPane.get(); }
+CPropertiesPane* CMainInterface::GetPropertiesPane() { return propertiesPane.get(); }
 CBasePane* CMainInterface::GetSourcePaneHolder() const noexcept { return sourcePane.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
@@ -176,12 +178,6 @@ void CMainInterface::ShowComponentOnInterface (juce::Component* component)
 }
 
 void CMainInterface::GetInterfaceSize (int& width, int& height) { width = getWidth(); height = getHeight(); }
-void CMainInterface::SetPolyphony (int voices)
-{
-    polyphony = voices;
-    sendActionMessage ("update menus");
-}
-
 void CMainInterface::HideMainWindowTooltip()
 {
     if (tooltipWindow != nullptr)

@@ -96,6 +96,8 @@ CEditableModule::~CEditableModule()
         extraResourcesTree.removeAllChildren (nullptr);
     }
     ReleaseUsedResources();
+    OmbrixComponent::skin.Clear();
+    ReleaseBackgroundResources();
 
     selectionRectLayer.RemoveListener (this);
     listeners.clear();
@@ -193,15 +195,19 @@ bool CEditableModule::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void CEditableModule::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& key)
 {
-    if (bSuspendTreeReactions || tree != moduleTree)
+    if (bSuspendTreeReactions)
         return;
 
-    if (key == ModuleKeys::zOrderStart)
-        OnZOrderMarkerChanged (true);
-    else if (key == ModuleKeys::zOrderFinish)
-        OnZOrderMarkerChanged (false);
-    else if (key == ModuleKeys::bypassable)
-        RegenerateSourceAndRefreshOutline();
+    if (tree == panelCopyTree && IsPropertiesPanelTree (tree))
+    {
+        OnPanelCopyEdited (key);
+        return;
+    }
+    if (tree != moduleTree)
+        return;
+
+    SyncPanelCopyProperty (key);
+    NotifyModulePropertyChanged (key);
 }
 
 void CEditableModule::ModuleTimerFired (CModuleTimer* timer)

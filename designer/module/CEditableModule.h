@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/CGlobalsClient.h"
+#include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/ModuleKeys.h"
@@ -29,7 +30,8 @@ class CEditableModule : public JavaModule,
                         public juce::ActionBroadcaster,
                         public CEditableControl::Listener,
                         public CSelectionRectLayer::Listener,
-                        public CModuleTimer::Listener
+                        public CModuleTimer::Listener,
+                        public CNotifierButtonPropertyComponent::Listener
 {
 public:
     // The services may be null: then nothing is recorded for undo and every
@@ -392,6 +394,13 @@ public:
     // Mirrors one key of the module tree into the panel copy, with its effects.
     void SyncPanelCopyProperty (const juce::Identifier& key);
     void NotifyModulePropertyChanged (const juce::Identifier& key);
+    // The 150 width choices, 0.2 to 30.0 inches, and the label of one.
+    static juce::StringArray GetWidthChoiceValues();
+    static juce::String GetWidthChoiceLabel (const juce::String& value);
+    void OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag) override;
+    // The dialog button of the module's panel clicked last; null when none.
+    const juce::Uuid& GetLastModuleButtonClicked() const noexcept { return lastModuleButtonClicked; }
+    const juce::Uuid backgroundButtonId, resourcesButtonId, skinsButtonId, jarFilesButtonId, javaFilesButtonId;
 
     //==========================================================================
     // The module background
@@ -403,6 +412,12 @@ public:
     void ClearBackgroundImages (bool normal, bool hiRes);
     void SetBackgroundImageFile (const juce::String& path, bool hiRes);
     int CountBackgroundObjects() const;
+    // The colour background at the panel's size times the factor: a black
+    // frame, the colour and a darker band at the bottom.
+    void RenderColourBackground (juce::Image& image, int factor);
+    void DrawScrews (juce::Image& image, bool hiRes);
+    // Paints the controls marked as background objects into the image.
+    void AddBackgroundObjectsToBackgroundImage (juce::Image& image, bool hiRes);
     bool HasNoBackgroundImageFile() const;
     const juce::Image& GetCustomBackgroundImage (bool hiRes) const noexcept { return hiRes ? customBackgroundImageHiRes : customBackgroundImage; }
     const juce::Uuid& GetBackgroundSkinId() const noexcept { return backgroundSkinId; }
@@ -436,6 +451,15 @@ private:
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
     void RememberExportedSections (const juce::Array<TUserSection>& sections);
     bool DesignerSectionsChangedSinceExport();
+    // Puts a project's source into the module code editor and regenerates it
+    // around the author's sections, unless the stored line information does
+    // not fit the stored text and cannot be mended.
+    void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
+    void OnPanelCopyEdited (const juce::Identifier& key);
+    bool IsQuietEdit() const;
+    void CommitModuleProperty (const juce::Identifier& key, const char* transactionKey);
+    void RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey, const juce::String& body);
+    juce::Uuid lastModuleButtonClicked { juce::Uuid::null() };
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;
@@ -454,6 +478,8 @@ private:
     bool bBackgroundColourChanged = false;
     bool bBackgroundUpdateDeferred = false;
     bool bUseWornScrews = false;
+    juce::StringArray temporaryBackgroundFiles;
+    void ReleaseBackgroundResources();
 
     // The module code editor's sections as last exported or imported: an
     // import that would overwrite later changes asks first.

@@ -139,8 +139,7 @@ namespace ModuleKeys
     juce::int64 ReadSourceFileWriteDate (const juce::String& stored);
 }
 
-// Reads a module width text "whole.tenths" (digits only, either part may be
-// empty; the fraction counts tenths whatever its length) into pixels at 72
-// per inch, kept within 14 … 2160. False, and pixels untouched, for any other
-// text.
+// Reads a module width text "whole.fraction" (digits only, either part may
+// be empty) as a decimal number of inches into pixels at 72 per inch, kept
+// within 14 … 2160. False, and pixels untouched, for any other text.
 bool ParseModuleWidthInches (const juce::String& text, int& pixels);

@@ -53,7 +53,9 @@ TEST_F (SourcePaneTest, ModuleChangesRewriteOnlyTheirTaggedLines)
     {
         SCOPED_TRACE (c.key.toString());
         const auto before = Lines();
-        module->GetModuleTree().setProperty (c.key, c.value, nullptr);
+        // Only the pane's reaction: the module's own (a new background for a
+        // new width, say) is left out.
+        module->GetModuleTree().setPropertyExcludingListener (module.get(), c.key, c.value, nullptr);
         TellPaneOf (c.key);
         const auto after = Lines();
         ASSERT_EQ (before.size(), after.size());
@@ -164,4 +166,34 @@ TEST_F (SourcePaneTest, ControlsAddedWhileOpeningAProjectWriteNoLines)
     Add (1, 10, 20);
     module->SetLoadingProject (false);
     EXPECT_EQ (Lines(), before);
+}
+
+// The editors take 70 % of the body beside a 4-pixel bar; saved fractions
+// outside (0, 1) change nothing, one inside moves the bar; a pane too narrow
+// for the search bar's width moves the bar left instead.
+TEST_F (SourcePaneTest, TheColumnLayoutAndItsSavedFraction)
+{
+    pane->setSize (1016, 600);
+    auto* editor = pane->GetModuleSourceEditor();
+    const int bodyWidth = pane->GetBody().getWidth();
+    const int editorWidth = editor->getWidth();
+    EXPECT_NEAR ((double) editorWidth / bodyWidth, 0.7, 0.01);
+    EXPECT_EQ (editor->getX() + editorWidth, bodyWidth);
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = "source pane layout test";
+    juce::PropertiesFile file (juce::File::createTempFile (".settings"), options);
+    for (double ignored : { 0.0, 1.0, -0.5, 2.0 })
+    {
+        file.setValue ("source pane funcs area width", ignored);
+        pane->LoadState (file, "test");
+        EXPECT_EQ (editor->getWidth(), editorWidth) << ignored;
+    }
+    file.setValue ("source pane funcs area width", 0.5);
+    pane->LoadState (file, "test");
+    EXPECT_NEAR ((double) editor->getWidth() / bodyWidth, 0.5, 0.02);
+
+    pane->setSize (pane->GetMinimumWidth(), 600);
+    EXPECT_GE (editor->getWidth(), 200);
+    EXPECT_EQ (editor->getRight(), pane->GetBody().getWidth());
 }
