@@ -72,6 +72,7 @@ CSourcePane::~CSourcePane()
     resizerBar.reset();
     functionsArea = nullptr;
     functionsPane.reset();
+    setLookAndFeel (nullptr);
 }
 
 void CSourcePane::AddListener (Listener* listener)

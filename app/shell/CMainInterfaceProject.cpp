@@ -12,6 +12,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "source/CSourcePane.h"
+#include "web/OmbrixWeb.h"
 
 namespace ProjectFiles
 {
@@ -178,6 +179,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         projectPath.clear();
         if (sourcePane != nullptr)
             sourcePane->CloseProject();
+        if (editableModule != nullptr)
+            editableModule->SetLoadingProject (false);
         --undoSuspendCount;
         RefreshWindowTitle();
         CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
@@ -203,6 +206,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     if (sourcePane != nullptr)
         sourcePane->RestartParseTimer();
 
+    // The reader leaves the loading state to the end of the whole command;
+    // left on, the module would stop recording z-order and the source would
+    // stop following edits.
+    if (editableModule != nullptr)
+        editableModule->SetLoadingProject (false);
     --undoSuspendCount;
 
     // Loading builds controls; none of that is the author's change.
@@ -313,6 +321,12 @@ void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
 
 //==============================================================================
 // Notices
+
+void CMainInterface::GetModuleSize (int& width, int& height)
+{
+    width = editableModule != nullptr ? editableModule->getWidth() : 0;
+    height = editableModule != nullptr ? editableModule->getHeight() : 0;
+}
 
 void CMainInterface::SelectedControlChanged (CEditableControl* control)
 {
@@ -554,4 +568,14 @@ void CMainInterface::SetPolyphony (int voices)
     polyphony = voices;
     (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
     sendActionMessage ("update menus");
+}
+
+//==============================================================================
+// The account
+
+bool CMainInterface::IsUserLoggedIn()
+{
+    // Asks nothing of the service: an account counts once its address is known.
+    auto* web = OmbrixWeb::GetInstance();
+    return web != nullptr && web->GetLoginInfo().email.isNotEmpty();
 }

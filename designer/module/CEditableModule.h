@@ -412,6 +412,8 @@ public:
     void ClearBackgroundImages (bool normal, bool hiRes);
     void SetBackgroundImageFile (const juce::String& path, bool hiRes);
     int CountBackgroundObjects() const;
+    // The panel's size in pixels, which the background is rendered at.
+    int GetModuleHeight() { return getHeight(); }
     // The colour background at the panel's size times the factor: a black
     // frame, the colour and a darker band at the bottom.
     void RenderColourBackground (juce::Image& image, int factor);

@@ -205,15 +205,28 @@ juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, ju
     if (file.getSize() == 0)
         return refuse ("the file is empty");
 
+    // The whole file is read at once and parsed from memory: reading a tree
+    // straight from the file would ask the system for every byte on its own.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return refuse ("the file cannot be read");
+
     juce::String reason;
     {
-        juce::ZipFile archive (file);
+        juce::MemoryInputStream source (bytes, false);
+        juce::ZipFile archive (source);
         if (archive.getNumEntries() > 0)
         {
             std::unique_ptr<juce::InputStream> entry (archive.createStreamForEntry (0));
             if (entry == nullptr)
                 return refuse ("the archive's entry cannot be read");
-            auto tree = ValueTreeReader::Read (*entry, &reason);
+            // Far above any project, far below what would exhaust memory.
+            constexpr size_t largestProject = (size_t) 512 * 1024 * 1024;
+            juce::MemoryOutputStream unpacked;
+            unpacked.writeFromInputStream (*entry, (juce::int64) largestProject + 1);
+            if (unpacked.getDataSize() > largestProject)
+                return refuse ("the archive's entry is too large");
+            auto tree = ValueTreeReader::Read (unpacked.getData(), unpacked.getDataSize(), &reason);
             if (LooksLikeProject (tree))
                 return tree;
             return refuse (tree.isValid() ? juce::String ("the archive holds no module project")
@@ -221,10 +234,7 @@ juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, ju
         }
     }
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return refuse (stream.getStatus().getErrorMessage());
-    auto tree = ValueTreeReader::Read (stream, &reason);
+    auto tree = ValueTreeReader::Read (bytes, &reason);
     if (! tree.isValid())
         return refuse ("the file is not a module project (" + reason + ")");
     if (! LooksLikeProject (tree))
@@ -591,6 +601,7 @@ juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& chi
         return {};
     if (auto* services = GetGlobalsServer())
         services->AddFileToDeleteOnExit (target.getFullPathName());
+    temporaryBackgroundFiles.add (target.getFullPathName());
     return target.getFullPathName();
 }
 

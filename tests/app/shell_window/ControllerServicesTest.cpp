@@ -2,6 +2,7 @@
 #include "app/shell_window/ShellWindowFixture.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "web/OmbrixWeb.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,23 @@ TEST (ControllerServices, PolyphonyReachesTheTestClientsJavaSide)
     EXPECT_EQ (JavaVoices (*record), 12);
     EXPECT_TRUE (client.PerformMenuItem (13001 + 2));
     EXPECT_EQ (JavaVoices (*record), 3);
+}
+
+// Logged in means a stored account address; nothing is asked of the service.
+TEST (ControllerServices, LoggedInFollowsTheStoredAddress)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& controller = window.GetMainInterface();
+    auto* web = OmbrixWeb::GetInstance();
+    const auto kept = web->GetLoginInfo();
+
+    LoginInfo info;
+    web->SetLoginInfo (info);
+    EXPECT_FALSE (controller.IsUserLoggedIn());
+    info.email = "author@example.org";
+    web->SetLoginInfo (info);
+    EXPECT_TRUE (controller.IsUserLoggedIn());
+    web->SetLoginInfo (kept);
 }

@@ -33,6 +33,10 @@ TEST_F (ProjectWindowTest, ANewProjectShowsItsModuleInACabinetAndItsClass)
     const auto text = Pane().GetModuleSourceText();
     EXPECT_TRUE (text.contains ("public class " + Module().GetModuleClassName() + " extends OmbrixModule")) << text;
     EXPECT_EQ (Pane().GetNumSourceTabs(), 1);
+    int width = 0, height = 0;
+    Controller().GetModuleSize (width, height);
+    EXPECT_EQ (width, Module().getWidth());
+    EXPECT_EQ (height, 360);
     EXPECT_FALSE (Controller().IsProjectModified());
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
 
@@ -155,13 +159,14 @@ TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth
     Controller().OpenProject (project.getFullPathName(), false);
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
     // Each opening renders the background into a skin of a new id, which the
-    // module's skin line names; every other line comes back as saved.
+    // module's skin line (written with an empty line after it) names; every
+    // other line comes back as saved.
     auto withoutSkinLine = [] (const juce::String& text)
     {
         juce::StringArray all, kept;
         all.addLines (text);
         for (auto& line : all)
-            if (! line.trim().startsWith ("SetSkin( "))
+            if (! line.trim().startsWith ("SetSkin( ") && line.trim().isNotEmpty())
                 kept.add (line);
         return kept;
     };
@@ -175,6 +180,12 @@ TEST_F (ProjectWindowTest, AModuleEditKeepsItsBreakpointAndReopeningRestoresBoth
     EXPECT_FALSE (Controller().IsProjectModified());
     TestSupport::PumpUntil ([] { return false; }, 200);
     EXPECT_FALSE (Controller().IsProjectModified()) << "opening is no change of the author's";
+
+    // Once opened, the module's edits reach the source again.
+    EXPECT_FALSE (Module().IsLoadingProject());
+    Controller().GetUndoManager (false)->beginNewTransaction();
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Edited Again", nullptr);
+    EXPECT_TRUE (Source().getLine (reopenedSuper).contains ("\"Edited Again\""));
 }
 
 // The save question: cancel keeps everything, no discards, yes saves first.
