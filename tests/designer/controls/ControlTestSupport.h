@@ -44,6 +44,8 @@ public:
     bool SupportsImageOverlays() const override { return overlays; }
     bool HasSetPositionCode() const override { return positionAndSizeCode; }
     bool HasSetSizeCode() const override { return positionAndSizeCode; }
+    // Every skin of the test control is drawn at 100 x 50.
+    juce::Point<int> GetNativeSkinSize() const override { return { 100, 50 }; }
 
     juce::String GetDeclarationTemplate() const override
     {
