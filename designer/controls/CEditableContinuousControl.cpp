@@ -4,6 +4,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "designer/controls/PropertyBuilders.h"
 #include "ui/helpers/TextValidation.h"
 #include <cmath>
 
@@ -162,27 +163,7 @@ void CEditableContinuousControl::NormaliseRangeStrings (juce::String& minText, j
     maxText = GetMaxValueString();
     defaultText = GetDefaultValueString();
 
-    const bool minIsNumber = IsValidNumber (minText);
-    const bool maxIsNumber = IsValidNumber (maxText);
-    const bool defaultIsNumber = IsValidNumber (defaultText);
-
-    double minimum = minIsNumber ? minText.getDoubleValue() : (maxIsNumber ? maxText.getDoubleValue() : 0.0);
-    double maximum = maxIsNumber ? maxText.getDoubleValue() : minimum;
-    const bool swapped = minimum > maximum;
-    const double low = juce::jmin (minimum, maximum), high = juce::jmax (minimum, maximum);
-
-    double defaultValue = defaultText.getDoubleValue();
-    const bool defaultReplaced = ! defaultIsNumber || defaultValue < low || defaultValue > high;
-    if (defaultReplaced)
-        defaultValue = (low + high) * 0.5;
-
-    auto twoDecimals = [] (double v) { return juce::String (v, 2); };
-    if (! minIsNumber || swapped)
-        minText = twoDecimals (low);
-    if (! maxIsNumber || swapped)
-        maxText = twoDecimals (high);
-    if (defaultReplaced)
-        defaultText = twoDecimals (defaultValue);
+    NormaliseRangeTexts (minText, maxText, defaultText);
 }
 
 bool CEditableContinuousControl::WouldEmptyRange (const juce::Identifier& key) const

@@ -116,8 +116,7 @@ CEditableKnob::CEditableKnob (OmbrixObjects* owner, CGlobalsServer* server)
     InitRangeTypeProperties();
     addActionListener (this);
 
-    SetNativeSize (61, 61, nullptr, true);
-    setSize (61, 61);
+    ApplyDefaultSkin (61, 61, false);
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 

@@ -27,8 +27,10 @@ namespace
 void CEditableKnob::BuildPropertyPanel (CPropertyPanel& panel)
 {
     juce::Array<juce::PropertyComponent*> components;
+    AddCommonProperties (components, 0x19FF);
     AddKnobToggle (*this, components, KK::displayPct, "props.displayInPct", "props.knob.tooltip.displayInPct");
     AddKnobText (*this, components, ControlKeys::tooltipUnits, "props.units", "props.knob.tooltip.units", 0, 128, {});
+    AddSkinChoiceProperty (components);
     AddKnobToggle (*this, components, KK::hasKnobRing, "props.hasRing", "props.knob.tooltip.hasRing");
     if (HasKnobRing())
     {
@@ -36,7 +38,7 @@ void CEditableKnob::BuildPropertyPanel (CPropertyPanel& panel)
         if (! AddRingSkinChoiceProperty (components, label))
         {
             auto ringValue = GetPanelValue (KK::knobRingUUID);
-            juce::ignoreUnused (ringValue);
+            AddSkinChoiceProperty (components, "dial-ring", label, &ringValue);
         }
         AddKnobToggle (*this, components, KK::ringLevelAtCenter, "props.knobRingLevelsFromCenter",
                        "props.tooltip.knobRingLevelsFromCenter");
@@ -50,6 +52,7 @@ void CEditableKnob::BuildPropertyPanel (CPropertyPanel& panel)
     AddKnobText (*this, components, KK::startAngle, "props.knobStartAngle", "props.tooltip.knobStartAngle", 1, 5, "0123456789-.");
     AddKnobText (*this, components, KK::endAngle, "props.knobEndAngle", "props.tooltip.knobEndAngle", 1, 5, "0123456789-.");
     AddRangeTypeProperties (components);
+    AddCommonProperties (components, 0x400);
     panel.addProperties (GetDisplayName(), components);
 }
 
@@ -64,10 +67,9 @@ bool CEditableKnob::AddRingSkinChoiceProperty (juce::Array<juce::PropertyCompone
     auto* knobSkin = server->FindSkinByUUIDAndType (juce::Uuid (GetSkinIdText()), "knob");
     if (knobSkin == nullptr)
         return false;
-    // The pictures of this knob inside every ring come from the skin
-    // library, whose entries this chooser will list; while it has none to
-    // give, the plain ring chooser stands in.
-    if (server->GetKnobRingThumbnails (knobSkin) == nullptr)
-        return false;
+    // The pictures of this knob inside every ring are the skin library's to
+    // make and to describe; until it gives them, the plain ring chooser
+    // stands in.
+    juce::ignoreUnused (server->GetKnobRingThumbnails (knobSkin));
     return false;
 }

@@ -146,6 +146,7 @@ void CEditableScrollbar::SwapSize()
 void CEditableScrollbar::BuildPropertyPanel (CPropertyPanel& panel)
 {
     juce::Array<juce::PropertyComponent*> components;
+    AddCommonProperties (components, 0x19FF);
 
     auto toggle = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
@@ -181,6 +182,7 @@ void CEditableScrollbar::BuildPropertyPanel (CPropertyPanel& panel)
     colour (SBK::backgroundColor, GetBackgroundColor(), backgroundChooserId, "props.scrollbar.bgColor", "props.scrollbar.tooltip.bgColor");
     auto* corner = text (SBK::cornerSize, "props.cornerSize", "props.scrollbar.tooltip.cornerSize", 5, "0123456789.");
     corner->SetInputChecker (this, {}, {}, SBK::cornerSize, GetUUID());
+    AddCommonProperties (components, 0x400);
     panel.addProperties (GetDisplayName(), components);
 }
 

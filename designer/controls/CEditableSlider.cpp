@@ -78,8 +78,7 @@ CEditableSlider::CEditableSlider (OmbrixObjects* owner, CGlobalsServer* server, 
     InitRangeTypeProperties();
 
     SetRuntimeStyle (vertical);
-    SetNativeSize (50, 100, nullptr, true);
-    setSize (50, 100);
+    ApplyDefaultSkin (50, 100, false);
     TakeComponentSizesFromSkin (nullptr);
     SetRuntimeStyle (vertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);

@@ -39,8 +39,10 @@ namespace
 void CEditableSlider::BuildPropertyPanel (CPropertyPanel& panel)
 {
     juce::Array<juce::PropertyComponent*> components;
+    AddCommonProperties (components, 0x19FF);
     AddSliderToggle (*this, components, GetPanelValue (SK::displayPct), "props.displayInPct", "props.slider.tooltip.displayInPct");
     AddSliderText (*this, components, ControlKeys::tooltipUnits, juce::translate ("props.units"), "props.slider.tooltip.units", 0, 128, {});
+    AddSkinChoiceProperty (components);
     AddSliderText (*this, components, ControlKeys::minValueString, juce::translate ("props.minValue"), "props.slider.tooltip.minValue", 1, 7, "0123456789.-");
     AddSliderText (*this, components, ControlKeys::maxValueString, juce::translate ("props.maxValue"), "props.slider.tooltip.maxValue", 1, 7, "0123456789.-");
     AddSliderText (*this, components, ControlKeys::defaultValueString, juce::translate ("props.defaultValue"), "props.slider.tooltip.defaultValue", 1, 7, "0123456789.-");
@@ -68,6 +70,7 @@ void CEditableSlider::BuildPropertyPanel (CPropertyPanel& panel)
     AddSliderText (*this, components, SK::blankPixelsMaxEnd,
                    juce::translate (isVerticalNow ? "slider.blankPixelsTop" : "slider.blankPixelsRight"),
                    isVerticalNow ? "slider.tooltip.blankPixelsTop" : "slider.tooltip.blankPixelsRight", 1, 2, "0123456789");
+    AddCommonProperties (components, 0x400);
     panel.addProperties (GetDisplayName(), components);
 }
 

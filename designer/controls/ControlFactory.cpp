@@ -1,5 +1,5 @@
 #include "designer/controls/ControlFactory.h"
-#include "designer/controls/CEditableControl.h"
+#include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
@@ -56,9 +56,9 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
     // like an unknown one, makes nothing.
     switch (typeId)
     {
-        case CEditableKnob::typeId:      return std::make_unique<CEditableKnob> (objects, server);
-        case CEditableSlider::typeId:    return std::make_unique<CEditableSlider> (objects, server, true);
-        case CEditableScrollbar::typeId: return std::make_unique<CEditableScrollbar> (objects, server);
+        case CEditableKnob::typeId:      return std::make_unique<CDesignSurface<CEditableKnob>> (objects, server);
+        case CEditableSlider::typeId:    return std::make_unique<CDesignSurface<CEditableSlider>> (objects, server, true);
+        case CEditableScrollbar::typeId: return std::make_unique<CDesignSurface<CEditableScrollbar>> (objects, server);
         default:
             return nullptr;
     }
