@@ -363,12 +363,7 @@ bool CEditableSlider::CommitOrientation()
         tree.setProperty (SK::thumbHeight, oldThumbWidth, undoManager);
     }
 
-    // The skin of the new orientation, without undo: the step's undo turns
-    // the slider back, and its skin follows the orientation again.
-    const juce::String skinId = GetDefaultSkinId();
-    tree.setProperty (ControlKeys::skin, skinId, nullptr);
-    panel.setProperty (ControlKeys::skin, skinId, nullptr);
-    SetSkin (juce::Uuid (skinId));
+    ResetSkinForOrientation();
 
     if (! HasCustomComponentSizes())
         TakeComponentSizesFromSkin (UndoManagerUnlessSuspended());
@@ -381,17 +376,28 @@ bool CEditableSlider::CommitOrientation()
     return true;
 }
 
+void CEditableSlider::ResetSkinForOrientation()
+{
+    // Written without undo; the tree's listener loads the skin and copies
+    // it into the panel.
+    GetControlTree().setProperty (ControlKeys::skin, GetDefaultSkinId(), nullptr);
+}
+
 //==============================================================================
 void CEditableSlider::OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key)
 {
     CEditableContinuousControl::OnControlPropertyChanged (tree, key);
 
-    // Undo and redo of an orientation step turn the runtime slider with the
-    // flag; the size and the skin come back with their own keys.
+    // Undo and redo of an orientation step turn the slider with the flag:
+    // the size swap and the skin reset were made without undo, so they are
+    // made again here, and the whole change is one step.
     if (key == SK::isVertical && IsVertical() != OmbrixSlider::IsVertical())
     {
         SetRuntimeStyle (IsVertical());
-        SetSkin (juce::Uuid (GetSkinIdText()));
+        auto* server = GetGlobalsServer();
+        if (server == nullptr || ! server->IsLoadingProject())
+            SetControlSize (getHeight(), getWidth(), nullptr, false);
+        ResetSkinForOrientation();
     }
 
     if ((key == ControlKeys::width || key == ControlKeys::height) && ! HasCustomComponentSizes())

@@ -89,6 +89,7 @@ private:
     void CommitRangeType (const juce::String& transactionName);
     bool RefuseValue (const juce::Identifier& key, const char* titleKey, const char* bodyKey);
     void SetRuntimeStyle (bool vertical);
+    void ResetSkinForOrientation();
     bool IsUndoSuspendedHere() const;
     juce::UndoManager* UndoManagerUnlessSuspended() const;
 
