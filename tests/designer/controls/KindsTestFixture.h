@@ -21,6 +21,10 @@ class KindsTest : public ControlTest
 public:
     KindsTest()
     {
+        // The designer's own English texts, as a person reads them.
+        auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
+        if (texts.existsAsFile())
+            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
         services.editor = &editor;
         ResetSource();
     }
