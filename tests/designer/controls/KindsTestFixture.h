@@ -1,0 +1,147 @@
+#pragma once
+
+#include "ControlTestSupport.h"
+#include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableScrollbar.h"
+#include "designer/controls/CEditableSlider.h"
+#include "designer/controls/ControlFactory.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "support/TestSupport.h"
+
+// What the tests of the knob, the slider and the scroll bar stand on: the
+// control test module, real controls made by the factory, and the module
+// source in a real code editor with the anchors the lines are placed by.
+namespace KindTests
+{
+using namespace ControlTests;
+
+class KindsTest : public ControlTest
+{
+public:
+    KindsTest()
+    {
+        // The designer's own English texts, as a person reads them.
+        auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
+        if (texts.existsAsFile())
+            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+        services.editor = &editor;
+        ResetSource();
+    }
+
+    // An empty module class with the anchors, and no controls.
+    void ResetSource()
+    {
+        DropControls();
+        auto& document = editor.GetDocument();
+        if (document.getNumLines() > 1)
+            document.RemoveLines (0, document.getNumLines() - 1);
+        AppendLine ("public class TestModule extends OmbrixModule", {});
+        AppendLine ("{", {});
+        AppendLine ("    // end of generated variables", "auto-generated variables end");
+        AppendLine ("    public TestModule()", {});
+        AppendLine ("    {", {});
+        AppendLine ("        super();", "ctor variable init end");
+        AppendLine ("    }", "control.init.bracket");
+        AppendLine ("}", {});
+    }
+
+    ~KindsTest() override { DropControls(); }
+
+    void DropControls()
+    {
+        for (auto& c : made)
+            services.controls.erase (std::remove (services.controls.begin(), services.controls.end(), c.get()),
+                                     services.controls.end());
+        made.clear();
+    }
+
+    // A control of the type from the factory, named and on the panel.
+    template <class Kind>
+    Kind& Make (int typeId, const juce::String& variableName)
+    {
+        auto control = CreateControlOfType (nullptr, typeId, &services);
+        auto* kind = dynamic_cast<Kind*> (control.get());
+        EXPECT_NE (kind, nullptr);
+        kind->SetNames (variableName, variableName, variableName);
+        kind->SyncPropertiesPanelTree();
+        services.controls.push_back (control.get());
+        panel.addAndMakeVisible (kind->GetRuntimeComponent());
+        made.push_back (std::move (control));
+        return *kind;
+    }
+
+    CEditableKnob& Knob (const juce::String& name = "knob1")           { return Make<CEditableKnob> (CEditableKnob::typeId, name); }
+    CEditableSlider& Slider (const juce::String& name = "slider1")     { return Make<CEditableSlider> (CEditableSlider::typeId, name); }
+    CEditableScrollbar& Scrollbar (const juce::String& name = "bar1")  { return Make<CEditableScrollbar> (CEditableScrollbar::typeId, name); }
+
+    void AppendLine (const juce::String& text, const juce::String& id)
+    {
+        juce::ValueTree properties;
+        if (id.isNotEmpty())
+        {
+            properties = juce::ValueTree (juce::Identifier (id));
+            properties.setProperty (ControlKeys::lineId, id, nullptr);
+        }
+        editor.InsertLine (text, editor.GetDocument().getNumLines() - 1, id.isNotEmpty(), properties);
+    }
+
+    // The control's own set-up lines, from the first one on as long as they
+    // follow each other, as their trimmed texts; every one read-only.
+    juce::StringArray OwnLines (CEditableControl& control)
+    {
+        auto& document = editor.GetDocument();
+        const auto id = control.GetUUIDString();
+        auto isOwn = [&] (int line)
+        {
+            for (auto& tag : ownTags)
+                if (document.FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, id) == line)
+                    return true;
+            return false;
+        };
+
+        juce::StringArray result;
+        int first = -1;
+        for (auto& tag : ownTags)
+        {
+            auto line = document.FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, id);
+            if (line >= 0 && (first < 0 || line < first))
+                first = line;
+        }
+        for (int line = first; line >= 0 && line < document.getNumLines() && isOwn (line); ++line)
+        {
+            EXPECT_TRUE (document.IsLineReadOnly (line)) << line;
+            result.add (document.getLine (line).trim());
+        }
+        return result;
+    }
+
+    juce::String LineWithTag (CEditableControl& control, const juce::String& tag)
+    {
+        auto line = services.GetControlSourceLine (&control, tag);
+        return line >= 0 ? editor.GetDocument().getLine (line).trim() : juce::String();
+    }
+
+    juce::String Text() { return editor.GetDocument().getAllContent(); }
+
+    // Makes the built-in skins loadable by id.
+    static void UseBuiltInSkins()
+    {
+        auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
+        for (auto* folder : { "knobs", "knobs/rings", "sliders" })
+            ResourceManager::GetInstance()->AddSearchFolder (root.getChildFile (folder).getFullPathName());
+    }
+
+    const juce::StringArray ownTags {
+        "knob.SetDialRingSkin", "knob.SetKnobRange", "knob.SetKnobParams", "control.SetTooltipUnits",
+        "knob.DisplayValueInPercent", "knob.KnobSetsRingValue", "knobSlider.SetMidpointValue",
+        "knobSlider.SetRangeSkewValue", "slider.DisplayValueInPercent", "slider.ExtraBlankPixelsMinEnd",
+        "slider.ExtraBlankPixelsMaxEnd", "slider.SetTrackSize", "slider.SetSliderSize", "scrollbar.range",
+        "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
+        "scrollbar.cornerSize" };
+
+    CCodeEditor editor { &services };
+    CEditorCodeLines code { editor };
+    std::vector<std::unique_ptr<CEditableControl>> made;
+};
+}
