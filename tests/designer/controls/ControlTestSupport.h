@@ -115,6 +115,9 @@ public:
     std::vector<CEditableControl*> selection;
     juce::StringArray moduleCalls;   // what the controls asked the module to do
     CEditableControl* duplicateAnswer = nullptr;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+
+    juce::ApplicationCommandManager* GetCommandManager() override { return commandManager; }
 
     void GetSelectedControls (juce::Array<CEditableControl*>& result) override
     {
