@@ -579,6 +579,8 @@ TEST_F (DesignSurfaceTest, AKnobIsEditedInDesignModeAndTurnedInTestMode)
     made->AddListener (&module);
     services.selection = { made.get() };
     const auto valueBefore = knob->getValue();
+    EXPECT_EQ (knob->getTooltip(), made->GetTooltipText());
+    EXPECT_TRUE (knob->getTooltip().contains ("(100, 100 - 160, 160)"));
 
     // Design mode: a drag moves the knob and leaves its value.
     GuiTestKit::Drag (*knob, { 30, 30 }, { 50, 10 }, 4);
