@@ -38,12 +38,13 @@ public:
         auto& document = editor.GetDocument();
         if (document.getNumLines() > 1)
             document.RemoveLines (0, document.getNumLines() - 1);
+        AppendLine ("import ombrix.core.*;", {});
         AppendLine ("public class TestModule extends OmbrixModule", {});
         AppendLine ("{", {});
         AppendLine ("    // end of generated variables", "auto-generated variables end");
-        AppendLine ("    public TestModule()", {});
+        AppendLine ("    public TestModule(long moduleID, OmbrixObjects objects)", {});
         AppendLine ("    {", {});
-        AppendLine ("        super();", "ctor variable init end");
+        AppendLine ("        super(moduleID, objects);", "ctor variable init end");
         AppendLine ("    }", "control.init.bracket");
         AppendLine ("}", {});
     }
