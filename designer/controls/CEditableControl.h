@@ -159,6 +159,13 @@ public:
     virtual bool TakesSkinSize() const { return true; }
     virtual bool AllowsEdgeResize() const { return true; }
     virtual int GetNumExtraSkins() const { return 0; }
+    // The index-th skin the control uses besides its own (a knob's ring), for
+    // the project's list of skins; false for none.
+    virtual bool GetExtraSkinInfo (int index, juce::String& idText, juce::String& skinName, juce::String& skinType) const
+    {
+        juce::ignoreUnused (index, idText, skinName, skinType);
+        return false;
+    }
     virtual int GetHorizontalJustification() const { return 1; }
     virtual int GetVerticalJustification() const { return 1; }
 

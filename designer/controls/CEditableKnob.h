@@ -80,7 +80,7 @@ public:
     juce::String GetDefaultSkinId() const override { return defaultSkinId; }
     void SetPanelCopyProperty (CEditableControl* source, const juce::Identifier& key, const juce::var& value) override;
     int GetNumExtraSkins() const override { return HasValidRingSkin() ? 1 : 0; }
-    bool GetExtraSkinInfo (int index, juce::String& idText, juce::String& skinName, juce::String& skinType) const;
+    bool GetExtraSkinInfo (int index, juce::String& idText, juce::String& skinName, juce::String& skinType) const override;
     void OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
     void NotifyPropertyListeners (const juce::Identifier& key) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;

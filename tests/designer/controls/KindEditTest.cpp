@@ -1,4 +1,5 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CPropertyPanel.h"
 
 using namespace KindTests;
 namespace KK = KnobKeys;
@@ -310,4 +311,57 @@ TEST_F (KindEditTest, ScrollbarColourChooserMakesOneStep)
     // Another chooser's callbacks change nothing.
     bar.OnColorCommitted (juce::Uuid(), juce::Colours::red);
     EXPECT_EQ (bar.GetControlTree()[SBK::thumbColor].toString(), "ff7a7a7a");
+}
+
+// The sections change shape with the stored state: ring rows with a ring,
+// size rows with custom sizes, the field of the range type, the blank-pixel
+// names by orientation.
+TEST_F (KindEditTest, SectionsFollowTheStoredState)
+{
+    auto rowNames = [] (CEditableControl& control)
+    {
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+        {
+            EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        }
+        return names;
+    };
+
+    auto& knob = Knob();
+    auto plain = rowNames (knob);
+    for (auto* expected : { "Tooltip Units", "Min Value", "Num Discrete Steps", "Start Angle", "End Angle", "Range Type" })
+        EXPECT_TRUE (plain.contains (expected)) << expected;
+    EXPECT_FALSE (plain.contains ("Dial Skin"));
+    knob.GetControlTree().setProperty (KK::hasKnobRing, true, nullptr);
+    knob.GetControlTree().setProperty (CK::rangeType, 1, nullptr);
+    auto ringed = rowNames (knob);
+    EXPECT_TRUE (ringed.contains ("Dial Skin"));
+    EXPECT_TRUE (ringed.contains ("Skew Midpoint"));
+    EXPECT_EQ (ringed.size(), plain.size() + 4);
+    knob.GetControlTree().setProperty (CK::rangeType, 3, nullptr);
+    EXPECT_EQ (rowNames (knob).size(), plain.size() + 3);
+
+    auto& slider = Slider();
+    auto vertical = rowNames (slider);
+    EXPECT_TRUE (vertical.contains ("Blank Pixels at Bottom") && vertical.contains ("Blank Pixels at Top"));
+    EXPECT_FALSE (vertical.contains ("Track Thickness"));
+    Edit (slider, SK::isVertical, false);
+    Edit (slider, SK::customComponentSizes, true);
+    Edit (slider, CK::rangeType, 2);
+    auto horizontal = rowNames (slider);
+    for (auto* expected : { "Blank Pixels at Left", "Blank Pixels at Right", "Track Thickness", "Thumb Width", "Thumb Height", "Skew Value" })
+        EXPECT_TRUE (horizontal.contains (expected)) << expected;
+    EXPECT_EQ (horizontal.size(), vertical.size() + 5);
+
+    auto& bar = Scrollbar();
+    auto barRows = rowNames (bar);
+    for (auto* expected : { "Min Value", "Max Value", "Initial Thumb Size", "Initial Scroll Value", "Thumb Color",
+                            "Background Color", "Corner Size" })
+        EXPECT_TRUE (barRows.contains (expected)) << expected;
+    EXPECT_FALSE (barRows.contains ("Skin"));
 }

@@ -21,6 +21,8 @@ class KindsTest : public ControlTest
 public:
     KindsTest()
     {
+        // The controls load skins at once only on the message thread.
+        juce::MessageManager::getInstance();
         // The designer's own English texts, as a person reads them.
         auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
         if (texts.existsAsFile())
@@ -36,12 +38,13 @@ public:
         auto& document = editor.GetDocument();
         if (document.getNumLines() > 1)
             document.RemoveLines (0, document.getNumLines() - 1);
+        AppendLine ("import ombrix.core.*;", {});
         AppendLine ("public class TestModule extends OmbrixModule", {});
         AppendLine ("{", {});
         AppendLine ("    // end of generated variables", "auto-generated variables end");
-        AppendLine ("    public TestModule()", {});
+        AppendLine ("    public TestModule(long moduleID, OmbrixObjects objects)", {});
         AppendLine ("    {", {});
-        AppendLine ("        super();", "ctor variable init end");
+        AppendLine ("        super(moduleID, objects);", "ctor variable init end");
         AppendLine ("    }", "control.init.bracket");
         AppendLine ("}", {});
     }
@@ -124,12 +127,18 @@ public:
 
     juce::String Text() { return editor.GetDocument().getAllContent(); }
 
-    // Makes the built-in skins loadable by id.
-    static void UseBuiltInSkins()
+    // Installs the built-in knob, ring and slider skins, so that controls
+    // load them by id, for the life of the test.
+    void UseBuiltInSkins()
     {
         auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
         for (auto* folder : { "knobs", "knobs/rings", "sliders" })
-            ResourceManager::GetInstance()->AddSearchFolder (root.getChildFile (folder).getFullPathName());
+        {
+            auto dir = root.getChildFile (folder);
+            ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
+            for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
+                EXPECT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+        }
     }
 
     const juce::StringArray ownTags {
@@ -140,6 +149,7 @@ public:
         "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
         "scrollbar.cornerSize" };
 
+    juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };
     CEditorCodeLines code { editor };
     std::vector<std::unique_ptr<CEditableControl>> made;
