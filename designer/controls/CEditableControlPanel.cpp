@@ -154,10 +154,12 @@ void CEditableControl::AddSkinChoiceProperty (juce::Array<juce::PropertyComponen
                                               juce::translate ("props.tooltip.skin"), items);
     components.add (row);
 
-    // "DEFAULT" parses to the null id, which selects nothing.
+    // The row's current value is preselected: the control's skin, or what
+    // the caller's value holds (a knob's ring). "DEFAULT" parses to the null
+    // id, which selects nothing.
     if (auto* fancy = row->GetFancyComboBox())
         if (fancy->dropdown != nullptr)
-            fancy->dropdown->SetSelectedId (juce::Uuid (panelTree[skin].toString()));
+            fancy->dropdown->SetSelectedId (juce::Uuid (bound.toString()));
 }
 
 void CEditableControl::AddSkinChoicePropertyDefault (juce::Array<juce::PropertyComponent*>& components,

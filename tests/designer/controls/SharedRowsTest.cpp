@@ -228,4 +228,11 @@ TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
     ASSERT_NE (fancy, nullptr);
     EXPECT_EQ (fancy->dropdown->selectedId, juce::Uuid ("00000000000000000000000000000b01"));
     EXPECT_EQ (rows.components[0]->getName(), "props.skin");
+
+    // A row bound to another value (a knob's ring) shows that value's skin.
+    juce::Value ring (juce::var ("00000000000000000000000000000a01"));
+    c.AddSkinChoiceProperty (rows.components, "knob", "Ring", &ring);
+    auto* ringBox = dynamic_cast<CChoicePropertyComponent&> (*rows.components[1]).GetFancyComboBox();
+    EXPECT_EQ (ringBox->dropdown->selectedId, juce::Uuid ("00000000000000000000000000000a01"));
+    EXPECT_EQ (rows.components[1]->getName(), "Ring");
 }
