@@ -2,10 +2,6 @@
 #include "designer/controls/CPropertyPanel.h"
 
 using namespace KindTests;
-namespace KK = KnobKeys;
-namespace SK = SliderKeys;
-namespace SBK = ScrollbarKeys;
-namespace CK = ContinuousKeys;
 
 namespace
 {

@@ -1,7 +1,6 @@
 #include "KindsTestFixture.h"
 
 using namespace KindTests;
-namespace KK = KnobKeys;
 
 namespace
 {
