@@ -298,18 +298,20 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
     auto& panel = GetPanelTree();
     auto* server = GetGlobalsServer();
 
+    // A wider knob has a wider ring: scaled by the new width over the old,
+    // written after the resize so that it joins the resize's undo step.
+    int scaledRing = -1;
     if (key == ControlKeys::width && HasValidRingSkin() && ! IsUndoSuspendedHere())
     {
-        const int ring = (int) tree[KK::ringSize];
         const int treeWidth = (int) tree[ControlKeys::width];
-        const int panelWidth = (int) panel[ControlKeys::width];
-        if (treeWidth > 0 && server != nullptr)
-            tree.setProperty (KK::ringSize, (int) ((double) ring * (double) panelWidth / (double) treeWidth),
-                              server->GetUndoManager (false));
+        if (treeWidth > 0)
+            scaledRing = (int) ((double) (int) tree[KK::ringSize] * (double) (int) panel[ControlKeys::width] / (double) treeWidth);
     }
 
     if (CEditableContinuousControl::OnPanelPropertyChanged (key))
     {
+        if (scaledRing >= 0 && server != nullptr)
+            tree.setProperty (KK::ringSize, scaledRing, server->GetUndoManager (false));
         if (key == ControlKeys::skin && HasKnobRing())
             sendActionMessage (knobRebuildMessage);
         return true;

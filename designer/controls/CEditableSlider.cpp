@@ -384,12 +384,14 @@ void CEditableSlider::actionListenerCallback (const juce::String& message)
 
 bool CEditableSlider::CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager)
 {
+    // The orientation first, so that a tree without a skin gets the one of
+    // its own orientation.
+    SetRuntimeStyle ((bool) saved[SK::isVertical]);
     if (! CEditableControl::CopyFromTree (saved, undoManager))
         return false;
     CEditableContinuousControl::CopyFromTree (saved, undoManager);
 
     auto& tree = GetControlTree();
-    SetRuntimeStyle ((bool) saved[SK::isVertical]);
     if (! saved.hasProperty (SK::isVertical))
         tree.setProperty (SK::isVertical, false, nullptr);
 

@@ -105,6 +105,18 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
     EXPECT_DOUBLE_EQ (knob.getInterval(), 1.0);
     EXPECT_DOUBLE_EQ (knob.getMaximum(), 2.0);
 
+    // Choosing a custom midpoint while the stored one lies outside the range
+    // moves it to the middle in the same step, in both trees.
+    auto& turned = Knob ("k2");
+    services.undo.clearUndoHistory();
+    Edit (turned, CK::rangeType, 1);
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (turned.GetPanelTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0");
+    EXPECT_EQ ((int) turned.GetControlTree()[CK::rangeType], 0);
+
     // Midpoint 0.25 on 0..1 gives a skew of 0.5; the flag counts only with a skew factor.
     auto& slider = Slider();
     Edit (slider, CK::skewFromCenter, true);
