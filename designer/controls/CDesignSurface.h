@@ -4,6 +4,24 @@
 #include <type_traits>
 
 //==============================================================================
+// The tooltip of a control, in both modes, is the designer's text; a control
+// whose runtime part shows no tooltips is left as it is.
+template <class ControlClass, bool showsTooltips = std::is_base_of<juce::TooltipClient, ControlClass>::value>
+class CDesignTooltip : public ControlClass
+{
+public:
+    using ControlClass::ControlClass;
+};
+
+template <class ControlClass>
+class CDesignTooltip<ControlClass, true> : public ControlClass
+{
+public:
+    using ControlClass::ControlClass;
+    juce::String getTooltip() override { return this->GetTooltipText(); }
+};
+
+//==============================================================================
 // One object serves both modes: a control class derives from its runtime
 // control and from CEditableControl, and this layer on top sends the runtime
 // component's mouse, key, focus and paint callbacks by the test-mode flag
@@ -15,13 +33,13 @@
 // bases, then CEditableControl or a class derived from it); its constructors
 // are taken over unchanged. The factory creates CDesignSurface<ControlClass>.
 template <class ControlClass>
-class CDesignSurface : public ControlClass
+class CDesignSurface : public CDesignTooltip<ControlClass>
 {
 public:
     static_assert (std::is_base_of<juce::Component, ControlClass>::value, "a control is a component");
     static_assert (std::is_base_of<CEditableControl, ControlClass>::value, "a control is editable");
 
-    using ControlClass::ControlClass;
+    using CDesignTooltip<ControlClass>::CDesignTooltip;
 
     void mouseMove (const juce::MouseEvent& e) override
     {

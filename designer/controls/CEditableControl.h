@@ -296,6 +296,7 @@ public:
     int GetTextOverlayHorizontalJustification() const;
     int GetTextOverlayVerticalJustification() const;
     static juce::String GetTextOverlayJustificationName (const juce::String& prefix, int horizontal, int vertical);
+
     // Asks for a rebuild of the property panel after the current change.
     void TriggerPropertyPanelRebuild() { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;

@@ -143,3 +143,22 @@ TEST_F (ControlTest, ZOrderEntriesAskTheModuleAndAnnounceTheChange)
                "front Z-Order changed forward Z-Order changed back Z-Order changed backward Z-Order changed");
     c.RemoveListener (&module);
 }
+
+TEST_F (ControlTest, PositionAndSizeSettersKeepThePanelInStep)
+{
+    auto& c = Add();
+    services.BeginUndoTransaction ("Move");
+    c.SetControlPosition (30, 40, &services.undo);
+    EXPECT_EQ (c.getPosition(), juce::Point<int> (30, 40));
+    EXPECT_EQ ((int) c.GetPanelTree()[left], 30);
+    EXPECT_EQ ((int) c.GetPanelTree()[top], 40);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (c.GetLeftString() + "," + c.GetTopString(), "30,40");
+
+    // Below the minimum the refusing setter writes nothing; the other writes.
+    c.SetControlSize (3, 50, nullptr, true);
+    EXPECT_EQ (c.GetWidthString() + "x" + c.GetHeightString(), "100x50");
+    c.SetControlSize (3, 50, nullptr, false);
+    EXPECT_EQ (c.GetWidthString() + "x" + c.GetHeightString(), "3x50");
+    EXPECT_EQ (c.getWidth(), 3);
+}

@@ -2,6 +2,7 @@
 #include "app/services/CEmptyGlobalsServer.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CTextPropertyComponent.h"
+#include "designer/controls/ControlFactory.h"
 
 // Editing controls on a design surface in a real window: the mouse through
 // the window's peer, keys through the components' key callback, and the
@@ -564,4 +565,92 @@ TEST_F (DesignSurfaceTest, TheOverlayTopAndHeightFieldsTakeThreeCharacters)
     EXPECT_EQ (typed["props.overlayWidth"], 5);
     EXPECT_EQ (typed["props.overlayHeight"], 3);
     EXPECT_EQ (typed["props.fontHeight"], 3);
+}
+
+TEST_F (DesignSurfaceTest, AKnobIsEditedInDesignModeAndTurnedInTestMode)
+{
+    auto made = CreateControlOfType (nullptr, 1, &services);
+    ASSERT_NE (made, nullptr);
+    auto* knob = dynamic_cast<juce::Slider*> (made->GetRuntimeComponent());
+    ASSERT_NE (knob, nullptr);
+    surface.addAndMakeVisible (*knob);
+    made->SetControlSize (60, 60, nullptr, false);
+    made->SetControlPosition (100, 100, nullptr);
+    made->AddListener (&module);
+    services.selection = { made.get() };
+    const auto valueBefore = knob->getValue();
+    EXPECT_EQ (knob->getTooltip(), made->GetTooltipText());
+    EXPECT_TRUE (knob->getTooltip().contains ("(100, 100 - 160, 160)"));
+
+    // Design mode: a drag moves the knob and leaves its value.
+    GuiTestKit::Drag (*knob, { 30, 30 }, { 50, 10 }, 4);
+    EXPECT_EQ (knob->getPosition(), juce::Point<int> (120, 80));
+    EXPECT_EQ (knob->getValue(), valueBefore);
+
+    // Test mode: the same drag turns the knob where it stands.
+    made->SetTestMode (true);
+    GuiTestKit::Drag (*knob, { 30, 30 }, { 30, 0 }, 4);
+    EXPECT_EQ (knob->getPosition(), juce::Point<int> (120, 80));
+    EXPECT_NE (knob->getValue(), valueBefore);
+    made->RemoveListener (&module);
+}
+
+namespace DesignSurfaceTests
+{
+    // A surface that records the wheel turns that reach it.
+    struct TWheelSurface : public juce::Component
+    {
+        int turns = 0;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+    };
+
+    // Prompts that count the menus shown.
+    struct TMenuCountingPrompts : public TTestPrompts
+    {
+        int menus = 0;
+        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { ++menus; return 0; }
+    };
+}
+
+TEST_F (DesignSurfaceTest, TheRightButtonOpensTheMenuWithoutSelecting)
+{
+    TMenuCountingPrompts counting;
+    ScopedDesignerPrompts install (counting);
+    auto& c = Add (50, 50);
+    auto& selected = Add (300, 50);
+    services.selection = { &selected };
+    GuiTestKit::Click (c, { 50, 25 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (counting.menus, 1);
+    ASSERT_EQ (services.selection.size(), 1u);
+    EXPECT_EQ (services.selection[0], &selected);
+    EXPECT_FALSE (c.IsDragArmed());
+}
+
+TEST_F (DesignSurfaceTest, CursorsLassoAndWheel)
+{
+    auto& c = Add (50, 50);
+    services.selection = { &c };
+    EXPECT_EQ (c.GetMouseCursorType (EventAt (c, { 98, 25 })), juce::MouseCursor::LeftRightResizeCursor);
+    EXPECT_EQ (c.GetMouseCursorType (EventAt (c, { 50, 1 })), juce::MouseCursor::UpDownResizeCursor);
+    EXPECT_EQ (c.GetMouseCursorType (EventAt (c, { 50, 25 })), juce::MouseCursor::NormalCursor);
+
+    struct TCase { juce::Rectangle<int> area; bool hit; };
+    for (auto t : { TCase { { 0, 0, 51, 51 }, true }, TCase { { 0, 0, 50, 50 }, false }, TCase { { 149, 99, 10, 10 }, true },
+                    TCase { { 60, 60, 0, 10 }, false }, TCase { { 60, 60, 5, 5 }, true } })
+        EXPECT_EQ (c.IntersectsRectangle (t.area), t.hit) << t.area.toString();
+
+    // The wheel goes up to the surface unless a button is held.
+    TWheelSurface wheelSurface;
+    wheelSurface.setBounds (0, 0, 600, 400);
+    window->addAndMakeVisible (wheelSurface);
+    wheelSurface.addAndMakeVisible (c);
+    juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
+    c.mouseWheelMove (EventAt (c, { 10, 10 }), wheel);
+    EXPECT_EQ (wheelSurface.turns, 1);
+    auto held = EventAt (c, { 10, 10 }).withNewPosition (juce::Point<float> (10.0f, 10.0f));
+    juce::MouseEvent pressed (held.source, held.position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f,
+                              0.0f, 0.0f, 0.0f, &c, &c, held.eventTime, held.mouseDownPosition, held.mouseDownTime, 1, false);
+    c.mouseWheelMove (pressed, wheel);
+    EXPECT_EQ (wheelSurface.turns, 1);
+    surface.addAndMakeVisible (c);
 }
