@@ -373,3 +373,43 @@ TEST_F (KindEditTest, SectionsFollowTheStoredState)
         EXPECT_TRUE (barRows.contains (expected)) << expected;
     EXPECT_FALSE (barRows.contains ("Skin"));
 }
+
+// With two of a kind selected, turning one turns both, each swapping its own
+// size, in one undo step.
+TEST_F (KindEditTest, TurningOneOfASelectionTurnsTheOthers)
+{
+    auto& bar = Scrollbar ("bar1");
+    auto& other = Scrollbar ("bar2");
+    other.SetControlSize (20, 60, nullptr, false);
+    auto& slider = Slider ("slider1");
+    auto& otherSlider = Slider ("slider2");
+    services.selectedCount = 2;
+
+    TSelectionCopier bars (services, { &bar, &other });
+    bar.AddListener (&bars);
+    TSelectionCopier sliders (services, { &slider, &otherSlider });
+    slider.AddListener (&sliders);
+    services.undo.clearUndoHistory();
+
+    Edit (bar, SBK::isVertical, false);
+    EXPECT_FALSE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (60, 20));
+    EXPECT_EQ (bar.getBounds().withZeroOrigin(), juce::Rectangle<int> (100, 12));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit vertical flag for selected scrollbars");
+
+    Edit (slider, SK::isVertical, false);
+    EXPECT_FALSE (otherSlider.isVertical());
+    EXPECT_FALSE ((bool) otherSlider.GetControlTree()[SK::isVertical]);
+    EXPECT_GT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 2);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (otherSlider.isVertical());
+    EXPECT_LT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (20, 60));
+    bar.RemoveListener (&bars);
+    slider.RemoveListener (&sliders);
+}
