@@ -1,6 +1,7 @@
 #include "designer/controls/CEditableContinuousControl.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CChoicePropertyComponent.h"
+#include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
@@ -284,4 +285,49 @@ int CEditableContinuousControl::InsertInitCode (CControlCodeLines* code, int lin
                                                              { { "%VARIABLE_NAME%", GetVariableName() },
                                                                { "%value%", GetSkewValueText() },
                                                                { "%skewFromMidpoint%", IsSkewedFromCenter() ? "true" : "false" } }));
+}
+
+//==============================================================================
+bool CEditableContinuousControl::IsUndoSuspendedHere() const
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr && server->undoSuspendCount > 0;
+}
+
+juce::UndoManager* CEditableContinuousControl::UndoManagerUnlessSuspended() const
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr ? server->GetUndoManager (true) : nullptr;
+}
+
+bool CEditableContinuousControl::RefusePanelEntry (const juce::Identifier& key, const char* titleKey, const char* bodyKey)
+{
+    bIgnorePanelCommit = true;
+    GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
+    bIgnorePanelCommit = false;
+    if (! IsUndoSuspendedHere())
+        CDesignerPrompts::Get().ShowWarning (juce::translate (titleKey), juce::translate (bodyKey));
+    return true;
+}
+
+juce::String CEditableContinuousControl::MidpointForRangeType (int newRangeType) const
+{
+    if (newRangeType != CK::midpointRange)
+        return {};
+    const auto m = GetMidpointValue();
+    const auto minimum = GetMinValueString().getDoubleValue();
+    const auto maximum = GetMaxValueString().getDoubleValue();
+    if (minimum < m && m < maximum)
+        return {};
+    return juce::String ((minimum + maximum) * 0.5, 1);
+}
+
+void CEditableContinuousControl::WriteCorrectedMidpoint (const juce::String& midpoint)
+{
+    if (midpoint.isEmpty())
+        return;
+    GetControlTree().setProperty (CK::customMidpoint, midpoint, UndoManagerUnlessSuspended());
+    bIgnorePanelCommit = true;
+    GetPanelTree().setProperty (CK::customMidpoint, midpoint, nullptr);
+    bIgnorePanelCommit = false;
 }

@@ -87,6 +87,27 @@ public:
     static const char* const midpointTag;
     static const char* const skewTag;
 
+protected:
+    bool IsUndoSuspendedHere() const;
+    // The undo manager, none while undo is suspended: writes then go
+    // straight into the tree instead of recording steps (or being dropped
+    // while a step is replayed).
+    juce::UndoManager* UndoManagerUnlessSuspended() const;
+
+    // Puts the panel copy's entry back to the stored value and, unless undo
+    // is suspended, shows the warning; true.
+    bool RefusePanelEntry (const juce::Identifier& key, const char* titleKey, const char* bodyKey);
+
+    // Switched to a custom midpoint while the stored one lies outside the
+    // range: the middle of the range, one decimal; else empty.
+    juce::String MidpointForRangeType (int newRangeType) const;
+    // Writes a corrected midpoint into both trees (the panel copy without a
+    // commit of its own); nothing for an empty text.
+    void WriteCorrectedMidpoint (const juce::String& midpoint);
+
+    // Set while the class writes into its own panel copy.
+    bool bIgnorePanelCommit = false;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (CEditableContinuousControl)
 };

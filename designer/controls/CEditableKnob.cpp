@@ -1,5 +1,5 @@
 #include "designer/controls/CEditableKnob.h"
-#include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/TransactionKeyTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace KnobKeys
@@ -58,13 +58,7 @@ namespace
         return facts;
     }
 
-    struct TKnobTransaction
-    {
-        const juce::Identifier* key;
-        const char* code;
-    };
-
-    const TKnobTransaction knobTransactions[] = {
+    const TTransactionKey knobTransactions[] = {
         { &ControlKeys::minValueString, "knob.min" },
         { &ControlKeys::maxValueString, "knob.max" },
         { &ControlKeys::defaultValueString, "knob.default" },
@@ -81,14 +75,6 @@ namespace
         { &CK::customSkewValue, "knob.customSkewValue" },
         { &CK::skewFromCenter, "knob.skewFromCenter" },
     };
-
-    const char* KnobTransactionCode (const juce::Identifier& key)
-    {
-        for (auto& row : knobTransactions)
-            if (*row.key == key)
-                return row.code;
-        return nullptr;
-    }
 
     bool IsKnobAngleText (const juce::String& text)
     {
@@ -147,18 +133,6 @@ bool CEditableKnob::IsRuntimeKnobProperty (const juce::Identifier& key)
         if (*k == key)
             return true;
     return false;
-}
-
-bool CEditableKnob::IsUndoSuspendedHere() const
-{
-    auto* server = GetGlobalsServer();
-    return server != nullptr && server->undoSuspendCount > 0;
-}
-
-juce::UndoManager* CEditableKnob::UndoManagerUnlessSuspended() const
-{
-    auto* server = GetGlobalsServer();
-    return server != nullptr ? server->GetUndoManager (true) : nullptr;
 }
 
 //==============================================================================
@@ -315,16 +289,6 @@ bool CEditableKnob::GetExtraSkinInfo (int index, juce::String& idText, juce::Str
 }
 
 //==============================================================================
-bool CEditableKnob::RefuseEntry (const juce::Identifier& key, const char* titleKey, const char* bodyKey)
-{
-    bIgnorePanelCommit = true;
-    GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
-    bIgnorePanelCommit = false;
-    if (! IsUndoSuspendedHere())
-        CDesignerPrompts::Get().ShowWarning (juce::translate (titleKey), juce::translate (bodyKey));
-    return true;
-}
-
 bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
 {
     if (bIgnorePanelCommit)
@@ -334,24 +298,26 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
     auto& panel = GetPanelTree();
     auto* server = GetGlobalsServer();
 
+    // A wider knob has a wider ring: scaled by the new width over the old,
+    // written after the resize so that it joins the resize's undo step.
+    int scaledRing = -1;
     if (key == ControlKeys::width && HasValidRingSkin() && ! IsUndoSuspendedHere())
     {
-        const int ring = (int) tree[KK::ringSize];
         const int treeWidth = (int) tree[ControlKeys::width];
-        const int panelWidth = (int) panel[ControlKeys::width];
-        if (treeWidth > 0 && server != nullptr)
-            tree.setProperty (KK::ringSize, (int) ((double) ring * (double) panelWidth / (double) treeWidth),
-                              server->GetUndoManager (false));
+        if (treeWidth > 0)
+            scaledRing = (int) ((double) (int) tree[KK::ringSize] * (double) (int) panel[ControlKeys::width] / (double) treeWidth);
     }
 
     if (CEditableContinuousControl::OnPanelPropertyChanged (key))
     {
+        if (scaledRing >= 0 && server != nullptr)
+            tree.setProperty (KK::ringSize, scaledRing, server->GetUndoManager (false));
         if (key == ControlKeys::skin && HasKnobRing())
             sendActionMessage (knobRebuildMessage);
         return true;
     }
 
-    auto* code = KnobTransactionCode (key);
+    auto* code = FindTransactionKey (knobTransactions, key);
     if (code == nullptr)
         return false;
     if (panel[key] == tree[key])
@@ -366,44 +332,25 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
 
     const auto text = panel[key].toString();
     if (key == KK::numDiscreteSteps && ! IsNonNegativeIntegerText (text))
-        return RefuseEntry (key, "invalid knob steps title", "invalid knob steps body");
+        return RefusePanelEntry (key, "invalid knob steps title", "invalid knob steps body");
     if ((key == KK::startAngle || key == KK::endAngle) && ! IsKnobAngleText (text))
-        return RefuseEntry (key, "invalid knob angle title", "invalid knob angle body");
+        return RefusePanelEntry (key, "invalid knob angle title", "invalid knob angle body");
     // A minimum at or above the maximum would reach the runtime knob as an
     // empty range: refused like a text that is no number.
     if ((key == ControlKeys::minValueString || key == ControlKeys::maxValueString || key == ControlKeys::defaultValueString)
         && (! IsValidNumber (text) || WouldEmptyRange (key)))
-        return RefuseEntry (key, "invalid knob value title", "invalid knob value body");
+        return RefusePanelEntry (key, "invalid knob value title", "invalid knob value body");
 
-    juce::String correctedMidpoint;
-    if (key == CK::rangeType && (int) panel[key] == CK::midpointRange)
-    {
-        const auto m = GetMidpointValue();
-        const auto minimum = GetMinValueString().getDoubleValue();
-        const auto maximum = GetMaxValueString().getDoubleValue();
-        if (! (minimum < m && m < maximum))
-            correctedMidpoint = juce::String ((maximum + minimum) * 0.5, 1);
-    }
-
-    auto writeMidpoint = [&]
-    {
-        if (correctedMidpoint.isEmpty())
-            return;
-        tree.setProperty (CK::customMidpoint, correctedMidpoint, UndoManagerUnlessSuspended());
-        bIgnorePanelCommit = true;
-        panel.setProperty (CK::customMidpoint, correctedMidpoint, nullptr);
-        bIgnorePanelCommit = false;
-    };
-
+    const auto correctedMidpoint = key == CK::rangeType ? MidpointForRangeType ((int) panel[key]) : juce::String();
     if (IsUndoSuspendedHere())
     {
         tree.setProperty (key, panel[key], nullptr);
-        writeMidpoint();
+        WriteCorrectedMidpoint (correctedMidpoint);
     }
     else
     {
         SetPropertyUndoable (key, transactionName, panel.getPropertyAsValue (key, nullptr), true);
-        writeMidpoint();
+        WriteCorrectedMidpoint (correctedMidpoint);
         PropagatePropertyToSelection (key);
     }
 
@@ -460,7 +407,7 @@ void CEditableKnob::NotifyPropertyListeners (const juce::Identifier& key)
         if (key == KK::hasKnobRing)
             sendActionMessage (knobRebuildMessage);
     }
-    else if (KnobTransactionCode (key) != nullptr)
+    else if (FindTransactionKey (knobTransactions, key) != nullptr)
     {
         NotifyListenersWithText ("knob setting");
     }

@@ -90,14 +90,10 @@ public:
     static const char* const defaultSkinId;
 
 private:
-    bool IsUndoSuspendedHere() const;
-    juce::UndoManager* UndoManagerUnlessSuspended() const;
-    bool RefuseEntry (const juce::Identifier& key, const char* titleKey, const char* bodyKey);
     void SetBoundsAndTree (juce::Rectangle<int> bounds, int ring, juce::UndoManager* undoManager);
 
     bool cachedHasRing = false;
     juce::Uuid cachedRingId { juce::Uuid::null() };
-    bool bIgnorePanelCommit = false;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableKnob)
 };

@@ -3,6 +3,7 @@
 #include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
+#include "designer/controls/TransactionKeyTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace ScrollbarKeys
@@ -21,13 +22,7 @@ namespace SBK = ScrollbarKeys;
 
 namespace
 {
-    struct TScrollbarTransaction
-    {
-        const juce::Identifier* key;
-        const char* code;
-    };
-
-    const TScrollbarTransaction scrollbarTransactions[] = {
+    const TTransactionKey scrollbarTransactions[] = {
         { &ControlKeys::minValue, "control.min" },
         { &ControlKeys::maxValue, "control.max" },
         { &SBK::isVertical, "scrollbar.vertical" },
@@ -39,14 +34,6 @@ namespace
         { &SBK::backgroundColor, "scrollbar.bgColor" },
         { &SBK::cornerSize, "scrollbar.cornerSize" },
     };
-
-    const char* ScrollbarTransactionCode (const juce::Identifier& key)
-    {
-        for (auto& row : scrollbarTransactions)
-            if (*row.key == key)
-                return row.code;
-        return nullptr;
-    }
 
     // A stored integer: an int, or the leading integer of typed text.
     int ReadScrollbarInt (const juce::var& stored)
@@ -207,7 +194,7 @@ void CEditableScrollbar::Commit (const juce::Identifier& key)
         tree.setProperty (key, panel[key], nullptr);
         return;
     }
-    SetPropertyUndoable (key, MakeUndoTransactionName (ScrollbarTransactionCode (key)),
+    SetPropertyUndoable (key, MakeUndoTransactionName (FindTransactionKey (scrollbarTransactions, key)),
                          panel.getPropertyAsValue (key, nullptr), true);
     PropagatePropertyToSelection (key);
 }
@@ -216,7 +203,7 @@ bool CEditableScrollbar::OnPanelPropertyChanged (const juce::Identifier& key)
 {
     if (CEditableControl::OnPanelPropertyChanged (key))
         return true;
-    if (ScrollbarTransactionCode (key) == nullptr)
+    if (FindTransactionKey (scrollbarTransactions, key) == nullptr)
         return false;
 
     if (key == SBK::isVertical)

@@ -1,5 +1,5 @@
 #include "designer/controls/CEditableSlider.h"
-#include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/TransactionKeyTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace SliderKeys
@@ -23,13 +23,7 @@ const char* const CEditableSlider::horizontalSkinId = "29142411994246a3b8b09f6ae
 
 namespace
 {
-    struct TSliderTransaction
-    {
-        const juce::Identifier* key;
-        const char* code;
-    };
-
-    const TSliderTransaction sliderTransactions[] = {
+    const TTransactionKey sliderTransactions[] = {
         { &ControlKeys::minValueString, "slider.min" },
         { &ControlKeys::maxValueString, "slider.max" },
         { &ControlKeys::defaultValueString, "slider.default" },
@@ -47,14 +41,6 @@ namespace
         { &SK::blankPixelsMaxEnd, "slider.maxBlankPixels" },
         { &SK::isVertical, "slider.orient" },
     };
-
-    const char* SliderTransactionCode (const juce::Identifier& key)
-    {
-        for (auto& row : sliderTransactions)
-            if (*row.key == key)
-                return row.code;
-        return nullptr;
-    }
 
     // Where the slider's update message to itself asks for its section to
     // be built again.
@@ -125,18 +111,6 @@ bool CEditableSlider::IsRangeOrSizeProperty (const juce::Identifier& key)
 void CEditableSlider::SetRuntimeStyle (bool vertical)
 {
     setSliderStyle (vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal);
-}
-
-bool CEditableSlider::IsUndoSuspendedHere() const
-{
-    auto* server = GetGlobalsServer();
-    return server != nullptr && server->undoSuspendCount > 0;
-}
-
-juce::UndoManager* CEditableSlider::UndoManagerUnlessSuspended() const
-{
-    auto* server = GetGlobalsServer();
-    return server != nullptr ? server->GetUndoManager (true) : nullptr;
 }
 
 //==============================================================================
@@ -221,17 +195,6 @@ void CEditableSlider::CommitPlain (const juce::Identifier& key, const juce::Stri
     PropagatePropertyToSelection (key);
 }
 
-bool CEditableSlider::RefuseValue (const juce::Identifier& key, const char* titleKey, const char* bodyKey)
-{
-    auto& tree = GetControlTree();
-    bIgnorePanelCommit = true;
-    GetPanelTree().setProperty (key, tree[key], nullptr);
-    bIgnorePanelCommit = false;
-    if (! IsUndoSuspendedHere())
-        CDesignerPrompts::Get().ShowWarning (juce::translate (titleKey), juce::translate (bodyKey));
-    return true;
-}
-
 bool CEditableSlider::OnPanelPropertyChanged (const juce::Identifier& key)
 {
     if (bIgnorePanelCommit)
@@ -244,7 +207,7 @@ bool CEditableSlider::OnPanelPropertyChanged (const juce::Identifier& key)
         return true;
     }
 
-    auto* code = SliderTransactionCode (key);
+    auto* code = FindTransactionKey (sliderTransactions, key);
     if (code == nullptr)
         return false;
     auto transactionName = MakeUndoTransactionName (code);
@@ -253,7 +216,7 @@ bool CEditableSlider::OnPanelPropertyChanged (const juce::Identifier& key)
     if (key == SK::numDiscreteSteps)
     {
         if (! IsNonNegativeIntegerText (panel[key].toString()))
-            return RefuseValue (key, "invalid slider steps title", "invalid slider steps body");
+            return RefusePanelEntry (key, "invalid slider steps title", "invalid slider steps body");
         CommitPlain (key, transactionName);
         NotifySliderSetting();
     }
@@ -262,7 +225,7 @@ bool CEditableSlider::OnPanelPropertyChanged (const juce::Identifier& key)
         // A minimum at or above the maximum would reach the runtime slider
         // as an empty range: refused like a text that is no number.
         if (! IsValidNumber (panel[key].toString()) || WouldEmptyRange (key))
-            return RefuseValue (key, "invalid slider value title", "invalid slider value body");
+            return RefusePanelEntry (key, "invalid slider value title", "invalid slider value body");
         CommitPlain (key, transactionName);
         NotifySliderSetting();
     }
@@ -299,34 +262,17 @@ void CEditableSlider::CommitRangeType (const juce::String& transactionName)
 {
     auto& tree = GetControlTree();
     auto& panel = GetPanelTree();
-    auto* server = GetGlobalsServer();
-    auto* undoManager = server != nullptr ? server->GetUndoManager (false) : nullptr;
-
-    juce::String newMidpoint;
-    if ((int) panel[CK::rangeType] == CK::midpointRange)
-    {
-        const auto m = GetMidpointValue();
-        const auto minimum = GetMinValueString().getDoubleValue();
-        const auto maximum = GetMaxValueString().getDoubleValue();
-        if (m <= minimum || m >= maximum)
-            newMidpoint = juce::String ((minimum + maximum) * 0.5, 1);
-    }
+    const auto newMidpoint = MidpointForRangeType ((int) panel[CK::rangeType]);
 
     if (IsUndoSuspendedHere())
-        tree.setProperty (CK::rangeType, panel[CK::rangeType], nullptr);
-    else
-        SetPropertyUndoable (CK::rangeType, transactionName, panel.getPropertyAsValue (CK::rangeType, nullptr), true);
-
-    if (newMidpoint.isNotEmpty())
     {
-        tree.setProperty (CK::customMidpoint, newMidpoint, undoManager);
-        bIgnorePanelCommit = true;
-        panel.setProperty (CK::customMidpoint, newMidpoint, nullptr);
-        bIgnorePanelCommit = false;
+        tree.setProperty (CK::rangeType, panel[CK::rangeType], nullptr);
+        WriteCorrectedMidpoint (newMidpoint);
+        return;
     }
-
-    if (! IsUndoSuspendedHere())
-        PropagatePropertyToSelection (CK::rangeType);
+    SetPropertyUndoable (CK::rangeType, transactionName, panel.getPropertyAsValue (CK::rangeType, nullptr), true);
+    WriteCorrectedMidpoint (newMidpoint);
+    PropagatePropertyToSelection (CK::rangeType);
 }
 
 bool CEditableSlider::CommitOrientation()
@@ -408,7 +354,7 @@ void CEditableSlider::OnControlPropertyChanged (juce::ValueTree& tree, const juc
 
 void CEditableSlider::NotifyPropertyListeners (const juce::Identifier& key)
 {
-    if (SliderTransactionCode (key) != nullptr)
+    if (FindTransactionKey (sliderTransactions, key) != nullptr)
         NotifySliderSetting();
     else
         CEditableContinuousControl::NotifyPropertyListeners (key);
@@ -438,12 +384,14 @@ void CEditableSlider::actionListenerCallback (const juce::String& message)
 
 bool CEditableSlider::CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager)
 {
+    // The orientation first, so that a tree without a skin gets the one of
+    // its own orientation.
+    SetRuntimeStyle ((bool) saved[SK::isVertical]);
     if (! CEditableControl::CopyFromTree (saved, undoManager))
         return false;
     CEditableContinuousControl::CopyFromTree (saved, undoManager);
 
     auto& tree = GetControlTree();
-    SetRuntimeStyle ((bool) saved[SK::isVertical]);
     if (! saved.hasProperty (SK::isVertical))
         tree.setProperty (SK::isVertical, false, nullptr);
 

@@ -87,13 +87,8 @@ private:
     void RequestSectionUpdate();
     bool CommitOrientation();
     void CommitRangeType (const juce::String& transactionName);
-    bool RefuseValue (const juce::Identifier& key, const char* titleKey, const char* bodyKey);
     void SetRuntimeStyle (bool vertical);
     void ResetSkinForOrientation();
-    bool IsUndoSuspendedHere() const;
-    juce::UndoManager* UndoManagerUnlessSuspended() const;
-
-    bool bIgnorePanelCommit = false;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableSlider)
 };

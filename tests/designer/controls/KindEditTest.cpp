@@ -2,10 +2,6 @@
 #include "designer/controls/CPropertyPanel.h"
 
 using namespace KindTests;
-namespace KK = KnobKeys;
-namespace SK = SliderKeys;
-namespace SBK = ScrollbarKeys;
-namespace CK = ContinuousKeys;
 
 namespace
 {
@@ -108,6 +104,18 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
     Edit (knob, KK::numDiscreteSteps, "3");
     EXPECT_DOUBLE_EQ (knob.getInterval(), 1.0);
     EXPECT_DOUBLE_EQ (knob.getMaximum(), 2.0);
+
+    // Choosing a custom midpoint while the stored one lies outside the range
+    // moves it to the middle in the same step, in both trees.
+    auto& turned = Knob ("k2");
+    services.undo.clearUndoHistory();
+    Edit (turned, CK::rangeType, 1);
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (turned.GetPanelTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0");
+    EXPECT_EQ ((int) turned.GetControlTree()[CK::rangeType], 0);
 
     // Midpoint 0.25 on 0..1 gives a skew of 0.5; the flag counts only with a skew factor.
     auto& slider = Slider();
@@ -364,4 +372,44 @@ TEST_F (KindEditTest, SectionsFollowTheStoredState)
                             "Background Color", "Corner Size" })
         EXPECT_TRUE (barRows.contains (expected)) << expected;
     EXPECT_FALSE (barRows.contains ("Skin"));
+}
+
+// With two of a kind selected, turning one turns both, each swapping its own
+// size, in one undo step.
+TEST_F (KindEditTest, TurningOneOfASelectionTurnsTheOthers)
+{
+    auto& bar = Scrollbar ("bar1");
+    auto& other = Scrollbar ("bar2");
+    other.SetControlSize (20, 60, nullptr, false);
+    auto& slider = Slider ("slider1");
+    auto& otherSlider = Slider ("slider2");
+    services.selectedCount = 2;
+
+    TSelectionCopier bars (services, { &bar, &other });
+    bar.AddListener (&bars);
+    TSelectionCopier sliders (services, { &slider, &otherSlider });
+    slider.AddListener (&sliders);
+    services.undo.clearUndoHistory();
+
+    Edit (bar, SBK::isVertical, false);
+    EXPECT_FALSE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (60, 20));
+    EXPECT_EQ (bar.getBounds().withZeroOrigin(), juce::Rectangle<int> (100, 12));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit vertical flag for selected scrollbars");
+
+    Edit (slider, SK::isVertical, false);
+    EXPECT_FALSE (otherSlider.isVertical());
+    EXPECT_FALSE ((bool) otherSlider.GetControlTree()[SK::isVertical]);
+    EXPECT_GT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 2);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (otherSlider.isVertical());
+    EXPECT_LT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (20, 60));
+    bar.RemoveListener (&bars);
+    slider.RemoveListener (&sliders);
 }

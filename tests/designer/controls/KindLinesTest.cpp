@@ -1,14 +1,9 @@
 #include "KindsTestFixture.h"
 
 using namespace KindTests;
-namespace KK = KnobKeys;
-namespace SK = SliderKeys;
-namespace SBK = ScrollbarKeys;
-namespace CK = ContinuousKeys;
 
 namespace
 {
-    using TValues = std::vector<std::pair<const juce::Identifier*, juce::var>>;
 
     struct TLinesCase
     {

@@ -1,7 +1,6 @@
 #include "KindsTestFixture.h"
 
 using namespace KindTests;
-namespace KK = KnobKeys;
 
 namespace
 {
@@ -84,6 +83,15 @@ TEST_F (KindSkinTest, TheRingGrowsAndShrinksTheKnobAroundItsCentre)
     EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], 0);
     EXPECT_TRUE (services.Redo());
     EXPECT_EQ (knob.getBounds(), plain.expanded (m));
+
+    // Widening scales the ring, in the resize's own undo step.
+    const auto before = services.undo.getUndoDescriptions().size();
+    Edit (knob, ControlKeys::width, 2 * (48 + 2 * m));
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], 2 * m);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), before + 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], m);
+    EXPECT_EQ (knob.getWidth(), 48 + 2 * m);
 
     // Taken away while undo is suspended (a step replayed, a project
     // opening): written straight into the tree, nothing recorded.

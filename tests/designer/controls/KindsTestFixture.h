@@ -15,6 +15,13 @@
 namespace KindTests
 {
 using namespace ControlTests;
+namespace KK = KnobKeys;
+namespace SK = SliderKeys;
+namespace SBK = ScrollbarKeys;
+namespace CK = ContinuousKeys;
+
+// Values written straight into a control tree.
+using TValues = std::vector<std::pair<const juce::Identifier*, juce::var>>;
 
 class KindsTest : public ControlTest
 {
