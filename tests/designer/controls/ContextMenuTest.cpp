@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace ControlTests;
 using namespace ControlKeys;
@@ -122,7 +123,7 @@ TEST_F (ControlTest, DuplicateDeleteAndSaveGoToTheModule)
     TActionCatcher catcher;
     c.addActionListener (&catcher);
     EXPECT_TRUE (c.HandleContextMenuResult (8));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    TestSupport::PumpUntil ([&] { return ! catcher.messages.isEmpty(); });
     EXPECT_EQ (catcher.messages.joinIntoString ("|"), "Delete Control" + c.GetUUIDString());
     EXPECT_EQ (c.GetUUIDString().length(), 32);
     c.removeActionListener (&catcher);

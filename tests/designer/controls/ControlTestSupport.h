@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "SelectionServices.h"
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableControl.h"
@@ -78,7 +78,7 @@ private:
 
 //==============================================================================
 // The services as the module document and the source pane answer them.
-class TControlServices : public CEmptyGlobalsServer
+class TControlServices : public TSelectionServices
 {
 public:
     TControlServices() { undoManager = &undo; }
@@ -110,28 +110,12 @@ public:
     juce::Image GetFactorySkinThumbnail (int i) override { return i < (int) factoryThumbnails.size() ? factoryThumbnails[(size_t) i] : juce::Image(); }
     juce::Image GetUserSkinThumbnail (int i) override { return i < (int) userThumbnails.size() ? userThumbnails[(size_t) i] : juce::Image(); }
 
-    // The selection as the module keeps it, the primary control first; when
-    // empty, selectedCount alone answers the count.
-    std::vector<CEditableControl*> selection;
     juce::StringArray moduleCalls;   // what the controls asked the module to do
     CEditableControl* duplicateAnswer = nullptr;
     juce::ApplicationCommandManager* commandManager = nullptr;
 
     juce::ApplicationCommandManager* GetCommandManager() override { return commandManager; }
 
-    void GetSelectedControls (juce::Array<CEditableControl*>& result) override
-    {
-        for (auto* c : selection)
-            result.add (c);
-    }
-    int GetControlSelectionState (const CEditableControl* c) override
-    {
-        for (size_t i = 0; i < selection.size(); ++i)
-            if (selection[i] == c)
-                return i == 0 ? 1 : 2;
-        return 0;
-    }
-    juce::Uuid GetSelectedControlId() override { return selection.empty() ? juce::Uuid::null() : selection.front()->GetUUID(); }
     int CountSelectedControlsNotLinkedTo (CEditableControl* control) override
     {
         int count = 0;
@@ -163,6 +147,7 @@ public:
     bool IsUndoing() override { return undoing; }
     bool IsRedoing() override { return redoing; }
     bool IsLoadingProject() override { return loadingProject; }
+    // With an empty selection list, selectedCount alone answers the count.
     int GetNumSelectedControls() override { return selection.empty() ? selectedCount : (int) selection.size(); }
     bool IsSnapEnabled() override { return snap; }
     float GetGridSize() override { return grid; }

@@ -1,5 +1,5 @@
 #include "PanelFixture.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "../controls/SelectionServices.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlFactory.h"
@@ -31,13 +31,12 @@ namespace DesignSurfaceTests
     using CSurfaceControl = CDesignSurface<CSurfaceControlBase>;
 
     // The services as the module answers them for a gesture.
-    class TSurfaceServices : public CEmptyGlobalsServer
+    class TSurfaceServices : public TSelectionServices
     {
     public:
         TSurfaceServices() { undoManager = &undo; }
 
         juce::UndoManager undo;
-        std::vector<CEditableControl*> selection;   // the primary control first
         float opacity = 1.0f;
         bool framesShown = true;
         bool snap = false, horizontalSnap = false, verticalSnap = false;
@@ -45,16 +44,7 @@ namespace DesignSurfaceTests
         float grid = 15.0f;
         std::function<CEditableControl* (CEditableControl*, int, int)> duplicate;
 
-        int GetControlSelectionState (const CEditableControl* c) override
-        {
-            for (size_t i = 0; i < selection.size(); ++i)
-                if (selection[i] == c)
-                    return i == 0 ? 1 : 2;
-            return 0;
-        }
-        juce::Uuid GetSelectedControlId() override { return selection.empty() ? juce::Uuid::null() : selection.front()->GetUUID(); }
         int GetNumSelectedControls() override { return (int) selection.size(); }
-        void GetSelectedControls (juce::Array<CEditableControl*>& result) override { for (auto* c : selection) result.add (c); }
         void DeselectAll() override { selection.clear(); }
         void AddControlToSelection (CEditableControl* c, bool primary) override
         {
@@ -458,7 +448,8 @@ TEST_F (DesignSurfaceTest, TabAndDeleteAreSentToTheModule)
         catcher.messages.clear();
         EXPECT_TRUE (c.keyPressed (juce::KeyPress (t.key, juce::ModifierKeys (t.mods), 0)));
         EXPECT_FALSE (other.keyPressed (juce::KeyPress (t.key, juce::ModifierKeys (t.mods), 0)));
-        Pump();
+        TestSupport::PumpUntil ([&] { return ! catcher.messages.isEmpty(); });
+        Pump();   // a message the other control sent would come after
         EXPECT_EQ (catcher.messages.joinIntoString ("|"), t.prefix + c.GetUUIDString());
     }
 
