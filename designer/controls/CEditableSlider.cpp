@@ -66,7 +66,6 @@ CEditableSlider::CEditableSlider (OmbrixObjects* owner, CGlobalsServer* server, 
     SetRuntimeStyle (vertical);
     ApplyDefaultSkin (50, 100, false);
     TakeComponentSizesFromSkin (nullptr);
-    SetRuntimeStyle (vertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
     SyncPropertiesPanelTree();
@@ -120,8 +119,9 @@ void CEditableSlider::ApplySliderSettings()
     const auto minimum = GetMinValueString().getDoubleValue();
     const auto maximum = GetMaxValueString().getDoubleValue();
     const auto defaultValue = GetDefaultValueString().getDoubleValue();
-    // Out of order, the slider keeps what it had until the texts agree again.
-    if (minimum > maximum || defaultValue < minimum || defaultValue > maximum)
+    // Out of order, the slider keeps what it had until the texts agree
+    // again; an empty range, which only an old file can hold, too.
+    if (minimum >= maximum || defaultValue < minimum || defaultValue > maximum)
         return;
 
     const int steps = ReadDiscreteSteps (tree[SK::numDiscreteSteps]);
@@ -131,12 +131,8 @@ void CEditableSlider::ApplySliderSettings()
     else if (steps > 1)
         interval = (maximum - minimum) / (double) (steps - 1);
 
-    // An empty range would be refused by the framework's slider.
-    if (maximum > minimum)
-    {
-        setValue (defaultValue, juce::dontSendNotification);
-        SetSliderRange (minimum, maximum, defaultValue, interval);
-    }
+    setValue (defaultValue, juce::dontSendNotification);
+    SetSliderRange (minimum, maximum, defaultValue, interval);
 
     if (HasCustomComponentSizes())
     {
@@ -156,8 +152,7 @@ void CEditableSlider::ApplySliderSettings()
     SetRangeMinBlankPixels (GetExtraBlankPixelsMinEnd());
     SetRangeMaxBlankPixels (GetExtraBlankPixelsMaxEnd());
 
-    if (maximum > minimum)
-        ApplyRangeSkew (*this);
+    ApplyRangeSkew (*this);
     repaint();
 }
 
