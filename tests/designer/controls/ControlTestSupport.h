@@ -335,7 +335,14 @@ namespace ControlTests
 class ControlTest : public ::testing::Test
 {
 protected:
-    ControlTest() : scopedPrompts (prompts) { InstallEnglishTexts(); panel.setSize (400, 300); }
+    ControlTest() : scopedPrompts (prompts)
+    {
+        // The test thread is the message thread from the start: messages a
+        // control posts to itself or its listeners arrive, and skins load at once.
+        juce::MessageManager::getInstance();
+        InstallEnglishTexts();
+        panel.setSize (400, 300);
+    }
     ~ControlTest() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
 
     CTestControl& Add()

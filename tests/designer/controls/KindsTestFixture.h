@@ -28,8 +28,6 @@ class KindsTest : public ControlTest
 public:
     KindsTest()
     {
-        // The controls load skins at once only on the message thread.
-        juce::MessageManager::getInstance();
         // The designer's own English texts, as a person reads them.
         auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
         if (texts.existsAsFile())
