@@ -120,9 +120,6 @@ TEST_F (ControlTest, DuplicateDeleteAndSaveGoToTheModule)
     c.HandleContextMenuResult (11);
     EXPECT_EQ (services.moduleCalls.joinIntoString ("|"), "duplicate knob1 -1,-1|duplicate selection of knob1|save set knob1");
 
-    // The message arrives through the message queue, which needs the
-    // framework's GUI start-up even without a display.
-    juce::ScopedJuceInitialiser_GUI gui;
     TActionCatcher catcher;
     c.addActionListener (&catcher);
     EXPECT_TRUE (c.HandleContextMenuResult (8));

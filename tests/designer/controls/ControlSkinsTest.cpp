@@ -39,7 +39,6 @@ namespace ControlSkinsTests
     protected:
         ControlSkinsTest()
         {
-            juce::MessageManager::getInstance();
             skins.push_back (LoadTestSkin (skin80, "Eighty", "knob", "80,80"));
             skins.push_back (LoadTestSkin (skin100x50, "Wide", "knob", "100,50"));
             skins.push_back (LoadTestSkin (skin300x150, "Large", "knob", "300,150"));
