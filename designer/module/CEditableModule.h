@@ -200,6 +200,10 @@ public:
     void NotifySelectedControlForward() override;
     void NotifySelectedControlToBack() override;
     void NotifySelectedControlBackward() override;
+    void OnControlToFront() override;
+    void OnControlForward() override;
+    void OnControlToBack() override;
+    void OnControlBackward() override;
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
@@ -551,7 +555,6 @@ private:
     void SelectLinkedControls (CEditableControl* control);
     bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
                      CEditableControl* control, bool includeBackgroundObjects) const;
-    void AnnounceZOrderMove (CEditableControl* control, bool wholeWay, bool towardsFront);
     void FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
                            const char* transactionKey, const char* label);
     void BeginZOrderEdit();
