@@ -30,7 +30,11 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engi
 # every library that holds a body. A library that comes to hold bodies (the
 # plug-in host, sounds and audio device under host/) joins its DEPS. The
 # program installs the operations at start-up (InstallOmbrixCallbacks).
-trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_controls trellane_engine trellane_platform)
+# Module objects for Java beside the panel controls: the plug-in host and its
+# editor window, the on-screen keyboard, the viewport and the canvas.
+trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+
+trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_host_objects trellane_controls trellane_engine trellane_platform)
 target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
 add_dependencies(trellane_callbacks trellane_natives_generated)
 

@@ -583,6 +583,11 @@ void CMainInterface::ShutDown()
 {
     // The engine's start ends first, and the lines held behind it are written.
     bShuttingDown = true;
+    // Java threads waiting for the message thread in a native stop waiting,
+    // and posted changes stop acting, before anything joins those threads or
+    // closes what they reach.
+    if (rackRecord != nullptr && rackRecord->exitThread != nullptr)
+        rackRecord->exitThread->signalThreadShouldExit();
     FinishJavaEngineStart();
 
     // Threads first: nothing may log once the logger is gone. The engine's

@@ -10,5 +10,17 @@ public class OmbrixCanvas extends OmbrixComponent
         super(module);
     }
 
+    /** Fills the whole canvas's pixels: red, green, blue, alpha (0-255) per pixel, rows top to bottom. */
+    public void GetPixelData(int[] pixels) {}
+    /** Fills the pixels of the area from (left, top) to (right, bottom), exclusive, row by row from the array's start. */
+    public void GetPixelDataRect(int[] pixels, int left, int top, int right, int bottom) {}
+
+    @Override
+    public void SetHighDensity(boolean highDensity)
+    {
+        super.SetHighDensity(highDensity);
+        _SetHighDensity(highDensity);
+    }
+
     // @native-methods
 }

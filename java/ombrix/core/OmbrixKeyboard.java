@@ -10,5 +10,10 @@ public class OmbrixKeyboard extends OmbrixComponent
         super(module);
     }
 
+    /** A note the user switched on. */
+    public void OnNoteOn(int note) {}
+    /** A note the user switched off. */
+    public void OnNoteOff(int note) {}
+
     // @native-methods
 }

@@ -2,6 +2,12 @@
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace ControlNatives
 {
@@ -138,17 +144,25 @@ std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThr
     return lock;
 }
 
-jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
-                     const MakeControl& make, const CreationHooks& hooks)
+jlong CreateModuleObject (JNIEnv* env, jobject javaObject, jlong moduleID, const MakeControl& make,
+                          const CreationOptions& options, const CreationHooks& hooks)
 {
     auto* record = RecordOf (env, javaObject);
     if (FindModule (record, moduleID) == nullptr)
         return 0;
 
-    // Once the process is shutting down, Java makes no more controls.
-    const auto lock = LockUnlessExiting (record->exitThread);
-    if (lock == nullptr)
+    // Once the process is shutting down, Java makes no more objects.
+    std::unique_ptr<juce::MessageManagerLock> lock;
+    if (options.placement != ObjectPlacement::none)
+    {
+        lock = LockUnlessExiting (record->exitThread);
+        if (lock == nullptr)
+            return 0;
+    }
+    else if (ExitSignalled (record->exitThread))
+    {
         return 0;
+    }
 
     // The rack may have changed while the lock was awaited.
     auto* module = FindModule (record, moduleID);
@@ -156,13 +170,17 @@ jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
         return 0;
 
     auto* control = make (record, *module);
-    if (control == nullptr || control->component == nullptr)
+    if (control == nullptr)
         return 0;
-
-    auto& component = *control->component;
-    component.setVisible (true);
-    module->addChildComponent (component, -1);
-    component.toFront (false);
+    if (options.placement == ObjectPlacement::panel)
+    {
+        if (control->component == nullptr)
+            return 0;
+        auto& component = *control->component;
+        component.setVisible (true);
+        module->addChildComponent (component, -1);
+        component.toFront (false);
+    }
     module->AddOmbrixComponent (control);
     if (hooks.attached)
         hooks.attached (*control);
@@ -172,10 +190,107 @@ jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
     SetNativePointer (env, javaObject, control);
     if (hooks.bound)
         hooks.bound (*control);
-    LookUpJavaMouseCallbacks (env, javaObject, control);
+    if (options.lookUpMouseCallbacks)
+        LookUpJavaMouseCallbacks (env, javaObject, control);
     if (hooks.afterMouseCallbacks)
         hooks.afterMouseCallbacks (*control);
     return (jlong) control->componentID;
+}
+
+jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
+                     const MakeControl& make, const CreationHooks& hooks)
+{
+    return CreateModuleObject (env, javaObject, moduleID, make, CreationOptions(), hooks);
+}
+
+namespace
+{
+    // The objects direct natives may reach, by their module-object part.
+    struct DirectEntry
+    {
+        void* object = nullptr;
+        const std::type_info* type = nullptr;
+        bool closed = false;
+        std::vector<std::thread::id> users;
+    };
+
+    struct DirectRegistry
+    {
+        std::mutex lock;
+        std::condition_variable released;
+        std::map<const OmbrixComponent*, DirectEntry> entries;
+    };
+
+    DirectRegistry& DirectObjects()
+    {
+        static DirectRegistry registry;
+        return registry;
+    }
+}
+
+void OpenDirectCalls (const OmbrixComponent& part, void* object, const std::type_info& type)
+{
+    auto& registry = DirectObjects();
+    std::lock_guard<std::mutex> hold (registry.lock);
+    auto& entry = registry.entries[&part];
+    entry.object = object;
+    entry.type = &type;
+    entry.closed = false;
+    entry.users.clear();
+}
+
+void CloseDirectCalls (const OmbrixComponent& part)
+{
+    auto& registry = DirectObjects();
+    std::unique_lock<std::mutex> hold (registry.lock);
+    auto found = registry.entries.find (&part);
+    if (found == registry.entries.end())
+        return;
+    found->second.closed = true;
+    // A native of this very thread (the object deleted from inside one of
+    // its own calls) cannot be waited for.
+    const auto self = std::this_thread::get_id();
+    registry.released.wait (hold, [&]
+    {
+        for (auto id : found->second.users)
+            if (id != self)
+                return false;
+        return true;
+    });
+    registry.entries.erase (found);
+}
+
+void* EnterDirectCall (JNIEnv* env, jobject javaObject, const std::type_info& type, const OmbrixComponent*& part)
+{
+    // The address is only a key here: it is followed once the registry says
+    // the object is open.
+    const OmbrixComponent* key = FindComponentForJavaObject (env, javaObject).get();
+    if (key == nullptr)
+        return nullptr;
+    auto& registry = DirectObjects();
+    std::lock_guard<std::mutex> hold (registry.lock);
+    auto found = registry.entries.find (key);
+    if (found == registry.entries.end() || found->second.closed || *found->second.type != type)
+        return nullptr;
+    found->second.users.push_back (std::this_thread::get_id());
+    part = key;
+    return found->second.object;
+}
+
+void LeaveDirectCall (const OmbrixComponent* part)
+{
+    auto& registry = DirectObjects();
+    {
+        std::lock_guard<std::mutex> hold (registry.lock);
+        auto found = registry.entries.find (part);
+        if (found == registry.entries.end())
+            return;
+        auto& users = found->second.users;
+        const auto self = std::find (users.begin(), users.end(), std::this_thread::get_id());
+        if (self != users.end())
+            users.erase (self);
+    }
+    registry.released.notify_all();
 }
 
 void ActOnControl (JNIEnv* env, jobject javaObject,
