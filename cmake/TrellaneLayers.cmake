@@ -43,7 +43,7 @@ add_dependencies(trellane_callbacks trellane_natives_generated)
 # library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_services trellane_platform)
+trellane_library(trellane_host DIRS host/prefs host/presets web DEPS trellane_controls trellane_services trellane_platform)
 target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
