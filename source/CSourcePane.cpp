@@ -1,4 +1,5 @@
 #include "source/CSourcePane.h"
+#include "source/CSourcePaneParseThreads.h"
 
 #include "ui/helpers/ListenerCalls.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
@@ -52,6 +53,8 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
 
 CSourcePane::~CSourcePane()
 {
+    // The parser reads the editors: it ends before they go.
+    StopParser (10000);
     AttachToModule (nullptr);
 
     removeActionListener (this);
@@ -93,6 +96,7 @@ CCodeEditor* CSourcePane::GetModuleSourceEditor() const
 
 void CSourcePane::CloseProject()
 {
+    StopParser (10000);
     // Every tab but the module source goes.
     for (int i = editorTabs.size(); --i >= 0;)
     {
