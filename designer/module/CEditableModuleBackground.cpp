@@ -342,10 +342,19 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     }
 
     const juce::Uuid newNormalId, newHiResId;
-    // Every rendering registers its skin under a fresh id: a skin resource
-    // that is still held elsewhere can then never stand in for the new one.
+    // The skin keeps the module's id from one rendering to the next (and
+    // from the project file), so the source's SetSkin line stays as saved;
+    // its record is replaced whole below, so an old one never stands in for
+    // the new picture.
     const juce::Uuid previousSkinId = backgroundSkinId;
-    backgroundSkinId = juce::Uuid();
+    {
+        const auto storedText = moduleTree[ModuleKeys::skinID].toString();
+        const juce::Uuid stored (storedText);
+        if (! stored.isNull() && stored.toString() == storedText.toLowerCase())
+            backgroundSkinId = stored;
+        else if (backgroundSkinId.isNull())
+            backgroundSkinId = juce::Uuid();
+    }
 
     juce::ValueTree skin ("skin");
     skin.setProperty ("ID", backgroundSkinId.toString(), nullptr);
@@ -400,12 +409,17 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     OmbrixComponent::skin.Clear();
     ClearBackground();
 
-    if (backgroundSkinIds.contains (previousSkinId))
+    if (previousSkinId != backgroundSkinId && backgroundSkinIds.contains (previousSkinId))
     {
         resources->ReleaseResource (previousSkinId);
         backgroundSkinIds.removeFirstMatchingValue (previousSkinId);
         LogLine ("UpdateBackgroundSkin: removed previous skin, count = 1");
     }
+    // Whatever still holds the old record keeps its own reference; the store
+    // forgets it, so the skin added below carries the new picture.
+    while (resources->GetUseCount (backgroundSkinId) > 0)
+        resources->ReleaseResource (backgroundSkinId);
+    backgroundSkinIds.removeAllInstancesOf (backgroundSkinId);
 
     juce::MemoryOutputStream bytes;
     skin.writeToStream (bytes);
