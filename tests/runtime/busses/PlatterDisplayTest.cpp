@@ -14,7 +14,7 @@ juce::Rectangle<int> InRack (Bench& b, OmbrixMultiJack& platter)
     return b.rack->getLocalArea (platter.getParentComponent(), platter.getBounds());
 }
 
-void Pump (int ms)
+void PumpPlatter (int ms)
 {
     TestSupport::PumpUntil ([] { return false; }, ms);
 }
@@ -74,7 +74,7 @@ TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
 
     // After a touch it waits longer.
     p->Expand (true);
-    Pump (600);
+    PumpPlatter (600);
     EXPECT_TRUE (p->IsOpen());
     p->Collapse();
 
@@ -122,7 +122,7 @@ TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
     const auto centre = p->getBounds().getCentre();
     EXPECT_NEAR (AngleOf (*p->GetJack (4), centre, *b.rack), 0.0, 0.1);                                   // right
     EXPECT_NEAR (AngleOf (*p->GetJack (1), centre, *b.rack), juce::MathConstants<double>::halfPi, 0.6);    // below
-    Pump (100);
+    PumpPlatter (100);
 
     // Busses on both: the labels are drawn by the cable drawer; then the
     // picture of an open platter, labels and the dialog for a person.
@@ -130,7 +130,7 @@ TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
     b.Busses().AddBus (0, 7, info, false);
     far->AssignBus (7, false);
     b.modules[1]->GetMultiJack (audioOut)->AssignBus (7, false);
-    Pump (100);
+    PumpPlatter (100);
     auto picture = b.rack->createComponentSnapshot (b.rack->getLocalBounds());
     const auto labelCentre = InRack (b, *b.modules[1]->GetMultiJack (audioOut)).getCentre();
     int red = 0;
@@ -143,7 +143,7 @@ TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
     EXPECT_GT (red, 60);
 
     b.Busses().ShowBusDialogForJack (b.Platter (0, midiIn), -1);
-    Pump (200);
+    PumpPlatter (200);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "busses-open-platter-labels-and-dialog.png",
                                   b.rack->createComponentSnapshot (b.rack->getLocalBounds()));
     if (auto* window = b.Busses().GetDialog().GetWindow())
