@@ -200,15 +200,18 @@ juce::Array<juce::WeakReference<OmbrixMultiJack>> BusManager::GetMultiJacksOnSam
     return GetMultiJacksOnBus (GetBusKindOf (jack), channel);
 }
 
+int BusManager::FindBusOfJack (const OmbrixMultiJack& jack, int channel) const
+{
+    BusInfo unused;
+    return channel != 0 ? FindBus (GetBusKindOf (jack), channel, unused) : -1;
+}
+
 void BusManager::AddJackToBus (OmbrixMultiJack* jack, int channel)
 {
-    if (jack == nullptr || channel == 0)
-        return;
-    const int kind = GetBusKindOf (*jack);
-    BusInfo bus;
-    const int index = FindBus (kind, channel, bus);
+    const int index = jack != nullptr ? FindBusOfJack (*jack, channel) : -1;
     if (index < 0)
         return;
+    const int kind = GetBusKindOf (*jack);
     for (auto& entry : registry)
         if (entry.get() == jack)
             return;
@@ -219,13 +222,10 @@ void BusManager::AddJackToBus (OmbrixMultiJack* jack, int channel)
 
 void BusManager::RemoveJackFromBus (OmbrixMultiJack* jack, int channel)
 {
-    if (jack == nullptr || channel == 0)
-        return;
-    const int kind = GetBusKindOf (*jack);
-    BusInfo bus;
-    const int index = FindBus (kind, channel, bus);
+    const int index = jack != nullptr ? FindBusOfJack (*jack, channel) : -1;
     if (index < 0)
         return;
+    const int kind = GetBusKindOf (*jack);
     for (int i = 0; i < registry.size(); ++i)
         if (registry.getReference (i).get() == jack)
         {

@@ -102,6 +102,9 @@ public:
 
 private:
     void RedrawBusLabels();
+    // The index of the bus of the jack's kind on the channel, -1 for none
+    // (and for channel 0).
+    int FindBusOfJack (const OmbrixMultiJack& jack, int channel) const;
     void PerformUndo (juce::UndoableAction* action);
 
     OmbrixObjects* record;
@@ -130,6 +133,11 @@ public:
 
     BusManager* owner;
     int type;
+
+private:
+    void RestoreBus (const BusInfo& jacksOn, const BusInfo& storedAs, const BusInfo& result);
+
+public:
     bool skipFirstPerform = true;
     BusInfo oldBus, newBus;
 };

@@ -127,6 +127,24 @@ BusManagerUndo::BusManagerUndo (BusManager* manager, int actionType, const BusIn
 {
 }
 
+void BusManagerUndo::RestoreBus (const BusInfo& jacksOn, const BusInfo& storedAs, const BusInfo& result)
+{
+    // The multi-jacks of the bus leave it and come back on its restored
+    // channel (the change itself moves those it finds under the stored one).
+    const bool moved = oldBus.channel != newBus.channel;
+    auto jacks = owner->GetMultiJacksOnBus (jacksOn.kind, jacksOn.channel);
+    if (moved)
+        for (auto& j : jacks)
+            if (auto* jack = j.get())
+                jack->AssignBus (0, false);
+    auto copy = result;
+    owner->AddBus (storedAs.kind, storedAs.channel, copy, false);
+    if (moved)
+        for (auto& j : jacks)
+            if (auto* jack = j.get())
+                jack->AssignBus (result.channel, false);
+}
+
 bool BusManagerUndo::perform()
 {
     if (skipFirstPerform)
@@ -140,22 +158,7 @@ bool BusManagerUndo::perform()
     {
         case add:    { auto copy = oldBus; owner->AddBus (oldBus.kind, newBus.channel, copy, false); break; }
         case remove: owner->RemoveBus (oldBus.kind, oldBus.channel, false); break;
-        case change:
-        {
-            const bool moved = oldBus.channel != newBus.channel;
-            auto jacks = owner->GetMultiJacksOnBus (newBus.kind, newBus.channel);
-            if (moved)
-                for (auto& j : jacks)
-                    if (auto* jack = j.get())
-                        jack->AssignBus (0, false);
-            auto copy = newBus;
-            owner->AddBus (oldBus.kind, oldBus.channel, copy, false);
-            if (moved)
-                for (auto& j : jacks)
-                    if (auto* jack = j.get())
-                        jack->AssignBus (newBus.channel, false);
-            break;
-        }
+        case change: RestoreBus (newBus, oldBus, newBus); break;
         default: return false;
     }
     return true;
@@ -169,22 +172,7 @@ bool BusManagerUndo::undo()
     {
         case add:    owner->RemoveBus (oldBus.kind, oldBus.channel, false); break;
         case remove: { auto copy = oldBus; owner->AddBus (oldBus.kind, oldBus.channel, copy, false); break; }
-        case change:
-        {
-            const bool moved = oldBus.channel != newBus.channel;
-            auto jacks = owner->GetMultiJacksOnBus (oldBus.kind, oldBus.channel);
-            if (moved)
-                for (auto& j : jacks)
-                    if (auto* jack = j.get())
-                        jack->AssignBus (0, false);
-            auto copy = oldBus;
-            owner->AddBus (newBus.kind, newBus.channel, copy, false);
-            if (moved)
-                for (auto& j : jacks)
-                    if (auto* jack = j.get())
-                        jack->AssignBus (oldBus.channel, false);
-            break;
-        }
+        case change: RestoreBus (oldBus, newBus, oldBus); break;
         default: return false;
     }
     return true;
