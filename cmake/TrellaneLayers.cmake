@@ -23,7 +23,7 @@ trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
 # Runtime panel controls: the control base, the panel controls, skins and the
 # shared resource store, the controls' native bodies, and the least of the rack
 # (module, cabinet manager, cable layer) that the controls stand on.
-trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_engine trellane_engine trellane_platform)
+trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above

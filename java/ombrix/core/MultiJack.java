@@ -8,6 +8,7 @@ public class MultiJack extends OmbrixComponent
     protected OmbrixModule module = null;
     protected Jack.JackType jackType = Jack.JackType.JackType_AudioInput;
     protected final ArrayList<Jack> jacks = new ArrayList<Jack>();
+    protected volatile int busIndex = -1;
 
     public MultiJack() {}
 
@@ -68,6 +69,15 @@ public class MultiJack extends OmbrixComponent
         }
         return false;
     }
+
+    /** The platter was put on a bus of its kind: the 0-based bus index, -1 for none. */
+    public void AssignBus(int busIndex)
+    {
+        this.busIndex = busIndex;
+    }
+
+    /** The 0-based index of the bus the platter is on, -1 for none. */
+    public int GetBusIndex() { return busIndex; }
 
     // @native-methods
 }

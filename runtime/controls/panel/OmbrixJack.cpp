@@ -262,7 +262,9 @@ void OmbrixJack::ShowJackMenu (juce::Point<int> mouseDownPosition)
                                           .withTargetScreenArea ({ screen.x, screen.y, 1, 1 }));
     if (self.get() == nullptr)
         return;
-    HandleJackMenuResult (result, picker->GetColour());
+    // Only a swatch picked is a colour chosen.
+    if (result != menuCableColour || picker->HasChosen())
+        HandleJackMenuResult (result, picker->GetColour());
 
     const auto mouse = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
     hovered = mouse.x >= 0.0f && mouse.y >= 0.0f && mouse.x < (float) getWidth() && mouse.y < (float) getHeight();

@@ -4,14 +4,10 @@
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
-
-namespace MultiJackTimers
-{
-    constexpr int deletion = 13;
-}
+#include "runtime/controls/rack/MultiJackUndo.h"
 
 OmbrixMultiJack::OmbrixMultiJack (OmbrixObjects* globalsRecord, Module* module, int kind)
-    : OmbrixComponent (globalsRecord, this), jackKind (kind), closedImages (this, {})
+    : OmbrixComponent (globalsRecord, this), jackKind (kind), closedImages (this, {}), platterImages (this, "jackplatter")
 {
     ownerModule = module;
     setBufferedToImage (true);
@@ -28,7 +24,11 @@ std::unique_ptr<OmbrixMultiJack> OmbrixMultiJack::CreatePlaceholder (OmbrixObjec
 
 OmbrixMultiJack::~OmbrixMultiJack()
 {
-    stopTimer (MultiJackTimers::deletion);
+    // Off its bus first, while the bus manager can still count it out.
+    AssignBus (0, false);
+    for (int id : { (int) hoverTimer, (int) animationTimer, (int) closeTimer, (int) highlightTimer })
+        stopTimer (id);
+    stopTimer (deletionTimer);
     for (auto& entry : subJacks)
         if (auto* jack = entry.get())
             removeChildComponent (jack);
@@ -49,11 +49,23 @@ void OmbrixMultiJack::AddJackComponent (OmbrixJack* jack)
     const int before = subJacks.size();
     subJacks.add (jack);
     addChildComponent (jack, before);
+    if (jack->getWidth() == 0)
+        jack->setSize (getWidth() > 0 && ! ownJacks.contains (jack) ? getWidth() : cellSize,
+                       getHeight() > 0 && ! ownJacks.contains (jack) ? getHeight() : cellSize);
+    jack->setTopLeftPosition (0, 0);
     if (skin.HasID())
+    {
+        if (auto* first = GetJack (0); first != nullptr && first != jack)
+            jack->setSize (first->getWidth(), first->getHeight());
         jack->ApplySkin (skin);
-    // The sub-jacks stand side by side until the platter can open.
-    Layout();
-    jack->setVisible (true);
+    }
+    // A sub-jack that arrives while the platter is open takes its place on
+    // the circle at once.
+    if (open || animating)
+    {
+        jack->setVisible (true);
+        ArrangeOnCircle();
+    }
 }
 
 jlong OmbrixMultiJack::CallJavaAddJack()
@@ -70,21 +82,25 @@ jlong OmbrixMultiJack::CallJavaAddJack()
 
 OmbrixJack* OmbrixMultiJack::AddJack (bool withUndo)
 {
-    juce::ignoreUnused (withUndo);
     const jlong id = CallJavaAddJack();
     if (id == 0)
         return nullptr;
-    // The platter's undo step for an added sub-jack comes with its menu.
-    return FindJackByID ((juce::uint32) id);
+    auto* jack = FindJackByID ((juce::uint32) id);
+    if (jack != nullptr && withUndo)
+        if (auto* undo = GetUndoManager())
+            undo->perform (new MultiJackUndo (globals, MultiJackUndo::jackAdded, jack));
+    return jack;
 }
 
 bool OmbrixMultiJack::RemoveJack (juce::uint32 jackComponentID, bool withUndo)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    juce::ignoreUnused (withUndo);
     auto* jack = FindJackByID (jackComponentID);
     if (jack == nullptr)
         return false;
+    if (withUndo)
+        if (auto* undo = GetUndoManager())
+            undo->perform (new MultiJackUndo (globals, MultiJackUndo::jackRemoved, jack));
 
     bool answer = false;
     if (auto* engine = JavaEngine::GetExistingInstance(); engine != nullptr && javaRemoveJack != nullptr && javaPeer != nullptr)
@@ -101,17 +117,16 @@ bool OmbrixMultiJack::RemoveJack (juce::uint32 jackComponentID, bool withUndo)
     removeChildComponent (jack);
     subJacks.removeFirstMatchingValue (gone);
     pendingDeletion.add (gone);
-    if (! isTimerRunning (MultiJackTimers::deletion))
-        startTimer (MultiJackTimers::deletion, 200);
-    Layout();
+    if (! isTimerRunning (deletionTimer))
+        startTimer (deletionTimer, 200);
+    if (open || animating)
+        ArrangeOnCircle();
     return answer;
 }
 
-void OmbrixMultiJack::timerCallback (int timerID)
+void OmbrixMultiJack::DeletePendingJacks()
 {
-    if (timerID != MultiJackTimers::deletion)
-        return;
-    stopTimer (MultiJackTimers::deletion);
+    stopTimer (deletionTimer);
     auto waiting = std::move (pendingDeletion);
     pendingDeletion = {};
     for (auto& entry : waiting)
@@ -163,7 +178,8 @@ bool OmbrixMultiJack::MoveJack (OmbrixJack* jack, int newIndex)
     if (current < 0)
         return true;
     subJacks.move (current, newIndex);
-    Layout();
+    if (open || animating)
+        ArrangeOnCircle();
     return true;
 }
 
@@ -244,17 +260,6 @@ void OmbrixMultiJack::SetName (const juce::String& newName)
 
 // ---- Component
 
-void OmbrixMultiJack::Layout()
-{
-    int x = 0;
-    for (auto& entry : subJacks)
-        if (auto* jack = entry.get())
-        {
-            jack->setBounds (x, 0, cellSize, cellSize);
-            x += cellSize;
-        }
-}
-
 bool OmbrixMultiJack::hitTest (int x, int y)
 {
     if (getLocalBounds().contains (x, y))
@@ -264,15 +269,4 @@ bool OmbrixMultiJack::hitTest (int x, int y)
             if (jack->getBounds().contains (x, y))
                 return true;
     return false;
-}
-
-void OmbrixMultiJack::paint (juce::Graphics& g)
-{
-    if (closedImages.HasNormal())
-    {
-        closedImages.Draw (g, isEnabled() ? 0 : 3, false, 0.0f);
-        return;
-    }
-    g.setColour (isEnabled() ? juce::Colours::darkgrey : juce::Colours::darkgrey.darker (0.6f));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
 }

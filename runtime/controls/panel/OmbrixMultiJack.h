@@ -5,6 +5,9 @@
 
 class OmbrixJack;
 class Module;
+class CableMgr;
+class BusManager;
+class PopupColorPicker;
 
 // A platter that bundles jacks of one kind, its sub-jacks. It grows by one
 // sub-jack (through its Java peer) when the last free one is patched and
@@ -17,7 +20,8 @@ class Module;
 // Message thread, except the create native (which holds the lock).
 class OmbrixMultiJack : public juce::Component,
                         public OmbrixComponent,
-                        public juce::MultiTimer
+                        public juce::MultiTimer,
+                        public juce::SettableTooltipClient
 {
 public:
     // The platter a Java module makes: no sub-jacks until Java adds them.
@@ -53,11 +57,51 @@ public:
     int GetJackKind() const noexcept { return jackKind; }
     // The kind that takes a cable from the first sub-jack.
     int GetConnectableJackType() const;
-    // The platter opens with its own part of the program; until then it is
-    // always closed.
     bool IsOpen() const noexcept { return open; }
+    bool IsAnimating() const noexcept { return animating; }
+    bool IsHovered() const noexcept { return hovered; }
     // Repaints the cables of every sub-jack.
     void RepaintCables();
+
+    // ---- The platter (closed it looks like one jack; open its sub-jacks
+    // stand on a circle, each turned towards its cable's far end)
+    // Opens it over the rack; a long delay keeps it open longer after a touch.
+    void Expand (bool longDelay);
+    void Collapse();
+    void StepAnimation();
+    juce::Rectangle<int> GetExpandedBounds() const;
+    juce::Rectangle<int> GetHomeBounds() const noexcept { return homeBounds; }
+    juce::Rectangle<int> GetTargetBounds() const noexcept { return targetBounds; }
+    // Starts the open-on-hover wait while a cable is dragged over it.
+    void SetCableHover (bool on);
+    // The component the open platter lies in: the one that holds the cable
+    // layer (the rack), else the rack itself.
+    juce::Component* GetOpenContainer() const;
+    // The bus label drawn on the cable layer, in its coordinates.
+    void PaintBusLabel (juce::Graphics& g);
+    // Grows or shrinks the labels of the other multi-jacks on the same bus.
+    void HighlightBusMates (bool on);
+    void FadeInHighlight();
+    void FadeOutHighlight();
+    void BlinkHighlight();
+    void FlashBusLabel() { BlinkHighlight(); }
+    float GetHighlightLevel() const noexcept { return highlightLevel; }
+
+    // ---- Busses
+    int GetBusChannel() const noexcept { return busChannel; }
+    int GetBusKind() const;
+    // Puts the multi-jack on a bus of its kind (0: none) and tells Java the
+    // 0-based bus index. The same channel again does nothing.
+    void AssignBus (int channel, bool withUndo);
+    BusManager* GetBusManager() const;
+    CableMgr* GetCableLayer() const;
+
+    // ---- The pop-up menu
+    enum MenuItems { menuCableColour = 1, menuDisconnect = 2, menuConvertBus = 5,
+                     menuBusOff = 1000, menuAddBus = 1033 };
+    juce::PopupMenu BuildMenu (PopupColorPicker* picker) const;
+    void HandleMenuResult (int result, PopupColorPicker* picker);
+    void ShowMenu (juce::Point<int> position);
 
     // Set by the cable layer while it greys the platter during a gesture.
     bool dragDisabled = false;
@@ -68,6 +112,11 @@ public:
 
     // ---- OmbrixComponent
     bool SavesState() override { return true; }
+    void SaveState (juce::ValueTree& tree) override;
+    void RestoreState (juce::ValueTree& tree) override;
+    juce::String GetValueText() override;
+    bool ShowsValueTooltip() override { return busChannel > 0; }
+    juce::String getTooltip() override { return GetValueText(); }
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override;
     void ReleaseSkinAndDelete() override { delete this; }
@@ -75,18 +124,44 @@ public:
 
     // ---- juce::Component, juce::MultiTimer
     void paint (juce::Graphics& g) override;
-    void resized() override { Layout(); }
+    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void enablementChanged() override { repaint(); }
     bool hitTest (int x, int y) override;
     void timerCallback (int timerID) override;
 
+    // Timer ids.
+    enum Timers { hoverTimer = 10, animationTimer = 11, closeTimer = 12, deletionTimer = 13, highlightTimer = 15 };
+
 private:
-    void Layout();
+    void ArrangeOnCircle();
+    void DeletePendingJacks();
+    bool IsInteractiveNow();
+    bool MouseIsInside() const;
     jlong CallJavaAddJack();
 
     const int jackKind;
     bool open = false;
+    bool animating = false;
+    bool hovered = false;
+    bool cableDragStarted = false;
+    bool openedOnPress = false;
+    juce::WeakReference<OmbrixJack> pressedJack;
+    juce::Rectangle<int> homeBounds, animationStartBounds, targetBounds;
+    juce::Component::SafePointer<juce::Component> homeParent;
+    juce::int64 animationStartTime = 0;
+    int busChannel = 0;
+    float highlightLevel = 0.0f;
+    bool highlightRising = false, highlightBlink = false;
     SkinImageSet closedImages;
+    SkinImageSet platterImages;
     juce::Array<juce::WeakReference<OmbrixJack>> subJacks;
     juce::Array<juce::WeakReference<OmbrixJack>> pendingDeletion;
     juce::OwnedArray<OmbrixJack> ownJacks;

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "platform/JuceIncludes.h"
+#include "runtime/controls/panel/ColorPicker.h"
 
-// A grid of colour swatches shown as one custom item of a pop-up menu.
-// Clicking a swatch chooses its colour and closes the menu with the item's
-// result. Message thread.
+// The swatch picker as the one item of a pop-up menu, without its "Random"
+// button. A click on a swatch ends the menu with the item; a click between
+// the swatches chooses nothing and leaves the menu open. Owners apply the
+// colour only when HasChosen says a swatch was picked. Message thread.
 class PopupColorPicker : public juce::PopupMenu::CustomComponent
 {
 public:
-    explicit PopupColorPicker (juce::Colour initial = juce::Colours::transparentBlack);
+    explicit PopupColorPicker (juce::Colour initial = juce::Colour (ColorPicker::initialColour));
 
     void getIdealSize (int& idealWidth, int& idealHeight) override;
-    void paint (juce::Graphics& g) override;
-    void mouseUp (const juce::MouseEvent& e) override;
 
-    juce::Colour GetColour() const noexcept { return colour; }
-    void SetColour (juce::Colour c) noexcept { colour = c; }
-    // The swatch colours, row by row.
-    static const juce::Array<juce::Colour>& Swatches();
-    // The swatch index under a point of the picker, or -1.
-    int SwatchAt (juce::Point<int> position) const;
+    juce::Colour GetColour() const noexcept { return juce::Colour (picker.colour); }
+    void SetColour (juce::Colour c) noexcept { picker.colour = c.getARGB(); }
+    bool HasChosen() const noexcept { return picker.swatchChosen; }
+    ColorPicker& GetPicker() noexcept { return picker; }
 
-    static constexpr int columns = 8;
-    static constexpr int swatchSize = 18;
+    // Sets a component's height to 100, keeping its place and width.
+    static void SetHeightTo100 (juce::Component& component);
+
+    bool tall = false;
 
 private:
-    juce::Colour colour;
+    ColorPicker picker;
 };

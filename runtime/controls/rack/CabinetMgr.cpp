@@ -5,6 +5,7 @@
 #include "runtime/controls/rack/DragModContainer.h"
 #include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
+#include "runtime/controls/rack/BusManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 
@@ -56,6 +57,7 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     addAndMakeVisible (*cableMgr);
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());
+    busManager = new BusManager (record, *this);
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -73,6 +75,7 @@ CabinetMgr::~CabinetMgr()
     ClearRack (false);
 
     // What the cabinets' modules reached goes after them.
+    delete std::exchange (busManager, nullptr);
     background.reset();
     dragModContainer.reset();
     cableMgr.reset();
@@ -115,6 +118,8 @@ void CabinetMgr::ClearRack (bool keepSpecialCabinets)
         }
     }
 
+    if (busManager != nullptr)
+        busManager->Clear();
     LayoutAndRefreshCables();
 }
 

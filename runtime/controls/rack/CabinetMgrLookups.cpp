@@ -2,6 +2,7 @@
 // rack-wide repaint of controls.
 
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/DragModContainer.h"
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/Module.h"

@@ -5,6 +5,7 @@
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/panel/OmbrixJack.h"
 #include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/rack/BusManager.h"
 
 namespace CableDrawing
 {
@@ -71,7 +72,17 @@ void CableMgrCableDrawer::paint (juce::Graphics& g)
     {
         DrawCables (g, nullptr, allCables, opacity);
     }
-    // Bus labels of the multi-jacks come with the bus manager.
+    // The bus labels lie over the cables, on the main layer only.
+    if (! layerKind)
+        if (auto* rack = layer.GetRack())
+            if (auto* busses = rack->GetBusManager())
+            {
+                const auto origin = getPosition();
+                g.setOrigin (-origin);
+                for (auto& entry : busses->GetRegisteredJacks())
+                    if (auto* multiJack = entry.get())
+                        multiJack->PaintBusLabel (g);
+            }
 }
 
 void CableMgrCableDrawer::DrawCables (juce::Graphics& g, Module* module, int mode, float opacity)

@@ -61,6 +61,8 @@ OmbrixJack* CableMgr::FindDropTarget (juce::Point<int> layerPoint, Cable* cable,
     {
         CablePatchingHelpers::Alert();
         blocked = true;
+        // Opened, it shows the user where its cables are.
+        platter->Expand (false);
     }
     return free;
 }
@@ -311,19 +313,33 @@ void CableMgr::DragCable (juce::Point<int> layerPoint, const juce::MouseEvent& e
         if (auto* dragged = entry.get())
             dragged->DragEndTo (position);
 
-    // The platter under the pointer is remembered; opening it on a long
-    // hover comes with the platter itself.
+    // The closed platter under the pointer opens after a long hover.
     OmbrixMultiJack* platterUnder = nullptr;
     if (auto* root = GetTargetRoot())
         for (auto* c = root->getComponentAt (root->getLocalPoint (this, layerPoint)); c != nullptr; c = c->getParentComponent())
             if ((platterUnder = dynamic_cast<OmbrixMultiJack*> (c)) != nullptr)
                 break;
+    if (platterUnder != hoveredDropMultiJack.getComponent())
+    {
+        if (auto* previous = hoveredDropMultiJack.getComponent(); previous != nullptr && ! previous->IsOpen())
+            previous->SetCableHover (false);
+        if (platterUnder != nullptr && ! platterUnder->IsOpen())
+            platterUnder->SetCableHover (true);
+    }
     hoveredDropMultiJack = platterUnder;
 }
 
 void CableMgr::FinishCableDrag (OmbrixJack*, juce::Point<int> layerPoint, const juce::MouseEvent&)
 {
     multiJackResize = true;
+    // The drop ends the wait of a platter that was about to open.
+    if (auto* platter = hoveredDropMultiJack.getComponent())
+    {
+        platter->stopTimer (OmbrixMultiJack::hoverTimer);
+        if (! platter->IsOpen())
+            platter->SetCableHover (false);
+    }
+    hoveredDropMultiJack = nullptr;
     juce::Desktop::getInstance().beginDragAutoRepeat (0);
 
     const auto dragged = dragDrawer.GetCables();

@@ -54,7 +54,7 @@ struct JackBench
         window.setVisible (true);
 
         platter = new LockCheckingPlatter (&objects, OmbrixJack::audioInput);
-        platter->setBounds (20, 200, 200, 31);
+        platter->setBounds (60, 200, 31, 31);
         module->addAndMakeVisible (platter);
         module->AddOmbrixComponent (platter);
     }
@@ -348,7 +348,11 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     EXPECT_EQ (late->getParentComponent(), bench.platter);
     ASSERT_EQ (bench.platter->GetNumJacks(), 1);
 
-    // Patching the platter's only jack grows it by one jack that Java makes.
+    // Patching the platter's only jack grows it by one jack that Java makes;
+    // the platter is opened so that its jack shows.
+    bench.cables.GetCableSettingsForChange().bDoJackPlatterAnimations = false;
+    bench.platter->Expand (false);
+    bench.platter->stopTimer (OmbrixMultiJack::closeTimer);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return late->isShowing(); }));
     bench.Drag (*aout, *late);
     EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;late connect OmbrixAudioCable;");

@@ -35,6 +35,7 @@ struct PatchBench
         s.CableShadows = false;
         s.AnimateCables = false;
         layer->SetNewCableColour (false, juce::Colour (0xffff0000));
+        s.bDoJackPlatterAnimations = false;
     }
 
     ~PatchBench()
@@ -46,15 +47,26 @@ struct PatchBench
     static OmbrixMultiJack* Platter (Module& module, const juce::String& name, int kind, int y)
     {
         auto* p = OmbrixMultiJack::CreatePlaceholder (module.globals, &module, kind).release();
-        p->setBounds (10, y, 6 * p->cellSize, p->cellSize);
+        p->setBounds (40, y, p->cellSize, p->cellSize);
         module.addAndMakeVisible (p);
         module.AddOmbrixComponent (p);
         p->SetName (name);
         return p;
     }
 
-    OmbrixJack* Out (Module& m, int i) { return platters[&m == &a ? 0 : 2]->GetJack (i); }
-    OmbrixJack* In (Module& m, int i)  { return platters[&m == &a ? 1 : 3]->GetJack (i); }
+    // A sub-jack of an open platter, so that it takes the mouse; the pointer
+    // is the test's, so leaving does not close it.
+    OmbrixJack* Out (Module& m, int i) { return Open (platters[&m == &a ? 0 : 2])->GetJack (i); }
+    OmbrixJack* In (Module& m, int i)  { return Open (platters[&m == &a ? 1 : 3])->GetJack (i); }
+    static OmbrixMultiJack* Open (OmbrixMultiJack* p)
+    {
+        if (! p->IsOpen())
+        {
+            p->Expand (false);
+            p->stopTimer (OmbrixMultiJack::closeTimer);
+        }
+        return p;
+    }
     static juce::Point<int> Centre (juce::Component& c) { return c.getLocalBounds().getCentre(); }
 
     // A drag from one jack to a point of another component.
@@ -219,8 +231,10 @@ TEST (Patching, TheLaterOfTwoCablesUnderThePointerIsHoveredAndKnobsPauseTheSwing
 {
     PatchBench f;
     auto& layer = *f.layer;
-    auto* first = layer.CreateCableBetween ((int) f.Out (f.a, 0)->OmbrixComponent::componentID, (int) f.In (f.b, 0)->OmbrixComponent::componentID, false);
-    auto* second = layer.CreateCableBetween ((int) f.Out (f.a, 1)->OmbrixComponent::componentID, (int) f.In (f.b, 1)->OmbrixComponent::componentID, false);
+    // Closed platters: both cables leave from the same spot.
+    auto id = [&] (int platter, int i) { return (int) f.platters[platter]->GetJack (i)->OmbrixComponent::componentID; };
+    auto* first = layer.CreateCableBetween (id (0, 0), id (3, 0), false);
+    auto* second = layer.CreateCableBetween (id (0, 1), id (3, 1), false);
     ASSERT_TRUE (first != nullptr && second != nullptr);
     // A point inside both curves' areas.
     const auto p = (first->GetEnd1() + first->GetEnd2()) / 2.0f + juce::Point<float> (0.0f, 20.0f);

@@ -1,0 +1,262 @@
+#include "BusBench.h"
+#include "runtime/controls/rack/ChooseBusDialog.h"
+#include "runtime/controls/rack/BusList.h"
+#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/panel/ColorSquare.h"
+#include "runtime/controls/panel/PopupColorPicker.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace BusTests;
+
+namespace
+{
+void PumpPickers (int ms)
+{
+    TestSupport::PumpUntil ([] { return false; }, ms);
+}
+
+juce::MouseEvent PressAt (juce::Component& on, juce::Point<int> at, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+{
+    const auto p = at.toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0, 0, 0, 0, 0,
+                             &on, &on, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
+}
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+}
+
+TEST (ColourPickers, SwatchesGapsRandomAndOutside)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    ColorPicker picker;
+    ChangeCounter changes;
+    picker.addChangeListener (&changes);
+    EXPECT_EQ (picker.getWidth(), 351);
+    EXPECT_EQ (picker.getHeight(), 125);
+    EXPECT_EQ (picker.GetRandomButton().getBounds(), juce::Rectangle<int> (5, 101, 77, 19));
+
+    struct Case { const char* what; juce::Point<int> at; bool chosen; juce::uint32 colour; };
+    const Case cases[] = {
+        { "first swatch", { 6, 5 }, true, 0xFFF79979 },
+        { "row 4, column 11", { 5 + 18 * 10 + 8, 4 + 18 * 3 + 8 }, true, 0xFF193866 },
+        { "last swatch", { 5 + 18 * 18 + 16, 4 + 18 * 4 + 16 }, true, 0xFF613919 },
+        { "gap between columns", { 5 + 17, 10 }, false, 0xFF00FF00 },
+        { "gap between rows", { 10, 4 + 17 }, false, 0xFF00FF00 },
+        { "margin", { 2, 2 }, false, 0xFF00FF00 },
+        { "below the rows", { 200, 110 }, false, 0xFF00FF00 },
+    };
+    for (auto& c : cases)
+    {
+        picker.colour = 0xFF00FF00;
+        picker.randomColour = true;
+        ColorPicker::PopUpOver (&picker, b.rack.get(), { 100, 100 });
+        ASSERT_EQ (picker.getParentComponent(), b.rack.get()) << c.what;
+        const int before = changes.count;
+        picker.mouseDown (PressAt (picker, c.at));
+        PumpPickers (30);
+        EXPECT_EQ (picker.colour, c.colour) << c.what;
+        EXPECT_EQ (picker.randomColour, ! c.chosen) << c.what;
+        EXPECT_EQ (picker.getParentComponent(), nullptr) << c.what;
+        EXPECT_EQ (changes.count, before + 1) << c.what;
+    }
+
+    // Random keeps the colour and sets the flag; a click elsewhere only closes.
+    ColorPicker::PopUpOver (&picker, b.rack.get(), { 100, 100 });
+    picker.colour = 0xFF123456;
+    picker.randomColour = false;
+    picker.buttonClicked (&picker.GetRandomButton());
+    EXPECT_EQ (picker.colour, 0xFF123456u);
+    EXPECT_TRUE (picker.randomColour);
+    EXPECT_EQ (picker.getParentComponent(), nullptr);
+
+    ColorPicker::PopUpOver (&picker, b.rack.get(), { 100, 100 });
+    picker.randomColour = false;
+    const int before = changes.count;
+    picker.mouseDown (PressAt (*b.rack, { 900, 600 }));
+    PumpPickers (30);
+    EXPECT_EQ (picker.colour, 0xFF123456u);
+    EXPECT_EQ (picker.getParentComponent(), nullptr);
+    EXPECT_EQ (changes.count, before + 1);
+    picker.removeChangeListener (&changes);
+
+    // The pop-up form: 351 × 100; a gap is no choice.
+    juce::ReferenceCountedObjectPtr<PopupColorPicker> popup (new PopupColorPicker());
+    int w = 0, h = 0;
+    popup->getIdealSize (w, h);
+    EXPECT_EQ (juce::Point<int> (w, h), juce::Point<int> (351, 100));
+    popup->GetPicker().mouseDown (PressAt (popup->GetPicker(), { 5 + 17, 10 }));
+    EXPECT_FALSE (popup->HasChosen());
+    EXPECT_EQ (popup->GetColour(), juce::Colour (0xFFFFA500));
+
+    // The square takes the picked colour and passes the change on.
+    ColorSquare square (juce::Colours::red, juce::Colours::white);
+    square.setBounds (10, 10, 56, 24);
+    b.rack->addAndMakeVisible (square);
+    ChangeCounter squareChanges;
+    square.addChangeListener (&squareChanges);
+    square.mouseUp (PressAt (square, { 5, 5 }));
+    ASSERT_EQ (square.GetPicker().getParentComponent(), b.rack.get());
+    EXPECT_EQ (square.GetPicker().getPosition(), juce::Point<int> (10, 34));
+    square.GetPicker().mouseDown (PressAt (square.GetPicker(), { 6, 5 }));
+    PumpPickers (50);
+    EXPECT_EQ (square.colour, juce::Colour (0xFFF79979));
+    EXPECT_EQ (squareChanges.count, 1);
+    square.removeChangeListener (&squareChanges);
+}
+
+TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto& busses = b.Busses();
+    auto& dialog = busses.GetDialog();
+    EXPECT_EQ (dialog.getWidth(), 276);
+    EXPECT_EQ (dialog.getHeight(), 190);
+    EXPECT_EQ (dialog.createComponentSnapshot ({ 0, 0, 4, 4 }).getPixelAt (1, 1), juce::Colour (0xFF282828));
+
+    auto* jack = b.Platter (0, audioIn);
+    jack->SetDisplayName ("Audio In");
+    b.AddBus (0, 1);
+    b.AddBus (0, 2);
+    busses.ShowBusDialogForJack (jack, -1);
+    auto& chooser = dialog.GetChannelChooser();
+    EXPECT_EQ (chooser.getNumItems(), 30);
+    EXPECT_EQ (chooser.getItemId (0), 3);
+    EXPECT_EQ (chooser.getSelectedId(), 3);
+    EXPECT_EQ (dialog.GetTitle(), "Add Bus");
+    EXPECT_EQ (dialog.GetNameEditor().getText(), "Audio In");
+    EXPECT_EQ (dialog.GetNameEditor().getHighlightedRegion(), juce::Range<int> (0, 8));
+    ASSERT_NE (dialog.GetWindow(), nullptr);
+    EXPECT_EQ (dialog.GetWindow()->dialogId, "chooseBusDlg");
+    EXPECT_TRUE (dialog.GetWindow()->IsOpen());
+
+    // The close button changes nothing.
+    dialog.GetWindow()->GetCloseButton()->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.GetWindow()->IsOpen(); }));
+    EXPECT_EQ (busses.GetBusCount (0), 2);
+
+    // Opened on free channel 7, 9 chosen: the key 7 finds nothing, so a bus
+    // on 9 is added and the jack put on it.
+    b.Undo().beginNewTransaction ("Set Bus");
+    busses.ShowBusDialogForJack (jack, 7);
+    EXPECT_EQ (chooser.getSelectedId(), 7);
+    chooser.setSelectedId (9, juce::dontSendNotification);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_FALSE (busses.HasBus (0, 7));
+    EXPECT_TRUE (busses.HasBus (0, 9));
+    EXPECT_EQ (jack->GetBusChannel(), 9);
+    EXPECT_FALSE (dialog.GetWindow()->IsOpen());
+    ASSERT_TRUE (b.Undo().undo());
+    EXPECT_FALSE (busses.HasBus (0, 9));
+    EXPECT_EQ (jack->GetBusChannel(), 0);
+
+    // An existing MIDI bus: its values; OK without changes changes nothing.
+    auto keys = b.Bus (4, "keys", 0xff00aa00);
+    busses.AddBus (2, 4, keys, false);
+    busses.EditBus (2, 4, {});
+    EXPECT_EQ (dialog.GetTitle(), "Edit Bus");
+    EXPECT_EQ (dialog.GetNameEditor().getText(), "keys");
+    EXPECT_EQ (dialog.GetColorSquare().colour, juce::Colour (0xff00aa00));
+    EXPECT_EQ (chooser.getText(), "4");
+    EXPECT_EQ (dialog.GetTypeLabel().getText(), "MIDI");
+    b.Undo().beginNewTransaction();
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), 0);
+
+    // Near the lower right corner it moves 30 up and 50 left.
+    const int W = b.rack->getWidth(), H = b.rack->getHeight();
+    busses.EditBus (2, 4, juce::Point<int> (W - 5, H - 5));
+    EXPECT_EQ (dialog.GetWindow()->getPosition(), juce::Point<int> (W - 276 - 50, H - 221 - 30));
+    dialog.GetWindow()->Close();
+
+    // Every channel taken: nothing to choose, OK refused.
+    for (int c = 3; c <= 32; ++c)
+        b.AddBus (0, c);
+    busses.ShowBusDialogForJack (jack, -1);
+    EXPECT_EQ (chooser.getNumItems(), 0);
+    EXPECT_FALSE (dialog.GetOkButton().isEnabled());
+    dialog.ApplyBus();
+    EXPECT_EQ (busses.GetBusCount (0), 32);
+    dialog.GetWindow()->Close();
+}
+
+TEST (BusList, RowsSortingWidthClicksAndMenu)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto& busses = b.Busses();
+    b.AddBus (2, 1, "midi");
+    b.AddBus (1, 2, "poly");
+    b.AddBus (0, 3, "mono3");
+    b.AddBus (0, 1, "mono1");
+
+    BusListContainer list (*b.rack, &b.record);
+    list.setSize (600, 300);
+    auto& model = list.GetView().GetModel();
+    PumpPickers (50);
+    auto describe = [&]
+    {
+        juce::StringArray parts;
+        for (auto& row : model.GetRows())
+            parts.add (juce::String (row.channel) + busses.GetKindName (row.kind));
+        return parts.joinIntoString (" ");
+    };
+    // By channel, equal channels in fetched order: Mono before MIDI.
+    EXPECT_EQ (describe(), "1Mono 1MIDI 2Poly 3Mono");
+    model.sortOrderChanged (BusListModel::kindColumn, false);
+    EXPECT_EQ (describe(), "1MIDI 2Poly 1Mono 3Mono");
+
+    // Names with the same text keep their order; unknown columns keep all.
+    juce::Array<BusInfo> rows;
+    for (auto [name, channel] : { std::pair<const char*, int> { "b", 1 }, { "a", 2 }, { "b", 3 }, { "a", 4 } })
+    {
+        BusInfo info;
+        info.name = name;
+        info.channel = channel;
+        rows.add (info);
+    }
+    auto order = [] (const juce::Array<BusInfo>& r) { juce::String s; for (auto& i : r) s << i.channel; return s; };
+    auto byName = rows;
+    BusListModel::SortBusRows (byName, BusListModel::nameColumn, true);
+    EXPECT_EQ (order (byName), "2413");
+    auto unknown = rows;
+    BusListModel::SortBusRows (unknown, 9, true);
+    EXPECT_EQ (order (unknown), "1234");
+
+    // The jack-count column takes the width that is left.
+    auto& header = list.GetView().getHeader();
+    int sum = 0;
+    for (int id = 1; id <= 4; ++id)
+        sum += header.getColumnWidth (id);
+    EXPECT_EQ (list.GetView().getWidth(), 590);
+    EXPECT_EQ (sum, list.GetView().getVisibleRowWidth());
+
+    // A click flashes the labels of the bus's multi-jacks.
+    auto* jack = b.Platter (1, audioIn);
+    jack->AssignBus (3, false);
+    model.sortOrderChanged (BusListModel::channelColumn, true);
+    model.cellClicked (3, 1, PressAt (list, { 5, 5 }));
+    EXPECT_TRUE (jack->isTimerRunning (OmbrixMultiJack::highlightTimer));
+
+    // The menu is built without an undo transaction.
+    b.Undo().beginNewTransaction ("Before");
+    const int steps = b.Undo().getNumActionsInCurrentTransaction();
+    auto menu = model.BuildMenu (3);
+    EXPECT_EQ (Describe (menu), "1:Edit...+|2:Delete+|-|4:Convert Bus To Cables-");
+    EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), steps);
+    b.Platter (0, audioOut)->AssignBus (3, false);
+    EXPECT_EQ (Describe (model.BuildMenu (3)), "1:Edit...+|2:Delete+|-|4:Convert Bus To Cables+");
+
+    // Delete removes the bus as one "Remove Bus" step.
+    model.HandleMenuResult (3, BusListModel::menuDelete, {});
+    EXPECT_FALSE (busses.HasBus (0, 3));
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Bus");
+    PumpPickers (50);
+    EXPECT_EQ (model.getNumRows(), 3);
+}

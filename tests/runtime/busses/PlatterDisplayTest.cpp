@@ -1,0 +1,151 @@
+#include "BusBench.h"
+#include "runtime/controls/rack/ChooseBusDialog.h"
+#include "runtime/controls/rack/Module.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace BusTests;
+
+namespace
+{
+juce::Rectangle<int> InRack (Bench& b, OmbrixMultiJack& platter)
+{
+    return b.rack->getLocalArea (platter.getParentComponent(), platter.getBounds());
+}
+
+void PumpPlatter (int ms)
+{
+    TestSupport::PumpUntil ([] { return false; }, ms);
+}
+
+// A click through the rack window's peer, as the windowing system sends it.
+void RightClick (Bench& b, juce::Component& target, juce::Point<int> at)
+{
+    auto* peer = b.rack->getPeer();
+    const auto point = b.rack->getLocalPoint (&target, at).toFloat();
+    static juce::int64 clock = 0;
+    clock += 3000;
+    const auto time = juce::Time::getMillisecondCounter() + clock;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, {}, 1.0f, 0.0f, time);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point,
+                            juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 1.0f, 0.0f, time + 10);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, {}, 1.0f, 0.0f, time + 20);
+}
+
+double AngleOf (juce::Component& jack, juce::Point<int> centre, juce::Component& space)
+{
+    const auto c = space.getLocalPoint (&jack, jack.getLocalBounds().getCentre());
+    return std::atan2 ((double) (c.y - centre.y), (double) (c.x - centre.x));
+}
+}
+
+TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    b.Layer().GetCableSettingsForChange().bDoJackPlatterAnimations = false;
+    auto* p = b.Platter (0, audioOut);
+    const auto home = InRack (b, *p);
+
+    // Without animations it jumps open; the sub-jacks take the slots in order
+    // when none is connected, clockwise from the right.
+    p->Expand (false);
+    EXPECT_TRUE (p->IsOpen());
+    EXPECT_FALSE (p->IsAnimating());
+    EXPECT_EQ (p->getParentComponent(), b.rack.get());
+    EXPECT_EQ (p->getBounds(), home.expanded (31));
+    const auto centre = p->getBounds().getCentre();
+    EXPECT_NEAR (AngleOf (*p->GetJack (0), centre, *b.rack), 0.0, 0.1);
+    for (int i = 1; i < 6; ++i)
+    {
+        const double a = AngleOf (*p->GetJack (i - 1), centre, *b.rack), next = AngleOf (*p->GetJack (i), centre, *b.rack);
+        EXPECT_NEAR (std::remainder (next - a, juce::MathConstants<double>::twoPi), juce::MathConstants<double>::twoPi / 6.0, 0.15) << i;
+        EXPECT_TRUE (p->GetJack (i)->isVisible());
+    }
+
+    // The pointer is elsewhere: it closes within the short wait and goes home.
+    const auto opened = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! p->IsOpen(); }, 3000));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - opened, 1500u);
+    EXPECT_EQ (p->getParentComponent(), b.modules[0]);
+    EXPECT_EQ (InRack (b, *p), home);
+    EXPECT_FALSE (p->GetJack (0)->isVisible());
+
+    // After a touch it waits longer.
+    p->Expand (true);
+    PumpPlatter (600);
+    EXPECT_TRUE (p->IsOpen());
+    p->Collapse();
+
+    // More than six sub-jacks: the circle makes it wider still.
+    auto* wide = b.Platter (0, audioIn);
+    wide->EnsureJackCount (9);
+    ASSERT_EQ (wide->GetNumJacks(), 9);
+    const auto wideHome = InRack (b, *wide);
+    wide->Expand (false);
+    EXPECT_EQ (wide->getBounds(), wideHome.expanded (31 + 20));
+    wide->stopTimer (OmbrixMultiJack::closeTimer);
+    wide->Collapse();
+
+    // Near the right and bottom edges it shifts to stay inside.
+    auto* edge = b.Platter (1, polyOut);
+    const auto edgeHome = InRack (b, *edge);
+    b.rack->setSize (edgeHome.getRight() + 10, edgeHome.getBottom() + 10);
+    edge->Expand (false);
+    EXPECT_EQ (edge->getRight(), b.rack->getWidth());
+    EXPECT_EQ (edge->getBottom(), b.rack->getHeight());
+    EXPECT_EQ (edge->getWidth(), 93);
+}
+
+TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    b.Layer().GetCableSettingsForChange().bDoJackPlatterAnimations = false;
+    auto* p = b.Platter (0, audioOut);
+    auto* far = b.Platter (1, audioIn);          // to the right
+    auto* below = b.modules[0]->GetMultiJack (audioIn);
+    below->setTopLeftPosition (p->getX(), p->getY() + 150);
+    ASSERT_NE (b.Layer().CreateCableBetween ((int) p->GetJack (4)->OmbrixComponent::componentID,
+                                             (int) far->GetJack (0)->OmbrixComponent::componentID, false), nullptr);
+    ASSERT_NE (b.Layer().CreateCableBetween ((int) p->GetJack (1)->OmbrixComponent::componentID,
+                                             (int) below->GetJack (0)->OmbrixComponent::componentID, false), nullptr);
+
+    // A right click shows the menu and neither opens nor closes.
+    RightClick (b, *p, { 15, 15 });
+    EXPECT_EQ (b.rack->menus.size(), 1);
+    EXPECT_FALSE (p->IsOpen());
+
+    p->Expand (false);
+    p->stopTimer (OmbrixMultiJack::closeTimer);
+    const auto centre = p->getBounds().getCentre();
+    EXPECT_NEAR (AngleOf (*p->GetJack (4), centre, *b.rack), 0.0, 0.1);                                   // right
+    EXPECT_NEAR (AngleOf (*p->GetJack (1), centre, *b.rack), juce::MathConstants<double>::halfPi, 0.6);    // below
+    PumpPlatter (100);
+
+    // Busses on both: the labels are drawn by the cable drawer; then the
+    // picture of an open platter, labels and the dialog for a person.
+    auto info = b.Bus (7, "drums", 0xffff0000);
+    b.Busses().AddBus (0, 7, info, false);
+    far->AssignBus (7, false);
+    b.modules[1]->GetMultiJack (audioOut)->AssignBus (7, false);
+    PumpPlatter (100);
+    auto picture = b.rack->createComponentSnapshot (b.rack->getLocalBounds());
+    const auto labelCentre = InRack (b, *b.modules[1]->GetMultiJack (audioOut)).getCentre();
+    int red = 0;
+    for (int dy = -7; dy <= 7; ++dy)
+        for (int dx = -7; dx <= 7; ++dx)
+        {
+            const auto c = picture.getPixelAt (labelCentre.x + dx, labelCentre.y + dy);
+            red += (c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60) ? 1 : 0;
+        }
+    EXPECT_GT (red, 60);
+
+    b.Busses().ShowBusDialogForJack (b.Platter (0, midiIn), -1);
+    PumpPlatter (200);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "busses-open-platter-labels-and-dialog.png",
+                                  b.rack->createComponentSnapshot (b.rack->getLocalBounds()));
+    if (auto* window = b.Busses().GetDialog().GetWindow())
+        window->Close();
+}
