@@ -20,6 +20,10 @@ include(cmake/TrellaneNatives.cmake)
 # update queue, the SVG drawable cache and the GIF frame loader.
 trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
 
+# The audio path's own pieces: sample buffers, the resampler, the engine's
+# block clock and the sound mixer with its thumbnail cache.
+trellane_library(trellane_host_audio DIRS host/audio DEPS trellane_platform)
+
 # Runtime panel controls: the control base, the panel controls, skins and the
 # shared resource store, the controls' native bodies, and the least of the rack
 # (module, cabinet manager, cable layer) that the controls stand on.
