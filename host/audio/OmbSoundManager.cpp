@@ -14,14 +14,118 @@ OmbSoundManager::OmbSoundManager (const juce::File& file) : thumbCacheFile (file
 {
     formatManager.registerBasicFormats();
     LoadThumbCache();
+    // Sounds that ended leave the mix within a few tens of milliseconds.
+    startTimer (20);
 }
 
 OmbSoundManager::~OmbSoundManager()
 {
+    stopTimer();
     SaveThumbCache();
     mixInfo.reset();
     mixBuffer.reset();
     removeAllInputs();
+    const juce::ScopedLock sl (playingLock);
+    for (auto* sound : playing)
+        sound->playingIn = nullptr;
+    playing.clear();
+}
+
+OmbSoundSource::~OmbSoundSource()
+{
+    LeaveMix();
+}
+
+void OmbSoundSource::LeaveMix()
+{
+    // Called while being destroyed: leaving the mix must not delete it again.
+    deleteOnDrop = false;
+    if (auto* manager = playingIn.load())
+        manager->StopPlaying (this);
+}
+
+void OmbSoundManager::StartPlaying (OmbSoundSource* sound)
+{
+    if (sound == nullptr)
+        return;
+    {
+        const juce::ScopedLock sl (playingLock);
+        if (playing.contains (sound))
+            return;
+        sound->finished = false;
+        sound->playingIn = this;
+        playing.add (sound);
+        addInputSource (sound, false);
+    }
+}
+
+void OmbSoundManager::StopLocked (OmbSoundSource* sound, juce::Array<OmbSoundSource*>& toDelete, juce::Array<OmbSoundSource*>& stopped)
+{
+    if (!playing.contains (sound))
+        return;
+    removeInputSource (sound);
+    playing.removeFirstMatchingValue (sound);
+    sound->playingIn = nullptr;
+    if (sound->IsDeleteOnDrop())
+        toDelete.add (sound);
+    else
+        stopped.add (sound);
+}
+
+void OmbSoundManager::StopPlaying (OmbSoundSource* sound)
+{
+    if (sound == nullptr)
+        return;
+    juce::Array<OmbSoundSource*> toDelete, stopped;
+    {
+        const juce::ScopedLock sl (playingLock);
+        StopLocked (sound, toDelete, stopped);
+    }
+    // Deleted outside the lock: a sound's destructor takes it again.
+    for (auto* s : toDelete)
+        delete s;
+    for (auto* s : stopped)
+        s->SoundStopped();
+}
+
+bool OmbSoundManager::IsPlaying (const OmbSoundSource* sound) const
+{
+    const juce::ScopedLock sl (playingLock);
+    return playing.contains (const_cast<OmbSoundSource*> (sound));
+}
+
+bool OmbSoundManager::HasPlayingSounds()
+{
+    const juce::ScopedTryLock sl (playingLock);
+    if (!sl.isLocked())
+        return false;
+    for (auto* sound : playing)
+        if (!sound->finished && sound->GetReadPosition() >= sound->GetTotalLength() && !sound->IsLoopingSource())
+        {
+            sound->finished = true;
+            anyFinished = true;
+        }
+    for (auto* sound : playing)
+        if (!sound->finished)
+            return true;
+    return false;
+}
+
+void OmbSoundManager::RemoveFinishedSounds()
+{
+    if (!anyFinished.exchange (false))
+        return;
+    juce::Array<OmbSoundSource*> toDelete, stopped;
+    {
+        const juce::ScopedLock sl (playingLock);
+        for (int i = playing.size(); --i >= 0;)
+            if (playing[i]->finished)
+                StopLocked (playing[i], toDelete, stopped);
+    }
+    for (auto* s : toDelete)
+        delete s;
+    for (auto* s : stopped)
+        s->SoundStopped();
 }
 
 void OmbSoundManager::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
@@ -42,10 +146,11 @@ void OmbSoundManager::releaseResources()
 
 void OmbSoundManager::MixInto (float* left, float* right, int numSamples)
 {
-    if (mixInfo == nullptr || mixInfo->numSamples > numSamples)
+    if (mixInfo == nullptr || numSamples <= 0 || numSamples > mixInfo->numSamples)
         return;
-    getNextAudioBlock (*mixInfo);
-    const int n = mixInfo->numSamples;
+    const juce::AudioSourceChannelInfo block (mixBuffer.get(), 0, numSamples);
+    getNextAudioBlock (block);
+    const int n = numSamples;
     if (left != nullptr)
         juce::FloatVectorOperations::add (left, mixBuffer->getReadPointer (0), n);
     if (right != nullptr)

@@ -1,3 +1,4 @@
+#include "AudioTestFixtures.h"
 #include "host/audio/OmbSoundManager.h"
 
 namespace
@@ -130,12 +131,50 @@ TEST(OmbSoundManager, MixIsAddedOnlyWhenNotLongerThanTheDeviceBlock)
     manager.addInputSource (&tone, false);
     manager.prepareToPlay (256, 48000.0);
     std::vector<float> left (256, 1.0f), right (256, 1.0f);
-    manager.MixInto (left.data(), right.data(), 255);
-    EXPECT_EQ(left[10], 1.0f) << "a device block shorter than the mix buffer gets nothing";
+    manager.MixInto (left.data(), right.data(), 257);
+    EXPECT_EQ(left[10], 1.0f) << "a block longer than the mix buffer gets nothing";
     manager.MixInto (left.data(), right.data(), 256);
     EXPECT_NE(left[10], 1.0f);
     EXPECT_EQ(left[10], right[10]);
     manager.releaseResources();
     EXPECT_EQ(manager.GetMixInfo(), nullptr);
     manager.removeAllInputs();
+}
+
+TEST(OmbSoundManager, SoundsAtTheirEndLeaveFromTheMessageThread)
+{
+    using audio_fixtures::SineSound;
+    juce::TemporaryFile folder;
+    OmbSoundManager manager (folder.getFile().getChildFile ("none.db"));
+    manager.prepareToPlay (256, 48000.0);
+    std::atomic<int> stops { 0 };
+    SineSound oneShot (440.0, 300, false, &stops), looping (440.0, 100, true, &stops);
+    auto* dropped = new SineSound (440.0, 100, false, &stops);
+    dropped->SetDeleteOnDrop (true);
+    for (auto* s : { (OmbSoundSource*) &oneShot, (OmbSoundSource*) &looping, (OmbSoundSource*) dropped })
+        manager.StartPlaying (s);
+    manager.StartPlaying (&oneShot);
+    std::vector<float> left (256), right (256);
+
+    ASSERT_TRUE(manager.HasPlayingSounds());
+    manager.MixInto (left.data(), right.data(), 256);
+    manager.MixInto (left.data(), right.data(), 256);
+    EXPECT_TRUE(manager.HasPlayingSounds()) << "the looping sound goes on";
+    EXPECT_TRUE(manager.IsPlaying (&oneShot)) << "the audio thread only marks ended sounds";
+    manager.RemoveFinishedSounds();
+    EXPECT_FALSE(manager.IsPlaying (&oneShot));
+    EXPECT_TRUE(manager.IsPlaying (&looping));
+    EXPECT_EQ(stops, 1) << "a sound deleted on drop reports no stop";
+
+    manager.StopPlaying (&looping);
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(manager.HasPlayingSounds());
+
+    // A sound destroyed while it plays leaves the mix itself.
+    {
+        SineSound brief (440.0, 1000, false);
+        manager.StartPlaying (&brief);
+    }
+    EXPECT_FALSE(manager.HasPlayingSounds());
+    manager.MixInto (left.data(), right.data(), 256);
 }
