@@ -1,4 +1,5 @@
 #include "app/shell/CMainInterface.h"
+#include "host/audio/OmbSoundManager.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
