@@ -168,3 +168,48 @@ TEST(MainAudioPath, ModuleReplacedWhileCallbacksRunIsDeletedOnlyAfterTheyLeaveIt
     audio.join();
     EXPECT_EQ(rig.path.GetTestSignals(), nullptr);
 }
+
+TEST(MainAudioPath, MidiAndSoundsFromOtherThreadsMeetTheCallbackSafely)
+{
+    juce::TemporaryFile folder;
+    OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
+    MainPathRig rig (44100.0, 128);
+    rig.path.SetSoundManager (&sounds);
+    rig.manager.removeAudioCallback (&rig.player);
+    rig.manager.addAudioCallback (&rig.player);
+    rig.InstallModule();
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        while (!stop)
+            rig.device->RenderBlocks (1);
+    });
+    std::thread java ([&] {
+        // Short one-shot sounds, dropped when they end, as modules play them.
+        for (int i = 0; i < 200 && !stop; ++i)
+        {
+            auto* sound = new SineSound (440.0, 64, false);
+            sound->SetDeleteOnDrop (true);
+            sounds.StartPlaying (sound);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+    {
+        auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+        note.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        rig.path.GetMidiCollector().addMessageToQueue (note);
+        sounds.RemoveFinishedSounds();
+        std::this_thread::sleep_for (std::chrono::microseconds (150));
+    }
+    java.join();
+    stop = true;
+    audio.join();
+    // Whatever is still playing ends with the render thread stopped.
+    for (int i = 0; i < 20 && sounds.HasPlayingSounds(); ++i)
+    {
+        rig.device->RenderBlocks (1);
+        sounds.RemoveFinishedSounds();
+    }
+    sounds.RemoveFinishedSounds();
+    EXPECT_FALSE(sounds.HasPlayingSounds());
+}

@@ -191,15 +191,14 @@ OfflineAudioIODevice* GetOfflineDevice(juce::AudioDeviceManager& manager)
 
 juce::String OpenOfflineDevice(juce::AudioDeviceManager& manager, double sampleRate, int blockSize, TOfflineDeviceSetup setup)
 {
-    OfflineAudioIODeviceType* offline = nullptr;
-    for (auto* type : manager.getAvailableDeviceTypes())
-        if (auto* candidate = dynamic_cast<OfflineAudioIODeviceType*>(type))
-            offline = candidate;
-    if (offline != nullptr)
-        offline->SetSetup(setup);
+    // Asked without a scan, so that a manager given only the offline type
+    // never starts the system's own device types.
+    manager.setCurrentAudioDeviceType (OfflineAudioIODeviceType::typeName, true);
+    if (auto* offline = dynamic_cast<OfflineAudioIODeviceType*> (manager.getCurrentDeviceTypeObject()))
+        offline->SetSetup (setup);
     else
-        manager.addAudioDeviceType(std::make_unique<OfflineAudioIODeviceType>(setup));
-    manager.setCurrentAudioDeviceType(OfflineAudioIODeviceType::typeName, true);
+        manager.addAudioDeviceType (std::make_unique<OfflineAudioIODeviceType> (setup));
+    manager.setCurrentAudioDeviceType (OfflineAudioIODeviceType::typeName, true);
     juce::AudioDeviceManager::AudioDeviceSetup deviceSetup;
     deviceSetup.outputDeviceName = OfflineAudioIODeviceType::sharedDeviceName;
     deviceSetup.inputDeviceName = OfflineAudioIODeviceType::sharedDeviceName;
