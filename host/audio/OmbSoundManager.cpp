@@ -82,10 +82,10 @@ void OmbSoundManager::StopPlaying (OmbSoundSource* sound)
         StopLocked (sound, toDelete, stopped);
     }
     // Deleted outside the lock: a sound's destructor takes it again.
+    // A stop asked for is reported by whoever asked; only ends the manager
+    // finds itself are reported from here.
     for (auto* s : toDelete)
         delete s;
-    for (auto* s : stopped)
-        s->SoundStopped();
 }
 
 bool OmbSoundManager::IsPlaying (const OmbSoundSource* sound) const

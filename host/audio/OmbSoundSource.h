@@ -20,8 +20,8 @@ public:
     virtual juce::int64 GetReadPosition() const = 0;
     virtual juce::int64 GetTotalLength() const = 0;
     virtual bool IsLoopingSource() const = 0;
-    // The sound has stopped; message thread. Not called for sounds deleted on
-    // drop.
+    // The sound reached its end and left the mix; message thread. Not called
+    // for sounds deleted on drop, nor for a stop asked for.
     virtual void SoundStopped() {}
 
     // Set by the play call: the manager deletes the sound when it stops.

@@ -167,7 +167,7 @@ TEST(OmbSoundManager, SoundsAtTheirEndLeaveFromTheMessageThread)
     EXPECT_EQ(stops, 1) << "a sound deleted on drop reports no stop";
 
     manager.StopPlaying (&looping);
-    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(stops, 1) << "a stop asked for is the asker's to report";
     EXPECT_FALSE(manager.HasPlayingSounds());
 
     // A sound destroyed while it plays leaves the mix itself.
