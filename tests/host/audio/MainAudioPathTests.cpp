@@ -1,6 +1,7 @@
 #include "AudioTestFixtures.h"
 #include "host/audio/CMainAudioPath.h"
 #include "host/audio/OmbSoundManager.h"
+#include "host/audio/OmbrixSound.h"
 #include "support/audio/OfflineAudioDevice.h"
 
 #include <thread>
@@ -212,4 +213,34 @@ TEST(MainAudioPath, MidiAndSoundsFromOtherThreadsMeetTheCallbackSafely)
     }
     sounds.RemoveFinishedSounds();
     EXPECT_FALSE(sounds.HasPlayingSounds());
+}
+
+TEST(MainAudioPath, A1kHzWavSoundMeasures1kHzOnA44100Device)
+{
+    // A 1 kHz tone file at 44.1 kHz, resampled to the engine's 48 kHz by the
+    // sound and back to 44.1 kHz by the path.
+    juce::MemoryBlock bytes;
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::MemoryOutputStream (bytes, false), 44100.0, 2, 16, {}, 0));
+        juce::AudioBuffer<float> tone (2, 44100);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 44100; ++i)
+                tone.setSample (ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / 44100.0));
+        writer->writeFromAudioSampleBuffer (tone, 0, 44100);
+    }
+    juce::TemporaryFile folder;
+    OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
+    MainPathRig rig (44100.0, 512);
+    rig.path.SetSoundManager (&sounds);
+    rig.manager.removeAudioCallback (&rig.player);
+    rig.manager.addAudioCallback (&rig.player);
+    rig.InstallModule()->writeConstant = true;
+    OmbrixSound sound (&sounds);
+    ASSERT_TRUE(sound.LoadFromMemory (bytes.getData(), bytes.getSize()));
+    sound.Play (false);
+    rig.device->SetCaptureOutput (true);
+    rig.device->RenderBlocks (60);
+    EXPECT_NEAR(MainPathFrequency (rig.device->GetCapturedOutput(), 0, 4410, 30000, 44100.0), 1000.0, 1.0);
+    sound.Stop();
 }
