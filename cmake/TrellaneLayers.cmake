@@ -47,7 +47,7 @@ add_dependencies(trellane_callbacks trellane_natives_generated)
 # library. The web service's base addresses are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_host DIRS host/prefs host/presets host/cables web DEPS trellane_services trellane_platform)
+trellane_library(trellane_host DIRS host/prefs host/presets web DEPS trellane_controls trellane_services trellane_platform)
 target_compile_definitions(trellane_host PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
@@ -57,9 +57,6 @@ trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platfo
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
-
-# Source pane, Java tool launching and the SDK's programming-interface tables.
-trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
 
 # The debugger's connection and class cache, and the scoped lock that guards
 # them. The browse info of the code editor reads the class cache, so this
@@ -79,7 +76,12 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+
+# Source pane, Java tool launching and the SDK's programming-interface tables.
+# The pane holds the module's code editor and follows the module and its
+# controls, so it stands above both.
+trellane_library(trellane_source DIRS source DEPS trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger trellane_controls trellane_ui trellane_services trellane_platform)
 
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access

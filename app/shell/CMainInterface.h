@@ -5,6 +5,9 @@
 #include "app/shell/TTestModeState.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/CPropertiesPane.h"
 #include "runtime/engine/JavaEngine.h"
 #include "host/audio/CMainAudioPath.h"
 #include <atomic>
@@ -16,6 +19,7 @@ class CDesignerSettings;
 class CTrellaneCabinetManager;
 class OmbrixObjects;
 class OmbSoundManager;
+class CSourcePane;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, resources, settings file routines, test-mode states and
@@ -29,7 +33,10 @@ class CMainInterface : public juce::AudioAppComponent,
                        public juce::ApplicationCommandTarget,
                        public juce::ActionListener,
                        public juce::ActionBroadcaster,
-                       public JavaEngine::JavaEngineListener
+                       public JavaEngine::JavaEngineListener,
+                       public CEditableModule::Listener,
+                       public CGuiDesignerPanel::Listener,
+                       public juce::FileDragAndDropTarget
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -112,7 +119,8 @@ public:
     CBasePane* GetControlsPaneHolder() const noexcept   { return controlsPane.get(); }
     CBasePane* GetDesignPaneHolder() const noexcept { return designPane.get(); }
     CBasePane* GetPropertiesPaneHolder() const noexcept { return propertiesPane.get(); }
-    CBasePane* GetSourcePaneHolder() const noexcept     { return sourcePane.get(); }
+    CSourcePane* GetSourcePaneComponent() const noexcept { return sourcePane.get(); }
+    CBasePane* GetSourcePaneHolder() const noexcept;
     CBasePane* GetOutputPaneHolder() const noexcept     { return outputPane.get(); }
 
     // Whether the client end of the pipe to the designer is open.
@@ -247,6 +255,37 @@ public:
     // that are at least seven days older than nowMs.
     static void CleanFolderOfOldFiles (const juce::File& folder, juce::int64 nowMs);
     void DeleteFilesOnExit();
+
+    //==============================================================================
+    // The project: new, open, save, recent files and the questions around them
+    // (CMainInterfaceProject.cpp).
+    void NewProject();
+    void OpenProjectDialog();
+    // Opens a project file; a file that cannot be read is refused with a
+    // message and the open project stays, with its path and its changes.
+    void OpenProject (const juce::String& path, bool askToSave);
+    bool SaveProject();
+    bool SaveProjectAs();
+    // Writes the module to the path; only a write that succeeded makes it the
+    // project's file and clears the modified flag. A failure is told.
+    bool SaveProjectToFile (const juce::String& path);
+    // True when the caller may go on: nothing to save, saved, or not wanted.
+    bool AskToSaveChanges();
+    void AddRecentFile (const juce::String& path);
+    const juce::String& GetProjectPath() const noexcept { return projectPath; }
+
+    // The export command, the screenshot commands and the browse-info file.
+    void ExportModuleSource();
+    void SaveScreenshot (bool highResolution);
+    juce::File GetJavaBrowseInfoFile();
+    void SaveJavaBrowseInfoFile();
+
+    // The module under design tells of a new selection; the zoom of the design
+    // pane changed; a project file dropped on the window.
+    void SelectedControlChanged (CEditableControl* control) override;
+    void OnDesignZoomChanged (CGuiDesignerPanel* pane, float zoom) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     //==============================================================================
     // Test client: fills the current copy from the test rack.
@@ -389,7 +428,10 @@ private:
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
-    std::unique_ptr<CBasePane> controlsPane, designPane, propertiesPane, sourcePane, outputPane;
+    std::unique_ptr<CBasePane> controlsPane, outputPane;
+    std::unique_ptr<CGuiDesignerPanel> designPane;
+    std::unique_ptr<CPropertiesPane> propertiesPane;
+    std::unique_ptr<CSourcePane> sourcePane;
 
     CMainMenuBarModel* menuBarModel = nullptr;
     TRoadFlags road;
@@ -405,6 +447,9 @@ private:
     juce::JUCEApplication* application = nullptr;
     juce::String projectPath;
     bool bProjectModified = false;
+    // Change notices of the undo manager that must not mark the project
+    // modified (the one that clearing its history sends).
+    int skipNextChangeCount = 0;
     bool bUndoing = false, bRedoing = false;
     int testModePhase = 2;
     bool bTestModeDebugging = false;

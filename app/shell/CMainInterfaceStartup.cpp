@@ -3,6 +3,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "host/audio/OmbSoundManager.h"
+#include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
@@ -430,7 +431,8 @@ void CMainInterface::CreatePanes()
 {
     paneManager = std::make_unique<CPaneManager> (this, "main", mainWindow);
 
-    designPane = std::make_unique<CBasePane> (this, 250, 300, "design");
+    designPane = std::make_unique<CGuiDesignerPanel> (GetOmbrixObjects(), this);
+    designPane->AddListener (this);
     addAndMakeVisible (designPane.get());
 
     if (IsAnyClient())
@@ -442,11 +444,11 @@ void CMainInterface::CreatePanes()
     }
 
     controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
-    propertiesPane = std::make_unique<CBasePane> (this, 100, 300, "Properties");
-    sourcePane = std::make_unique<CBasePane> (this, 250, 300, "source code");
+    propertiesPane = std::make_unique<CPropertiesPane> (this);
+    sourcePane = std::make_unique<CSourcePane> (this);
     outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
 
-    for (auto* pane : { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
+    for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
         addAndMakeVisible (pane);
 
     paneManager->AddRow (0.8);
@@ -456,6 +458,20 @@ void CMainInterface::CreatePanes()
     paneManager->AddPaneToRow (propertiesPane.get(), 0, 0.15);
     paneManager->AddPaneToRow (sourcePane.get(), 0, 0.35);
     paneManager->AddPaneToRow (outputPane.get(), 1, 1.0);
+
+    // The source pane takes the editor preferences, follows the module and
+    // shows its class from the start.
+    sourcePane->SetCodeEditorUsesTabs (bCodeEditorUsesTabs, false);
+    sourcePane->SetCodeEditorTabSize (codeEditorTabSize, false);
+    sourcePane->SetCodeEditorIndentClass (bCodeEditorIndentClass, false);
+    sourcePane->SetCodeEditorTypeface (codeEditorTypeface);
+    sourcePane->SetCodeEditorFontHeight (codeEditorFontHeight);
+    sourcePane->AttachToModule (editableModule.get());
+    sourcePane->CloseProject();
+
+    if (editableModule != nullptr)
+        editableModule->AddListener (this);
+    propertiesPane->ShowPropertiesOf (nullptr);
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const
@@ -507,14 +523,13 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
     if (path.isEmpty())
         return;
 
-    // Opening projects comes with the module document; the request is kept in the log.
-    LogLine ("open project from command line: " + path);
+    OpenProject (path, true);
 }
 
 bool CMainInterface::CanQuit()
 {
-    // The test road and the project document add their questions here.
-    return true;
+    // The test road adds its question here.
+    return IsAnyClient() || AskToSaveChanges();
 }
 
 //==============================================================================
@@ -522,10 +537,6 @@ void CMainInterface::resized()
 {
     if (paneManager != nullptr)
         paneManager->UpdateLayout();
-}
-
-void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
-{
 }
 
 void CMainInterface::PaneVisibilityChanged()          { RebuildMenus(); }
@@ -611,7 +622,18 @@ void CMainInterface::ShutDown()
         if (auto* cables = cabinetManager->GetCableMgr())
             cables->RemoveAllCables();
 
-    // The module under design asks the services while it goes.
+    // The library classes' browse information is kept for the next start.
+    if (bStarted)
+        SaveJavaBrowseInfoFile();
+
+    // The module under design asks the services while it goes; it leaves the
+    // cabinet and the panes stop following it first.
+    if (designPane != nullptr)
+        designPane->DetachModuleFromCabinet();
+    if (sourcePane != nullptr)
+        sourcePane->AttachToModule (nullptr);
+    if (editableModule != nullptr)
+        editableModule->RemoveListener (this);
     editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.

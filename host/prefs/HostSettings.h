@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "host/cables/CableSettings.h"
+#include "runtime/controls/rack/CableSettings.h"
 #include "host/presets/PresetInfo.h"
 
 // The values of the host engine's settings, kept in the host settings file by

@@ -7,4 +7,10 @@ public class OmbrixAudioCable extends OmbrixCable
     {
         super(objects);
     }
+
+    /** The signal level the host shows as dots running along the cable; 0 when silent. */
+    public double GetHighValue()
+    {
+        return TakeHighValue();
+    }
 }

@@ -7,4 +7,10 @@ public class OmbrixMidiCable extends OmbrixCable
     {
         super(objects);
     }
+
+    /** Non-zero when events passed since the host last asked. */
+    public double GetHighValue()
+    {
+        return TakeHighValue() > 0.0 ? 1.0 : 0.0;
+    }
 }

@@ -7,4 +7,10 @@ public class OmbrixPolyCable extends OmbrixCable
     {
         super(objects);
     }
+
+    /** The loudest voice's level since the host last asked; 0 when silent. */
+    public double GetHighValue()
+    {
+        return TakeHighValue();
+    }
 }

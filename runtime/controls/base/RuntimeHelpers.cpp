@@ -1,3 +1,4 @@
+#include "runtime/engine/JavaEngine.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "platform/ImageDecodeCheck.h"
 
@@ -70,4 +71,28 @@ std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t
         return {};
     juce::MemoryInputStream in (data, size, false);
     return juce::Drawable::createFromImageDataStream (in);
+}
+
+JNIEnv* PrepareJavaCall()
+{
+    auto* engine = JavaEngine::GetExistingInstance();
+    if (engine == nullptr || engine->GetJavaVM() == nullptr)
+        return nullptr;
+    auto* env = engine->GetJNIEnv();
+    if (env != nullptr && env->ExceptionCheck())
+        env->ExceptionClear();
+    return env;
+}
+
+void LogJavaCallFailure (JNIEnv* env, const char* line)
+{
+    if (env == nullptr || ! env->ExceptionCheck())
+        return;
+    // The throwable is taken and cleared before Java is asked for its text.
+    jthrowable failure = env->ExceptionOccurred();
+    env->ExceptionClear();
+    JavaEngine::Log (line);
+    if (auto* engine = JavaEngine::GetExistingInstance())
+        JavaEngine::Log (engine->GetExceptionText (failure));
+    env->DeleteLocalRef (failure);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jni.h>
+
 #include "platform/JuceIncludes.h"
 
 // Small helpers shared by the runtime controls.
@@ -33,3 +35,10 @@ juce::String ChooseFontName (const juce::String& name);
 // A drawing made from image or SVG bytes; the caller owns it; null when the
 // bytes make nothing.
 std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size);
+
+// The calling thread's JNI environment with no exception pending, ready for a
+// call into Java; null without a running engine.
+JNIEnv* PrepareJavaCall();
+// After such a call: an exception it left is cleared, and the line and the
+// exception's text go to the engine log.
+void LogJavaCallFailure (JNIEnv* env, const char* line);

@@ -83,5 +83,5 @@ void Native_OmbrixJack_AddToMultiJack (JNIEnv* env, jobject object, jobject mult
     auto* jack = dynamic_cast<OmbrixJack*> (jackRef.get());
     auto* platter = dynamic_cast<OmbrixMultiJack*> (platterRef.get());
     if (jack != nullptr && platter != nullptr)
-        platter->AttachJack (jack);
+        platter->AddJackComponent (jack);
 }

@@ -285,10 +285,9 @@ void OmbrixJack::paint (juce::Graphics& g)
 
     if (auto* cable = GetCable())
     {
-        if (cable->GetJack1() == this)
-            cable->PaintPlugs (g, *this, true, false, true);
-        else if (cable->GetJack2() == this)
-            cable->PaintPlugs (g, *this, false, true, true);
+        const auto id = (int) OmbrixComponent::componentID;
+        if (cable->GetJack1ID() == id || cable->GetJack2ID() == id)
+            cable->PaintPlugs (g, cable->GetJack1ID() == id, cable->GetJack2ID() == id, true);
     }
 }
 

@@ -52,7 +52,7 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     railHeight = topRail.isValid() ? topRail.getHeight() : 0;
     addAndMakeVisible (*background);
 
-    cableMgr = std::make_unique<CableMgr> (record);
+    cableMgr = std::make_unique<CableMgr> (record, this);
     addAndMakeVisible (*cableMgr);
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());

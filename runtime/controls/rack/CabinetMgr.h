@@ -150,6 +150,10 @@ public:
     bool IsCabinetDragActive() const noexcept { return cabinetDragActive; }
     bool IsModuleDragActive() const noexcept { return moduleDragActive; }
     void SetModuleDragActive (bool active) noexcept { moduleDragActive = active; }
+    // Whether the running module drag carries the module (it is in the drag
+    // container), or the running cabinet drag the cabinet (it is selected).
+    bool IsModuleDragged (const Module* module) const;
+    bool IsCabinetDragged (const Cabinet* cabinet) const;
     void ScrollToModule (Module* module);
     // Replaces the loaded modules of a downloaded product by fresh ones; the
     // module reload comes with a later part of the program.

@@ -115,3 +115,13 @@ void CabinetMgr::ScrollToModule (Module*)
     // Only a host main component's viewport scrolls to a module, and this
     // program has none.
 }
+
+bool CabinetMgr::IsModuleDragged (const Module* module) const
+{
+    return module != nullptr && moduleDragActive && dragModContainer->ContainsModule (const_cast<Module*> (module));
+}
+
+bool CabinetMgr::IsCabinetDragged (const Cabinet* cabinet) const
+{
+    return cabinet != nullptr && cabinetDragActive && selectedCabinets.contains (cabinet->GetCabinetID());
+}

@@ -11,6 +11,7 @@
 #include "runtime/controls/natives/ControlNativeProcedures.h"
 #include "runtime/controls/rack/Module.h"
 #include "runtime/engine/OmbrixNativeTable.h"
+#include <atomic>
 #include <dlfcn.h>
 #include <thread>
 
@@ -135,14 +136,19 @@ TEST_F (BridgeTest, WithTheExitSignalALockedNativeOnAJavaThreadReturnsAtOnce)
 TEST_F (BridgeTest, TheExitSignalFreesAJavaThreadAlreadyWaitingForTheMessageThread)
 {
     ASSERT_NE (Long (Module(), "MakeKeyboard", "(I)J", 0), 0);
-    std::thread signaller ([this]
+    // The message thread is this thread, busy in the call, so only the signal
+    // can end the wait: the call must not come back before it is raised.
+    std::atomic<bool> signalled { false };
+    std::thread signaller ([this, &signalled]
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        signalled = true;
         panel.objects.exitThread->signalThreadShouldExit();
     });
     const jlong took = Long (Module(), "CallOnThread", "(IJ)J", 1, (jlong) 10000);
+    const bool returnedAfterSignal = signalled.load();
     signaller.join();
-    EXPECT_GE (took, 250);
+    EXPECT_TRUE (returnedAfterSignal);
     EXPECT_LT (took, 5000);
 }
 

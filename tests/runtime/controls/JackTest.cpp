@@ -42,7 +42,7 @@ struct CountingPlatter : OmbrixMultiJack
 {
     using OmbrixMultiJack::OmbrixMultiJack;
     OmbrixJack* AddJack (bool) override { ++added; return nullptr; }
-    void RemoveJack (juce::uint32 id, bool) override { removed.add (id); }
+    bool RemoveJack (juce::uint32 id, bool) override { removed.add (id); return true; }
     int added = 0;
     juce::Array<juce::uint32> removed;
 };
@@ -127,7 +127,7 @@ TEST (Jack, PlatterGrowsWhenFullAndShrinksOnlyAboveSix)
         rack.module->addAndMakeVisible (platter);
         juce::OwnedArray<OmbrixJack> subs;
         for (int i = 0; i < c.count; ++i)
-            platter.AttachJack (subs.add (new OmbrixJack (rack.module.get(), OmbrixJack::audioInput)));
+            platter.AddJackComponent (subs.add (new OmbrixJack (rack.module.get(), OmbrixJack::audioInput)));
         auto* source = rack.Add (OmbrixJack::audioOutput, 300);
 
         // Patch the jacks that start patched through real cables.
@@ -174,7 +174,7 @@ TEST (Jack, CableIDChangesAreReportedOnceAndUnknownCablesDoNothing)
     CountingPlatter platter (&rack.objects, OmbrixJack::audioInput);
     rack.module->addAndMakeVisible (platter);
     auto* sub = new OmbrixJack (rack.module.get(), OmbrixJack::audioInput);
-    platter.AttachJack (sub);
+    platter.AddJackComponent (sub);
 
     // An ID the layer does not know: stored, but no cable, so no growth.
     sub->SetCableID (77, false);
@@ -195,6 +195,9 @@ TEST (Jack, MenuOffersColourAndDisconnectOnlyWithACable)
     JackRack rack;
     auto* out = rack.Add (OmbrixJack::polyOutput, 0);
     auto* in = rack.Add (OmbrixJack::polyInput, 40);
+    // Undo steps find the jacks again by their names.
+    out->SetName ("polyOut");
+    in->SetName ("polyIn");
 
     auto items = [] (const juce::PopupMenu& menu)
     {
@@ -307,10 +310,9 @@ TEST (Jack, ADeletedJackLeavesNoCableOrGestureNamingIt)
     rack.jacks.removeObject (spare);
     EXPECT_EQ (rack.cables.GetPendingClickJack(), nullptr);
 
-    // A jack made without a module but patched by hand is dropped as well.
-    auto* loose = new OmbrixJack (&rack.objects, OmbrixJack::audioOutput);
-    ASSERT_NE (rack.cables.ConnectJacks (loose, in, false), nullptr);
-    delete loose;
+    // A jack made without a module is in no jack list, so no cable reaches it.
+    std::unique_ptr<OmbrixJack> loose (new OmbrixJack (&rack.objects, OmbrixJack::audioOutput));
+    EXPECT_EQ (rack.cables.ConnectJacks (loose.get(), in, false), nullptr);
     EXPECT_TRUE (rack.cables.GetCables().isEmpty());
     EXPECT_EQ (in->GetCableID(), 0);
 }
@@ -321,7 +323,10 @@ TEST (Jack, CablesOverAnEditedLabelAreHiddenUntilItsEditorCloses)
     auto* over = rack.cables.ConnectJacks (rack.Add (OmbrixJack::audioOutput, 0), rack.Add (OmbrixJack::audioInput, 40), false);
     auto* away = rack.cables.ConnectJacks (rack.Add (OmbrixJack::audioOutput, 200), rack.Add (OmbrixJack::audioInput, 240), false);
     ASSERT_TRUE (over != nullptr && away != nullptr);
-    EXPECT_EQ (rack.cables.GetCableBounds (*over), juce::Rectangle<int> (15, 15, 40, 0).expanded (3));
+    // The cable sags from centre to centre and stays clear of the other pair.
+    const auto bounds = rack.cables.GetCableBounds (*over);
+    EXPECT_TRUE (bounds.contains (juce::Point<int> (15, 15)) && bounds.contains (juce::Point<int> (55, 15)));
+    EXPECT_FALSE (bounds.intersects (rack.cables.GetCableBounds (*away).withTrimmedLeft (60)));
 
     OmbrixLabel label (&rack.objects);
     label.setBounds (25, 5, 20, 20);

@@ -22,12 +22,12 @@ const char* moduleClassPath = "jacktest/JackModule";
 struct LockCheckingPlatter : OmbrixMultiJack
 {
     using OmbrixMultiJack::OmbrixMultiJack;
-    void AttachJack (OmbrixJack* jack) override
+    void AddJackComponent (OmbrixJack* jack) override
     {
         auto* mm = juce::MessageManager::getInstance();
         attachedSafely = mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
         ++attached;
-        OmbrixMultiJack::AttachJack (jack);
+        OmbrixMultiJack::AddJackComponent (jack);
     }
     std::atomic<bool> attachedSafely { false };
     std::atomic<int> attached { 0 };
@@ -98,6 +98,7 @@ struct JackBench
             return false;
         BindJavaPeer (platter, env->NewGlobalRef (platterJava));
         SetNativePointer (env, platterJava, platter);
+        platter->javaAddJack = MethodOf (*engine, platterJava, "AddJack", "()J");
         env->DeleteLocalRef (platterJava);
 
         for (int i = 0; i < 6; ++i)
@@ -254,21 +255,23 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     bench.Drag (*aout, *ain);
     EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;ain connect OmbrixAudioCable;");
     ASSERT_EQ (bench.cables.GetCables().size(), 1);
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), aout);
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), ain);
+    // The jack it was dropped on is the cable's first end.
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), ain);
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), aout);
     EXPECT_FALSE (aout->IsCableDragStarted());
 
     // The patched jack draws the cable's plug over its middle.
     {
         auto face = aout->createComponentSnapshot (aout->getLocalBounds());
-        EXPECT_EQ (face.getPixelAt (19, 19).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
+        EXPECT_EQ (face.getPixelAt (15, 15).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
         EXPECT_EQ (face.getPixelAt (1, 1).getAlpha(), 0);
     }
 
-    // Kinds that do not pair, or a drop beside any jack, plug nothing.
+    // Kinds that do not pair, or a drop beside any jack, plug nothing: the
+    // cable held by the dragged jack while it moved is taken out again.
     bench.Drag (*mout, *pin);
     bench.Drag (*pout, *bench.module);
-    EXPECT_EQ (bench.TakeEvents(), "");
+    EXPECT_EQ (bench.TakeEvents(), "mout connect OmbrixMidiCable;mout disconnect;pout connect OmbrixPolyCable;pout disconnect;");
     EXPECT_EQ (bench.cables.GetCables().size(), 1);
 
     bench.Drag (*mout, *min);
@@ -304,7 +307,7 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
         bench.Click (*min, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         EXPECT_TRUE (driver.acted);
     }
-    EXPECT_EQ (bench.TakeEvents(), "mout disconnect;min disconnect;");
+    EXPECT_EQ (bench.TakeEvents(), "min disconnect;mout disconnect;");
     EXPECT_EQ (undo.getUndoDescription(), "Disconnect Cable");
     EXPECT_EQ (bench.cables.GetCables().size(), 2);
 
@@ -313,7 +316,8 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     spare->setBounds (520, 120, 31, 31);
     bench.module->addAndMakeVisible (spare);
     bench.Drag (*ain, *spare);
-    EXPECT_EQ (bench.TakeEvents(), "aout disconnect;ain disconnect;aout connect OmbrixAudioCable;");
+    // The output keeps its plug all along; only the input hears of it.
+    EXPECT_EQ (bench.TakeEvents(), "ain disconnect;");
     EXPECT_EQ (spare->GetCable(), aout->GetCable());
     EXPECT_EQ (ain->GetCableID(), 0);
     EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
@@ -378,4 +382,133 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     EXPECT_EQ (bench.module->GetNumJacks(), 7);
     for (int i = 0; i < bench.cables.GetNumJacks(); ++i)
         EXPECT_NE (bench.cables.GetJack (i), ain);
+}
+
+// A multi-jack made through its native starts empty; asking it for a free
+// sub-jack asks Java; it grows when its last free sub-jack is patched and
+// gives back the unplugged one when two are free, never below six.
+TEST (JackDisplay, AMultiJackMadeByJavaGrowsAndShrinksThroughJava)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto* made = dynamic_cast<OmbrixMultiJack*> (bench.module->FindComponentByName ("made"));
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (made->getParentComponent(), bench.module.get());
+    EXPECT_EQ (made->GetJackKind(), OmbrixJack::audioOutput);
+    EXPECT_EQ (made->GetNumJacks(), 0);
+    EXPECT_EQ (made->GetJack (0), nullptr);
+    auto calls = [&] { return ControlsDisplaySupport::CallString (*bench.engine, bench.javaModule, "TakeCalls"); };
+
+    auto* first = made->FindFreeJack();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (calls(), "add;");
+    EXPECT_EQ (made->GetNumJacks(), 1);
+    made->EnsureJackCount (2);
+    EXPECT_EQ (calls(), "add;");
+
+    // A record that names sub-jack 3 of the two-jack platter grows it to four
+    // and plugs the fourth; the other end grows the Java-filled platter too.
+    juce::ValueTree records ("cables");
+    juce::ValueTree record ("cable_0");
+    const auto moduleID = bench.module->GetModuleIDText();
+    record.setProperty ("j1mod", moduleID, nullptr).setProperty ("mj1name", "made", nullptr).setProperty ("j1mjindex", 3, nullptr)
+          .setProperty ("j2mod", moduleID, nullptr).setProperty ("mj2name", "platter", nullptr).setProperty ("j2mjindex", 0, nullptr)
+          .setProperty ("color", "ff102030", nullptr);
+    records.appendChild (record, nullptr);
+    bench.platter->SetName ("platter");
+    bench.cables.LoadCables (records, nullptr, false);
+    EXPECT_EQ (calls(), "add;add;");
+    ASSERT_EQ (made->GetNumJacks(), 4);
+    ASSERT_NE (made->GetJack (3)->GetCable(), nullptr);
+    EXPECT_EQ (made->GetJack (3)->GetCable()->GetColour(), juce::Colour (0xff102030));
+    EXPECT_EQ (made->GetJack (3)->GetCable(), bench.platter->GetJack (0)->GetCable());
+    bench.cables.RemoveCable (made->GetJack (3)->GetCableID(), false);
+
+    made->EnsureJackCount (6);
+    EXPECT_EQ (calls(), "add;add;");
+    ASSERT_EQ (made->GetNumJacks(), 6);
+    made->SetName ("renamed");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (made->GetJack (i)->name, "renamed");
+
+    // Inputs to plug into.
+    juce::OwnedArray<OmbrixJack> inputs;
+    for (int i = 0; i < 7; ++i)
+    {
+        auto* in = inputs.add (new OmbrixJack (bench.module.get(), OmbrixJack::audioInput));
+        in->setBounds (20 + 40 * i, 120, 31, 31);
+        bench.module->addAndMakeVisible (in);
+    }
+    auto id = [] (OmbrixJack* j) { return (int) j->OmbrixComponent::componentID; };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE (bench.cables.CreateCableBetween (id (made->GetJack (i)), id (inputs[i]), false), nullptr);
+    EXPECT_EQ (calls(), "");
+    ASSERT_NE (bench.cables.CreateCableBetween (id (made->GetJack (5)), id (inputs[5]), false), nullptr);
+    EXPECT_EQ (calls(), "add;");
+    ASSERT_EQ (made->GetNumJacks(), 7);
+
+    // Unplugging the sixth leaves two free: the unplugged one goes.
+    const juce::WeakReference<OmbrixJack> sixth (made->GetJack (5));
+    ASSERT_TRUE (bench.cables.RemoveCable (made->GetJack (5)->GetCableID(), false));
+    EXPECT_EQ (calls(), "remove other;");
+    EXPECT_EQ (made->GetNumJacks(), 6);
+    EXPECT_EQ (made->IndexOfJack (sixth.get()), -1);
+    TestSupport::PumpUntil ([&] { return sixth.get() == nullptr; }, 2000);
+    EXPECT_EQ (sixth.get(), nullptr);
+
+    // With six, unplugging never shrinks.
+    ASSERT_TRUE (bench.cables.RemoveCable (made->GetJack (0)->GetCableID(), false));
+    EXPECT_EQ (calls(), "");
+    EXPECT_EQ (made->GetNumJacks(), 6);
+
+    for (auto* in : inputs)
+        if (auto* cable = in->GetCable())
+            bench.cables.RemoveCable (cable->GetID(), false);
+    inputs.clear();
+}
+
+// Signal dots come only while the Java cable reports a level, start at the
+// output's end and run towards the input by the dot step.
+TEST (JackDisplay, SignalDotsFollowTheLevelOfTheJavaCable)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto& [ain, aout, min, mout, pin, pout] = bench.jacks;
+    juce::ignoreUnused (min, mout, pin, pout);
+    auto* cable = bench.cables.CreateCableBetween ((int) aout->OmbrixComponent::componentID, (int) ain->OmbrixComponent::componentID, false);
+    ASSERT_NE (cable, nullptr);
+    ASSERT_NE (cable->GetJavaPeer(), nullptr);
+    EXPECT_EQ (cable->GetDotDirection(), 1.0f);
+    bench.TakeEvents();
+
+    // The pointer over the module (through its platter) and on the output.
+    const juce::Point<float> where (5.0f, 5.0f);
+    const juce::MouseEvent move (juce::Desktop::getInstance().getMainMouseSource(), where, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 bench.platter, bench.platter, juce::Time::getCurrentTime(), where, juce::Time::getCurrentTime(), 0, false);
+    bench.cables.HandleMouseMove (move);
+    ASSERT_EQ (bench.cables.GetModuleUnderPointer(), bench.module.get());
+    bench.cables.SetHoveredJack (aout->OmbrixComponent::componentID);
+
+    // Silent: no dot.
+    bench.cables.timerCallback (1);
+    EXPECT_TRUE (cable->GetDots().isEmpty());
+
+    // A level reported by the module's processing: one dot at the output's end.
+    auto* env = bench.engine->GetJNIEnv();
+    bench.engine->CallVoidMethod (cable->GetJavaPeer(), MethodOf (*bench.engine, cable->GetJavaPeer(), "ReportValue", "(D)V"), (jdouble) 0.5);
+    ASSERT_FALSE (env->ExceptionCheck());
+    bench.cables.timerCallback (1);
+    ASSERT_EQ (cable->GetDots().size(), 1);
+    EXPECT_FLOAT_EQ (cable->GetDots()[0].distance, 0.0f);
+
+    // One step: 150 ms at 152 px/s.
+    bench.cables.timerCallback (0);
+    ASSERT_EQ (cable->GetDots().size(), 1);
+    EXPECT_NEAR (cable->GetDots()[0].distance, 22.8f, 0.01f);
+
+    // The pointer leaves the jack: the dots go.
+    bench.cables.SetHoveredJack (0);
+    bench.cables.timerCallback (1);
+    EXPECT_TRUE (cable->GetDots().isEmpty());
+    bench.cables.RemoveCable (cable->GetID(), false);
 }

@@ -11,6 +11,8 @@ namespace
     OmbrixJack* AddJack (Module& module, int kind, int x)
     {
         auto* jack = new OmbrixJack (&module, kind);
+        // Undo steps find jacks again by name.
+        jack->SetName ("jack" + juce::String (kind) + "at" + juce::String (x));
         jack->setBounds (x, 300, 30, 30);
         module.addAndMakeVisible (jack);
         module.AddOmbrixComponent (jack);

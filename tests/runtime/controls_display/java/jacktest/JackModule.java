@@ -9,6 +9,8 @@ public class JackModule extends OmbrixModule
     public final StringBuffer events = new StringBuffer();
     public final Jack[] jacks = new Jack[6];
     public MultiJack platter;
+    public MultiJack made;
+    public final StringBuffer calls = new StringBuffer();
     public volatile Jack late;
     public volatile boolean lateDone = false, attachDone = false;
     private int subJacks = 0;
@@ -52,15 +54,24 @@ public class JackModule extends OmbrixModule
         for (int i = 0; i < 6; ++i)
             jacks[i] = Make(names[i], types[i]);
         platter = new MultiJack(this) {
-            public void AddJack()
+            public long AddJack()
             {
                 Jack jack = Make("sub" + (++subJacks), JackType.JackType_AudioInput);
                 jack.AddToMultiJack(this);
+                return jack.componentID;
             }
         };
         platter.componentName = "platter";
+        // A platter made through the native, which grows and shrinks through
+        // the SDK's own jack making; every call it gets is written down.
+        made = new MultiJack("made", "made", this, JackType.JackType_AudioOutput) {
+            public long AddJack() { calls.append("add;"); return super.AddJack(); }
+            public boolean RemoveJack(long id) { calls.append("remove " + (id == LastJackID() ? "last" : "other") + ";"); return super.RemoveJack(id); }
+        };
     }
 
+    long LastJackID() { Jack last = made.GetJack(made.GetNumJacks() - 1); return last == null ? 0 : last.componentID; }
+    public String TakeCalls() { String s = calls.toString(); calls.setLength(0); return s; }
     public String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
     public long JackID(int i) { return jacks[i].componentID; }
     public boolean IsConnected(int i) { return jacks[i].IsConnected(); }

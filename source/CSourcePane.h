@@ -1,0 +1,229 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include "ui/panes/CBasePane.h"
+#include "ui/panes/CPaneResizerBar.h"
+#include "editor/CCodeEditor.h"
+#include "designer/controls/CEditableControl.h"
+#include "designer/module/CEditableModule.h"
+#include "debugger/TDebugLocation.h"
+
+#include <memory>
+
+//==============================================================================
+// The pane that holds the Java source of the module under design: the module
+// source editor (tab 1, never closed while a project is open) and the tabs of
+// the project's extra files, the outline and library tree beside them, the
+// search bar, the completion list, the compile and jar processes and the
+// parser. It keeps the module source in step with every change of the module
+// and its controls, and answers the source services of the rest of the
+// designer through its client overrides. Message thread unless a member says
+// otherwise.
+//
+// The pane's work is spread over several files by subject: building, layout
+// and the simple services (CSourcePane.cpp), keeping the source in step with
+// the module (CSourcePaneSync.cpp), and the files of the compile pipeline,
+// breakpoints, extra-file tabs, outline, library tree, search and completion.
+class CSourcePane : public CBasePane,
+                    public CEditableModule::Listener,
+                    public CEditableControl::Listener,
+                    public juce::ComboBox::Listener,
+                    public CCodeEditor::Listener,
+                    public juce::ActionListener,
+                    public juce::ActionBroadcaster
+{
+public:
+    // What the pane tells the controller; called last registered first.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void CompileStarting() {}
+        virtual void BuildFinished (bool success, const juce::String& jarPath) { juce::ignoreUnused (success, jarPath); }
+        virtual void CompilerOutput (const juce::String& text) { juce::ignoreUnused (text); }
+        virtual void BreakpointHit (const TDebugLocation& location) { juce::ignoreUnused (location); }
+        virtual void StepCompleted (const TDebugLocation& location) { juce::ignoreUnused (location); }
+        virtual void ExecutionPaused() {}
+        virtual void ExecutionResumed() {}
+        virtual void CallStackUpdated (const juce::uint8* threadId) { juce::ignoreUnused (threadId); }
+    };
+
+    explicit CSourcePane (CGlobalsServer* server);
+    ~CSourcePane() override;
+
+    void AddListener (Listener* listener);
+    void RemoveListener (Listener* listener);
+    const juce::Array<Listener*>& GetSourcePaneListeners() const noexcept { return paneListeners; }
+
+    //==========================================================================
+    // Tabs
+    CCodeEditor* GetModuleSourceEditor() const;
+    CCodeEditor* GetActiveEditor() const noexcept { return activeEditor; }
+    const juce::OwnedArray<CCodeEditor>& GetEditorTabs() const noexcept { return editorTabs; }
+    const juce::Uuid& GetModuleSourceId() const noexcept { return moduleSourceId; }
+    juce::ComboBox& GetTabChooser() noexcept { return tabChooser; }
+
+    // Follows the module's changes and those of its controls; null stops.
+    // The controller detaches the pane before the module goes.
+    void AttachToModule (CEditableModule* module);
+
+    // Returns the pane to the one module source tab with freshly generated
+    // text; running tools are ended and the parser stopped.
+    void CloseProject();
+
+    //==========================================================================
+    // Keeping the module source in step with the module (CSourcePaneSync.cpp,
+    // CSourcePaneIndent.cpp)
+
+    // A project was read into the module and its text into the editor:
+    // re-indents for the current preferences (the generated lines keep
+    // theirs) and lets the views take in the loaded source.
+    void OnProjectLoaded();
+    // Rewrites the generated lines of one control in place, keeping its
+    // breakpoints; while the source-update lock is held the control is only
+    // marked, and the batch's end rewrites it.
+    void OnControlCodeChanged (CEditableControl* control);
+    // Writes the declaration and creation lines of a control that joined.
+    void AddControlCode (CEditableControl* control);
+    // Removes every line tagged with the control's id, wherever it stands.
+    void RemoveControlCode (const juce::String& controlUUID);
+    // The module is storing its extra files while saving; the tabs pause
+    // watching their files until it is done.
+    void ProjectFilesStoring();
+    void ProjectFilesStored();
+
+    // Re-indentation of the module source. mode 2: for an opened project
+    // (read-only lines stay); 0: a preference changed (every line). Tab
+    // sizes outside 1 to 9 change nothing.
+    void IndentClassBody (bool usesTabs, int tabSize, int mode);
+    void UnindentClassBody (bool usesTabs, int tabSize, int mode);
+    void ConvertLeadingSpacesToTabs (int tabSize);
+    void ConvertLeadingTabsToSpaces (int tabSize, int mode);
+    void ChangeIndentWidth (int oldSize, int newSize, int mode);
+
+    // Hooks of the parser and the outline, which follow the source's changes
+    // (CSourcePaneParse.cpp).
+    void RestartParseTimer();
+    void ProjectLoadedIntoEditors();
+
+    //==========================================================================
+    // Component and pane overrides
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void BodyResized() override;
+    void SaveState (juce::PropertiesFile& file, const juce::String& prefix) override;
+    void LoadState (juce::PropertiesFile& file, const juce::String& prefix) override;
+    void HidePaneContents();
+    void ShowPaneContents();
+
+    //==========================================================================
+    // Listener overrides
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void actionListenerCallback (const juce::String& message) override;
+
+    // The module's notifications (CSourcePaneSync.cpp).
+    void ControlAdded (CEditableControl* control, bool flag) override;
+    void ControlRemoved (const juce::String& controlUUID) override;
+    void PackageNameChanged (const juce::var& value) override;
+    void ClassNameChanged (const juce::var& value) override;
+    void ModuleWidthChanged (int widthInPixels) override;
+    void ManufacturerChanged (const juce::var& value) override;
+    void ModuleNameChanged (const juce::var& value) override;
+    void ModuleTypeChanged (const juce::var& value) override;
+    void ModuleSkinChanged() override;
+    void ExtraFilesStoring() override { ProjectFilesStoring(); }
+    void ExtraFilesStored() override { ProjectFilesStored(); }
+
+    // A control's code-relevant notifications (CSourcePaneSync.cpp).
+    void OnControlVariableNameChanged (CEditableControl* control, const juce::var& newValue) override;
+    void OnControlNameChanged (CEditableControl* control, const juce::var& newValue) override;
+    void OnControlLeftChanged (CEditableControl* control, int left) override;
+    void OnControlTopChanged (CEditableControl* control, int top) override;
+    void OnControlWidthChanged (CEditableControl* control, int width) override;
+    void OnControlHeightChanged (CEditableControl* control, int height) override;
+    void OnControlMessage (CEditableControl* control, const juce::String& text) override;
+    void OnControlSkinChanged (CEditableControl* control, const juce::String& skinId) override;
+    void OnCodeChanged (CEditableControl* control) override;
+
+    // The editors' notifications.
+    void SourceTextChanged (CCodeEditor* editor) override;
+
+    //==========================================================================
+    // Services answered for the rest of the designer
+    juce::String GetIndentString() override;
+    juce::String GetIndentForLevel (int level) override;
+    juce::String GetModuleSourceText() override;
+    void WriteCodeEditorLineInfo (juce::ValueTree& tree) override;
+    void SetSourceLineProperties (const juce::ValueTree& moduleCode) override;
+    int FindSourceLineWithId (const juce::String& lineId) override;
+    CCodeEditor* GetModuleCodeEditor() override;
+    int GetControlSourceLine (CEditableControl* control, const juce::String& tag);
+    void RestoreSourceFileBreakpoints (const juce::String& tabName, const juce::ValueTree& tree) override;
+    juce::Font GetCodeEditorFont() override;
+    bool GetCodeEditorUsesTabs() override;
+    void SetCodeEditorUsesTabs (bool usesTabs, bool convert = true) override;
+    int GetCodeEditorTabSize() override;
+    void SetCodeEditorTabSize (int tabSize, bool convert = true) override;
+    void SetCodeEditorIndentClass (bool indentClass, bool reformat = true) override;
+    void SetCodeEditorTypeface (const juce::String& typefaceName) override;
+    void SetCodeEditorFontHeight (float height) override;
+    int GetNumSourceTabs() override;
+    void AdjustSourceUpdateLock (bool release, const juce::String& reason) override;
+    bool IsSourceUpdateLocked() override;
+    int GetSourceUpdateLockCount() override;
+    bool IsProjectLoaded() const noexcept { return bProjectLoaded; }
+
+private:
+    void CallPaneListeners (const std::function<void (Listener&)>& call);
+    void WatchControl (CEditableControl* control);
+    CEditableModule* GetFollowedModule() const;
+    bool IsOpeningProject() const;
+    void ReplaceTaggedLine (const char* tag, const juce::String& text);
+    void UpdatePackageLine();
+    void UpdateClassLines();
+    void UpdateSuperLine();
+    bool FindClassBody (int& first, int& last) const;
+    void ReindentLines (int first, int last, bool skipReadOnly,
+                        const std::function<juce::String (const juce::String&)>& change);
+
+    //==========================================================================
+    // Tabs and layout
+    CCodeEditor* activeEditor = nullptr;      // one of the tabs, not owned
+    juce::OwnedArray<CCodeEditor> editorTabs; // the module source first
+    juce::ComboBox tabChooser { "File Chooser Combo Box" };
+
+    // Search bar, outline and library tree: built with the search and the
+    // reference tree, laid out in the column's item 0 and above the editors.
+
+    juce::StretchableLayoutManager columnLayout;
+    std::unique_ptr<CResizerBar> resizerBar;
+    // Item 0's component (the outline and library pane) when it exists.
+    juce::Component* functionsArea = nullptr;
+    int searchBarMinimumWidth = 200;
+
+    // Compile and jar processes, the compile state and the process output
+    // buffer: kept by the compile pipeline.
+
+    juce::Array<Listener*> paneListeners;
+
+    juce::Uuid moduleSourceId;
+    int nextTabNumber = 1;
+
+    // Debugging flags and the stop location: kept with the breakpoints.
+
+    // Parsed definitions and the parse lock: kept by the parser.
+
+    bool bEditorsUseTabs = false;
+    bool bIndentClass = false;
+    bool bProjectLoaded = false;
+
+    // Completion list and browse-info loading thread: kept with completion.
+
+    // The module the pane follows; the pane listens to its controls, also
+    // to those it holds for undo.
+    CEditableModule* watchedModule = nullptr;
+
+    int sourceUpdateLockCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSourcePane)
+};
