@@ -16,6 +16,10 @@
 #include <cstdlib>
 #include <new>
 
+// The replaced operators pair malloc with free themselves; the compiler sees
+// only the free after a new expression.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace
 {
 thread_local bool countingAllocations = false;

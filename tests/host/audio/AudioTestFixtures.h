@@ -10,6 +10,25 @@
 
 namespace audio_fixtures
 {
+// Frequency from the rising zero crossings of samples [from, to), each
+// crossing placed between its two samples.
+inline double MeasureToneFrequency (const float* s, int from, int to, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (int i = from; i + 1 < to; ++i)
+        if (s[i] < 0.0f && s[i + 1] >= 0.0f)
+        {
+            const double at = i + s[i] / (double) (s[i] - s[i + 1]);
+            if (first < 0.0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    return crossings > 0 ? crossings * rate / (last - first) : 0.0;
+}
+
 // A sound of a sine tone at 48 kHz, of a given length, looping or not.
 struct SineSound : OmbSoundSource
 {

@@ -28,6 +28,14 @@ struct MainPathRig
         player.setSource (nullptr);
         path.SetSoundManager (nullptr);
     }
+    // Mixes the manager's sounds into the path; restarting the callback
+    // prepares the manager with the path.
+    void AttachSounds (OmbSoundManager& sounds)
+    {
+        path.SetSoundManager (&sounds);
+        manager.removeAudioCallback (&player);
+        manager.addAudioCallback (&player);
+    }
     RecordingTestSignals* InstallModule()
     {
         auto module = std::make_unique<RecordingTestSignals>();
@@ -47,22 +55,7 @@ struct MainPathRig
 
 double MainPathFrequency (const juce::AudioBuffer<float>& b, int channel, int from, int to, double rate)
 {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (int i = from; i + 1 < to; ++i)
-    {
-        const float a = b.getSample (channel, i), c = b.getSample (channel, i + 1);
-        if (a < 0.0f && c >= 0.0f)
-        {
-            const double at = i + a / (double) (a - c);
-            if (first < 0.0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    }
-    return crossings > 0 ? crossings * rate / (last - first) : 0.0;
+    return MeasureToneFrequency (b.getReadPointer (channel), from, to, rate);
 }
 } // namespace
 
@@ -138,9 +131,7 @@ TEST(MainAudioPath, SoundsKeepTheirPitchOnA44100Device)
     juce::TemporaryFile folder;
     OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
     MainPathRig rig (44100.0, 512);
-    rig.path.SetSoundManager (&sounds);
-    rig.manager.removeAudioCallback (&rig.player);
-    rig.manager.addAudioCallback (&rig.player); // prepares the sound manager with the path
+    rig.AttachSounds (sounds);
     auto* module = rig.InstallModule();
     module->writeConstant = true;
     SineSound tone (1000.0, 48000 * 10, false);
@@ -175,9 +166,7 @@ TEST(MainAudioPath, MidiAndSoundsFromOtherThreadsMeetTheCallbackSafely)
     juce::TemporaryFile folder;
     OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
     MainPathRig rig (44100.0, 128);
-    rig.path.SetSoundManager (&sounds);
-    rig.manager.removeAudioCallback (&rig.player);
-    rig.manager.addAudioCallback (&rig.player);
+    rig.AttachSounds (sounds);
     rig.InstallModule();
     std::atomic<bool> stop { false };
     std::thread audio ([&] {
@@ -232,9 +221,7 @@ TEST(MainAudioPath, A1kHzWavSoundMeasures1kHzOnA44100Device)
     juce::TemporaryFile folder;
     OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
     MainPathRig rig (44100.0, 512);
-    rig.path.SetSoundManager (&sounds);
-    rig.manager.removeAudioCallback (&rig.player);
-    rig.manager.addAudioCallback (&rig.player);
+    rig.AttachSounds (sounds);
     rig.InstallModule()->writeConstant = true;
     OmbrixSound sound (&sounds);
     ASSERT_TRUE(sound.LoadFromMemory (bytes.getData(), bytes.getSize()));

@@ -1,3 +1,4 @@
+#include "AudioTestFixtures.h"
 #include "host/audio/EngineBlockClock.h"
 #include "host/audio/FlexibleAudioBuffer.h"
 #include "host/audio/KestResamplerHQ.h"
@@ -15,23 +16,9 @@ std::vector<float> ResamplerTestSine (double frequency, double rate, int frames)
     return s;
 }
 
-// Frequency from the count of rising zero crossings, interpolated between
-// samples, over the signal after its first tenth.
 double MeasureResampledFrequency (const std::vector<float>& s, double rate)
 {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = s.size() / 10; i + 1 < s.size(); ++i)
-        if (s[i] < 0.0f && s[i + 1] >= 0.0f)
-        {
-            const double at = (double) i + s[i] / (double) (s[i] - s[i + 1]);
-            if (first < 0.0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    return crossings > 0 ? crossings * rate / (last - first) : 0.0;
+    return audio_fixtures::MeasureToneFrequency (s.data(), (int) s.size() / 10, (int) s.size(), rate);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "AudioTestFixtures.h"
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
 #include "support/LogCapture.h"
@@ -25,23 +26,6 @@ juce::MemoryBlock WriteToneFile (juce::AudioFormat& format, double rate, int fra
         writer->writeFromAudioSampleBuffer (tone, 0, frames);
     }
     return bytes;
-}
-
-double SoundToneFrequency (const float* s, int n, double rate)
-{
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (int i = n / 10; i + 1 < n; ++i)
-        if (s[i] < 0.0f && s[i + 1] >= 0.0f)
-        {
-            const double at = i + s[i] / (double) (s[i] - s[i + 1]);
-            if (first < 0.0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    return crossings > 0 ? crossings * rate / (last - first) : 0.0;
 }
 
 struct SoundRig
