@@ -91,6 +91,9 @@ bool OmbrixSound::MakeChain (TChain& chain) const
         }
         chain.source = std::make_unique<juce::AudioFormatReaderSource> (reader, false);
         chain.resampler = std::make_unique<juce::ResamplingAudioSource> (chain.source.get(), false, (int) reader->numChannels);
+        // The reader's own rate: the sound takes it only once the load holds.
+        chain.resampler->setResamplingRatio (reader->sampleRate / engineRate);
+        return true;
     }
     chain.resampler->setResamplingRatio (Ratio());
     return true;
