@@ -1,4 +1,5 @@
 #include "app/shell/CMainInterface.h"
+#include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"

@@ -11,6 +11,7 @@
 #include "debugger/COutputPane.h"
 #include "source/CSourcePane.h"
 #include "runtime/engine/JavaEngine.h"
+#include "host/audio/CMainAudioPath.h"
 #include <atomic>
 
 class TimeStampLogger;
@@ -19,6 +20,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class OmbrixObjects;
+class OmbSoundManager;
 class CSourcePane;
 
 // The central controller: the component that fills the main window and keeps
@@ -26,7 +28,7 @@ class CSourcePane;
 // process clean-up duties of the designer. Its services-interface members are
 // declared from the services table; the program's folders are ProgramFolders'.
 // Message thread unless a member says otherwise.
-class CMainInterface : public juce::Component,
+class CMainInterface : public juce::AudioAppComponent,
                        public juce::ChangeListener,
                        public CGlobalsServer,
                        public CPaneManager::Listener,
@@ -67,6 +69,30 @@ public:
     // proxy starts its command and asks the program to quit instead.
     CMainInterface (const juce::String& commandLine, const juce::StringArray& arguments);
     ~CMainInterface() override;
+
+    // The audio device and the MIDI inputs (message thread). The callbacks
+    // themselves are the main audio path's, on the audio thread.
+    void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+    void releaseResources() override;
+    CMainAudioPath& GetMainAudioPath() noexcept { return audioPath; }
+    bool IsAudioRunning() const noexcept { return audioRunning; }
+    void EnableChosenMIDIDevices();
+    void DisableChosenMIDIDevices();
+    void StoreEnabledMIDIDevices();
+    static juce::StringArray CollectMidiInputNames (juce::XmlElement* state);
+    void EnableMidiInputsByName (juce::StringArray& names);
+    void ReadMidiInputNames (const juce::XmlElement* state);
+    void RememberAbsentMidiInputs();
+    void AddRememberedMidiInputs (juce::XmlElement* state);
+    static void LogAudioManagerSettings (const juce::XmlElement* state);
+    void PreferencesPanelClosed();
+    // Takes a device state as XML text (settings file or pipe); text that
+    // does not parse as a device state leaves the stored state as it was.
+    bool SetStoredAudioState (const juce::String& xmlText);
+    const juce::XmlElement* GetStoredAudioState() const noexcept { return storedAudioState.get(); }
+    juce::StringArray& GetChosenMidiInputs() noexcept { return chosenMidiInputs; }
+    const juce::StringArray& GetRememberedAbsentMidiInputs() const noexcept { return rememberedAbsentMidiInputs; }
 
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
@@ -380,7 +406,11 @@ private:
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;
 
-    juce::AudioDeviceManager audioDeviceManager;
+    std::unique_ptr<juce::XmlElement> storedAudioState;
+    juce::StringArray chosenMidiInputs, storedStateMidiInputNames, rememberedAbsentMidiInputs;
+    bool audioRunning = false;
+    CMainAudioPath audioPath;
+    std::unique_ptr<OmbSoundManager> soundManager;
 
     // Resources
     std::unique_ptr<juce::PropertiesFile> overlayIdsFile;

@@ -232,7 +232,7 @@ juce::StringArray& CMainInterface::GetRecentFiles() { return recentFiles; }
 int CMainInterface::GetMaxRecentFiles() { return 15; }
 juce::String CMainInterface::GetJdkFolder() { return jdkFolder; }
 void CMainInterface::SetJdkFolder (const juce::String& folder) { jdkFolder = folder; }
-juce::AudioDeviceManager* CMainInterface::GetAudioDeviceManager() { return &audioDeviceManager; }
+juce::AudioDeviceManager* CMainInterface::GetAudioDeviceManager() { return &deviceManager; }
 void CMainInterface::SetCodeEditorTypeface (const juce::String& typefaceName)
 {
     codeEditorTypeface = typefaceName;

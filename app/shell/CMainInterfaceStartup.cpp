@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
@@ -627,6 +628,9 @@ void CMainInterface::CreateRack()
     cabinetManager = std::make_unique<CTrellaneCabinetManager> (rackRecord.get(), this, this);
     cabinetManager->fitToHostViewport = false;
     rackRecord->cabinetManager = cabinetManager.get();
+    soundManager = std::make_unique<OmbSoundManager>();
+    rackRecord->soundManager = soundManager.get();
+    audioPath.SetSoundManager (soundManager.get());
 
     // The designer program's rack: cabinets are neither dragged nor selected
     // by a click, a module dropped outside every cabinet goes to the first,
@@ -643,8 +647,15 @@ void CMainInterface::CreateRack()
 void CMainInterface::ReleaseRack()
 {
     cabinetManager.reset();
+    // The device is closed before the sounds' mixer goes.
+    shutdownAudio();
+    audioPath.SetSoundManager (nullptr);
     if (rackRecord != nullptr)
+    {
         rackRecord->cabinetManager = nullptr;
+        rackRecord->soundManager = nullptr;
+    }
+    soundManager.reset();
     rackRecord.reset();
 }
 
@@ -653,6 +664,8 @@ void CMainInterface::ShutDown()
 {
     // The engine's start ends first, and the lines held behind it are written.
     bShuttingDown = true;
+    StopAudio();
+    shutdownAudio();
     // Java threads waiting for the message thread in a native stop waiting,
     // and posted changes stop acting, before anything joins those threads or
     // closes what they reach.
