@@ -5,6 +5,7 @@
 #include "runtime/controls/rack/DragModContainer.h"
 #include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
+#include "runtime/controls/rack/OmbrixToolTipManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 
@@ -66,11 +67,13 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
                        ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale
                        : 1.0;
     setComponentID ("CABINET_MGR");
+    toolTipManager = std::make_unique<OmbrixToolTipManager> (this);
 }
 
 CabinetMgr::~CabinetMgr()
 {
     ClearRack (false);
+    toolTipManager.reset();
 
     // What the cabinets' modules reached goes after them.
     background.reset();

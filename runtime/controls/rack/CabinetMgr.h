@@ -179,7 +179,16 @@ public:
     BusManager* GetBusManager() const noexcept { return busManager; }
     ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
     SnapshotManager* GetSnapshotManager() const noexcept { return snapshotManager; }
-    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager; }
+    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager.get(); }
+
+    //==========================================================================
+    // Value tooltips of the controls in the rack's modules
+    // Controls call it as their value changes: pinned while the button is
+    // held, hide-on-move for double clicks.
+    void ShowValueToolTip (OmbrixComponent* control, bool mouseDown, bool doubleClicked);
+    // Opens the in-place value editor of the control's bubble.
+    void UpdateValueToolTip (OmbrixComponent* control);
+    void HandleToolTipMouseMove (OmbrixComponent* control);
 
     // The catalog the rack makes modules from; never null (a catalog that
     // knows nothing until one is given). Not owned when given.
@@ -265,7 +274,7 @@ public:
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}
-    void SetTooltipsSuspended (bool) override {}
+    void SetTooltipsSuspended (bool suspended) override;
     bool AllowsDraggingFromAnySpot() override { return false; }
     juce::String FindProductHelpURL (const juce::String&) override { return {}; }
 
@@ -314,7 +323,7 @@ private:
     BusManager* busManager = nullptr;
     ControlMappingManager* controlMappingManager = nullptr;
     SnapshotManager* snapshotManager = nullptr;
-    OmbrixToolTipManager* toolTipManager = nullptr;
+    std::unique_ptr<OmbrixToolTipManager> toolTipManager;
     QJX* qwertyKeyboard = nullptr;
     mutable TableRackCatalog emptyCatalog;
 
