@@ -20,6 +20,17 @@ class SnapshotManager;
 class OmbrixToolTipManager;
 class QJX;
 
+// The program's message dialog as the rack uses it: a one-line text question
+// whose answer comes back through CabinetMgr::TextInputAnswered.
+class RackDialogHost
+{
+public:
+    virtual ~RackDialogHost() = default;
+    virtual void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
+                             const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
+                             const juce::String& confirmLabel) = 0;
+};
+
 // The rack: one component that stacks the cabinets top to bottom between a
 // top and a bottom rail, knows every module in them, keeps the module and
 // cabinet selections and owns what works on the whole rack (the undo manager,
@@ -232,6 +243,10 @@ public:
     // The display scale of the main display.
     double displayScale = 1.0;
 
+    // Where the rack's dialogs appear; none until the program gives one.
+    // Not owned.
+    RackDialogHost* dialogHost = nullptr;
+
     // What modules ask beyond the rack's own operations; the rack itself
     // unless a test or a later part of the program puts another in its place.
     // Not owned.
@@ -253,12 +268,21 @@ public:
     void actionListenerCallback (const juce::String& message) override;
     void handleAsyncUpdate() override;
 
-    // The rack's own commands, drops and dialogs come with later parts of the
-    // program: until then it offers none and takes no drop.
+    // The rack's own commands: add a cabinet, select all modules, remove the
+    // selected ones, and label or randomise the module clicked last. The
+    // host interface that would enable the module commands is never set here.
+    enum CommandIDs
+    {
+        addEmptyCabinetCommand = 0x8000,
+        selectAllModulesCommand = 0x8001,
+        removeSelectedModulesCommand = 0x8002,
+        addLabelCommand = 0x8003,
+        randomizeModuleCommand = 0x8004
+    };
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>&) override {}
-    void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) override {}
-    bool perform (const juce::ApplicationCommandTarget::InvocationInfo&) override { return false; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDropped (const SourceDetails&) override {}
 
@@ -268,9 +292,15 @@ public:
     void MoveDraggedModules (juce::Point<int>) override {}
     void FinishModuleDrag (juce::Point<int>) override {}
     juce::Component* GetRackComponent() override { return this; }
-    void RemoveSelectedModules() override {}
-    void ShowTextInputDialog (const juce::String&, const juce::String&, const juce::String&,
-                              const juce::var&, const juce::String&) override {}
+    // Removes the selected modules that may go, as one undo step named after
+    // the last of them; auto-aligned cabinets close their gaps.
+    void RemoveSelectedModules() override;
+    // A one-line text question through the dialog host; the answer comes back
+    // to TextInputAnswered with the data.
+    void ShowTextInputDialog (const juce::String& dialogID, const juce::String& title, const juce::String& prompt,
+                              const juce::var& data, const juce::String& confirmLabel) override;
+    void TextInputAnswered (const juce::String& dialogID, const juce::String& text, const juce::var& data);
+    bool HasMissingModules() const;
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}
