@@ -166,9 +166,11 @@ public:
     bool IsModuleDragged (const Module* module) const;
     bool IsCabinetDragged (const Cabinet* cabinet) const;
     void ScrollToModule (Module* module);
-    // Replaces the loaded modules of a downloaded product by fresh ones; the
-    // module reload comes with a later part of the program.
-    virtual void ReloadModulesOfProduct (const juce::String& productID) { juce::ignoreUnused (productID); }
+    // Replaces every loaded module of a downloaded product's class by a
+    // fresh one from the product's file, keeping place, ids, state, cables
+    // and selection. A file that is no module file changes nothing.
+    virtual void ReloadModulesOfProduct (const juce::String& productID);
+    void ReloadModulesOfProduct (const TRackProduct& product);
 
     //==========================================================================
     // Owned objects
