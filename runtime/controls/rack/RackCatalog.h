@@ -14,6 +14,8 @@ struct TRackProduct
     juce::String productType { "modules" };
     // The build the product file carries (0 when unknown).
     int revision = 0;
+    // The picture a placeholder of the module shows (empty: none).
+    juce::String placeholderID;
 };
 
 // The product catalog as the rack sees it. The rack asks it which file makes
@@ -27,6 +29,20 @@ public:
     // False when the catalog has no product for the class.
     virtual bool FindProductByFullyQualifiedPackage (const juce::String& package, TRackProduct& product) const = 0;
     virtual bool FindProductByID (const juce::String& productID, TRackProduct& product) const = 0;
+
+    // The product's picture of that id; false when it is not on disk yet
+    // (a download of it is then queued when asked for).
+    virtual bool GetImage (const TRackProduct& product, const juce::String& imageID, juce::Image& image,
+                           bool queueDownload)
+    {
+        juce::ignoreUnused (product, imageID, image, queueDownload);
+        return false;
+    }
+    virtual bool IsProductDownloading (const juce::String& productID) { juce::ignoreUnused (productID); return false; }
+    virtual int GetDownloadPercent (const juce::String& productID) { juce::ignoreUnused (productID); return 0; }
+    // Where the web client announces finished downloads ("downloaded_image_"
+    // and "downloaded_file_" followed by an id); null without one.
+    virtual juce::ActionBroadcaster* GetDownloadBroadcaster() { return nullptr; }
 };
 
 // A catalog held as a table: what the rack knows before a real catalog is
