@@ -303,6 +303,19 @@ public:
                               const juce::var& data, const juce::String& confirmLabel) override;
     void TextInputAnswered (const juce::String& dialogID, const juce::String& text, const juce::var& data);
     bool HasMissingModules() const;
+
+    //==========================================================================
+    // Saved cabinets
+    // Writes the cabinet (and the cables inside it when asked) as a local
+    // product of type "cabinets" with a thumbnail; false when nothing was saved.
+    bool SaveCabinetToFile (Cabinet* cabinet, const juce::String& name, const juce::String& category, bool withCables);
+    // The saved cabinet's tree: "cabinet" and, when asked, "cables".
+    juce::ValueTree MakeSavedCabinet (Cabinet& cabinet, bool withCables);
+    // The cabinet at the content width, 100 pixels high.
+    juce::Image MakeCabinetThumbnail (Cabinet& cabinet);
+    // Adds the saved cabinet of the product's file at the end of the rack as
+    // one undo step, with fresh module ids; false when the file is refused.
+    bool AddSavedCabinet (const TRackProduct& product);
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}

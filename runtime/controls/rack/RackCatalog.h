@@ -43,7 +43,35 @@ public:
     // Where the web client announces finished downloads ("downloaded_image_"
     // and "downloaded_file_" followed by an id); null without one.
     virtual juce::ActionBroadcaster* GetDownloadBroadcaster() { return nullptr; }
+
+    // Local products (saved cabinets): written under the name, made a legal
+    // file name, with the extension; the new product's id, or empty when
+    // nothing could be written (an older file of the name then stays).
+    virtual juce::String SaveLocalProduct (const juce::String& productType, const juce::String& name,
+                                           const juce::String& category, const juce::MemoryBlock& data,
+                                           const juce::Image& image, const juce::String& extension)
+    {
+        juce::ignoreUnused (productType, name, category, data, image, extension);
+        return {};
+    }
+    // The "data" bytes of a local product file; false for anything else.
+    virtual bool ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data);
 };
+
+// The local product file format and its safe writing, shared by catalogs.
+namespace RackLocalProducts
+{
+    // The "localProduct" tree written beside the target and moved over it, so
+    // that a failed write keeps the older file; false (and a log line) then.
+    bool WriteLocalProductFile (const juce::File& target, const juce::String& productType, const juce::String& name,
+                                const juce::String& category, const juce::MemoryBlock& data, const juce::Image& image);
+    bool ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data);
+}
+
+inline bool RackCatalog::ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    return RackLocalProducts::ReadLocalProductFile (file, data);
+}
 
 // A catalog held as a table: what the rack knows before a real catalog is
 // given to it (nothing), and a way to name a few products.
@@ -73,6 +101,29 @@ public:
     {
         return FindWhere ([&] (const TRackProduct& entry) { return entry.productID == productID; }, product);
     }
+
+    // Writes into the local folder and lists the file as a product.
+    juce::String SaveLocalProduct (const juce::String& productType, const juce::String& name,
+                                   const juce::String& category, const juce::MemoryBlock& data,
+                                   const juce::Image& image, const juce::String& extension) override
+    {
+        if (localFolder == juce::File())
+            return {};
+        const auto file = localFolder.getChildFile (productType)
+                              .getChildFile (juce::File::createLegalFileName (name + extension));
+        if (! RackLocalProducts::WriteLocalProductFile (file, productType, name, category, data, image))
+            return {};
+        TRackProduct product;
+        product.productID = juce::Uuid().toString();
+        product.name = name;
+        product.productType = productType;
+        product.filePath = file.getFullPathName();
+        AddProduct (product);
+        return product.productID;
+    }
+
+    // Where local products are written; none until set.
+    juce::File localFolder;
 
 private:
     template <typename Matches>

@@ -49,6 +49,8 @@ struct ReloadRack
         int x;
         bool marked;
     };
+    juce::UndoManager& Undo() { return rack->GetUndoManager(); }
+
     static Seen Look (Cabinet& cabinet, int index)
     {
         auto* m = cabinet.GetModule (index);
@@ -178,4 +180,120 @@ TEST (RackReload, RemovedModulesComeBackWithOneUndo)
     auto expected = ids;
     expected.sort (false);
     EXPECT_EQ (back, expected);
+}
+
+namespace ReloadTests
+{
+juce::ValueTree ReadTreeFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    return juce::ValueTree::readFromStream (in);
+}
+}
+
+// A saved cabinet is a local product file named legally after the cabinet,
+// with the cabinet's tree inside and a thumbnail; adding it twice gives two
+// cabinets of distinct modules, and one undo takes the second away.
+TEST (SavedCabinets, SaveAndAddTwice)
+{
+    ReloadRack r;
+    const juce::TemporaryFile folder;
+    r.catalog.localFolder = folder.getFile();
+    const auto recording = r.Know ("RecordingModule");
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    r.Load (cabinet, recording, 10);
+    r.Load (cabinet, recording, 250);
+
+    ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Mine", false));
+    const auto files = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_FALSE (files[0].getFileName().containsAnyOf ("/:"));
+    EXPECT_TRUE (files[0].hasFileExtension ("cabinet"));
+    const auto outer = ReloadTests::ReadTreeFile (files[0]);
+    EXPECT_TRUE (outer.hasType ("localProduct"));
+    EXPECT_EQ (outer["productType"].toString(), "cabinets");
+    EXPECT_EQ (outer["category"].toString(), "Mine");
+    const auto inner = juce::ValueTree::readFromData (outer["data"].getBinaryData()->getData(), outer["data"].getBinaryData()->getSize());
+    EXPECT_TRUE (inner.hasType ("SavedCabinet"));
+    EXPECT_TRUE (inner.getChildWithName ("cabinet").isValid());
+    EXPECT_FALSE (inner.getChildWithName ("cables").isValid());
+    EXPECT_FALSE (inner.toXmlString().contains ("-busAssignment"));
+    const auto image = juce::ImageFileFormat::loadFrom (outer["image"].getBinaryData()->getData(), outer["image"].getBinaryData()->getSize());
+    EXPECT_EQ (image.getHeight(), 100);
+    EXPECT_TRUE (r.rack->bSaveBusAssignments);
+
+    // Saving again under the name replaces the file.
+    ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Other", true));
+    const auto again = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (again.size(), 1);
+    EXPECT_EQ (ReloadTests::ReadTreeFile (again[0])["category"].toString(), "Other");
+
+    TRackProduct saved;
+    saved.filePath = again[0].getFullPathName();
+    saved.productType = "cabinets";
+    r.Undo().clearUndoHistory();
+    ASSERT_TRUE (r.rack->AddSavedCabinet (saved));
+    ASSERT_TRUE (r.rack->AddSavedCabinet (saved));
+    ASSERT_EQ (r.rack->GetCabinetCount(), 3);
+    juce::StringArray ids;
+    for (int c = 0; c < 3; ++c)
+        for (int m = 0; m < r.rack->GetCabinet (c)->GetNumModules(); ++m)
+            ids.addIfNotAlreadyThere (r.rack->GetCabinet (c)->GetModule (m)->GetModuleIDText());
+    EXPECT_EQ (ids.size(), 6);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add Saved Cabinet");
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
+}
+
+// Garbage, truncated and foreign files, and data that is no tree, are
+// refused with a log line and change nothing.
+TEST (SavedCabinets, DamagedFilesAreRefused)
+{
+    ReloadRack r;
+    r.rack->AddCabinet (-1, false);
+    const juce::TemporaryFile good ("cabinet");
+    juce::ValueTree outer ("localProduct");
+    juce::MemoryOutputStream inner;
+    juce::ValueTree ("SavedCabinet").writeToStream (inner);
+    juce::ValueTree saved ("SavedCabinet");
+    saved.appendChild (juce::ValueTree ("cabinet"), nullptr);
+    juce::MemoryOutputStream savedBytes;
+    saved.writeToStream (savedBytes);
+    outer.setProperty ("data", savedBytes.getMemoryBlock(), nullptr);
+    juce::MemoryOutputStream whole;
+    outer.writeToStream (whole);
+
+    struct Case { const char* what; juce::MemoryBlock bytes; };
+    auto treeWithData = [] (const juce::var& data, const char* type)
+    {
+        juce::ValueTree t (type);
+        t.setProperty ("data", data, nullptr);
+        juce::MemoryOutputStream out;
+        t.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+    const Case cases[] = {
+        { "garbage", juce::MemoryBlock ("\x07\xff\xfe garbage", 12) },
+        { "truncated", juce::MemoryBlock (whole.getData(), whole.getDataSize() / 2) },
+        { "foreign", treeWithData (savedBytes.getMemoryBlock(), "preset") },
+        { "data no tree", treeWithData (juce::MemoryBlock ("\xff\xff\xff\xff\xff", 5), "localProduct") },
+        { "no cabinet child", treeWithData (inner.getMemoryBlock(), "localProduct") },
+        { "data text", treeWithData ("text", "localProduct") },
+    };
+    for (auto& c : cases)
+    {
+        ASSERT_TRUE (good.getFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        TRackProduct product;
+        product.filePath = good.getFile().getFullPathName();
+        Logger().Clear();
+        EXPECT_FALSE (r.rack->AddSavedCabinet (product)) << c.what;
+        EXPECT_EQ (r.rack->GetCabinetCount(), 1) << c.what;
+        EXPECT_FALSE (r.Undo().canUndo()) << c.what;
+        EXPECT_FALSE (Logger().GetLines().isEmpty()) << c.what;
+    }
+    ASSERT_TRUE (good.getFile().replaceWithData (whole.getData(), whole.getDataSize()));
+    TRackProduct product;
+    product.filePath = good.getFile().getFullPathName();
+    EXPECT_TRUE (r.rack->AddSavedCabinet (product));
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
 }
