@@ -6,6 +6,7 @@
 #include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
 #include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "runtime/controls/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 
@@ -96,6 +97,8 @@ CabinetMgr::~CabinetMgr()
 //==============================================================================
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
+    if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
+        qwertyKeyboard->SetSustain (false);
     if (auto* cables = GetCableMgr())
         cables->RemoveAllCables();
 

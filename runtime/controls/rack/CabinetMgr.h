@@ -304,6 +304,19 @@ public:
     void TextInputAnswered (const juce::String& dialogID, const juce::String& text, const juce::var& data);
     bool HasMissingModules() const;
 
+    // The QWERTY keyboard window: made on first use (hidden when the first
+    // call hides it), shown or hidden, and pointed at the note target (none
+    // once hidden). Null while the program has given no way to make one.
+    QJX* ShowQJXKeyboard (bool show, juce::Component* noteTarget);
+    std::function<std::unique_ptr<QJX> (OmbrixObjects*)> makeKeyboardWindow;
+    // The rack's UI state: the note-tape style and the keyboard window's.
+    void SaveUIState (juce::PropertiesFile& settings);
+
+    // With three unselected cabinets of 362 stacked, 361 is index 0, 362
+    // index 1 and 1086 or more index 3: the cabinets whose running height
+    // stays at or below the y, counted from the top.
+    int GetCabinetDropIndex (juce::Point<int> probe) const;
+
     //==========================================================================
     // Saved cabinets
     // Writes the cabinet (and the cables inside it when asked) as a local
@@ -369,7 +382,7 @@ private:
     ControlMappingManager* controlMappingManager = nullptr;
     SnapshotManager* snapshotManager = nullptr;
     std::unique_ptr<OmbrixToolTipManager> toolTipManager;
-    QJX* qwertyKeyboard = nullptr;
+    std::unique_ptr<QJX> qwertyKeyboard;
     mutable TableRackCatalog emptyCatalog;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CabinetMgr)

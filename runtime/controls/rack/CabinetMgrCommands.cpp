@@ -2,6 +2,7 @@
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/MissingModule.h"
 #include "runtime/controls/rack/Module.h"
+#include "runtime/controls/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 void CabinetMgr::getAllCommands (juce::Array<juce::CommandID>& commands)
@@ -116,4 +117,44 @@ bool CabinetMgr::HasMissingModules() const
                 if (dynamic_cast<MissingModule*> (cabinet->GetModule (m)) != nullptr)
                     return true;
     return false;
+}
+
+QJX* CabinetMgr::ShowQJXKeyboard (bool show, juce::Component* noteTarget)
+{
+    if (qwertyKeyboard == nullptr && makeKeyboardWindow)
+        qwertyKeyboard = makeKeyboardWindow (record);
+    if (qwertyKeyboard == nullptr)
+        return nullptr;
+    if (show)
+        qwertyKeyboard->Show();
+    else
+    {
+        qwertyKeyboard->Hide();
+        noteTarget = nullptr;
+    }
+    qwertyKeyboard->SetNoteTarget (noteTarget);
+    return qwertyKeyboard.get();
+}
+
+void CabinetMgr::SaveUIState (juce::PropertiesFile& settings)
+{
+    settings.setValue ("ModuleNoteStyle", tapeStyleName);
+    if (qwertyKeyboard != nullptr)
+        qwertyKeyboard->SaveState (settings);
+}
+
+int CabinetMgr::GetCabinetDropIndex (juce::Point<int> probe) const
+{
+    int count = 0, runningHeight = 0;
+    for (int i = 0; i < GetCabinetCount(); ++i)
+    {
+        auto* cabinet = GetCabinet (i);
+        if (cabinet == nullptr || cabinet->IsSelected() || cabinet->getParentComponent() == nullptr)
+            continue;
+        runningHeight += cabinet->getHeight();
+        if (runningHeight > probe.y)
+            break;
+        ++count;
+    }
+    return count;
 }

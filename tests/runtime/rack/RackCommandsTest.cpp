@@ -1,5 +1,6 @@
 #include "RackTestSupport.h"
 #include "runtime/controls/rack/ModuleNoteTape.h"
+#include "runtime/controls/rack/QJX.h"
 
 using namespace RackTests;
 
@@ -148,4 +149,47 @@ TEST_F (RackCommands, TextInputGoesThroughTheDialogHost)
                                "0123", "Save");
     EXPECT_EQ (dialogs.asked, juce::StringArray ({ "save_module_preset|0|Save Module Preset|Choose a name for this module preset.||0123|Save" }));
     rack->dialogHost = nullptr;
+}
+
+namespace
+{
+struct RecordingKeyboard : public QJX
+{
+    explicit RecordingKeyboard (juce::StringArray& calls) : log (calls) {}
+    void Show() override { log.add ("show"); showing = true; }
+    void Hide() override { log.add ("hide"); showing = false; }
+    void SetNoteTarget (juce::Component* target) override { log.add (target != nullptr ? "target" : "no target"); }
+    bool IsShowing() const override { return showing; }
+    juce::StringArray& log;
+    bool showing = false;
+};
+}
+
+// The first call that hides makes the window hidden and clears its target;
+// later calls reuse the one window.
+TEST_F (RackCommands, KeyboardWindowIsMadeOnceAndHiddenWithoutTarget)
+{
+    EXPECT_EQ (rack->ShowQJXKeyboard (true, nullptr), nullptr);
+    juce::StringArray calls;
+    int made = 0;
+    rack->makeKeyboardWindow = [&] (OmbrixObjects*) { ++made; return std::make_unique<RecordingKeyboard> (calls); };
+    juce::Component target;
+    auto* window = rack->ShowQJXKeyboard (false, &target);
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (calls, juce::StringArray ({ "hide", "no target" }));
+    EXPECT_EQ (rack->ShowQJXKeyboard (true, &target), window);
+    EXPECT_EQ (made, 1);
+    EXPECT_EQ (calls, juce::StringArray ({ "hide", "no target", "show", "target" }));
+}
+
+// The drop index counts the unselected cabinets whose running height stays
+// at or below the probe.
+TEST_F (RackCommands, CabinetDropIndex)
+{
+    for (int i = 0; i < 3; ++i)
+        NewCabinet().setSize (600, 362);
+    rack->DeselectAllCabinets();
+    const struct { int y, index; } cases[] = { { 0, 0 }, { 361, 0 }, { 362, 1 }, { 723, 1 }, { 724, 2 }, { 1085, 2 }, { 1086, 3 }, { 5000, 3 } };
+    for (auto& c : cases)
+        EXPECT_EQ (rack->GetCabinetDropIndex ({ 10, c.y }), c.index) << c.y;
 }
