@@ -329,6 +329,12 @@ public:
     // Adds the saved cabinet of the product's file at the end of the rack as
     // one undo step, with fresh module ids; false when the file is refused.
     bool AddSavedCabinet (const TRackProduct& product);
+
+    // The add-module menu: "Favorites", then one submenu per category, each
+    // listing the catalog's module products by name; item ids are the
+    // product ids plus firstProductItem.
+    juce::PopupMenu BuildAddModuleMenu() const;
+    static constexpr int firstProductItem = 1000;
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}

@@ -16,6 +16,10 @@ struct TRackProduct
     int revision = 0;
     // The picture a placeholder of the module shows (empty: none).
     juce::String placeholderID;
+    juce::String manufacturer;
+    juce::String category;
+    bool favourite = false;
+    bool localProduct = false;
 };
 
 // The product catalog as the rack sees it. The rack asks it which file makes
@@ -56,6 +60,21 @@ public:
     }
     // The "data" bytes of a local product file; false for anything else.
     virtual bool ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data);
+
+    // Every product, in catalog order.
+    virtual void ListProducts (juce::Array<TRackProduct>& products) const { products.clear(); }
+    // The distinct categories of the products that are not local, in catalog
+    // order, without "Bundles" and empty ones.
+    juce::StringArray BuildCategoryList() const
+    {
+        juce::Array<TRackProduct> all;
+        ListProducts (all);
+        juce::StringArray categories;
+        for (auto& product : all)
+            if (! product.localProduct && product.category.isNotEmpty() && product.category != "Bundles")
+                categories.addIfNotAlreadyThere (product.category);
+        return categories;
+    }
 };
 
 // The local product file format and its safe writing, shared by catalogs.
@@ -121,6 +140,8 @@ public:
         AddProduct (product);
         return product.productID;
     }
+
+    void ListProducts (juce::Array<TRackProduct>& out) const override { out = products; }
 
     // Where local products are written; none until set.
     juce::File localFolder;
