@@ -335,6 +335,19 @@ public:
     // product ids plus firstProductItem.
     juce::PopupMenu BuildAddModuleMenu() const;
     static constexpr int firstProductItem = 1000;
+
+    // A cabinet's pop-up menu (add a module or a cabinet, save, duplicate or
+    // remove it, select modules), and what its items do.
+    juce::PopupMenu BuildCabinetMenu (Cabinet& cabinet) const;
+    void PerformCabinetMenuItem (Cabinet& cabinet, int itemID);
+    // Shows the menu at a point on the screen and performs the choice.
+    void ShowCabinetMenu (Cabinet& cabinet, juce::Point<int> screenPosition);
+    // Asks for a name and saves the cabinet; none until the program gives
+    // the dialog.
+    std::function<void (Cabinet&, juce::Point<int>)> showSaveCabinetDialog;
+    enum CabinetMenuItem { addModuleItem = 1, addEmptyCabinetItem = 2, saveCabinetItem = 3, duplicateCabinetItem = 4,
+                           duplicateWithCablesItem = 5, removeCabinetItem = 7, alignModulesItem = 9,
+                           selectModulesInCabinetItem = 10, selectAllModulesItem = 11 };
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}

@@ -65,3 +65,31 @@ TEST (AddModuleMenu, FavouritesCategoriesAndItems)
     EXPECT_EQ (Titles (bench.cabinet.BuildAddModuleMenu()), juce::StringArray ({ "Effects" }));
     bench.cabinet.SetCatalog (nullptr);
 }
+
+// The cabinet menu's entries: what an empty cabinet offers, and what a
+// cabinet that is not duplicable lacks. (The rack's catalog is empty, so
+// the add-module submenu has nothing to offer.)
+TEST (CabinetMenu, EntriesForEmptyAndSpecialCabinets)
+{
+    Bench bench;
+    auto& cabinet = *bench.cabinet.AddCabinet (-1, false);
+    auto describe = [&]
+    {
+        juce::StringArray out;
+        for (juce::PopupMenu::MenuItemIterator it (bench.cabinet.BuildCabinetMenu (cabinet)); it.next();)
+        {
+            auto& item = it.getItem();
+            out.add (item.isSeparator ? juce::String ("-") : juce::String (item.itemID) + (item.isEnabled ? "" : " off"));
+        }
+        return out.joinIntoString (" ");
+    };
+    EXPECT_EQ (describe(), "0 off 2 3 off 4 off 5 off - 7 - 9 10 11");
+    cabinet.duplicable = false;
+    EXPECT_EQ (describe(), "0 off 2 3 off 5 off - 7 off - 9 10 11");
+
+    cabinet.duplicable = true;
+    const int before = bench.cabinet.GetCabinetCount();
+    bench.cabinet.PerformCabinetMenuItem (cabinet, CabinetMgr::addEmptyCabinetItem);
+    EXPECT_EQ (bench.cabinet.GetCabinetCount(), before + 1);
+    EXPECT_EQ (bench.cabinet.GetUndoManager().getUndoDescription(), "Add Empty Cabinet");
+}
