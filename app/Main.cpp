@@ -51,8 +51,10 @@ public:
 private:
     void timerCallback() override
     {
+        // A termination signal cannot be asked whether to save: it ends the
+        // program in order, as it always did.
         if (TakeTerminationRequest())
-            systemRequestedQuit();
+            quit();
     }
 
     std::unique_ptr<CMainWindow> mainWindow;

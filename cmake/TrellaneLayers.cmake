@@ -54,9 +54,6 @@ trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platfo
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
 
-# Source pane, Java tool launching and the SDK's programming-interface tables.
-trellane_library(trellane_source DIRS source DEPS trellane_ui trellane_platform)
-
 # The debugger's connection and class cache, and the scoped lock that guards
 # them. The browse info of the code editor reads the class cache, so this
 # library stands below the editor; the debugger's windows stand above both.
@@ -75,7 +72,12 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+
+# Source pane, Java tool launching and the SDK's programming-interface tables.
+# The pane holds the module's code editor and follows the module and its
+# controls, so it stands above both.
+trellane_library(trellane_source DIRS source DEPS trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger trellane_controls trellane_ui trellane_services trellane_platform)
 
 # Application object, main window and the central controller. The key under
 # which the designer's settings file keeps the account password and access

@@ -1,4 +1,5 @@
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
@@ -302,19 +303,29 @@ juce::Font CMainInterface::GetCodeEditorFont()
     return juce::Font (codeEditorTypeface, codeEditorFontHeight, juce::Font::plain);
 }
 
-void CMainInterface::SetCodeEditorUsesTabs (bool usesTabs, bool)
+// The source pane applies the indentation preferences to its editors (and,
+// when asked, to the module source) before the preference is stored, so that
+// it can compare with the value that was in force.
+void CMainInterface::SetCodeEditorUsesTabs (bool usesTabs, bool convert)
 {
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorUsesTabs (usesTabs, convert);
     bCodeEditorUsesTabs = usesTabs;
 }
 
-void CMainInterface::SetCodeEditorTabSize (int size, bool)
+void CMainInterface::SetCodeEditorTabSize (int size, bool convert)
 {
-    if (size >= 1 && size <= 9)
-        codeEditorTabSize = size;
+    if (size < 1 || size > 9)
+        return;
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorTabSize (size, convert);
+    codeEditorTabSize = size;
 }
 
-void CMainInterface::SetCodeEditorIndentClass (bool indent, bool)
+void CMainInterface::SetCodeEditorIndentClass (bool indent, bool reformat)
 {
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorIndentClass (indent, reformat);
     bCodeEditorIndentClass = indent;
 }
 

@@ -5,6 +5,11 @@
 #include "app/shell/TTestModeState.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/CPropertiesPane.h"
+#include "debugger/COutputPane.h"
+#include "source/CSourcePane.h"
 #include "runtime/engine/JavaEngine.h"
 #include <atomic>
 
@@ -14,6 +19,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class OmbrixObjects;
+class CSourcePane;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, resources, settings file routines, test-mode states and
@@ -27,7 +33,12 @@ class CMainInterface : public juce::Component,
                        public juce::ApplicationCommandTarget,
                        public juce::ActionListener,
                        public juce::ActionBroadcaster,
-                       public JavaEngine::JavaEngineListener
+                       public JavaEngine::JavaEngineListener,
+                       public CEditableModule::Listener,
+                       public CGuiDesignerPanel::Listener,
+                       public CSourcePane::Listener,
+                       public COutputPane::Listener,
+                       public juce::FileDragAndDropTarget
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -60,9 +71,16 @@ public:
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
 
-    // The launcher proxy's work: starts the command detached (never through a
-    // shell) and lets it go. False when it could not be started.
+    // Starts the command detached (never through a shell) and lets it go.
+    // False when it could not be started.
     static bool StartDetachedCommand (const juce::StringArray& command);
+
+    // The launcher proxy's work: runs the command (never through a shell)
+    // with its output discarded, writes "pid <id>" once it runs and
+    // "exit <status>" when it has ended to standard output, and answers that
+    // status: the exit code, or 128 + the signal that ended it; 127 when it
+    // could not be started.
+    static int RunProxiedCommand (const juce::StringArray& command);
 
     // The window title for the role and the project (see GetProjectFileName).
     juce::String GetWindowTitle();
@@ -86,7 +104,8 @@ public:
     CBasePane* GetControlsPaneHolder() const noexcept   { return controlsPane.get(); }
     CBasePane* GetDesignPaneHolder() const noexcept { return designPane.get(); }
     CBasePane* GetPropertiesPaneHolder() const noexcept { return propertiesPane.get(); }
-    CBasePane* GetSourcePaneHolder() const noexcept     { return sourcePane.get(); }
+    CSourcePane* GetSourcePaneComponent() const noexcept { return sourcePane.get(); }
+    CBasePane* GetSourcePaneHolder() const noexcept;
     CBasePane* GetOutputPaneHolder() const noexcept     { return outputPane.get(); }
 
     // Whether the client end of the pipe to the designer is open.
@@ -223,6 +242,37 @@ public:
     void DeleteFilesOnExit();
 
     //==============================================================================
+    // The project: new, open, save, recent files and the questions around them
+    // (CMainInterfaceProject.cpp).
+    void NewProject();
+    void OpenProjectDialog();
+    // Opens a project file; a file that cannot be read is refused with a
+    // message and the open project stays, with its path and its changes.
+    void OpenProject (const juce::String& path, bool askToSave);
+    bool SaveProject();
+    bool SaveProjectAs();
+    // Writes the module to the path; only a write that succeeded makes it the
+    // project's file and clears the modified flag. A failure is told.
+    bool SaveProjectToFile (const juce::String& path);
+    // True when the caller may go on: nothing to save, saved, or not wanted.
+    bool AskToSaveChanges();
+    void AddRecentFile (const juce::String& path);
+    const juce::String& GetProjectPath() const noexcept { return projectPath; }
+
+    // The export command, the screenshot commands and the browse-info file.
+    void ExportModuleSource();
+    void SaveScreenshot (bool highResolution);
+    juce::File GetJavaBrowseInfoFile();
+    void SaveJavaBrowseInfoFile();
+
+    // The module under design tells of a new selection; the zoom of the design
+    // pane changed; a project file dropped on the window.
+    void SelectedControlChanged (CEditableControl* control) override;
+    void OnDesignZoomChanged (CGuiDesignerPanel* pane, float zoom) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    //==============================================================================
     // Test client: fills the current copy from the test rack.
     void CaptureTestModeState();
 
@@ -232,6 +282,16 @@ public:
     // The services interface, declared from the services table. Operations
     // whose subsystem has not landed answer the empty value of their result.
 #include "ControllerServiceOperations.inc"
+
+    //==============================================================================
+    // Builds of the source pane (CMainInterfaceBuild.cpp)
+    void CompileStarting() override;
+    void BuildFinished (bool success, const juce::String& jarPath) override;
+    void CompilerOutput (const juce::String& text) override;
+    // A click on a log row shows the line a compiler message names, unless
+    // the mouse was dragged or the right button used.
+    void OutputLineClicked (int row, const juce::Uuid& rowId, const juce::MouseEvent& e, const juce::String& text) override;
+    const juce::StringArray& GetBackgroundBuildMessages() const noexcept { return backgroundBuildMessages; }
 
     //==============================================================================
     // String messages posted to the controller, handled one at a time on the
@@ -359,10 +419,16 @@ private:
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
-    std::unique_ptr<CBasePane> controlsPane, designPane, propertiesPane, sourcePane, outputPane;
+    std::unique_ptr<CBasePane> controlsPane;
+    std::unique_ptr<COutputPane> outputPane;
+    std::unique_ptr<CGuiDesignerPanel> designPane;
+    std::unique_ptr<CPropertiesPane> propertiesPane;
+    std::unique_ptr<CSourcePane> sourcePane;
 
     CMainMenuBarModel* menuBarModel = nullptr;
     TRoadFlags road;
+    // The output lines of a background build, collected instead of shown.
+    juce::StringArray backgroundBuildMessages;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
     // Read by the engine's log lines on any thread.
@@ -375,6 +441,9 @@ private:
     juce::JUCEApplication* application = nullptr;
     juce::String projectPath;
     bool bProjectModified = false;
+    // Change notices of the undo manager that must not mark the project
+    // modified (the one that clearing its history sends).
+    int skipNextChangeCount = 0;
     bool bUndoing = false, bRedoing = false;
     int testModePhase = 2;
     bool bTestModeDebugging = false;

@@ -141,6 +141,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                     c.BringMainWindowToFront();
             } },
         { "update menus", false, [] (CMainInterface& c, const juce::String&) { c.RebuildMenus(); } },
+        { "rebuild property panel", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.propertiesPane != nullptr)
+                    c.propertiesPane->RefreshPropertiesOf (c.editableModule != nullptr ? c.editableModule->GetCurrentControl()
+                                                                                        : nullptr);
+            } },
     };
 
     for (auto& row : rows)

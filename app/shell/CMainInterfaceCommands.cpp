@@ -2,6 +2,7 @@
 // the one dispatcher that menus, keys, pane buttons and context menus share.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
 #include "app/services/TimeStampLogger.h"
@@ -242,9 +243,10 @@ bool CMainInterface::PerformMenuItem (int id)
         if (IsTestModeRunning() || index >= GetRecentFiles().size())
             return false;
 
-        juce::File file (GetRecentFiles()[index]);
-        if (GetRecentFiles()[index].isNotEmpty() && file.existsAsFile())
-            LogLine ("open recent project: " + file.getFullPathName());
+        const auto path = GetRecentFiles()[index];
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile()
+            && AskToSaveChanges())
+            OpenProject (path, false);
         return true;
     }
 
@@ -262,15 +264,29 @@ bool CMainInterface::PerformMenuItem (int id)
     switch (id)
     {
         case fileNew:
+            if (IsTestModeRunning())
+                return false;
+            if (AskToSaveChanges())
+                NewProject();
+            return true;
+
         case fileOpen:
-            return ! IsTestModeRunning();
+            if (IsTestModeRunning())
+                return false;
+            OpenProjectDialog();
+            return true;
 
         case fileSave:
+            SaveProject();
+            RebuildMenus();
+            return true;
+
         case fileSaveAs:
+            SaveProjectAs();
             return true;
 
         case fileExit:
-            if (application != nullptr)
+            if (AskToSaveChanges() && application != nullptr)
                 application->quit();
             return true;
 
@@ -290,6 +306,15 @@ bool CMainInterface::PerformMenuItem (int id)
 
         case findNext:
         case findPrevious:
+            if (auto* pane = GetSourcePane())
+            {
+                if (id == findNext)
+                    pane->OnSearchNext();
+                else
+                    pane->OnSearchPrevious();
+            }
+            return true;
+
         case editSkinEditor:
             return true;
 
@@ -304,15 +329,22 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case editTempo:
+            return false;
+
         case editScreenshot:
         case editScreenshotHiRes:
-            return false;
+            SaveScreenshot (id == editScreenshotHiRes);
+            return true;
 
         case buildCompile:
             road.renderToUserFolder = road.launchAfterRender = road.launchWithDebugger = false;
             road.debugRequested = true;
             if (idle)
+            {
                 SaveBeforeBuild();
+                if (sourcePane != nullptr)
+                    sourcePane->QueueCompile (true, false);
+            }
             return true;
 
         case buildRun:
@@ -341,6 +373,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case buildExportSource:
+            ExportModuleSource();
             return true;
 
         case buildRenderModule:
@@ -355,14 +388,20 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugResume:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             if (IsDebugging() && ! IsDebuggeeRunning())
                 sendActionMessage ("debug execution resumed");
             return true;
 
         case debugPause:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             return true;
 
         case debugStop:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;
@@ -373,7 +412,10 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStepOver:
         case debugStepOut:
         case debugDeleteBreakpoints:
-            return GetSourcePane() != nullptr;
+            if (sourcePane == nullptr)
+                return false;
+            sourcePane->HandleDebugCommand (id);
+            return true;
 
         case viewControls:
         case viewDesign:
@@ -397,10 +439,21 @@ bool CMainInterface::PerformMenuItem (int id)
         case viewZoomIn:
         case zoomInEquals:
         case zoomInAlternative:
+            if (designPane != nullptr)
+                designPane->ZoomIn();
+            RebuildMenus();
+            return true;
+
         case viewZoomOut:
         case zoomOutAlternative:
+            if (designPane != nullptr)
+                designPane->ZoomOut();
+            RebuildMenus();
+            return true;
+
         case viewUnzoom:
-            // The design pane zooms; without it the zoom stays at 100 %.
+            if (designPane != nullptr)
+                designPane->SetDesignZoom (1.0f);
             RebuildMenus();
             return true;
 

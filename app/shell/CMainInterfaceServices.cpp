@@ -2,6 +2,7 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "designer/module/CEditableModule.h"
@@ -75,6 +76,11 @@ juce::UndoManager* CMainInterface::GetUndoManager (bool respectSuspension)
 CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
+CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
+COutputPane* CMainInterface::GetOutputPane() { return outputPane.get(); }
+CGuiDesignerPanel* CMainInterface::GetDesignPanel() { return designPane.get(); }
+CPropertiesPane* CMainInterface::GetPropertiesPane() { return propertiesPane.get(); }
+CBasePane* CMainInterface::GetSourcePaneHolder() const noexcept { return sourcePane.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }
 OmbrixObjects* CMainInterface::GetOmbrixObjects() { return rackRecord.get(); }
@@ -173,12 +179,6 @@ void CMainInterface::ShowComponentOnInterface (juce::Component* component)
 }
 
 void CMainInterface::GetInterfaceSize (int& width, int& height) { width = getWidth(); height = getHeight(); }
-void CMainInterface::SetPolyphony (int voices)
-{
-    polyphony = voices;
-    sendActionMessage ("update menus");
-}
-
 void CMainInterface::HideMainWindowTooltip()
 {
     if (tooltipWindow != nullptr)
@@ -233,8 +233,19 @@ int CMainInterface::GetMaxRecentFiles() { return 15; }
 juce::String CMainInterface::GetJdkFolder() { return jdkFolder; }
 void CMainInterface::SetJdkFolder (const juce::String& folder) { jdkFolder = folder; }
 juce::AudioDeviceManager* CMainInterface::GetAudioDeviceManager() { return &audioDeviceManager; }
-void CMainInterface::SetCodeEditorTypeface (const juce::String& typefaceName) { codeEditorTypeface = typefaceName; }
-void CMainInterface::SetCodeEditorFontHeight (float height) { codeEditorFontHeight = height; }
+void CMainInterface::SetCodeEditorTypeface (const juce::String& typefaceName)
+{
+    codeEditorTypeface = typefaceName;
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorTypeface (typefaceName);
+}
+
+void CMainInterface::SetCodeEditorFontHeight (float height)
+{
+    codeEditorFontHeight = height;
+    if (sourcePane != nullptr)
+        sourcePane->SetCodeEditorFontHeight (height);
+}
 bool CMainInterface::GetCodeEditorUsesTabs() { return bCodeEditorUsesTabs; }
 int CMainInterface::GetCodeEditorTabSize() { return codeEditorTabSize; }
 bool CMainInterface::GetCodeEditorIndentClass() { return bCodeEditorIndentClass; }

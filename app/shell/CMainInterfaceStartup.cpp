@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
@@ -14,6 +15,11 @@
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include <iostream>
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -100,13 +106,69 @@ bool CMainInterface::StartDetachedCommand (const juce::StringArray& command)
     return process->start (command, 0);
 }
 
+int CMainInterface::RunProxiedCommand (const juce::StringArray& command)
+{
+    auto report = [] (const juce::String& line)
+    {
+        std::cout << line << std::endl;
+    };
+
+    if (command.isEmpty() || command[0].isEmpty())
+    {
+        report ("exit 127");
+        return 127;
+    }
+
+    std::vector<std::string> texts;
+    for (auto& argument : command)
+        texts.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& text : texts)
+        argv.push_back (text.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t child = 0;
+    auto result = posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    if (result != 0)
+    {
+        report ("exit 127");
+        return 127;
+    }
+
+    report ("pid " + juce::String ((int) child));
+
+    int state = 0;
+    while (waitpid (child, &state, 0) < 0)
+        if (errno != EINTR)
+        {
+            report ("exit 127");
+            return 127;
+        }
+
+    int status = WIFEXITED (state) ? WEXITSTATUS (state)
+               : WIFSIGNALED (state) ? 128 + WTERMSIG (state)
+               : 127;
+    report ("exit " + juce::String (status));
+    return status;
+}
+
 void CMainInterface::RunLauncherProxy (const TRoleRequest& request)
 {
     bLauncherProxy = true;
-    StartDetachedCommand (request.proxyCommand);
+    auto status = RunProxiedCommand (request.proxyCommand);
 
     if (auto* app = juce::JUCEApplicationBase::getInstance())
+    {
+        app->setApplicationReturnValue (status);
         app->quit();
+    }
 }
 
 //==============================================================================
@@ -429,7 +491,8 @@ void CMainInterface::CreatePanes()
 {
     paneManager = std::make_unique<CPaneManager> (this, "main", mainWindow);
 
-    designPane = std::make_unique<CBasePane> (this, 250, 300, "design");
+    designPane = std::make_unique<CGuiDesignerPanel> (GetOmbrixObjects(), this);
+    designPane->AddListener (this);
     addAndMakeVisible (designPane.get());
 
     if (IsAnyClient())
@@ -441,11 +504,13 @@ void CMainInterface::CreatePanes()
     }
 
     controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
-    propertiesPane = std::make_unique<CBasePane> (this, 100, 300, "Properties");
-    sourcePane = std::make_unique<CBasePane> (this, 250, 300, "source code");
-    outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
+    propertiesPane = std::make_unique<CPropertiesPane> (this);
+    sourcePane = std::make_unique<CSourcePane> (this);
+    outputPane = std::make_unique<COutputPane> (this);
+    sourcePane->AddListener (this);
+    outputPane->AddListener (this);
 
-    for (auto* pane : { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
+    for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
         addAndMakeVisible (pane);
 
     paneManager->AddRow (0.8);
@@ -455,6 +520,23 @@ void CMainInterface::CreatePanes()
     paneManager->AddPaneToRow (propertiesPane.get(), 0, 0.15);
     paneManager->AddPaneToRow (sourcePane.get(), 0, 0.35);
     paneManager->AddPaneToRow (outputPane.get(), 1, 1.0);
+
+    // The source pane takes the editor preferences, follows the module and
+    // shows its class from the start.
+    sourcePane->SetCodeEditorUsesTabs (bCodeEditorUsesTabs, false);
+    sourcePane->SetCodeEditorTabSize (codeEditorTabSize, false);
+    sourcePane->SetCodeEditorIndentClass (bCodeEditorIndentClass, false);
+    sourcePane->SetCodeEditorTypeface (codeEditorTypeface);
+    sourcePane->SetCodeEditorFontHeight (codeEditorFontHeight);
+    sourcePane->AttachToModule (editableModule.get());
+    sourcePane->CloseProject();
+
+    if (editableModule != nullptr)
+        editableModule->AddListener (this);
+    propertiesPane->ShowPropertiesOf (nullptr);
+
+    // The JDK's versions, once: builds wait for the compiler's.
+    sourcePane->ProbeJavaVersions();
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const
@@ -506,14 +588,13 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
     if (path.isEmpty())
         return;
 
-    // Opening projects comes with the module document; the request is kept in the log.
-    LogLine ("open project from command line: " + path);
+    OpenProject (path, true);
 }
 
 bool CMainInterface::CanQuit()
 {
-    // The test road and the project document add their questions here.
-    return true;
+    // The test road adds its question here.
+    return IsAnyClient() || AskToSaveChanges();
 }
 
 //==============================================================================
@@ -521,10 +602,6 @@ void CMainInterface::resized()
 {
     if (paneManager != nullptr)
         paneManager->UpdateLayout();
-}
-
-void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
-{
 }
 
 void CMainInterface::PaneVisibilityChanged()          { RebuildMenus(); }
@@ -598,7 +675,18 @@ void CMainInterface::ShutDown()
         if (auto* cables = cabinetManager->GetCableMgr())
             cables->RemoveAllCables();
 
-    // The module under design asks the services while it goes.
+    // The library classes' browse information is kept for the next start.
+    if (bStarted)
+        SaveJavaBrowseInfoFile();
+
+    // The module under design asks the services while it goes; it leaves the
+    // cabinet and the panes stop following it first.
+    if (designPane != nullptr)
+        designPane->DetachModuleFromCabinet();
+    if (sourcePane != nullptr)
+        sourcePane->AttachToModule (nullptr);
+    if (editableModule != nullptr)
+        editableModule->RemoveListener (this);
     editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.
@@ -607,6 +695,10 @@ void CMainInterface::ShutDown()
     paneManager.reset();
     designPane.reset();
     controlsPane.reset();
+    if (sourcePane != nullptr)
+        sourcePane->RemoveListener (this);
+    if (outputPane != nullptr)
+        outputPane->RemoveListener (this);
     sourcePane.reset();
     propertiesPane.reset();
     outputPane.reset();

@@ -2,6 +2,7 @@
 
 #include "designer/controls/ControlPropertyKeys.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "ui/helpers/CImageFile.h"
 
 //==============================================================================
 CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* services)
@@ -9,6 +10,8 @@ CEditableModule::CEditableModule (OmbrixObjects* record, CGlobalsServer* service
       CGlobalsClient (services)
 {
     addActionListener (this);
+    backgroundImageFile = std::make_unique<CImageFile>();
+    backgroundImageFileHiRes = std::make_unique<CImageFile>();
 
     extraSkinsTree = juce::ValueTree (ModuleKeys::extraSkinsType);
     moduleTree = juce::ValueTree (ModuleKeys::moduleType_);
@@ -93,6 +96,8 @@ CEditableModule::~CEditableModule()
         extraResourcesTree.removeAllChildren (nullptr);
     }
     ReleaseUsedResources();
+    OmbrixComponent::skin.Clear();
+    ReleaseBackgroundResources();
 
     selectionRectLayer.RemoveListener (this);
     listeners.clear();
@@ -190,15 +195,19 @@ bool CEditableModule::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void CEditableModule::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& key)
 {
-    if (bSuspendTreeReactions || tree != moduleTree)
+    if (bSuspendTreeReactions)
         return;
 
-    if (key == ModuleKeys::zOrderStart)
-        OnZOrderMarkerChanged (true);
-    else if (key == ModuleKeys::zOrderFinish)
-        OnZOrderMarkerChanged (false);
-    else if (key == ModuleKeys::bypassable)
-        RegenerateSourceAndRefreshOutline();
+    if (tree == panelCopyTree && IsPropertiesPanelTree (tree))
+    {
+        OnPanelCopyEdited (key);
+        return;
+    }
+    if (tree != moduleTree)
+        return;
+
+    SyncPanelCopyProperty (key);
+    NotifyModulePropertyChanged (key);
 }
 
 void CEditableModule::ModuleTimerFired (CModuleTimer* timer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/CGlobalsClient.h"
+#include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/ModuleKeys.h"
@@ -12,6 +13,8 @@
 #include <memory>
 
 class CCodeEditor;
+class CImageFile;
+class CPropertyPanel;
 class Skin;
 
 //==============================================================================
@@ -27,7 +30,8 @@ class CEditableModule : public JavaModule,
                         public juce::ActionBroadcaster,
                         public CEditableControl::Listener,
                         public CSelectionRectLayer::Listener,
-                        public CModuleTimer::Listener
+                        public CModuleTimer::Listener,
+                        public CNotifierButtonPropertyComponent::Listener
 {
 public:
     // The services may be null: then nothing is recorded for undo and every
@@ -58,6 +62,10 @@ public:
         virtual void ModuleNameChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleTypeChanged (const juce::var& value) { juce::ignoreUnused (value); }
         virtual void ModuleSkinChanged() {}
+        // Saving a project: the module starts, then ends, writing the
+        // project's extra files beside it.
+        virtual void ExtraFilesStoring() {}
+        virtual void ExtraFilesStored() {}
     };
 
     void AddListener (Listener* listener);
@@ -225,6 +233,33 @@ public:
     juce::Uuid GetTestModeModuleId() const;
     int GetNumExtraJavaFiles() override;
     int GetNumExtraJarFiles() override;
+
+    //==========================================================================
+    // Archives of the module file and the extra files (CEditableModuleArchives.cpp)
+
+    // The compiler's JAR first, then the extra JAR files in their order.
+    int GetNumJarFiles() override;
+    // Stores archive index's bytes under the key; false for an index out of
+    // range, an unreadable or empty JAR, or an extra JAR without bytes.
+    bool GetJarFileData (int index, juce::ValueTree& tree, const juce::Identifier& property) override;
+    // The package with "/" for ".", "/" and the class name (the class alone
+    // without a package).
+    juce::String GetClassPath() override;
+    // Reloads the extra JAR files that changed on disk; how many did.
+    int RefreshExtraJarFiles();
+    // Writes extra JAR index into the folder under the last component of its
+    // stored name; the written path, or empty.
+    juce::String WriteExtraJarToFolder (int index, const juce::String& folder);
+    juce::String WriteExtraFileToTemp (int index, const juce::String& folder) override;
+    // Before a save: the text of each extra Java file edited in its tab since
+    // the project was opened goes into its record, and into its file when
+    // that lies below the projects folder.
+    void WriteBackExtraJavaFiles();
+    // The project writer's and reader's steps for the extra files.
+    void PrepareExtraFilesForSave();
+    void TakeExtraFilesFromProject();
+    // Takes a newer disk copy into the record, for files below the projects folder.
+    bool RefreshExtraFileFromDisk (juce::ValueTree record);
     bool IsLoadingProject() override;
     void SetLoadingProject (bool loading) noexcept { bLoadingProject = loading; }
     void RegenerateSourceAndRefreshOutline();
@@ -352,6 +387,70 @@ public:
     // different content. Silent on failure.
     void WriteSourceBesideProject (const juce::String& projectPath);
 
+    //==========================================================================
+    // Project files
+
+    // Writes the project to the file: the plain tree at compression level 0,
+    // else a zip archive of one entry. The new bytes go to a file beside the
+    // target, are checked, and only then replace it; the old file is kept as
+    // "<name>.bak" when writeBackup is set. False, with the old file, the
+    // module and its tree untouched, when the project could not be written;
+    // GetLastProjectFileError then says why.
+    bool SaveProjectFile (const juce::File& file, bool writeBackup);
+    // Reads a project into this freshly made module. False, with the module
+    // left as it was made, when the file holds no project tree.
+    bool LoadFromProjectFile (const juce::File& file);
+    // The project tree a file holds (plain or zipped), invalid when none;
+    // the reason goes to whyNot. Reading is bounded: damaged files are refused.
+    static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
+    const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
+
+    // Stores the background image file's bytes in the tree under the key
+    // "background image" (hiRes: "hi-res background image"); false when there
+    // is no readable background file.
+    bool SaveBGImageFile (juce::ValueTree& tree, bool hiRes);
+    // A temporary copy of an image stored in a project, or empty.
+    juce::String ExtractBackgroundImage (const juce::ValueTree& child, bool hiRes);
+    bool IsBackgroundFileNewerThanProject (const juce::String& imagePath, const juce::File& projectFile);
+
+    //==========================================================================
+    // Module properties
+
+    // Adds the module's own section to the panel; nothing without a panel.
+    void BuildPropertyPanel (CPropertyPanel* panel);
+    // Mirrors one key of the module tree into the panel copy, with its effects.
+    void SyncPanelCopyProperty (const juce::Identifier& key);
+    void NotifyModulePropertyChanged (const juce::Identifier& key);
+    // The 150 width choices, 0.2 to 30.0 inches, and the label of one.
+    static juce::StringArray GetWidthChoiceValues();
+    static juce::String GetWidthChoiceLabel (const juce::String& value);
+    void OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag) override;
+    // The dialog button of the module's panel clicked last; null when none.
+    const juce::Uuid& GetLastModuleButtonClicked() const noexcept { return lastModuleButtonClicked; }
+    const juce::Uuid backgroundButtonId, resourcesButtonId, skinsButtonId, jarFilesButtonId, javaFilesButtonId;
+
+    //==========================================================================
+    // The module background
+
+    void UpdateCustomBackgroundImage (bool bForce, bool bAddBG);
+    void UpdateCustomBackgroundImageFromColor (bool bAddBG);
+    void UpdateBackgroundSkin (const juce::String& normalPath, const juce::Image* normalImage,
+                               const juce::String& hiResPath, const juce::Image* hiResImage);
+    void ClearBackgroundImages (bool normal, bool hiRes);
+    void SetBackgroundImageFile (const juce::String& path, bool hiRes);
+    int CountBackgroundObjects() const;
+    // The panel's size in pixels, which the background is rendered at.
+    int GetModuleHeight() { return getHeight(); }
+    // The colour background at the panel's size times the factor: a black
+    // frame, the colour and a darker band at the bottom.
+    void RenderColourBackground (juce::Image& image, int factor);
+    void DrawScrews (juce::Image& image, bool hiRes);
+    // Paints the controls marked as background objects into the image.
+    void AddBackgroundObjectsToBackgroundImage (juce::Image& image, bool hiRes);
+    bool HasNoBackgroundImageFile() const;
+    const juce::Image& GetCustomBackgroundImage (bool hiRes) const noexcept { return hiRes ? customBackgroundImageHiRes : customBackgroundImage; }
+    const juce::Uuid& GetBackgroundSkinId() const noexcept { return backgroundSkinId; }
+
     // The ProcessBypassedSample section held while the method is not written.
     TUserSection bypassedSampleCode;
 
@@ -381,9 +480,35 @@ private:
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
     void RememberExportedSections (const juce::Array<TUserSection>& sections);
     bool DesignerSectionsChangedSinceExport();
+    // Puts a project's source into the module code editor and regenerates it
+    // around the author's sections, unless the stored line information does
+    // not fit the stored text and cannot be mended.
+    void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
+    void OnPanelCopyEdited (const juce::Identifier& key);
+    bool IsQuietEdit() const;
+    void CommitModuleProperty (const juce::Identifier& key, const char* transactionKey);
+    void RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey, const juce::String& body);
+    juce::Uuid lastModuleButtonClicked { juce::Uuid::null() };
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;
+    juce::String lastProjectFileError;
+
+    // The background: the author's pictures, what was rendered from them,
+    // the files they came from and the resources and skin registered for them.
+    std::unique_ptr<CImageFile> backgroundImageFile, backgroundImageFileHiRes;
+    juce::Image customBackgroundImage, customBackgroundImageHiRes;
+    juce::String customBackgroundFile, customBackgroundFileHiRes;
+    juce::Uuid backgroundResourceId { juce::Uuid::null() }, backgroundResourceIdHiRes { juce::Uuid::null() };
+    juce::Uuid backgroundSkinId;
+    juce::Array<juce::Uuid> backgroundSkinIds;
+    bool bBackgroundFileChanged = false;
+    bool bBackgroundFileHiResChanged = false;
+    bool bBackgroundColourChanged = false;
+    bool bBackgroundUpdateDeferred = false;
+    bool bUseWornScrews = false;
+    juce::StringArray temporaryBackgroundFiles;
+    void ReleaseBackgroundResources();
 
     // The module code editor's sections as last exported or imported: an
     // import that would overwrite later changes asks first.

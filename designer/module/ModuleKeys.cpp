@@ -55,3 +55,21 @@ juce::int64 ReadSourceFileWriteDate (const juce::String& stored)
     return text.getLargeIntValue();
 }
 }
+
+bool ParseModuleWidthInches (const juce::String& text, int& pixels)
+{
+    juce::StringArray parts;
+    parts.addTokens (text, ".", "\"");
+    if (parts.size() != 2)
+        return false;
+    const auto& whole = parts[0];
+    const auto& fraction = parts[1];
+    if (! whole.containsOnly ("0123456789") || ! fraction.containsOnly ("0123456789"))
+        return false;
+    // Read as the decimal number it shows: 2.25 inches are 162 pixels. Long
+    // digit runs are cut so the value stays a number.
+    const double inches = whole.substring (0, 6).getIntValue()
+                        + (fraction.isEmpty() ? 0.0 : ("0." + fraction.substring (0, 9)).getDoubleValue());
+    pixels = juce::jlimit (14, 2160, (int) (inches * 72.0));
+    return true;
+}

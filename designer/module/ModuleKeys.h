@@ -138,3 +138,8 @@ namespace ModuleKeys
     // text, or ISO 8601 text as some project files hold it; 0 when neither.
     juce::int64 ReadSourceFileWriteDate (const juce::String& stored);
 }
+
+// Reads a module width text "whole.fraction" (digits only, either part may
+// be empty) as a decimal number of inches into pixels at 72 per inch, kept
+// within 14 … 2160. False, and pixels untouched, for any other text.
+bool ParseModuleWidthInches (const juce::String& text, int& pixels);

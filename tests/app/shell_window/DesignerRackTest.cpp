@@ -12,9 +12,9 @@
 using namespace ShellWindowFixture;
 
 // Every controller makes its record and its rack at start-up, set up for the
-// designer program; the designer shows the rack, a test client hides it. A
-// cabinet added as the design pane adds it is drawn empty between the rails,
-// and teardown frees the rack, its cabinets and their modules.
+// designer program, and its design pane shows the rack. An empty cabinet is
+// drawn between the rails, and teardown frees the rack, its cabinets and
+// their modules.
 TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
@@ -38,8 +38,13 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         EXPECT_FALSE (rack->cabinetClickSelectionAllowed);
         EXPECT_FALSE (rack->newCabinetOnDrop);
         EXPECT_FALSE (rack->fitToHostViewport);
-        EXPECT_EQ (rack->getWidth(), 30);
-        EXPECT_EQ (rack->getHeight(), 46);
+        // The design pane shows the module under design in a cabinet of the
+        // rack, added without undo.
+        ASSERT_EQ (rack->GetCabinetCount(), 1);
+        EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), controller.GetModule());
+        EXPECT_EQ (rack->getParentComponent(), &controller.GetDesignPaneHolder()->GetBody());
+        EXPECT_TRUE (rack->isVisible());
+        EXPECT_FALSE (rack->GetUndoManager().canUndo());
 
         // The rack's commands are the controller's.
         juce::Array<juce::CommandID> forwarded, own;
@@ -48,12 +53,13 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         EXPECT_EQ (forwarded, own);
         EXPECT_FALSE (forwarded.isEmpty());
 
-        // A cabinet added without undo and the rack sized, as the design pane
-        // does it.
-        rack->setVisible (true);
-        auto* cabinet = rack->AddCabinet (-1, false);
+        // The design pane's cabinet, emptied, and the rack sized.
+        controller.GetDesignPanel()->DetachModuleFromCabinet();
+        auto* cabinet = rack->GetCabinet (0);
         ASSERT_NE (cabinet, nullptr);
-        cabinet->SetSelected (false);
+        EXPECT_EQ (cabinet->GetNumModules(), 0);
+        rack->setTransform ({});
+        rack->setTopLeftPosition (0, 0);
         rack->LayoutCabinets (true);
         EXPECT_FALSE (rack->GetUndoManager().canUndo());
         EXPECT_EQ (rack->getHeight(), 362 + 46);
@@ -87,7 +93,9 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
         auto* rack = window.GetMainInterface().GetCabinetManager();
         ASSERT_NE (rack, nullptr);
-        EXPECT_FALSE (rack->isVisible());
+        // A test client's design pane shows the rack as well: the module
+        // under test comes into its cabinet.
+        EXPECT_EQ (rack->getParentComponent(), &window.GetMainInterface().GetDesignPaneHolder()->GetBody());
         EXPECT_EQ (window.GetMainInterface().GetOmbrixObjects()->cabinetManager, rack);
     }
 }

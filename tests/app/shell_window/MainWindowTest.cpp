@@ -310,7 +310,9 @@ TEST (MainMenus, DesignerMenusFollowTheState)
     auto& controller = window.GetMainInterface();
     auto* model = window.GetMenuBarModel();
 
-    // Twenty recent files: only fifteen items.
+    // Twenty recent files: only fifteen items. (An earlier window of this
+    // process may have left an existing project in the settings file.)
+    controller.GetRecentFiles().clear();
     for (int i = 0; i < 20; ++i)
         controller.GetRecentFiles().add ("/projects/p" + juce::String (i) + ".obxm");
     controller.SetGridSize (0.0f);
@@ -330,7 +332,7 @@ TEST (MainMenus, DesignerMenusFollowTheState)
     EXPECT_TRUE (Find (view, gridOff)->ticked);
     EXPECT_FALSE (Find (view, snapLeft)->enabled);
     EXPECT_EQ (Find (view, viewUnzoom)->text, "Reset Zoom (currently 100%)");
-    EXPECT_FALSE (Find (view, viewZoomIn)->enabled) << "no design surface to zoom";
+    EXPECT_TRUE (Find (view, viewZoomIn)->enabled) << "the design pane zooms";
     controller.SetGridSize (14.4f);
     view = ItemsOf (model->getMenuForIndex (4, {}));
     EXPECT_TRUE (Find (view, gridHp)->ticked);

@@ -1,0 +1,581 @@
+// The project the designer works on: new, open, save, save as, recent files,
+// the save question, dropped project files, and the files written from the
+// project (the exported source, screenshots, the browse-info cache).
+
+#include "app/shell/CMainInterface.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/CProjectPrompts.h"
+#include "app/services/TimeStampLogger.h"
+#include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/CPropertiesPane.h"
+#include "platform/PlatformFolders.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "source/CSourcePane.h"
+#include "web/OmbrixWeb.h"
+
+namespace ProjectFiles
+{
+    constexpr const char* extension = "obxm";
+    constexpr const char* pattern = "*.obxm";
+
+    bool IsProjectFileName (const juce::String& path)
+    {
+        return path.endsWithIgnoreCase (".obxm");
+    }
+
+    // The text with every line break written as CR LF.
+    juce::String WithCrLf (const juce::String& text)
+    {
+        return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    }
+
+    // Runs a regeneration of generated lines and keeps the breakpoints of the
+    // module's own generated lines (those without a control id, which the
+    // editor's anchors do not follow) on the lines that carry the same tag.
+    void KeepModuleLineBreakpoints (CCodeEditor* editor, const std::function<void()>& regenerate)
+    {
+        juce::StringArray tags;
+        if (editor != nullptr)
+        {
+            auto& document = editor->GetDocument();
+            for (int i = 0; i < document.getNumLines(); ++i)
+                if (auto* line = document.GetLineRecord (i); line != nullptr && line->breakpoint && line->IsTagged()
+                                                             && ! line->lineProperties.hasProperty ("Control ID")
+                                                             && line->lineProperties.hasProperty ("ID"))
+                    tags.addIfNotAlreadyThere (line->lineProperties["ID"].toString());
+        }
+
+        regenerate();
+
+        if (editor != nullptr)
+            for (auto& tag : tags)
+            {
+                const int line = editor->FindLineWithProperty ("ID", tag);
+                if (line >= 0)
+                    editor->GetDocument().SetBreakpoint (line, true);
+            }
+    }
+}
+
+//==============================================================================
+// New and open
+
+void CMainInterface::NewProject()
+{
+    ++undoSuspendCount;
+
+    // A running test ends with the project it tests.
+    if (designPane != nullptr && designPane->IsInTestMode())
+        designPane->SetTestMode (false);
+
+    if (designPane != nullptr)
+        designPane->SetDesignZoom (1.0f);
+
+    // The old module leaves the cabinet and every listener before it goes.
+    if (editableModule != nullptr)
+    {
+        if (designPane != nullptr)
+            designPane->DetachModuleFromCabinet();
+        if (sourcePane != nullptr)
+            sourcePane->AttachToModule (nullptr);
+        editableModule->RemoveListener (this);
+        editableModule.reset();
+    }
+
+    if (! IsAnyClient())
+    {
+        editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
+        if (designPane != nullptr)
+            designPane->resized();
+    }
+
+    SetPolyphony (TTestModeState::defaultPolyphony);
+
+    if (! IsAnyClient())
+    {
+        testModeState.ResetTestModeState();
+        profilingTestModeState.ResetTestModeState();
+        if (editableModule != nullptr)
+        {
+            editableModule->AddListener (this);
+            if (sourcePane != nullptr)
+                sourcePane->AttachToModule (editableModule.get());
+        }
+    }
+
+    if (designPane != nullptr)
+        designPane->AttachModuleToCabinet();
+    if (sourcePane != nullptr)
+        sourcePane->CloseProject();
+    if (propertiesPane != nullptr)
+        propertiesPane->ShowPropertiesOf (nullptr);
+
+    bProjectModified = false;
+    if (undoManager.canUndo() || undoManager.canRedo())
+    {
+        undoManager.clearUndoHistory();
+        ++skipNextChangeCount;
+    }
+
+    --undoSuspendCount;
+    projectPath.clear();
+    RefreshWindowTitle();
+    road.askedToSave = false;
+}
+
+void CMainInterface::OpenProjectDialog()
+{
+    if (! AskToSaveChanges())
+        return;
+
+    auto file = CProjectPrompts::Get().ChooseFileToOpen (juce::translate ("open project"),
+                                                         juce::File (GetLastProjectsFolder()), ProjectFiles::pattern);
+    if (file != juce::File() && file.existsAsFile())
+        OpenProject (file.getFullPathName(), false);
+}
+
+void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
+{
+    const juce::File file (path);
+    LogLine ("OpenProject: " + file.getFileName());
+
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
+        return;
+    if (askToSave && ! AskToSaveChanges())
+        return;
+
+    // A file that holds no project is refused before anything is replaced:
+    // the open project, its path and its changes stay, and the next save
+    // cannot overwrite the file with an empty module.
+    juce::String whyNot;
+    if (! CEditableModule::ReadProjectFileTree (file, &whyNot).isValid())
+    {
+        LogLine ("OpenProject: refused <" + path + ">: " + whyNot);
+        CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
+                                          juce::translate ("project open failed body")
+                                              .replace ("%FILE%", file.getFileName())
+                                              .replace ("%REASON%", whyNot));
+        return;
+    }
+
+    ++undoSuspendCount;
+    NewProject();
+    projectPath = path;
+    lastProjectsFolder = file.getParentDirectory().getFullPathName();
+
+    if (designPane != nullptr)
+        designPane->AttachModuleToCabinet();
+
+    bool loaded = false;
+    if (editableModule != nullptr)
+        loaded = editableModule->LoadFromProjectFile (file);
+
+    if (! loaded)
+    {
+        // Read once, unreadable now: the project stays new and nameless.
+        const auto reason = editableModule != nullptr ? editableModule->GetLastProjectFileError() : juce::String();
+        LogLine ("OpenProject: could not load <" + path + ">: " + reason);
+        projectPath.clear();
+        if (sourcePane != nullptr)
+            sourcePane->CloseProject();
+        if (editableModule != nullptr)
+            editableModule->SetLoadingProject (false);
+        --undoSuspendCount;
+        RefreshWindowTitle();
+        CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
+                                          juce::translate ("project open failed body")
+                                              .replace ("%FILE%", file.getFileName())
+                                              .replace ("%REASON%", reason));
+        return;
+    }
+
+    if (propertiesPane != nullptr)
+        propertiesPane->ShowPropertiesOf (nullptr);
+    if (sourcePane != nullptr)
+        sourcePane->OnProjectLoaded();
+
+    if (editableModule != nullptr)
+    {
+        editableModule->ClearSelection (true);
+        editableModule->ApplyZOrderFromProperties();
+        editableModule->RestackControlComponents();
+        ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
+                                   [this] { editableModule->RegenerateConstructorCode (true); });
+    }
+    if (sourcePane != nullptr)
+        sourcePane->RestartParseTimer();
+
+    // The reader leaves the loading state to the end of the whole command;
+    // left on, the module would stop recording z-order and the source would
+    // stop following edits.
+    if (editableModule != nullptr)
+        editableModule->SetLoadingProject (false);
+    --undoSuspendCount;
+
+    // Loading builds controls; none of that is the author's change.
+    bProjectModified = false;
+    if (undoManager.canUndo() || undoManager.canRedo())
+    {
+        undoManager.clearUndoHistory();
+        ++skipNextChangeCount;
+    }
+
+    RefreshWindowTitle();
+    AddRecentFile (path);
+    RebuildMenus();
+}
+
+//==============================================================================
+// Save
+
+bool CMainInterface::SaveProject()
+{
+    const juce::File file (projectPath);
+    if (projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && file.existsAsFile())
+        return SaveProjectToFile (projectPath);
+    return SaveProjectAs();
+}
+
+bool CMainInterface::SaveProjectToFile (const juce::String& path)
+{
+    if (editableModule == nullptr || path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
+
+    const juce::File file (path);
+    if (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving))
+    {
+        // The old file, the project's path and its changes all stay.
+        const auto reason = editableModule->GetLastProjectFileError();
+        LogLine ("SaveProjectToFile: could not write <" + path + ">: " + reason);
+        CProjectPrompts::Get().ShowError (juce::translate ("project save failed title"),
+                                          juce::translate ("project save failed body")
+                                              .replace ("%FILE%", file.getFileName())
+                                              .replace ("%REASON%", reason));
+        return false;
+    }
+
+    projectPath = path;
+    bProjectModified = false;
+    RefreshWindowTitle();
+    return true;
+}
+
+bool CMainInterface::SaveProjectAs()
+{
+    const juce::File current (projectPath);
+    const juce::File start = projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && current.existsAsFile()
+                               ? current : juce::File (GetLastProjectsFolder());
+
+    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"), start, ProjectFiles::pattern);
+    if (file == juce::File())
+        return false;
+
+    if (! ProjectFiles::IsProjectFileName (file.getFullPathName()))
+        file = file.withFileExtension (ProjectFiles::extension);
+
+    const bool saved = SaveProjectToFile (file.getFullPathName());
+    if (saved)
+    {
+        AddRecentFile (file.getFullPathName());
+        lastProjectsFolder = file.getParentDirectory().getFullPathName();
+    }
+    RebuildMenus();
+    return saved;
+}
+
+bool CMainInterface::AskToSaveChanges()
+{
+    if (! IsProjectModified())
+        return true;
+
+    const int answer = CProjectPrompts::Get().AskYesNoCancel (juce::translate ("project changed title"),
+                                                              juce::translate ("project changed body"));
+    if (answer == 0)
+        return false;
+    if (answer == 1)
+        return SaveProject();
+    return true;
+}
+
+void CMainInterface::AddRecentFile (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return;
+
+    for (int i = recentFiles.size(); --i >= 0;)
+        if (recentFiles[i] == path)
+            recentFiles.remove (i);
+    recentFiles.insert (0, path);
+}
+
+void CMainInterface::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (skipNextChangeCount > 0)
+    {
+        --skipNextChangeCount;
+        return;
+    }
+    SetProjectModified (true);
+}
+
+//==============================================================================
+// Notices
+
+void CMainInterface::GetModuleSize (int& width, int& height)
+{
+    width = editableModule != nullptr ? editableModule->getWidth() : 0;
+    height = editableModule != nullptr ? editableModule->getHeight() : 0;
+}
+
+void CMainInterface::SelectedControlChanged (CEditableControl* control)
+{
+    if (propertiesPane != nullptr)
+        propertiesPane->ShowPropertiesOf (control);
+}
+
+void CMainInterface::OnDesignZoomChanged (CGuiDesignerPanel*, float)
+{
+    RebuildMenus();
+}
+
+bool CMainInterface::IsInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (IsAnyClient())
+    {
+        if (designPane != nullptr)
+            if (auto* module = designPane->GetTestModeModuleComponent())
+                return module->isInterestedInFileDrag (files);
+        return false;
+    }
+    return ! files.isEmpty() && ProjectFiles::IsProjectFileName (files[0]);
+}
+
+void CMainInterface::FilesDropped (const juce::StringArray& files, int, int)
+{
+    if (IsAnyClient() || files.isEmpty() || ! ProjectFiles::IsProjectFileName (files[0]))
+        return;
+
+    const juce::File file (files[0]);
+    if (! juce::File::isAbsolutePath (files[0]) || ! file.existsAsFile())
+        return;
+    if (AskToSaveChanges())
+        OpenProject (file.getFullPathName(), false);
+}
+
+bool CMainInterface::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return IsInterestedInFileDrag (files);
+}
+
+void CMainInterface::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    FilesDropped (files, x, y);
+}
+
+//==============================================================================
+// The exported source
+
+juce::String CMainInterface::GetModuleSourceExportPath()
+{
+    if (projectPath.isEmpty() || ! juce::File::isAbsolutePath (projectPath) || ! juce::File (projectPath).existsAsFile())
+        return {};
+
+    const int dot = projectPath.lastIndexOfChar ('.');
+    const int separator = projectPath.lastIndexOfChar (juce::File::getSeparatorChar());
+    return (dot > separator ? projectPath.substring (0, dot) : projectPath) + ".java";
+}
+
+void CMainInterface::WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged)
+{
+    if (editableModule == nullptr || file == juce::File())
+        return;
+
+    // The whole class in its file form, around the author's sections of the
+    // module source.
+    CCodeEditor generated (this);
+    editableModule->RegenerateSourceKeepingUserCode (nullptr, &generated, true);
+    const auto text = ProjectFiles::WithCrLf (generated.GetDocument().getAllContent());
+
+    if (onlyIfChanged && file.existsAsFile())
+    {
+        juce::StringArray oldLines, newLines;
+        oldLines.addLines (file.loadFileAsString());
+        newLines.addLines (text);
+        if (oldLines == newLines)
+            return;
+    }
+
+    // Written beside the target and renamed over it: the file is either the
+    // old one or the new one, never a mix.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (! out.openedOk())
+            return;
+        out.writeText (text, false, false, nullptr);
+        out.flush();
+        if (out.getStatus().failed())
+            return;
+    }
+    temporary.overwriteTargetFileWithTemporary();
+}
+
+void CMainInterface::ExportModuleSource()
+{
+    if (sourcePane == nullptr)
+        return;
+
+    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"),
+                                                         PlatformFolders::GetDocumentsFolder(), "*.java");
+    if (file == juce::File())
+        return;
+
+    if (! file.hasFileExtension (".java"))
+    {
+        // The chooser asked about the name as typed; the name with the
+        // extension is asked about here.
+        file = file.withFileExtension ("java");
+        if (file.exists()
+            && ! CProjectPrompts::Get().AskYesNo (juce::translate ("file exists title"),
+                                                  juce::translate ("file exists body").replace ("%FILE%", file.getFileName())))
+            return;
+    }
+
+    WriteModuleSourceToFile (file, false);
+}
+
+//==============================================================================
+// Screenshots
+
+void CMainInterface::SaveScreenshot (bool highResolution)
+{
+    if (designPane == nullptr || editableModule == nullptr)
+        return;
+
+    auto& content = *editableModule;
+    const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, highResolution ? 2.0f : 1.0f);
+    if (! image.isValid())
+        return;
+
+    const juce::File current (projectPath);
+    const juce::File start = projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && current.existsAsFile()
+                               ? current : juce::File (GetLastProjectsFolder());
+    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("save screenshot"), start, "*.png");
+    if (file == juce::File())
+        return;
+    if (! file.hasFileExtension (".png"))
+        file = file.withFileExtension ("png");
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        juce::PNGImageFormat png;
+        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+            return;
+        out.flush();
+        if (out.getStatus().failed())
+            return;
+    }
+    temporary.overwriteTargetFileWithTemporary();
+}
+
+//==============================================================================
+// The browse-info cache of the library classes
+
+juce::File CMainInterface::GetJavaBrowseInfoFile()
+{
+    const auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane");
+    if (javaVersion.isEmpty())
+        return folder.getChildFile ("javaBrowseInfo.obxd");
+    return folder.getChildFile (juce::File::createLegalFileName ("javaBrowseInfo-" + javaVersion + ".obxd"));
+}
+
+void CMainInterface::LoadJavaBrowseInfo()
+{
+    const auto file = GetJavaBrowseInfoFile();
+    if (! file.existsAsFile())
+        return;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return;
+    const auto tree = juce::ValueTree::readFromStream (in);
+    if (! tree.hasProperty ("java version") || tree["java version"].toString() != javaVersion)
+        return;
+
+    if (sourcePane != nullptr && ! IsAnyClient())
+    {
+        sourcePane->LoadBrowseInfoFromTree (tree);
+        sourcePane->sendActionMessage ("browse info loaded");
+    }
+}
+
+void CMainInterface::SaveJavaBrowseInfoFile()
+{
+    if (sourcePane == nullptr || IsAnyClient())
+        return;
+
+    juce::ValueTree tree ("java browse info");
+    sourcePane->SaveBrowseInfoToTree (tree);
+    tree.setProperty ("java version", javaVersion, nullptr);
+
+    const auto file = GetJavaBrowseInfoFile();
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file, 16384);
+    if (out.openedOk())
+        tree.writeToStream (out);
+}
+
+//==============================================================================
+// Polyphony
+
+void CMainInterface::SetPolyphony (int voices)
+{
+    if (voices < 1 || voices > 16)
+        return;
+
+    if (! IsAnyClient())
+    {
+        polyphony = voices;
+        testModeState.polyphony = voices;
+        return;
+    }
+
+    // The test client's rack plays with as many voices as its Java side is told.
+    FinishJavaEngineStart();
+    auto* record = GetOmbrixObjects();
+    if (javaEngine == nullptr || record == nullptr)
+        return;
+    if (record->javaObjects == nullptr)
+        javaEngine->CreateJavaObjects (record);
+    if (record->javaObjects == nullptr)
+        return;
+
+    auto* env = javaEngine->GetJNIEnv();
+    if (env == nullptr)
+        return;
+    jclass objectsClass = javaEngine->FindClass ("ombrix/core/OmbrixObjects");
+    if (objectsClass == nullptr)
+        return;
+    jmethodID setVoices = javaEngine->GetMethodID (objectsClass, "SetNumberOfPolyVoices", "(I)V");
+    env->DeleteLocalRef (objectsClass);
+    if (setVoices == nullptr)
+        return;
+    javaEngine->CallVoidMethod (record->javaObjects, setVoices, (jint) voices);
+
+    polyphony = voices;
+    (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
+    sendActionMessage ("update menus");
+}
+
+//==============================================================================
+// The account
+
+bool CMainInterface::IsUserLoggedIn()
+{
+    // Asks nothing of the service: an account counts once its address is known.
+    auto* web = OmbrixWeb::GetInstance();
+    return web != nullptr && web->GetLoginInfo().email.isNotEmpty();
+}

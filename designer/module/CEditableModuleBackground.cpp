@@ -1,0 +1,534 @@
+#include "app/services/TimeStampLogger.h"
+#include "designer/module/CEditableModule.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "ui/helpers/CImageFile.h"
+
+namespace
+{
+bool IsExistingBackgroundFile (const juce::String& path)
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+}
+
+bool HolderHasContent (const CImageFile& holder)
+{
+    return holder.GetImage() != nullptr || holder.GetDrawable() != nullptr;
+}
+
+// The file the holder's picture came from: its source, else its copy.
+juce::String HolderFile (const CImageFile& holder)
+{
+    return holder.GetSourcePath().isNotEmpty() ? holder.GetSourcePath() : holder.GetTemporaryPath();
+}
+
+juce::Colour ParseBackgroundColour (const juce::var& value)
+{
+    return juce::Colour ((juce::uint32) value.toString().getHexValue64());
+}
+
+juce::String Flag (bool value)
+{
+    return value ? "1" : "0";
+}
+
+// Scales the source to cover the target and cuts the middle out of what
+// stands over.
+juce::Image CoverTarget (const juce::Image& source, int targetWidth, int targetHeight)
+{
+    const double aspect = (double) source.getWidth() / (double) source.getHeight();
+    int w1 = targetWidth;
+    int h1 = (int) (targetWidth / aspect);
+    if (h1 < targetHeight)
+    {
+        w1 = (int) (aspect * targetHeight);
+        h1 = targetHeight;
+    }
+    auto scaled = source.rescaled (w1, h1, juce::Graphics::highResamplingQuality);
+    const int x0 = w1 > targetWidth ? (w1 - targetWidth) / 2 : 0;
+    const int y0 = h1 > targetHeight ? (h1 - targetHeight) / 2 : 0;
+    if (x0 > 0 || y0 > 0)
+        return scaled.getClippedImage ({ x0, y0, targetWidth, targetHeight }).createCopy();
+    return scaled;
+}
+
+// A PNG in the temporary folder, named background.png, background(2).png …
+juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& image)
+{
+    const auto target = folder.getNonexistentChildFile ("background", ".png", true);
+    {
+        juce::FileOutputStream stream (target, 16384);
+        juce::PNGImageFormat png;
+        if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
+        {
+            stream.flush();
+            target.deleteFile();
+            return {};
+        }
+        stream.flush();
+        if (stream.getStatus().failed())
+        {
+            target.deleteFile();
+            return {};
+        }
+    }
+    return target.getFullPathName();
+}
+}
+
+//==============================================================================
+void CEditableModule::RenderColourBackground (juce::Image& image, int factor)
+{
+    const int w = getWidth() * factor, h = getHeight() * factor;
+    image = juce::Image (juce::Image::RGB, juce::jmax (1, w), juce::jmax (1, h), true);
+    juce::Graphics g (image);
+    const auto colour = ParseBackgroundColour (moduleTree[ModuleKeys::backgroundColor]);
+    g.fillAll (juce::Colours::black);
+    g.setColour (colour);
+    g.fillRect (juce::Rectangle<int> (factor, factor, w - 2 * factor, h - 2 * factor));
+    g.setColour (colour.darker (0.4f));
+    g.fillRect (juce::Rectangle<int> (factor, h - 20 * factor, w - 2 * factor, 19 * factor));
+}
+
+void CEditableModule::DrawScrews (juce::Image& image, bool hiRes)
+{
+    const float f = hiRes ? 2.0f : 1.0f;
+    const bool worn = (bool) moduleTree[ModuleKeys::useWornScrews];
+    juce::Graphics g (image);
+    const float d = 10.0f * f;
+    const float inset = 6.0f * f;
+    for (auto pos : { juce::Point<float> (inset, inset),
+                      juce::Point<float> ((float) image.getWidth() - inset - d, inset),
+                      juce::Point<float> (inset, (float) image.getHeight() - inset - d),
+                      juce::Point<float> ((float) image.getWidth() - inset - d, (float) image.getHeight() - inset - d) })
+    {
+        g.setColour (worn ? juce::Colour (0xff8a7f70) : juce::Colour (0xffc8c8c8));
+        g.fillEllipse (pos.x, pos.y, d, d);
+        g.setColour (juce::Colour (0xff404040));
+        g.drawLine (pos.x + 2 * f, pos.y + d * 0.5f, pos.x + d - 2 * f, pos.y + d * 0.5f, 1.5f * f);
+    }
+}
+
+void CEditableModule::AddBackgroundObjectsToBackgroundImage (juce::Image& image, bool hiRes)
+{
+    juce::Graphics g (image);
+    if (hiRes)
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+    for (auto* control : controls)
+    {
+        auto* component = control->IsBackgroundObject() ? control->GetRuntimeComponent() : nullptr;
+        if (component == nullptr)
+            continue;
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (component->getPosition());
+        component->paintEntireComponent (g, true);
+    }
+}
+
+//==============================================================================
+void CEditableModule::UpdateCustomBackgroundImage (bool bForce, bool bAddBG)
+{
+    bBackgroundColourChanged = false;
+    LogLine ("UpdateCustomBackgroundImage: bForce " + Flag (bForce) + ", bAddBG " + Flag (bAddBG));
+
+    if (moduleTree[ModuleKeys::skin].toString() != "custom")
+    {
+        UpdateCustomBackgroundImageFromColor (bAddBG);
+        return;
+    }
+
+    auto& normal = *backgroundImageFile;
+    auto& hiRes = *backgroundImageFileHiRes;
+    if (bForce)
+    {
+        normal.Clear();
+        hiRes.Clear();
+    }
+
+    auto d = HolderFile (normal);
+    auto e = HolderFile (hiRes);
+
+    if (bBackgroundFileHiResChanged)
+    {
+        bBackgroundFileHiResChanged = false;
+        e = moduleTree[ModuleKeys::hiResBackgroundImageFile].toString();
+        hiRes.Clear();
+        hiRes.LoadIfAbsolutePath (e);
+        if (HolderHasContent (hiRes))
+            customBackgroundFileHiRes = e;
+    }
+    else if (! HolderHasContent (hiRes))
+    {
+        const auto temp = moduleTree[ModuleKeys::hiResBgImageTempFile].toString();
+        hiRes.LoadIfAbsolutePath (temp);
+        e = HolderHasContent (hiRes) ? temp : juce::String();
+        customBackgroundFileHiRes = e;
+    }
+
+    bool normalReady = ! bBackgroundFileChanged && HolderHasContent (normal);
+    if (! normalReady && ! bBackgroundFileChanged)
+    {
+        const auto temp = moduleTree[ModuleKeys::bgImageTempFile].toString();
+        normal.LoadIfAbsolutePath (temp);
+        if (HolderHasContent (normal))
+        {
+            d = temp;
+            customBackgroundFile = d;
+            normalReady = true;
+        }
+    }
+    if (! normalReady)
+    {
+        bBackgroundFileChanged = false;
+        d = moduleTree[ModuleKeys::backgroundImageFile].toString();
+        normal.Clear();
+        normal.LoadIfAbsolutePath (d);
+        if (! HolderHasContent (normal))
+            normal.LoadIfAbsolutePath (moduleTree[ModuleKeys::bgImageTempFile].toString());
+        if (! HolderHasContent (normal))
+        {
+            // The normal picture is derived from the high-resolution one.
+            normal.Clear();
+            normal.CopyFrom (hiRes);
+        }
+        if (! HolderHasContent (normal))
+        {
+            ClearBackgroundImages (true, true);
+            UpdateCustomBackgroundImageFromColor (false);
+            return;
+        }
+        d = HolderFile (normal);
+        customBackgroundFile = d;
+    }
+
+    customBackgroundImage = {};
+    customBackgroundImageHiRes = {};
+    juce::String skinPaths[2];
+    bool rendered[2] = { false, false };
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const int factor = pass + 1;
+        const CImageFile* source = pass == 0 ? &normal : &hiRes;
+        const int W = factor * getWidth(), H = factor * getHeight();
+        auto sizeOf = [] (const CImageFile& holder)
+        {
+            if (auto* image = holder.GetImage())
+                return juce::Point<int> (image->getWidth(), image->getHeight());
+            if (auto* drawable = holder.GetDrawable())
+                return drawable->getDrawableBounds().getSmallestIntegerContainer().getBottomRight();
+            return juce::Point<int>();
+        };
+        auto size = sizeOf (*source);
+
+        if (size.x < 1 || size.y < 1 || W < 1 || H < 1)
+        {
+            if (pass == 0)
+            {
+                ClearBackgroundImages (true, true);
+                UpdateCustomBackgroundImageFromColor (false);
+                return;
+            }
+            if (normal.GetDrawable() == nullptr || sizeOf (normal).x < 1 || sizeOf (normal).y < 1)
+                break;
+            source = &normal;
+            size = sizeOf (normal);
+        }
+
+        juce::Image image;
+        if (auto* drawable = source->GetDrawable())
+        {
+            image = juce::Image (juce::Image::RGB, W, H, true);
+            juce::Graphics g (image);
+            g.fillAll (ParseBackgroundColour (moduleTree[ModuleKeys::backgroundColor]));
+            drawable->drawWithin (g, juce::Rectangle<float> (0.0f, 0.0f, (float) W, (float) H),
+                                  juce::RectanglePlacement::stretchToFit, 1.0f);
+            rendered[pass] = true;
+        }
+        else if (size.x == W && size.y == H)
+        {
+            const auto candidate = pass == 0 ? d : e;
+            if (! (bool) moduleTree[ModuleKeys::showScrews] && ! bAddBG)
+            {
+                skinPaths[pass] = candidate;
+                if (IsExistingBackgroundFile (candidate))
+                    continue;
+            }
+            image = source->GetImage()->createCopy();
+        }
+        else
+        {
+            image = CoverTarget (*source->GetImage(), W, H);
+        }
+
+        if (bAddBG)
+            AddBackgroundObjectsToBackgroundImage (image, pass == 1);
+        if ((bool) moduleTree[ModuleKeys::showScrews])
+            DrawScrews (image, pass == 1);
+        (pass == 0 ? customBackgroundImage : customBackgroundImageHiRes) = image;
+    }
+
+    UpdateBackgroundSkin (rendered[0] ? juce::String() : skinPaths[0],
+                          customBackgroundImage.isValid() ? &customBackgroundImage : nullptr,
+                          rendered[1] ? juce::String() : skinPaths[1],
+                          customBackgroundImageHiRes.isValid() ? &customBackgroundImageHiRes : nullptr);
+    repaint();
+}
+
+void CEditableModule::UpdateCustomBackgroundImageFromColor (bool bAddBG)
+{
+    LogLine ("UpdateCustomBackgroundImageFromColor: bAddBG " + Flag (bAddBG));
+    juce::Image images[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        RenderColourBackground (images[pass], pass + 1);
+        if (bAddBG)
+            AddBackgroundObjectsToBackgroundImage (images[pass], pass == 1);
+        if ((bool) moduleTree[ModuleKeys::showScrews])
+            DrawScrews (images[pass], pass == 1);
+    }
+    UpdateBackgroundSkin ({}, &images[0], {}, &images[1]);
+    repaint();
+}
+
+void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, const juce::Image* normalImage,
+                                            const juce::String& hiResPath, const juce::Image* hiResImage)
+{
+    LogLine ("entering UpdateBackgroundSkin");
+    const juce::File tempFolder (GetTempFolder());
+    auto* services = GetGlobalsServer();
+
+    juce::String normalFile;
+    if (IsExistingBackgroundFile (normalPath))
+    {
+        LogLine ("UpdateBackgroundSkin: existing normal-res file " + normalPath);
+        normalFile = normalPath;
+    }
+    else if (normalImage == nullptr || ! normalImage->isValid())
+    {
+        LogLine ("leaving UpdateBackgroundSkin, no file or image");
+        return;
+    }
+    else
+    {
+        normalFile = WriteTemporaryPng (tempFolder, *normalImage);
+        if (normalFile.isEmpty())
+        {
+            LogLine ("leaving UpdateBackgroundSkin, couldn't write temp file");
+            return;
+        }
+        if (services != nullptr)
+            services->AddFileToDeleteOnExit (normalFile);
+        temporaryBackgroundFiles.add (normalFile);
+        LogLine ("UpdateBackgroundSkin: created temp normal-res file " + normalFile);
+    }
+
+    juce::String hiResFile;
+    if (IsExistingBackgroundFile (hiResPath))
+    {
+        LogLine ("UpdateBackgroundSkin: existing high-res file " + hiResPath);
+        hiResFile = hiResPath;
+    }
+    else if (hiResImage != nullptr && hiResImage->isValid())
+    {
+        hiResFile = WriteTemporaryPng (tempFolder, *hiResImage);
+        if (hiResFile.isEmpty())
+        {
+            LogLine ("leaving UpdateBackgroundSkin, couldn't write high-res temp file");
+            return;
+        }
+        if (services != nullptr)
+            services->AddFileToDeleteOnExit (hiResFile);
+        temporaryBackgroundFiles.add (hiResFile);
+        LogLine ("UpdateBackgroundSkin: created temp high-res file " + hiResFile);
+    }
+
+    const juce::Uuid newNormalId, newHiResId;
+    // Every rendering registers its skin under a fresh id: a skin resource
+    // that is still held elsewhere can then never stand in for the new one.
+    const juce::Uuid previousSkinId = backgroundSkinId;
+    backgroundSkinId = juce::Uuid();
+
+    juce::ValueTree skin ("skin");
+    skin.setProperty ("ID", backgroundSkinId.toString(), nullptr);
+    skin.setProperty ("Name", backgroundSkinId.toString(), nullptr);
+    skin.setProperty ("Type", "module", nullptr);
+    juce::ValueTree sections ("Sections"), background ("background");
+    skin.appendChild (sections, nullptr);
+    sections.appendChild (background, nullptr);
+    auto addImage = [&background] (const char* state, const juce::Uuid& id, const juce::String& path)
+    {
+        juce::ValueTree entry (state);
+        entry.setProperty ("ID", id.toString(), nullptr);
+        entry.setProperty ("Type", "image", nullptr);
+        entry.setProperty ("Data", path, nullptr);
+        entry.setProperty ("Mode", "Stretched", nullptr);
+        background.appendChild (entry, nullptr);
+    };
+    addImage ("back", newNormalId, normalFile);
+    if (hiResFile.isNotEmpty())
+        addImage ("back hi-res", newHiResId, hiResFile);
+    for (auto* side : { "left", "right" })
+    {
+        juce::ValueTree entry (side);
+        entry.setProperty ("Type", "color", nullptr);
+        entry.setProperty ("Data", "0x000000", nullptr);
+        entry.setProperty ("Opacity", "0", nullptr);
+        entry.setProperty ("Overlaps", "true", nullptr);
+        background.appendChild (entry, nullptr);
+    }
+
+    LogLine ("UpdateBackgroundSkin normal-res new ID=" + newNormalId.toString() + ", file=" + normalFile
+             + ", old ID=" + backgroundResourceId.toString());
+    LogLine ("UpdateBackgroundSkin high-res new ID=" + newHiResId.toString() + ", file=" + hiResFile
+             + ", old ID=" + backgroundResourceIdHiRes.toString());
+
+    auto* resources = ResourceManager::GetInstance();
+    if (resources == nullptr)
+        return;
+
+    resources->AddImageFile (normalFile, newNormalId);
+    if (! backgroundResourceId.isNull())
+        resources->ReleaseResource (backgroundResourceId);
+    backgroundResourceId = newNormalId;
+    if (hiResFile.isNotEmpty())
+    {
+        resources->AddImageFile (hiResFile, newHiResId);
+        if (! backgroundResourceIdHiRes.isNull())
+            resources->ReleaseResource (backgroundResourceIdHiRes);
+        backgroundResourceIdHiRes = newHiResId;
+    }
+
+    OmbrixComponent::skin.Clear();
+    ClearBackground();
+
+    if (backgroundSkinIds.contains (previousSkinId))
+    {
+        resources->ReleaseResource (previousSkinId);
+        backgroundSkinIds.removeFirstMatchingValue (previousSkinId);
+        LogLine ("UpdateBackgroundSkin: removed previous skin, count = 1");
+    }
+
+    juce::MemoryOutputStream bytes;
+    skin.writeToStream (bytes);
+    resources->AddResource (backgroundSkinId, ResourceKindSkin, bytes.getMemoryBlock());
+    if (resources->FindResource (backgroundSkinId, false) != nullptr)
+        backgroundSkinIds.add (backgroundSkinId);
+
+    const auto idText = backgroundSkinId.toString();
+    LogLine ("UpdateBackgroundSkin: Loading new background skin: UUID <" + idText + ">");
+    const bool loaded = SetSkin (backgroundSkinId);
+    LogLine ("UpdateBackgroundSkin: LoadSkin returns " + juce::String (loaded ? 1 : 0));
+
+    AddResourceLookupEntry (idText, idText, "module");
+    moduleTree.setProperty (ModuleKeys::skinID, idText, nullptr);
+    CallListeners ([] (Listener& l) { l.ModuleSkinChanged(); });
+    LogLine ("exiting UpdateBackgroundSkin");
+}
+
+void CEditableModule::ClearBackgroundImages (bool normal, bool hiRes)
+{
+    OmbrixComponent::skin.Clear();
+    ClearBackground();
+
+    auto* resources = ResourceManager::GetInstance();
+    if (resources != nullptr)
+    {
+        if (normal && ! backgroundResourceId.isNull())
+        {
+            resources->ReleaseResource (backgroundResourceId);
+            backgroundResourceId = juce::Uuid::null();
+        }
+        if (hiRes && ! backgroundResourceIdHiRes.isNull())
+        {
+            resources->ReleaseResource (backgroundResourceIdHiRes);
+            backgroundResourceIdHiRes = juce::Uuid::null();
+        }
+    }
+
+    if (normal)
+    {
+        backgroundImageFile->Clear();
+        customBackgroundImage = {};
+        customBackgroundFile.clear();
+        if (! bBackgroundUpdateDeferred)
+            moduleTree.setProperty (ModuleKeys::bgImageTempFile, juce::String(), CGlobalsClient::GetUndoManager (true));
+    }
+    if (hiRes)
+    {
+        backgroundImageFileHiRes->Clear();
+        customBackgroundImageHiRes = {};
+        customBackgroundFileHiRes.clear();
+        if (! bBackgroundUpdateDeferred)
+            moduleTree.setProperty (ModuleKeys::hiResBgImageTempFile, juce::String(), CGlobalsClient::GetUndoManager (true));
+    }
+    repaint();
+}
+
+void CEditableModule::SetBackgroundImageFile (const juce::String& path, bool hiRes)
+{
+    if (path.isNotEmpty() && ! IsExistingBackgroundFile (path))
+        return;
+
+    auto* services = GetGlobalsServer();
+    if (services != nullptr && services->undoSuspendCount <= 0)
+        services->BeginUndoTransaction (juce::translate ("module.background"));
+
+    auto* undoManager = CGlobalsClient::GetUndoManager (true);
+    (hiRes ? bBackgroundFileHiResChanged : bBackgroundFileChanged) = true;
+    moduleTree.setProperty (hiRes ? ModuleKeys::hiResBackgroundImageFile : ModuleKeys::backgroundImageFile, path, undoManager);
+    moduleTree.setProperty (hiRes ? ModuleKeys::hiResBackgroundFileName : ModuleKeys::backgroundFileName,
+                            path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false),
+                            undoManager);
+
+    if (path.isEmpty())
+    {
+        ClearBackgroundImages (! hiRes, hiRes);
+    }
+    else
+    {
+        const auto parent = juce::File (path).getParentDirectory();
+        if (parent.isDirectory() && services != nullptr)
+            services->SetLastImagesFolder (parent.getFullPathName());
+        if (hiRes && HasNoBackgroundImageFile())
+            ClearBackgroundImages (true, false);
+    }
+
+    if (! bBackgroundUpdateDeferred)
+        UpdateCustomBackgroundImage (false, false);
+}
+
+int CEditableModule::CountBackgroundObjects() const
+{
+    int count = 0;
+    for (auto* control : controls)
+        if (control->IsBackgroundObject())
+            ++count;
+    return count;
+}
+
+bool CEditableModule::HasNoBackgroundImageFile() const
+{
+    return moduleTree[ModuleKeys::backgroundImageFile].toString().isEmpty()
+        && moduleTree[ModuleKeys::backgroundFileName].toString().isEmpty();
+}
+
+void CEditableModule::ReleaseBackgroundResources()
+{
+    auto* resources = ResourceManager::GetInstance();
+    if (resources != nullptr)
+    {
+        for (auto& id : backgroundSkinIds)
+            resources->ReleaseResource (id);
+        for (auto* id : { &backgroundResourceId, &backgroundResourceIdHiRes })
+            if (! id->isNull())
+                resources->ReleaseResource (*id);
+    }
+    backgroundSkinIds.clear();
+    backgroundResourceId = backgroundResourceIdHiRes = juce::Uuid::null();
+
+    // The store holds the pictures' bytes; the rendered files are not needed
+    // once the module that made them is gone.
+    for (auto& path : temporaryBackgroundFiles)
+        juce::File (path).deleteFile();
+    temporaryBackgroundFiles.clear();
+}

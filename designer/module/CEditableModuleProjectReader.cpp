@@ -1,0 +1,619 @@
+#include "app/services/TimeStampLogger.h"
+#include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/ProjectFileFormat.h"
+#include "editor/CCodeEditor.h"
+#include "platform/ValueTreeReader.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "ui/helpers/CImageFile.h"
+#include "ui/helpers/TextValidation.h"
+
+#include <map>
+
+namespace
+{
+// A project is a "module" tree with its controls; a module file of the rack
+// has the same root type but none of the project's children.
+bool LooksLikeProject (const juce::ValueTree& tree)
+{
+    return tree.hasType (ModuleKeys::moduleType_)
+        && (tree.getChildWithName (ModuleKeys::controlsType).isValid()
+            || tree.getChildWithName (ModuleKeys::moduleCodeType).isValid());
+}
+
+bool IsExistingFileForLoad (const juce::String& path)
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+}
+
+juce::StringArray SplitSourceLines (const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+    // addLines drops the empty line after a final break; the document has it.
+    if (text.endsWithChar ('\n'))
+        lines.add ({});
+    return lines;
+}
+
+// Whether a line-info node names a line of the stored text and, for a
+// breakpoint, the text it was set on.
+bool NodeFitsText (const juce::ValueTree& node, const juce::StringArray& lines)
+{
+    if (! node.hasProperty ("line number"))
+        return false;
+    const int n = node["line number"];
+    if (! juce::isPositiveAndBelow (n, lines.size()))
+        return false;
+    return ! node.hasProperty ("line text")
+        || node["line text"].toString().trimCharactersAtEnd ("\r\n") == lines[n].trimCharactersAtEnd ("\r\n");
+}
+
+bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray& lines)
+{
+    for (const auto& node : lineInfo)
+        if (! NodeFitsText (node, lines))
+            return false;
+    return true;
+}
+
+// Finds the generator's read-only lines, in their order, among the stored
+// lines, and gives each found line the tag and flag of its generated twin.
+// Breakpoints stored with their text are kept where that text stands. An
+// invalid tree when a generated line is missing from the stored text.
+juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
+{
+    auto& document = generated.GetDocument();
+    const int count = document.getNumLines();
+    auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
+    auto storedText = [&stored] (int s) { return stored[s].trimCharactersAtEnd ("\r\n"); };
+
+    // Generated lines with text are found in order; one that directly
+    // follows another generated line is looked for directly after its match
+    // first. Blank generated lines take their place from a neighbour with
+    // text when only generated lines stand between them, else stay unplaced.
+    juce::Array<int> match;
+    match.insertMultiple (0, -1, count);
+    int next = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (! document.IsLineReadOnly (i) || textOf (i).trim().isEmpty())
+            continue;
+        const auto text = textOf (i);
+        int found = -1;
+        if (i > 0 && match[i - 1] >= 0 && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1) == text)
+            found = match[i - 1] + 1;
+        for (int s = next; found < 0 && s < stored.size(); ++s)
+            if (storedText (s) == text)
+                found = s;
+        if (found < 0)
+            return {};
+        match.set (i, found);
+        next = found + 1;
+
+        // Blank generated lines just before it.
+        for (int k = i - 1, at = found - 1; k >= 0 && document.IsLineReadOnly (k) && match[k] < 0
+                                            && textOf (k).trim().isEmpty(); --k, --at)
+            if (at >= 0 && storedText (at).trim().isEmpty())
+                match.set (k, at);
+    }
+    // Blank generated lines just after one with text.
+    for (int i = 1; i < count; ++i)
+        if (match[i] < 0 && document.IsLineReadOnly (i) && match[i - 1] >= 0 && textOf (i).trim().isEmpty()
+            && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1).trim().isEmpty())
+            match.set (i, match[i - 1] + 1);
+
+    juce::ValueTree aligned (ModuleKeys::lineProperties);
+    for (int i = 0; i < count; ++i)
+    {
+        if (match[i] < 0)
+            continue;
+        juce::ValueTree node ("line info");
+        node.setProperty ("line number", match[i], nullptr);
+        node.setProperty ("read only", 1, nullptr);
+        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
+            node.appendChild (record->lineProperties.createCopy(), nullptr);
+        aligned.appendChild (node, nullptr);
+    }
+
+    for (const auto& old : oldInfo)
+    {
+        if ((int) old["breakpoint"] == 0 || ! old.hasProperty ("line text"))
+            continue;
+        const auto text = old["line text"].toString().trimCharactersAtEnd ("\r\n");
+        const int at = stored.indexOf (text);
+        if (at >= 0)
+        {
+            juce::ValueTree node ("line info");
+            node.setProperty ("line number", at, nullptr);
+            node.setProperty ("read only", 0, nullptr);
+            node.setProperty ("breakpoint", 1, nullptr);
+            node.setProperty ("line text", old["line text"], nullptr);
+            aligned.appendChild (node, nullptr);
+        }
+    }
+    return aligned;
+}
+
+// Whether the tagged lines hold what the generator writes under those tags.
+// A generator of another version may word some lines differently, so only a
+// majority of differing lines counts as misplaced tags.
+bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
+{
+    std::map<juce::String, juce::String> generatedByTag;
+    auto& document = generated.GetDocument();
+    for (int i = document.getNumLines(); --i >= 0;)
+        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
+            generatedByTag[record->lineProperties["ID"].toString()] = document.getLine (i).trimCharactersAtEnd ("\r\n");
+
+    int compared = 0, differing = 0;
+    for (const auto& node : lineInfo)
+    {
+        const auto id = node.getChild (0)["ID"].toString();
+        const auto found = generatedByTag.find (id);
+        if (id.isEmpty() || found == generatedByTag.end())
+            continue;
+        ++compared;
+        if (stored[(int) node["line number"]].trimCharactersAtEnd ("\r\n") != found->second)
+            ++differing;
+    }
+    return differing * 2 <= compared;
+}
+
+juce::String FirstNonEmpty (const juce::var& value, const juce::String& fallback)
+{
+    const auto text = value.toString();
+    return text.trim().isNotEmpty() ? text : fallback;
+}
+
+bool IsKnownModuleType (const juce::String& value)
+{
+    for (auto& row : ModuleKeys::moduleTypeValues)
+        if (value == row.value)
+            return true;
+    return false;
+}
+
+// Lower-case package names, as the panel accepts them, without its messages.
+bool IsAcceptablePackageName (const juce::String& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (! name.containsOnly (GetPackageNameCharacters()) || name.containsAnyOf ("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        return false;
+    juce::StringArray parts;
+    parts.addTokens (name, ".", {});
+    for (auto& part : parts)
+        if (! IsValidJavaIdentifier (part))
+            return false;
+    return true;
+}
+}
+
+//==============================================================================
+juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
+{
+    auto refuse = [whyNot] (const juce::String& reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
+        return juce::ValueTree();
+    };
+
+    if (! file.existsAsFile())
+        return refuse ("the file does not exist");
+    if (file.getSize() == 0)
+        return refuse ("the file is empty");
+
+    // The whole file is read at once and parsed from memory: reading a tree
+    // straight from the file would ask the system for every byte on its own.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return refuse ("the file cannot be read");
+
+    juce::String reason;
+    {
+        juce::MemoryInputStream source (bytes, false);
+        juce::ZipFile archive (source);
+        if (archive.getNumEntries() > 0)
+        {
+            std::unique_ptr<juce::InputStream> entry (archive.createStreamForEntry (0));
+            if (entry == nullptr)
+                return refuse ("the archive's entry cannot be read");
+            // Far above any project, far below what would exhaust memory.
+            constexpr size_t largestProject = (size_t) 512 * 1024 * 1024;
+            juce::MemoryOutputStream unpacked;
+            unpacked.writeFromInputStream (*entry, (juce::int64) largestProject + 1);
+            if (unpacked.getDataSize() > largestProject)
+                return refuse ("the archive's entry is too large");
+            auto tree = ValueTreeReader::Read (unpacked.getData(), unpacked.getDataSize(), &reason);
+            if (LooksLikeProject (tree))
+                return tree;
+            return refuse (tree.isValid() ? juce::String ("the archive holds no module project")
+                                          : "the archive's entry is damaged (" + reason + ")");
+        }
+    }
+
+    auto tree = ValueTreeReader::Read (bytes, &reason);
+    if (! tree.isValid())
+        return refuse ("the file is not a module project (" + reason + ")");
+    if (! LooksLikeProject (tree))
+        return refuse ("the file holds no module project");
+    return tree;
+}
+
+bool CEditableModule::LoadFromProjectFile (const juce::File& file)
+{
+    lastProjectFileError.clear();
+    const auto project = ReadProjectFileTree (file, &lastProjectFileError);
+    if (! project.isValid())
+    {
+        LogLine ("Loading project " + file.getFullPathName() + " refused: " + lastProjectFileError);
+        return false;
+    }
+
+    auto* services = GetGlobalsServer();
+    bLoadingProject = true;
+    if (services != nullptr)
+        services->AdjustSourceUpdateLock (false, "LoadFromProjectFile");
+
+    moduleTree.setProperty (ModuleKeys::zOrderStart, juce::String(), nullptr);
+    moduleTree.setProperty (ModuleKeys::zOrderFinish, juce::String(), nullptr);
+
+    // Values the file lacks, or holds in a form the designer cannot use, keep
+    // the new module's own.
+    auto take = [this, &project] (const juce::Identifier& key, const juce::var& value)
+    {
+        juce::ignoreUnused (project);
+        moduleTree.setProperty (key, value, nullptr);
+    };
+    auto copyIfPresent = [&] (const juce::Identifier& key)
+    {
+        if (project.hasProperty (key))
+            take (key, project[key]);
+    };
+
+    // Width: the inches text decides; the pixels follow from it.
+    {
+        const auto inches = project[ModuleKeys::widthInches].toString();
+        int pixels = 0;
+        if (project.hasProperty (ModuleKeys::widthInches) && ParseModuleWidthInches (inches, pixels))
+        {
+            take (ModuleKeys::widthInches, inches);
+            take (ModuleKeys::widthPixels, (double) pixels);
+        }
+        else
+        {
+            take (ModuleKeys::widthInches, "2.0");
+            take (ModuleKeys::widthPixels, 144);
+        }
+    }
+
+    {
+        const auto& nameKey = project.hasProperty (ModuleKeys::name) ? ModuleKeys::name : ModuleKeys::oldName;
+        take (ModuleKeys::name, FirstNonEmpty (project[nameKey], moduleTree[ModuleKeys::name].toString()));
+    }
+
+    const auto className = project[ModuleKeys::className].toString();
+    if (IsValidJavaIdentifier (className))
+        take (ModuleKeys::className, className);
+    else if (project.hasProperty (ModuleKeys::className))
+        LogLine ("Loading project: class name \"" + className + "\" is not a Java name, kept "
+                 + moduleTree[ModuleKeys::className].toString());
+
+    copyIfPresent (ModuleKeys::manufacturer);
+
+    const auto packageName = project[ModuleKeys::packageName].toString();
+    if (project.hasProperty (ModuleKeys::packageName) && IsAcceptablePackageName (packageName))
+        take (ModuleKeys::packageName, packageName);
+
+    if (IsKnownModuleType (project[ModuleKeys::moduleType].toString()))
+        take (ModuleKeys::moduleType, project[ModuleKeys::moduleType].toString());
+
+    if (project.hasProperty (ModuleKeys::skin))
+        take (ModuleKeys::skin, project[ModuleKeys::skin]);
+    else if (project.hasProperty (ModuleKeys::oldSkin))
+        take (ModuleKeys::skin, project[ModuleKeys::oldSkin]);
+
+    copyIfPresent (ModuleKeys::skinID);
+    copyIfPresent (ModuleKeys::notes);
+
+    // The stored editor settings are kept for the record only; a tab size
+    // the editor cannot work with is not taken.
+    {
+        const auto& stored = project[ModuleKeys::tabSize];
+        if ((stored.isInt() || stored.isInt64() || stored.isDouble()) && IsOneToNine ((int) stored))
+            take (ModuleKeys::tabSize, (int) stored);
+    }
+    if (project.hasProperty (ModuleKeys::useTabs))
+        take (ModuleKeys::useTabs, (bool) project[ModuleKeys::useTabs]);
+    if (project.hasProperty (ModuleKeys::indentClass))
+        take (ModuleKeys::indentClass, (bool) project[ModuleKeys::indentClass]);
+
+    copyIfPresent (ModuleKeys::copyright);
+    {
+        const auto colour = project[ModuleKeys::backgroundColor].toString().trim();
+        if (colour.isNotEmpty() && colour.length() <= 8 && colour.containsOnly ("0123456789abcdefABCDEF"))
+            take (ModuleKeys::backgroundColor, colour);
+    }
+    if (project.hasProperty (ModuleKeys::showScrews))
+        take (ModuleKeys::showScrews, (bool) project[ModuleKeys::showScrews]);
+    copyIfPresent (ModuleKeys::testModeWindowState);
+    if (project.hasProperty (ModuleKeys::useWornScrews))
+        take (ModuleKeys::useWornScrews, (bool) project[ModuleKeys::useWornScrews]);
+    bUseWornScrews = (bool) moduleTree[ModuleKeys::useWornScrews];
+
+    for (auto* counter : { &ModuleKeys::nextPolyInputJackID, &ModuleKeys::nextPolyOutputJackID,
+                           &ModuleKeys::nextScrollbarID, &ModuleKeys::nextKnobID, &ModuleKeys::nextInputJackID,
+                           &ModuleKeys::nextOutputJackID, &ModuleKeys::nextButtonID })
+        if (project[*counter].isInt() || project[*counter].isInt64())
+            take (*counter, juce::jmax (1, (int) project[*counter]));
+
+    copyIfPresent (ModuleKeys::lastModuleSourceExportFile);
+    copyIfPresent (ModuleKeys::sourceFileWriteDate);
+
+    {
+        const auto idText = project[ModuleKeys::testModeModuleUUID].toString();
+        if (idText.length() == 32 && idText.containsOnly ("0123456789abcdefABCDEF"))
+        {
+            LogLine ("Loading project: module ID is " + idText);
+            take (ModuleKeys::testModeModuleUUID, idText.toLowerCase());
+            SetModuleUUIDFromString (idText);
+        }
+    }
+
+    if (services != nullptr)
+    {
+        auto copy = project.createCopy();
+        services->LoadTestModeStateFromTree (copy, true);
+        services->LoadTestModeStateFromTree (copy, false);
+    }
+
+    bypassedSampleCode.Clear();
+    if (auto bypassed = project.getChildWithName (ModuleKeys::bypassedSampleChild); bypassed.isValid())
+        bypassedSampleCode.LoadFromTree (bypassed);
+
+    // Backgrounds: a path inside the temporary folder belonged to an earlier
+    // run and is never referenced again; the stored bytes stand in for it.
+    const auto tempFolder = juce::File (GetTempFolder()).getFullPathName();
+    for (const bool hiRes : { false, true })
+    {
+        const auto& fileKey = hiRes ? ModuleKeys::hiResBackgroundImageFile : ModuleKeys::backgroundImageFile;
+        const auto& nameKey = hiRes ? ModuleKeys::hiResBackgroundFileName : ModuleKeys::backgroundFileName;
+        const auto& tempKey = hiRes ? ModuleKeys::hiResBgImageTempFile : ModuleKeys::bgImageTempFile;
+
+        bSuspendTreeReactions = true;
+        auto path = project[fileKey].toString();
+        if (tempFolder.isNotEmpty() && path.startsWith (tempFolder))
+            path.clear();
+        take (fileKey, path);
+        take (nameKey, project[nameKey].toString());
+        if (! hiRes)
+            LogLine ("LoadFromProjectFile: set bgImageFile to " + path + ", " + project[nameKey].toString());
+        take (tempKey, juce::String());
+        bSuspendTreeReactions = false;
+        (hiRes ? bBackgroundFileHiResChanged : bBackgroundFileChanged) = false;
+
+        const auto child = project.getChildWithName (hiRes ? ProjectFileFormat::hiResBackgroundImage
+                                                           : ProjectFileFormat::backgroundImage);
+        if (child.isValid())
+        {
+            const auto extracted = ExtractBackgroundImage (child, hiRes);
+            if (IsExistingFileForLoad (extracted))
+            {
+                bSuspendTreeReactions = true;
+                take (tempKey, extracted);
+                bSuspendTreeReactions = false;
+            }
+        }
+    }
+
+    // Side trees pass through whole; their records are handled by the dialogs
+    // that make them.
+    for (auto* side : { &extraJarFilesTree, &extraJavaFilesTree, &extraResourcesTree, &extraSkinsTree })
+    {
+        side->removeAllChildren (nullptr);
+        const auto stored = project.getChildWithName (side->getType());
+        if (stored.isValid())
+            side->copyPropertiesAndChildrenFrom (stored, nullptr);
+    }
+    TakeExtraFilesFromProject();
+    LogLine ("load project: num extra skins: " + juce::String (extraSkinsTree.getNumChildren()));
+
+    if (project.hasProperty (ModuleKeys::bypassable))
+        take (ModuleKeys::bypassable, (bool) project[ModuleKeys::bypassable]);
+    if (services != nullptr)
+    {
+        const auto& zoom = project[ModuleKeys::zoomLevel];
+        services->SetDesignZoom (zoom.isDouble() || zoom.isInt() ? (float) (double) zoom : 1.0f);
+    }
+
+    panelCopyTree.removeListener (this);
+    panelCopyTree = moduleTree.createCopy();
+    panelCopyTree.removeAllChildren (nullptr);
+    panelCopyTree.setProperty (ControlKeys::function, kPropertiesPanelFunction, nullptr);
+    panelCopyTree.addListener (this);
+
+    // Embedded resources, then the names the module knows them by.
+    if (const auto art = project.getChildWithName (ProjectFileFormat::artResources); art.isValid())
+    {
+        auto* resources = ResourceManager::GetInstance();
+        if (resources != nullptr)
+        {
+            resources->AddResourcesFromTree (art);
+            ReleaseUsedResources();
+            for (const auto& child : art)
+            {
+                const juce::Uuid id (child["id"].toString());
+                if (id.isNull())
+                    continue;
+                if (resources->FindResource (id, false) != nullptr)
+                    usedResourceIds.add (id);
+                else
+                    LogLine ("ResourceManager failed to load embedded resource <" + id.toString() + ">");
+            }
+        }
+    }
+
+    for (const auto& group : project.getChildWithName (ProjectFileFormat::resourceNames))
+        for (int p = 0; p < group.getNumProperties(); ++p)
+        {
+            const auto key = group.getPropertyName (p);
+            const auto idText = group[key].toString();
+            if (key.toString().isNotEmpty() && idText.isNotEmpty())
+                AddResourceLookupEntry (idText, key.toString(), group.getType().toString());
+        }
+
+    for (const auto& use : project.getChildWithName (ProjectFileFormat::skinNames))
+    {
+        const auto name = use[ProjectFileFormat::skinUseName].toString();
+        const auto id = use[ProjectFileFormat::skinUseId].toString();
+        const auto type = use[ProjectFileFormat::skinUseType].toString();
+        if (name.isNotEmpty() && id.isNotEmpty() && type.isNotEmpty())
+            AddResourceLookupEntry (id, name, type);
+    }
+
+    bUpdatingZOrder = true;
+    for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
+    {
+        const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
+        if (type < 0 || type > 36)
+            continue;
+        AddNewControl (type, { (int) child[ControlKeys::left], (int) child[ControlKeys::top] }, false, child, false,
+                       false, true);
+    }
+
+    codeTree.removeAllProperties (nullptr);
+    for (const auto& record : project.getChildWithName (ModuleKeys::codeType))
+    {
+        juce::ValueTree copy (ModuleKeys::codeType);
+        for (auto* key : { "Function Name", "Function ID", "Category", "Code" })
+            copy.setProperty (key, record[key].toString(), nullptr);
+        codeTree.appendChild (copy, nullptr);
+    }
+
+    LoadModuleSourceFromProject (project.getChildWithName (ModuleKeys::moduleCodeType));
+
+    if (services != nullptr)
+        ++services->undoSuspendCount;
+
+    backgroundImageFile->Clear();
+    backgroundImageFileHiRes->Clear();
+    if (IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::backgroundImageFile].toString(), file))
+        bBackgroundFileChanged = true;
+    if (IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::hiResBackgroundImageFile].toString(), file))
+        bBackgroundFileHiResChanged = true;
+    UpdateCustomBackgroundImage (false, false);
+    bBackgroundFileChanged = bBackgroundFileHiResChanged = false;
+
+    if (services != nullptr)
+    {
+        services->SetCodeEditorUsesTabs (services->GetCodeEditorUsesTabs(), false);
+        services->SetCodeEditorTabSize (services->GetCodeEditorTabSize(), false);
+    }
+
+    ClearPendingSettingFlags();
+
+    if (services != nullptr)
+        services->AdjustSourceUpdateLock (true, "LoadFromProjectFile");
+    bUpdatingZOrder = false;
+
+    if (services != nullptr && services->GetAutoImportModuleSource())
+        ImportSourceIfChanged();
+
+    if (services != nullptr)
+    {
+        --services->undoSuspendCount;
+        services->UpdateDesignPanelLayout();
+        services->SetProjectModified (false);
+    }
+    return true;
+}
+
+void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& moduleCode)
+{
+    auto* services = GetGlobalsServer();
+    auto* editor = GetModuleCodeEditor();
+    if (services == nullptr || ! moduleCode.isValid())
+        return;
+
+    const auto text = moduleCode[ModuleKeys::moduleSource].toString();
+    const auto lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
+    const auto lines = SplitSourceLines (text);
+
+    auto given = moduleCode.createCopy();
+    bool regenerate = true;
+    CCodeEditor scratch (services);
+    GenerateModuleSource (&scratch, nullptr, false);
+    if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch))
+    {
+        // The tags would land on the wrong lines, and regeneration would take
+        // the author's code for generated lines. Find the generated lines by
+        // their text instead; failing that, keep the text exactly as stored.
+        LogLine ("Loading project: the stored line information does not fit the stored source");
+        auto aligned = AlignLineInfo (scratch, lines, lineInfo);
+        if (aligned.isValid())
+        {
+            given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
+            given.appendChild (aligned, nullptr);
+        }
+        else
+        {
+            // No generated line is marked: only the breakpoints that still
+            // stand on their text come back.
+            juce::ValueTree fitting (ModuleKeys::lineProperties);
+            for (const auto& node : lineInfo)
+                if ((int) node["breakpoint"] != 0 && NodeFitsText (node, lines))
+                {
+                    auto kept = node.createCopy();
+                    kept.setProperty ("read only", 0, nullptr);
+                    kept.removeAllChildren (nullptr);
+                    fitting.appendChild (kept, nullptr);
+                }
+            given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
+            given.appendChild (fitting, nullptr);
+            regenerate = false;
+            PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
+        }
+    }
+
+    services->SetSourceLineProperties (given);
+    if (regenerate && editor != nullptr)
+    {
+        RegenerateSourceKeepingUserCode (editor, editor, false);
+        if (given.getChildWithName (ModuleKeys::lineProperties).isValid())
+            editor->RestoreBreakpoints (given);
+    }
+}
+
+juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& child, bool hiRes)
+{
+    auto& holder = hiRes ? *backgroundImageFileHiRes : *backgroundImageFile;
+    holder.Clear();
+    holder.LoadFromResourceList (child, hiRes ? ProjectFileFormat::hiResBackgroundImage : ProjectFileFormat::backgroundImage);
+    if (holder.GetImage() == nullptr && holder.GetDrawable() == nullptr)
+        return {};
+
+    const auto target = juce::File (GetTempFolder())
+                            .getNonexistentChildFile (hiRes ? "hi-res module background" : "module background",
+                                                      holder.GetTypeExtension(), true);
+    const auto current = holder.GetTemporaryPath();
+    if (! IsExistingFileForLoad (current) || ! juce::File (current).copyFileTo (target))
+        return {};
+    if (auto* services = GetGlobalsServer())
+        services->AddFileToDeleteOnExit (target.getFullPathName());
+    temporaryBackgroundFiles.add (target.getFullPathName());
+    return target.getFullPathName();
+}
+
+bool CEditableModule::IsBackgroundFileNewerThanProject (const juce::String& imagePath, const juce::File& projectFile)
+{
+    if (! IsExistingFileForLoad (imagePath))
+        return false;
+    if (imagePath.startsWith (juce::File (GetTempFolder()).getFullPathName()))
+        return false;
+    if (! projectFile.existsAsFile())
+        return false;
+    return juce::File (imagePath).getLastModificationTime().toMilliseconds()
+         > projectFile.getLastModificationTime().toMilliseconds();
+}

@@ -1,0 +1,317 @@
+#include "source/CSourcePane.h"
+#include "source/CSourcePaneParseThreads.h"
+
+#include "ui/helpers/ListenerCalls.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+
+namespace SourcePaneLayout
+{
+    constexpr int resizerWidth = 4;
+    constexpr int chooserHeight = 24;
+    constexpr int searchBarHeight = 24;
+    constexpr const char* funcsAreaWidthKey = "source pane funcs area width";
+    constexpr const char* libraryHeightKey = "source pane library height";
+}
+
+CSourcePane::CSourcePane (CGlobalsServer* server)
+    : CBasePane (server, 250, 300, "source code")
+{
+    SetTitle (juce::translate ("tab:code"));
+    if (auto* lookAndFeel = GetDesignerLookAndFeel())
+        setLookAndFeel (lookAndFeel);
+
+    // The module source editor: tab 1, carrying the module source id.
+    auto* editor = new CCodeEditor (server);
+    GetBody().addAndMakeVisible (editor);
+    editor->document.SetExternalUndoManager (GetUndoManager (false));
+    editor->editorId = moduleSourceId;
+    editor->tabIndex = nextTabNumber++;
+    editor->tabName = juce::translate ("module.source");
+    editorTabs.add (editor);
+    activeEditor = editor;
+    editor->AddListener (this);
+
+    // The editor area is never narrower than the search bar wants.
+    searchBarMinimumWidth = searchBar.GetPreferredWidth();
+    GetBody().addChildComponent (searchBar);
+    searchBar.AddListener (this);
+    completionList.AddListener (this);
+    BuildLibraryAndOutline();
+
+    columnLayout.setItemLayout (0, 100, 5000, -0.3);
+    columnLayout.setItemLayout (1, SourcePaneLayout::resizerWidth, SourcePaneLayout::resizerWidth,
+                                SourcePaneLayout::resizerWidth);
+    columnLayout.setItemLayout (2, searchBarMinimumWidth, 5000, -0.7);
+
+    resizerBar = std::make_unique<CResizerBar> (&columnLayout, 1, true);
+    GetBody().addAndMakeVisible (resizerBar.get());
+
+    GetBody().addChildComponent (tabChooser);
+    tabChooser.addItem (editor->tabName, editor->tabIndex);
+    tabChooser.setSelectedId (editor->tabIndex, juce::dontSendNotification);
+    tabChooser.addListener (this);
+
+    addActionListener (this);
+    resized();
+
+    SetMinimumWidth (juce::jmax (GetMinimumWidth(),
+                                 SourcePaneLayout::resizerWidth + searchBarMinimumWidth + 100));
+}
+
+CSourcePane::~CSourcePane()
+{
+    // The parser reads the editors: it ends before they go.
+    StopParser (10000);
+    AttachToModule (nullptr);
+
+    removeActionListener (this);
+    tabChooser.removeListener (this);
+
+    for (auto* editor : editorTabs)
+        editor->RemoveListener (this);
+    activeEditor = nullptr;
+    editorTabs.clear();
+
+    resizerBar.reset();
+    functionsArea = nullptr;
+    functionsPane.reset();
+    setLookAndFeel (nullptr);
+}
+
+void CSourcePane::AddListener (Listener* listener)
+{
+    if (listener != nullptr)
+        paneListeners.addIfNotAlreadyThere (listener);
+}
+
+void CSourcePane::RemoveListener (Listener* listener)
+{
+    paneListeners.removeFirstMatchingValue (listener);
+}
+
+void CSourcePane::CallPaneListeners (const std::function<void (Listener&)>& call)
+{
+    CallListenersLastFirst (paneListeners, call);
+}
+
+//==============================================================================
+CCodeEditor* CSourcePane::GetModuleSourceEditor() const
+{
+    for (auto* editor : editorTabs)
+        if (editor->editorId == moduleSourceId)
+            return editor;
+    return nullptr;
+}
+
+void CSourcePane::CloseProject()
+{
+    StopParser (10000);
+    // Every tab but the module source goes.
+    for (int i = editorTabs.size(); --i >= 0;)
+    {
+        auto* editor = editorTabs.getUnchecked (i);
+        if (editor->editorId != moduleSourceId)
+        {
+            editor->RemoveListener (this);
+            editorTabs.remove (i);
+        }
+    }
+
+    activeEditor = GetModuleSourceEditor();
+    tabChooser.clear (juce::dontSendNotification);
+    if (activeEditor != nullptr)
+    {
+        activeEditor->ReplaceAllText ({}, false);
+        GenerateModuleSource (activeEditor, false);
+        if (activeEditor->tabName.isNotEmpty() && activeEditor->tabIndex != 0)
+            tabChooser.addItem (activeEditor->tabName, activeEditor->tabIndex);
+        tabChooser.setSelectedId (activeEditor->tabIndex, juce::dontSendNotification);
+    }
+
+    tabChooser.setVisible (false);
+    BuildModuleFunctionsList();
+    bProjectLoaded = false;
+    sourceUpdateLockCount = 0;
+    resized();
+}
+
+//==============================================================================
+void CSourcePane::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff535353));
+}
+
+void CSourcePane::BodyResized()
+{
+    resized();
+}
+
+void CSourcePane::resized()
+{
+    CBasePane::resized();
+
+    const int w = GetBody().getWidth();
+    const int h = GetBody().getHeight();
+    if (w <= 0 || h <= 0 || resizerBar == nullptr)
+        return;
+
+    juce::Component* columns[] = { functionsArea, resizerBar.get(), nullptr };
+    columnLayout.layOutComponents (columns, 3, 0, 0, w, h, false, true);
+
+    // The editor area keeps at least the search bar's width.
+    if (w - resizerBar->getWidth() - resizerBar->getX() < searchBarMinimumWidth)
+    {
+        const int x = juce::jmax (0, w - resizerBar->getWidth() - searchBarMinimumWidth);
+        resizerBar->setTopLeftPosition (x, 0);
+        if (functionsArea != nullptr)
+            functionsArea->setSize (x, functionsArea->getHeight());
+    }
+
+    const int x = juce::jmin (w, resizerBar->getRight());
+    const int areaWidth = w - x;
+    int y = 0;
+    int areaHeight = h;
+
+    if (searchBar.isVisible())
+    {
+        searchBar.setBounds (x, 0, areaWidth, juce::jmin (areaHeight, SourcePaneLayout::searchBarHeight));
+        y = searchBar.getHeight();
+        areaHeight -= y;
+    }
+
+    if (tabChooser.isVisible())
+    {
+        tabChooser.setBounds (x + 32, y + 4, juce::jmin (areaWidth - 24, 300), SourcePaneLayout::chooserHeight);
+        const int chooserArea = juce::jmin (areaHeight, SourcePaneLayout::chooserHeight + 8);
+        y += chooserArea;
+        areaHeight -= chooserArea;
+    }
+
+    for (auto* editor : editorTabs)
+        editor->setBounds (x, y, areaWidth, areaHeight);
+}
+
+void CSourcePane::SaveState (juce::PropertiesFile& file, const juce::String& prefix)
+{
+    CBasePane::SaveState (file, prefix);
+
+    auto* editor = GetModuleSourceEditor();
+    if (editor != nullptr && functionsArea != nullptr && editor->getWidth() > 0 && functionsArea->getWidth() > 0)
+        file.setValue (SourcePaneLayout::funcsAreaWidthKey,
+                       (double) functionsArea->getWidth() / (double) (functionsArea->getWidth() + editor->getWidth()));
+}
+
+void CSourcePane::LoadState (juce::PropertiesFile& file, const juce::String& prefix)
+{
+    CBasePane::LoadState (file, prefix);
+
+    const double v = file.getDoubleValue (SourcePaneLayout::funcsAreaWidthKey, 0.0);
+    if (v > 0.0 && v < 1.0)
+    {
+        columnLayout.setItemLayout (0, 100, 5000, -v);
+        columnLayout.setItemLayout (2, 100, 5000, -(1.0 - v));
+        resized();
+    }
+}
+
+void CSourcePane::HidePaneContents()
+{
+    for (auto* editor : editorTabs)
+        editor->setVisible (false);
+    if (resizerBar != nullptr)
+        resizerBar->setVisible (false);
+    if (functionsArea != nullptr)
+        functionsArea->setVisible (false);
+}
+
+void CSourcePane::ShowPaneContents()
+{
+    for (auto* editor : editorTabs)
+        editor->setVisible (editor == activeEditor);
+    if (resizerBar != nullptr)
+        resizerBar->setVisible (true);
+    if (functionsArea != nullptr)
+        functionsArea->setVisible (true);
+}
+
+//==============================================================================
+void CSourcePane::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &tabChooser)
+        return;
+
+    const int number = tabChooser.getSelectedId();
+    for (auto* editor : editorTabs)
+        if (editor->tabIndex == number)
+        {
+            activeEditor = editor;
+            for (auto* other : editorTabs)
+                other->setVisible (other == editor);
+            editor->toFront (false);
+            break;
+        }
+}
+
+void CSourcePane::actionListenerCallback (const juce::String& message)
+{
+    juce::ignoreUnused (message);
+}
+
+//==============================================================================
+// Services
+juce::String CSourcePane::GetModuleSourceText()
+{
+    auto* editor = GetModuleSourceEditor();
+    return editor != nullptr ? editor->document.getAllContent() : juce::String();
+}
+
+int CSourcePane::FindSourceLineWithId (const juce::String& lineId)
+{
+    auto* editor = GetModuleSourceEditor();
+    return editor != nullptr ? editor->FindLineWithProperty ("ID", lineId) : -1;
+}
+
+CCodeEditor* CSourcePane::GetModuleCodeEditor()
+{
+    return GetModuleSourceEditor();
+}
+
+void CSourcePane::WriteCodeEditorLineInfo (juce::ValueTree& tree)
+{
+    if (auto* editor = GetModuleSourceEditor())
+        editor->WriteCodeEditorLineInfo (tree);
+}
+
+int CSourcePane::GetNumSourceTabs()
+{
+    return editorTabs.size();
+}
+
+juce::Font CSourcePane::GetCodeEditorFont()
+{
+    if (activeEditor != nullptr && activeEditor->GetEditorComponent() != nullptr)
+        return activeEditor->GetEditorComponent()->getFont();
+    return {};
+}
+
+bool CSourcePane::GetCodeEditorUsesTabs()
+{
+    return bEditorsUseTabs;
+}
+
+int CSourcePane::GetCodeEditorTabSize()
+{
+    return activeEditor != nullptr ? activeEditor->GetCodeEditorTabSize() : 3;
+}
+
+void CSourcePane::SetCodeEditorTypeface (const juce::String& typefaceName)
+{
+    for (auto* editor : editorTabs)
+        editor->SetFontName (typefaceName);
+}
+
+void CSourcePane::SetCodeEditorFontHeight (float height)
+{
+    for (auto* editor : editorTabs)
+        editor->SetFontHeight (height);
+}

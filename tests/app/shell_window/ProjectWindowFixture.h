@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/shell/CMainWindow.h"
+#include "app/shell/CProjectPrompts.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell_window/ShellWindowFixture.h"
+#include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
+#include "source/CSourcePane.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// Answers the controller's questions and file choosers from a script, and
+// records what it was asked.
+struct TScriptedProjectPrompts : public CProjectPrompts
+{
+    int yesNoCancelAnswer = 0;        // 1 yes, 2 no, 0 cancel
+    bool yesNoAnswer = true;
+    juce::File fileAnswer;
+    juce::StringArray asked, errors;
+
+    int AskYesNoCancel (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoCancelAnswer; }
+    bool AskYesNo (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoAnswer; }
+    void ShowError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
+    juce::File ChooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&) override
+    {
+        asked.add (title);
+        return fileAnswer;
+    }
+    juce::File ChooseFileToSave (const juce::String& title, const juce::File&, const juce::String&) override
+    {
+        asked.add (title);
+        return fileAnswer;
+    }
+};
+
+// One designer window with scripted prompts, and a fresh folder for its files.
+class ProjectWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! ShellWindowFixture::HasDisplay())
+            GTEST_SKIP() << "needs an X display";
+        folder = TestSupport::GetTestRoot().getChildFile ("projects")
+                     .getChildFile (::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder.deleteRecursively();
+        folder.createDirectory();
+        window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    CMainInterface& Controller() { return window->GetMainInterface(); }
+    CEditableModule& Module() { return *Controller().GetModule(); }
+    CSourcePane& Pane() { return *Controller().GetSourcePaneComponent(); }
+    COmbrixCodeDocument& Source() { return Pane().GetModuleSourceEditor()->GetDocument(); }
+
+    CEditableControl* AddKnob (int x, int y)
+    {
+        auto* control = Module().AddNewControl (1, { x, y }, true, {}, false, false, true);
+        Controller().GetUndoManager (false)->beginNewTransaction();
+        return control;
+    }
+
+    int LineWith (const juce::String& text)
+    {
+        for (int i = 0; i < Source().getNumLines(); ++i)
+            if (Source().getLine (i).contains (text))
+                return i;
+        return -1;
+    }
+
+    // Saves through the save-as chooser into the folder under the name.
+    juce::File SaveAs (const juce::String& typedName)
+    {
+        prompts.fileAnswer = folder.getChildFile (typedName);
+        EXPECT_TRUE (Controller().SaveProjectAs());
+        return juce::File (Controller().GetProjectPath());
+    }
+
+    ShellWindowFixture::Gui gui;
+    TScriptedProjectPrompts prompts;
+    ScopedProjectPrompts installed { prompts };
+    juce::File folder;
+    std::unique_ptr<CMainWindow> window;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ModuleTestFixture.h"
+#include "designer/module/ProjectFileFormat.h"
+#include "ui/helpers/CImageFile.h"
+
+// The services a project save and open asks besides the module document's:
+// the source pane's taking of a project's source into the module code editor,
+// the save preferences, the temporary folder (a folder of the test) and the
+// files to delete when the designer closes.
+class TProjectServices : public TModuleServices
+{
+public:
+    int compressionLevel = 0;
+    bool backups = true;
+    juce::File tempFolder;
+    juce::StringArray filesToDelete;
+    int sourceSets = 0;
+
+    void SetSourceLineProperties (const juce::ValueTree& moduleCode) override
+    {
+        ++sourceSets;
+        if (moduleEditor == nullptr)
+            return;
+        moduleEditor->ReplaceAllText (moduleCode["MODULE.SOURCE"].toString(), false);
+        moduleEditor->GetDocument().ReadLineInfo (moduleCode.getChildWithName ("line properties"));
+    }
+    int GetCompressionLevel() override { return compressionLevel; }
+    bool GetBackupFilesWhenSaving() override { return backups; }
+    juce::String GetTempFolder() override { return tempFolder.getFullPathName(); }
+    void AddFileToDeleteOnExit (const juce::String& path) override { filesToDelete.add (path); }
+    int GetCodeEditorTabSize() override { return tabSize; }
+    bool GetCodeEditorUsesTabs() override { return useTabs; }
+};
+
+// A control of the knob kind that the test module's factory makes for every
+// known type, so that the reader can rebuild controls from their trees.
+class TProjectModule : public CEditableModule
+{
+public:
+    using CEditableModule::CEditableModule;
+    using CEditableModule::controls;
+    using CEditableModule::codeTree;
+
+protected:
+    std::unique_ptr<CEditableControl> MakeControlOfType (int controlType) override
+    {
+        if (controlType != 1)
+            return nullptr;
+        // Numbered by the factory; a control read from a project takes the
+        // stored names instead.
+        return std::make_unique<TTestControl> (GetGlobalsServer(), "knob" + juce::String (++made), 0, 0);
+    }
+
+private:
+    int made = 0;
+};
+
+// One open project: services, module code editor and module.
+struct TProjectDocument
+{
+    TProjectServices services;
+    std::unique_ptr<CCodeEditor> editor;
+    std::unique_ptr<TProjectModule> module;
+
+    explicit TProjectDocument (const juce::File& tempFolder)
+    {
+        services.tempFolder = tempFolder;
+        tempFolder.createDirectory();
+        editor = std::make_unique<CCodeEditor> (&services);
+        services.moduleEditor = editor.get();
+        module = std::make_unique<TProjectModule> (nullptr, &services);
+        services.module = module.get();
+        editor->ReplaceAllText ({}, false);
+        module->GenerateModuleSource (editor.get(), nullptr, false);
+    }
+
+    ~TProjectDocument()
+    {
+        services.module = nullptr;
+        module.reset();
+        services.moduleEditor = nullptr;
+        editor.reset();
+    }
+
+    juce::String Text() const { return editor->GetDocument().getAllContent(); }
+
+    CEditableControl* AddKnob (juce::Point<int> at)
+    {
+        return module->AddNewControl (1, at, false, {}, false, false, true);
+    }
+};
+
+namespace ProjectTests
+{
+// The tree a project file holds, read the framework's way (plain or zipped).
+inline juce::ValueTree ReadFileTree (const juce::File& file)
+{
+    juce::ZipFile zip (file);
+    if (zip.getNumEntries() > 0)
+    {
+        std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (0));
+        return entry != nullptr ? juce::ValueTree::readFromStream (*entry) : juce::ValueTree();
+    }
+    juce::FileInputStream in (file);
+    return in.openedOk() ? juce::ValueTree::readFromStream (in) : juce::ValueTree();
+}
+
+inline juce::File MakePng (const juce::File& file, int w, int h, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    g.fillAll (colour);
+    g.setColour (juce::Colours::white);
+    g.fillRect (0, 0, w / 2, h / 3);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return file;
+}
+
+inline juce::File MakeSvg (const juce::File& file, int w, int h)
+{
+    file.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + juce::String (w) + "\" height=\""
+                          + juce::String (h) + "\"><rect x=\"0\" y=\"0\" width=\"" + juce::String (w)
+                          + "\" height=\"" + juce::String (h / 2) + "\" fill=\"#3060c0\"/></svg>");
+    return file;
+}
+}

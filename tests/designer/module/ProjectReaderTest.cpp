@@ -1,0 +1,362 @@
+#include "ProjectFileFixture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ModuleTests;
+using namespace ProjectTests;
+
+namespace
+{
+juce::File ReaderFolder()
+{
+    auto folder = TestSupport::GetTestRoot().getChildFile ("project-reader");
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File WriteTreeFile (const juce::File& file, const juce::ValueTree& tree)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    tree.writeToStream (out);
+    return file;
+}
+
+juce::File WriteZipFile (const juce::File& file, const juce::String& entryName, const juce::MemoryBlock& content)
+{
+    file.deleteFile();
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (content, true), 9, entryName, juce::Time::getCurrentTime());
+    juce::FileOutputStream out (file);
+    builder.writeToStream (out, nullptr);
+    return file;
+}
+
+juce::MemoryBlock TreeBytes (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+// A project as a minimal older designer wrote it: the root and its two
+// permanent children, plus whatever the case adds.
+juce::ValueTree MinimalProject()
+{
+    juce::ValueTree root ("module");
+    root.appendChild (juce::ValueTree ("code"), nullptr);
+    root.appendChild (juce::ValueTree ("controls"), nullptr);
+    return root;
+}
+
+struct TModuleSnapshot
+{
+    juce::ValueTree tree;
+    juce::String text;
+};
+
+TModuleSnapshot Snapshot (TProjectDocument& doc)
+{
+    return { doc.module->GetModuleTree().createCopy(), doc.Text() };
+}
+}
+
+//==============================================================================
+TEST (ProjectReader, UnreadableFilesAreRefusedAndTheModuleStaysAsItWas)
+{
+    const auto folder = ReaderFolder();
+    const auto temp = folder.getChildFile ("temp");
+
+    juce::MemoryBlock garbage;
+    juce::Random random (7);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto byte = (juce::uint8) random.nextInt (256);
+        garbage.append (&byte, 1);
+    }
+    juce::ValueTree saved;
+    {
+        TProjectDocument source (temp);
+        source.AddKnob ({ 10, 10 });
+        const auto good = folder.getChildFile ("good.obxm");
+        ASSERT_TRUE (source.module->SaveProjectFile (good, false));
+        saved = ReadFileTree (good);
+    }
+    const auto whole = TreeBytes (saved);
+
+    juce::ValueTree foreign ("presets");
+    foreign.setProperty ("name", "x", nullptr);
+    juce::ValueTree moduleFile ("module");
+    moduleFile.appendChild (juce::ValueTree ("info"), nullptr);
+
+    const struct { const char* name; std::function<juce::File (const juce::File&)> make; } cases[] = {
+        { "missing", [] (const juce::File& f) { f.deleteFile(); return f; } },
+        { "empty", [] (const juce::File& f) { f.replaceWithData ("", 0); return f; } },
+        { "garbage", [&] (const juce::File& f) { f.replaceWithData (garbage.getData(), garbage.getSize()); return f; } },
+        { "truncated", [&] (const juce::File& f) { f.replaceWithData (whole.getData(), whole.getSize() / 2); return f; } },
+        { "foreign tree", [&] (const juce::File& f) { return WriteTreeFile (f, foreign); } },
+        { "rack module file", [&] (const juce::File& f) { return WriteTreeFile (f, moduleFile); } },
+        { "zip of garbage", [&] (const juce::File& f) { return WriteZipFile (f, "compressed_project", garbage); } },
+        { "zip of a truncated project", [&] (const juce::File& f) {
+              juce::MemoryBlock half (whole.getData(), whole.getSize() / 2);
+              return WriteZipFile (f, "compressed_project", half); } },
+        { "empty zip entry", [&] (const juce::File& f) { return WriteZipFile (f, "compressed_project", {}); } },
+        { "a folder", [&] (const juce::File& f) { f.deleteFile(); f.createDirectory(); return f; } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = c.make (folder.getChildFile (juce::String ("bad ") + c.name + ".obxm"));
+        TProjectDocument doc (temp);
+        doc.AddKnob ({ 5, 5 });
+        const auto before = Snapshot (doc);
+
+        EXPECT_FALSE (doc.module->LoadFromProjectFile (file));
+        EXPECT_TRUE (doc.module->GetLastProjectFileError().isNotEmpty());
+        EXPECT_TRUE (doc.module->GetModuleTree().isEquivalentTo (before.tree));
+        EXPECT_EQ (doc.Text(), before.text);
+        EXPECT_FALSE (doc.module->IsLoadingProject());
+        EXPECT_EQ (doc.services.sourceSets, 0);
+        file.deleteRecursively();
+    }
+}
+
+TEST (ProjectReader, AZipIsReadFromItsFirstEntryWhateverItsName)
+{
+    const auto folder = ReaderFolder();
+    auto project = MinimalProject();
+    project.setProperty (ModuleKeys::className, "Zipped", nullptr);
+    const auto file = WriteZipFile (folder.getChildFile ("renamed.obxm"), "another name", TreeBytes (project));
+
+    TProjectDocument doc (folder.getChildFile ("temp"));
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+    EXPECT_EQ (doc.module->GetModuleTree()[ModuleKeys::className].toString(), "Zipped");
+}
+
+TEST (ProjectReader, MissingOrUnusableValuesTakeTheNewModulesDefaults)
+{
+    const auto folder = ReaderFolder();
+    TProjectDocument fresh (folder.getChildFile ("temp"));
+    const auto defaults = fresh.module->GetModuleTree().createCopy();
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void (juce::ValueTree&)> edit;
+        std::function<void (const juce::ValueTree&)> check;
+    };
+    const TCase cases[] = {
+        { "nothing stored", [] (juce::ValueTree&) {},
+          [&] (const juce::ValueTree& t) {
+              for (auto* key : { "CEditableModule.name", "class name", "package name", "module type", "manufacturer",
+                                 "next knob ID", "next input jack ID", "background color" })
+                  EXPECT_EQ (t[key].toString(), defaults[key].toString()) << key;
+              EXPECT_EQ (t["width Inches"].toString(), "2.0");
+              EXPECT_EQ ((int) t["CEditableModule.width"], 144);
+          } },
+        { "older files without inches", [] (juce::ValueTree& p) { p.setProperty ("width", 300, nullptr); p.setProperty ("CEditableModule.width", 400, nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["width Inches"].toString(), "2.0"); EXPECT_EQ ((int) t["CEditableModule.width"], 144); } },
+        { "inches read as a decimal number", [] (juce::ValueTree& p) { p.setProperty ("width Inches", "2.25", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ ((int) t["CEditableModule.width"], 162); } },
+        { "huge width clamped", [] (juce::ValueTree& p) { p.setProperty ("width Inches", "99.0", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ ((int) t["CEditableModule.width"], 2160); } },
+        { "width text of another form", [] (juce::ValueTree& p) { p.setProperty ("width Inches", "2,5", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["width Inches"].toString(), "2.0"); } },
+        { "older name and skin keys", [] (juce::ValueTree& p) { p.setProperty ("name", "Old Name", nullptr); p.setProperty ("skin", "custom", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["CEditableModule.name"].toString(), "Old Name"); EXPECT_EQ (t["CEditableModule.skin"].toString(), "custom"); } },
+        { "class name that is no Java name", [] (juce::ValueTree& p) { p.setProperty ("class name", "class", nullptr); },
+          [&] (const juce::ValueTree& t) { EXPECT_EQ (t["class name"].toString(), defaults["class name"].toString()); } },
+        { "empty class name", [] (juce::ValueTree& p) { p.setProperty ("class name", "", nullptr); },
+          [&] (const juce::ValueTree& t) { EXPECT_EQ (t["class name"].toString(), defaults["class name"].toString()); } },
+        { "package with capitals", [] (juce::ValueTree& p) { p.setProperty ("package name", "Com.Maker", nullptr); },
+          [&] (const juce::ValueTree& t) { EXPECT_EQ (t["package name"].toString(), defaults["package name"].toString()); } },
+        { "unknown module type", [] (juce::ValueTree& p) { p.setProperty ("module type", "ModuleType.Nonsense); evil(", nullptr); },
+          [&] (const juce::ValueTree& t) { EXPECT_EQ (t["module type"].toString(), defaults["module type"].toString()); } },
+        { "known module type", [] (juce::ValueTree& p) { p.setProperty ("module type", "ModuleType.ModuleType_Filters", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["module type"].toString(), "ModuleType.ModuleType_Filters"); } },
+        { "tab size out of range", [] (juce::ValueTree& p) { p.setProperty ("tab size", 0, nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ ((int) t["tab size"], 3); } },
+        { "tab size in range", [] (juce::ValueTree& p) { p.setProperty ("tab size", 8, nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ ((int) t["tab size"], 8); } },
+        { "counters not read keep theirs", [] (juce::ValueTree& p) { p.setProperty ("next slider ID", 40, nullptr); p.setProperty ("next knob ID", 12, nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ ((int) t["next slider ID"], 1); EXPECT_EQ ((int) t["next knob ID"], 12); } },
+        { "background file from an earlier run's temporary folder", [&] (juce::ValueTree& p) {
+              p.setProperty ("background image file", fresh.services.tempFolder.getChildFile ("old.png").getFullPathName(), nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["background image file"].toString(), ""); } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto project = MinimalProject();
+        c.edit (project);
+        const auto file = WriteTreeFile (folder.getChildFile ("values.obxm"), project);
+        TProjectDocument doc (folder.getChildFile ("temp"));
+        ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+        c.check (doc.module->GetModuleTree());
+        EXPECT_TRUE (doc.Text().contains ("public class " + doc.module->GetModuleTree()["class name"].toString() + " extends"));
+    }
+}
+
+TEST (ProjectReader, LineInformationThatDoesNotFitNeverCostsTheAuthorsCode)
+{
+    const auto folder = ReaderFolder();
+    const auto temp = folder.getChildFile ("temp");
+    const auto file = folder.getChildFile ("shifted.obxm");
+
+    juce::ValueTree saved;
+    juce::String authorLine = "int authorsOwn = 42; // keep me";
+    {
+        TProjectDocument doc (temp);
+        doc.AddKnob ({ 10, 10 });
+        doc.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+        const int head = FindTag (*doc.editor, "ProcessSample.pre-user");
+        ASSERT_GE (head, 0);
+        doc.editor->InsertLine (authorLine, head + 1, false, {});
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+        saved = ReadFileTree (file);
+    }
+
+    // Every stored line number off by three, as after an edit the line
+    // information missed.
+    auto shifted = saved.createCopy();
+    auto lineInfo = shifted.getChildWithName ("module code").getChildWithName ("line properties");
+    for (auto node : lineInfo)
+        node.setProperty ("line number", (int) node["line number"] + 3, nullptr);
+    WriteTreeFile (file, shifted);
+    {
+        TProjectDocument doc (temp);
+        ASSERT_TRUE (doc.module->LoadFromProjectFile (file));
+        EXPECT_TRUE (doc.Text().contains (authorLine));
+        EXPECT_EQ (SectionLines (*doc.editor, "ProcessSample.pre-user").indexOf (authorLine), 0);
+    }
+
+    // Line information and a text that no longer share the generated lines:
+    // the text is kept exactly as stored.
+    auto foreignText = saved.createCopy();
+    auto code = foreignText.getChildWithName ("module code");
+    code.setProperty ("MODULE.SOURCE", "// hand written\n" + authorLine + "\n", nullptr);
+    WriteTreeFile (file, foreignText);
+    {
+        TProjectDocument doc (temp);
+        ASSERT_TRUE (doc.module->LoadFromProjectFile (file));
+        EXPECT_EQ (doc.Text(), "// hand written\n" + authorLine + "\n");
+        EXPECT_GE (doc.services.outputLines.size(), 1);
+    }
+}
+
+TEST (ProjectReader, ABackgroundChangedOnDiskAfterTheSaveIsTakenFromDisk)
+{
+    const auto folder = ReaderFolder();
+    const auto temp = folder.getChildFile ("temp");
+    const auto image = MakePng (folder.getChildFile ("panel.png"), 72, 180, juce::Colours::red);
+    const auto file = folder.getChildFile ("with background.obxm");
+    {
+        TProjectDocument doc (temp);
+        doc.module->GetModuleTree().setProperty (ModuleKeys::skin, "custom", nullptr);
+        doc.module->SetBackgroundImageFile (image.getFullPathName(), false);
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+    }
+    file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::seconds (60));
+
+    // The same picture in another colour, newer than the project.
+    MakePng (image, 72, 180, juce::Colours::blue);
+    TProjectDocument doc (temp);
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file));
+    const auto& rendered = doc.module->GetCustomBackgroundImage (false);
+    ASSERT_TRUE (rendered.isValid());
+    EXPECT_EQ (rendered.getPixelAt (100, 300).getBlue(), 255);
+
+    // Gone from disk: the copy stored in the project is used.
+    image.deleteFile();
+    TProjectDocument again (temp);
+    ASSERT_TRUE (again.module->LoadFromProjectFile (file));
+    ASSERT_TRUE (again.module->GetCustomBackgroundImage (false).isValid());
+    EXPECT_EQ (again.module->GetCustomBackgroundImage (false).getPixelAt (100, 300).getRed(), 255);
+}
+
+//==============================================================================
+TEST (ProjectWriter, AFailedSaveKeepsTheOldFileAndTheModuleTree)
+{
+    const auto folder = ReaderFolder().getChildFile ("read-only");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Locked.obxm");
+    TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, true));
+    const auto before = file.loadFileAsString();
+    const auto childrenBefore = doc.module->GetModuleTree().getNumChildren();
+
+    doc.AddKnob ({ 20, 20 });
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+
+    // Permissions do not hold for the superuser: the save then runs in a
+    // child process under an ordinary user id.
+    int result = 0;
+    juce::String whyNot;
+    if (::geteuid() != 0)
+    {
+        result = doc.module->SaveProjectFile (file, true) ? 1 : 0;
+        whyNot = doc.module->GetLastProjectFileError();
+        EXPECT_EQ (doc.module->GetModuleTree().getNumChildren(), childrenBefore)
+            << "the children a save adds are gone again";
+    }
+    else
+    {
+        ::chmod (TestSupport::GetTestRoot().getFullPathName().toRawUTF8(), 0711);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            if (::setgid (65534) != 0 || ::setuid (65534) != 0)
+                ::_exit (2);
+            const bool saved = doc.module->SaveProjectFile (file, true);
+            const bool reasoned = doc.module->GetLastProjectFileError().isNotEmpty();
+            const bool clean = doc.module->GetModuleTree().getNumChildren() == childrenBefore;
+            ::_exit (saved ? 1 : (reasoned && clean ? 0 : 3));
+        }
+        int status = 0;
+        ::waitpid (pid, &status, 0);
+        result = WIFEXITED (status) ? WEXITSTATUS (status) : 4;
+        whyNot = "checked in the child";
+    }
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (result, 0);
+    EXPECT_TRUE (whyNot.isNotEmpty());
+    EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+TEST (ProjectWriter, EmptyNamesNeverReachTheFile)
+{
+    const auto folder = ReaderFolder();
+    TProjectDocument doc (folder.getChildFile ("temp"));
+    // A resource whose display name is empty, in a group without a name.
+    doc.module->AddResourceLookupEntry (juce::Uuid().toString(), "", "");
+    const auto file = folder.getChildFile ("names.obxm");
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+
+    const auto tree = ReadFileTree (file);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_TRUE (tree.getChildWithName ("module code").isValid()) << "the source after the names is read back";
+    for (const auto& group : tree.getChildWithName ("resource names"))
+    {
+        EXPECT_TRUE (group.getType().toString().isNotEmpty());
+        for (int i = 0; i < group.getNumProperties(); ++i)
+            EXPECT_TRUE (group.getPropertyName (i).toString().isNotEmpty());
+    }
+}
+
+TEST (ProjectWriter, TheWriteDateIsTheExportedFilesOwnTime)
+{
+    const auto folder = ReaderFolder().getChildFile ("export");
+    folder.createDirectory();
+    TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+    const auto file = folder.getChildFile ("Dated.obxm");
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, true));
+    const auto java = folder.getChildFile ("Dated.java");
+    ASSERT_TRUE (java.existsAsFile());
+    EXPECT_EQ (ReadFileTree (file)["CEditableModule.idPermanentModuleSourceFileWriteDate"].toString(),
+               juce::String (java.getLastModificationTime().toMilliseconds()));
+}

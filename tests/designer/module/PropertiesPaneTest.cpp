@@ -1,0 +1,131 @@
+#include "ModuleDocumentFixture.h"
+
+#include "designer/module/CPropertiesPane.h"
+
+namespace
+{
+    // The services with the properties pane's panel, as the controller routes it.
+    class TPropertiesServices : public TModuleTestServices
+    {
+    public:
+        CPropertiesPane* pane = nullptr;
+        CEditableModule* GetModule() override { return module; }
+        CPropertyPanel* GetPropertyPanel() override { return pane != nullptr ? pane->GetPropertyPanel() : nullptr; }
+    };
+
+    // A control that counts the times its properties are built, and shows
+    // one section titled with its variable name.
+    class TCountingControl : public TDocControl
+    {
+    public:
+        using TDocControl::TDocControl;
+        int builds = 0;
+        void BuildPropertyPanel (CPropertyPanel& panel) override
+        {
+            ++builds;
+            panel.addProperties (GetVariableName(), {});
+        }
+    };
+
+    class TCountingModule : public CEditableModule
+    {
+    public:
+        using CEditableModule::CEditableModule;
+    protected:
+        std::unique_ptr<CEditableControl> MakeControlOfType (int type) override
+        {
+            return std::make_unique<TCountingControl> (GetGlobalsServer(), type);
+        }
+    };
+}
+
+class PropertiesPaneTest : public ::testing::Test
+{
+protected:
+    PropertiesPaneTest()
+    {
+        module = std::make_unique<TCountingModule> (nullptr, &services);
+        services.module = module.get();
+        services.pane = &pane;
+        for (int i = 0; i < 10; ++i)
+            controls.add (static_cast<TCountingControl*> (module->AddNewControl (1, { i * 10, 0 }, false, {}, false, false, true)));
+    }
+
+    ~PropertiesPaneTest() override
+    {
+        services.pane = nullptr;
+        services.module = nullptr;
+        module.reset();
+    }
+
+    juce::String ShownTitle()
+    {
+        auto* section = pane.GetPropertyPanel()->GetSection (0);
+        return section != nullptr ? section->getName() : juce::String();
+    }
+
+    int Builds() const
+    {
+        int total = 0;
+        for (auto* c : controls)
+            total += c->builds;
+        return total;
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    TPropertiesServices services;
+    CPropertiesPane pane { &services };
+    std::unique_ptr<TCountingModule> module;
+    juce::Array<TCountingControl*> controls;
+};
+
+// Ten selections inside one hold fill the panel once, for the tenth; nested
+// holds fill only when the outermost ends.
+TEST_F (PropertiesPaneTest, AHoldFillsThePanelOnceForTheLastRequest)
+{
+    pane.SetPropertyPanelUpdating (false);
+    pane.SetPropertyPanelUpdating (false);
+    for (auto* control : controls)
+        pane.ShowPropertiesOf (control);
+    EXPECT_EQ (Builds(), 0);
+
+    pane.SetPropertyPanelUpdating (true);
+    EXPECT_EQ (Builds(), 0);
+    pane.SetPropertyPanelUpdating (true);
+    EXPECT_EQ (Builds(), 1);
+    EXPECT_EQ (controls.getLast()->builds, 1);
+    EXPECT_EQ (pane.GetPropertyPanel()->GetNumSections(), 1);
+
+    // Without a hold every request fills at once.
+    pane.ShowPropertiesOf (controls[0]);
+    EXPECT_EQ (controls[0]->builds, 1);
+}
+
+// A control that left the module while held is not shown: the module's own
+// properties are; a hold without requests shows the module's as well.
+TEST_F (PropertiesPaneTest, AControlGoneWhileHeldShowsTheModule)
+{
+    pane.SetPropertyPanelUpdating (false);
+    pane.ShowPropertiesOf (controls[3]);
+    ASSERT_TRUE (module->RemoveControlByUUID (controls[3]->GetUUID(), false));
+    pane.SetPropertyPanelUpdating (true);
+    EXPECT_EQ (controls[3]->builds, 0);
+
+    pane.ShowPropertiesOf (controls[1]);
+    EXPECT_EQ (pane.GetPropertyPanel()->GetNumSections(), 1);
+    pane.SetPropertyPanelUpdating (false);
+    pane.SetPropertyPanelUpdating (true);
+    EXPECT_EQ (controls[1]->builds, 1);
+    EXPECT_NE (ShownTitle(), controls[1]->GetVariableName());
+}
+
+// Without a module a null request leaves the panel empty.
+TEST (PropertiesPaneAlone, NothingToShowLeavesAnEmptyPanel)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TModuleTestServices services;
+    CPropertiesPane pane (&services);
+    pane.ShowPropertiesOf (nullptr);
+    EXPECT_TRUE (pane.GetPropertyPanel()->isEmpty());
+    EXPECT_EQ (pane.GetTitle(), juce::translate ("tab:properties"));
+}

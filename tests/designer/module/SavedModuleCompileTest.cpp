@@ -1,0 +1,131 @@
+#include "ProjectFileFixture.h"
+#include "runtime/engine/OmbrixObjects.h"
+
+using namespace ModuleTests;
+using namespace ProjectTests;
+
+namespace
+{
+struct TToolRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    juce::String output;
+};
+
+TToolRun RunTool (const juce::StringArray& command, int timeoutMs = 180000)
+{
+    TToolRun run;
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        run.output = "could not start " + command[0];
+        return run;
+    }
+    run.output = process.readAllProcessOutput();
+    run.finished = process.waitForProcessToFinish (timeoutMs);
+    if (! run.finished)
+        process.kill();
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+juce::String JdkTool (const char* name)
+{
+    return juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/" + name;
+}
+
+// Writes a module file from a JAR, as the designer does with the JAR it built.
+class TSavedModuleWriter : public JavaModule
+{
+public:
+    TSavedModuleWriter (OmbrixObjects* record, const juce::String& classPath, const juce::MemoryBlock& jar)
+        : JavaModule (record, false), path (classPath), jarBytes (jar)
+    {
+    }
+
+    int GetNumJarFiles() override { return 1; }
+    bool GetJarFileData (int, juce::ValueTree& tree, const juce::Identifier& property) override
+    {
+        tree.setProperty (property, jarBytes, nullptr);
+        return true;
+    }
+    juce::String GetModuleClassName() override { return path; }
+
+private:
+    juce::String path;
+    juce::MemoryBlock jarBytes;
+};
+}
+
+TEST (SavedModuleCompile, ModulesSavedAndReopenedCompileAndTheLargestLoadsInAJvm)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("saved-compile");
+    folder.deleteRecursively();
+    const auto classes = folder.getChildFile ("classes");
+    classes.createDirectory();
+    const auto temp = folder.getChildFile ("temp");
+
+    const int counts[] = { 0, 1, 75, 76 };
+    juce::StringArray command { JdkTool ("javac"), "-encoding", "UTF-8", "--release", "17", "-Xlint:none", "-cp",
+                                TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/ombrix.jar").getFullPathName(),
+                                "-d", classes.getFullPathName() };
+    for (int count : counts)
+    {
+        SCOPED_TRACE (count);
+        const auto className = "Controls" + juce::String (count);
+        const auto project = folder.getChildFile (className + ".obxm");
+        {
+            TProjectDocument doc (temp);
+            doc.module->GetModuleTree().setProperty (ModuleKeys::className, className, nullptr);
+            doc.module->GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.saved", nullptr);
+            for (int i = 0; i < count; ++i)
+                ASSERT_NE (doc.AddKnob ({ (i * 7) % 120, (i * 13) % 300 }), nullptr);
+            doc.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+            doc.services.compressionLevel = count % 2 == 0 ? 0 : 6;
+            ASSERT_TRUE (doc.module->SaveProjectFile (project, false)) << doc.module->GetLastProjectFileError();
+        }
+
+        TProjectDocument reopened (temp);
+        ASSERT_TRUE (reopened.module->LoadFromProjectFile (project)) << reopened.module->GetLastProjectFileError();
+        EXPECT_EQ (reopened.module->GetControls().size(), count);
+        const auto source = folder.getChildFile ("src/com/example/saved/" + className + ".java");
+        source.getParentDirectory().createDirectory();
+        ASSERT_TRUE (source.replaceWithText (reopened.Text()));
+        command.add (source.getFullPathName());
+    }
+
+    const auto javac = RunTool (command);
+    ASSERT_TRUE (javac.finished);
+    ASSERT_EQ (javac.exitCode, 0) << javac.output;
+
+    for (int count : counts)
+    {
+        const auto classFile = classes.getChildFile ("com/example/saved/Controls" + juce::String (count) + ".class");
+        ASSERT_TRUE (classFile.existsAsFile()) << count;
+        const auto javap = RunTool ({ JdkTool ("javap"), "-p", classFile.getFullPathName() });
+        EXPECT_EQ (javap.output.contains ("InitializeControls("), count > 0) << javap.output;
+        EXPECT_EQ (javap.output.contains ("InitializeControls2("), count > 75) << javap.output;
+    }
+
+    // The largest, packed by the JDK's jar tool into a module file, loads in
+    // a process of its own and makes its 76 controls.
+    const auto jarFile = folder.getChildFile ("Controls76.jar");
+    const auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
+                                "com/example/saved/Controls76.class" });
+    ASSERT_EQ (jar.exitCode, 0) << jar.output;
+    juce::MemoryBlock jarBytes;
+    ASSERT_TRUE (jarFile.loadFileAsData (jarBytes));
+
+    const auto moduleFile = folder.getChildFile ("Controls76.module");
+    {
+        OmbrixObjects record;
+        TSavedModuleWriter writer (&record, "com/example/saved/Controls76", jarBytes);
+        writer.setSize (144, 360);
+        ASSERT_TRUE (writer.SaveToTree (moduleFile.getFullPathName(), false));
+    }
+
+    const auto probe = RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+    ASSERT_TRUE (probe.finished) << probe.output;
+    EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=76")) << probe.output;
+}

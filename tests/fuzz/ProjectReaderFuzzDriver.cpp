@@ -1,0 +1,115 @@
+// Runs the project reader fuzz entry over its seed corpus and damaged forms
+// of every seed (the shared fuzz driver).
+//
+//   project_reader_fuzz <corpus folder>
+//   project_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
+
+#include "FuzzDriver.h"
+
+namespace
+{
+    juce::MemoryBlock Plain (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock Zipped (const juce::ValueTree& tree, const char* entryName)
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (Plain (tree), true), 9, entryName,
+                          juce::Time (2024, 5, 1, 12, 0));
+        juce::MemoryOutputStream out;
+        builder.writeToStream (out, nullptr);
+        return out.getMemoryBlock();
+    }
+
+    juce::ValueTree Project (const juce::String& width, const juce::String& className, const juce::var& tabSize)
+    {
+        juce::ValueTree root ("module");
+        root.setProperty ("CEditableModule.name", "Fuzzed", nullptr)
+            .setProperty ("class name", className, nullptr)
+            .setProperty ("package name", "com.example.fuzz", nullptr)
+            .setProperty ("module type", "ModuleType.ModuleType_Filters", nullptr)
+            .setProperty ("width Inches", width, nullptr)
+            .setProperty ("CEditableModule.width", 180.0, nullptr)
+            .setProperty ("tab size", tabSize, nullptr)
+            .setProperty ("background color", "ff102030", nullptr)
+            .setProperty ("test mode module UUID", "00112233445566778899aabbccddeeff", nullptr);
+        root.appendChild (juce::ValueTree ("code"), nullptr);
+        juce::ValueTree controls ("controls");
+        controls.appendChild (juce::ValueTree ("control").setProperty ("Control Type", 1, nullptr)
+                                  .setProperty ("left", 10, nullptr).setProperty ("top", 20, nullptr), nullptr);
+        root.appendChild (controls, nullptr);
+        juce::ValueTree code ("module code");
+        code.setProperty ("MODULE.SOURCE", "package com.example.fuzz;\npublic class Fuzz {}\n", nullptr);
+        juce::ValueTree lines ("line properties");
+        lines.appendChild (juce::ValueTree ("line info").setProperty ("line number", 1, nullptr)
+                               .setProperty ("read only", 1, nullptr), nullptr);
+        code.appendChild (lines, nullptr);
+        root.appendChild (code, nullptr);
+        juce::ValueTree names ("resource names");
+        names.appendChild (juce::ValueTree ("image").setProperty ("panel.png", "00112233445566778899aabbccddeeff", nullptr), nullptr);
+        root.appendChild (names, nullptr);
+        return root;
+    }
+
+    // Projects as the designer writes them, plain and zipped, and ones with
+    // values no designer writes: widths, names and tab sizes out of range.
+    FuzzDriver::Seeds MakeSeeds()
+    {
+        FuzzDriver::Seeds seeds;
+        seeds.push_back ({ "plain.obxm", Plain (Project ("2.5", "Fuzz", 3)) });
+        seeds.push_back ({ "zipped.obxm", Zipped (Project ("3.0", "Fuzz", 4), "compressed_project") });
+        seeds.push_back ({ "odd values.obxm", Plain (Project ("99999999999.99999999999", "class", 0)) });
+        seeds.push_back ({ "renamed entry.obxm", Zipped (Project ("2.", "A1", "text"), "other") });
+        return seeds;
+    }
+}
+
+namespace
+{
+    // Each accepted input renders a module background, so the damaged forms
+    // are a sample of the shared driver's: cuts, bit flips and huge counts
+    // spread over the whole seed.
+    void RunSampledForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)
+    {
+        const int size = (int) seed.getSize();
+        FuzzDriver::Run (seed);
+        ++runs;
+        for (int cut = 0; cut < size; cut += juce::jmax (1, size / 32))
+        {
+            FuzzDriver::Run (juce::MemoryBlock (seed.getData(), (size_t) cut));
+            ++runs;
+        }
+        for (int i = 0; i < 80 && size > 0; ++i)
+        {
+            auto copy = seed;
+            const int bit = random.nextInt (size * 8);
+            static_cast<uint8_t*> (copy.getData())[bit / 8] ^= (uint8_t) (1u << (bit % 8));
+            FuzzDriver::Run (copy);
+            ++runs;
+        }
+        const uint8_t huge[] = { 0x04, 0xff, 0xff, 0xff, 0x7f };
+        for (int at = 0; at < size; at += juce::jmax (1, size / 32))
+        {
+            auto copy = seed;
+            copy.copyFrom (huge, at, juce::jmin ((size_t) 5, (size_t) (size - at)));
+            FuzzDriver::Run (copy);
+            ++runs;
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2 || juce::String (argv[1]) == "--write-seeds")
+        return FuzzDriver::Main (argc, argv, MakeSeeds);
+
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+    rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
+    setrlimit (RLIMIT_AS, &limit);
+#endif
+    return FuzzDriver::RunOverCorpus (argv[1], 20240611, RunSampledForms);
+}

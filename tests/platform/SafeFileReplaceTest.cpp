@@ -1,0 +1,153 @@
+#include "platform/SafeFileReplace.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+juce::File FreshFolder (const juce::String& name)
+{
+    auto folder = TestSupport::GetTestRoot().getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+
+bool WriteText (const juce::File& target, bool backup, const juce::String& text, juce::String* whyNot = nullptr)
+{
+    return SafeFileReplace::Write (target, backup, [&text] (juce::OutputStream& out)
+                                   { return out.writeText (text, false, false, nullptr); }, whyNot);
+}
+
+// Runs the body in a child process and gives its exit status (-signal when killed).
+int RunInChild (const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit (body());
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
+}
+
+int CountStrayFiles (const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*")
+         + folder.getNumberOfChildFiles (juce::File::findFiles, ".*.saving*");
+}
+}
+
+TEST (SafeFileReplace, ReplacesTheTargetAndKeepsTheOldOneAsBackupOnlyWhenAsked)
+{
+    const auto folder = FreshFolder ("safe-replace");
+    const auto target = folder.getChildFile ("Synth.obxm");
+    const auto backup = folder.getChildFile ("Synth.obxm.bak");
+
+    ASSERT_TRUE (WriteText (target, true, "first"));
+    EXPECT_EQ (target.loadFileAsString(), "first");
+    EXPECT_FALSE (backup.exists()) << "nothing to back up on the first save";
+
+    backup.replaceWithText ("older backup");
+    ASSERT_TRUE (WriteText (target, true, "second"));
+    EXPECT_EQ (target.loadFileAsString(), "second");
+    EXPECT_EQ (backup.loadFileAsString(), "first");
+
+    backup.deleteFile();
+    ASSERT_TRUE (WriteText (target, false, "third"));
+    EXPECT_EQ (target.loadFileAsString(), "third");
+    EXPECT_FALSE (backup.exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no temporary file is left";
+}
+
+TEST (SafeFileReplace, AFailedWriteLeavesTheOldFileAndSaysWhy)
+{
+    const auto folder = FreshFolder ("safe-replace-fail");
+    const auto target = folder.getChildFile ("Synth.obxm");
+    target.replaceWithText ("old content");
+
+    juce::String whyNot;
+    EXPECT_FALSE (SafeFileReplace::Write (target, true, [] (juce::OutputStream& out)
+                                          { out.writeText ("half", false, false, nullptr); return false; }, &whyNot));
+    EXPECT_TRUE (whyNot.isNotEmpty());
+    EXPECT_EQ (target.loadFileAsString(), "old content");
+    EXPECT_FALSE (folder.getChildFile ("Synth.obxm.bak").exists());
+
+    EXPECT_FALSE (WriteText (folder.getChildFile ("missing/Synth.obxm"), true, "x", &whyNot));
+    EXPECT_FALSE (WriteText (folder, true, "x", &whyNot)) << "a folder is not a file name";
+
+    // A read-only folder; the superuser is not held by permissions, so the
+    // write then runs in a child under an ordinary user id.
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+    if (::geteuid() != 0)
+    {
+        EXPECT_FALSE (WriteText (target, true, "new content", &whyNot));
+        EXPECT_TRUE (whyNot.isNotEmpty());
+    }
+    else
+    {
+        ::chmod (TestSupport::GetTestRoot().getFullPathName().toRawUTF8(), 0711);
+        EXPECT_EQ (RunInChild ([&target]
+        {
+            if (::setgid (65534) != 0 || ::setuid (65534) != 0)
+                return 2;
+            juce::String reason;
+            return WriteText (target, true, "new content", &reason) ? 1 : (reason.isNotEmpty() ? 0 : 3);
+        }), 0);
+    }
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (target.loadFileAsString(), "old content");
+    EXPECT_EQ (CountStrayFiles (folder), 1);
+}
+
+TEST (SafeFileReplace, AFullDiskKeepsTheOldFile)
+{
+    const auto folder = FreshFolder ("safe-replace-full");
+    const auto target = folder.getChildFile ("Synth.obxm");
+    target.replaceWithText ("old content");
+
+    // A file-size limit stands in for a full disk: writes past it fail.
+    const int status = RunInChild ([&target]
+    {
+        ::signal (SIGXFSZ, SIG_IGN);
+        rlimit limit { 4096, 4096 };
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+        const juce::String big = juce::String::repeatedString ("0123456789", 10000);
+        return WriteText (target, true, big) ? 0 : 3;
+    });
+    EXPECT_EQ (status, 3);
+    EXPECT_EQ (target.loadFileAsString(), "old content");
+    EXPECT_EQ (CountStrayFiles (folder), 1);
+}
+
+TEST (SafeFileReplace, ASaveKilledHalfWayLeavesTheOldOrTheNewFileWhole)
+{
+    const auto folder = FreshFolder ("safe-replace-killed");
+    const auto target = folder.getChildFile ("Synth.obxm");
+    const juce::String oldText = juce::String::repeatedString ("old ", 5000);
+    const juce::String newText = juce::String::repeatedString ("new ", 5000);
+    target.replaceWithText (oldText);
+
+    const int killedWriting = RunInChild ([&]
+    {
+        SafeFileReplace::Write (target, true, [&] (juce::OutputStream& out)
+        {
+            out.writeText (newText.substring (0, newText.length() / 2), false, false, nullptr);
+            out.flush();
+            ::kill (::getpid(), SIGKILL);
+            return true;
+        });
+        return 0;
+    });
+    EXPECT_EQ (killedWriting, -SIGKILL);
+    EXPECT_EQ (target.loadFileAsString(), oldText);
+
+    const int finished = RunInChild ([&] { return WriteText (target, true, newText) ? 0 : 1; });
+    EXPECT_EQ (finished, 0);
+    EXPECT_EQ (target.loadFileAsString(), newText);
+    EXPECT_EQ (folder.getChildFile ("Synth.obxm.bak").loadFileAsString(), oldText);
+}
