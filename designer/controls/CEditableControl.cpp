@@ -184,14 +184,6 @@ void CEditableControl::SetControlSize (int width, int height, juce::UndoManager*
     RepaintParentAroundControl (juce::jmax (width, height) + 1);
 }
 
-void CEditableControl::SetControlPosition (int x, int y, juce::UndoManager* undoManager)
-{
-    if (component != nullptr)
-        component->setTopLeftPosition (x, y);
-    controlTree.setProperty (left, x, undoManager);
-    controlTree.setProperty (top, y, undoManager);
-}
-
 void CEditableControl::SetControlPosition (juce::Point<int> position, juce::UndoManager* undoManager)
 {
     SetControlPosition (position.x, position.y, undoManager);
@@ -425,17 +417,16 @@ void CEditableControl::actionListenerCallback (const juce::String& message)
 //==============================================================================
 void CEditableControl::OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour)
 {
-    if (chooserId == colourChooserId)
-        colourAtChooserOpen = colour;
+    juce::ignoreUnused (chooserId);
+    colourAtChooserOpen = colour;
 }
 
 void CEditableControl::OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour)
 {
-    if (chooserId != colourChooserId)
-        return;
-    auto text = ColourToPropertyText (colour);
-    controlTree.setProperty (textOverlayTextColor, text, nullptr);
-    panelTree.setProperty (textOverlayTextColor, text, nullptr);
+    // Live and without undo: the control road applies it and mirrors it into
+    // the panel copy.
+    if (chooserId == colourChooserId)
+        controlTree.setProperty (textOverlayTextColor, ColourToPropertyText (colour), nullptr);
 }
 
 void CEditableControl::OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour)
@@ -443,15 +434,22 @@ void CEditableControl::OnColorCommitted (const juce::Uuid& chooserId, juce::Colo
     if (chooserId != colourChooserId)
         return;
 
-    // The previews wrote the tree without undo: the colour the chooser opened
-    // with goes back first, so that the one undo step leads from it to the choice.
     auto chosen = ColourToPropertyText (colour);
-    controlTree.setProperty (textOverlayTextColor, ColourToPropertyText (colourAtChooserOpen), nullptr);
     if (IsUndoSuspended())
+    {
         controlTree.setProperty (textOverlayTextColor, chosen, nullptr);
+    }
     else
+    {
+        // The previews wrote the tree without undo: the colour the chooser
+        // opened with goes back first, so that the one undo step leads from
+        // it to the choice.
+        controlTree.setProperty (textOverlayTextColor, ColourToPropertyText (colourAtChooserOpen), nullptr);
+        panelTree.setProperty (textOverlayTextColor, chosen, nullptr);
         SetPropertyUndoable (textOverlayTextColor, MakeUndoTransactionName ("control.textOverlayTextColor"),
-                             juce::Value (juce::var (chosen)), true);
+                             panelTree.getPropertyAsValue (textOverlayTextColor, nullptr), true);
+    }
+    NotifyListenersWithText ("control setting");
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "designer/controls/ControlPropertyKeys.h"
 
 class CControlCodeLines;
+class Skin;
 
 //==============================================================================
 // The designer's side of every control on the module panel. A control keeps
@@ -158,6 +159,13 @@ public:
     virtual bool TakesSkinSize() const { return true; }
     virtual bool AllowsEdgeResize() const { return true; }
     virtual int GetNumExtraSkins() const { return 0; }
+    // The index-th skin the control uses besides its own (a knob's ring), for
+    // the project's list of skins; false for none.
+    virtual bool GetExtraSkinInfo (int index, juce::String& idText, juce::String& skinName, juce::String& skinType) const
+    {
+        juce::ignoreUnused (index, idText, skinName, skinType);
+        return false;
+    }
     virtual int GetHorizontalJustification() const { return 1; }
     virtual int GetVerticalJustification() const { return 1; }
 
@@ -175,10 +183,120 @@ public:
     virtual void OnFocusLost() {}
 
     //==========================================================================
+    // Editing on the design surface. The runtime component's callbacks come
+    // here in design mode (see CDesignSurface); every handler does nothing
+    // without a runtime component.
+    void OnMouseDown (const juce::MouseEvent& event);
+    void OnMouseUp (const juce::MouseEvent& event);
+    void OnMouseMove (const juce::MouseEvent& event);
+    void OnMouseEnter (const juce::MouseEvent& event);
+    void OnMouseExit (const juce::MouseEvent& event);
+    // Resizes by a grabbed edge, duplicates on an Alt-drag, else moves.
+    virtual void OnMouseDrag (const juce::MouseEvent& event);
+    virtual void OnMouseDoubleClick (const juce::MouseEvent& event) { juce::ignoreUnused (event); }
+    // Hands the wheel to the module, which passes it up to the design pane.
+    void OnMouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel);
+    // Only the primary selected control takes keys; true when the key was used.
+    bool OnKeyPressed (const juce::KeyPress& key);
+
+    // Resize edges: the left, right, top and bottom edge, none.
+    enum ResizeEdge { edgeLeft = 0, edgeRight = 1, edgeTop = 2, edgeBottom = 3, edgeNone = 6 };
+    // The edge a press at the event would grab on this control as it stands.
+    virtual int GetResizeEdge (const juce::MouseEvent& event);
+    virtual juce::MouseCursor::StandardCursorType GetMouseCursorType (const juce::MouseEvent& event);
+    void UpdateMouseCursor (const juce::MouseEvent& event);
+    // For the lasso: the rectangle is in the module's coordinates.
+    virtual bool IntersectsRectangle (juce::Rectangle<int> area) const;
+    // The dashed frame of a selected control, over the runtime paint.
+    virtual void PaintSelectionFrame (juce::Graphics& g);
+
+    juce::String GetLeftString() const;
+    juce::String GetTopString() const;
+    juce::String GetWidthString() const;
+    juce::String GetHeightString() const;
+
+    // The state of a gesture, which the module also sets on the copy of an
+    // Alt-drag and clears on every control when the gesture ends.
+    bool IsMouseRedirected() const noexcept { return redirectMouseToModule; }
+    void SetMouseRedirected (bool redirect) noexcept { redirectMouseToModule = redirect; }
+    bool IsDuplicatedInThisDrag() const noexcept { return duplicatedInThisDrag; }
+    void SetDuplicatedInThisDrag (bool duplicated) noexcept { duplicatedInThisDrag = duplicated; }
+    bool IsDragArmed() const noexcept { return dragArmed; }
+    void SetDragArmed (bool armed) noexcept { dragArmed = armed; }
+    void SetPositionAtMouseDown (juce::Point<int> position) noexcept { positionAtMouseDown = position; }
+    juce::Point<int> GetPositionAtMouseDown() const noexcept { return positionAtMouseDown; }
+    // 2 both axes, 1 horizontal only, 0 vertical only.
+    int GetDragAxis() const noexcept { return dragAxis; }
+    void SetDragAxis (int axis) noexcept { dragAxis = axis; }
+    int GetGrabbedEdge() const noexcept { return resizeEdge; }
+
+    //==========================================================================
+    // Context menu and Z-order
+    // Shows the menu through the designer's prompts and carries out the choice.
+    virtual void ShowContextMenu();
+    virtual void AddContextMenuItems (juce::PopupMenu& menu);
+    // True when the id was one of the menu's.
+    virtual bool HandleContextMenuResult (int result);
+    // The module moves the selection; called by the menu and, on the primary
+    // selected control, by the main window's commands.
+    void OnControlToFront() override;
+    void OnControlForward() override;
+    void OnControlToBack() override;
+    void OnControlBackward() override;
+    // The menu's item ids besides the main window's Z-order commands.
+    enum ContextMenuItem { menuLockSize = 5, menuLockPosition = 6, menuDuplicate = 7, menuDelete = 8,
+                           menuLink = 9, menuUnlink = 10, menuSaveControlSet = 11 };
+
+    //==========================================================================
     // Property panel
     // Fills the property panel with the class's sections (each a title and
     // its rows, CPropertyPanel::addProperties); the base adds none.
     virtual void BuildPropertyPanel (CPropertyPanel& panel) { juce::ignoreUnused (panel); }
+
+    // The rows every control shares, chosen by these bits, appended in the
+    // order of the bits' table (display name first).
+    enum CommonPropertyFlags
+    {
+        commonInternalName = 0x1, commonVariableName = 0x2, commonLeft = 0x4, commonTop = 0x8,
+        commonWidth = 0x10, commonHeight = 0x20, commonLockSize = 0x40, commonLockPosition = 0x80,
+        commonLockAspectRatio = 0x100, commonNotes = 0x400, commonDisplayName = 0x800,
+        commonMouseNotifications = 0x1000
+    };
+    void AddCommonProperties (juce::Array<juce::PropertyComponent*>& components, int flags);
+
+    // One skin a skin choice offers.
+    struct TSkinChoice
+    {
+        juce::String name;
+        juce::Uuid id;
+        juce::Image thumbnail;
+    };
+    // The built-in and user skins of the tag (without one: of a tag this
+    // class takes), named and with an id, sorted by name ignoring case.
+    // Holds the server's skin lock.
+    void GetSkinChoices (const juce::String& tagFilter, juce::Array<TSkinChoice>& result);
+    // A searchable skin choice with thumbnails, bound to the given value or
+    // to the panel copy's "skin", the control's skin preselected.
+    void AddSkinChoiceProperty (juce::Array<juce::PropertyComponent*>& components, const juce::String& tagFilter = {},
+                                const juce::String& rowName = {}, juce::Value* value = nullptr);
+    void AddSkinChoicePropertyDefault (juce::Array<juce::PropertyComponent*>& components, const juce::String& tagFilter = {},
+                                       const juce::String& rowName = {}, juce::Value* value = nullptr);
+
+    // The image-overlay drop-down, built by the module through the services.
+    virtual void AddButtonOverlayProperties (juce::Array<juce::PropertyComponent*>& components, const juce::String& key,
+                                             Skin* buttonSkin, const juce::Uuid& currentOverlayId);
+    // The sections of a control with image or text overlays.
+    void AddOverlayProperties (juce::Array<juce::PropertyComponent*>& components, Skin* buttonSkin,
+                               const juce::Uuid& currentOverlayId);
+    void AddTextOverlayProperties (juce::Array<juce::PropertyComponent*>& components);
+    // Rows a class adds to its text-overlay section, after the colour.
+    virtual void AddExtraTextOverlayProperties (juce::Array<juce::PropertyComponent*>& components) { juce::ignoreUnused (components); }
+
+    // The text overlay's justifications; out-of-range values read as centred.
+    int GetTextOverlayHorizontalJustification() const;
+    int GetTextOverlayVerticalJustification() const;
+    static juce::String GetTextOverlayJustificationName (const juce::String& prefix, int horizontal, int vertical);
+
     // Asks for a rebuild of the property panel after the current change.
     void TriggerPropertyPanelRebuild() { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
@@ -223,10 +341,27 @@ public:
     // edit by the author, keeps the names unique.
     void ApplyBackgroundObjectState (bool fromPanel);
 
-    // Applies the "skin" key to the runtime component; from the panel it
-    // first commits the panel's skin as one undo step. Skinned classes
-    // load the skin; the base only commits.
+    //==========================================================================
+    // Skins
+    // Gives the control its class's default skin and that skin's native size
+    // (the given size without one). Every class constructor calls it.
+    void ApplyDefaultSkin (int defaultWidth, int defaultHeight, bool withUndo);
+    // Gives the runtime component the skin of the panel copy (fromPanel: the
+    // author's choice, one undo step with the size it brings) or of the
+    // control tree (undo, redo, code). Repeating the applied skin does nothing.
     virtual void ApplySkin (bool fromPanel);
+    // Drops the runtime component's skin and loads one by id. Through the
+    // component's runtime skin when it is a panel control, else nothing.
+    virtual void ClearSkin();
+    virtual void SetSkinById (const juce::Uuid& skinId);
+    // The recommended size of the runtime component's skin; 0 x 0 for none.
+    virtual juce::Point<int> GetNativeSkinSize() const;
+    // Draws the control wearing the skin into the image, at most 100 pixels
+    // on its longer side; false when no image was made.
+    virtual bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord);
+    const juce::Uuid& GetAppliedSkinId() const noexcept { return appliedSkinId; }
+    int GetNativeWidth() const noexcept { return nativeWidth; }
+    int GetNativeHeight() const noexcept { return nativeHeight; }
 
     //==========================================================================
     // Validation, editability, tooltip
@@ -321,8 +456,25 @@ private:
                              const juce::String& tag, const juce::String& text);
     juce::String Indented (const juce::String& text);
 
+    void ResizeStep (int edge, int dw, int dh);
+    void OpenResizeTransaction();
+    void StartDuplicateDrag (const juce::MouseEvent& event, int ax, int ay);
+    bool ComputeMoveDelta (const juce::MouseEvent& event, int& dx, int& dy);
+    void DuplicateFromMenu();
+    void AnnounceZOrderMove (bool wholeWay, bool towardsFront);
+
     int controlType;
     bool testMode = false;
+    // A mouse gesture on the design surface
+    bool dragArmed = false;
+    bool moveStarted = false;
+    bool resizeTransactionStarted = false;
+    bool duplicatedInThisDrag = false;
+    bool redirectMouseToModule = false;
+    int dragAxis = 2;
+    int resizeEdge = edgeNone;
+    juce::Point<int> lastDragPoint, positionAtMouseDown, positionAtMoveStart;
+    juce::Uuid appliedSkinId { juce::Uuid::null() };
     int nativeWidth = 0, nativeHeight = 0;
     double aspectRatio = 1.0;
     juce::Array<Listener*> listeners;

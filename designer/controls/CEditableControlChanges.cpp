@@ -403,12 +403,6 @@ bool CEditableControl::ConfirmUnlockSize()
     return ConfirmUnlock (lockSize, "unlock size title", "unlock size body", "control.unlockSize");
 }
 
-void CEditableControl::ApplySkin (bool fromPanel)
-{
-    if (fromPanel)
-        CommitPanelProperty (skin, "control.skin", false);
-}
-
 void CEditableControl::ApplyBackgroundObjectState (bool fromPanel)
 {
     auto* server = GetGlobalsServer();

@@ -1,5 +1,8 @@
 #include "designer/controls/ControlFactory.h"
-#include "designer/controls/CEditableControl.h"
+#include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableScrollbar.h"
+#include "designer/controls/CEditableSlider.h"
 
 namespace
 {
@@ -49,12 +52,13 @@ const TControlTypeInfo* FindControlTypeInfo (int typeId) noexcept
 
 std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, int typeId, CGlobalsServer* server)
 {
-    juce::ignoreUnused (objects, server);
-
     // Each control class joins this switch as it is built; until then its id,
     // like an unknown one, makes nothing.
     switch (typeId)
     {
+        case CEditableKnob::typeId:      return std::make_unique<CDesignSurface<CEditableKnob>> (objects, server);
+        case CEditableSlider::typeId:    return std::make_unique<CDesignSurface<CEditableSlider>> (objects, server, true);
+        case CEditableScrollbar::typeId: return std::make_unique<CDesignSurface<CEditableScrollbar>> (objects, server);
         default:
             return nullptr;
     }

@@ -200,6 +200,10 @@ public:
     void NotifySelectedControlForward() override;
     void NotifySelectedControlToBack() override;
     void NotifySelectedControlBackward() override;
+    void OnControlToFront() override;
+    void OnControlForward() override;
+    void OnControlToBack() override;
+    void OnControlBackward() override;
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
@@ -485,6 +489,8 @@ private:
     // not fit the stored text and cannot be mended.
     void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
     void OnPanelCopyEdited (const juce::Identifier& key);
+    // True when the key was one of the markers of an undo group, handled.
+    bool HandleUndoGroupMarker (const juce::Identifier& key);
     bool IsQuietEdit() const;
     void CommitModuleProperty (const juce::Identifier& key, const char* transactionKey);
     void RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey, const juce::String& body);
@@ -551,7 +557,6 @@ private:
     void SelectLinkedControls (CEditableControl* control);
     bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
                      CEditableControl* control, bool includeBackgroundObjects) const;
-    void AnnounceZOrderMove (CEditableControl* control, bool wholeWay, bool towardsFront);
     void FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
                            const char* transactionKey, const char* label);
     void BeginZOrderEdit();

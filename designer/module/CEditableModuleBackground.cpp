@@ -297,6 +297,20 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     const juce::File tempFolder (GetTempFolder());
     auto* services = GetGlobalsServer();
 
+    // A rendered picture goes to a temporary PNG that the designer deletes
+    // when it closes; empty when it cannot be written.
+    auto writeRendered = [&] (const juce::Image& image, const char* what)
+    {
+        const auto path = WriteTemporaryPng (tempFolder, image);
+        if (path.isEmpty())
+            return path;
+        if (services != nullptr)
+            services->AddFileToDeleteOnExit (path);
+        temporaryBackgroundFiles.add (path);
+        LogLine (juce::String ("UpdateBackgroundSkin: created temp ") + what + " file " + path);
+        return path;
+    };
+
     juce::String normalFile;
     if (IsExistingBackgroundFile (normalPath))
     {
@@ -308,18 +322,10 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
         LogLine ("leaving UpdateBackgroundSkin, no file or image");
         return;
     }
-    else
+    else if ((normalFile = writeRendered (*normalImage, "normal-res")).isEmpty())
     {
-        normalFile = WriteTemporaryPng (tempFolder, *normalImage);
-        if (normalFile.isEmpty())
-        {
-            LogLine ("leaving UpdateBackgroundSkin, couldn't write temp file");
-            return;
-        }
-        if (services != nullptr)
-            services->AddFileToDeleteOnExit (normalFile);
-        temporaryBackgroundFiles.add (normalFile);
-        LogLine ("UpdateBackgroundSkin: created temp normal-res file " + normalFile);
+        LogLine ("leaving UpdateBackgroundSkin, couldn't write temp file");
+        return;
     }
 
     juce::String hiResFile;
@@ -328,18 +334,11 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
         LogLine ("UpdateBackgroundSkin: existing high-res file " + hiResPath);
         hiResFile = hiResPath;
     }
-    else if (hiResImage != nullptr && hiResImage->isValid())
+    else if (hiResImage != nullptr && hiResImage->isValid()
+             && (hiResFile = writeRendered (*hiResImage, "high-res")).isEmpty())
     {
-        hiResFile = WriteTemporaryPng (tempFolder, *hiResImage);
-        if (hiResFile.isEmpty())
-        {
-            LogLine ("leaving UpdateBackgroundSkin, couldn't write high-res temp file");
-            return;
-        }
-        if (services != nullptr)
-            services->AddFileToDeleteOnExit (hiResFile);
-        temporaryBackgroundFiles.add (hiResFile);
-        LogLine ("UpdateBackgroundSkin: created temp high-res file " + hiResFile);
+        LogLine ("leaving UpdateBackgroundSkin, couldn't write high-res temp file");
+        return;
     }
 
     const juce::Uuid newNormalId, newHiResId;

@@ -65,25 +65,20 @@ bool CEditableModule::CanSendSelectedControlToBack()    { return CanSendControlT
 // Commands for one control: the control announces the move to all its
 // listeners, the module among them.
 
-void CEditableModule::NotifyControlToFront (CEditableControl* control)  { AnnounceZOrderMove (control, true, true); }
-void CEditableModule::NotifyControlForward (CEditableControl* control)  { AnnounceZOrderMove (control, false, true); }
-void CEditableModule::NotifyControlToBack (CEditableControl* control)   { AnnounceZOrderMove (control, true, false); }
-void CEditableModule::NotifyControlBackward (CEditableControl* control) { AnnounceZOrderMove (control, false, false); }
+void CEditableModule::NotifyControlToFront (CEditableControl* control)  { if (control != nullptr) control->OnControlToFront(); }
+void CEditableModule::NotifyControlForward (CEditableControl* control)  { if (control != nullptr) control->OnControlForward(); }
+void CEditableModule::NotifyControlToBack (CEditableControl* control)   { if (control != nullptr) control->OnControlToBack(); }
+void CEditableModule::NotifyControlBackward (CEditableControl* control) { if (control != nullptr) control->OnControlBackward(); }
 void CEditableModule::NotifySelectedControlToFront()  { NotifyControlToFront (currentControl); }
 void CEditableModule::NotifySelectedControlForward()  { NotifyControlForward (currentControl); }
 void CEditableModule::NotifySelectedControlToBack()   { NotifyControlToBack (currentControl); }
 void CEditableModule::NotifySelectedControlBackward() { NotifyControlBackward (currentControl); }
 
-void CEditableModule::AnnounceZOrderMove (CEditableControl* control, bool wholeWay, bool towardsFront)
-{
-    if (control == nullptr)
-        return;
-    if (wholeWay)
-        BringSelectedControlsToFrontOrBack (control, towardsFront);
-    else
-        BringSelectedControlsForwardsOrBackwards (control, towardsFront);
-    control->NotifyListenersWithText ("Z-Order changed");
-}
+// The main window's Z-order commands run the primary selected control's own move.
+void CEditableModule::OnControlToFront()  { NotifySelectedControlToFront(); }
+void CEditableModule::OnControlForward()  { NotifySelectedControlForward(); }
+void CEditableModule::OnControlToBack()   { NotifySelectedControlToBack(); }
+void CEditableModule::OnControlBackward() { NotifySelectedControlBackward(); }
 
 //==============================================================================
 // Moves of one control

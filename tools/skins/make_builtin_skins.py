@@ -28,11 +28,13 @@ def write(relative, text):
         f.write(text)
 
 
-def skin(folder, file_name, skin_id, name, skin_type, size, sections, extra_states=None):
+def skin(folder, file_name, skin_id, name, skin_type, size, sections, extra_states=None, attributes=None):
     """sections: {section: {state: svg file name (relative to folder)}}.
-    extra_states: {section: {state: {key: value}}} for data-only states."""
+    extra_states: {section: {state: {key: value}}} for data-only states.
+    attributes: {key: value} read from the skin itself (a ring's "dialSize")."""
+    more = "".join(' %s="%s"' % (k, v) for k, v in (attributes or {}).items())
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<skin ID="%s" Name="%s" type="%s" defaultSize="%d,%d">' % (skin_id, name, skin_type, size[0], size[1]),
+             '<skin ID="%s" Name="%s" type="%s" defaultSize="%d,%d"%s>' % (skin_id, name, skin_type, size[0], size[1], more),
              '  <Sections>']
     names = list(sections.keys())
     for extra in (extra_states or {}):
@@ -84,7 +86,10 @@ write("knobs/rings/dial-ring-off.svg", ring("#3a3c42"))
 write("knobs/rings/dial-ring-on.svg", ring("#ff9a1f"))
 skin("knobs/rings", "Orange Ring.skin", image_id("skin:Orange Ring"), "Orange Ring", "dial-ring", (80, 80),
      {"dialOff": {"normal": "dial-ring-off.svg"}, "dialOn": {"normal": "dial-ring-on.svg"}},
-     {"properties": {"properties": {"dialSize": "62", "panlike": "0"}}})
+     {"properties": {"properties": {"dialSize": "9", "panlike": "0"}}},
+     # The ring's width outside the knob in the skin's pixels: the arc lies
+     # between a 62-pixel knob and the 80-pixel edge.
+     {"dialSize": "9", "panlike": "0"})
 
 # ---- Sliders
 def track(w, h, colour):

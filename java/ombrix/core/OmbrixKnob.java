@@ -32,5 +32,31 @@ public class OmbrixKnob extends OmbrixComponent
         CreateKnobGUIObject(moduleID, minimum, maximum, defaultValue);
     }
 
+    /** The text shown after the value in the knob's tooltip. */
+    protected String units = "";
+    /** The tooltip shows the value times 100 with a percent sign. */
+    protected boolean valueInPercent = false;
+
+    public void SetRange(double minimum, double maximum, double defaultValue, boolean levelFromCenter, int numberOfStops)
+    {
+        SetKnobRange(minimum, maximum, defaultValue, levelFromCenter, numberOfStops);
+    }
+
+    /** Angles in degrees clockwise from 12 o'clock, for the minimum and the maximum. */
+    public void SetKnobParams(double startAngle, double endAngle)
+    {
+        SetKnobParams((float) startAngle, (float) endAngle);
+    }
+
+    public void SetRingSkin(String skinName) { _SetRingSkin(skinName != null ? skinName : ""); }
+    public void SetKnobAdjustsRing(boolean knobAdjustsRing) { _SetKnobAdjustsRing(knobAdjustsRing); }
+    public void SetRingValue(double value) { _SetRingValue(value); }
+    public void SetRangeSkewValue(double skew, boolean fromMidpoint) { _SetRangeSkewValue(skew, fromMidpoint); }
+    public void SetMidpointValue(double value) { _SetMidpointValue(value); }
+    public void SetUnits(String text) { units = text != null ? text : ""; }
+    public String GetUnits() { return units; }
+    public void DisplayValueInPercent(boolean inPercent) { valueInPercent = inPercent; }
+    public boolean IsValueDisplayedInPercent() { return valueInPercent; }
+
     // @native-methods
 }

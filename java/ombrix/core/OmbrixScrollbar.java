@@ -20,5 +20,13 @@ public class OmbrixScrollbar extends OmbrixComponent
         CreateScrollbarGUIObject(moduleID, vertical, autoHide);
     }
 
+    public void SetRange(int minimum, int maximum) { _SetRange(minimum, maximum); }
+    public void SetThumbSize(int size) { _SetThumbSize(size); }
+    public void SetSingleStepSize(int size) { _SetSingleStepSize(size); }
+    public void ScrollTo(int position) { _ScrollTo(position); }
+    public void SetThumbColor(int red, int green, int blue, int alpha) { _SetThumbColor(red, green, blue, alpha); }
+    public void SetBackgroundColor(int red, int green, int blue, int alpha) { _SetBackgroundColor(red, green, blue, alpha); }
+    public void SetThumbCornerSize(double size) { _SetThumbCornerSize(size); }
+
     // @native-methods
 }

@@ -32,5 +32,19 @@ public class OmbrixSlider extends OmbrixComponent
         CreateSliderGUIObject(moduleID, vertical, minimum, maximum, defaultValue, numberOfStops);
     }
 
+    /** The text shown after the value in the slider's tooltip. */
+    protected String units = "";
+    /** The tooltip shows the value times 100 with a percent sign. */
+    protected boolean valueInPercent = false;
+
+    public void SetRangeSkewValue(double skew, boolean fromMidpoint) { _SetRangeSkewValue(skew, fromMidpoint); }
+    public void SetMidpointValue(double value) { _SetMidpointValue(value); }
+    public void SetRangeMinBlankPixels(int pixels) { _SetRangeMinBlankPixels(pixels); }
+    public void SetRangeMaxBlankPixels(int pixels) { _SetRangeMaxBlankPixels(pixels); }
+    public void SetUnits(String text) { units = text != null ? text : ""; }
+    public String GetUnits() { return units; }
+    public void DisplayValueInPercent(boolean inPercent) { valueInPercent = inPercent; }
+    public boolean IsValueDisplayedInPercent() { return valueInPercent; }
+
     // @native-methods
 }

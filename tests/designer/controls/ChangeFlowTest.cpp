@@ -27,7 +27,7 @@ TEST_F (ControlTest, EachCommitRowIsOneNamedUndoStepThatUndoAndRedoMirrorIntoThe
         { lockPosition, true, "Lock knob1 Position", true },
         { lockSize, true, "Lock knob1 Size", true },
         { lockAspectRatio, false, "Unlock Aspect Ratio for knob1", true },
-        { skin, "459e412bc7ea49489951726e1e4db3e5", "control.skin.1", true },
+        { skin, "459e412bc7ea49489951726e1e4db3e5", "Change knob1 Skin", true },
         { textOverlayText, "T", "Edit Text Overlay Properties for knob1", true },
         { textOverlayHorizontalJustification, 2, "Edit Overlay Properties for knob1", true },
         { textOverlayRectLeft, "-3", "Edit Overlay Properties for knob1", true },

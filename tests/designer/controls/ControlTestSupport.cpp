@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "support/TestSupport.h"
 
 void ControlTests::InstallEnglishTexts()
 {
@@ -38,6 +39,56 @@ void ControlTests::InstallEnglishTexts()
 "unique variable name title" = "Variable Name Already In Use"
 "unique variable name body" = "There's already an object with the variable name \"%NAME%\"."
 "unlink.controls" = "Unlink Controls"
+"control.skin.1" = "Change %NAME% Skin"
+"control.skin.multi" = "Change Skin for Selected Knobs"
+"skin resize title" = "Resize to Fit Skin?"
+"skin resize body" = "This control's size is locked. Do you want to resize it anyway to fit the new skin's recommended size?"
+"menu_popup:bring to front" = "Bring to Front"
+"menu_popup:bring forward" = "Bring Forward"
+"menu_popup:send to back" = "Send to Back"
+"menu_popup:send backwards" = "Send Backwards"
+"props.lockSize" = "Lock Size"
+"props.lockPosition" = "Lock Position"
+"menu_popup:dupe_control" = "Duplicate"
+"menu_popup_win:dupe_control" = "Alt+Drag"
+"menu_popup:delete_control" = "Delete"
+"menu_popup:link" = "Link Selected Controls"
+"menu_popup:unlink" = "Unlink"
+"menu_popup:save_set" = "Save as Control Set..."
+"dupe.controls" = "Duplicate selected controls"
+"props.displayName" = "Display Name"
+"props.controlName" = "Internal Name"
+"props.controlVariableName" = "Variable Name"
+"props.controlLeft" = "Left"
+"props.controlTop" = "Top"
+"props.controlWidth" = "Width"
+"props.controlHeight" = "Height"
+"props.lockAspectRatio" = "Lock Aspect Ratio"
+"props.notes" = "Notes"
+"props.wantMouseNotify" = "Wants Mouse Notifications"
+"invalid control pos title" = "Invalid Control Position"
+"invalid control pos body" = "A control's left and top positions must be integers >= 0."
+"invalid control size title" = "Invalid Control Size"
+"invalid control size body" = "Control widths and heights must be positive integers."
 )TEXTS";
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+}
+
+std::unique_ptr<Skin> ControlTests::LoadTestSkin (const juce::String& id, const juce::String& name, const juce::String& type,
+                                                 const juce::String& defaultSize)
+{
+    juce::XmlElement root ("skin");
+    root.setAttribute ("ID", id);
+    root.setAttribute ("Name", name);
+    root.setAttribute ("type", type);
+    if (defaultSize.isNotEmpty())
+        root.setAttribute ("defaultSize", defaultSize);
+    root.createNewChildElement ("Sections");
+
+    auto file = TestSupport::GetTestRoot().getChildFile ("skins").getChildFile (id + ".skin");
+    file.getParentDirectory().createDirectory();
+    root.writeTo (file);
+    auto skin = std::make_unique<Skin>();
+    skin->LoadFromFile (file.getFullPathName());
+    return skin;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "SelectionServices.h"
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "editor/CCodeEditor.h"
 #include "editor/COmbrixCodeDocument.h"
+#include "runtime/controls/skins/Skin.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     bool SupportsImageOverlays() const override { return overlays; }
     bool HasSetPositionCode() const override { return positionAndSizeCode; }
     bool HasSetSizeCode() const override { return positionAndSizeCode; }
+    // Every skin of the test control is drawn at 100 x 50.
+    juce::Point<int> GetNativeSkinSize() const override { return { 100, 50 }; }
 
     juce::String GetDeclarationTemplate() const override
     {
@@ -75,7 +78,7 @@ private:
 
 //==============================================================================
 // The services as the module document and the source pane answer them.
-class TControlServices : public CEmptyGlobalsServer
+class TControlServices : public TSelectionServices
 {
 public:
     TControlServices() { undoManager = &undo; }
@@ -96,10 +99,56 @@ public:
     bool Undo() { return Replay (true); }
     bool Redo() { return Replay (false); }
 
+    // The skin library: skin records with their thumbnails.
+    std::vector<Skin*> factorySkins, userSkins;
+    std::vector<juce::Image> factoryThumbnails, userThumbnails;
+
+    int GetNumFactorySkins() override { return (int) factorySkins.size(); }
+    int GetNumUserSkins() override { return (int) userSkins.size(); }
+    Skin* GetFactorySkinAt (int i) override { return i >= 0 && i < (int) factorySkins.size() ? factorySkins[(size_t) i] : nullptr; }
+    Skin* GetUserSkinAt (int i) override { return i >= 0 && i < (int) userSkins.size() ? userSkins[(size_t) i] : nullptr; }
+    juce::Image GetFactorySkinThumbnail (int i) override { return i < (int) factoryThumbnails.size() ? factoryThumbnails[(size_t) i] : juce::Image(); }
+    juce::Image GetUserSkinThumbnail (int i) override { return i < (int) userThumbnails.size() ? userThumbnails[(size_t) i] : juce::Image(); }
+
+    juce::StringArray moduleCalls;   // what the controls asked the module to do
+    CEditableControl* duplicateAnswer = nullptr;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+
+    juce::ApplicationCommandManager* GetCommandManager() override { return commandManager; }
+
+    int CountSelectedControlsNotLinkedTo (CEditableControl* control) override
+    {
+        int count = 0;
+        for (auto* c : selection)
+            count += (c != control && ! control->IsLinkedTo (c)) ? 1 : 0;
+        return count;
+    }
+    void LinkSelectedControls (bool) override
+    {
+        moduleCalls.add ("link");
+        BeginUndoTransaction ("Link controls");
+        for (auto* a : selection)
+            for (auto* b : selection)
+                if (a != b && ! a->IsLinkedTo (b))
+                    a->LinkControl (b);
+    }
+    void ShowSaveControlSetDialog (CEditableControl* c) override { moduleCalls.add ("save set " + c->GetName()); }
+    CEditableControl* DuplicateControl (CEditableControl* c, int x, int y, bool target) override
+    {
+        moduleCalls.add ("duplicate " + c->GetName() + " " + juce::String (x) + "," + juce::String (y) + (target ? " target" : ""));
+        return duplicateAnswer;
+    }
+    CEditableControl* DuplicateSelection (CEditableControl* primary, bool) override
+    {
+        moduleCalls.add ("duplicate selection of " + primary->GetName());
+        return nullptr;
+    }
+
     bool IsUndoing() override { return undoing; }
     bool IsRedoing() override { return redoing; }
     bool IsLoadingProject() override { return loadingProject; }
-    int GetNumSelectedControls() override { return selectedCount; }
+    // With an empty selection list, selectedCount alone answers the count.
+    int GetNumSelectedControls() override { return selection.empty() ? selectedCount : (int) selection.size(); }
     bool IsSnapEnabled() override { return snap; }
     float GetGridSize() override { return grid; }
     int GetSnapOptions() override { return snapOptions; }
@@ -201,7 +250,21 @@ public:
 
     bool AskYesNo (const juce::String& t, const juce::String& m) override { questions.add (t + "|" + m); return answer; }
     void ShowWarning (const juce::String& t, const juce::String& m) override { warnings.add (t + "|" + m); }
-    int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
+    // The entries of the last menu shown, and the item the author picks.
+    struct TMenuEntry { int id; juce::String text, shortcut; bool enabled, ticked, separator; };
+    std::vector<TMenuEntry> menu;
+    int menuAnswer = 0;
+
+    int ShowMenu (const juce::PopupMenu& shown, juce::Component*) override
+    {
+        menu.clear();
+        for (juce::PopupMenu::MenuItemIterator it (shown); it.next();)
+        {
+            auto& item = it.getItem();
+            menu.push_back ({ item.itemID, item.text, item.shortcutKeyDescription, item.isEnabled, item.isTicked, item.isSeparator });
+        }
+        return menuAnswer;
+    }
     void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
                        std::function<void (juce::Colour)>) override {}
     juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
@@ -257,6 +320,12 @@ private:
 
 // The English texts of the translation keys the tests read.
 void InstallEnglishTexts();
+
+// A skin record read from a skin file of its own, which also puts the skin
+// into the resource store as the designer's skin library does. Sections are
+// left empty; defaultSize is "width,height" or empty.
+std::unique_ptr<Skin> LoadTestSkin (const juce::String& id, const juce::String& name, const juce::String& type,
+                                    const juce::String& defaultSize = {});
 }
 
 namespace ControlTests
@@ -266,7 +335,14 @@ namespace ControlTests
 class ControlTest : public ::testing::Test
 {
 protected:
-    ControlTest() : scopedPrompts (prompts) { InstallEnglishTexts(); panel.setSize (400, 300); }
+    ControlTest() : scopedPrompts (prompts)
+    {
+        // The test thread is the message thread from the start: messages a
+        // control posts to itself or its listeners arrive, and skins load at once.
+        juce::MessageManager::getInstance();
+        InstallEnglishTexts();
+        panel.setSize (400, 300);
+    }
     ~ControlTest() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
 
     CTestControl& Add()

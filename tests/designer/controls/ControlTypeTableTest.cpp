@@ -9,6 +9,15 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
         bool gap = id < 1 || id > 35 || id == 5 || id == 11 || (id >= 14 && id <= 17) || id == 20 || id == 34;
         EXPECT_EQ (IsKnownControlType (id), ! gap) << id;
         EXPECT_EQ (FindControlTypeInfo (id) != nullptr, ! gap) << id;
-        EXPECT_EQ (CreateControlOfType (nullptr, id, nullptr), nullptr) << id;
+        // The classes built so far, each carrying its own type id.
+        auto control = CreateControlOfType (nullptr, id, nullptr);
+        bool built = id == 1 || id == 2 || id == 28;
+        EXPECT_EQ (control != nullptr, built) << id;
+        if (control != nullptr)
+        {
+            EXPECT_EQ (control->GetControlType(), id);
+            EXPECT_EQ (control->GetJavaClassName(), juce::String (FindControlTypeInfo (id)->javaClass));
+            EXPECT_EQ (control->GetDefaultSkinId(), juce::String (FindControlTypeInfo (id)->defaultSkinId));
+        }
     }
 }

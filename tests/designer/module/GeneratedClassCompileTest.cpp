@@ -1,4 +1,6 @@
 #include "ModuleTestFixture.h"
+#include "designer/controls/ControlFactory.h"
+#include "designer/controls/CEditableControl.h"
 
 using namespace ModuleTests;
 
@@ -75,19 +77,28 @@ TEST (GeneratedClassCompile, EveryVariantOfTheModuleClassCompilesWithJavac)
             tree.setProperty (ModuleKeys::skinID, "Brushed \"Steel\"", nullptr);
 
         f.AddControl ("background")->MakeBackgroundObject();
+        // Knobs, sliders and scroll bars in turn, knob1 first; a control
+        // without position, size or skin code stands among them.
         for (int i = 0; i < variant.controls; ++i)
         {
-            auto* control = f.AddControl ("knob" + juce::String (i + 1), 10 + i, 20);
-            if (i == 1)
-            {
-                control->positioned = false;
-                control->skinned = false;
-            }
+            static const int kinds[] = { 1, 2, 28 };
+            static const char* const names[] = { "knob", "slider", "bar" };
+            auto control = CreateControlOfType (nullptr, kinds[i % 3], &f.services);
+            ASSERT_NE (control, nullptr);
+            const auto name = juce::String (names[i % 3]) + juce::String (i + 1);
+            control->SetNames (name, name, name);
+            control->SetControlPosition (10 + i, 20, nullptr);
             if (i == 2)
-            {
                 control->GetControlTree().setProperty (ControlKeys::isHighResolution, true, nullptr);
+            if (i == 3)
                 control->GetControlTree().setProperty (ControlKeys::skin, juce::Uuid().toString(), nullptr);
-            }
+            f.module.controls.add (control.release());
+        }
+        if (variant.controls > 0)
+        {
+            auto* plain = f.AddControl ("plain", 5, 5);
+            plain->positioned = false;
+            plain->skinned = false;
         }
 
         // Author code that uses the generated fields and the class's own clauses.

@@ -190,3 +190,29 @@ TEST_F (ModuleZOrderTest, MarkersRebuildTheConstructorOncePerUndoAndRedo)
             << c.marker.toString() << " undo " << c.undoing << " redo " << c.redoing;
     }
 }
+
+// The main window's commands reach the primary selected control, whose own
+// operation asks the module to move the selection and announces the change.
+TEST_F (ModuleZOrderTest, TheCommandsRunThePrimaryControlsOwnMove)
+{
+    AddFive();
+    struct TMessages : public CEditableControl::Listener
+    {
+        juce::StringArray texts;
+        void OnControlMessage (CEditableControl*, const juce::String& text) override { texts.add (text); }
+    } messages;
+
+    SelectOnly ({ "knob2" });
+    Named ("knob2")->AddListener (&messages);
+    module->OnControlToFront();
+    EXPECT_EQ (NamesInOrder(), "knob1 knob3 knob4 knob5 knob2");
+    module->OnControlBackward();
+    EXPECT_EQ (NamesInOrder(), "knob1 knob3 knob4 knob2 knob5");
+    module->OnControlToBack();
+    EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob3 knob4 knob5");
+    module->OnControlForward();
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+    ExpectZOrderMatchesList();
+    EXPECT_TRUE (messages.texts.contains ("Z-Order changed"));
+    Named ("knob2")->RemoveListener (&messages);
+}

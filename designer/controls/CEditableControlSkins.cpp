@@ -1,0 +1,137 @@
+#include "designer/controls/CEditableControl.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+
+using namespace ControlKeys;
+
+namespace ControlSkinHelpers
+{
+    OmbrixComponent* AsPanelControl (juce::Component* component)
+    {
+        return dynamic_cast<OmbrixComponent*> (component);
+    }
+}
+
+void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bool withUndo)
+{
+    auto* server = GetGlobalsServer();
+    auto* undoManager = (withUndo && server != nullptr) ? server->GetUndoManager (false) : nullptr;
+
+    const auto defaultId = GetDefaultSkinId();
+    controlTree.setProperty (skin, defaultId, undoManager);
+
+    juce::Point<int> size (defaultWidth, defaultHeight);
+    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+    {
+        // "DEFAULT" parses to the null id, which no skin has.
+        const juce::Uuid id (defaultId);
+        if (! id.isNull() && panelControl->SetSkin (id))
+            appliedSkinId = id;
+        size = { panelControl->skin.GetDefaultWidth(), panelControl->skin.GetDefaultHeight() };
+    }
+    if (size.x < 1 || size.y < 1)
+        size = { defaultWidth, defaultHeight };
+
+    SetNativeSize (size.x, size.y, undoManager, true);
+    if (component != nullptr)
+        component->setSize (size.x, size.y);
+}
+
+void CEditableControl::ApplySkin (bool fromPanel)
+{
+    const auto idText = (fromPanel ? panelTree : controlTree)[skin].toString();
+    const juce::Uuid id (idText);
+    if (id == appliedSkinId || idText.isEmpty())
+        return;
+
+    ClearSkin();
+    SetSkinById (id);
+    appliedSkinId = id;
+
+    const auto native = GetNativeSkinSize();
+    nativeWidth = native.x;
+    nativeHeight = native.y;
+    aspectRatio = nativeHeight < 1 ? 1.0 : (double) nativeWidth / (double) nativeHeight;
+
+    auto* server = GetGlobalsServer();
+    const bool suspended = IsUndoSuspended();
+    if (fromPanel)
+    {
+        if (suspended)
+            controlTree.setProperty (skin, idText, nullptr);
+        else
+            SetPropertyUndoable (skin, MakeUndoTransactionName ("control.skin"), panelTree.getPropertyAsValue (skin, nullptr), true);
+
+        if (nativeWidth > 0 && nativeHeight > 0 && TakesSkinSize())
+        {
+            bool resize = true;
+            const bool sizeDiffers = component != nullptr
+                                     && (component->getWidth() != nativeWidth || component->getHeight() != nativeHeight);
+            const int selected = server != nullptr ? server->GetNumSelectedControls() : 0;
+            if (IsSizeLocked() && sizeDiffers && selected <= 1 && ! suspended)
+                resize = CDesignerPrompts::Get().AskYesNo (juce::translate ("skin resize title"),
+                                                           juce::translate ("skin resize body"));
+            if (resize)
+                SetControlSize (nativeWidth, nativeHeight,
+                                (server != nullptr && ! suspended) ? server->GetUndoManager (false) : nullptr, false);
+        }
+    }
+    else if (panelTree[skin].toString() != controlTree[skin].toString())
+    {
+        panelTree.setProperty (skin, idText, nullptr);
+    }
+
+    const auto announced = id.toString();
+    CallListeners ([this, &announced] (Listener& l) { l.OnControlSkinChanged (this, announced); });
+    if (component != nullptr)
+        component->repaint();
+}
+
+void CEditableControl::ClearSkin()
+{
+    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+        panelControl->skin.Clear();
+}
+
+void CEditableControl::SetSkinById (const juce::Uuid& skinId)
+{
+    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+        panelControl->SetSkin (skinId);
+}
+
+juce::Point<int> CEditableControl::GetNativeSkinSize() const
+{
+    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+        return { panelControl->skin.GetDefaultWidth(), panelControl->skin.GetDefaultHeight() };
+    return {};
+}
+
+bool CEditableControl::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+{
+    if (component == nullptr || ! IsSkinTag (skinRecord.GetSkinType()))
+        return false;
+
+    SetSkinById (skinRecord.GetID());
+    if (component->getWidth() < 1 || component->getHeight() < 1)
+        return false;
+
+    if (skinRecord.GetDefaultWidth() > 0 && skinRecord.GetDefaultHeight() > 0)
+        component->setSize (skinRecord.GetDefaultWidth(), skinRecord.GetDefaultHeight());
+
+    auto w = component->getWidth(), h = component->getHeight();
+    if (w > 100 || h > 100)
+    {
+        // The longer side becomes 100.
+        const double scale = juce::jmax ((double) h / 100.0, (double) w / 100.0);
+        component->setSize ((int) ((double) w / scale), (int) ((double) h / scale));
+    }
+    component->setTopLeftPosition (0, 0);
+
+    juce::Image image (juce::Image::ARGB, component->getWidth(), component->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        component->paint (g);
+    }
+    holder = image;
+    return true;
+}

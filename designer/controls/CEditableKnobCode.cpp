@@ -1,0 +1,114 @@
+#include "designer/controls/CEditableKnob.h"
+#include "designer/controls/ControlCodeLineWriter.h"
+#include "designer/controls/JavaCodeTemplate.h"
+#include <sstream>
+
+namespace KK = KnobKeys;
+
+// The knob's Java lines: the constructor line and the set-up lines after the
+// control's base lines, each tagged so that an update finds and rewrites them.
+namespace
+{
+    const char* const ringSkinTag = "knob.SetDialRingSkin";
+    const char* const rangeTag = "knob.SetKnobRange";
+    const char* const paramsTag = "knob.SetKnobParams";
+    const char* const unitsTag = "control.SetTooltipUnits";
+    const char* const percentTag = "knob.DisplayValueInPercent";
+    const char* const ringValueTag = "knob.KnobSetsRingValue";
+
+    // An angle as single precision in the general format with at most six
+    // significant digits, whatever the process locale: 215 and 12.5 print
+    // as themselves.
+    juce::String KnobAngleText (const juce::var& stored)
+    {
+        std::ostringstream out;
+        out.imbue (std::locale::classic());
+        out << (float) stored.toString().getDoubleValue();
+        return juce::String (out.str());
+    }
+
+    const char* TrueOrFalse (bool b) { return b ? "true" : "false"; }
+}
+
+juce::String CEditableKnob::GetDeclarationTemplate() const
+{
+    juce::String minimum, maximum, defaultValue;
+    NormaliseRangeStrings (minimum, maximum, defaultValue);
+    return FillJavaTemplate ("%VARIABLE_NAME% = new OmbrixKnob( \"%NAME%\", \"%DISPLAY_NAME%\", this, %MIN%, %MAX%, %DEFAULT% );",
+                             { { "%VARIABLE_NAME%", GetVariableName() },
+                               { "%DISPLAY_NAME%", GetDisplayNameProperty() },
+                               { "%NAME%", GetName() },
+                               { "%MIN%", minimum }, { "%MAX%", maximum }, { "%DEFAULT%", defaultValue } });
+}
+
+juce::String CEditableKnob::BuildRingSkinLine() const
+{
+    if (! HasValidRingSkin())
+        return {};
+    auto skinName = GetSkinNameForUUID (GetRingSkinId());
+    if (skinName.isEmpty())
+        return {};
+    return FillJavaTemplate ("%VARIABLE_NAME%.SetRingSkin( \"%SKIN_NAME%\" );",
+                             { { "%VARIABLE_NAME%", GetVariableName() }, { "%SKIN_NAME%", skinName } });
+}
+
+int CEditableKnob::InsertInitCode (CControlCodeLines* code, int lineIndex)
+{
+    if (code == nullptr || lineIndex < 0)
+        return lineIndex;
+
+    auto& tree = GetControlTree();
+    const auto variable = GetVariableName();
+    int i = lineIndex;
+
+    auto ringLine = BuildRingSkinLine();
+    if (ringLine.isNotEmpty())
+        i = ControlCodeLines::InsertTagged (*this, *code, i, ringSkinTag, ringLine);
+
+    juce::String minimum, maximum, defaultValue;
+    NormaliseRangeStrings (minimum, maximum, defaultValue);
+    i = ControlCodeLines::InsertTagged (*this, *code, i, rangeTag,
+            FillJavaTemplate ("%VARIABLE_NAME%.SetRange( %low%, %high%, %center%, %bShowLevelFromCenterPos%, %numberOfStops% );",
+                              { { "%VARIABLE_NAME%", variable }, { "%low%", minimum }, { "%high%", maximum },
+                                { "%center%", defaultValue },
+                                { "%bShowLevelFromCenterPos%", TrueOrFalse ((bool) tree[KK::ringLevelAtCenter]) },
+                                { "%numberOfStops%", juce::String (ReadDiscreteSteps (tree[KK::numDiscreteSteps])) } }));
+
+    i = ControlCodeLines::InsertTagged (*this, *code, i, paramsTag,
+            FillJavaTemplate ("%VARIABLE_NAME%.SetKnobParams( %startAngleDeg%, %endAngleDeg% );",
+                              { { "%VARIABLE_NAME%", variable },
+                                { "%startAngleDeg%", KnobAngleText (tree[KK::startAngle]) },
+                                { "%endAngleDeg%", KnobAngleText (tree[KK::endAngle]) } }));
+
+    auto units = GetTooltipUnits();
+    if (units.isNotEmpty())
+        i = ControlCodeLines::InsertTagged (*this, *code, i, unitsTag,
+                FillJavaTemplate ("%VARIABLE_NAME%.SetUnits( \"%UNITS%\" );",
+                                  { { "%VARIABLE_NAME%", variable }, { "%UNITS%", units } }));
+
+    i = ControlCodeLines::InsertTagged (*this, *code, i, percentTag,
+            FillJavaTemplate ("%VARIABLE_NAME%.DisplayValueInPercent( %DISPLAY_PCT% );",
+                              { { "%VARIABLE_NAME%", variable },
+                                { "%DISPLAY_PCT%", TrueOrFalse ((bool) tree[KK::displayPct]) } }));
+
+    i = ControlCodeLines::InsertTagged (*this, *code, i, ringValueTag,
+            FillJavaTemplate ("%VARIABLE_NAME%.SetKnobAdjustsRing( %knobAdjustsRing% );",
+                              { { "%VARIABLE_NAME%", variable },
+                                { "%knobAdjustsRing%", TrueOrFalse (KnobControlsRingValue()) } }));
+
+    return CEditableContinuousControl::InsertInitCode (code, i);
+}
+
+void CEditableKnob::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
+{
+    juce::ignoreUnused (insertMissing);
+    if (code == nullptr)
+        return;
+
+    auto at = ControlCodeLines::RemoveTagged (*this, *code, { ringSkinTag, rangeTag, paramsTag, unitsTag, percentTag,
+                                                               ringValueTag, midpointTag, skewTag });
+    if (at < 0)
+        at = GetInitCodeInsertIndex();
+    if (at >= 0)
+        InsertInitCode (code, at);
+}

@@ -1,0 +1,100 @@
+#include "KindsTestFixture.h"
+
+using namespace KindTests;
+
+namespace
+{
+    using KindCompileTest = KindsTest;
+
+    bool RunJavac (const juce::StringArray& command, juce::String& output)
+    {
+        juce::ChildProcess process;
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return false;
+        output = process.readAllProcessOutput();
+        if (! process.waitForProcessToFinish (180000))
+        {
+            process.kill();
+            return false;
+        }
+        return process.getExitCode() == 0;
+    }
+}
+
+// The lines of knobs, sliders and scroll bars in their main configurations,
+// written into a module class by their own insertion and updates, compile
+// with javac against our SDK.
+TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
+{
+    services.skinNames["5b03a1dcf89f4f9dad05f22ff125ff00"] = "Classic Knob";
+    services.skinNames["459e412bc7ea49489951726e1e4db3e5"] = "Vertical Slider";
+    services.skinNames["29142411994246a3b8b09f6aedadb860"] = "Horizontal \"Slider\"";
+    services.skinNames["ad9307a8d6cc76183716ed7129dc3b4d"] = "Orange Ring";
+
+    const std::vector<TValues> knobs = {
+        {},
+        { { &KK::hasKnobRing, true }, { &KK::knobRingUUID, "ad9307a8d6cc76183716ed7129dc3b4d" }, { &KK::ringLevelAtCenter, true },
+          { &KK::knobControlsRingValue, false } },
+        { { &KK::startAngle, "12.5" }, { &KK::endAngle, "350.75" }, { &KK::numDiscreteSteps, "5" },
+          { &ControlKeys::tooltipUnits, "d\"B\\" }, { &KK::displayPct, true } },
+        { { &ControlKeys::minValueString, "abc" }, { &ControlKeys::maxValueString, "5" }, { &CK::rangeType, 1 },
+          { &CK::customMidpoint, "-.5" } },
+        { { &ControlKeys::minValueString, "-5" }, { &ControlKeys::maxValueString, "-10" }, { &CK::rangeType, 2 },
+          { &CK::customSkewValue, ".25" }, { &CK::skewFromCenter, true } },
+        { { &CK::rangeType, 3 }, { &CK::customSkewValue, "2" }, { &ControlKeys::isHighResolution, true } },
+    };
+    const std::vector<TValues> sliders = {
+        {},
+        { { &SK::isVertical, false }, { &SK::numDiscreteSteps, 3 }, { &SK::displayPct, true }, { &ControlKeys::tooltipUnits, "Hz" } },
+        { { &SK::customComponentSizes, true }, { &SK::trackWidth, 20 }, { &SK::thumbWidth, 30 }, { &SK::thumbHeight, 10 },
+          { &SK::blankPixelsMinEnd, 12 }, { &SK::blankPixelsMaxEnd, 3 } },
+        { { &CK::rangeType, 1 }, { &CK::customMidpoint, "0.25" }, { &ControlKeys::minValueString, "." } },
+        { { &CK::rangeType, 2 }, { &CK::customSkewValue, "0.5" }, { &CK::skewFromCenter, true },
+          { &ControlKeys::wantsMouseNotifications, true } },
+    };
+    const std::vector<TValues> bars = {
+        {},
+        { { &SBK::isVertical, false }, { &SBK::autoHide, true }, { &SBK::cornerSize, "2.5" } },
+        { { &ControlKeys::minValue, "50" }, { &ControlKeys::maxValue, "10" }, { &SBK::thumbSize, "5-3" },
+          { &SBK::scrollPosition, "-" }, { &SBK::thumbColor, "a102030" }, { &SBK::backgroundColor, "0" } },
+    };
+
+    int number = 0;
+    auto place = [&] (CEditableControl& control, const TValues& values)
+    {
+        for (auto& v : values)
+            control.GetControlTree().setProperty (*v.first, v.second, nullptr);
+        control.SetControlPosition (10 * number, 20, nullptr);
+        control.UpdateBaseCode (&code);
+        // A second pass rewrites everything in place, as after a change.
+        control.UpdateBaseCode (&code);
+        ++number;
+    };
+    for (auto& values : knobs)
+        place (Knob ("knob" + juce::String (number)), values);
+    for (auto& values : sliders)
+        place (Slider ("slider" + juce::String (number)), values);
+    for (auto& values : bars)
+        place (Scrollbar ("bar" + juce::String (number)), values);
+
+    auto source = Text();
+    for (auto* expected : { "SetRingSkin( \"Orange Ring\" )", "SetKnobParams( 12.5, 350.75 )", "SetMidpointValue( -.5 )",
+                            "SetRangeSkewValue( .25, true )", "SetSliderSize( 30, 10 )", "SetRangeMaxBlankPixels( 3 )",
+                            "new OmbrixScrollbar( \"bar12\", \"bar12\", this, false, true )", "SetThumbColor( 16, 32, 48, 10 )" })
+        EXPECT_TRUE (source.contains (expected)) << expected;
+
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("kind-compile");
+    folder.deleteRecursively();
+    folder.getChildFile ("classes").createDirectory();
+    const auto file = folder.getChildFile ("TestModule.java");
+    ASSERT_TRUE (file.replaceWithText (source, false, false, "\n"));
+
+    const auto sdk = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/ombrix.jar");
+    ASSERT_TRUE (sdk.existsAsFile()) << sdk.getFullPathName();
+    const juce::File javac (juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/javac");
+    juce::String output;
+    EXPECT_TRUE (RunJavac ({ javac.getFullPathName(), "-encoding", "UTF-8", "--release", "17", "-cp", sdk.getFullPathName(),
+                             "-d", folder.getChildFile ("classes").getFullPathName(), file.getFullPathName() }, output))
+        << output << "\n" << source;
+    EXPECT_TRUE (folder.getChildFile ("classes/TestModule.class").existsAsFile());
+}

@@ -1,0 +1,415 @@
+#include "KindsTestFixture.h"
+#include "designer/controls/CPropertyPanel.h"
+
+using namespace KindTests;
+
+namespace
+{
+    using KindEditTest = KindsTest;
+
+    struct TEntryCase
+    {
+        const juce::Identifier* key;
+        const char* text;
+        bool accepted;
+    };
+}
+
+// Entries of the knob and the slider: numbers, angles and steps are checked at
+// commit, and a minimum at or above the maximum is refused with the value
+// warning; an accepted entry is one named undo step.
+TEST_F (KindEditTest, EntriesOfKnobsAndSlidersAreCheckedAtCommit)
+{
+    const std::vector<TEntryCase> common = {
+        { &ControlKeys::minValueString, "0.5", true },
+        { &ControlKeys::minValueString, "1", false },       // equal to the maximum
+        { &ControlKeys::minValueString, "1.5", false },     // above it
+        { &ControlKeys::minValueString, "1..2", false },
+        { &ControlKeys::maxValueString, "0.5", false },     // equal to the minimum
+        { &ControlKeys::maxValueString, "-3", false },
+        { &ControlKeys::maxValueString, "7", true },
+        { &ControlKeys::defaultValueString, "-", false },
+        { &ControlKeys::defaultValueString, "0.25", true },
+    };
+    const std::vector<TEntryCase> knobOnly = {
+        { &KK::numDiscreteSteps, "3", true }, { &KK::numDiscreteSteps, "x", false },
+        { &KK::startAngle, "0", true }, { &KK::startAngle, "360", true }, { &KK::startAngle, "12.5", true },
+        { &KK::startAngle, "-10", false }, { &KK::startAngle, "360.5", false }, { &KK::endAngle, "1.", false },
+    };
+    const std::vector<TEntryCase> sliderOnly = {
+        { &SK::numDiscreteSteps, "3", true }, { &SK::numDiscreteSteps, "", false }, { &SK::numDiscreteSteps, "1.5", false },
+    };
+
+    auto run = [this] (CEditableControl& control, const std::vector<TEntryCase>& cases, const juce::String& kind)
+    {
+        for (auto& c : cases)
+        {
+            prompts.warnings.clear();
+            services.undo.clearUndoHistory();
+            const auto before = control.GetControlTree()[*c.key].toString();
+            Edit (control, *c.key, c.text);
+            const auto what = c.key->toString() + " = " + c.text;
+            if (c.accepted)
+            {
+                EXPECT_EQ (control.GetControlTree()[*c.key].toString(), c.text) << what;
+                EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1) << what;
+                EXPECT_TRUE (prompts.warnings.isEmpty()) << what;
+            }
+            else
+            {
+                EXPECT_EQ (control.GetControlTree()[*c.key].toString(), before) << what;
+                EXPECT_EQ (control.GetPanelTree()[*c.key].toString(), before) << what;
+                EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0) << what;
+                ASSERT_EQ (prompts.warnings.size(), 1) << what;
+                EXPECT_TRUE (prompts.warnings[0].upToFirstOccurrenceOf ("|", false, false).contains (kind)) << what << ": " << prompts.warnings[0];
+            }
+        }
+    };
+
+    auto& knob = Knob();
+    auto knobCases = common;
+    knobCases.insert (knobCases.end(), knobOnly.begin(), knobOnly.end());
+    run (knob, knobCases, "Knob");
+    Edit (knob, KK::endAngle, "100");
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change knob end angle for knob1");
+
+    auto& slider = Slider();
+    auto sliderCases = common;
+    sliderCases.insert (sliderCases.end(), sliderOnly.begin(), sliderOnly.end());
+    run (slider, sliderCases, "Slider");
+
+    // While undo is suspended (a project opening) a refusal is silent.
+    ++services.undoSuspendCount;
+    prompts.warnings.clear();
+    Edit (knob, ControlKeys::minValueString, "100");
+    EXPECT_TRUE (prompts.warnings.isEmpty());
+    EXPECT_EQ (knob.GetControlTree()[ControlKeys::minValueString].toString(), "0.5");
+    --services.undoSuspendCount;
+}
+
+// The runtime controls take range, steps, travel and shaping; an empty or
+// reversed range from an old file leaves them as they were.
+TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
+{
+    auto& knob = Knob();
+    EXPECT_NEAR (knob.getRotaryParameters().startAngleRadians, 215.0 * juce::MathConstants<double>::twoPi / 360.0, 1e-5);
+    EXPECT_NEAR (knob.getRotaryParameters().endAngleRadians, 505.0 * juce::MathConstants<double>::twoPi / 360.0, 1e-4);
+
+    Edit (knob, KK::startAngle, "300");
+    Edit (knob, KK::endAngle, "60");
+    auto travel = knob.getRotaryParameters().endAngleRadians - knob.getRotaryParameters().startAngleRadians;
+    EXPECT_NEAR (travel * 360.0 / juce::MathConstants<double>::twoPi, 120.0, 1e-3);
+
+    Edit (knob, ControlKeys::maxValueString, "2");
+    Edit (knob, KK::numDiscreteSteps, "3");
+    EXPECT_DOUBLE_EQ (knob.getInterval(), 1.0);
+    EXPECT_DOUBLE_EQ (knob.getMaximum(), 2.0);
+
+    // Choosing a custom midpoint while the stored one lies outside the range
+    // moves it to the middle in the same step, in both trees.
+    auto& turned = Knob ("k2");
+    services.undo.clearUndoHistory();
+    Edit (turned, CK::rangeType, 1);
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (turned.GetPanelTree()[CK::customMidpoint].toString(), "0.5");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (turned.GetControlTree()[CK::customMidpoint].toString(), "0");
+    EXPECT_EQ ((int) turned.GetControlTree()[CK::rangeType], 0);
+
+    // Midpoint 0.25 on 0..1 gives a skew of 0.5; the flag counts only with a skew factor.
+    auto& slider = Slider();
+    Edit (slider, CK::skewFromCenter, true);
+    Edit (slider, CK::rangeType, 1);
+    EXPECT_EQ (slider.GetControlTree()[CK::customMidpoint].toString(), "0.5");   // moved inside the range
+    Edit (slider, CK::customMidpoint, "0.25");
+    EXPECT_NEAR (slider.getSkewFactor(), 0.5, 1e-9);
+    EXPECT_FALSE (slider.isSymmetricSkew());
+    Edit (slider, CK::rangeType, 2);
+    Edit (slider, CK::customSkewValue, "0.5");
+    EXPECT_NEAR (slider.getSkewFactor(), 0.5, 1e-9);
+    EXPECT_TRUE (slider.isSymmetricSkew());
+    Edit (slider, CK::rangeType, 0);
+    EXPECT_DOUBLE_EQ (slider.getSkewFactor(), 1.0);
+
+    Edit (slider, SK::numDiscreteSteps, "1");
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
+
+    // An old file with an empty range: stored, generated in order, never applied.
+    juce::ValueTree saved (ControlKeys::controlTree);
+    saved.copyPropertiesFrom (knob.GetControlTree(), nullptr);
+    saved.setProperty (ControlKeys::minValueString, "3", nullptr);
+    saved.setProperty (ControlKeys::maxValueString, "3", nullptr);
+    saved.setProperty (ControlKeys::defaultValueString, "3", nullptr);
+    auto& old = Knob ("old");
+    ASSERT_TRUE (old.CopyFromTree (saved, nullptr));
+    EXPECT_LT (old.getMinimum(), old.getMaximum());
+    EXPECT_EQ (old.GetDeclarationTemplate(), "knob1 = new OmbrixKnob( \"knob1\", \"knob1\", this, 3, 3, 3 );");
+}
+
+// Shaping read from a file is checked as the panel checks a typed text: a
+// skew without a number would divide by zero in the runtime range and
+// stop the module's source compiling.
+TEST_F (KindEditTest, ShapingFromAFileIsValidatedOnLoad)
+{
+    struct TLoadCase
+    {
+        const char* skew;
+        const char* midpoint;
+        const char* skewAfter;
+        const char* midpointAfter;
+    };
+    const TLoadCase cases[] = {
+        { "abc", "x", "1.0", "0" },
+        { "0", "-", "1.0", "0" },
+        { "1e.5", "0.3", "1.0", "0.3" },
+        { "2.5", "-0.5", "2.5", "-0.5" },
+    };
+
+    for (auto& c : cases)
+    {
+        juce::ValueTree saved (ControlKeys::controlTree);
+        saved.setProperty (ControlKeys::uuid, juce::Uuid().toString(), nullptr);
+        saved.setProperty (ControlKeys::variableName, "s", nullptr);
+        saved.setProperty (CK::rangeType, 2, nullptr);
+        saved.setProperty (CK::customSkewValue, c.skew, nullptr);
+        saved.setProperty (CK::customMidpoint, c.midpoint, nullptr);
+        saved.setProperty (SK::numDiscreteSteps, "many", nullptr);
+        saved.setProperty (SK::isVertical, true, nullptr);
+
+        ResetSource();
+        auto& slider = Slider();
+        ASSERT_TRUE (slider.CopyFromTree (saved, nullptr));
+        EXPECT_EQ (slider.GetControlTree()[CK::customSkewValue].toString(), c.skewAfter) << c.skew;
+        EXPECT_EQ (slider.GetControlTree()[CK::customMidpoint].toString(), c.midpointAfter) << c.midpoint;
+        EXPECT_EQ ((int) slider.GetControlTree()[SK::numDiscreteSteps], 0);
+        EXPECT_GT (slider.getSkewFactor(), 0.0) << c.skew;
+        slider.UpdateBaseCode (&code);
+        EXPECT_EQ (LineWithTag (slider, "knobSlider.SetRangeSkewValue"),
+                   "s.SetRangeSkewValue( " + juce::String (c.skewAfter) + ", false );");
+    }
+
+    // A file that lacks the keys loads with the defaults; one that has some keeps them.
+    juce::ValueTree partial (ControlKeys::controlTree);
+    partial.setProperty (ControlKeys::uuid, juce::Uuid().toString(), nullptr);
+    partial.setProperty (CK::customMidpoint, "0.7", nullptr);
+    auto& knob = Knob ("k2");
+    ASSERT_TRUE (knob.CopyFromTree (partial, nullptr));
+    EXPECT_EQ ((int) knob.GetControlTree()[CK::rangeType], 0);
+    EXPECT_EQ (knob.GetControlTree()[CK::customMidpoint].toString(), "0.7");
+    EXPECT_EQ (knob.GetControlTree()[CK::customSkewValue].toString(), "1.0");
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::startAngle], 215);
+    EXPECT_EQ ((bool) knob.GetControlTree()[KK::knobControlsRingValue], true);
+}
+
+// The texts the range rows check before they reach the panel copy.
+TEST_F (KindEditTest, MidpointAndSkewChecks)
+{
+    auto& knob = Knob();
+    juce::String body, title;
+    const std::pair<const char*, bool> midpoints[] = { { "0.25", true }, { "0", false }, { "1", false }, { "1.0", false },
+                                                       { "-0.5", false }, { "1.5", false }, { "-", false }, { "", false } };
+    for (auto& m : midpoints)
+        EXPECT_EQ (knob.IsInputValid (CK::customMidpoint, m.first, knob.GetUUID(), body, title), m.second) << m.first;
+    const std::pair<const char*, bool> skews[] = { { "0.5", true }, { ".5", true }, { "0", false }, { "0.0", false },
+                                                   { ".", false }, { "1..2", false }, { "", false } };
+    for (auto& s : skews)
+        EXPECT_EQ (knob.IsInputValid (CK::customSkewValue, s.first, knob.GetUUID(), body, title), s.second) << s.first;
+    EXPECT_TRUE (body.isEmpty() && title.isEmpty());
+
+    auto& bar = Scrollbar();
+    for (auto& s : std::initializer_list<std::pair<const char*, bool>> { { "2.5", true }, { "0", true }, { ".", false }, { "3.", false } })
+        EXPECT_EQ (bar.IsInputValid (SBK::cornerSize, s.first, bar.GetUUID(), body, title), s.second) << s.first;
+}
+
+// Turning a slider is one undo step: size and thumb swap, and the skin of
+// the new orientation; undo and redo turn all of it.
+TEST_F (KindEditTest, ASlidersOrientationChangeIsOneUndoStep)
+{
+    auto& slider = Slider();
+    slider.SetControlSize (40, 200, nullptr, false);
+    slider.GetControlTree().setProperty (SK::thumbWidth, 30, nullptr);
+    slider.GetControlTree().setProperty (SK::thumbHeight, 10, nullptr);
+    slider.GetControlTree().setProperty (SK::customComponentSizes, true, nullptr);
+    services.undo.clearUndoHistory();
+
+    auto state = [&slider]
+    {
+        auto& t = slider.GetControlTree();
+        return juce::String ((bool) t[SK::isVertical] ? "vertical " : "horizontal ") + juce::String (slider.getWidth()) + "x"
+               + juce::String (slider.getHeight()) + " thumb " + t[SK::thumbWidth].toString() + "x" + t[SK::thumbHeight].toString()
+               + " skin " + t[ControlKeys::skin].toString() + (slider.isVertical() ? " (runtime vertical)" : " (runtime horizontal)");
+    };
+    const auto vertical = state();
+    EXPECT_EQ (vertical, "vertical 40x200 thumb 30x10 skin 459e412bc7ea49489951726e1e4db3e5 (runtime vertical)");
+
+    Edit (slider, SK::isVertical, false);
+    const auto horizontal = state();
+    EXPECT_EQ (horizontal, "horizontal 200x40 thumb 10x30 skin 29142411994246a3b8b09f6aedadb860 (runtime horizontal)");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change orientation of slider1");
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (state(), vertical);
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ (state(), horizontal);
+}
+
+// The scroll bar the same way, and a project that holds a horizontal bar
+// keeps its size.
+TEST_F (KindEditTest, AScrollbarsOrientationChangeIsOneUndoStep)
+{
+    auto& bar = Scrollbar();
+    EXPECT_EQ (bar.getBounds().getWidth(), 12);
+    EXPECT_EQ (bar.getBounds().getHeight(), 100);
+    EXPECT_FALSE (bar.IsAspectRatioLocked());
+    services.undo.clearUndoHistory();
+
+    Edit (bar, SBK::isVertical, false);
+    EXPECT_FALSE (bar.isVertical());
+    EXPECT_EQ (bar.getWidth(), 100);
+    EXPECT_EQ (bar.getHeight(), 12);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit vertical flag for bar1");
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (bar.isVertical());
+    EXPECT_EQ (bar.getWidth(), 12);
+    EXPECT_EQ (bar.getHeight(), 100);
+    EXPECT_TRUE (services.Redo());
+    EXPECT_FALSE (bar.isVertical());
+    EXPECT_EQ (bar.getWidth(), 100);
+
+    services.loadingProject = true;
+    auto& loaded = Scrollbar ("bar2");
+    juce::ValueTree saved (ControlKeys::controlTree);
+    saved.copyPropertiesFrom (bar.GetControlTree(), nullptr);
+    saved.setProperty (ControlKeys::uuid, juce::Uuid().toString(), nullptr);
+    saved.removeProperty (SBK::cornerSize, nullptr);
+    ASSERT_TRUE (loaded.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (loaded.getWidth(), 100);
+    EXPECT_EQ (loaded.getHeight(), 12);
+    EXPECT_FALSE (loaded.isVertical());
+    EXPECT_EQ (loaded.GetControlTree()[SBK::cornerSize].toString(), "4.0");
+    EXPECT_FLOAT_EQ (loaded.GetScrollbarLookAndFeel().thumbCornerSize, 4.0f);
+    services.loadingProject = false;
+}
+
+// A colour chooser previews without undo and commits one step whose undo
+// brings back the colour it opened with.
+TEST_F (KindEditTest, ScrollbarColourChooserMakesOneStep)
+{
+    auto& bar = Scrollbar();
+    services.undo.clearUndoHistory();
+    const auto id = bar.GetThumbColourChooserId();
+    bar.OnColorChooserShown (id, bar.GetThumbColor());
+    bar.OnColorPreview (id, juce::Colour (0xff00ff00));
+    EXPECT_EQ (bar.GetScrollbarLookAndFeel().findColour (juce::ScrollBar::thumbColourId), juce::Colour (0xff00ff00));
+    bar.OnColorPreview (id, juce::Colour (0x0a102030));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    bar.OnColorCommitted (id, juce::Colour (0x0a102030));
+    EXPECT_EQ (bar.GetControlTree()[SBK::thumbColor].toString(), "a102030");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit thumb color for bar1");
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (bar.GetControlTree()[SBK::thumbColor].toString(), "ff7a7a7a");
+    EXPECT_EQ (bar.GetScrollbarLookAndFeel().findColour (juce::ScrollBar::thumbColourId), juce::Colour (0xff7a7a7a));
+
+    // Another chooser's callbacks change nothing.
+    bar.OnColorCommitted (juce::Uuid(), juce::Colours::red);
+    EXPECT_EQ (bar.GetControlTree()[SBK::thumbColor].toString(), "ff7a7a7a");
+}
+
+// The sections change shape with the stored state: ring rows with a ring,
+// size rows with custom sizes, the field of the range type, the blank-pixel
+// names by orientation.
+TEST_F (KindEditTest, SectionsFollowTheStoredState)
+{
+    auto rowNames = [] (CEditableControl& control)
+    {
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+        {
+            EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        }
+        return names;
+    };
+
+    auto& knob = Knob();
+    auto plain = rowNames (knob);
+    for (auto* expected : { "Tooltip Units", "Min Value", "Num Discrete Steps", "Start Angle", "End Angle", "Range Type" })
+        EXPECT_TRUE (plain.contains (expected)) << expected;
+    EXPECT_FALSE (plain.contains ("Dial Skin"));
+    knob.GetControlTree().setProperty (KK::hasKnobRing, true, nullptr);
+    knob.GetControlTree().setProperty (CK::rangeType, 1, nullptr);
+    auto ringed = rowNames (knob);
+    EXPECT_TRUE (ringed.contains ("Dial Skin"));
+    EXPECT_TRUE (ringed.contains ("Skew Midpoint"));
+    EXPECT_EQ (ringed.size(), plain.size() + 4);
+    knob.GetControlTree().setProperty (CK::rangeType, 3, nullptr);
+    EXPECT_EQ (rowNames (knob).size(), plain.size() + 3);
+
+    auto& slider = Slider();
+    auto vertical = rowNames (slider);
+    EXPECT_TRUE (vertical.contains ("Blank Pixels at Bottom") && vertical.contains ("Blank Pixels at Top"));
+    EXPECT_FALSE (vertical.contains ("Track Thickness"));
+    Edit (slider, SK::isVertical, false);
+    Edit (slider, SK::customComponentSizes, true);
+    Edit (slider, CK::rangeType, 2);
+    auto horizontal = rowNames (slider);
+    for (auto* expected : { "Blank Pixels at Left", "Blank Pixels at Right", "Track Thickness", "Thumb Width", "Thumb Height", "Skew Value" })
+        EXPECT_TRUE (horizontal.contains (expected)) << expected;
+    EXPECT_EQ (horizontal.size(), vertical.size() + 5);
+
+    auto& bar = Scrollbar();
+    auto barRows = rowNames (bar);
+    for (auto* expected : { "Min Value", "Max Value", "Initial Thumb Size", "Initial Scroll Value", "Thumb Color",
+                            "Background Color", "Corner Size" })
+        EXPECT_TRUE (barRows.contains (expected)) << expected;
+    EXPECT_FALSE (barRows.contains ("Skin"));
+}
+
+// With two of a kind selected, turning one turns both, each swapping its own
+// size, in one undo step.
+TEST_F (KindEditTest, TurningOneOfASelectionTurnsTheOthers)
+{
+    auto& bar = Scrollbar ("bar1");
+    auto& other = Scrollbar ("bar2");
+    other.SetControlSize (20, 60, nullptr, false);
+    auto& slider = Slider ("slider1");
+    auto& otherSlider = Slider ("slider2");
+    services.selectedCount = 2;
+
+    TSelectionCopier bars (services, { &bar, &other });
+    bar.AddListener (&bars);
+    TSelectionCopier sliders (services, { &slider, &otherSlider });
+    slider.AddListener (&sliders);
+    services.undo.clearUndoHistory();
+
+    Edit (bar, SBK::isVertical, false);
+    EXPECT_FALSE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (60, 20));
+    EXPECT_EQ (bar.getBounds().withZeroOrigin(), juce::Rectangle<int> (100, 12));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit vertical flag for selected scrollbars");
+
+    Edit (slider, SK::isVertical, false);
+    EXPECT_FALSE (otherSlider.isVertical());
+    EXPECT_FALSE ((bool) otherSlider.GetControlTree()[SK::isVertical]);
+    EXPECT_GT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 2);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (otherSlider.isVertical());
+    EXPECT_LT (otherSlider.getWidth(), otherSlider.getHeight());
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (other.isVertical());
+    EXPECT_EQ (other.getBounds().withZeroOrigin(), juce::Rectangle<int> (20, 60));
+    bar.RemoveListener (&bars);
+    slider.RemoveListener (&sliders);
+}

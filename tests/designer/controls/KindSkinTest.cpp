@@ -1,0 +1,107 @@
+#include "KindsTestFixture.h"
+
+using namespace KindTests;
+
+namespace
+{
+    using KindSkinTest = KindsTest;
+    const char* const orangeRingId = "ad9307a8d6cc76183716ed7129dc3b4d";
+}
+
+// Each kind starts with its class's built-in skin and that skin's size; the
+// scroll bar has none and its own size.
+TEST_F (KindSkinTest, DefaultSkinAndNativeSizePerKind)
+{
+    UseBuiltInSkins();
+    struct TDefault
+    {
+        CEditableControl* control;
+        const char* skin;
+        int width, height;
+        bool aspectLocked;
+    };
+    auto& horizontal = *new CDesignSurface<CEditableSlider> (nullptr, &services, false);
+    made.emplace_back (&horizontal);
+    const TDefault rows[] = {
+        { &Knob(), "5b03a1dcf89f4f9dad05f22ff125ff00", 48, 48, true },
+        { &Slider(), "459e412bc7ea49489951726e1e4db3e5", 28, 120, true },
+        { &horizontal, "29142411994246a3b8b09f6aedadb860", 120, 28, true },
+        { &Scrollbar(), "DEFAULT", 12, 100, false },
+    };
+    for (auto& row : rows)
+    {
+        auto& tree = row.control->GetControlTree();
+        const auto what = row.control->GetDisplayName();
+        EXPECT_EQ (tree[ControlKeys::skin].toString(), row.skin) << what;
+        EXPECT_EQ ((int) tree[ControlKeys::width], row.width) << what;
+        EXPECT_EQ ((int) tree[ControlKeys::height], row.height) << what;
+        EXPECT_EQ (row.control->GetRuntimeComponent()->getWidth(), row.width) << what;
+        EXPECT_EQ (row.control->GetNativeWidth(), row.width) << what;
+        EXPECT_EQ (row.control->GetNativeHeight(), row.height) << what;
+        EXPECT_EQ (row.control->IsAspectRatioLocked(), row.aspectLocked) << what;
+        EXPECT_EQ (row.control->HasSkins(), juce::String (row.skin) != "DEFAULT") << what;
+    }
+    EXPECT_EQ (Knob ("k2").GetSkinTag(), "knob");
+    EXPECT_TRUE (Knob ("k3").IsSkinTag ("KNOB"));
+    EXPECT_FALSE (Knob ("k4").IsSkinTag ("dial-ring"));
+    EXPECT_EQ (horizontal.GetSkinTag(), "horiz-slider");
+}
+
+// The ring is drawn outside the knob: choosing one grows the knob around its
+// centre as one undo step with the choice, and taking it away shrinks it back,
+// also while undo is suspended, without recording anything then.
+TEST_F (KindSkinTest, TheRingGrowsAndShrinksTheKnobAroundItsCentre)
+{
+    UseBuiltInSkins();
+    services.skinNames[orangeRingId] = "Orange Ring";
+    auto& knob = Knob();
+    knob.SetControlPosition (100, 100, nullptr);
+    const auto plain = knob.getBounds();
+    ASSERT_EQ (plain, juce::Rectangle<int> (100, 100, 48, 48));
+
+    Edit (knob, KK::hasKnobRing, true);
+    EXPECT_EQ (knob.getBounds(), plain);                  // no ring chosen yet
+    EXPECT_EQ (knob.GetNumExtraSkins(), 0);
+
+    services.undo.clearUndoHistory();
+    Edit (knob, KK::knobRingUUID, orangeRingId);
+    const int m = (int) knob.GetControlTree()[KK::ringSize];
+    EXPECT_GT (m, 0);
+    EXPECT_EQ (knob.getBounds(), plain.expanded (m));
+    EXPECT_EQ (knob.getBounds().getCentre(), plain.getCentre());
+    EXPECT_EQ ((int) knob.GetControlTree()[ControlKeys::left], 100 - m);
+    EXPECT_EQ ((int) knob.GetControlTree()[ControlKeys::width], 48 + 2 * m);
+    EXPECT_EQ (knob.GetNumExtraSkins(), 1);
+    juce::String idText, skinName, skinType;
+    EXPECT_TRUE (knob.GetExtraSkinInfo (0, idText, skinName, skinType));
+    EXPECT_EQ (skinName + "/" + skinType, "Orange Ring/dial-ring");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change knob1 Dial Skin");
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (knob.getBounds(), plain);
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], 0);
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ (knob.getBounds(), plain.expanded (m));
+
+    // Widening scales the ring, in the resize's own undo step.
+    const auto before = services.undo.getUndoDescriptions().size();
+    Edit (knob, ControlKeys::width, 2 * (48 + 2 * m));
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], 2 * m);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), before + 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], m);
+    EXPECT_EQ (knob.getWidth(), 48 + 2 * m);
+
+    // Taken away while undo is suspended (a step replayed, a project
+    // opening): written straight into the tree, nothing recorded.
+    const auto steps = services.undo.getUndoDescriptions().size();
+    ++services.undoSuspendCount;
+    Edit (knob, KK::hasKnobRing, false);
+    --services.undoSuspendCount;
+    EXPECT_EQ (knob.getBounds(), plain);
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::ringSize], 0);
+    EXPECT_EQ ((int) knob.GetControlTree()[ControlKeys::width], 48);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), steps);
+    EXPECT_EQ (services.undo.getNumActionsInCurrentTransaction(), 0);
+}

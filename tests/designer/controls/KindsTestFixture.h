@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ControlTestSupport.h"
+#include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableScrollbar.h"
+#include "designer/controls/CEditableSlider.h"
+#include "designer/controls/ControlFactory.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "support/TestSupport.h"
+
+// What the tests of the knob, the slider and the scroll bar stand on: the
+// control test module, real controls made by the factory, and the module
+// source in a real code editor with the anchors the lines are placed by.
+namespace KindTests
+{
+using namespace ControlTests;
+namespace KK = KnobKeys;
+namespace SK = SliderKeys;
+namespace SBK = ScrollbarKeys;
+namespace CK = ContinuousKeys;
+
+// Values written straight into a control tree.
+using TValues = std::vector<std::pair<const juce::Identifier*, juce::var>>;
+
+class KindsTest : public ControlTest
+{
+public:
+    KindsTest()
+    {
+        // The designer's own English texts, as a person reads them.
+        auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
+        if (texts.existsAsFile())
+            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+        services.editor = &editor;
+        ResetSource();
+    }
+
+    // An empty module class with the anchors, and no controls.
+    void ResetSource()
+    {
+        DropControls();
+        auto& document = editor.GetDocument();
+        if (document.getNumLines() > 1)
+            document.RemoveLines (0, document.getNumLines() - 1);
+        AppendLine ("import ombrix.core.*;", {});
+        AppendLine ("public class TestModule extends OmbrixModule", {});
+        AppendLine ("{", {});
+        AppendLine ("    // end of generated variables", "auto-generated variables end");
+        AppendLine ("    public TestModule(long moduleID, OmbrixObjects objects)", {});
+        AppendLine ("    {", {});
+        AppendLine ("        super(moduleID, objects);", "ctor variable init end");
+        AppendLine ("    }", "control.init.bracket");
+        AppendLine ("}", {});
+    }
+
+    ~KindsTest() override { DropControls(); }
+
+    void DropControls()
+    {
+        for (auto& c : made)
+            services.controls.erase (std::remove (services.controls.begin(), services.controls.end(), c.get()),
+                                     services.controls.end());
+        made.clear();
+    }
+
+    // A control of the type from the factory, named and on the panel.
+    template <class Kind>
+    Kind& Make (int typeId, const juce::String& variableName)
+    {
+        auto control = CreateControlOfType (nullptr, typeId, &services);
+        auto* kind = dynamic_cast<Kind*> (control.get());
+        EXPECT_NE (kind, nullptr);
+        kind->SetNames (variableName, variableName, variableName);
+        kind->SyncPropertiesPanelTree();
+        services.controls.push_back (control.get());
+        panel.addAndMakeVisible (kind->GetRuntimeComponent());
+        made.push_back (std::move (control));
+        return *kind;
+    }
+
+    CEditableKnob& Knob (const juce::String& name = "knob1")           { return Make<CEditableKnob> (CEditableKnob::typeId, name); }
+    CEditableSlider& Slider (const juce::String& name = "slider1")     { return Make<CEditableSlider> (CEditableSlider::typeId, name); }
+    CEditableScrollbar& Scrollbar (const juce::String& name = "bar1")  { return Make<CEditableScrollbar> (CEditableScrollbar::typeId, name); }
+
+    void AppendLine (const juce::String& text, const juce::String& id)
+    {
+        juce::ValueTree properties;
+        if (id.isNotEmpty())
+        {
+            properties = juce::ValueTree (juce::Identifier (id));
+            properties.setProperty (ControlKeys::lineId, id, nullptr);
+        }
+        editor.InsertLine (text, editor.GetDocument().getNumLines() - 1, id.isNotEmpty(), properties);
+    }
+
+    // The control's own set-up lines, from the first one on as long as they
+    // follow each other, as their trimmed texts; every one read-only.
+    juce::StringArray OwnLines (CEditableControl& control)
+    {
+        auto& document = editor.GetDocument();
+        const auto id = control.GetUUIDString();
+        auto isOwn = [&] (int line)
+        {
+            for (auto& tag : ownTags)
+                if (document.FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, id) == line)
+                    return true;
+            return false;
+        };
+
+        juce::StringArray result;
+        int first = -1;
+        for (auto& tag : ownTags)
+        {
+            auto line = document.FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, id);
+            if (line >= 0 && (first < 0 || line < first))
+                first = line;
+        }
+        for (int line = first; line >= 0 && line < document.getNumLines() && isOwn (line); ++line)
+        {
+            EXPECT_TRUE (document.IsLineReadOnly (line)) << line;
+            result.add (document.getLine (line).trim());
+        }
+        return result;
+    }
+
+    juce::String LineWithTag (CEditableControl& control, const juce::String& tag)
+    {
+        auto line = services.GetControlSourceLine (&control, tag);
+        return line >= 0 ? editor.GetDocument().getLine (line).trim() : juce::String();
+    }
+
+    juce::String Text() { return editor.GetDocument().getAllContent(); }
+
+    // Installs the built-in knob, ring and slider skins, so that controls
+    // load them by id, for the life of the test.
+    void UseBuiltInSkins()
+    {
+        auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
+        for (auto* folder : { "knobs", "knobs/rings", "sliders" })
+        {
+            auto dir = root.getChildFile (folder);
+            ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
+            for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
+                EXPECT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+        }
+    }
+
+    const juce::StringArray ownTags {
+        "knob.SetDialRingSkin", "knob.SetKnobRange", "knob.SetKnobParams", "control.SetTooltipUnits",
+        "knob.DisplayValueInPercent", "knob.KnobSetsRingValue", "knobSlider.SetMidpointValue",
+        "knobSlider.SetRangeSkewValue", "slider.DisplayValueInPercent", "slider.ExtraBlankPixelsMinEnd",
+        "slider.ExtraBlankPixelsMaxEnd", "slider.SetTrackSize", "slider.SetSliderSize", "scrollbar.range",
+        "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
+        "scrollbar.cornerSize" };
+
+    juce::OwnedArray<Skin> installedSkins;
+    CCodeEditor editor { &services };
+    CEditorCodeLines code { editor };
+    std::vector<std::unique_ptr<CEditableControl>> made;
+};
+}

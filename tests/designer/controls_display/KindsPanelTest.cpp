@@ -1,0 +1,135 @@
+#include "PanelFixture.h"
+#include "app/services/CEmptyGlobalsServer.h"
+#include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableScrollbar.h"
+#include "designer/controls/CEditableSlider.h"
+#include "designer/controls/ControlFactory.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "support/TestSupport.h"
+
+// Knobs, sliders and scroll bars as the design pane shows them: real runtime
+// controls with the built-in skins, in design mode, with a selection.
+namespace KindsPanelTests
+{
+    class TKindsPanelServices : public CEmptyGlobalsServer
+    {
+    public:
+        TKindsPanelServices() { undoManager = &undo; }
+
+        juce::UndoManager undo;
+        std::vector<CEditableControl*> selection;   // the primary control first
+        std::map<juce::String, juce::String> skinNames;
+
+        int GetControlSelectionState (const CEditableControl* c) override
+        {
+            for (size_t i = 0; i < selection.size(); ++i)
+                if (selection[i] == c)
+                    return i == 0 ? 1 : 2;
+            return 0;
+        }
+        int GetNumSelectedControls() override { return (int) selection.size(); }
+        float GetSelectionRectOpacity() override { return 1.0f; }
+        bool GetShowSelectionRects() override { return true; }
+        juce::String GetSkinNameForUUID (const juce::Uuid& id) override
+        {
+            auto found = skinNames.find (id.toString());
+            return found != skinNames.end() ? found->second : juce::String();
+        }
+    };
+
+    class KindsPanelTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
+            for (auto* folder : { "knobs", "knobs/rings", "sliders" })
+            {
+                auto dir = root.getChildFile (folder);
+                ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
+                for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
+                    ASSERT_TRUE (skins.add (new Skin())->LoadFromFile (file.getFullPathName()));
+            }
+            services.skinNames["ad9307a8d6cc76183716ed7129dc3b4d"] = "Orange Ring";
+            window = std::make_unique<GuiTestKit::TestWindow> (520, 300, juce::Colour (0xff2a2d33));
+        }
+
+        void TearDown() override
+        {
+            controls.clear();
+            window.reset();
+            skins.clear();
+        }
+
+        template <class Kind>
+        Kind& Add (int typeId, int x, int y)
+        {
+            auto control = CreateControlOfType (nullptr, typeId, &services);
+            auto* kind = dynamic_cast<Kind*> (control.get());
+            window->addAndMakeVisible (control->GetRuntimeComponent());
+            control->SetControlPosition (x, y, nullptr);
+            controls.push_back (std::move (control));
+            return *kind;
+        }
+
+        static void Edit (CEditableControl& c, const juce::Identifier& key, const juce::var& v) { c.GetPanelValue (key) = v; }
+        static void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); }
+
+        TKindsPanelServices services;
+        juce::OwnedArray<Skin> skins;
+        std::unique_ptr<GuiTestKit::TestWindow> window;
+        std::vector<std::unique_ptr<CEditableControl>> controls;
+    };
+
+    int CountNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += GuiTestKit::Near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+        return count;
+    }
+}
+
+using namespace KindsPanelTests;
+
+TEST_F (KindsPanelTest, APanelOfKnobsSlidersAndScrollbarsWithASelection)
+{
+    auto& knob = Add<CEditableKnob> (CEditableKnob::typeId, 40, 40);
+    auto& ringed = Add<CEditableKnob> (CEditableKnob::typeId, 130, 40);
+    Edit (ringed, KnobKeys::hasKnobRing, true);
+    Edit (ringed, KnobKeys::knobRingUUID, "ad9307a8d6cc76183716ed7129dc3b4d");
+    auto& small = Add<CEditableKnob> (CEditableKnob::typeId, 60, 160);
+    Edit (small, ControlKeys::defaultValueString, "0.9");
+    auto& vertical = Add<CEditableSlider> (CEditableSlider::typeId, 240, 30);
+    auto& horizontal = Add<CEditableSlider> (CEditableSlider::typeId, 300, 200);
+    Edit (horizontal, SliderKeys::isVertical, false);
+    auto& bar = Add<CEditableScrollbar> (CEditableScrollbar::typeId, 300, 40);
+    auto& flat = Add<CEditableScrollbar> (CEditableScrollbar::typeId, 340, 60);
+    Edit (flat, ScrollbarKeys::isVertical, false);
+    Edit (flat, ScrollbarKeys::thumbColor, "ffff9a1f");
+    services.selection = { &ringed, &vertical, &bar };
+    window->repaint();
+    Pump();
+
+    auto shot = GuiTestKit::Snapshot (*window);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "knobs-sliders-scrollbars-design.png", shot);
+
+    // The ring grew its knob on every side, around the same centre, and is drawn.
+    EXPECT_GT (ringed.getWidth(), knob.getWidth());
+    EXPECT_EQ (ringed.getBounds().getCentre(), juce::Rectangle<int> (130, 40, 48, 48).getCentre());
+    EXPECT_GT (CountNear (shot, ringed.getBounds(), juce::Colour (0xffff9a1f), 40), 20);
+    // The turned slider and bar lie across; the bar's thumb shows its colour.
+    EXPECT_GT (horizontal.getWidth(), horizontal.getHeight());
+    EXPECT_EQ (flat.getBounds().getWidth(), 100);
+    EXPECT_GT (CountNear (shot, flat.getBounds(), juce::Colour (0xffff9a1f), 10), 20);
+    EXPECT_GT (CountNear (shot, bar.getBounds(), juce::Colour (0xff7a7a7a), 10), 20);
+    // The primary selection's frame and the others'.
+    auto frameOf = [&shot] (juce::Component& c) { return shot.getPixelAt (c.getX() + 4, c.getY()); };
+    EXPECT_TRUE (GuiTestKit::Near (frameOf (ringed), juce::Colour (0xffff6262), 12));
+    EXPECT_TRUE (GuiTestKit::Near (frameOf (vertical), juce::Colour (0xffc0c0c0), 12));
+    EXPECT_FALSE (GuiTestKit::Near (frameOf (small), juce::Colour (0xffff6262), 40));
+    // Every knob draws its skin.
+    EXPECT_GT (CountNear (shot, knob.getBounds(), juce::Colour (0xff2a2d33), 4), 0);
+    EXPECT_LT (CountNear (shot, knob.getBounds(), juce::Colour (0xff2a2d33), 4), knob.getWidth() * knob.getHeight());
+}
