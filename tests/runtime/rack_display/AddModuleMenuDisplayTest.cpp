@@ -79,13 +79,14 @@ TEST (CabinetMenu, EntriesForEmptyAndSpecialCabinets)
         for (juce::PopupMenu::MenuItemIterator it (bench.cabinet.BuildCabinetMenu (cabinet)); it.next();)
         {
             auto& item = it.getItem();
-            out.add (item.isSeparator ? juce::String ("-") : juce::String (item.itemID) + (item.isEnabled ? "" : " off"));
+            const auto id = item.subMenu != nullptr ? juce::String ("sub") : juce::String (item.itemID);
+            out.add (item.isSeparator ? juce::String ("-") : id + (item.isEnabled ? "" : " off"));
         }
         return out.joinIntoString (" ");
     };
-    EXPECT_EQ (describe(), "0 off 2 3 off 4 off 5 off - 7 - 9 10 11");
+    EXPECT_EQ (describe(), "sub off 2 3 off 4 off 5 off - 7 - 9 10 11");
     cabinet.duplicable = false;
-    EXPECT_EQ (describe(), "0 off 2 3 off 5 off - 7 off - 9 10 11");
+    EXPECT_EQ (describe(), "sub off 2 3 off 5 off - 7 off - 9 10 11");
 
     cabinet.duplicable = true;
     const int before = bench.cabinet.GetCabinetCount();

@@ -43,7 +43,12 @@ struct TipBench
         knob->SetValue (5.0, true, false);
         bench.cabinet.GetUndoManager().clearUndoHistory();
     }
-    ~TipBench() { Tips().DeleteAll(); }
+    ~TipBench()
+    {
+        Tips().DeleteAll();
+        // The display's pointer goes back: other tests read what lies under it.
+        juce::Desktop::setMousePosition (pointerAtStart);
+    }
 
     OmbrixToolTipManager& Tips() { return *bench.cabinet.GetToolTipManager(); }
     OmbrixToolTip* Bubble() { return Tips().FindToolTip (knob); }
@@ -55,6 +60,7 @@ struct TipBench
     }
     static void Pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
+    const juce::Point<int> pointerAtStart = juce::Desktop::getMousePosition();
     Bench bench;
     TipModule module { &bench.objects };
     OmbrixKnob* knob = nullptr;
