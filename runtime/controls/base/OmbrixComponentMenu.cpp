@@ -5,6 +5,7 @@
 
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
+#include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -56,8 +57,8 @@ void OmbrixComponent::HandleContextMenuChoice (int itemId)
     switch (itemId)
     {
         case menuEditValue:
-            // The value tooltip belongs to the rack's tooltip manager, which
-            // opens it for controls that show one.
+            if (globals != nullptr && globals->cabinetManager != nullptr)
+                globals->cabinetManager->UpdateValueToolTip (this);
             break;
 
         case menuReturnToDefault:

@@ -1,6 +1,7 @@
 #include "runtime/controls/panel/OmbrixButton.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -228,6 +229,9 @@ void OmbrixButton::mouseDown (const juce::MouseEvent& e)
         if (JavaAllowed())
             ValueControlSupport::CallJavaVoid (javaPeer, javaOnDragStart);
     }
+    // The press is the button's value change: its bubble stays while held.
+    if (globals != nullptr && globals->cabinetManager != nullptr && IsVisibleInWindow())
+        globals->cabinetManager->ShowValueToolTip (this, true, false);
     NotifyJavaMouseDown (e);
 }
 

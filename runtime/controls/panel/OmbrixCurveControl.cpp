@@ -374,15 +374,16 @@ bool OmbrixCurveControl::UndoAllowed() const
     return module != nullptr && module->AllowsControlUndo() && GetUndoManager() != nullptr;
 }
 
-void OmbrixCurveControl::ShowValueTooltip (bool, bool)
+void OmbrixCurveControl::ShowValueTooltip (bool mouseDown, bool doubleClicked)
 {
-    // The value tooltip belongs to the rack's tooltip manager, which the rack
-    // of this program does not have: there is nothing to show it in.
+    if (globals != nullptr && globals->cabinetManager != nullptr)
+        globals->cabinetManager->ShowValueToolTip (this, mouseDown, doubleClicked);
 }
 
 void OmbrixCurveControl::UpdateValueTooltip()
 {
-    // See ShowValueTooltip.
+    if (globals != nullptr && globals->cabinetManager != nullptr)
+        globals->cabinetManager->UpdateValueToolTip (this);
 }
 
 void OmbrixCurveControl::mouseEnter (const juce::MouseEvent& e)

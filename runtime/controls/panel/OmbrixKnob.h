@@ -53,9 +53,10 @@ public:
     Skin ringSkin;
     bool knobAdjustsRing = true;
     double ringValue = 0.0;
-    // The last press was a double click, until the release: what the value
-    // tooltip would be told, which this rack does not show.
+    // The last press was a double click, until the release: the value bubble
+    // then goes once the pointer leaves the spot.
     bool doubleClicked = false;
+    bool ValueTooltipHidesOnMove() const override { return doubleClicked; }
 
 protected:
     // The knob's grid.

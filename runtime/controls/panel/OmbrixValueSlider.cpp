@@ -1,6 +1,7 @@
 #include "runtime/controls/panel/OmbrixValueSlider.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
@@ -91,10 +92,15 @@ void OmbrixValueSlider::sliderValueChanged (juce::Slider*)
         else
             ValueControlSupport::CallJavaSetValue (*this, javaSetValue, getValue());
     }
-    // The rack of this program keeps no value tooltip; the suppression is
-    // used up all the same.
+    // A press alone shows nothing; a drag, the wheel or the keys do. A
+    // suppressed bubble is skipped once.
     if (globals != nullptr && IsVisibleInWindow() && ! (mouseIsDown && ! dragging))
+    {
+        const bool skipBubble = suppressNextValueTooltip;
         suppressNextValueTooltip = false;
+        if (! skipBubble && globals->cabinetManager != nullptr)
+            globals->cabinetManager->ShowValueToolTip (this, mouseIsDown, ValueTooltipHidesOnMove());
+    }
 }
 
 // ---- Undo

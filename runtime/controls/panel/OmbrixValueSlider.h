@@ -36,6 +36,9 @@ public:
     bool IsRandomizable() override { return true; }
     bool CanEditValue() override { return true; }
     bool ShowsValueTooltip() override { return true; }
+    // Whether the value bubble goes once the pointer leaves the spot (after
+    // a double click).
+    virtual bool ValueTooltipHidesOnMove() const { return false; }
     bool IsInteractive() override { return true; }
 
     // ---- JUCE

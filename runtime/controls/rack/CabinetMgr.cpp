@@ -6,6 +6,8 @@
 #include "runtime/controls/rack/RackUndo.h"
 #include "runtime/controls/rack/RackSkins.h"
 #include "runtime/controls/rack/BusManager.h"
+#include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "runtime/controls/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 
@@ -68,11 +70,13 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
                        ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale
                        : 1.0;
     setComponentID ("CABINET_MGR");
+    toolTipManager = std::make_unique<OmbrixToolTipManager> (this);
 }
 
 CabinetMgr::~CabinetMgr()
 {
     ClearRack (false);
+    toolTipManager.reset();
 
     // What the cabinets' modules reached goes after them.
     delete std::exchange (busManager, nullptr);
@@ -96,6 +100,8 @@ CabinetMgr::~CabinetMgr()
 //==============================================================================
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
+    if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
+        qwertyKeyboard->SetSustain (false);
     if (auto* cables = GetCableMgr())
         cables->RemoveAllCables();
 

@@ -20,6 +20,17 @@ class SnapshotManager;
 class OmbrixToolTipManager;
 class QJX;
 
+// The program's message dialog as the rack uses it: a one-line text question
+// whose answer comes back through CabinetMgr::TextInputAnswered.
+class RackDialogHost
+{
+public:
+    virtual ~RackDialogHost() = default;
+    virtual void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
+                             const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
+                             const juce::String& confirmLabel) = 0;
+};
+
 // The rack: one component that stacks the cabinets top to bottom between a
 // top and a bottom rail, knows every module in them, keeps the module and
 // cabinet selections and owns what works on the whole rack (the undo manager,
@@ -155,9 +166,11 @@ public:
     bool IsModuleDragged (const Module* module) const;
     bool IsCabinetDragged (const Cabinet* cabinet) const;
     void ScrollToModule (Module* module);
-    // Replaces the loaded modules of a downloaded product by fresh ones; the
-    // module reload comes with a later part of the program.
-    virtual void ReloadModulesOfProduct (const juce::String& productID) { juce::ignoreUnused (productID); }
+    // Replaces every loaded module of a downloaded product's class by a
+    // fresh one from the product's file, keeping place, ids, state, cables
+    // and selection. A file that is no module file changes nothing.
+    virtual void ReloadModulesOfProduct (const juce::String& productID);
+    void ReloadModulesOfProduct (const TRackProduct& product);
 
     //==========================================================================
     // Owned objects
@@ -179,7 +192,16 @@ public:
     BusManager* GetBusManager() const noexcept { return busManager; }
     ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
     SnapshotManager* GetSnapshotManager() const noexcept { return snapshotManager; }
-    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager; }
+    OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager.get(); }
+
+    //==========================================================================
+    // Value tooltips of the controls in the rack's modules
+    // Controls call it as their value changes: pinned while the button is
+    // held, hide-on-move for double clicks.
+    void ShowValueToolTip (OmbrixComponent* control, bool mouseDown, bool doubleClicked);
+    // Opens the in-place value editor of the control's bubble.
+    void UpdateValueToolTip (OmbrixComponent* control);
+    void HandleToolTipMouseMove (OmbrixComponent* control);
 
     // The catalog the rack makes modules from; never null (a catalog that
     // knows nothing until one is given). Not owned when given.
@@ -223,6 +245,10 @@ public:
     // The display scale of the main display.
     double displayScale = 1.0;
 
+    // Where the rack's dialogs appear; none until the program gives one.
+    // Not owned.
+    RackDialogHost* dialogHost = nullptr;
+
     // What modules ask beyond the rack's own operations; the rack itself
     // unless a test or a later part of the program puts another in its place.
     // Not owned.
@@ -244,12 +270,21 @@ public:
     void actionListenerCallback (const juce::String& message) override;
     void handleAsyncUpdate() override;
 
-    // The rack's own commands, drops and dialogs come with later parts of the
-    // program: until then it offers none and takes no drop.
+    // The rack's own commands: add a cabinet, select all modules, remove the
+    // selected ones, and label or randomise the module clicked last. The
+    // host interface that would enable the module commands is never set here.
+    enum CommandIDs
+    {
+        addEmptyCabinetCommand = 0x8000,
+        selectAllModulesCommand = 0x8001,
+        removeSelectedModulesCommand = 0x8002,
+        addLabelCommand = 0x8003,
+        randomizeModuleCommand = 0x8004
+    };
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>&) override {}
-    void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) override {}
-    bool perform (const juce::ApplicationCommandTarget::InvocationInfo&) override { return false; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDropped (const SourceDetails&) override {}
 
@@ -259,13 +294,64 @@ public:
     void MoveDraggedModules (juce::Point<int>) override {}
     void FinishModuleDrag (juce::Point<int>) override {}
     juce::Component* GetRackComponent() override { return this; }
-    void RemoveSelectedModules() override {}
-    void ShowTextInputDialog (const juce::String&, const juce::String&, const juce::String&,
-                              const juce::var&, const juce::String&) override {}
+    // Removes the selected modules that may go, as one undo step named after
+    // the last of them; auto-aligned cabinets close their gaps.
+    void RemoveSelectedModules() override;
+    // A one-line text question through the dialog host; the answer comes back
+    // to TextInputAnswered with the data.
+    void ShowTextInputDialog (const juce::String& dialogID, const juce::String& title, const juce::String& prompt,
+                              const juce::var& data, const juce::String& confirmLabel) override;
+    void TextInputAnswered (const juce::String& dialogID, const juce::String& text, const juce::var& data);
+    bool HasMissingModules() const;
+
+    // The QWERTY keyboard window: made on first use (hidden when the first
+    // call hides it), shown or hidden, and pointed at the note target (none
+    // once hidden). Null while the program has given no way to make one.
+    QJX* ShowQJXKeyboard (bool show, juce::Component* noteTarget);
+    std::function<std::unique_ptr<QJX> (OmbrixObjects*)> makeKeyboardWindow;
+    // The rack's UI state: the note-tape style and the keyboard window's.
+    void SaveUIState (juce::PropertiesFile& settings);
+
+    // With three unselected cabinets of 362 stacked, 361 is index 0, 362
+    // index 1 and 1086 or more index 3: the cabinets whose running height
+    // stays at or below the y, counted from the top.
+    int GetCabinetDropIndex (juce::Point<int> probe) const;
+
+    //==========================================================================
+    // Saved cabinets
+    // Writes the cabinet (and the cables inside it when asked) as a local
+    // product of type "cabinets" with a thumbnail; false when nothing was saved.
+    bool SaveCabinetToFile (Cabinet* cabinet, const juce::String& name, const juce::String& category, bool withCables);
+    // The saved cabinet's tree: "cabinet" and, when asked, "cables".
+    juce::ValueTree MakeSavedCabinet (Cabinet& cabinet, bool withCables);
+    // The cabinet at the content width, 100 pixels high.
+    juce::Image MakeCabinetThumbnail (Cabinet& cabinet);
+    // Adds the saved cabinet of the product's file at the end of the rack as
+    // one undo step, with fresh module ids; false when the file is refused.
+    bool AddSavedCabinet (const TRackProduct& product);
+
+    // The add-module menu: "Favorites", then one submenu per category, each
+    // listing the catalog's module products by name; item ids are the
+    // product ids plus firstProductItem.
+    juce::PopupMenu BuildAddModuleMenu() const;
+    static constexpr int firstProductItem = 1000;
+
+    // A cabinet's pop-up menu (add a module or a cabinet, save, duplicate or
+    // remove it, select modules), and what its items do.
+    juce::PopupMenu BuildCabinetMenu (Cabinet& cabinet) const;
+    void PerformCabinetMenuItem (Cabinet& cabinet, int itemID);
+    // Shows the menu at a point on the screen and performs the choice.
+    void ShowCabinetMenu (Cabinet& cabinet, juce::Point<int> screenPosition);
+    // Asks for a name and saves the cabinet; none until the program gives
+    // the dialog.
+    std::function<void (Cabinet&, juce::Point<int>)> showSaveCabinetDialog;
+    enum CabinetMenuItem { addModuleItem = 1, addEmptyCabinetItem = 2, saveCabinetItem = 3, duplicateCabinetItem = 4,
+                           duplicateWithCablesItem = 5, removeCabinetItem = 7, alignModulesItem = 9,
+                           selectModulesInCabinetItem = 10, selectAllModulesItem = 11 };
     void RemoveMappingsOfModule (Module&, bool) override {}
     juce::uint32 GetAutomationTargetModule (int) override { return 0; }
     void UnassignAutomationParameter (int) override {}
-    void SetTooltipsSuspended (bool) override {}
+    void SetTooltipsSuspended (bool suspended) override;
     bool AllowsDraggingFromAnySpot() override { return false; }
     juce::String FindProductHelpURL (const juce::String&) override { return {}; }
 
@@ -314,8 +400,8 @@ private:
     BusManager* busManager = nullptr;
     ControlMappingManager* controlMappingManager = nullptr;
     SnapshotManager* snapshotManager = nullptr;
-    OmbrixToolTipManager* toolTipManager = nullptr;
-    QJX* qwertyKeyboard = nullptr;
+    std::unique_ptr<OmbrixToolTipManager> toolTipManager;
+    std::unique_ptr<QJX> qwertyKeyboard;
     mutable TableRackCatalog emptyCatalog;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CabinetMgr)

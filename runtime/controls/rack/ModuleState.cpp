@@ -70,17 +70,18 @@ ModuleNoteTape* Module::AddNoteTape (const juce::String& text, juce::Point<int> 
 {
     auto* tape = new ModuleNoteTape (*this, text);
     addAndMakeVisible (tape);
-    tape->setTopLeftPosition (position);
-    tape->setBounds (tape->getBounds().constrainedWithin (getLocalBounds()));
+    const int w = juce::jmin (tape->getWidth(), getWidth()), h = juce::jmin (tape->getHeight(), getHeight());
+    tape->setBounds (juce::jlimit (0, juce::jmax (0, getWidth() - w), position.x),
+                     juce::jlimit (0, juce::jmax (0, getHeight() - h), position.y), w, h);
     noteTapes.add (tape);
 
     auto* rack = GetCabinetMgr();
     if (withUndo && rack != nullptr)
     {
-        tape->ApplyStyle (rack->tapeStyleName, true);
+        tape->ApplyStyle (rack->tapeStyleName, false);
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction ("Add Label");
+        rack->GetUndoManager().beginNewTransaction (TRANS ("Add Label"));
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::added, GetModuleIDText(),
                                                             tape->tapeID, state, state));
         tape->EditText();
@@ -96,7 +97,7 @@ void Module::RemoveNoteTape (ModuleNoteTape* tape)
     {
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction ("Remove Label");
+        rack->GetUndoManager().beginNewTransaction (TRANS ("Remove Label"));
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::removed, GetModuleIDText(),
                                                             tape->tapeID, state, state));
     }
@@ -108,7 +109,7 @@ void Module::RemoveAllNoteTapes (bool withUndo)
     auto* rack = GetCabinetMgr();
     if (withUndo && rack != nullptr && ! noteTapes.isEmpty())
     {
-        rack->GetUndoManager().beginNewTransaction ("Remove Labels");
+        rack->GetUndoManager().beginNewTransaction (TRANS ("Remove Labels"));
         for (auto* tape : noteTapes)
         {
             ModuleNoteTape::State state;

@@ -65,7 +65,10 @@ void ModuleTapeUndo::Recreate (Module& module, const ModuleNoteTape::State& stat
 {
     if (auto* tape = module.AddNoteTape (state.text, state.bounds.getPosition(), false))
     {
-        tape->ApplyState (state);
+        tape->ApplyStyle (state.style, false);
+        // The recorded bounds as they were, even where the module has since
+        // become smaller than they need.
+        tape->setBounds (state.bounds);
         tape->tapeID = tapeID;
     }
 }
@@ -77,9 +80,11 @@ bool ModuleTapeUndo::perform()
         firstPerform = false;
         return true;
     }
+    // A module that has left the rack leaves nothing to do, and the step
+    // still counts as done so that the history stays whole.
     auto* module = FindModule();
     if (module == nullptr)
-        return false;
+        return true;
     module->RemoveNoteTapeByID (tapeID);
     if (kind == added || kind == changed)
         Recreate (*module, newState);
@@ -90,7 +95,7 @@ bool ModuleTapeUndo::undo()
 {
     auto* module = FindModule();
     if (module == nullptr)
-        return false;
+        return true;
     module->RemoveNoteTapeByID (tapeID);
     if (kind == removed || kind == changed)
         Recreate (*module, oldState);

@@ -41,7 +41,9 @@ public:
 
     bool perform() override;
     bool undo() override;
-    int getSizeInUnits() override { return 40; }
+    int getSizeInUnits() override { return 80; }
+    // Tape steps never merge.
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction*) override { return nullptr; }
 
 private:
     Module* FindModule() const;

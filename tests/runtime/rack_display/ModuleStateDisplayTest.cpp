@@ -13,10 +13,10 @@ TEST (ModuleTapes, PlacedTapesStayInsideTheModule)
     auto& module = bench.AddModule();
     struct Case { juce::Point<int> at; int moduleWidth; juce::Rectangle<int> expected; };
     const Case cases[] = {
-        { { -10, -10 }, 200, { 0, 0, ModuleNoteTape::defaultWidth, ModuleNoteTape::defaultHeight } },
-        { { 190, 355 }, 200, { 200 - ModuleNoteTape::defaultWidth, 360 - ModuleNoteTape::defaultHeight,
-                               ModuleNoteTape::defaultWidth, ModuleNoteTape::defaultHeight } },
-        { { 10, 10 }, 50, { 0, 10, 50, ModuleNoteTape::defaultHeight } },
+        { { -10, -10 }, 200, { 0, 0, 90, 19 } },
+        { { 190, 355 }, 200, { 110, 341, 90, 19 } },
+        { { 10, 10 }, 60, { 0, 10, 60, 19 } },
+        { { 10, 10 }, 50, { 0, 10, 50, 19 } },
     };
     for (auto& c : cases)
     {
@@ -26,7 +26,7 @@ TEST (ModuleTapes, PlacedTapesStayInsideTheModule)
         EXPECT_EQ (tape->getParentComponent(), &module);
         EXPECT_TRUE (tape->isVisible());
     }
-    EXPECT_EQ (module.GetNumNoteTapes(), 3);
+    EXPECT_EQ (module.GetNumNoteTapes(), 4);
 }
 
 // Adding and removing tapes are undo steps; removing all of them is one.
@@ -35,10 +35,10 @@ TEST (ModuleTapes, AddAndRemoveAsUndoSteps)
     Bench bench;
     auto& module = bench.AddModule();
     auto& undo = bench.cabinet.GetUndoManager();
-    bench.cabinet.tapeStyleName = "yellow";
+    bench.cabinet.tapeStyleName = "Tape Cream";
 
     auto* tape = module.AddNoteTape ("one", { 10, 10 }, true);
-    EXPECT_EQ (tape->GetStyle(), "yellow");
+    EXPECT_EQ (tape->GetStyle(), "Tape Cream");
     EXPECT_EQ (undo.getUndoDescription(), "Add Label");
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (module.GetNumNoteTapes(), 0);

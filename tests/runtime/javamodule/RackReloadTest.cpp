@@ -1,0 +1,299 @@
+#include "JavaModuleTestSupport.h"
+#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/controls/rack/MissingModule.h"
+
+using namespace JavaModuleTests;
+using EngineTestSupport::Logger;
+
+namespace ReloadTests
+{
+// A rack of real Java modules whose catalog knows the fixtures it is told of.
+struct ReloadRack
+{
+    ReloadRack()
+    {
+        EngineTestSupport::Engine();
+        rack = std::make_unique<CabinetMgr> (&record);
+        rack->SetCatalog (&catalog);
+    }
+    ~ReloadRack()
+    {
+        rack.reset();
+        record.cabinetManager = nullptr;
+    }
+
+    TRackProduct Know (const juce::String& fixture)
+    {
+        TRackProduct product;
+        product.productID = "id-" + fixture;
+        product.name = fixture;
+        product.fullyQualifiedPackage = "fixtures/" + fixture;
+        product.filePath = WriteModuleFile (record, fixture).getFullPathName();
+        catalog.AddProduct (product);
+        return product;
+    }
+
+    JavaModule& Load (Cabinet& cabinet, const TRackProduct& product, int x)
+    {
+        auto* module = new JavaModule (&record, false);
+        EXPECT_TRUE (module->LoadFromFile (product.filePath));
+        cabinet.AddModule (module, x, true);
+        return *module;
+    }
+
+    struct Seen
+    {
+        Module* module;
+        juce::String id;
+        juce::uint32 componentID;
+        int x;
+        bool marked;
+    };
+    juce::UndoManager& Undo() { return rack->GetUndoManager(); }
+
+    static Seen Look (Cabinet& cabinet, int index)
+    {
+        auto* m = cabinet.GetModule (index);
+        return { m, m->GetModuleIDText(), m->OmbrixComponent::componentID, cabinet.GetModuleTargetBounds (m, false).getX(),
+                 m->getProperties().contains ("before") };
+    }
+
+    const bool messagesReady = (juce::MessageManager::getInstance(), true);
+    OmbrixObjects record;
+    TableRackCatalog catalog;
+    std::unique_ptr<CabinetMgr> rack;
+};
+
+// A module that must stay, as the module under test does.
+struct KeptJavaModule : public JavaModule
+{
+    using JavaModule::JavaModule;
+    bool CanBeRemoved() override { return false; }
+};
+}
+
+using namespace ReloadTests;
+
+// Two instances of the downloaded class are replaced in place with their
+// ids and selection; another class, a kept module and a placeholder of the
+// same class stay as they were.
+TEST (RackReload, InstancesOfTheClassAreReplacedInPlace)
+{
+    ReloadRack r;
+    const auto recording = r.Know ("RecordingModule");
+    const auto wide = r.Know ("WideModule");
+    auto& first = *r.rack->AddCabinet (-1, false);
+    auto& second = *r.rack->AddCabinet (-1, false);
+    r.Load (first, recording, 10);
+    auto& other = r.Load (first, wide, 400);
+    r.Load (second, recording, 300);
+    auto* kept = new KeptJavaModule (&r.record, false);
+    ASSERT_TRUE (kept->LoadFromFile (recording.filePath));
+    second.AddModule (kept, 700, true);
+    auto* placeholder = new MissingModule (&r.record, "000000000000000000000000000000c1");
+    ASSERT_TRUE (placeholder->BuildPlaceholderPanel (juce::ValueTree ("missingInfo", { { "packageName", "fixtures/RecordingModule" },
+                                                                                      { "width", 100 }, { "height", 360 } })));
+    second.AddModule (placeholder, 10, true);
+    r.rack->SelectModule (first.GetModule (0)->OmbrixComponent::componentID, true, true);
+
+    // Old instances are marked: a new one may take an old one's address.
+    juce::Array<ReloadRack::Seen> before;
+    for (auto* cabinet : { &first, &second })
+        for (int i = 0; i < cabinet->GetNumModules(); ++i)
+        {
+            cabinet->GetModule (i)->getProperties().set ("before", true);
+            before.add (ReloadRack::Look (*cabinet, i));
+        }
+
+    r.rack->actionListenerCallback ("downloaded_file_id-RecordingModule");
+
+    juce::Array<ReloadRack::Seen> after;
+    for (auto* cabinet : { &first, &second })
+        for (int i = 0; i < cabinet->GetNumModules(); ++i)
+            after.add (ReloadRack::Look (*cabinet, i));
+    ASSERT_EQ (after.size(), before.size());
+    int replaced = 0;
+    for (auto& b : before)
+    {
+        auto found = std::find_if (after.begin(), after.end(), [&] (auto& a) { return a.id == b.id; });
+        ASSERT_NE (found, after.end()) << b.id;
+        EXPECT_EQ (found->componentID, b.componentID) << b.id;
+        EXPECT_EQ (found->x, b.x) << b.id;
+        const bool shouldStay = b.module == &other || b.module == kept || b.module == placeholder;
+        EXPECT_EQ (found->marked, shouldStay) << b.id;
+        replaced += shouldStay ? 0 : 1;
+    }
+    EXPECT_EQ (replaced, 2);
+    ASSERT_EQ (r.rack->GetNumSelectedModules(), 1);
+    EXPECT_EQ (r.rack->GetSelectedModule (0)->GetModuleIDText(), before[0].id);
+    EXPECT_TRUE (dynamic_cast<JavaModule*> (r.rack->GetSelectedModule (0))->GetJavaObject() != nullptr);
+}
+
+// A download of another product type, and a rebuilt file that is no module
+// file, leave the running instances alone; the log says why.
+TEST (RackReload, NothingChangesForOtherProductsOrABrokenFile)
+{
+    ReloadRack r;
+    auto recording = r.Know ("RecordingModule");
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    auto& module = r.Load (cabinet, recording, 10);
+
+    auto cabinetProduct = recording;
+    cabinetProduct.productType = "cabinets";
+    r.catalog.AddProduct (cabinetProduct);
+    r.rack->actionListenerCallback ("downloaded_file_id-RecordingModule");
+    EXPECT_EQ (cabinet.GetModule (0), &module);
+
+    r.catalog.AddProduct (recording);
+    ASSERT_TRUE (juce::File (recording.filePath).replaceWithText ("not a module"));
+    Logger().Clear();
+    r.rack->actionListenerCallback ("downloaded_file_id-RecordingModule");
+    ASSERT_EQ (cabinet.GetNumModules(), 1);
+    EXPECT_EQ (cabinet.GetModule (0), &module);
+    EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains ("kept the running modules of fixtures/RecordingModule"));
+}
+
+// Removing Java modules is one step named after the last; its undo makes
+// them again from their class under their ids.
+TEST (RackReload, RemovedModulesComeBackWithOneUndo)
+{
+    ReloadRack r;
+    const auto recording = r.Know ("RecordingModule");
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    auto& a = r.Load (cabinet, recording, 10);
+    auto& b = r.Load (cabinet, recording, 300);
+    a.setName ("A");
+    b.setName ("B");
+    const juce::StringArray ids { a.GetModuleIDText(), b.GetModuleIDText() };
+    r.rack->selectedModules.add (a.OmbrixComponent::componentID);
+    r.rack->selectedModules.add (b.OmbrixComponent::componentID);
+    r.rack->GetUndoManager().clearUndoHistory();
+
+    r.rack->RemoveSelectedModules();
+    EXPECT_EQ (cabinet.GetNumModules(), 0);
+    EXPECT_EQ (r.rack->GetNumSelectedModules(), 0);
+    EXPECT_EQ (r.rack->GetUndoManager().getUndoDescription(), "Remove B");
+    ASSERT_TRUE (r.rack->GetUndoManager().undo());
+    ASSERT_EQ (cabinet.GetNumModules(), 2);
+    juce::StringArray back { cabinet.GetModule (0)->GetModuleIDText(), cabinet.GetModule (1)->GetModuleIDText() };
+    back.sort (false);
+    auto expected = ids;
+    expected.sort (false);
+    EXPECT_EQ (back, expected);
+}
+
+namespace ReloadTests
+{
+juce::ValueTree ReadTreeFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    return juce::ValueTree::readFromStream (in);
+}
+}
+
+// A saved cabinet is a local product file named legally after the cabinet,
+// with the cabinet's tree inside and a thumbnail; adding it twice gives two
+// cabinets of distinct modules, and one undo takes the second away.
+TEST (SavedCabinets, SaveAndAddTwice)
+{
+    ReloadRack r;
+    const juce::TemporaryFile folder;
+    r.catalog.localFolder = folder.getFile();
+    const auto recording = r.Know ("RecordingModule");
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    r.Load (cabinet, recording, 10);
+    r.Load (cabinet, recording, 250);
+
+    ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Mine", false));
+    const auto files = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_FALSE (files[0].getFileName().containsAnyOf ("/:"));
+    EXPECT_TRUE (files[0].hasFileExtension ("cabinet"));
+    const auto outer = ReloadTests::ReadTreeFile (files[0]);
+    EXPECT_TRUE (outer.hasType ("localProduct"));
+    EXPECT_EQ (outer["productType"].toString(), "cabinets");
+    EXPECT_EQ (outer["category"].toString(), "Mine");
+    const auto inner = juce::ValueTree::readFromData (outer["data"].getBinaryData()->getData(), outer["data"].getBinaryData()->getSize());
+    EXPECT_TRUE (inner.hasType ("SavedCabinet"));
+    EXPECT_TRUE (inner.getChildWithName ("cabinet").isValid());
+    EXPECT_FALSE (inner.getChildWithName ("cables").isValid());
+    EXPECT_FALSE (inner.toXmlString().contains ("-busAssignment"));
+    const auto image = juce::ImageFileFormat::loadFrom (outer["image"].getBinaryData()->getData(), outer["image"].getBinaryData()->getSize());
+    EXPECT_EQ (image.getHeight(), 100);
+    EXPECT_TRUE (r.rack->bSaveBusAssignments);
+
+    // Saving again under the name replaces the file.
+    ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Other", true));
+    const auto again = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (again.size(), 1);
+    EXPECT_EQ (ReloadTests::ReadTreeFile (again[0])["category"].toString(), "Other");
+
+    TRackProduct saved;
+    saved.filePath = again[0].getFullPathName();
+    saved.productType = "cabinets";
+    r.Undo().clearUndoHistory();
+    ASSERT_TRUE (r.rack->AddSavedCabinet (saved));
+    ASSERT_TRUE (r.rack->AddSavedCabinet (saved));
+    ASSERT_EQ (r.rack->GetCabinetCount(), 3);
+    juce::StringArray ids;
+    for (int c = 0; c < 3; ++c)
+        for (int m = 0; m < r.rack->GetCabinet (c)->GetNumModules(); ++m)
+            ids.addIfNotAlreadyThere (r.rack->GetCabinet (c)->GetModule (m)->GetModuleIDText());
+    EXPECT_EQ (ids.size(), 6);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add Saved Cabinet");
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
+}
+
+// Garbage, truncated and foreign files, and data that is no tree, are
+// refused with a log line and change nothing.
+TEST (SavedCabinets, DamagedFilesAreRefused)
+{
+    ReloadRack r;
+    r.rack->AddCabinet (-1, false);
+    const juce::TemporaryFile good ("cabinet");
+    juce::ValueTree outer ("localProduct");
+    juce::MemoryOutputStream inner;
+    juce::ValueTree ("SavedCabinet").writeToStream (inner);
+    juce::ValueTree saved ("SavedCabinet");
+    saved.appendChild (juce::ValueTree ("cabinet"), nullptr);
+    juce::MemoryOutputStream savedBytes;
+    saved.writeToStream (savedBytes);
+    outer.setProperty ("data", savedBytes.getMemoryBlock(), nullptr);
+    juce::MemoryOutputStream whole;
+    outer.writeToStream (whole);
+
+    struct Case { const char* what; juce::MemoryBlock bytes; };
+    auto treeWithData = [] (const juce::var& data, const char* type)
+    {
+        juce::ValueTree t (type);
+        t.setProperty ("data", data, nullptr);
+        juce::MemoryOutputStream out;
+        t.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+    const Case cases[] = {
+        { "garbage", juce::MemoryBlock ("\x07\xff\xfe garbage", 12) },
+        { "truncated", juce::MemoryBlock (whole.getData(), whole.getDataSize() / 2) },
+        { "foreign", treeWithData (savedBytes.getMemoryBlock(), "preset") },
+        { "data no tree", treeWithData (juce::MemoryBlock ("\xff\xff\xff\xff\xff", 5), "localProduct") },
+        { "no cabinet child", treeWithData (inner.getMemoryBlock(), "localProduct") },
+        { "data text", treeWithData ("text", "localProduct") },
+    };
+    for (auto& c : cases)
+    {
+        ASSERT_TRUE (good.getFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        TRackProduct product;
+        product.filePath = good.getFile().getFullPathName();
+        Logger().Clear();
+        EXPECT_FALSE (r.rack->AddSavedCabinet (product)) << c.what;
+        EXPECT_EQ (r.rack->GetCabinetCount(), 1) << c.what;
+        EXPECT_FALSE (r.Undo().canUndo()) << c.what;
+        EXPECT_FALSE (Logger().GetLines().isEmpty()) << c.what;
+    }
+    ASSERT_TRUE (good.getFile().replaceWithData (whole.getData(), whole.getDataSize()));
+    TRackProduct product;
+    product.filePath = good.getFile().getFullPathName();
+    EXPECT_TRUE (r.rack->AddSavedCabinet (product));
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
+}

@@ -1,0 +1,186 @@
+#include "RackBench.h"
+#include "runtime/controls/rack/ModuleNoteTape.h"
+#include <gtest/gtest.h>
+
+using namespace RackDisplay;
+
+namespace
+{
+// A tape of 90 × 19 at (50, 100) on a module 200 wide, the history empty.
+struct TapeBench
+{
+    TapeBench()
+    {
+        tape = module.AddNoteTape ("Bass", { 50, 100 }, false);
+        bench.cabinet.GetUndoManager().clearUndoHistory();
+    }
+    juce::UndoManager& Undo() { return bench.cabinet.GetUndoManager(); }
+
+    Bench bench;
+    BenchModule& module = bench.AddModule();
+    ModuleNoteTape* tape = nullptr;
+};
+}
+
+// Tapes count their ids up one by one; every new tape gets a default look.
+TEST (NoteTapes, IdsCountUpAndNewTapesTakeTheDefaultLook)
+{
+    TapeBench b;
+    auto* next = b.module.AddNoteTape ({}, {}, false);
+    EXPECT_GE (b.tape->tapeID, 100);
+    EXPECT_EQ (next->tapeID, b.tape->tapeID + 1);
+    EXPECT_EQ (next->GetText(), "Edit Me");
+    EXPECT_EQ (next->GetStyle(), "Pressel Red");
+    EXPECT_EQ (next->GetStyleNames().size(), 9);
+    EXPECT_TRUE (next->isAlwaysOnTop());
+}
+
+// Drags by the middle and stretches from either end stop at the module's
+// edges and at the narrowest width; each finished gesture is one step.
+TEST (NoteTapes, DragsAndStretchesStopAtTheEdges)
+{
+    struct Case { const char* what; int grabX; juce::Point<int> by; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { "middle past the right edge", 45, { 300, 0 }, { 110, 100, 90, 19 } },
+        { "middle above the top", 45, { 0, -300 }, { 50, 0, 90, 19 } },
+        { "right end far left", 85, { -80, 0 }, { 50, 100, 40, 19 } },
+        { "right end past the left end", 85, { -120, 0 }, { 20, 100, 40, 19 } },
+        { "left end past the right end", 1, { 80, 0 }, { 130, 100, 40, 19 } },
+        { "left end past the module's left edge", 1, { -100, 0 }, { 0, 100, 140, 19 } },
+    };
+    for (auto& c : cases)
+    {
+        TapeBench b;
+        // Pointer positions in the module, which stays where it is.
+        const auto grab = b.tape->getPosition() + juce::Point<int> (c.grabX, 9);
+        b.bench.Move (b.module, grab);
+        b.bench.Press (b.module, grab, juce::ModifierKeys::leftButtonModifier);
+        for (int step = 1; step <= 4; ++step)
+            b.bench.Drag (b.module, grab + c.by * step / 4);
+        b.bench.Release (b.module, grab + c.by);
+        EXPECT_EQ (b.tape->getBounds(), c.expected) << c.what;
+        EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Label") << c.what;
+        ASSERT_TRUE (b.Undo().undo());
+        ASSERT_EQ (b.module.GetNumNoteTapes(), 1);
+        EXPECT_EQ (b.module.GetNoteTape (0)->getBounds(), juce::Rectangle<int> (50, 100, 90, 19)) << c.what;
+    }
+}
+
+TEST (NoteTapes, APressWithoutAMoveRecordsNothing)
+{
+    TapeBench b;
+    b.bench.Move (*b.tape, { 45, 9 });
+    b.bench.Press (*b.tape, { 45, 9 }, juce::ModifierKeys::leftButtonModifier);
+    b.bench.Release (*b.tape, { 45, 9 });
+    EXPECT_FALSE (b.Undo().canUndo());
+}
+
+// Typing grows the tape to the text plus a margin, never past the module's
+// edge and never narrower; a committed new text is one step, an unchanged one none.
+TEST (NoteTapes, TypingGrowsTheTapeAndCommitsOneStep)
+{
+    TapeBench b;
+    b.tape->EditText();
+    auto* editor = b.tape->GetLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("A", true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (b.tape->getWidth(), 90);
+    editor->setText ("A much longer label than fits on this tape", true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (b.tape->getRight(), 200);
+    b.tape->GetLabel().hideEditor (false);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Label");
+    ASSERT_TRUE (b.Undo().undo());
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 1);
+    EXPECT_EQ (b.module.GetNoteTape (0)->GetText(), "Bass");
+    EXPECT_EQ (b.module.GetNoteTape (0)->getBounds(), juce::Rectangle<int> (50, 100, 90, 19));
+
+    b.Undo().clearUndoHistory();
+    auto* again = b.module.GetNoteTape (0);
+    again->EditText();
+    again->GetLabel().hideEditor (false);
+    EXPECT_FALSE (b.Undo().canUndo());
+}
+
+// The saved form, and the defaults and limits of what is read back.
+TEST (NoteTapes, SavedFormAndDamagedTrees)
+{
+    TapeBench b;
+    b.tape->setBounds (10, 20, 90, 19);
+    juce::ValueTree saved ("note0");
+    b.tape->SaveState (saved);
+    EXPECT_EQ (saved["bounds"].toString(), "10 20 90 19");
+    EXPECT_EQ (saved["style"].toString(), "Pressel Red");
+    EXPECT_EQ (saved["text"].toString(), "Bass");
+
+    struct Case { const char* what; juce::ValueTree tree; juce::Rectangle<int> bounds; const char* style; };
+    const Case cases[] = {
+        { "no bounds", juce::ValueTree ("n", { { "text", "x" }, { "style", "Tape Gray" } }), { 0, 0, 40, 19 }, "Tape Gray" },
+        { "no style", juce::ValueTree ("n", { { "bounds", "5 6 50 19" } }), { 5, 6, 50, 19 }, "Pressel Red" },
+        { "unknown style", juce::ValueTree ("n", { { "style", "Plaid" }, { "bounds", "5 6 50 19" } }), { 5, 6, 50, 19 }, "Pressel Red" },
+        { "fewer numbers", juce::ValueTree ("n", { { "bounds", "7 8" } }), { 7, 8, 0, 0 }, "Pressel Red" },
+        { "negative and huge", juce::ValueTree ("n", { { "bounds", "-50 -9 99999 99999" } }), { 0, 0, 200, 360 }, "Pressel Red" },
+    };
+    for (auto& c : cases)
+    {
+        ModuleNoteTape loaded (b.module, {});
+        loaded.LoadState (c.tree);
+        EXPECT_EQ (loaded.getBounds(), c.bounds) << c.what;
+        EXPECT_EQ (loaded.GetStyle(), c.style) << c.what;
+    }
+    ModuleNoteTape longText (b.module, {});
+    longText.LoadState (juce::ValueTree ("n", { { "text", juce::String::repeatedString ("x", 100000) } }));
+    EXPECT_EQ (longText.GetText().length(), 100000);
+}
+
+// Undo of an added tape deletes it; redo makes it again as it was, also
+// after the module itself was made again from its state.
+TEST (NoteTapes, AddUndoAndRedoKeepIdTextStyleAndBounds)
+{
+    TapeBench b;
+    b.bench.cabinet.tapeStyleName = "Tape White";
+    auto* tape = b.module.AddNoteTape ({}, { 30, 40 }, true);
+    tape->GetLabel().hideEditor (true);
+    const int id = tape->tapeID;
+    const auto bounds = tape->getBounds();
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Add Label");
+    ASSERT_TRUE (b.Undo().undo());
+    EXPECT_EQ (b.module.GetNumNoteTapes(), 1);
+
+    juce::ValueTree state ("state");
+    b.module.SaveState (state);
+    b.module.RestoreState (state);
+    ASSERT_TRUE (b.Undo().redo());
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 2);
+    auto* back = b.module.GetNoteTape (1);
+    EXPECT_EQ (back->tapeID, id);
+    EXPECT_EQ (back->GetText(), "Edit Me");
+    EXPECT_EQ (back->GetStyle(), "Tape White");
+    EXPECT_EQ (back->getBounds(), bounds);
+}
+
+// The tape's menu: the styles ticked by name; a chosen style is a step and
+// the next tape's style, the current one again no step.
+TEST (NoteTapes, ColourMenuTicksTheStyleAndRemembersTheChoice)
+{
+    TapeBench b;
+    b.bench.rack.nextChoice = 1000 + 7;
+    b.tape->ShowContextMenu ({ 10, 5 });
+    ASSERT_EQ (b.bench.rack.menus.size(), 1);
+    const auto colours = SubmenuEntriesOf (b.bench.rack.menus[0], "Color");
+    ASSERT_EQ (colours.size(), 9u);
+    EXPECT_TRUE (colours[3].ticked);
+    EXPECT_EQ (b.tape->GetStyle(), "Tape Cream");
+    EXPECT_EQ (b.bench.cabinet.tapeStyleName, "Tape Cream");
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Label");
+    ASSERT_TRUE (b.Undo().undo());
+    EXPECT_EQ (b.module.GetNoteTape (0)->GetStyle(), "Pressel Red");
+
+    b.Undo().clearUndoHistory();
+    auto* current = b.module.GetNoteTape (0);
+    b.bench.rack.nextChoice = 1000 + 3;
+    current->ShowContextMenu ({ 10, 5 });
+    EXPECT_FALSE (b.Undo().canUndo());
+    EXPECT_EQ (b.bench.cabinet.tapeStyleName, "Pressel Red");
+}

@@ -1,0 +1,202 @@
+#include "RackBench.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/controls/rack/MissingModule.h"
+#include "runtime/controls/rack/ModuleNoteTape.h"
+#include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace RackDisplay;
+
+namespace
+{
+// A catalog over a fixture folder of pictures, with a download state the
+// test sets and the web client's messages posted by the test.
+struct FixtureCatalog : public TableRackCatalog
+{
+    FixtureCatalog()
+    {
+        folder.createDirectory();
+        TRackProduct product;
+        product.productID = "77";
+        product.name = "Phaser";
+        product.fullyQualifiedPackage = "com/maker/Phaser";
+        product.placeholderID = "img-77";
+        AddProduct (product);
+    }
+    ~FixtureCatalog() override { folder.deleteRecursively(); }
+
+    bool GetImage (const TRackProduct&, const juce::String& imageID, juce::Image& image, bool) override
+    {
+        const auto file = folder.getChildFile (imageID + ".png");
+        if (! file.existsAsFile())
+            return false;
+        image = juce::ImageFileFormat::loadFrom (file);
+        return image.isValid();
+    }
+    // Puts the picture into the folder, as a finished download does.
+    void Arrive (const juce::String& imageID)
+    {
+        juce::Image picture (juce::Image::RGB, 40, 30, true);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::orange);
+        juce::FileOutputStream out (folder.getChildFile (imageID + ".png"));
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+    bool IsProductDownloading (const juce::String& id) override { return id == downloading; }
+    int GetDownloadPercent (const juce::String&) override { return percent; }
+    juce::ActionBroadcaster* GetDownloadBroadcaster() override { return &web; }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("trellane-placeholder-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
+    juce::ActionBroadcaster web;
+    juce::String downloading;
+    int percent = 0;
+};
+
+juce::ValueTree JackEntry (const juce::String& type, std::initializer_list<juce::NamedValueSet::NamedValue> properties)
+{
+    juce::ValueTree tree (type);
+    for (auto& p : properties)
+        tree.setProperty (p.name, p.value, nullptr);
+    return tree;
+}
+
+juce::ValueTree Info (int width, int height)
+{
+    return juce::ValueTree ("missingInfo", { { "NumJacks", 99 }, { "packageName", "com/maker/Phaser" },
+                                             { "width", width }, { "height", height } });
+}
+
+struct PlaceholderBench
+{
+    PlaceholderBench() { bench.cabinet.SetCatalog (&catalog); }
+    ~PlaceholderBench() { bench.cabinet.SetCatalog (nullptr); }
+
+    std::unique_ptr<MissingModule> Make (const juce::ValueTree& info, bool expectBuilt = true)
+    {
+        auto placeholder = std::make_unique<MissingModule> (&bench.objects, "000000000000000000000000000000b7");
+        EXPECT_EQ (placeholder->BuildPlaceholderPanel (info), expectBuilt);
+        return placeholder;
+    }
+    static void Pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    FixtureCatalog catalog;
+    Bench bench;
+};
+
+// A module whose controls tell their values, as a Java class does.
+class ValueTextModule : public BenchModule
+{
+public:
+    using BenchModule::BenchModule;
+    juce::String GetModuleValueText (OmbrixComponent& control) override { return juce::String (control.GetValue(), 1) + " kHz"; }
+};
+
+juce::StringArray JacksOf (Module& module)
+{
+    juce::StringArray out;
+    for (int i = 0; i < module.getNumChildComponents(); ++i)
+        if (auto* jack = dynamic_cast<OmbrixMultiJack*> (module.getChildComponent (i)))
+            out.add (jack->name + " " + juce::String (jack->GetJackKind()) + " " + jack->getBounds().toString());
+    return out;
+}
+}
+
+// Jacks come back in child order whatever their names; a missing size gives
+// the kind's square; jacks outside the module and a zero size are refused.
+TEST (Placeholders, JacksSizesAndRefusedEntries)
+{
+    PlaceholderBench b;
+    b.Make (Info (0, 360), false);
+    b.Make (juce::ValueTree ("missingInfo", { { "width", 100 }, { "height", 360 } }), false);
+
+    auto info = Info (200, 360);
+    info.appendChild (JackEntry ("Jack0", { { "x", 1 }, { "y", 2 }, { "w", 30 }, { "h", 31 }, { "name", "in" }, { "type", 0 } }), nullptr);
+    info.appendChild (JackEntry ("Plug", { { "x", 10 }, { "y", 50 }, { "name", "out" }, { "type", 1 } }), nullptr);
+    info.appendChild (JackEntry ("Jack2", { { "x", 10 }, { "y", 100 }, { "w", 20 }, { "name", "poly" }, { "type", 4 } }), nullptr);
+    info.appendChild (JackEntry ("Jack3", { { "x", 10 }, { "y", 150 }, { "h", 9 }, { "name", "midi" }, { "type", 2 } }), nullptr);
+    info.appendChild (JackEntry ("Jack4", { { "x", 10 }, { "y", 250 }, { "name", "odd" }, { "type", 9 } }), nullptr);
+    info.appendChild (JackEntry ("Jack5", { { "x", -20 }, { "y", 10 }, { "name", "left of it" }, { "type", 0 } }), nullptr);
+    info.appendChild (JackEntry ("Jack6", { { "x", 10 }, { "y", 10 }, { "w", 99999 }, { "h", 99999 }, { "name", "huge" }, { "type", 0 } }), nullptr);
+    info.appendChild (JackEntry ("Jack7", { { "x", 10 }, { "y", 10 }, { "w", 0 }, { "h", 0 }, { "name", "empty" }, { "type", 0 } }), nullptr);
+    auto placeholder = b.Make (info);
+    EXPECT_EQ (placeholder->getBounds().getWidth(), 200);
+    EXPECT_EQ (JacksOf (*placeholder), juce::StringArray ({ "in 0 1 2 30 31", "out 1 10 50 37 37", "poly 4 10 100 25 25",
+                                                            "midi 2 10 150 57 57", "odd 9 10 250 57 57" }));
+
+    // Saved again, the entry keeps the jacks with their sizes, and the class.
+    juce::ValueTree again ("missingInfo");
+    placeholder->SaveMissingInfo (again);
+    EXPECT_EQ ((int) again["NumJacks"], 5);
+    EXPECT_EQ (again["packageName"].toString(), "com/maker/Phaser");
+    EXPECT_EQ ((int) again["width"], 200);
+    EXPECT_EQ (again.getChild (1)["w"].toString(), "37");
+    auto rebuilt = b.Make (again);
+    EXPECT_EQ (JacksOf (*rebuilt), JacksOf (*placeholder));
+}
+
+// The picture arrives with the message naming its own id; the bar shows
+// its text until a download reports more than nothing.
+TEST (Placeholders, PictureMessagesAndDownloadBar)
+{
+    PlaceholderBench b;
+    auto placeholder = b.Make (Info (120, 360));
+    EXPECT_FALSE (placeholder->GetPlaceholderImage().isValid());
+    b.catalog.Arrive ("img-other");
+    b.catalog.web.sendActionMessage ("downloaded_image_img-other");
+    PlaceholderBench::Pump (50);
+    EXPECT_FALSE (placeholder->GetPlaceholderImage().isValid());
+    b.catalog.Arrive ("img-77");
+    b.catalog.web.sendActionMessage ("downloaded_image_ img-77 ");
+    PlaceholderBench::Pump (50);
+    EXPECT_TRUE (placeholder->GetPlaceholderImage().isValid());
+
+    EXPECT_EQ (placeholder->GetBarText(), "Downloading");
+    b.catalog.downloading = "77";
+    placeholder->timerCallback();
+    EXPECT_EQ (placeholder->GetBarText(), "Downloading") << "0 % keeps the text";
+    b.catalog.percent = 40;
+    placeholder->timerCallback();
+    EXPECT_EQ (placeholder->GetBarText(), "");
+    EXPECT_DOUBLE_EQ (placeholder->GetProgress(), 0.4);
+}
+
+// A rack picture for a person: a placeholder with its picture and jacks, a
+// module with note tapes in several styles, and a knob's value bubble.
+TEST (Placeholders, ScreenshotOfTapesBubbleAndPlaceholder)
+{
+    PlaceholderBench b;
+    b.catalog.Arrive ("img-77");
+    auto info = Info (150, 360);
+    info.appendChild (JackEntry ("Jack0", { { "x", 20 }, { "y", 280 }, { "name", "in" }, { "type", 0 } }), nullptr);
+    info.appendChild (JackEntry ("Jack1", { { "x", 80 }, { "y", 280 }, { "name", "out" }, { "type", 5 } }), nullptr);
+    auto placeholder = b.Make (info);
+    placeholder->setTopLeftPosition (440, 20);
+    b.bench.window.addAndMakeVisible (*placeholder);
+
+    ValueTextModule module (&b.bench.objects);
+    module.setTopLeftPosition (20, 20);
+    b.bench.window.addAndMakeVisible (module);
+    const char* styles[] = { "Pressel Red", "Pressel Yellow", "Tape Cream", "Tape Black", "Pressel Blue" };
+    for (int i = 0; i < 5; ++i)
+        module.AddNoteTape (juce::String ("Label ") + juce::String (i + 1), { 10 + 10 * i, 150 + 30 * i }, false)->ApplyStyle (styles[i], false);
+
+    auto* knob = new OmbrixKnob (&b.bench.objects);
+    knob->SetDisplayName ("Cutoff");
+    knob->SetKnobRange (0.0, 10.0, 5.0, false, 0);
+    knob->setBounds (60, 40, 60, 60);
+    module.addAndMakeVisible (knob);
+    module.AddOmbrixComponent (knob);
+    b.bench.cabinet.ShowValueToolTip (knob, true, false);
+    PlaceholderBench::Pump (300);
+
+    const auto picture = b.bench.Snapshot (b.bench.window);
+    Bench::SaveScreenshot (picture, "rack_tapes_bubble_placeholder.png");
+    // The placeholder's picture shows through its veil, darker than itself.
+    const auto veiled = picture.getPixelAt (440 + 75, 20 + 200);
+    EXPECT_GT (veiled.getRed(), veiled.getBlue());
+    EXPECT_NE (veiled, juce::Colour (0xff282828));
+    b.bench.cabinet.GetToolTipManager()->DeleteAll();
+}

@@ -1,0 +1,200 @@
+#include "RackBench.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace RackDisplay;
+
+namespace
+{
+// A module that answers value texts and typed values the way a Java class
+// does: the value with one decimal, and a typed value set as it is.
+class TipModule : public BenchModule
+{
+public:
+    using BenchModule::BenchModule;
+    juce::String GetModuleValueText (OmbrixComponent& control) override { return juce::String (control.GetValue(), 1) + " Hz"; }
+    void EditComponentValue (OmbrixComponent& control, double value, const juce::String&) override
+    {
+        control.SetValue (value, true, false);
+    }
+};
+
+// A passive control: no value bubble, no automation.
+struct PlainControl : public juce::Component, public OmbrixComponent
+{
+    explicit PlainControl (OmbrixObjects* record) : OmbrixComponent (record, this) {}
+};
+
+struct TipBench
+{
+    TipBench()
+    {
+        module.setTopLeftPosition (20, 20);
+        bench.window.addAndMakeVisible (module);
+        knob = new OmbrixKnob (&bench.objects);
+        knob->SetName ("cutoff");
+        knob->SetDisplayName ("Cutoff");
+        knob->SetKnobRange (0.0, 10.0, 5.0, false, 0);
+        knob->setBounds (40, 60, 60, 60);
+        module.addAndMakeVisible (knob);
+        module.AddOmbrixComponent (knob);
+        knob->SetValue (5.0, true, false);
+        bench.cabinet.GetUndoManager().clearUndoHistory();
+    }
+    ~TipBench()
+    {
+        Tips().DeleteAll();
+        // The display's pointer goes back: other tests read what lies under it.
+        juce::Desktop::setMousePosition (pointerAtStart);
+    }
+
+    OmbrixToolTipManager& Tips() { return *bench.cabinet.GetToolTipManager(); }
+    OmbrixToolTip* Bubble() { return Tips().FindToolTip (knob); }
+    // Moves the display's pointer over the knob, which is what hovering reads.
+    void PointAt (juce::Point<int> inKnob)
+    {
+        juce::Desktop::setMousePosition (knob->localPointToGlobal (inKnob));
+        Pump (20);
+    }
+    static void Pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    const juce::Point<int> pointerAtStart = juce::Desktop::getMousePosition();
+    Bench bench;
+    TipModule module { &bench.objects };
+    OmbrixKnob* knob = nullptr;
+};
+
+int BrightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.9f)
+                ++count;
+    return count;
+}
+}
+
+// A knob turned with the mouse shows a bubble with its name and value over
+// the window, which stays while the button is held.
+TEST (ValueTooltips, ATurnedKnobShowsItsNameAndValue)
+{
+    TipBench b;
+    const auto before = b.bench.Snapshot (b.bench.window);
+    b.bench.Move (*b.knob, { 30, 30 });
+    b.bench.Press (*b.knob, { 30, 30 }, juce::ModifierKeys::leftButtonModifier);
+    for (int step = 1; step <= 6; ++step)
+        b.bench.Drag (*b.knob, { 30, 30 - 8 * step });
+    TipBench::Pump (350);
+    auto* bubble = b.Bubble();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getParentComponent(), &b.bench.window);
+    EXPECT_TRUE (bubble->IsPinned());
+    EXPECT_EQ (bubble->GetShownText(), b.knob->GetValueText());
+    EXPECT_NE (b.knob->GetValue(), 5.0);
+
+    const auto after = b.bench.Snapshot (b.bench.window);
+    const auto area = bubble->getBounds().reduced (4);
+    ASSERT_FALSE (area.isEmpty());
+    EXPECT_GT (BrightPixels (after, area), BrightPixels (before, area) + 20) << "the white text of the bubble";
+    Bench::SaveScreenshot (after, "value_bubble.png");
+
+    TipBench::Pump (600);
+    EXPECT_TRUE (bubble->IsShowing()) << "pinned while held";
+    b.bench.Release (*b.knob, { 30, -18 });
+    EXPECT_FALSE (bubble->IsPinned());
+    TestSupport::PumpUntil ([&] { return ! bubble->IsShowing(); }, 3000);
+    EXPECT_FALSE (bubble->IsShowing()) << "an idle bubble fades away";
+}
+
+// Showing again reuses the bubble; suppressed or passive controls get none.
+TEST (ValueTooltips, ReuseSuppressionAndControlsWithoutBubbles)
+{
+    TipBench b;
+    b.Tips().ShowToolTip (b.knob, false, false);
+    b.Tips().ShowToolTip (b.knob, true, false);
+    EXPECT_EQ (b.Tips().GetNumToolTips(), 1);
+    EXPECT_TRUE (b.Bubble()->IsPinned());
+
+    b.Tips().DeleteAll();
+    b.bench.cabinet.SetTooltipsSuspended (true);
+    b.bench.cabinet.ShowValueToolTip (b.knob, false, false);
+    EXPECT_EQ (b.Tips().GetNumToolTips(), 0);
+    b.bench.cabinet.SetTooltipsSuspended (false);
+
+    PlainControl plain (&b.bench.objects);
+    b.Tips().ShowToolTip (&plain, false, false);
+    b.Tips().MouseMovedOver (&plain);
+    EXPECT_FALSE (b.Tips().isTimerRunning (OmbrixToolTipManager::hoverTimer));
+    EXPECT_EQ (b.Tips().GetNumToolTips(), 0);
+}
+
+// A pointer resting within a pixel for the hover delay gets a bubble;
+// moving two pixels starts the count again. The hover timer is run by
+// hand; the pointer is the display's own, moved by the test.
+TEST (ValueTooltips, HoverBubbleAfterARestingPointer)
+{
+    TipBench b;
+    EXPECT_EQ (b.Tips().hoverDelayMs, 700);
+    b.PointAt ({ 20, 20 });
+    b.Tips().MouseMovedOver (b.knob);
+    EXPECT_TRUE (b.Tips().isTimerRunning (OmbrixToolTipManager::hoverTimer));
+    b.PointAt ({ 21, 20 });
+    b.Tips().MouseMovedOver (b.knob);
+    b.Tips().timerCallback (OmbrixToolTipManager::hoverTimer);
+    ASSERT_NE (b.Bubble(), nullptr);
+    EXPECT_FALSE (b.Bubble()->IsPinned());
+
+    b.Tips().DeleteAll();
+    b.PointAt ({ 20, 20 });
+    b.Tips().MouseMovedOver (b.knob);
+    b.PointAt ({ 22, 20 });
+    b.Tips().timerCallback (OmbrixToolTipManager::hoverTimer);
+    EXPECT_EQ (b.Bubble(), nullptr) << "the pointer left the spot before the delay ended";
+
+    b.Tips().MouseMovedOver (b.knob);
+    b.Tips().timerCallback (OmbrixToolTipManager::hoverTimer);
+    EXPECT_NE (b.Bubble(), nullptr) << "moving restarted the count from the new spot";
+}
+
+// A value typed in place is one undo step named after the control; Escape,
+// the shown text itself and text that is no number change nothing.
+TEST (ValueTooltips, TypedValuesAreOneStep)
+{
+    struct Case { const char* typed; bool escape; double expected; bool step; };
+    const Case cases[] = {
+        { "7.5", false, 7.5, true },
+        { "8", true, 5.0, false },
+        { "5.0 Hz", false, 5.0, false },
+        { "abc", false, 5.0, false },
+        { "", false, 5.0, false },
+    };
+    for (auto& c : cases)
+    {
+        TipBench b;
+        b.bench.cabinet.UpdateValueToolTip (b.knob);
+        auto* bubble = b.Bubble();
+        ASSERT_NE (bubble, nullptr);
+        ASSERT_TRUE (bubble->IsEditing());
+        auto* editor = bubble->GetEditLabel()->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr) << c.typed;
+        editor->setText (c.typed, false);
+        if (c.escape)
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        TipBench::Pump (50);
+        EXPECT_DOUBLE_EQ (b.knob->GetValue(), c.expected) << c.typed;
+        auto& undo = b.bench.cabinet.GetUndoManager();
+        EXPECT_EQ (undo.canUndo(), c.step) << c.typed;
+        if (c.step)
+        {
+            EXPECT_EQ (undo.getUndoDescription(), "Edit Cutoff");
+            undo.undo();
+            EXPECT_DOUBLE_EQ (b.knob->GetValue(), 5.0);
+        }
+        TipBench::Pump (20);
+    }
+}
