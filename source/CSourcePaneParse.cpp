@@ -113,8 +113,8 @@ void CSourcePane::RunParse (CParserThread& thread)
             }
         }
         pane->bForceParse = false;
+        // The pane hears its own message and refreshes the outline then.
         pane->sendActionMessage (report ? "source:parse complete" : "source:parse complete, no func/class def changes");
-        pane->OnParseComplete (report);
     });
 }
 
@@ -136,10 +136,67 @@ bool CSourcePane::ParseSource (CCodeEditor* editor)
     return changed;
 }
 
+void CSourcePane::StartBrowseInfoLoading()
+{
+    if (IsBrowseInfoLoading())
+        return;
+    browseInfoLoader = std::make_unique<CLoadBrowseInfoThread> (*this);
+    browseInfoLoader->startThread();
+}
+
+bool CSourcePane::IsBrowseInfoLoading() const
+{
+    return browseInfoLoader != nullptr && browseInfoLoader->isThreadRunning();
+}
+
+void CSourcePane::OnLibraryBrowseInfoLoaded()
+{
+    // The library's classes are known now: the module source's definitions
+    // are read again so that its types resolve against them.
+    if (auto* editor = GetModuleSourceEditor())
+    {
+        editorToParse = editor;
+        ParseSource (editor);
+        const juce::ScopedLock sl (parseLock);
+        if (auto* component = editor->GetEditorComponent())
+            definitionsSnapshot = component->GetBrowseInfoCopy();
+    }
+    OnParseComplete (true);
+}
+
+void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
+{
+    auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
+    if (component == nullptr)
+        return;
+    auto tree = component->GetBrowseInfoCopy();
+    if (tree.bNeedsParse)
+    {
+        tree = component->ParseBrowseInfo (GetDebugComm());
+        component->InstallBrowseInfo (tree);
+    }
+    if (! force)
+    {
+        const juce::ScopedLock sl (parseLock);
+        if (TBrowseInfo::HasSameDefinitions (tree, listedDefinitions))
+            return;
+    }
+    if (outlineRefresh != nullptr && editor == activeEditor)
+    {
+        const juce::ScopedLock sl (parseLock);
+        outlineRefresh (tree);
+    }
+}
+
 void CSourcePane::OnParseComplete (bool changed)
 {
-    juce::ignoreUnused (changed);
-    // The outline that lists the snapshot is the reference tree's part.
+    {
+        // The outline lists only what the author sees.
+        const juce::ScopedLock sl (parseLock);
+        auto* parsed = parsedEditor.getComponent();
+        if (changed && parsed != nullptr && parsed == activeEditor && outlineRefresh != nullptr)
+            outlineRefresh (definitionsSnapshot);
+    }
 
     auto* server = GetGlobalsServer();
     if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0

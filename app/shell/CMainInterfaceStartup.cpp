@@ -214,7 +214,10 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The designer's document, then the panes. A test client has no module
     // under design.
     if (! IsAnyClient())
+    {
         editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
+        AttachModulePrompts();
+    }
     CreatePanes();
 
     // The controller listens to its undo history.
