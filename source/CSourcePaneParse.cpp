@@ -52,7 +52,7 @@ bool CSourcePane::StopParser (int timeoutMs)
 
 void CSourcePane::SetListedDefinitions (const TBrowseInfo& definitions)
 {
-    const juce::ScopedLock sl (parseLock);
+    const juce::ScopedLock sl (listedDefinitionsLock);
     listedDefinitions = definitions;
 }
 
@@ -89,7 +89,7 @@ void CSourcePane::RunParse (CParserThread& thread)
     bool changed = false;
     {
         const juce::ScopedLock sl (parseLock);
-        changed = ! TBrowseInfo::HasSameDefinitions (tree, listedDefinitions);
+        changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
     }
 
     // The new tree reaches the editor and the snapshot on the message thread.
@@ -126,8 +126,8 @@ bool CSourcePane::ParseSource (CCodeEditor* editor)
     auto tree = component->ParseBrowseInfo (GetDebugComm());
     component->InstallBrowseInfo (tree);
 
+    bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
     const juce::ScopedLock sl (parseLock);
-    bool changed = ! TBrowseInfo::HasSameDefinitions (tree, listedDefinitions);
     if (changed)
     {
         definitionsSnapshot = tree;
@@ -175,28 +175,30 @@ void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
         tree = component->ParseBrowseInfo (GetDebugComm());
         component->InstallBrowseInfo (tree);
     }
-    if (! force)
+    if (! force && TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions()))
+        return;
+    if (editor == activeEditor)
+        UpdateUserFunctionsList (editor, tree, true);
+}
+
+void CSourcePane::RefreshOutlineFromSnapshot()
+{
+    CCodeEditor* parsed = nullptr;
+    TBrowseInfo snapshot;
     {
         const juce::ScopedLock sl (parseLock);
-        if (TBrowseInfo::HasSameDefinitions (tree, listedDefinitions))
-            return;
+        parsed = parsedEditor.getComponent();
+        snapshot = definitionsSnapshot;
     }
-    if (outlineRefresh != nullptr && editor == activeEditor)
-    {
-        const juce::ScopedLock sl (parseLock);
-        outlineRefresh (tree);
-    }
+    // The outline lists only what the author sees.
+    if (parsed != nullptr && parsed == activeEditor)
+        UpdateUserFunctionsList (parsed, snapshot, true);
 }
 
 void CSourcePane::OnParseComplete (bool changed)
 {
-    {
-        // The outline lists only what the author sees.
-        const juce::ScopedLock sl (parseLock);
-        auto* parsed = parsedEditor.getComponent();
-        if (changed && parsed != nullptr && parsed == activeEditor && outlineRefresh != nullptr)
-            outlineRefresh (definitionsSnapshot);
-    }
+    if (changed)
+        RefreshOutlineFromSnapshot();
 
     auto* server = GetGlobalsServer();
     if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0

@@ -23,8 +23,7 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
 
     TPaneMessages messages;
     pane.addActionListener (&messages);
-    int outlineRefreshes = 0;
-    pane.outlineRefresh = [&outlineRefreshes] (const TBrowseInfo&) { ++outlineRefreshes; };
+    const auto listedFirst = pane.GetListedDefinitions();
 
     // Typing inside the body, without a new line.
     auto bodyLine = LineWith ("return 1;");
@@ -34,15 +33,16 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 1; }, 20000));
     EXPECT_EQ (messages.received[0], "source:parse complete, no func/class def changes");
     TestSupport::PumpUntil ([] { return false; }, 50);
-    EXPECT_EQ (outlineRefreshes, 0) << "a body edit leaves the outline alone";
+    EXPECT_TRUE (TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), listedFirst)) << "a body edit leaves the outline alone";
 
     // A line above the method moves its definition.
     Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), "    int added;\n");
     pane.RequestParse (editor);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 2; }, 20000));
     EXPECT_EQ (messages.received[1], "source:parse complete");
-    TestSupport::PumpUntil ([&] { return outlineRefreshes > 0; }, 2000);
-    EXPECT_EQ (outlineRefreshes, 1);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), listedFirst); }, 2000))
+        << "the outline lists the moved definitions";
+    EXPECT_TRUE (TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), editor->GetEditorComponent()->GetBrowseInfoCopy()));
 
     // A request while a parse runs waits for it; closing ends the parser in time.
     pane.RequestParse (editor);
@@ -53,5 +53,4 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
     EXPECT_FALSE (pane.IsParserRunning());
     TestSupport::PumpUntil ([] { return false; }, 200);
     pane.removeActionListener (&messages);
-    pane.outlineRefresh = nullptr;
 }
