@@ -210,7 +210,9 @@ bool COmbrixCodeEditorComponent::LineIsSwitchLabel (int lineIndex, const juce::O
                 {
                     if (++counted > limit)
                         return false;
-                    if (text == "case")
+                    // "default:" is a label as much as "case X:"; neither
+                    // holds code a breakpoint could stop at.
+                    if (text == "case" || text == "default")
                         return true;
                 }
             }

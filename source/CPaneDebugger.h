@@ -2,8 +2,11 @@
 
 #include "platform/JuceIncludes.h"
 #include "debugger/TDebuggerRequest.h"
+#include "debugger/TDebugLocation.h"
 
-class CDebugComm;
+#include "debugger/CDebugComm.h"
+
+class CJavaVariable;
 
 // What the source pane asks of the debugger for its breakpoints and the debug
 // commands. The designer's connection answers through CDebugCommPaneDebugger;
@@ -26,13 +29,41 @@ public:
     // Starts the connection when needed and waits up to timeoutMs for it.
     virtual bool Connect (int timeoutMs) = 0;
     virtual void Disconnect (int timeoutMs) = 0;
+
+    // The queries behind a stop. Each fails without a connection; the defaults
+    // are those of a debugger that knows nothing.
+    virtual juce::Uuid GetConstructorBreakpointID() { return juce::Uuid::null(); }
+    virtual bool GetLocalVariables (const TDebugLocation& location, juce::OwnedArray<CJavaVariable>& variables)
+    {
+        juce::ignoreUnused (location, variables);
+        return false;
+    }
+    virtual bool GetCallStack (const TJdwpID& threadID, TCallStack& callStack, int waitMs)
+    {
+        juce::ignoreUnused (threadID, callStack, waitMs);
+        return false;
+    }
+    virtual bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID& frameID, CJavaVariable& variable)
+    {
+        juce::ignoreUnused (location, frameID, variable);
+        return false;
+    }
+    // How much of the location was named: 3 when the dotted class, the method
+    // and the line all were.
+    virtual int ResolveLocation (const TDebugLocation& location, juce::String& className, juce::String& methodName, int& line)
+    {
+        juce::ignoreUnused (location, className, methodName, line);
+        return 0;
+    }
 };
 
 // The designer's own debugger connection.
 class CDebugCommPaneDebugger : public CPaneDebugger
 {
 public:
-    explicit CDebugCommPaneDebugger (CDebugComm& debugComm) : debugger (debugComm) {}
+    // `events` hears the debugger's events for as long as this object lives.
+    CDebugCommPaneDebugger (CDebugComm& debugComm, CDebugComm::Listener* events);
+    ~CDebugCommPaneDebugger() override;
 
     void QueueRequest (TBreakpointRequest* request) override;
     bool HasQueuedRequests() override;
@@ -43,7 +74,13 @@ public:
     void Step (int depth) override;
     bool Connect (int timeoutMs) override;
     void Disconnect (int timeoutMs) override;
+    juce::Uuid GetConstructorBreakpointID() override;
+    bool GetLocalVariables (const TDebugLocation& location, juce::OwnedArray<CJavaVariable>& variables) override;
+    bool GetCallStack (const TJdwpID& threadID, TCallStack& callStack, int waitMs) override;
+    bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID& frameID, CJavaVariable& variable) override;
+    int ResolveLocation (const TDebugLocation& location, juce::String& className, juce::String& methodName, int& line) override;
 
 private:
     CDebugComm& debugger;
+    CDebugComm::Listener* eventListener = nullptr;
 };

@@ -60,8 +60,11 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
 
 CSourcePane::~CSourcePane()
 {
+    // The debugger's events stop reaching the pane first.
+    ownDebugger.reset();
     // The parser reads the editors: it ends before they go.
     StopParser (10000);
+    browseInfoLoader.reset();
     AttachToModule (nullptr);
 
     removeActionListener (this);
@@ -254,7 +257,20 @@ void CSourcePane::comboBoxChanged (juce::ComboBox* box)
 
 void CSourcePane::actionListenerCallback (const juce::String& message)
 {
-    juce::ignoreUnused (message);
+    // Work of other threads, handed over as messages; the launcher threads'
+    // own messages are the build pipeline's.
+    if (message == "Repaint Me")
+        repaint();
+    else if (message == "debugger execution stopped")
+        OnDebuggerExecutionStopped (GetStopLocation());
+    else if (message == "source:parse complete")
+        OnParseComplete (true);
+    else if (message == "source:parse complete, no func/class def changes")
+        OnParseComplete (false);
+    else if (message == "browse info loaded")
+        OnLibraryBrowseInfoLoaded();
+    else if (message == "debugger browse info updated")
+        OnDebuggerBrowseInfoUpdated();
 }
 
 //==============================================================================

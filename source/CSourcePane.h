@@ -39,6 +39,7 @@ class CSourcePane : public CBasePane,
                     public juce::ActionListener,
                     public juce::ActionBroadcaster,
                     public CBuildPipeline::Host,
+                    public CDebugComm::Listener,
                     public CFunctionsAndVariablesPane::Listener,
                     public CSearchInterface::Listener,
                     public CIxoListbox::Listener
@@ -302,6 +303,25 @@ public:
     // Tests put a recorder in place of the designer's connection (not owned).
     void SetPaneDebugger (CPaneDebugger* debugger) noexcept { paneDebugger = debugger; }
 
+    // The debugger's events, on its thread. A stop is kept and posted to the
+    // message thread, which shows it; the constructor breakpoint's stop only
+    // records the module instance and runs on.
+    void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid& breakpointID) override;
+    void OnStepCompleted (const TDebugLocation& location) override;
+    void OnExecutionResumed() override;
+    void OnExecutionPaused() override;
+    void OnCallStackReceived (const TJdwpID& threadID) override;
+    bool IsExecutionStopped() const noexcept { return bExecutionStopped; }
+    TDebugLocation GetStopLocation() const;
+    // Marks the stop's line in the tab of its class (an inner class in its
+    // outer class's tab), brings that tab forward and scrolls to the line.
+    void OnDebuggerExecutionStopped (const TDebugLocation& location);
+    // Fills the module source's browse info from the debugger's record of
+    // its class; a session the pane started for that alone then ends.
+    void OnDebuggerBrowseInfoUpdated();
+    // Set when the pane starts a session only to learn the module's classes.
+    void SetDebuggerLaunchedByPane (bool launched) noexcept { bDebuggerLaunchedByPane = launched; }
+
     //==========================================================================
     // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
     // works in, parsed on the "parser" thread a second after the typing stops.
@@ -320,6 +340,15 @@ public:
     bool IsParserRunning() const;
     // The definitions the outline lists now.
     void SetListedDefinitions (const TBrowseInfo& definitions);
+    // Parses the editor when it never was and, when forced or when its
+    // definitions differ from the listed ones, lists them in the outline.
+    void RefreshBrowseInfo (CCodeEditor* editor, bool force);
+    // The library's browse info has been read: the module source is parsed
+    // again and its definitions listed.
+    void OnLibraryBrowseInfoLoaded();
+    // Lists the parsed definitions in the outline when their editor is the
+    // one in front.
+    void RefreshOutlineFromSnapshot();
 
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;
@@ -328,6 +357,10 @@ public:
     void BuildCompileStarting() override;
     void BuildFinished (bool success, const juce::String& jarPath) override;
     void BuildOutput (const juce::String& text) override;
+    // The Java version is known: the library's browse info loads in the
+    // background, unless a load is running already.
+    void StartBrowseInfoLoading() override;
+    bool IsBrowseInfoLoading() const;
 
 private:
     void CallPaneListeners (const std::function<void (Listener&)>& call);
@@ -404,6 +437,8 @@ private:
 
     class CParserThread;
     class CParseTimer;
+    class CLoadBrowseInfoThread;
+    std::unique_ptr<CLoadBrowseInfoThread> browseInfoLoader;
     void RunParse (CParserThread& thread);
     std::unique_ptr<CParserThread> parserThread;
     std::unique_ptr<CParseTimer> parseTimer;
@@ -419,7 +454,13 @@ private:
     void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
     // Logs and queues one request for the class that holds the line.
     void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
+    void CaptureModuleInstance (CPaneDebugger& debugger, const TDebugLocation& location);
+    void KeepStop (const TDebugLocation& location);
     std::atomic<bool> bDebugging { false };
+    std::atomic<bool> bExecutionStopped { false };
+    std::atomic<bool> bDebuggerLaunchedByPane { false };
+    mutable juce::CriticalSection stopLock;
+    TDebugLocation stopLocation;
     CPaneDebugger* paneDebugger = nullptr;
     std::unique_ptr<CPaneDebugger> ownDebugger;
 

@@ -73,7 +73,7 @@ CPaneDebugger* CSourcePane::GetPaneDebugger()
         return paneDebugger;
     if (ownDebugger == nullptr)
         if (auto* debugComm = GetDebugComm())
-            ownDebugger = std::make_unique<CDebugCommPaneDebugger> (*debugComm);
+            ownDebugger = std::make_unique<CDebugCommPaneDebugger> (*debugComm, this);
     return ownDebugger.get();
 }
 
@@ -187,6 +187,7 @@ void CSourcePane::OnDebuggingStarting (bool fromBackgroundBuild)
 void CSourcePane::OnDebuggingStopped()
 {
     bDebugging = false;
+    bDebuggerLaunchedByPane = false;
     if (auto* debugger = GetPaneDebugger())
         debugger->Disconnect (debuggerWaitMs);
     for (auto* editor : editorTabs)

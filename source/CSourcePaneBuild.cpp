@@ -74,11 +74,14 @@ void CSourcePane::SelectSourceTab (CCodeEditor* editor, bool grabFocus)
     for (auto* tab : editorTabs)
         if (tab != editor)
             tab->setVisible (false);
+    const bool changedTab = activeEditor != editor;
     activeEditor = editor;
     editor->setVisible (true);
     editor->toFront (grabFocus);
     if (tabChooser.getSelectedId() != editor->tabIndex)
         tabChooser.setSelectedId (editor->tabIndex, juce::dontSendNotification);
+    if (changedTab)
+        RefreshBrowseInfo (editor, false);
     resized();
 }
 

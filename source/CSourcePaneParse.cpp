@@ -109,8 +109,8 @@ void CSourcePane::RunParse (CParserThread& thread)
             }
         }
         pane->bForceParse = false;
+        // The pane hears its own message and refreshes the outline then.
         pane->sendActionMessage (report ? "source:parse complete" : "source:parse complete, no func/class def changes");
-        pane->OnParseComplete (report);
     });
 }
 
@@ -132,10 +132,69 @@ bool CSourcePane::ParseSource (CCodeEditor* editor)
     return changed;
 }
 
+void CSourcePane::StartBrowseInfoLoading()
+{
+    if (IsBrowseInfoLoading())
+        return;
+    browseInfoLoader = std::make_unique<CLoadBrowseInfoThread> (*this);
+    browseInfoLoader->startThread();
+}
+
+bool CSourcePane::IsBrowseInfoLoading() const
+{
+    return browseInfoLoader != nullptr && browseInfoLoader->isThreadRunning();
+}
+
+void CSourcePane::OnLibraryBrowseInfoLoaded()
+{
+    // The library's classes are known now: the module source's definitions
+    // are read again so that its types resolve against them.
+    if (auto* editor = GetModuleSourceEditor())
+    {
+        editorToParse = editor;
+        ParseSource (editor);
+        const juce::ScopedLock sl (parseLock);
+        if (auto* component = editor->GetEditorComponent())
+            definitionsSnapshot = component->GetBrowseInfoCopy();
+    }
+    OnParseComplete (true);
+}
+
+void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
+{
+    auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
+    if (component == nullptr)
+        return;
+    auto tree = component->GetBrowseInfoCopy();
+    if (tree.bNeedsParse)
+    {
+        tree = component->ParseBrowseInfo (GetDebugComm());
+        component->InstallBrowseInfo (tree);
+    }
+    if (! force && TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions()))
+        return;
+    if (editor == activeEditor)
+        UpdateUserFunctionsList (editor, tree, true);
+}
+
+void CSourcePane::RefreshOutlineFromSnapshot()
+{
+    CCodeEditor* parsed = nullptr;
+    TBrowseInfo snapshot;
+    {
+        const juce::ScopedLock sl (parseLock);
+        parsed = parsedEditor.getComponent();
+        snapshot = definitionsSnapshot;
+    }
+    // The outline lists only what the author sees.
+    if (parsed != nullptr && parsed == activeEditor)
+        UpdateUserFunctionsList (parsed, snapshot, true);
+}
+
 void CSourcePane::OnParseComplete (bool changed)
 {
-    juce::ignoreUnused (changed);
-    // The outline that lists the snapshot is the reference tree's part.
+    if (changed)
+        RefreshOutlineFromSnapshot();
 
     auto* server = GetGlobalsServer();
     if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0

@@ -25,6 +25,25 @@ private:
     CSourcePane& owner;
 };
 
+// "Load Java Browse Info": reads the library's browse info once a Java
+// version is known; the globals service does the reading and tells the pane.
+class CSourcePane::CLoadBrowseInfoThread : public juce::Thread
+{
+public:
+    explicit CLoadBrowseInfoThread (CSourcePane& ownerPane) : juce::Thread ("Load Java Browse Info"), owner (ownerPane) {}
+    // A load half-way through a class record is not cut off; it is quick.
+    ~CLoadBrowseInfoThread() override { waitForThreadToExit (-1); }
+
+    void run() override
+    {
+        if (auto* server = owner.GetGlobalsServer())
+            server->LoadJavaBrowseInfo();
+    }
+
+private:
+    CSourcePane& owner;
+};
+
 // Parses the editor in front once the typing has paused.
 class CSourcePane::CParseTimer : public juce::Timer
 {

@@ -1,12 +1,23 @@
 #include "source/CToolProcess.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 CToolProcess::CToolProcess() : juce::Thread ("tool output") {}
 
 CToolProcess::~CToolProcess()
 {
     Kill();
+    if (started)
+        Reap (true);
+    if (outputPipe >= 0)
+        ::close (outputPipe);
 }
 
 bool CToolProcess::IsRunnable (const juce::String& program)
@@ -34,16 +45,70 @@ bool CToolProcess::Start (const juce::StringArray& command)
 {
     if (started || command.isEmpty() || ! IsRunnable (command[0]))
         return false;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+
+    int fds[2] = { -1, -1 };
+    if (::pipe2 (fds, O_CLOEXEC) != 0)
         return false;
+
+    // The tool writes its output and its errors into the one pipe, in the
+    // order it wrote them.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
+
+    std::vector<std::string> words;
+    for (auto& word : command)
+        words.push_back (word.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    pid_t child = -1;
+    const int failed = ::posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (fds[1]);
+    if (failed != 0)
+    {
+        ::close (fds[0]);
+        return false;
+    }
+
+    childId = (int) child;
+    outputPipe = fds[0];
     started = true;
     startThread();
     return true;
 }
 
+bool CToolProcess::Reap (bool wait) const
+{
+    const juce::ScopedLock sl (statusLock);
+    if (reaped || childId <= 0)
+        return reaped;
+    int status = 0;
+    pid_t answer;
+    do
+        answer = ::waitpid ((pid_t) childId, &status, wait ? 0 : WNOHANG);
+    while (answer < 0 && errno == EINTR);
+    if (answer == (pid_t) childId)
+    {
+        waitStatus = status;
+        reaped = true;
+    }
+    else if (answer < 0)
+    {
+        // Someone else collected it: nothing more can be learnt.
+        waitStatus = 0;
+        reaped = true;
+    }
+    return reaped;
+}
+
 bool CToolProcess::IsRunning() const
 {
-    return started && const_cast<juce::ChildProcess&> (process).isRunning();
+    return started && ! Reap (false);
 }
 
 bool CToolProcess::HasEnded() const
@@ -62,7 +127,12 @@ int CToolProcess::TakeLines (juce::StringArray& lines)
 
 juce::uint32 CToolProcess::GetExitCode()
 {
-    return started ? process.getExitCode() : 0;
+    if (! started || ! Reap (false))
+        return 0;
+    const juce::ScopedLock sl (statusLock);
+    if (WIFSIGNALED (waitStatus))
+        return (juce::uint32) (128 + WTERMSIG (waitStatus));
+    return WIFEXITED (waitStatus) ? (juce::uint32) WEXITSTATUS (waitStatus) : 0u;
 }
 
 void CToolProcess::Kill()
@@ -70,33 +140,32 @@ void CToolProcess::Kill()
     if (! started)
         return;
     if (IsRunning())
-        process.kill();
+        ::kill ((pid_t) childId, SIGKILL);
     // The reader sees the end of the pipe once the process is gone.
     stopThread (5000);
 }
 
 void CToolProcess::run()
 {
-    // One byte per call: the framework's read waits until it has all it was
-    // asked for, and a line must reach the owner as soon as it is complete.
-    char byte = 0;
-    juce::MemoryBlock chunk;
+    // A read answers with whatever has arrived, so a line reaches the owner
+    // as soon as it is complete; an unfinished one waits for its rest.
+    char buffer[4096];
     while (! threadShouldExit())
     {
-        if (process.readProcessOutput (&byte, 1) <= 0)
-            break;
-        chunk.append (&byte, 1);
-        if (byte != '\n')
+        const auto got = ::read (outputPipe, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
             continue;
+        if (got <= 0)
+            break;
         juce::StringArray lines;
-        splitter.Append (chunk.getData(), chunk.getSize(), lines);
-        chunk.reset();
+        splitter.Append (buffer, (size_t) got, lines);
+        if (lines.isEmpty())
+            continue;
         const juce::ScopedLock sl (linesLock);
         readLines.addArray (lines);
     }
 
     juce::StringArray lines;
-    splitter.Append (chunk.getData(), chunk.getSize(), lines);
     splitter.Finish (lines);
     {
         const juce::ScopedLock sl (linesLock);

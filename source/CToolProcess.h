@@ -8,6 +8,10 @@
 // lines there, so that the message thread never waits for a tool. The owner
 // takes the lines with TakeLines and learns the end from HasEnded, which is
 // only true once every line has been read.
+//
+// The process is spawned and waited for here rather than through the
+// framework's child process, whose exit code reads 0 for a tool that a signal
+// ended: a signal must count as a failure.
 class CToolProcess : private juce::Thread
 {
 public:
@@ -31,7 +35,8 @@ public:
     bool HasEnded() const;
     // Moves the lines read so far to the end of lines; answers how many.
     int TakeLines (juce::StringArray& lines);
-    // The exit code once the process has ended.
+    // The exit code once the process has ended; 128 + the signal's number
+    // when a signal ended it, as a shell reports it.
     juce::uint32 GetExitCode();
     // Ends a running process and waits for the reader.
     void Kill();
@@ -39,7 +44,14 @@ public:
 private:
     void run() override;
 
-    juce::ChildProcess process;
+    // Collects the ended child's status once; true when it has ended.
+    bool Reap (bool wait) const;
+
+    int childId = -1;
+    int outputPipe = -1;
+    mutable juce::CriticalSection statusLock;
+    mutable bool reaped = false;
+    mutable int waitStatus = 0;
     CToolOutputLines splitter;
     juce::CriticalSection linesLock;
     juce::StringArray readLines;

@@ -289,6 +289,8 @@ public:
     void ExportModuleSource();
     void SaveScreenshot (bool highResolution);
     juce::File GetJavaBrowseInfoFile();
+    // The module asks the author through the project prompts.
+    void AttachModulePrompts();
     void SaveJavaBrowseInfoFile();
 
     // The module under design tells of a new selection; the zoom of the design

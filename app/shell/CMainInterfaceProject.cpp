@@ -8,6 +8,7 @@
 #include "app/services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
+#include "editor/JavaBrowseInfoFile.h"
 #include "platform/PlatformFolders.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -90,6 +91,7 @@ void CMainInterface::NewProject()
         // so its source names the skin from the start and a save and an open
         // give the same text.
         editableModule->UpdateCustomBackgroundImage (false, false);
+        AttachModulePrompts();
         if (designPane != nullptr)
             designPane->resized();
     }
@@ -487,49 +489,39 @@ void CMainInterface::SaveScreenshot (bool highResolution)
 //==============================================================================
 // The browse-info cache of the library classes
 
+void CMainInterface::AttachModulePrompts()
+{
+    // A project names its extra files by path; one outside the projects
+    // folder is read only when the author says so.
+    if (editableModule != nullptr)
+        editableModule->askToReadOutsideFile = [] (const juce::File& file)
+        {
+            return CProjectPrompts::Get().AskYesNo (juce::translate ("extraFile.outside.title"),
+                                                    juce::translate ("extraFile.outside.body").replace ("%FILE%", file.getFullPathName()));
+        };
+}
+
 juce::File CMainInterface::GetJavaBrowseInfoFile()
 {
-    const auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane");
-    if (javaVersion.isEmpty())
-        return folder.getChildFile ("javaBrowseInfo.obxd");
-    return folder.getChildFile (juce::File::createLegalFileName ("javaBrowseInfo-" + javaVersion + ".obxd"));
+    return JavaBrowseInfoFile::GetJavaBrowseInfoFile (javaVersion);
 }
 
 void CMainInterface::LoadJavaBrowseInfo()
 {
-    const auto file = GetJavaBrowseInfoFile();
-    if (! file.existsAsFile())
+    // Runs on the pane's loading thread: the library's classes go into the
+    // debugger's table, which guards itself, and the pane hears of it on the
+    // message thread.
+    if (sourcePane == nullptr || debugComm == nullptr || IsAnyClient())
         return;
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return;
-    const auto tree = juce::ValueTree::readFromStream (in);
-    if (! tree.hasProperty ("java version") || tree["java version"].toString() != javaVersion)
-        return;
-
-    if (sourcePane != nullptr && ! IsAnyClient())
-    {
-        sourcePane->LoadBrowseInfoFromTree (tree);
+    if (JavaBrowseInfoFile::LoadJavaBrowseInfoFile (*debugComm, GetJavaBrowseInfoFile(), javaVersion))
         sourcePane->sendActionMessage ("browse info loaded");
-    }
 }
 
 void CMainInterface::SaveJavaBrowseInfoFile()
 {
-    if (sourcePane == nullptr || IsAnyClient())
+    if (sourcePane == nullptr || debugComm == nullptr || IsAnyClient())
         return;
-
-    juce::ValueTree tree ("java browse info");
-    sourcePane->SaveBrowseInfoToTree (tree);
-    tree.setProperty ("java version", javaVersion, nullptr);
-
-    const auto file = GetJavaBrowseInfoFile();
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file, 16384);
-    if (out.openedOk())
-        tree.writeToStream (out);
+    JavaBrowseInfoFile::SaveJavaBrowseInfoFile (*debugComm, GetJavaBrowseInfoFile(), javaVersion);
 }
 
 //==============================================================================

@@ -219,6 +219,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
         // Its background at once, as a new or opened project's.
         editableModule->UpdateCustomBackgroundImage (false, false);
+        AttachModulePrompts();
     }
     CreatePanes();
 

@@ -262,8 +262,31 @@ public:
     // The project writer's and reader's steps for the extra files.
     void PrepareExtraFilesForSave();
     void TakeExtraFilesFromProject();
-    // Takes a newer disk copy into the record, for files below the projects folder.
+    // Takes a newer disk copy into the record, for files below the projects
+    // folder or attached in this session; for any other file the author is
+    // asked first (no answer: not taken).
     bool RefreshExtraFileFromDisk (juce::ValueTree record);
+    std::function<bool (const juce::File& outsideFile)> askToReadOutsideFile;
+
+    //==========================================================================
+    // Extra resources and the lists of the extra-file dialogs
+    // (CEditableModuleExtraFiles.cpp)
+
+    // Puts a resource record's bytes into the resource store under its id
+    // and registers its name; false for a record without name, id or bytes,
+    // or without a resource store. Types other than image (1) and audio (5)
+    // are stored as binary (2).
+    bool AddExtraResource (juce::ValueTree record, bool refreshFromFile);
+    void LogExtraResources();
+    // The author attached the file to the record in this session: its paths
+    // are stored and its disk copy may be read back even outside the
+    // projects folder.
+    void AttachExtraFile (juce::ValueTree record, const juce::File& file);
+    // The lists the JAR, Java and resources dialogs end with; each replaces
+    // the module's list as one undo step.
+    void ApplyExtraJarFilesList (const juce::ValueTree& newList);
+    void ApplyExtraJavaFilesList (const juce::ValueTree& newList);
+    void ApplyExtraResourcesList (const juce::ValueTree& newList);
     bool IsLoadingProject() override;
     void SetLoadingProject (bool loading) noexcept { bLoadingProject = loading; }
     void RegenerateSourceAndRefreshOutline();
@@ -594,6 +617,7 @@ private:
     juce::Array<TResourceName> overlayNames, otherResourceNames;
     juce::OwnedArray<TOverlayChoice> overlayChoices;
     juce::Array<juce::Uuid> usedResourceIds;
+    juce::Array<juce::Uuid> attachedExtraFileIds, readableExtraFileIds, refusedExtraFileIds;
 
     CModuleTimer panelRebuildTimer;
     std::unique_ptr<CModuleLayer> backgroundLayer, foregroundLayer;

@@ -63,8 +63,23 @@ bool CEditableModule::RefreshExtraFileFromDisk (juce::ValueTree record)
     // below the projects folder are taken in.
     juce::File projects (GetProjectsFolder());
     auto path = ResolveExtraFilePath (record, projects.getFullPathName());
-    if (path.isEmpty() || ! juce::File (path).isAChildOf (projects))
+    if (path.isEmpty())
         return false;
+    const juce::Uuid id (record[ModuleKeys::extraFileUUID].toString());
+    if (! juce::File (path).isAChildOf (projects) && ! attachedExtraFileIds.contains (id)
+        && ! readableExtraFileIds.contains (id))
+    {
+        // The author is asked once per file and session; the answer holds.
+        // Allowing the read does not allow writing there.
+        if (refusedExtraFileIds.contains (id))
+            return false;
+        if (askToReadOutsideFile == nullptr || ! askToReadOutsideFile (juce::File (path)))
+        {
+            refusedExtraFileIds.addIfNotAlreadyThere (id);
+            return false;
+        }
+        readableExtraFileIds.addIfNotAlreadyThere (id);
+    }
     return RefreshExtraFileIfChanged (record, projects.getFullPathName());
 }
 
@@ -147,10 +162,11 @@ void CEditableModule::WriteBackExtraJavaFiles()
         record.setProperty (ExtraFileIds::buffer, bytes, nullptr);
         record.setProperty (ExtraFileIds::lastWriteTime, juce::Time::getCurrentTime().toISO8601 (true), nullptr);
 
-        // The disk copy is written only below the projects folder: a path
-        // stored in a project may name any file.
+        // The disk copy is written only below the projects folder, or where
+        // the author attached it in this session: a path stored in a project
+        // may name any file.
         auto path = ResolveExtraFilePath (record, projects.getFullPathName());
-        if (path.isEmpty() || ! juce::File (path).isAChildOf (projects))
+        if (path.isEmpty() || (! juce::File (path).isAChildOf (projects) && ! attachedExtraFileIds.contains (id)))
         {
             if (path.isNotEmpty())
                 LogLine ("WriteBackExtraJavaFiles: not writing <" + path + ">, outside the projects folder");

@@ -127,9 +127,10 @@ TEST_F (EditorDisplayTest, SwitchLabelsAreRecognisedFromTheirLastTokens)
         bool isLabel;
     };
     const Case cases[] = {
-        { "case 3:", true },           { "case FOO: {", true },      { "default:", false },
+        { "case 3:", true },           { "case FOO: {", true },      { "default:", true },
         { "x = y;", false },           { "case 1: // note", true },  { "case \"a\":", true },
         { "case A.B:", false },        { "  case X :", true },       { "return foo(case1);", false },
+        { "  default: {", true },      { "default void run() {", false }, { "int defaults = 0;", false },
     };
 
     for (const auto& c : cases)

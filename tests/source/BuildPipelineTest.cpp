@@ -125,6 +125,12 @@ TEST_F (BuildPipelineTest, EveryWayABuildCanEndFinishesItExactlyOnce)
         { "jar fails", [&] (TBuildServer& s, const juce::File& dir)
             { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "echo packing; exit 3"); },
           "Jar file creation failed, return code 3", false, "" },
+        { "javac ended by a signal", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "echo compiling; kill -KILL $$", "exit 0"); },
+          "Compile failed, return code 137", false, "" },
+        { "jar ended by a signal", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "kill -TERM $$"); },
+          "Jar file creation failed, return code 143", false, "" },
         { "jar makes no file", [&] (TBuildServer& s, const juce::File& dir)
             { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "exit 0"); },
           "Jar file creation failed", false, "" },

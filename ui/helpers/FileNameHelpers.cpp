@@ -4,6 +4,7 @@
 namespace ExtraFileIds
 {
     const juce::Identifier absolutePath ("extra-file windows abs path");
+    const juce::Identifier macAbsolutePath ("extra-file mac abs path");
     const juce::Identifier relativePath ("extra-file windows relative path");
     const juce::Identifier macRelativePath ("extra-file mac relative path");
     const juce::Identifier lastWriteTime ("extra-file last write time");
@@ -94,12 +95,16 @@ juce::String AddTrailingBackslash (const juce::String& path)
 
 juce::String ResolveExtraFilePath (const juce::ValueTree& record, const juce::String& baseFolder)
 {
-    auto absolute = record[ExtraFileIds::absolutePath].toString();
     auto relative = record[ExtraFileIds::relativePath].toString();
     auto macRelative = record[ExtraFileIds::macRelativePath].toString();
 
-    if (absolute.isNotEmpty() && IsExistingFilePath (absolute))
-        return absolute;
+    // Projects from other systems may fill only one of the two absolute keys.
+    for (auto& key : { ExtraFileIds::absolutePath, ExtraFileIds::macAbsolutePath })
+    {
+        auto absolute = record[key].toString();
+        if (absolute.isNotEmpty() && IsExistingFilePath (absolute))
+            return absolute;
+    }
 
     for (auto& candidate : { relative, macRelative })
     {
@@ -108,6 +113,19 @@ juce::String ResolveExtraFilePath (const juce::ValueTree& record, const juce::St
             return file.getFullPathName();
     }
     return {};
+}
+
+void SetExtraFilePaths (juce::ValueTree record, const juce::File& file, const juce::String& baseFolder)
+{
+    const auto absolute = file.getFullPathName();
+    record.setProperty (ExtraFileIds::absolutePath, absolute, nullptr);
+    record.setProperty (ExtraFileIds::macAbsolutePath, absolute, nullptr);
+
+    juce::String relative;
+    if (baseFolder.isNotEmpty() && juce::File::isAbsolutePath (baseFolder))
+        relative = file.getRelativePathFrom (juce::File (baseFolder)).replaceCharacter ('\\', '/');
+    record.setProperty (ExtraFileIds::relativePath, relative, nullptr);
+    record.setProperty (ExtraFileIds::macRelativePath, relative, nullptr);
 }
 
 bool RefreshExtraFileIfChanged (juce::ValueTree record, const juce::String& baseFolder)

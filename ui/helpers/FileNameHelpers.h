@@ -35,6 +35,12 @@ juce::String StoredFileNameOf (const juce::String& storedName);
 // copy is found.
 juce::String ResolveExtraFilePath (const juce::ValueTree& record, const juce::String& baseFolder);
 
+// Where a file attached to a project lies: its absolute path under both
+// absolute keys and its path relative to the base folder, with "/" between
+// folders, under both relative keys, so that a project read on either kind of
+// system finds it (without undo).
+void SetExtraFilePaths (juce::ValueTree record, const juce::File& file, const juce::String& baseFolder);
+
 // Refreshes the stored bytes and time from the disk copy when the copy is newer
 // than the stored time; true when it did. Changes are made without undo.
 bool RefreshExtraFileIfChanged (juce::ValueTree record, const juce::String& baseFolder);
@@ -71,6 +77,7 @@ juce::String GetBinaryPropertyAsText (const juce::ValueTree& tree, const juce::I
 namespace ExtraFileIds
 {
     extern const juce::Identifier absolutePath;     // "extra-file windows abs path"
+    extern const juce::Identifier macAbsolutePath;  // "extra-file mac abs path"
     extern const juce::Identifier relativePath;     // "extra-file windows relative path"
     extern const juce::Identifier macRelativePath;  // "extra-file mac relative path"
     extern const juce::Identifier lastWriteTime;    // "extra-file last write time"

@@ -117,10 +117,20 @@ TEST_F (ProjectWindowTest, OnlyEditedTabsAreWrittenBackAndOnlyBelowTheProjectsFo
     ASSERT_NE (tablessBytes, nullptr);
     EXPECT_EQ (tablessBytes->toString(), "keep me") << "a record without a tab is not emptied";
 
-    // Opening does not pull in a file outside the projects folder either.
+    // Opening does not pull in a file outside the projects folder either,
+    // unless the author, asked once, allows it.
     outside.replaceWithText ("secret\n", false, false, "\n");
     outsideRecord.setProperty (ExtraFileIds::lastWriteTime, juce::Time (2000, 0, 1, 0, 0).toISO8601 (true), nullptr);
+    prompts.yesNoAnswer = false;
+    prompts.asked.clear();
     EXPECT_FALSE (module.RefreshExtraFileFromDisk (outsideRecord));
+    EXPECT_FALSE (module.RefreshExtraFileFromDisk (outsideRecord));
+    EXPECT_EQ (prompts.asked.size(), 1) << prompts.asked.joinIntoString (" | ");
+    auto allowedRecord = outsideRecord.createCopy();
+    allowedRecord.setProperty ("extra-file UUID", juce::Uuid().toString(), nullptr);
+    prompts.yesNoAnswer = true;
+    EXPECT_TRUE (module.RefreshExtraFileFromDisk (allowedRecord));
+    EXPECT_EQ (GetBinaryPropertyAsText (allowedRecord, ExtraFileIds::buffer), "secret\n");
 }
 
 TEST_F (ProjectWindowTest, TheModuleFileGetsTheBuiltJarAndEveryExtraJar)

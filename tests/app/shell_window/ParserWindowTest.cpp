@@ -23,6 +23,7 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
 
     TPaneMessages messages;
     pane.addActionListener (&messages);
+    const auto listedFirst = pane.GetListedDefinitions();
 
     // Typing inside the body, without a new line.
     auto bodyLine = LineWith ("return 1;");
@@ -31,12 +32,17 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
     pane.RequestParse (editor);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 1; }, 20000));
     EXPECT_EQ (messages.received[0], "source:parse complete, no func/class def changes");
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_TRUE (TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), listedFirst)) << "a body edit leaves the outline alone";
 
     // A line above the method moves its definition.
     Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), "    int added;\n");
     pane.RequestParse (editor);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 2; }, 20000));
     EXPECT_EQ (messages.received[1], "source:parse complete");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), listedFirst); }, 2000))
+        << "the outline lists the moved definitions";
+    EXPECT_TRUE (TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), editor->GetEditorComponent()->GetBrowseInfoCopy()));
 
     // A request while a parse runs waits for it; closing ends the parser in time.
     pane.RequestParse (editor);

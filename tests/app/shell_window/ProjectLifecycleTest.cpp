@@ -427,3 +427,49 @@ TEST_F (ProjectWindowTest, TheBrowseInfoFileCarriesItsJavaVersion)
     EXPECT_EQ (tree["java version"].toString(), "17.0.9");
     file.deleteFile();
 }
+
+namespace
+{
+    struct TLoadedMessages : public juce::ActionListener
+    {
+        juce::StringArray received;
+        void actionListenerCallback (const juce::String& message) override { received.add (message); }
+    };
+}
+
+TEST_F (ProjectWindowTest, TheLibraryBrowseInfoLoadsInTheBackgroundForItsJavaVersion)
+{
+    auto* debugger = Controller().GetDebugComm();
+    ASSERT_NE (debugger, nullptr);
+    const juce::String signature ("Ljava/lang/TrellisProbe;");
+    debugger->AddLibraryClassInfo (signature, juce::ValueTree ("api"));
+    Controller().javaVersion = "17.0.9";
+    Controller().SaveJavaBrowseInfoFile();
+    const auto file = Controller().GetJavaBrowseInfoFile();
+    ASSERT_TRUE (file.existsAsFile());
+    {
+        const juce::ScopedLock sl (debugger->commLock);
+        debugger->libraryClassInfos.clear();
+    }
+
+    TLoadedMessages messages;
+    Pane().addActionListener (&messages);
+
+    // Another Java version's file is not this one's: nothing loads.
+    Controller().javaVersion = "21.0.2";
+    ASSERT_FALSE (Controller().GetJavaBrowseInfoFile().exists());
+    Pane().StartBrowseInfoLoading();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsBrowseInfoLoading(); }, 10000));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_TRUE (messages.received.isEmpty());
+    EXPECT_EQ (debugger->FindClassInfo (signature), nullptr);
+
+    Controller().javaVersion = "17.0.9";
+    Pane().StartBrowseInfoLoading();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.contains ("browse info loaded"); }, 10000));
+    EXPECT_NE (debugger->FindClassInfo (signature), nullptr);
+    EXPECT_FALSE (Pane().IsBrowseInfoLoading());
+
+    Pane().removeActionListener (&messages);
+    file.deleteFile();
+}

@@ -20,6 +20,10 @@ public:
     juce::UndoManager undoManager;
     CEditableModule* module = nullptr;
     CCodeEditor* codeEditor = nullptr;
+    ResourceManager* resourceStore = nullptr;
+    juce::String projectsFolder;
+    ResourceManager* GetResourceManagerShared() override { return resourceStore; }
+    juce::String GetLastProjectsFolder() override { return projectsFolder; }
     bool undoing = false, redoing = false;
     int sourceLock = 0;
     float gridSize = 0.0f;
