@@ -1,6 +1,7 @@
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableLine.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
 
@@ -59,6 +60,7 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableKnob::typeId:      return std::make_unique<CDesignSurface<CEditableKnob>> (objects, server);
         case CEditableSlider::typeId:    return std::make_unique<CDesignSurface<CEditableSlider>> (objects, server, true);
         case CEditableScrollbar::typeId: return std::make_unique<CDesignSurface<CEditableScrollbar>> (objects, server);
+        case CEditableLine::typeId:      return std::make_unique<CDesignSurface<CEditableLine>> (objects, server);
         default:
             return nullptr;
     }

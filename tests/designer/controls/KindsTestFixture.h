@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableLine.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/ControlFactory.h"
@@ -82,6 +83,7 @@ public:
     CEditableKnob& Knob (const juce::String& name = "knob1")           { return Make<CEditableKnob> (CEditableKnob::typeId, name); }
     CEditableSlider& Slider (const juce::String& name = "slider1")     { return Make<CEditableSlider> (CEditableSlider::typeId, name); }
     CEditableScrollbar& Scrollbar (const juce::String& name = "bar1")  { return Make<CEditableScrollbar> (CEditableScrollbar::typeId, name); }
+    CEditableLine& Line (const juce::String& name = "line1")           { return Make<CEditableLine> (CEditableLine::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
@@ -152,7 +154,8 @@ public:
         "knobSlider.SetRangeSkewValue", "slider.DisplayValueInPercent", "slider.ExtraBlankPixelsMinEnd",
         "slider.ExtraBlankPixelsMaxEnd", "slider.SetTrackSize", "slider.SetSliderSize", "scrollbar.range",
         "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
-        "scrollbar.cornerSize" };
+        "scrollbar.cornerSize", "line.setColor", "line.setWidth", "line.setStartPos", "line.setEndPos",
+        "line.setHasArrow", "line.setArrowWidth", "line.setArrowLength" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };
