@@ -45,6 +45,7 @@ public:
         if (document.getNumLines() > 1)
             document.RemoveLines (0, document.getNumLines() - 1);
         AppendLine ("import ombrix.core.*;", {});
+        AppendLine ("import java.awt.*;", {});
         AppendLine ("public class TestModule extends OmbrixModule", {});
         AppendLine ("{", {});
         AppendLine ("    // end of generated variables", "auto-generated variables end");
