@@ -79,6 +79,7 @@ CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
 CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
 CGuiDesignerPanel* CMainInterface::GetDesignPanel() { return designPane.get(); }
 CPropertiesPane* CMainInterface::GetPropertiesPane() { return propertiesPane.get(); }
+CControlsPane* CMainInterface::GetControlsPane() { return controlsPane.get(); }
 CBasePane* CMainInterface::GetSourcePaneHolder() const noexcept { return sourcePane.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }

@@ -7,6 +7,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "runtime/controls/base/OmbrixComponent.h"
 
 // What tells the plain shapes (the rectangle and the ellipse) apart: their
 // keys, texts and Java lines. The corner key and its texts are null for a
