@@ -90,6 +90,7 @@ juce::Colour CCodeEditor::GetLookAndFeelColour (int index, juce::Colour defaultC
 void CCodeEditor::BreakpointToggled (int line, bool isSet)
 {
     CallListeners ([=] (Listener& l) { l.BreakpointToggled (line, isSet); });
+    CallListeners ([=] (Listener& l) { l.OnBreakpointToggled (line, isSet, this); });
 }
 
 void CCodeEditor::SourceTextChanged (COmbrixCodeEditorComponent*)

@@ -42,6 +42,8 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void BreakpointToggled (int line, bool isSet) { juce::ignoreUnused (line, isSet); }
+        // The same toggle, naming the editor whose line it was.
+        virtual void OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor) { juce::ignoreUnused (line, isSet, editor); }
         virtual void SourceTextChanged (CCodeEditor* editor) { juce::ignoreUnused (editor); }
         virtual void CharacterTyped (COmbrixCodeEditorComponent* editor) { juce::ignoreUnused (editor); }
         virtual void EditorFocusLost (COmbrixCodeEditorComponent* editor) { juce::ignoreUnused (editor); }

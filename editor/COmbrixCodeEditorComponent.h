@@ -211,6 +211,12 @@ public:
     void GoToNextSearchHit (bool forward, bool takeFirstHitOnLine);
     void SelectSearchHit (int line, int startIndex, int endIndex);
     void RebuildBrowseInfo (CDebugComm* debugComm);
+    // The definitions of the whole text as a new tree, carrying over the
+    // debugger's data of the current one; any thread. The editor's own tree
+    // stays until InstallBrowseInfo hands it the new one.
+    TBrowseInfo ParseBrowseInfo (CDebugComm* debugComm);
+    void InstallBrowseInfo (const TBrowseInfo& tree);
+    TBrowseInfo GetBrowseInfoCopy();
 
     // The column at which character `index` of the line starts, tabs of
     // `tabSpaces` columns.

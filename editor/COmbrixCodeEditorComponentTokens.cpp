@@ -316,6 +316,29 @@ void COmbrixCodeEditorComponent::SelectSearchHit (int line, int startIndex, int 
 }
 
 //==============================================================================
+TBrowseInfo COmbrixCodeEditorComponent::ParseBrowseInfo (CDebugComm* debugComm)
+{
+    juce::OwnedArray<CodeEditorLine> tokenLines;
+    TokenizeLines (&tokenLines, false);
+    TBrowseInfo tree (debugComm);
+    tree.ParseVariables (tokenLines);
+    CAutoCriticalSection hold (&lock, {}, lockThresholdMs);
+    tree.CopyStateFromOld (browseInfo);
+    return tree;
+}
+
+void COmbrixCodeEditorComponent::InstallBrowseInfo (const TBrowseInfo& tree)
+{
+    CAutoCriticalSection hold (&lock, {}, lockThresholdMs);
+    browseInfo = tree;
+}
+
+TBrowseInfo COmbrixCodeEditorComponent::GetBrowseInfoCopy()
+{
+    CAutoCriticalSection hold (&lock, {}, lockThresholdMs);
+    return browseInfo;
+}
+
 void COmbrixCodeEditorComponent::RebuildBrowseInfo (CDebugComm* debugComm)
 {
     CAutoCriticalSection hold (&lock, {}, lockThresholdMs);

@@ -7,7 +7,14 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
+#include "source/ApiCatalogue.h"
+#include "source/CBuildPipeline.h"
+#include "source/CFunctionsAndVariablesPane.h"
+#include "source/CPaneDebugger.h"
+#include "source/CSearchInterface.h"
+#include "ui/lists/CIxoListbox.h"
 
+#include <map>
 #include <memory>
 
 //==============================================================================
@@ -30,9 +37,79 @@ class CSourcePane : public CBasePane,
                     public juce::ComboBox::Listener,
                     public CCodeEditor::Listener,
                     public juce::ActionListener,
-                    public juce::ActionBroadcaster
+                    public juce::ActionBroadcaster,
+                    public CBuildPipeline::Host,
+                    public CFunctionsAndVariablesPane::Listener,
+                    public CSearchInterface::Listener,
+                    public CIxoListbox::Listener
 {
 public:
+    //==========================================================================
+    // Code completion (CSourcePaneCompletion.cpp)
+
+    bool IsAutoCompleteListVisible() override;
+    CIxoListbox& GetCompletionList() noexcept { return completionList; }
+    // A typed character (0: update without one) waits for the next
+    // tokenisation of the component's visible lines.
+    void OnCharacterTyped (COmbrixCodeEditorComponent* component, juce::juce_wchar character);
+    void UpdateCompletionList();
+    void HandleCompletionKey (const juce::KeyPress& key, COmbrixCodeEditorComponent* component);
+    void InsertCompletion (const juce::String& text, COmbrixCodeEditorComponent* component);
+    void OnCompletionRowClicked (CIxoListbox* list, int row);
+    void CharacterTyped (COmbrixCodeEditorComponent* component) override;
+    void EditorFocusLost (COmbrixCodeEditorComponent* component) override;
+    void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* component) override;
+    void LinesRetokenized() override;
+    void ListboxItemClicked (CIxoListbox* list, int row, const juce::MouseEvent& e) override;
+    // The member names an SDK class's tables offer (with the component's for a control).
+    juce::StringArray GetApiFunctionNames (const juce::String& className) const;
+
+    //==========================================================================
+    // Library tree and outline (CSourcePaneLibrary.cpp)
+
+    CFunctionsAndVariablesPane* GetFunctionsAndVariablesPane() const noexcept { return functionsPane.get(); }
+    const CApiTables& GetApiTables() const noexcept { return apiTables; }
+    CValueTreeItem* GetLibraryRootItem() const;
+    CValueTreeItem* GetControlsCategoryItem() const;
+    CValueTreeItem* GetGuiHelpersCategoryItem() const;
+    CValueTreeItem* GetAudioProcCategoryItem() const;
+    CValueTreeItem* GetEnumsCategoryItem() const;
+    CValueTreeItem* GetValuesCategoryItem() const;
+
+    // The outline's fixed rows (13, or 14 for a module that can be bypassed).
+    void BuildModuleFunctionsList();
+    // The outline's refresh entry point, for the parser's hand-over on the
+    // message thread: lists the author's classes, functions and variables of
+    // the editor's browse info (for the module source, those from its user
+    // section on); unless forced, nothing happens while the definitions are
+    // the ones listed.
+    void UpdateUserFunctionsList (CCodeEditor* editor, const TBrowseInfo& browseInfo, bool force);
+    void AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowseItem>& items, const juce::Uuid& parentId,
+                         int firstLine);
+    // Puts the caret on the first line of the chosen section or function body.
+    void GoToModuleFunction (const juce::Uuid& itemId);
+    void FunctionChosen (const juce::Uuid& itemId, bool chosen) override;
+    // The id of the outline's fixed row with that number (0 to 13).
+    const juce::Uuid& GetModuleFunctionId (int rowNumber) const { return moduleFunctionIds[juce::jlimit (0, 13, rowNumber)]; }
+    // A copy of the definitions the outline lists, taken under their lock.
+    TBrowseInfo GetListedDefinitions() const;
+
+    //==========================================================================
+    // Search bar (CSourcePaneSearch.cpp)
+
+    CSearchInterface& GetSearchBar() noexcept { return searchBar; }
+    void FindInSource() override;
+    void HideSearchBar (bool clearHits) override;
+    juce::String GetSearchText() override;
+    bool IsSearchBarVisible() override;
+    void OnSearchClose() override;
+    void OnSearchEscape() override;
+    void OnSearchReturn (bool shift) override;
+    void OnSearchPrevious() override;
+    void OnSearchNext() override;
+    void OnSearchTextCleared() override;
+    void OnSearchTextChanged (const juce::String& text) override;
+
     // What the pane tells the controller; called last registered first.
     class Listener
     {
@@ -173,6 +250,85 @@ public:
     int GetSourceUpdateLockCount() override;
     bool IsProjectLoaded() const noexcept { return bProjectLoaded; }
 
+    //==========================================================================
+    // Building (CSourcePaneBuild.cpp)
+
+    // One build at a time; a request while a background build runs is
+    // queued, one while a foreground build runs is dropped.
+    void QueueCompile (bool debug, bool background);
+    // The JDK version probes, once when the designer starts.
+    void ProbeJavaVersions();
+    CBuildPipeline& GetBuildPipeline();
+    juce::String GetModuleJarPath() override;
+    juce::String GetCompileSourceFile();
+    // The clicked output row, or one of the two rows above it, names a
+    // compiled file and a line: its tab is shown with the caret on that line.
+    void GoToMessageLocation (int row, const juce::Uuid& rowId, const juce::String& rowText);
+    // Brings a tab's editor to the front and makes it the active editor.
+    void SelectSourceTab (CCodeEditor* editor, bool grabFocus);
+
+    //==========================================================================
+    // Extra-file tabs (CSourcePaneExtraFiles.cpp): one tab per extra Java file
+    // of the project, after the module source, sorted by file name.
+    void AddExtraFileTabs (const juce::ValueTree& extraJavaFiles) override;
+    void UpdateExtraFileTabs (const juce::ValueTree& oldList, const juce::ValueTree& newList) override;
+    void OpenExtraFileTab (const juce::ValueTree& record) override;
+    void RemoveExtraFileTab (const juce::ValueTree& record) override;
+    // The text of the tab; "" when there is none.
+    juce::String GetExtraFileText (const juce::Uuid& extraFileId) override;
+    // True only for a tab whose text differs from the text it was opened with.
+    bool IsExtraFileTabEdited (const juce::Uuid& extraFileId) override;
+    // Stores each tab's breakpoints in its record ("line number", "line text").
+    void SetExtraFileBreakpoints (juce::ValueTree& extraJavaFiles) override;
+    CCodeEditor* FindEditorByUuid (const juce::Uuid& id) const;
+    void RebuildTabChooser();
+
+    //==========================================================================
+    // Breakpoints and debugging (CSourcePaneBreakpoints.cpp)
+
+    // A toggle in any tab: the project is modified; while debugging the
+    // debugger gets an add or a remove request for the line.
+    void OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor) override;
+    // Every set breakpoint of every tab, in tab and line order, then the
+    // module class's constructor breakpoint.
+    void SendEditorBreakpoints();
+    void SendBreakpointsAndWait();
+    void ClearDebuggerBreakpoints();
+    void OnDebuggingStarting (bool fromBackgroundBuild) override;
+    void OnDebuggingStopped() override;
+    bool IsPaneDebugging() const noexcept { return bDebugging; }
+    // The main window's debug commands 6000 to 6006.
+    void HandleDebugCommand (int commandId);
+    // Tests put a recorder in place of the designer's connection (not owned).
+    void SetPaneDebugger (CPaneDebugger* debugger) noexcept { paneDebugger = debugger; }
+
+    //==========================================================================
+    // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
+    // works in, parsed on the "parser" thread a second after the typing stops.
+
+    // Ends a running parse (waiting up to 10 s, never killing it) and parses
+    // the editor on the parser thread.
+    void RequestParse (CCodeEditor* editor);
+    // Parses at once on the calling (message) thread; true when the
+    // definitions differ from the listed ones.
+    bool ParseSource (CCodeEditor* editor);
+    // Changed definitions refresh the outline; then, with auto-complete on,
+    // a debug build in the background gives the editor class information.
+    void OnParseComplete (bool changed);
+    // Asks the parser to end and waits up to timeoutMs; false when it still runs.
+    bool StopParser (int timeoutMs);
+    bool IsParserRunning() const;
+    // The definitions the outline lists now.
+    void SetListedDefinitions (const TBrowseInfo& definitions);
+
+    // The pipeline's questions and notices.
+    juce::String GetBuildSourceText() override;
+    juce::Array<TExtraSource> GetBuildExtraSources() override;
+    bool HasEditorTabs() override;
+    void BuildCompileStarting() override;
+    void BuildFinished (bool success, const juce::String& jarPath) override;
+    void BuildOutput (const juce::String& text) override;
+
 private:
     void CallPaneListeners (const std::function<void (Listener&)>& call);
     void WatchControl (CEditableControl* control);
@@ -194,6 +350,27 @@ private:
 
     // Search bar, outline and library tree: built with the search and the
     // reference tree, laid out in the column's item 0 and above the editors.
+    void BuildLibraryAndOutline();
+    void SearchAllTabs (const juce::String& text);
+    std::unique_ptr<CFunctionsAndVariablesPane> functionsPane;
+    CApiTables apiTables;
+    CSearchInterface searchBar;
+    juce::Uuid moduleFunctionIds[14];
+    // The definitions the outline lists; the parser reads them under the lock.
+    TBrowseInfo listedDefinitions;
+    juce::CriticalSection listedDefinitionsLock;
+
+    // Completion list: shown on top of the window, over the editor.
+    bool IsCompletionEnabled();
+    void HideCompletionList();
+    void PlaceCompletionList (COmbrixCodeEditorComponent& component, int rowCount);
+    CIxoListbox completionList { "completion" };
+    bool bMemberCompletion = false;
+    bool bCharacterPending = false;
+    juce::juce_wchar typedCharacter = 0;
+    COmbrixCodeEditorComponent* typingComponent = nullptr; // not owned
+    int dismissedLine = -1;
+    int dismissedColumn = -1;
 
     juce::StretchableLayoutManager columnLayout;
     std::unique_ptr<CResizerBar> resizerBar;
@@ -224,6 +401,35 @@ private:
     CEditableModule* watchedModule = nullptr;
 
     int sourceUpdateLockCount = 0;
+
+    class CParserThread;
+    class CParseTimer;
+    void RunParse (CParserThread& thread);
+    std::unique_ptr<CParserThread> parserThread;
+    std::unique_ptr<CParseTimer> parseTimer;
+    juce::CriticalSection parseLock;
+    juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
+    TBrowseInfo definitionsSnapshot;
+    bool bForceParse = false;
+
+    CPaneDebugger* GetPaneDebugger();
+    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo);
+    void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
+                        const juce::OwnedArray<CodeEditorLine>& tokenLines);
+    void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
+    // Logs and queues one request for the class that holds the line.
+    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
+    std::atomic<bool> bDebugging { false };
+    CPaneDebugger* paneDebugger = nullptr;
+    std::unique_ptr<CPaneDebugger> ownDebugger;
+
+    bool CreateExtraFileTab (const juce::ValueTree& record);
+    void RemoveTabOf (const juce::Uuid& id);
+    // The text each extra-file tab was opened with, by the tab's id.
+    std::map<juce::String, juce::String> extraTabOpenedText;
+
+    // Last, so that it goes first: its threads may still ask the pane.
+    std::unique_ptr<CBuildPipeline> buildPipeline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSourcePane)
 };

@@ -1,12 +1,149 @@
 #include "source/CSourcePane.h"
+#include "app/services/TimeStampLogger.h"
+#include "source/CSourcePaneParseThreads.h"
 
-// Where the source's changes reach the parser and the outline. Both follow
-// the text on their own timer; until they run, nothing waits for them.
+// Where the source's changes reach the parser and the outline. The parser
+// follows the text a second after the typing stops; its result reaches the
+// editor and the outline on the message thread.
+
+namespace
+{
+    constexpr int parseDelayMs = 1000;
+    constexpr int parserWaitMs = 10000;
+}
 
 void CSourcePane::RestartParseTimer()
 {
+    if (GetModuleSourceEditor() == nullptr || IsLoadingProject())
+        return;
+    if (parseTimer == nullptr)
+        parseTimer = std::make_unique<CParseTimer> (*this);
+    parseTimer->startTimer (parseDelayMs);
 }
 
 void CSourcePane::ProjectLoadedIntoEditors()
 {
+    auto* editor = GetModuleSourceEditor();
+    if (editor == nullptr)
+        return;
+    bForceParse = true;
+    ParseSource (editor);
+    {
+        const juce::ScopedLock sl (parseLock);
+        if (auto* component = editor->GetEditorComponent())
+            definitionsSnapshot = component->GetBrowseInfoCopy();
+        parsedEditor = editor;
+    }
+    bForceParse = false;
+    OnParseComplete (true);
+}
+
+bool CSourcePane::IsParserRunning() const
+{
+    return parserThread != nullptr && parserThread->isThreadRunning();
+}
+
+bool CSourcePane::StopParser (int timeoutMs)
+{
+    if (parseTimer != nullptr)
+        parseTimer->stopTimer();
+    return parserThread == nullptr || parserThread->StopWithin (timeoutMs);
+}
+
+void CSourcePane::SetListedDefinitions (const TBrowseInfo& definitions)
+{
+    const juce::ScopedLock sl (listedDefinitionsLock);
+    listedDefinitions = definitions;
+}
+
+void CSourcePane::RequestParse (CCodeEditor* editor)
+{
+    if (editor == nullptr)
+        return;
+    if (parserThread == nullptr)
+        parserThread = std::make_unique<CParserThread> (*this);
+    if (! parserThread->StopWithin (parserWaitMs))
+    {
+        // The running parse is still reading its editor: it is left to end
+        // and this request is given up rather than the thread killed.
+        LogLine ("RequestParse: the parser did not end within " + juce::String (parserWaitMs) + " ms");
+        return;
+    }
+    editorToParse = editor;
+    parserThread->startThread();
+}
+
+void CSourcePane::RunParse (CParserThread& thread)
+{
+    // The pane waits for this thread before it deletes an editor, so the
+    // editor read here stays alive while the parse runs.
+    CCodeEditor* editor = editorToParse.getComponent();
+    auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
+    if (component == nullptr || thread.threadShouldExit())
+        return;
+
+    auto tree = component->ParseBrowseInfo (GetDebugComm());
+    if (thread.threadShouldExit())
+        return;
+
+    const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
+
+    // The new tree reaches the editor and the snapshot on the message thread.
+    juce::Component::SafePointer<CSourcePane> safePane (this);
+    juce::Component::SafePointer<CCodeEditor> safeEditor (editor);
+    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed]
+    {
+        auto* pane = safePane.getComponent();
+        auto* parsed = safeEditor.getComponent();
+        if (pane == nullptr || parsed == nullptr || ! pane->editorTabs.contains (parsed))
+            return;
+        if (auto* target = parsed->GetEditorComponent())
+            target->InstallBrowseInfo (tree);
+        bool report = changed || pane->bForceParse;
+        {
+            const juce::ScopedLock sl (pane->parseLock);
+            if (changed)
+            {
+                pane->definitionsSnapshot = tree;
+                pane->parsedEditor = parsed;
+            }
+        }
+        pane->bForceParse = false;
+        pane->sendActionMessage (report ? "source:parse complete" : "source:parse complete, no func/class def changes");
+        pane->OnParseComplete (report);
+    });
+}
+
+bool CSourcePane::ParseSource (CCodeEditor* editor)
+{
+    auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
+    if (component == nullptr)
+        return false;
+    auto tree = component->ParseBrowseInfo (GetDebugComm());
+    component->InstallBrowseInfo (tree);
+
+    const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
+    const juce::ScopedLock sl (parseLock);
+    if (changed)
+    {
+        definitionsSnapshot = tree;
+        parsedEditor = editor;
+    }
+    return changed;
+}
+
+void CSourcePane::OnParseComplete (bool changed)
+{
+    juce::ignoreUnused (changed);
+    // The outline that lists the snapshot is the reference tree's part.
+
+    auto* server = GetGlobalsServer();
+    if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0
+        || server->IsTestClientRunning() || IsLoadingProject())
+        return;
+
+    server->SetCompilePending (true);
+    auto projectName = GetProjectFileName();
+    LogLine ("<debug> Starting background compile for " + (projectName.isNotEmpty() ? projectName : juce::String ("unnamed project")));
+    QueueCompile (true, true);
 }

@@ -9,6 +9,8 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
+#include "debugger/COutputPane.h"
+#include "source/CSourcePane.h"
 #include "runtime/engine/JavaEngine.h"
 #include <atomic>
 
@@ -35,6 +37,8 @@ class CMainInterface : public juce::Component,
                        public JavaEngine::JavaEngineListener,
                        public CEditableModule::Listener,
                        public CGuiDesignerPanel::Listener,
+                       public CSourcePane::Listener,
+                       public COutputPane::Listener,
                        public juce::FileDragAndDropTarget
 {
 public:
@@ -68,9 +72,16 @@ public:
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
 
-    // The launcher proxy's work: starts the command detached (never through a
-    // shell) and lets it go. False when it could not be started.
+    // Starts the command detached (never through a shell) and lets it go.
+    // False when it could not be started.
     static bool StartDetachedCommand (const juce::StringArray& command);
+
+    // The launcher proxy's work: runs the command (never through a shell)
+    // with its output discarded, writes "pid <id>" once it runs and
+    // "exit <status>" when it has ended to standard output, and answers that
+    // status: the exit code, or 128 + the signal that ended it; 127 when it
+    // could not be started.
+    static int RunProxiedCommand (const juce::StringArray& command);
 
     // The window title for the role and the project (see GetProjectFileName).
     juce::String GetWindowTitle();
@@ -274,6 +285,16 @@ public:
 #include "ControllerServiceOperations.inc"
 
     //==============================================================================
+    // Builds of the source pane (CMainInterfaceBuild.cpp)
+    void CompileStarting() override;
+    void BuildFinished (bool success, const juce::String& jarPath) override;
+    void CompilerOutput (const juce::String& text) override;
+    // A click on a log row shows the line a compiler message names, unless
+    // the mouse was dragged or the right button used.
+    void OutputLineClicked (int row, const juce::Uuid& rowId, const juce::MouseEvent& e, const juce::String& text) override;
+    const juce::StringArray& GetBackgroundBuildMessages() const noexcept { return backgroundBuildMessages; }
+
+    //==============================================================================
     // String messages posted to the controller, handled one at a time on the
     // message thread.
     void actionListenerCallback (const juce::String& message) override;
@@ -400,13 +421,15 @@ private:
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
     std::unique_ptr<CControlsPane> controlsPane;
-    std::unique_ptr<CBasePane> outputPane;
+    std::unique_ptr<COutputPane> outputPane;
     std::unique_ptr<CGuiDesignerPanel> designPane;
     std::unique_ptr<CPropertiesPane> propertiesPane;
     std::unique_ptr<CSourcePane> sourcePane;
 
     CMainMenuBarModel* menuBarModel = nullptr;
     TRoadFlags road;
+    // The output lines of a background build, collected instead of shown.
+    juce::StringArray backgroundBuildMessages;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
     // Read by the engine's log lines on any thread.

@@ -306,6 +306,15 @@ bool CMainInterface::PerformMenuItem (int id)
 
         case findNext:
         case findPrevious:
+            if (auto* pane = GetSourcePane())
+            {
+                if (id == findNext)
+                    pane->OnSearchNext();
+                else
+                    pane->OnSearchPrevious();
+            }
+            return true;
+
         case editSkinEditor:
             return true;
 
@@ -331,7 +340,11 @@ bool CMainInterface::PerformMenuItem (int id)
             road.renderToUserFolder = road.launchAfterRender = road.launchWithDebugger = false;
             road.debugRequested = true;
             if (idle)
+            {
                 SaveBeforeBuild();
+                if (sourcePane != nullptr)
+                    sourcePane->QueueCompile (true, false);
+            }
             return true;
 
         case buildRun:
@@ -375,14 +388,20 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugResume:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             if (IsDebugging() && ! IsDebuggeeRunning())
                 sendActionMessage ("debug execution resumed");
             return true;
 
         case debugPause:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             return true;
 
         case debugStop:
+            if (sourcePane != nullptr)
+                sourcePane->HandleDebugCommand (id);
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;
@@ -393,7 +412,10 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStepOver:
         case debugStepOut:
         case debugDeleteBreakpoints:
-            return GetSourcePane() != nullptr;
+            if (sourcePane == nullptr)
+                return false;
+            sourcePane->HandleDebugCommand (id);
+            return true;
 
         case viewControls:
         case viewDesign:

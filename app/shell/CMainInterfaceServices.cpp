@@ -77,6 +77,7 @@ CMainInterface* CMainInterface::GetMainInterface() { return this; }
 CEditableModule* CMainInterface::GetEditableModule() { return editableModule.get(); }
 CEditableModule* CMainInterface::GetModule() { return editableModule.get(); }
 CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
+COutputPane* CMainInterface::GetOutputPane() { return outputPane.get(); }
 CGuiDesignerPanel* CMainInterface::GetDesignPanel() { return designPane.get(); }
 CPropertiesPane* CMainInterface::GetPropertiesPane() { return propertiesPane.get(); }
 CControlsPane* CMainInterface::GetControlsPane() { return controlsPane.get(); }

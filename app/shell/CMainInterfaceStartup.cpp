@@ -15,6 +15,11 @@
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include <iostream>
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "ui/helpers/SystemBanner.h"
@@ -101,13 +106,69 @@ bool CMainInterface::StartDetachedCommand (const juce::StringArray& command)
     return process->start (command, 0);
 }
 
+int CMainInterface::RunProxiedCommand (const juce::StringArray& command)
+{
+    auto report = [] (const juce::String& line)
+    {
+        std::cout << line << std::endl;
+    };
+
+    if (command.isEmpty() || command[0].isEmpty())
+    {
+        report ("exit 127");
+        return 127;
+    }
+
+    std::vector<std::string> texts;
+    for (auto& argument : command)
+        texts.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& text : texts)
+        argv.push_back (text.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t child = 0;
+    auto result = posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    if (result != 0)
+    {
+        report ("exit 127");
+        return 127;
+    }
+
+    report ("pid " + juce::String ((int) child));
+
+    int state = 0;
+    while (waitpid (child, &state, 0) < 0)
+        if (errno != EINTR)
+        {
+            report ("exit 127");
+            return 127;
+        }
+
+    int status = WIFEXITED (state) ? WEXITSTATUS (state)
+               : WIFSIGNALED (state) ? 128 + WTERMSIG (state)
+               : 127;
+    report ("exit " + juce::String (status));
+    return status;
+}
+
 void CMainInterface::RunLauncherProxy (const TRoleRequest& request)
 {
     bLauncherProxy = true;
-    StartDetachedCommand (request.proxyCommand);
+    auto status = RunProxiedCommand (request.proxyCommand);
 
     if (auto* app = juce::JUCEApplicationBase::getInstance())
+    {
+        app->setApplicationReturnValue (status);
         app->quit();
+    }
 }
 
 //==============================================================================
@@ -445,7 +506,9 @@ void CMainInterface::CreatePanes()
     controlsPane = std::make_unique<CControlsPane> (this);
     propertiesPane = std::make_unique<CPropertiesPane> (this);
     sourcePane = std::make_unique<CSourcePane> (this);
-    outputPane = std::make_unique<CBasePane> (this, 100, 100, "output");
+    outputPane = std::make_unique<COutputPane> (this);
+    sourcePane->AddListener (this);
+    outputPane->AddListener (this);
 
     for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
         addAndMakeVisible (pane);
@@ -471,6 +534,9 @@ void CMainInterface::CreatePanes()
     if (editableModule != nullptr)
         editableModule->AddListener (this);
     propertiesPane->ShowPropertiesOf (nullptr);
+
+    // The JDK's versions, once: builds wait for the compiler's.
+    sourcePane->ProbeJavaVersions();
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const
@@ -629,6 +695,10 @@ void CMainInterface::ShutDown()
     paneManager.reset();
     designPane.reset();
     controlsPane.reset();
+    if (sourcePane != nullptr)
+        sourcePane->RemoveListener (this);
+    if (outputPane != nullptr)
+        outputPane->RemoveListener (this);
     sourcePane.reset();
     propertiesPane.reset();
     outputPane.reset();

@@ -237,6 +237,33 @@ public:
     juce::Uuid GetTestModeModuleId() const;
     int GetNumExtraJavaFiles() override;
     int GetNumExtraJarFiles() override;
+
+    //==========================================================================
+    // Archives of the module file and the extra files (CEditableModuleArchives.cpp)
+
+    // The compiler's JAR first, then the extra JAR files in their order.
+    int GetNumJarFiles() override;
+    // Stores archive index's bytes under the key; false for an index out of
+    // range, an unreadable or empty JAR, or an extra JAR without bytes.
+    bool GetJarFileData (int index, juce::ValueTree& tree, const juce::Identifier& property) override;
+    // The package with "/" for ".", "/" and the class name (the class alone
+    // without a package).
+    juce::String GetClassPath() override;
+    // Reloads the extra JAR files that changed on disk; how many did.
+    int RefreshExtraJarFiles();
+    // Writes extra JAR index into the folder under the last component of its
+    // stored name; the written path, or empty.
+    juce::String WriteExtraJarToFolder (int index, const juce::String& folder);
+    juce::String WriteExtraFileToTemp (int index, const juce::String& folder) override;
+    // Before a save: the text of each extra Java file edited in its tab since
+    // the project was opened goes into its record, and into its file when
+    // that lies below the projects folder.
+    void WriteBackExtraJavaFiles();
+    // The project writer's and reader's steps for the extra files.
+    void PrepareExtraFilesForSave();
+    void TakeExtraFilesFromProject();
+    // Takes a newer disk copy into the record, for files below the projects folder.
+    bool RefreshExtraFileFromDisk (juce::ValueTree record);
     bool IsLoadingProject() override;
     void SetLoadingProject (bool loading) noexcept { bLoadingProject = loading; }
     void RegenerateSourceAndRefreshOutline();

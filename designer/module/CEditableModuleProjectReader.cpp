@@ -417,6 +417,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         if (stored.isValid())
             side->copyPropertiesAndChildrenFrom (stored, nullptr);
     }
+    TakeExtraFilesFromProject();
     LogLine ("load project: num extra skins: " + juce::String (extraSkinsTree.getNumChildren()));
 
     if (project.hasProperty (ModuleKeys::bypassable))

@@ -138,6 +138,7 @@ bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
     AddModuleCodeChild (moduleTree);
     appended.add (moduleTree.getChildWithName (ModuleKeys::moduleCodeType));
 
+    PrepareExtraFilesForSave();
     for (auto side : { extraJarFilesTree, extraJavaFilesTree, extraResourcesTree, extraSkinsTree })
         append (side);
     if (services != nullptr)

@@ -2,6 +2,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 TEST (CAutoCriticalSection, LogsALongHoldByNameAndNeverWithoutOne)
 {
@@ -11,10 +12,13 @@ TEST (CAutoCriticalSection, LogsALongHoldByNameAndNeverWithoutOne)
     {
         CAutoCriticalSection hold (&section, "class tables", 0);
         // Held: another thread cannot take the section meanwhile.
-        bool otherGotIt = true;
-        juce::Thread::launch ([&] { otherGotIt = section.tryEnter(); if (otherGotIt) section.exit(); });
-        juce::Thread::sleep (50);
-        EXPECT_FALSE (otherGotIt);
+        // -1 until the other thread has tried, however long a loaded machine
+        // takes to start it.
+        std::atomic<int> otherGotIt { -1 };
+        juce::Thread::launch ([&] { bool got = section.tryEnter(); if (got) section.exit(); otherGotIt = got ? 1 : 0; });
+        for (int waited = 0; otherGotIt.load() < 0 && waited < 10000; waited += 10)
+            juce::Thread::sleep (10);
+        EXPECT_EQ (otherGotIt.load(), 0);
     }
     EXPECT_TRUE (section.tryEnter());
     section.exit();

@@ -78,6 +78,14 @@ bool IsExistingFilePath (const juce::String& text)
     return IsAbsolutePath (text) && juce::File (text).existsAsFile();
 }
 
+juce::String StoredFileNameOf (const juce::String& storedName)
+{
+    auto name = storedName.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+    return name;
+}
+
 juce::String AddTrailingBackslash (const juce::String& path)
 {
     auto separator = juce::File::getSeparatorString();

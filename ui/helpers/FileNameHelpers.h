@@ -25,6 +25,11 @@ bool IsExistingFilePath (const juce::String& text);
 // empty text becomes a lone separator).
 juce::String AddTrailingBackslash (const juce::String& path);
 
+// The last component of a file name stored in a project ("/" and "\" both
+// separate); empty when that is empty, "." or "..", so that a stored name
+// never leads out of the folder it is written to.
+juce::String StoredFileNameOf (const juce::String& storedName);
+
 // Full path of the record's disk copy: the stored absolute path when that file
 // exists, else the stored relative paths under the base folder; empty when no
 // copy is found.

@@ -28,6 +28,8 @@ public:
     virtual int GetNumJarFiles() { return 0; }
     virtual bool GetJarFileData (int index, juce::ValueTree& tree, const juce::Identifier& property) { return false; }
     virtual juce::String GetModuleClassName() { return className; }
+    // The module class as the class loader names it in the module file.
+    virtual juce::String GetClassPath() { return GetModuleClassName(); }
     virtual void OnVariationListChanged();
 
     bool WriteCode (juce::ValueTree& code);

@@ -57,11 +57,13 @@ bool JavaModule::SaveToTree (const juce::String& filePath, bool writeHeight)
 bool JavaModule::WriteCode (juce::ValueTree& code)
 {
     const auto idText = GetModuleIDText();
-    const auto classPath = GetModuleClassName();
+    const auto classPath = GetClassPath();
     for (int i = 0; i < GetNumJarFiles(); ++i)
     {
+        // A module file without one of its archives could not load its class.
         juce::ValueTree scratch ("jarData");
-        GetJarFileData (i, scratch, "jarData");
+        if (! GetJarFileData (i, scratch, "jarData"))
+            return false;
         juce::ValueTree child ("java " + juce::String (i));
         child.setProperty ("id", idText, nullptr);
         child.setProperty ("class", classPath, nullptr);

@@ -133,6 +133,10 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
         auto alerts = recorder.Take();
         auto newLines = LoggedLines (log);
         newLines.removeRange (0, linesBefore);
+        // The start-up JDK probes' output reaches the log whenever it comes.
+        for (int i = newLines.size(); --i >= 0;)
+            if (newLines[i].startsWith ("Output: "))
+                newLines.remove (i);
 
         if (c.logLine == nullptr)
         {
@@ -140,7 +144,7 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
             EXPECT_TRUE (alerts.empty()) << c.status;
             continue;
         }
-        EXPECT_EQ (newLines, juce::StringArray (c.logLine)) << c.status;
+        EXPECT_EQ (newLines, juce::StringArray (c.logLine)) << c.status << ": " << newLines.joinIntoString (" | ");
         ASSERT_EQ (alerts.size(), 1u) << c.status;
         EXPECT_EQ (alerts[0].title, c.title);
         EXPECT_EQ (alerts[0].message, c.message);

@@ -1,0 +1,177 @@
+#include "debugger/COutputPane.h"
+
+#include "app/services/CGlobalsServer.h"
+#include "app/services/TimeStampLogger.h"
+#include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+
+namespace
+{
+    ListboxAppearance OutputLogAppearance()
+    {
+        ListboxAppearance appearance;
+        appearance.typefaceName = juce::Font::getDefaultMonospacedFontName();
+        appearance.fontHeight = 13.0f;
+        return appearance;
+    }
+
+    // The list box colours the designer look and feel gives the log.
+    const int outputListColourIds[] = { 0x1002800, 0x1002810, 0x1002820,
+                                        0x1032800, 0x1032801, 0x1032802, 0x1032803, 0x1032804, 0x1032805 };
+}
+
+COutputPane::COutputPane (CGlobalsServer* serverToUse)
+    : CBasePane (serverToUse, 100, 100, "output")
+{
+    SetTitle (juce::translate ("tab:output"));
+
+    auto* designerLook = GetDesignerLookAndFeel();
+    if (designerLook != nullptr && designerLook != &getLookAndFeel())
+        setLookAndFeel (designerLook);
+
+    outputList.appearance = OutputLogAppearance();
+    outputList.UpdateAppearance();
+    outputList.AddListener (this);
+    addActionListener (this);
+
+    outputList.setVisible (true);
+    GetBody().addAndMakeVisible (outputList);
+    resized();
+
+    if (designerLook != nullptr)
+        for (auto id : outputListColourIds)
+            if (designerLook->isColourSpecified (id))
+                outputList.setColour (id, designerLook->findColour (id));
+}
+
+COutputPane::~COutputPane()
+{
+    cancelPendingUpdate();
+    removeAllActionListeners();
+    outputList.RemoveListener (this);
+    setLookAndFeel (nullptr);
+}
+
+void COutputPane::AddListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void COutputPane::RemoveListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+//==============================================================================
+void COutputPane::AddOutputText (const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+
+    auto joined = text.replace ("\n\r", "\n").replace ("\r\n", "\n");
+    juce::StringArray pieces;
+    int start = 0;
+    for (int i = 0; i < joined.length(); ++i)
+    {
+        if (joined[i] == '\n' || joined[i] == '\r')
+        {
+            pieces.add (joined.substring (start, i));
+            start = i + 1;
+        }
+    }
+    pieces.add (joined.substring (start));
+
+    for (auto& piece : pieces)
+    {
+        if (GetProcessLogger() != nullptr)
+            LogLine ("Output: " + piece);
+        if (outputList.GetModel() == nullptr)
+            continue;
+        auto row = outputList.AddItem (piece, juce::Uuid());
+        outputList.updateContent();
+        outputList.scrollToEnsureRowIsOnscreen (row);
+    }
+}
+
+void COutputPane::PostOutputPaneMessage (const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (postedLock);
+        postedTexts.add (text);
+    }
+    triggerAsyncUpdate();
+}
+
+void COutputPane::handleAsyncUpdate()
+{
+    juce::StringArray texts;
+    {
+        const juce::ScopedLock sl (postedLock);
+        texts.swapWith (postedTexts);
+    }
+    auto* server = GetGlobalsServer();
+    for (auto& text : texts)
+    {
+        if (server != nullptr && (server->IsBackgroundBuild() || server->IsDebuggerLaunched()))
+            continue;
+        AddOutputText (text);
+    }
+}
+
+juce::String COutputPane::GetOutputItemText (int row)
+{
+    if (row < 0 || row >= GetNumOutputRows())
+        return {};
+    return outputList.GetItemText (row);
+}
+
+int COutputPane::GetNumOutputRows() const
+{
+    auto* model = outputList.GetModel();
+    return model != nullptr ? model->getNumRows() : 0;
+}
+
+void COutputPane::ClearOutput()
+{
+    outputList.ClearItems();
+    outputList.updateContent();
+}
+
+//==============================================================================
+void COutputPane::resized()
+{
+    CBasePane::resized();
+    auto& body = GetBody();
+    if (body.getWidth() >= 1 && body.getHeight() >= 1)
+        outputList.setBounds (0, 0, body.getWidth(), body.getHeight());
+}
+
+void COutputPane::PaintBody (juce::Graphics& g, int width, int height)
+{
+    g.setColour (outputList.findColour (0x1002800));
+    g.fillRect (0, 0, width, height);
+}
+
+void COutputPane::actionListenerCallback (const juce::String& message)
+{
+    // The pane's own control messages; the debugger views join them.
+    juce::ignoreUnused (message);
+}
+
+void COutputPane::ListboxRowSelected (CIxoListbox* list, int row, const juce::Uuid& id, const juce::String& text)
+{
+    juce::ignoreUnused (list);
+    for (int i = listeners.size(); --i >= 0;)
+        listeners[i]->OutputLineSelected (row, id, text);
+}
+
+void COutputPane::ListboxItemClicked (CIxoListbox* list, int row, const juce::MouseEvent& e)
+{
+    if (list == nullptr)
+        return;
+    bool exists = row >= 0 && row < GetNumOutputRows();
+    auto text = exists ? list->GetItemText (row) : juce::String();
+    auto id = exists ? list->GetItemId (row) : juce::Uuid::null();
+    for (int i = listeners.size(); --i >= 0;)
+        listeners[i]->OutputLineClicked (row, id, e, text);
+}

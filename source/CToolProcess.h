@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include "source/ToolOutputLines.h"
+
+// One run of a JDK tool (or of the launcher proxy) as a child process whose
+// standard output and error are read on a thread of its own and cut into
+// lines there, so that the message thread never waits for a tool. The owner
+// takes the lines with TakeLines and learns the end from HasEnded, which is
+// only true once every line has been read.
+class CToolProcess : private juce::Thread
+{
+public:
+    CToolProcess();
+    ~CToolProcess() override;
+
+    // True when the program can be run: a path naming an executable file, or
+    // a bare name found as one in a folder of the search path. The framework
+    // forks before it runs the program, so without this check a missing tool
+    // would look started.
+    static bool IsRunnable (const juce::String& program);
+
+    // Starts the command (program first); false when the program cannot be
+    // run or the process did not start. A process object is used once.
+    bool Start (const juce::StringArray& command);
+
+    bool WasStarted() const noexcept { return started; }
+    // The process is still running (its output may not be read to the end yet).
+    bool IsRunning() const;
+    // The process has ended and all its output has been cut into lines.
+    bool HasEnded() const;
+    // Moves the lines read so far to the end of lines; answers how many.
+    int TakeLines (juce::StringArray& lines);
+    // The exit code once the process has ended.
+    juce::uint32 GetExitCode();
+    // Ends a running process and waits for the reader.
+    void Kill();
+
+private:
+    void run() override;
+
+    juce::ChildProcess process;
+    CToolOutputLines splitter;
+    juce::CriticalSection linesLock;
+    juce::StringArray readLines;
+    std::atomic<bool> outputFinished { false };
+    bool started = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CToolProcess)
+};

@@ -1,0 +1,153 @@
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "ui/helpers/FileNameHelpers.h"
+
+namespace
+{
+    juce::ValueTree ExtraFileRecord (const juce::String& name, const juce::String& text, const juce::String& path = {})
+    {
+        juce::ValueTree record ("extra file");
+        record.setProperty ("extra-file UUID", juce::Uuid().toString(), nullptr);
+        record.setProperty ("extra-file file name", name, nullptr);
+        record.setProperty (ExtraFileIds::buffer, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), nullptr);
+        record.setProperty (ExtraFileIds::lastWriteTime, juce::Time::getCurrentTime().toISO8601 (true), nullptr);
+        if (path.isNotEmpty())
+            record.setProperty (ExtraFileIds::absolutePath, path, nullptr);
+        return record;
+    }
+
+    juce::StringArray TabNames (CSourcePane& pane)
+    {
+        juce::StringArray names;
+        for (auto* editor : pane.GetEditorTabs())
+            names.add (editor->tabName);
+        return names;
+    }
+}
+
+TEST_F (ProjectWindowTest, ExtraFileTabsAreSortedAndKeepTheirBreakpointsThroughTheirRecords)
+{
+    auto& pane = Pane();
+    auto zeta = ExtraFileRecord ("zeta.java", "class zeta\n{\n    int a;\n    int b;\n}\n");
+    auto alpha = ExtraFileRecord ("Alpha.java", "class Alpha\n{\n}\n");
+    juce::ValueTree list ("extra Java files");
+    list.appendChild (zeta, nullptr);
+    list.appendChild (alpha, nullptr);
+    list.appendChild (ExtraFileRecord ("", "no name, no tab"), nullptr);
+
+    EXPECT_FALSE (pane.GetTabChooser().isVisible());
+    pane.AddExtraFileTabs (list);
+    auto names = TabNames (pane);
+    ASSERT_EQ (names.size(), 3);
+    EXPECT_EQ (names[1], "Alpha.java");
+    EXPECT_EQ (names[2], "zeta.java");
+    EXPECT_TRUE (pane.GetTabChooser().isVisible());
+    pane.OpenExtraFileTab (zeta);
+    EXPECT_EQ (pane.GetNumSourceTabs(), 3) << "a record is never opened twice";
+
+    // Breakpoints go into the record and come back only on unchanged lines.
+    juce::Uuid zetaId (zeta["extra-file UUID"].toString());
+    auto* zetaTab = pane.FindEditorByUuid (zetaId);
+    ASSERT_NE (zetaTab, nullptr);
+    zetaTab->GetDocument().SetBreakpoint (2, true);
+    zetaTab->GetDocument().SetBreakpoint (3, true);
+    pane.SetExtraFileBreakpoints (list);
+    auto stored = zeta.getChildWithName ("extra file breakpoints");
+    ASSERT_EQ (stored.getNumChildren(), 2);
+    EXPECT_EQ ((int) stored.getChild (0)["line number"], 2);
+    EXPECT_EQ (stored.getChild (0)["line text"].toString(), "    int a;");
+
+    pane.RemoveExtraFileTab (zeta);
+    EXPECT_EQ (pane.FindEditorByUuid (zetaId), nullptr);
+    EXPECT_EQ (pane.GetExtraFileText (zetaId), "");
+    // The file changed on disk meanwhile: its line 3 reads otherwise now.
+    auto changed = juce::String ("class zeta\n{\n    int a;\n    long b;\n}\n");
+    zeta.setProperty (ExtraFileIds::buffer, juce::MemoryBlock (changed.toRawUTF8(), changed.getNumBytesAsUTF8()), nullptr);
+    pane.OpenExtraFileTab (zeta);
+    zetaTab = pane.FindEditorByUuid (zetaId);
+    ASSERT_NE (zetaTab, nullptr);
+    EXPECT_TRUE (zetaTab->GetDocument().HasBreakpoint (2));
+    EXPECT_FALSE (zetaTab->GetDocument().HasBreakpoint (3));
+
+    // Removing the tab in front shows the module source.
+    pane.SelectSourceTab (zetaTab, false);
+    pane.UpdateExtraFileTabs (list, juce::ValueTree ("extra Java files"));
+    EXPECT_EQ (pane.GetNumSourceTabs(), 1);
+    EXPECT_EQ (pane.GetActiveEditor(), pane.GetModuleSourceEditor());
+    EXPECT_FALSE (pane.GetTabChooser().isVisible());
+}
+
+TEST_F (ProjectWindowTest, OnlyEditedTabsAreWrittenBackAndOnlyBelowTheProjectsFolder)
+{
+    auto& module = Module();
+    auto projects = juce::File (Controller().GetLastProjectsFolder());
+    projects.createDirectory();
+    auto inside = projects.getChildFile ("Inside.java");
+    inside.replaceWithText ("class Inside {}\n", false, false, "\n");
+    auto outside = folder.getParentDirectory().getParentDirectory().getChildFile ("Outside.java");
+    ASSERT_FALSE (outside.isAChildOf (projects));
+    outside.replaceWithText ("class Outside {}\n", false, false, "\n");
+
+    auto& list = module.GetExtraJavaFilesTree();
+    auto insideRecord = ExtraFileRecord ("Inside.java", "class Inside {}\n", inside.getFullPathName());
+    auto outsideRecord = ExtraFileRecord ("Outside.java", "class Outside {}\n", outside.getFullPathName());
+    // A future time stamp, as a crafted project could carry.
+    outsideRecord.setProperty (ExtraFileIds::lastWriteTime, (juce::Time::getCurrentTime() + juce::RelativeTime::days (3650)).toISO8601 (true), nullptr);
+    auto tablessRecord = ExtraFileRecord ("", "keep me");
+    for (auto record : { insideRecord, outsideRecord, tablessRecord })
+        list.appendChild (record, nullptr);
+    Pane().AddExtraFileTabs (list);
+
+    module.WriteBackExtraJavaFiles();
+    EXPECT_EQ (outside.loadFileAsString(), "class Outside {}\n") << "nothing is written unedited";
+
+    for (auto* path : { &inside, &outside })
+    {
+        auto* tab = Pane().FindEditorByUuid (juce::Uuid ((path == &inside ? insideRecord : outsideRecord)["extra-file UUID"].toString()));
+        ASSERT_NE (tab, nullptr);
+        tab->GetDocument().insertText (0, "// edited\n");
+    }
+    juce::Thread::sleep (20);
+    module.WriteBackExtraJavaFiles();
+    EXPECT_TRUE (inside.loadFileAsString().startsWith ("// edited")) << "a file below the projects folder follows its tab";
+    EXPECT_EQ (outside.loadFileAsString(), "class Outside {}\n") << "a path outside is never written";
+    auto* outsideBytes = outsideRecord[ExtraFileIds::buffer].getBinaryData();
+    ASSERT_NE (outsideBytes, nullptr);
+    EXPECT_TRUE (outsideBytes->toString().startsWith ("// edited")) << "the record keeps the edit";
+    auto* tablessBytes = tablessRecord[ExtraFileIds::buffer].getBinaryData();
+    ASSERT_NE (tablessBytes, nullptr);
+    EXPECT_EQ (tablessBytes->toString(), "keep me") << "a record without a tab is not emptied";
+
+    // Opening does not pull in a file outside the projects folder either.
+    outside.replaceWithText ("secret\n", false, false, "\n");
+    outsideRecord.setProperty (ExtraFileIds::lastWriteTime, juce::Time (2000, 0, 1, 0, 0).toISO8601 (true), nullptr);
+    EXPECT_FALSE (module.RefreshExtraFileFromDisk (outsideRecord));
+}
+
+TEST_F (ProjectWindowTest, TheModuleFileGetsTheBuiltJarAndEveryExtraJar)
+{
+    auto& module = Module();
+    EXPECT_EQ (module.GetClassPath(), Controller().GetModulePackageName().replaceCharacter ('.', '/') + "/" + Controller().GetModuleClassName());
+
+    auto& jars = module.GetExtraJarFilesTree();
+    auto lib = ExtraFileRecord ("../lib.jar", "not really a jar");
+    jars.appendChild (lib, nullptr);
+    jars.appendChild (ExtraFileRecord ("/etc/tool.jar", "bytes"), nullptr);
+    EXPECT_EQ (module.GetNumJarFiles(), 3);
+
+    juce::ValueTree node ("node");
+    EXPECT_FALSE (module.GetJarFileData (-1, node, "data"));
+    EXPECT_FALSE (module.GetJarFileData (3, node, "data"));
+    EXPECT_FALSE (module.GetJarFileData (0, node, "data")) << "nothing built yet";
+    EXPECT_TRUE (module.GetJarFileData (1, node, "data"));
+
+    // Stored names reach the folder only as their last component.
+    auto target = folder.getChildFile ("copies");
+    target.createDirectory();
+    EXPECT_EQ (module.WriteExtraJarToFolder (0, target.getFullPathName()), target.getChildFile ("lib.jar").getFullPathName());
+    EXPECT_EQ (module.WriteExtraJarToFolder (1, target.getFullPathName()), target.getChildFile ("tool.jar").getFullPathName());
+    EXPECT_FALSE (folder.getChildFile ("lib.jar").exists());
+
+    lib.removeProperty (ExtraFileIds::buffer, nullptr);
+    EXPECT_FALSE (module.GetJarFileData (1, node, "data")) << "a missing buffer fails the archive";
+    EXPECT_EQ (module.WriteExtraJarToFolder (0, target.getFullPathName()), "");
+}

@@ -1,0 +1,299 @@
+#include "BuildPipelineFixture.h"
+
+namespace
+{
+    // Runs a command to its end; its output, or "" when it failed.
+    juce::String RunToEnd (const juce::StringArray& command, juce::uint32* exitCode = nullptr)
+    {
+        juce::ChildProcess process;
+        if (! process.start (command))
+            return {};
+        auto text = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        if (exitCode != nullptr)
+            *exitCode = process.getExitCode();
+        return text;
+    }
+
+    // A JAR holding lib/Tool.class, for the class path of a build.
+    juce::File MakeLibraryJar (const juce::File& folder)
+    {
+        auto sources = folder.getChildFile ("libsrc");
+        sources.getChildFile ("lib/Tool.java").create();
+        sources.getChildFile ("lib/Tool.java").replaceWithText ("package lib;\npublic class Tool { public static int Three() { return 3; } }\n");
+        auto classes = folder.getChildFile ("libclasses");
+        classes.createDirectory();
+        auto bin = TestJdkHome().getChildFile ("bin");
+        RunToEnd ({ bin.getChildFile ("javac").getFullPathName(), "-d", classes.getFullPathName(),
+                    sources.getChildFile ("lib/Tool.java").getFullPathName() });
+        auto jar = folder.getChildFile ("Tool Library.jar");
+        RunToEnd ({ bin.getChildFile ("jar").getFullPathName(), "cf", jar.getFullPathName(), "-C", classes.getFullPathName(), "." });
+        return jar;
+    }
+
+    int IndexOf (const juce::StringArray& lines, const juce::String& text, int from = 0)
+    {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i] == text)
+                return i;
+        return -1;
+    }
+}
+
+TEST_F (BuildPipelineTest, ForegroundBuildCompilesTheExtraFilesAgainstTheExtraJarAndPacksTheClasses)
+{
+    LogCapture log;
+    server.extraJars.add (MakeLibraryJar (root));
+    ASSERT_TRUE (server.extraJars[0].existsAsFile());
+    host.source = ModuleSourceText ("        int value = lib.Tool.Three();");
+
+    pipeline.QueueCompile (true, false);
+    ASSERT_TRUE (WaitForBuilds());
+
+    auto jar = CompileFolder().getChildFile ("MyModule.jar");
+    EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
+    int step = 0;
+    for (auto text : { "Compile starting", "Compile succeeded", "Jar file creation starting", "Jar file creation succeeded" })
+    {
+        auto at = IndexOf (host.output, text, step);
+        EXPECT_GE (at, step) << text << " in\n" << host.output.joinIntoString ("\n");
+        step = at + 1;
+    }
+
+    auto listing = RunToEnd ({ TestJdkHome().getChildFile ("bin/jar").getFullPathName(), "tf", jar.getFullPathName() });
+    EXPECT_TRUE (listing.contains ("com/mycompany/newmodule/MyModule.class")) << listing;
+    EXPECT_TRUE (listing.contains ("com/mycompany/newmodule/Helper.class")) << listing;
+    EXPECT_FALSE (listing.contains (".java")) << "the sources are deleted before packing";
+
+    auto commandLine = log.Lines().joinIntoString ("\n");
+    EXPECT_TRUE (commandLine.contains (":" + CompileFolder().getChildFile ("Tool Library.jar").getFullPathName() + " -d "))
+        << "the extra JAR's copy follows the SDK on the class path:\n" << commandLine;
+    EXPECT_FALSE (CompileFolder().getChildFile ("Tool Library.jar").exists()) << "the copy is gone before packing";
+    EXPECT_FALSE (server.backgroundMark);
+}
+
+TEST_F (BuildPipelineTest, ACompileErrorGivesEachDiagnosticLineInOrderAndTheReturnCode)
+{
+    // The unbalanced quote must not join this diagnostic to the ones after it.
+    host.source = ModuleSourceText ("        String text = \"unclosed;");
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    auto prefix = CompileFolder().getChildFile ("MyModule.java").getFullPathName() + ":12: error: ";
+    auto first = -1;
+    for (int i = 0; i < host.output.size(); ++i)
+        if (host.output[i].startsWith (prefix))
+        {
+            first = i;
+            break;
+        }
+    ASSERT_GE (first, 0) << host.output.joinIntoString ("\n");
+    EXPECT_TRUE (host.output[first + 1].contains ("\"unclosed;")) << "the source line is a row of its own";
+    EXPECT_EQ (host.output[host.output.size() - 1], "Compile failed, return code 1");
+    EXPECT_EQ (IndexOf (host.output, "Jar file creation starting"), -1);
+}
+
+TEST_F (BuildPipelineTest, EveryWayABuildCanEndFinishesItExactlyOnce)
+{
+    auto realJavac = TestJdkHome().getChildFile ("bin/javac").getFullPathName();
+    struct Case
+    {
+        const char* name;
+        std::function<void (TBuildServer&, const juce::File&)> setUp;
+        const char* lastOutput;   // "" when only the log tells
+        bool success;
+        const char* logLine;      // "" for none
+    };
+    auto fakeJdk = [] (const juce::File& dir, const juce::String& javac, const juce::String& jar, bool jarRuns = true)
+    {
+        MakeToolScript (dir.getChildFile ("fake jdk/bin/javac"), javac);
+        MakeToolScript (dir.getChildFile ("fake jdk/bin/jar"), jar, jarRuns);
+        return dir.getChildFile ("fake jdk").getFullPathName();
+    };
+    const Case cases[] = {
+        { "javac ends at once without a class", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exit 0", "exit 0"); },
+          "Compile failed, class file not created", false, "" },
+        { "javac cannot run", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exit 0", "exit 0");
+              juce::File (s.jdkFolder).getChildFile ("bin/javac").setExecutePermission (false); },
+          "", false, "Java compiler failed to launch. JDK Path is <" },
+        { "jar cannot run", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "exit 0", false); },
+          "Jar process failed to launch; there might be an error in your JDK installation", false, "" },
+        { "jar fails", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "echo packing; exit 3"); },
+          "Jar file creation failed, return code 3", false, "" },
+        { "jar makes no file", [&] (TBuildServer& s, const juce::File& dir)
+            { s.jdkFolder = fakeJdk (dir, "exec '" + realJavac + "' \"$@\"", "exit 0"); },
+          "Jar file creation failed", false, "" },
+        { "paths with blanks and quotes", [] (TBuildServer& s, const juce::File& dir)
+            { auto temp = dir.getChildFile ("with blank \"quoted\"").getChildFile ("OmbrixTrellane");
+              temp.createDirectory();
+              s.tempFolder = temp.getFullPathName(); },
+          "Jar file creation succeeded", true, "" },
+        { "a class name that is not a Java name", [] (TBuildServer& s, const juce::File&)
+            { s.className = ".."; },
+          "Compile failed: the module's class name or package name is not a valid Java name", false, "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LogCapture log;
+        TBuildServer caseServer;
+        caseServer.tempFolder = server.tempFolder;
+        caseServer.jdkFolder = server.jdkFolder;
+        caseServer.javacVersion = "17.0.1";
+        TBuildHost caseHost;
+        caseHost.source = ModuleSourceText();
+        caseHost.extras = host.extras;
+        auto dir = root.getChildFile (juce::String (c.name).replaceCharacter (' ', '_'));
+        dir.createDirectory();
+        c.setUp (caseServer, dir);
+
+        CBuildPipeline casePipeline (caseHost, &caseServer);
+        casePipeline.QueueCompile (false, false);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! casePipeline.IsBusy(); }, 60000));
+        EXPECT_EQ (caseHost.starts, 1);
+        EXPECT_EQ (caseHost.ends, 1) << caseHost.output.joinIntoString ("\n");
+        ASSERT_EQ (caseHost.events.size(), 2);
+        EXPECT_EQ (caseHost.events[1].startsWith ("end 1"), c.success) << caseHost.output.joinIntoString ("\n");
+        if (juce::String (c.lastOutput).isNotEmpty())
+            EXPECT_EQ (caseHost.output[caseHost.output.size() - 1], c.lastOutput);
+        if (juce::String (c.logLine).isNotEmpty())
+            EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains (c.logLine)) << log.Lines().joinIntoString ("\n");
+        EXPECT_EQ (caseHost.alerts.size(), juce::String (c.name) == "javac cannot run" ? 1 : 0);
+    }
+}
+
+TEST_F (BuildPipelineTest, AMissingCompilerAlertsTheAuthorAndEndsTheBuild)
+{
+    LogCapture log;
+    // No JDK setting, and no javac on the search path.
+    server.jdkFolder = {};
+    auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    auto emptyBin = root.getChildFile ("empty bin");
+    emptyBin.createDirectory();
+    ::setenv ("PATH", emptyBin.getFullPathName().toRawUTF8(), 1);
+
+    pipeline.QueueCompile (true, false);
+    bool ended = WaitForBuilds (20000);
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+    ASSERT_TRUE (ended);
+
+    EXPECT_EQ (host.alerts, juce::StringArray ({ "2 Java Compiler Error" }));
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    EXPECT_TRUE (log.Contains ("Java compiler failed to launch. Not attempting to use a JDK Path (because none is provided)."));
+}
+
+TEST_F (BuildPipelineTest, WithoutACompilerVersionNoBuildStarts)
+{
+    LogCapture log;
+    server.javacVersion = {};
+    pipeline.QueueCompile (false, false);
+    pipeline.QueueCompile (false, true);
+    EXPECT_FALSE (pipeline.IsBusy());
+    EXPECT_EQ (host.starts, 0);
+    EXPECT_TRUE (log.Contains ("Not running compile, don't know compiler version yet"));
+    EXPECT_EQ (server.posted.size(), 1) << "only the foreground request tells the output pane";
+}
+
+TEST_F (BuildPipelineTest, NamesThatAreNotJavaNamesNeverReachTheTemporaryFolder)
+{
+    auto temp = juce::File (server.tempFolder);
+    auto planted = temp.getChildFile ("planted.txt");
+    planted.replaceWithText ("keep");
+    auto above = temp.getParentDirectory().getChildFile ("above.txt");
+    above.replaceWithText ("keep");
+
+    for (auto name : { "", "..", "a/b", "." })
+    {
+        SCOPED_TRACE (name);
+        host = TBuildHost();
+        server.className = name;
+        pipeline.QueueCompile (false, false);
+        ASSERT_TRUE (WaitForBuilds (20000));
+        EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+        EXPECT_EQ (host.output.size(), 1);
+    }
+    EXPECT_TRUE (planted.existsAsFile());
+    EXPECT_TRUE (above.existsAsFile());
+
+    server.className = "MyModule";
+    server.packageName = "com..x";
+    host = TBuildHost();
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds (20000));
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+
+    for (auto stored : { "../x.java", "/etc/x.java", "a\\x.java" })
+        EXPECT_EQ (CBuildPipeline::SafeFileNameOf (stored), "x.java");
+    for (auto stored : { "..", ".", "", "a/" })
+        EXPECT_EQ (CBuildPipeline::SafeFileNameOf (stored), "");
+}
+
+TEST_F (BuildPipelineTest, BackgroundBuildsFollowTheProxysReport)
+{
+    pipeline.SetLauncherProxyProgram (TRELLANE_PROGRAM);
+
+    // Success, judged by the proxy's exit report and the class file.
+    pipeline.QueueCompile (true, true);
+    ASSERT_TRUE (WaitForBuilds());
+    EXPECT_EQ (host.events, StartAndEnd ("end 1 " + CompileFolder().getChildFile ("MyModule.jar").getFullPathName()))
+        << host.output.joinIntoString ("\n");
+    EXPECT_EQ (IndexOf (host.output, "Compile succeeded"), 0) << "javac's own output is not read";
+
+    // A failing compiler's exit code reaches the build.
+    host = TBuildHost();
+    host.source = ModuleSourceText ("        int broken = ;");
+    pipeline.QueueCompile (true, true);
+    ASSERT_TRUE (WaitForBuilds());
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    EXPECT_EQ (host.output, juce::StringArray ({ "Compile failed, return code 1" }));
+    EXPECT_EQ (server.backgroundEnds, 1) << "a failed background build ends the background mark";
+
+    // A proxy that ends without reporting its compiler.
+    host = TBuildHost();
+    host.source = ModuleSourceText();
+    pipeline.SetLauncherProxyProgram ("/bin/true");
+    pipeline.QueueCompile (true, true);
+    ASSERT_TRUE (WaitForBuilds());
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    EXPECT_EQ (host.output, juce::StringArray ({ "Compile failed: the compiler was not seen to end" }));
+}
+
+TEST_F (BuildPipelineTest, RequestsDuringABackgroundBuildMergeIntoOneBuildForegroundFirst)
+{
+    LogCapture log;
+    pipeline.SetLauncherProxyProgram (TRELLANE_PROGRAM);
+    pipeline.QueueCompile (true, true);
+    // Requests made while the build is still being prepared merge into it;
+    // these come once its compiler runs.
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return pipeline.GetBuildState() == 1; }, 60000));
+    pipeline.QueueCompile (true, true);
+    pipeline.QueueCompile (false, true);
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+
+    EXPECT_EQ (host.starts, 2);
+    EXPECT_EQ (host.ends, 2);
+    EXPECT_TRUE (log.Contains ("Compile: queueing debug bg compile"));
+    EXPECT_TRUE (log.Contains ("Compile: queueing release bg compile"));
+    EXPECT_TRUE (log.Contains ("Compile: queueing release fg compile"));
+    // The follow-up build is a release foreground build: its command line is logged.
+    auto lines = log.Lines().joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("Compiling command line: ")) << lines;
+    EXPECT_TRUE (lines.contains (" -g:none ")) << lines;
+    EXPECT_GT (IndexOf (host.output, "Compile starting"), 0) << "only the second build shows javac's start";
+
+    // While a foreground build runs, requests are dropped.
+    host = TBuildHost();
+    host.source = ModuleSourceText();
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return pipeline.GetBuildState() == 1; }, 60000));
+    pipeline.QueueCompile (true, true);
+    ASSERT_TRUE (WaitForBuilds());
+    EXPECT_EQ (host.starts, 1);
+}
