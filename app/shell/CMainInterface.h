@@ -5,6 +5,7 @@
 #include "app/shell/TTestModeState.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "designer/controls/CControlsPane.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
@@ -451,7 +452,7 @@ private:
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
-    std::unique_ptr<CBasePane> controlsPane;
+    std::unique_ptr<CControlsPane> controlsPane;
     std::unique_ptr<COutputPane> outputPane;
     std::unique_ptr<CGuiDesignerPanel> designPane;
     std::unique_ptr<CPropertiesPane> propertiesPane;

@@ -80,6 +80,7 @@ CSourcePane* CMainInterface::GetSourcePane() { return sourcePane.get(); }
 COutputPane* CMainInterface::GetOutputPane() { return outputPane.get(); }
 CGuiDesignerPanel* CMainInterface::GetDesignPanel() { return designPane.get(); }
 CPropertiesPane* CMainInterface::GetPropertiesPane() { return propertiesPane.get(); }
+CControlsPane* CMainInterface::GetControlsPane() { return controlsPane.get(); }
 CBasePane* CMainInterface::GetSourcePaneHolder() const noexcept { return sourcePane.get(); }
 juce::Component* CMainInterface::GetMainComponent() { return this; }
 CTrellaneCabinetManager* CMainInterface::GetCabinetManager() { return cabinetManager.get(); }

@@ -509,7 +509,7 @@ void CMainInterface::CreatePanes()
         return;
     }
 
-    controlsPane = std::make_unique<CBasePane> (this, 100, 300, "Controls");
+    controlsPane = std::make_unique<CControlsPane> (this);
     propertiesPane = std::make_unique<CPropertiesPane> (this);
     sourcePane = std::make_unique<CSourcePane> (this);
     outputPane = std::make_unique<COutputPane> (this);

@@ -435,6 +435,13 @@ public:
 protected:
     juce::Component* const component;
 
+    // For controls that drag parts of themselves (a line's end points): the
+    // last drag point and the mark of the open resize transaction.
+    juce::Point<int> GetLastDragPoint() const noexcept { return lastDragPoint; }
+    void SetLastDragPoint (juce::Point<int> point) noexcept { lastDragPoint = point; }
+    bool IsResizeTransactionStarted() const noexcept { return resizeTransactionStarted; }
+    void SetResizeTransactionStarted (bool started) noexcept { resizeTransactionStarted = started; }
+
 private:
     void WriteDefaults();
     void RebuildPropertyPanel (CPropertyPanel& panel);

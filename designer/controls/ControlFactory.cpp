@@ -1,6 +1,9 @@
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableLine.h"
+#include "designer/controls/CEditableRectangle.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
 
@@ -59,6 +62,9 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableKnob::typeId:      return std::make_unique<CDesignSurface<CEditableKnob>> (objects, server);
         case CEditableSlider::typeId:    return std::make_unique<CDesignSurface<CEditableSlider>> (objects, server, true);
         case CEditableScrollbar::typeId: return std::make_unique<CDesignSurface<CEditableScrollbar>> (objects, server);
+        case CEditableLine::typeId:      return std::make_unique<CDesignSurface<CEditableLine>> (objects, server);
+        case CEditableRectangle::typeId: return std::make_unique<CDesignSurface<CEditableRectangle>> (objects, server);
+        case CEditableEllipse::typeId:   return std::make_unique<CDesignSurface<CEditableEllipse>> (objects, server);
         default:
             return nullptr;
     }

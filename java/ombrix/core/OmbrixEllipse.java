@@ -1,5 +1,7 @@
 package ombrix.core;
 
+import java.awt.Color;
+
 public class OmbrixEllipse extends OmbrixComponent
 {
 
@@ -17,6 +19,18 @@ public class OmbrixEllipse extends OmbrixComponent
         this.displayName = displayName;
         CreateEllipseGUIObject(moduleID);
     }
+
+    public void SetEllipseColor(Color color)
+    {
+        SetEllipseColorNative(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
+    }
+
+    public void SetBorderColor(Color color)
+    {
+        SetBorderColorNative(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
+    }
+
+    public void SetBorderSize(int size) { SetBorderSizeNative(size); }
 
     // @native-methods
 }

@@ -1,5 +1,7 @@
 package ombrix.core;
 
+import java.awt.Color;
+
 public class OmbrixLine extends OmbrixComponent
 {
     /** Called by the host with the line's bounding rectangle. */
@@ -19,6 +21,19 @@ public class OmbrixLine extends OmbrixComponent
         this.displayName = displayName;
         CreateLineGUIObject(moduleID);
     }
+
+    public void SetLineColor(Color color)
+    {
+        SetLineColorNative(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
+    }
+
+    public void SetLineWidth(float width) { SetLineWidthNative(width); }
+    public void SetStartPosition(int x, int y) { SetStartPositionNative(x, y); }
+    public void SetEndPosition(int x, int y) { SetEndPositionNative(x, y); }
+    public void SetPosition(int startX, int startY, int endX, int endY) { SetPositionNative(startX, startY, endX, endY); }
+    public void SetHasArrow(boolean hasArrow) { SetHasArrowNative(hasArrow); }
+    public void SetArrowWidth(float width) { SetArrowWidthNative(width); }
+    public void SetArrowLength(float length) { SetArrowLengthNative(length); }
 
     // @native-methods
 }

@@ -1,5 +1,7 @@
 package ombrix.core;
 
+import java.awt.Color;
+
 public class OmbrixRectangle extends OmbrixComponent
 {
 
@@ -17,6 +19,19 @@ public class OmbrixRectangle extends OmbrixComponent
         this.displayName = displayName;
         CreateRectangleGUIObject(moduleID);
     }
+
+    public void SetRectangleColor(Color color)
+    {
+        SetRectangleColorNative(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
+    }
+
+    public void SetBorderColor(Color color)
+    {
+        SetBorderColorNative(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
+    }
+
+    public void SetBorderSize(int size) { SetBorderSizeNative(size); }
+    public void SetCornerSize(int size) { SetCornerSizeNative(size); }
 
     // @native-methods
 }

@@ -77,10 +77,29 @@ TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
     for (auto& values : bars)
         place (Scrollbar ("bar" + juce::String (number)), values);
 
+    // Lines are live only once taken off the background.
+    const std::vector<TValues> lines = {
+        { { &ControlKeys::isBackgroundObject, false } },
+        { { &ControlKeys::isBackgroundObject, false }, { &LineKeys::hasArrow, true }, { &LineKeys::thickness, "2.5" },
+          { &LineKeys::colour, "0" }, { &LineKeys::startX, -3 } },
+    };
+    for (auto& values : lines)
+        place (Line ("line" + juce::String (number)), values);
+    const std::vector<TValues> rectangles = {
+        { { &ControlKeys::isBackgroundObject, false } },
+        { { &ControlKeys::isBackgroundObject, false }, { &RectangleKeys::backgroundColor, "0" }, { &RectangleKeys::borderSize, "12" },
+          { &RectangleKeys::cornerSize, "7" } },
+    };
+    for (auto& values : rectangles)
+        place (Rectangle ("rect" + juce::String (number)), values);
+    place (Ellipse ("ellipse" + juce::String (number)), { { &ControlKeys::isBackgroundObject, false }, { &EllipseKeys::borderSize, 3 } });
+
     auto source = Text();
     for (auto* expected : { "SetRingSkin( \"Orange Ring\" )", "SetKnobParams( 12.5, 350.75 )", "SetMidpointValue( -.5 )",
                             "SetRangeSkewValue( .25, true )", "SetSliderSize( 30, 10 )", "SetRangeMaxBlankPixels( 3 )",
-                            "new OmbrixScrollbar( \"bar12\", \"bar12\", this, false, true )", "SetThumbColor( 16, 32, 48, 10 )" })
+                            "new OmbrixScrollbar( \"bar12\", \"bar12\", this, false, true )", "SetThumbColor( 16, 32, 48, 10 )",
+                            "SetLineColor( new Color( 255, 255, 20, 255 ) )", "SetLineWidth( (float)2.5 )",
+                            "SetRectangleColor( new Color( 0, 0, 0, 0 ) )", "SetCornerSize( 7 )", "SetEllipseColor( new Color( 165, 165, 165, 255 ) )" })
         EXPECT_TRUE (source.contains (expected)) << expected;
 
     const auto folder = TestSupport::GetTestRoot().getChildFile ("kind-compile");

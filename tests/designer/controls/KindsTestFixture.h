@@ -3,6 +3,9 @@
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableEllipse.h"
+#include "designer/controls/CEditableLine.h"
+#include "designer/controls/CEditableRectangle.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/ControlFactory.h"
@@ -44,6 +47,7 @@ public:
         if (document.getNumLines() > 1)
             document.RemoveLines (0, document.getNumLines() - 1);
         AppendLine ("import ombrix.core.*;", {});
+        AppendLine ("import java.awt.*;", {});
         AppendLine ("public class TestModule extends OmbrixModule", {});
         AppendLine ("{", {});
         AppendLine ("    // end of generated variables", "auto-generated variables end");
@@ -82,6 +86,9 @@ public:
     CEditableKnob& Knob (const juce::String& name = "knob1")           { return Make<CEditableKnob> (CEditableKnob::typeId, name); }
     CEditableSlider& Slider (const juce::String& name = "slider1")     { return Make<CEditableSlider> (CEditableSlider::typeId, name); }
     CEditableScrollbar& Scrollbar (const juce::String& name = "bar1")  { return Make<CEditableScrollbar> (CEditableScrollbar::typeId, name); }
+    CEditableLine& Line (const juce::String& name = "line1")           { return Make<CEditableLine> (CEditableLine::typeId, name); }
+    CEditableRectangle& Rectangle (const juce::String& name = "rect1") { return Make<CEditableRectangle> (CEditableRectangle::typeId, name); }
+    CEditableEllipse& Ellipse (const juce::String& name = "ellipse1")  { return Make<CEditableEllipse> (CEditableEllipse::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
@@ -152,7 +159,9 @@ public:
         "knobSlider.SetRangeSkewValue", "slider.DisplayValueInPercent", "slider.ExtraBlankPixelsMinEnd",
         "slider.ExtraBlankPixelsMaxEnd", "slider.SetTrackSize", "slider.SetSliderSize", "scrollbar.range",
         "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
-        "scrollbar.cornerSize" };
+        "scrollbar.cornerSize", "line.setColor", "line.setWidth", "line.setStartPos", "line.setEndPos",
+        "line.setHasArrow", "line.setArrowWidth", "line.setArrowLength", "retangle.setColor", "retangle.setBorderColor",
+        "retangle.setBorderSize", "retangle.setCornerSize", "ellipse.setColor", "ellipse.setBorderColor", "ellipse.setBorderSize" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };

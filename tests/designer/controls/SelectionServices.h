@@ -10,6 +10,20 @@ class TSelectionServices : public CEmptyGlobalsServer
 {
 public:
     std::vector<CEditableControl*> selection;
+    // Selection marks are hidden unless a test shows them.
+    float selectionRectOpacity = 0.0f;
+    bool showSelectionRects = false;
+
+    float GetSelectionRectOpacity() override
+    {
+        CEmptyGlobalsServer::GetSelectionRectOpacity();
+        return selectionRectOpacity;
+    }
+    bool GetShowSelectionRects() override
+    {
+        CEmptyGlobalsServer::GetShowSelectionRects();
+        return showSelectionRects;
+    }
 
     int GetControlSelectionState (const CEditableControl* c) override
     {
@@ -18,6 +32,7 @@ public:
                 return i == 0 ? 1 : 2;
         return 0;
     }
+    bool IsControlSelected (const CEditableControl* c) override { return GetControlSelectionState (c) != 0; }
     juce::Uuid GetSelectedControlId() override { return selection.empty() ? juce::Uuid::null() : selection.front()->GetUUID(); }
     void GetSelectedControls (juce::Array<CEditableControl*>& result) override
     {

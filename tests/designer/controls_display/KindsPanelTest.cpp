@@ -1,6 +1,9 @@
 #include "PanelFixture.h"
 #include "app/services/CEmptyGlobalsServer.h"
+#include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableLine.h"
+#include "designer/controls/CEditableRectangle.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/ControlFactory.h"
@@ -132,4 +135,39 @@ TEST_F (KindsPanelTest, APanelOfKnobsSlidersAndScrollbarsWithASelection)
     // Every knob draws its skin.
     EXPECT_GT (CountNear (shot, knob.getBounds(), juce::Colour (0xff2a2d33), 4), 0);
     EXPECT_LT (CountNear (shot, knob.getBounds(), juce::Colour (0xff2a2d33), 4), knob.getWidth() * knob.getHeight());
+}
+
+// Lines, rectangles and ellipses as the design pane shows them, with a
+// selected line's end-point handles and a selected shape's frame.
+TEST_F (KindsPanelTest, APanelOfLinesAndShapesWithTheirHandles)
+{
+    auto& rect = Add<CEditableRectangle> (CEditableRectangle::typeId, 30, 30);
+    Edit (rect, RectangleKeys::borderSize, "3");
+    Edit (rect, RectangleKeys::cornerSize, "10");
+    auto& ellipse = Add<CEditableEllipse> (CEditableEllipse::typeId, 120, 30);
+    Edit (ellipse, EllipseKeys::backgroundColor, "ff3a7bd5");
+    auto& line = Add<CEditableLine> (CEditableLine::typeId, 0, 0);
+    line.SetControlPosition (juce::Point<int> (220, 40), nullptr);
+    Edit (line, LineKeys::endY, "120");
+    Edit (line, LineKeys::thickness, "4");
+    auto& arrow = Add<CEditableLine> (CEditableLine::typeId, 0, 0);
+    arrow.SetControlPosition (juce::Point<int> (60, 200), nullptr);
+    Edit (arrow, LineKeys::arrowWidth, "16");
+    Edit (arrow, LineKeys::hasArrow, true);
+    Edit (arrow, LineKeys::endX, "300");
+    services.selection = { &line, &rect };
+    window->repaint();
+    Pump();
+
+    auto shot = GuiTestKit::Snapshot (*window);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "lines-and-shapes-design.png", shot);
+
+    EXPECT_GT (CountNear (shot, rect.getBounds().reduced (6), juce::Colour (0xffa5a5a5), 6), 400);
+    EXPECT_GT (CountNear (shot, ellipse.getBounds().reduced (10), juce::Colour (0xff3a7bd5), 6), 300);
+    EXPECT_GT (CountNear (shot, line.getBounds(), juce::Colour (0xffffff14), 10), 100);
+    // The primary line's handles, around its end points.
+    EXPECT_TRUE (GuiTestKit::Near (shot.getPixelAt (line.GetEndX() - 5, line.GetEndY() + 2), juce::Colour (0xffff6262), 12));
+    // The arrow line, refitted for its arrowhead, draws the head whole.
+    EXPECT_GE (arrow.getHeight(), 16);
+    EXPECT_GT (CountNear (shot, { 280, arrow.GetEndY() - 8, 20, 17 }, juce::Colour (0xffffff14), 10), 30);
 }

@@ -1,0 +1,80 @@
+#include "KindsTestFixture.h"
+
+using namespace KindTests;
+namespace RK = RectangleKeys;
+namespace EK = EllipseKeys;
+
+namespace
+{
+    using ShapeControlTest = KindsTest;
+}
+
+TEST_F (ShapeControlTest, GoldenLinesOfTheShapes)
+{
+    auto& rect = Rectangle ("r");
+    EXPECT_TRUE (rect.IsBackgroundObject());
+    EXPECT_EQ (rect.getBounds().getWidth(), 50);
+    EXPECT_EQ (rect.getBounds().getHeight(), 50);
+    rect.UpdateBaseCode (&code);
+    EXPECT_TRUE (OwnLines (rect).isEmpty());
+
+    rect.GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    rect.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (rect, "control.new"), "r = new OmbrixRectangle( \"r\", \"r\", this );");
+    EXPECT_EQ (OwnLines (rect), juce::StringArray ({ "r.SetRectangleColor( new Color( 165, 165, 165, 255 ) );",
+                                                     "r.SetBorderColor( new Color( 0, 0, 0, 255 ) );", "r.SetBorderSize( 0 );",
+                                                     "r.SetCornerSize( 0 );" }));
+    // Updated in place.
+    rect.GetControlTree().setProperty (RK::backgroundColor, "0", nullptr);
+    rect.GetControlTree().setProperty (RK::cornerSize, "12", nullptr);
+    rect.UpdateInitCode (&code, false);
+    EXPECT_EQ (LineWithTag (rect, "retangle.setColor"), "r.SetRectangleColor( new Color( 0, 0, 0, 0 ) );");
+    EXPECT_EQ (LineWithTag (rect, "retangle.setCornerSize"), "r.SetCornerSize( 12 );");
+    EXPECT_EQ (Text().indexOf ("SetCornerSize"), Text().lastIndexOf ("SetCornerSize"));
+
+    auto& ellipse = Ellipse ("e");
+    ellipse.GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    ellipse.GetControlTree().setProperty (EK::borderColor, "#ffa5a5a5", nullptr);
+    ellipse.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (ellipse, "control.new"), "e = new OmbrixEllipse( \"e\", \"e\", this );");
+    EXPECT_EQ (OwnLines (ellipse), juce::StringArray ({ "e.SetEllipseColor( new Color( 165, 165, 165, 255 ) );",
+                                                        "e.SetBorderColor( new Color( 165, 165, 165, 255 ) );", "e.SetBorderSize( 0 );" }));
+
+    // Removed with the control's lines.
+    rect.RemoveInitCode (&code);
+    ellipse.RemoveInitCode (&code);
+    EXPECT_FALSE (Text().contains ("SetBorderSize"));
+    EXPECT_EQ (rect.InsertInitCode (&code, -1), -1);
+}
+
+TEST_F (ShapeControlTest, RestoreColourEditsAndRuntimeFields)
+{
+    juce::ValueTree bare ("control");
+    auto& rect = Rectangle();
+    rect.CopyFromTree (bare, nullptr);
+    EXPECT_EQ (rect.GetBorderSize(), 1);                  // restored, not the constructor's 0
+    EXPECT_TRUE (rect.IsBackgroundObject());
+    EXPECT_EQ (rect.borderSize, 1);                        // pushed to the runtime shape
+
+    // Several previews and one commit make one undo step back to the opening colour.
+    services.undo.clearUndoHistory();
+    rect.OnColorChooserShown (rect.GetFillChooserId(), rect.GetRectangleColor());
+    rect.OnColorPreview (rect.GetFillChooserId(), juce::Colours::red);
+    rect.OnColorPreview (rect.GetFillChooserId(), juce::Colours::green);
+    EXPECT_EQ (rect.rectangleColor, juce::Colours::green);
+    rect.OnColorCommitted (rect.GetFillChooserId(), juce::Colours::blue);
+    EXPECT_EQ (rect.GetRectangleColor(), juce::Colours::blue);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    services.undo.undo();
+    EXPECT_EQ (rect.GetRectangleColor(), juce::Colour (0xffa5a5a5));
+    EXPECT_EQ (rect.rectangleColor, juce::Colour (0xffa5a5a5));
+
+    // A chooser of some other control changes nothing.
+    rect.OnColorPreview (juce::Uuid(), juce::Colours::red);
+    EXPECT_EQ (rect.GetRectangleColor(), juce::Colour (0xffa5a5a5));
+
+    // A border width typed in the panel is one named step.
+    rect.GetPanelValue (RK::borderSize) = "4";
+    EXPECT_EQ (rect.borderSize, 4);
+    EXPECT_TRUE (services.undo.getUndoDescription().startsWith ("Change border width for ")) << services.undo.getUndoDescription();
+}
