@@ -12,63 +12,81 @@ void CCSVReader::Clear()
 }
 
 juce::StringArray CCSVReader::ParseRow (const juce::String& text, int& position, juce::juce_wchar delimiter,
-                                        int length, juce::juce_wchar quote)
+                                        int length, juce::juce_wchar quote, int* lineNumber)
 {
     juce::StringArray cells;
+
+    auto isLineEnd = [] (juce::juce_wchar c) { return c == '\r' || c == '\n'; };
+
+    // Counts one line end (CR LF, a lone CR or a lone LF) at position and
+    // steps over it.
+    auto skipLineEnd = [&]
+    {
+        if (text[position] == '\r' && position + 1 < length && text[position + 1] == '\n')
+            ++position;
+        ++position;
+        if (lineNumber != nullptr)
+            ++*lineNumber;
+    };
+
+    // Blank lines hold no row.
+    while (position < length && isLineEnd (text[position]))
+        skipLineEnd();
 
     if (position >= length)
         return cells;
 
-    auto take = [&cells, quote] (juce::String cell)
-    {
-        if (cell.isNotEmpty() && cell[0] == quote)
-            cell = cell.substring (1);
-        if (cell.isNotEmpty() && cell.getLastCharacter() == quote)
-            cell = cell.dropLastCharacters (1);
-        cells.add (cell);
-    };
-
     juce::String cell;
-    bool quoted = false;
 
-    while (position < length)
+    for (;;)
     {
-        const auto c = text[position];
+        cell.clear();
 
-        if (c == '\r' || c == '\n')
+        if (position < length && text[position] == quote)
         {
-            take (cell);
-
-            while (position < length && (text[position] == '\r' || text[position] == '\n'))
+            // A quoted cell runs to the quote that is not doubled; it may hold
+            // delimiters and line ends, and a doubled quote stands for one.
+            ++position;
+            while (position < length)
+            {
+                const auto c = text[position];
+                if (c == quote)
+                {
+                    if (position + 1 < length && text[position + 1] == quote)
+                    {
+                        cell += c;
+                        position += 2;
+                        continue;
+                    }
+                    ++position;
+                    break;
+                }
+                if (c == '\n' || (c == '\r' && ! (position + 1 < length && text[position + 1] == '\n')))
+                    if (lineNumber != nullptr)
+                        ++*lineNumber;
+                cell += c;
                 ++position;
+            }
+        }
 
+        // The unquoted part, or what stands after a closing quote, is taken as
+        // written up to the delimiter or the line end.
+        while (position < length && text[position] != delimiter && ! isLineEnd (text[position]))
+            cell += text[position++];
+
+        cells.add (cell);
+
+        if (position >= length)
+            return cells;
+
+        if (isLineEnd (text[position]))
+        {
+            skipLineEnd();
             return cells;
         }
 
-        ++position;
-
-        if (c == quote)
-        {
-            quoted = ! quoted;
-            cell += c;
-        }
-        else if (c == delimiter && ! quoted)
-        {
-            take (cell);
-            cell.clear();
-        }
-        else
-        {
-            cell += c;
-        }
+        ++position; // the delimiter: another cell follows, even at the end of the text
     }
-
-    // End of text without a line end: a last cell counts only when it holds
-    // something.
-    if (cell.isNotEmpty())
-        take (cell);
-
-    return cells;
 }
 
 bool CCSVReader::Load (const juce::String& path, juce::juce_wchar delimiter, bool firstRowIsHeader,
@@ -83,24 +101,43 @@ bool CCSVReader::Load (const juce::String& path, juce::juce_wchar delimiter, boo
     const auto text = file.loadFileAsString();
     const int length = text.length();
     int position = 0;
+    int line = 1;
 
-    auto header = ParseRow (text, position, delimiter, length, quote);
+    auto header = ParseRow (text, position, delimiter, length, quote, &line);
     if (header.isEmpty())
         return false;
 
     columnNames = header;
 
     if (! firstRowIsHeader)
+    {
         position = 0;
+        line = 1;
+    }
 
     while (position < length)
     {
-        auto cells = ParseRow (text, position, delimiter, length, quote);
+        // Blank lines before the row are counted first, so the row's own line is known.
+        while (position < length && (text[position] == '\r' || text[position] == '\n'))
+        {
+            if (text[position] == '\r' && position + 1 < length && text[position + 1] == '\n')
+                ++position;
+            ++position;
+            ++line;
+        }
+
+        const int rowLine = line;
+        auto cells = ParseRow (text, position, delimiter, length, quote, &line);
         if (cells.isEmpty())
             break;
 
         if (firstRowIsHeader && cells.size() != columnNames.size())
+        {
+            juce::Logger::writeToLog ("CCSVReader: " + file.getFileName() + " line " + juce::String (rowLine)
+                                      + " skipped: " + juce::String (cells.size()) + " cells where the header has "
+                                      + juce::String (columnNames.size()));
             continue;
+        }
 
         rows.add (new juce::StringArray (std::move (cells)));
         OnRowAdded (rows.size() - 1);

@@ -11,10 +11,13 @@ public:
     CCSVReader() = default;
     virtual ~CCSVReader();
 
-    // Discards the contents and reads the file. False when the path is empty,
-    // names nothing or a folder, or the text yields no first row. With the
-    // header flag set, a row whose cell count differs from the header's is
-    // dropped; without it the first row is also read as data.
+    // Discards the contents and reads the file as standard CSV: a quoted cell
+    // may hold delimiters and line ends, a doubled quote inside it is one
+    // quote, blank lines hold no row. False when the path is empty, names
+    // nothing or a folder, or the text yields no first row. With the header
+    // flag set, a row whose cell count differs from the header's is dropped
+    // and logged with its line number; without it the first row is also read
+    // as data.
     virtual bool Load (const juce::String& path, juce::juce_wchar delimiter, bool firstRowIsHeader,
                        juce::juce_wchar quote);
 
@@ -42,10 +45,12 @@ public:
     const juce::StringArray* GetRow (int row) const { return rows[row]; }
     const juce::File& GetFile() const noexcept { return file; }
 
-    // Splits the row that starts at position and moves position to the start
-    // of the next one; empty when nothing is left.
+    // Splits the row that starts at position (after any blank lines) and
+    // moves position past its line end; empty when nothing is left. A
+    // trailing delimiter gives an empty last cell. When lineNumber is given,
+    // it is advanced by every line end passed.
     static juce::StringArray ParseRow (const juce::String& text, int& position, juce::juce_wchar delimiter,
-                                       int length, juce::juce_wchar quote);
+                                       int length, juce::juce_wchar quote, int* lineNumber = nullptr);
 
 private:
     juce::File file;

@@ -31,6 +31,13 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
     activeEditor = editor;
     editor->AddListener (this);
 
+    // The editor area is never narrower than the search bar wants.
+    searchBarMinimumWidth = searchBar.GetPreferredWidth();
+    GetBody().addChildComponent (searchBar);
+    searchBar.AddListener (this);
+    completionList.AddListener (this);
+    BuildLibraryAndOutline();
+
     columnLayout.setItemLayout (0, 100, 5000, -0.3);
     columnLayout.setItemLayout (1, SourcePaneLayout::resizerWidth, SourcePaneLayout::resizerWidth,
                                 SourcePaneLayout::resizerWidth);
@@ -66,6 +73,8 @@ CSourcePane::~CSourcePane()
     editorTabs.clear();
 
     resizerBar.reset();
+    functionsArea = nullptr;
+    functionsPane.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -120,6 +129,7 @@ void CSourcePane::CloseProject()
     }
 
     tabChooser.setVisible (false);
+    BuildModuleFunctionsList();
     bProjectLoaded = false;
     sourceUpdateLockCount = 0;
     resized();
@@ -162,11 +172,19 @@ void CSourcePane::resized()
     int y = 0;
     int areaHeight = h;
 
+    if (searchBar.isVisible())
+    {
+        searchBar.setBounds (x, 0, areaWidth, juce::jmin (areaHeight, SourcePaneLayout::searchBarHeight));
+        y = searchBar.getHeight();
+        areaHeight -= y;
+    }
+
     if (tabChooser.isVisible())
     {
-        tabChooser.setBounds (x + 32, 4, juce::jmin (areaWidth - 24, 300), SourcePaneLayout::chooserHeight);
-        y = juce::jmin (areaHeight, SourcePaneLayout::chooserHeight + 8);
-        areaHeight -= y;
+        tabChooser.setBounds (x + 32, y + 4, juce::jmin (areaWidth - 24, 300), SourcePaneLayout::chooserHeight);
+        const int chooserArea = juce::jmin (areaHeight, SourcePaneLayout::chooserHeight + 8);
+        y += chooserArea;
+        areaHeight -= chooserArea;
     }
 
     for (auto* editor : editorTabs)

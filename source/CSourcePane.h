@@ -7,8 +7,12 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
+#include "source/ApiCatalogue.h"
 #include "source/CBuildPipeline.h"
+#include "source/CFunctionsAndVariablesPane.h"
 #include "source/CPaneDebugger.h"
+#include "source/CSearchInterface.h"
+#include "ui/lists/CIxoListbox.h"
 
 #include <map>
 #include <memory>
@@ -34,9 +38,78 @@ class CSourcePane : public CBasePane,
                     public CCodeEditor::Listener,
                     public juce::ActionListener,
                     public juce::ActionBroadcaster,
-                    public CBuildPipeline::Host
+                    public CBuildPipeline::Host,
+                    public CFunctionsAndVariablesPane::Listener,
+                    public CSearchInterface::Listener,
+                    public CIxoListbox::Listener
 {
 public:
+    //==========================================================================
+    // Code completion (CSourcePaneCompletion.cpp)
+
+    bool IsAutoCompleteListVisible() override;
+    CIxoListbox& GetCompletionList() noexcept { return completionList; }
+    // A typed character (0: update without one) waits for the next
+    // tokenisation of the component's visible lines.
+    void OnCharacterTyped (COmbrixCodeEditorComponent* component, juce::juce_wchar character);
+    void UpdateCompletionList();
+    void HandleCompletionKey (const juce::KeyPress& key, COmbrixCodeEditorComponent* component);
+    void InsertCompletion (const juce::String& text, COmbrixCodeEditorComponent* component);
+    void OnCompletionRowClicked (CIxoListbox* list, int row);
+    void CharacterTyped (COmbrixCodeEditorComponent* component) override;
+    void EditorFocusLost (COmbrixCodeEditorComponent* component) override;
+    void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* component) override;
+    void LinesRetokenized() override;
+    void ListboxItemClicked (CIxoListbox* list, int row, const juce::MouseEvent& e) override;
+    // The member names an SDK class's tables offer (with the component's for a control).
+    juce::StringArray GetApiFunctionNames (const juce::String& className) const;
+
+    //==========================================================================
+    // Library tree and outline (CSourcePaneLibrary.cpp)
+
+    CFunctionsAndVariablesPane* GetFunctionsAndVariablesPane() const noexcept { return functionsPane.get(); }
+    const CApiTables& GetApiTables() const noexcept { return apiTables; }
+    CValueTreeItem* GetLibraryRootItem() const;
+    CValueTreeItem* GetControlsCategoryItem() const;
+    CValueTreeItem* GetGuiHelpersCategoryItem() const;
+    CValueTreeItem* GetAudioProcCategoryItem() const;
+    CValueTreeItem* GetEnumsCategoryItem() const;
+    CValueTreeItem* GetValuesCategoryItem() const;
+
+    // The outline's fixed rows (13, or 14 for a module that can be bypassed).
+    void BuildModuleFunctionsList();
+    // The outline's refresh entry point, for the parser's hand-over on the
+    // message thread: lists the author's classes, functions and variables of
+    // the editor's browse info (for the module source, those from its user
+    // section on); unless forced, nothing happens while the definitions are
+    // the ones listed.
+    void UpdateUserFunctionsList (CCodeEditor* editor, const TBrowseInfo& browseInfo, bool force);
+    void AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowseItem>& items, const juce::Uuid& parentId,
+                         int firstLine);
+    // Puts the caret on the first line of the chosen section or function body.
+    void GoToModuleFunction (const juce::Uuid& itemId);
+    void FunctionChosen (const juce::Uuid& itemId, bool chosen) override;
+    // The id of the outline's fixed row with that number (0 to 13).
+    const juce::Uuid& GetModuleFunctionId (int rowNumber) const { return moduleFunctionIds[juce::jlimit (0, 13, rowNumber)]; }
+    // A copy of the definitions the outline lists, taken under their lock.
+    TBrowseInfo GetListedDefinitions() const;
+
+    //==========================================================================
+    // Search bar (CSourcePaneSearch.cpp)
+
+    CSearchInterface& GetSearchBar() noexcept { return searchBar; }
+    void FindInSource() override;
+    void HideSearchBar (bool clearHits) override;
+    juce::String GetSearchText() override;
+    bool IsSearchBarVisible() override;
+    void OnSearchClose() override;
+    void OnSearchEscape() override;
+    void OnSearchReturn (bool shift) override;
+    void OnSearchPrevious() override;
+    void OnSearchNext() override;
+    void OnSearchTextCleared() override;
+    void OnSearchTextChanged (const juce::String& text) override;
+
     // What the pane tells the controller; called last registered first.
     class Listener
     {
@@ -277,6 +350,27 @@ private:
 
     // Search bar, outline and library tree: built with the search and the
     // reference tree, laid out in the column's item 0 and above the editors.
+    void BuildLibraryAndOutline();
+    void SearchAllTabs (const juce::String& text);
+    std::unique_ptr<CFunctionsAndVariablesPane> functionsPane;
+    CApiTables apiTables;
+    CSearchInterface searchBar;
+    juce::Uuid moduleFunctionIds[14];
+    // The definitions the outline lists; the parser reads them under the lock.
+    TBrowseInfo listedDefinitions;
+    juce::CriticalSection listedDefinitionsLock;
+
+    // Completion list: shown on top of the window, over the editor.
+    bool IsCompletionEnabled();
+    void HideCompletionList();
+    void PlaceCompletionList (COmbrixCodeEditorComponent& component, int rowCount);
+    CIxoListbox completionList { "completion" };
+    bool bMemberCompletion = false;
+    bool bCharacterPending = false;
+    juce::juce_wchar typedCharacter = 0;
+    COmbrixCodeEditorComponent* typingComponent = nullptr; // not owned
+    int dismissedLine = -1;
+    int dismissedColumn = -1;
 
     juce::StretchableLayoutManager columnLayout;
     std::unique_ptr<CResizerBar> resizerBar;

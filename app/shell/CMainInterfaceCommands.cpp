@@ -306,6 +306,15 @@ bool CMainInterface::PerformMenuItem (int id)
 
         case findNext:
         case findPrevious:
+            if (auto* pane = GetSourcePane())
+            {
+                if (id == findNext)
+                    pane->OnSearchNext();
+                else
+                    pane->OnSearchPrevious();
+            }
+            return true;
+
         case editSkinEditor:
             return true;
 

@@ -2,17 +2,23 @@
 
 #include "ui/trees/ZATreeView.h"
 
-// A tree item bound to a value tree; its tooltip is the tree's "tooltip".
-// (The source pane's trees derive their items from it.)
+// A tree item bound to one "Item" node: its text is the node's "name", its
+// tooltip the node's "tooltip", and its sub-items mirror the node's children
+// while it is open (each opening builds one level; closing drops them). Adding
+// a child to the node rebuilds the sub-items and opens the item. The library
+// tree and the editor's drop target use it. Message thread only.
 class CValueTreeItem : public ZATreeViewItem,
                        public juce::ValueTree::Listener
 {
 public:
-    explicit CValueTreeItem (const juce::ValueTree& t) : tree (t) { tree.addListener (this); }
-    ~CValueTreeItem() override { tree.removeListener (this); }
+    // The owner lends its colours and, when it is a globals client, the
+    // services that decide whether tooltips show; it is not owned.
+    explicit CValueTreeItem (const juce::ValueTree& node, juce::Component* owner = nullptr);
+    ~CValueTreeItem() override;
 
-    bool mightContainSubItems() override { return tree.getNumChildren() > 0; }
-    juce::String getTooltip() override { return tree["tooltip"].toString(); }
+    juce::ValueTree& GetValueTree() noexcept { return tree; }
+    // Rebuilds the sub-items from the node's children.
+    void RefreshSubItems();
     // Sets "tooltip" without undo; listeners hear only of a real change.
     void SetTooltip (const juce::String& text) { tree.setProperty ("tooltip", text, nullptr); }
 
@@ -21,8 +27,26 @@ public:
     // The call text of a library function ("signature").
     juce::String GetSignature() const { return GetPropertyText ("signature"); }
 
+    bool mightContainSubItems() override { return tree.getNumChildren() > 0; }
+    juce::String getUniqueName() const override { return tree["name"].toString(); }
+    void itemOpennessChanged (bool isNowOpen) override;
+    void paintItem (juce::Graphics&, int width, int height) override;
+    void itemSelectionChanged (bool) override {}
+    juce::String getTooltip() override;
+    // "library function" for a node with a signature, "enum" for an
+    // enumeration value, else nothing (no drag starts).
+    juce::var getDragSourceDescription() override;
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { repaintItem(); }
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override { NodeChildrenChanged (parent); }
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int) override { NodeChildrenChanged (parent); }
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override { NodeChildrenChanged (parent); }
+
     juce::ValueTree tree;
+    juce::Component* owner = nullptr;
 
 private:
+    void NodeChildrenChanged (juce::ValueTree& parent);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CValueTreeItem)
 };

@@ -25,7 +25,8 @@ public class OmbrixButton extends OmbrixComponent
     /** Drag mode: the press that started the sweep ended. */
     public void OnDragEnd() {}
 
-    public enum Justification { Left, Right, HorizontallyCentred, Top, Bottom, VerticallyCentred, HorizontallyJustified, Centred, CentredLeft, CentredRight, CentredTop, CentredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
+    public enum ButtonState { Normal, Hover, Pushed, Disabled }
+    public enum Justification { Left, Right, HorizCentered, Top, Bottom, VertCentered, HorizJustified, Centered, CenteredLeft, CenteredRight, CenteredTop, CenteredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
 
     public OmbrixButton() {}
 

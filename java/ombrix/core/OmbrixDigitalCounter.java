@@ -2,7 +2,9 @@ package ombrix.core;
 
 public class OmbrixDigitalCounter extends OmbrixComponent
 {
-    public enum Justification { Left, Right, HorizontallyCentred, Top, Bottom, VerticallyCentred, HorizontallyJustified, Centred, CentredLeft, CentredRight, CentredTop, CentredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
+    /** Which segments of a digit are lit. */
+    public enum Flags { None, Top, TopLeft, TopRight, Center, BottomLeft, BottomRight, Bottom }
+    public enum Justification { Left, Right, HorizCentered, Top, Bottom, VertCentered, HorizJustified, Centered, CenteredLeft, CenteredRight, CenteredTop, CenteredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
 
     public OmbrixDigitalCounter() {}
 

@@ -2,6 +2,7 @@ package ombrix.core;
 
 public class OmbrixKeyboard extends OmbrixComponent
 {
+    public enum KeyboardOrientation { Horizontal, VerticalLeft, VerticalRight }
 
     public OmbrixKeyboard() {}
 

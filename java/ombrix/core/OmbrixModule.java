@@ -3,7 +3,21 @@ package ombrix.core;
 /** Base class of every module: the host creates, drives and destroys it. */
 public class OmbrixModule
 {
-    public enum MessageBoxType { Information, Warning, Error, Question }
+    public enum MessageBoxType { NoIcon, QuestionIcon, WarningIcon, InfoIcon }
+    /** The jacks of the I/O panel that a module reads, mono and poly. */
+    public enum IOPanelValues
+    {
+        IOPanel_Pitch, IOPanel_Gate, IOPanel_Trigger, IOPanel_Velocity, IOPanel_Aftertouch, IOPanel_Sustain,
+        IOPanel_Bend, IOPanel_ModWheel, IOPanel_Play, IOPanel_Stop, IOPanel_Sync, IOPanel_PlayGate,
+        IOPanel_PolyPitch, IOPanel_PolyGate, IOPanel_PolyVelocity
+    }
+    /** The mouse pointers a module can ask for over its panel. */
+    public enum MouseCursorTypes
+    {
+        Parent, Normal, Busy, IBeam, Crosshair, Copying, PointingHand, DraggingHand, ResizeLeftRight,
+        ResizeUpDown, ResizeLeftRightUpDown, ResizeLeftEdge, ResizeRightEdge, ResizeTopEdge, ResizeBottomEdge,
+        ResizeTopLeft, ResizeTopRight, ResizeBottomLeft, ResizeBottomRight, CustomCursor
+    }
 
     /** The category under which the module is listed. */
     public enum ModuleType

@@ -6,6 +6,9 @@ public final class Values
     /** Version of the SDK's programming interface. */
     public static int API_VERSION = 1;
 
+    /** Pi and half of it, for module arithmetic. */
+    public static final double PI = Math.PI;
+    public static final double HALF_PI = Math.PI / 2.0;
     private Values() {}
 
     /** Parses a decimal number the way module authors type it; 0 when unreadable. */

@@ -214,7 +214,7 @@ TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->GetData(), table);
 
-    EXPECT_EQ (services.boxes, juce::StringArray { "modBox|1|Title|" });
+    EXPECT_EQ (services.boxes, juce::StringArray { "modBox|2|Title|" });
     EXPECT_EQ (services.loaded, juce::Array<int> { 1 });
 
     // The undo node: nothing at creation, then the first and second value.

@@ -131,7 +131,7 @@ public class ControlsModule extends OmbrixModule
         label._SetSize(120, 24);
         label.SetNativeText("World");
         label.SetNativeText("World");
-        label._SetJustificationFlags(OmbrixLabel.Justification.CentredRight);
+        label._SetJustificationFlags(OmbrixLabel.Justification.CenteredRight);
         label.SetBorderSize(2);
         label.SetBackgroundColor(10, 20, 30, 255);
         label.SetEditable(false, true);

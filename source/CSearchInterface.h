@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// The one-line search strip above the editor tabs: a text field with a clear
+// button inside it, then buttons for the previous hit, the next hit and
+// closing. It only draws, lays out and reports what the user does; its
+// listener does the searching. Message thread only.
+class CSearchInterface : public juce::Component,
+                         public juce::Button::Listener,
+                         public juce::TextEditor::Listener,
+                         public juce::KeyListener
+{
+public:
+    enum ColourIds
+    {
+        backgroundColourId = 0x103e5b0,
+        fieldBackgroundColourId = 0x103e5b1,
+        fieldOutlineColourId = 0x103e5b2,
+        fieldTextColourId = 0x103e5b3,
+        fieldHighlightColourId = 0x103e5b4,
+        fieldHighlightedTextColourId = 0x103e5b5,
+        buttonNormalColourId = 0x103e5b6,
+        buttonOverColourId = 0x103e5b7,
+        buttonDownColourId = 0x103e5b8
+    };
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void OnSearchClose() {}
+        virtual void OnSearchEscape() {}
+        virtual void OnSearchReturn (bool shift) { juce::ignoreUnused (shift); }
+        virtual void OnSearchPrevious() {}
+        virtual void OnSearchNext() {}
+        virtual void OnSearchTextCleared() {}
+        virtual void OnSearchTextChanged (const juce::String& text) { juce::ignoreUnused (text); }
+    };
+
+    CSearchInterface();
+    ~CSearchInterface() override;
+
+    void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
+
+    // The narrowest width that shows the buttons and a usable field.
+    int GetPreferredWidth() const;
+
+    juce::TextEditor& GetTextField() noexcept { return textField; }
+    juce::ImageButton& GetPreviousButton() noexcept { return previousButton; }
+    juce::ImageButton& GetNextButton() noexcept { return nextButton; }
+    juce::ImageButton& GetCloseButton() noexcept { return closeButton; }
+    juce::ImageButton& GetClearButton() noexcept { return clearButton; }
+
+    // The text the field held when the bar was last closed or hidden.
+    const juce::String& GetRememberedText() const noexcept { return rememberedText; }
+    void RememberText() { rememberedText = textField.getText(); }
+    // Empties the field and its undo history.
+    void ClearField();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+
+    void buttonClicked (juce::Button* button) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    static constexpr int buttonSize = 12;
+    static constexpr int buttonGap = 12;
+    static constexpr int fieldLeft = 32;
+    static constexpr int clearMargin = 8;
+
+private:
+    void DrawButtonImages();
+    void Call (const std::function<void (Listener&)>& call);
+
+    juce::TextEditor textField;
+    juce::ImageButton previousButton, nextButton, closeButton, clearButton;
+    int fieldX = fieldLeft;
+    int fieldWidth = 0;
+    juce::String rememberedText;
+    juce::Array<Listener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSearchInterface)
+};

@@ -1,0 +1,221 @@
+#include "source/ApiCatalogue.h"
+#include "CRecordingGlobalsServer.h"
+#include "source/CFunctionsAndVariablesPane.h"
+#include "ui/trees/TreeItemNode.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+// The library tree as the catalogue builds it from the shipped tables, and
+// from small tables that show the merge, the exclusions and the tooltips.
+namespace
+{
+struct TEnglish
+{
+    TEnglish()
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+    }
+    ~TEnglish() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+};
+
+juce::StringArray ChildNames (const juce::ValueTree& node)
+{
+    juce::StringArray names;
+    for (auto child : node)
+        names.add (child["name"].toString());
+    return names;
+}
+
+juce::ValueTree ChildNamed (const juce::ValueTree& node, const juce::String& name)
+{
+    return node.getChildWithProperty ("name", name);
+}
+
+juce::File WriteHelpTable (const juce::File& folder, const juce::String& name, const juce::String& rows)
+{
+    folder.createDirectory();
+    auto file = folder.getChildFile (name);
+    file.replaceWithText ("ID,Function Name,Return Type,# parameters,signature,help key,signature prefix,native\r\n" + rows);
+    return file;
+}
+}
+
+TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    juce::StringArray registered;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"),
+                  [&registered] (const juce::String& signature, const juce::ValueTree&, const juce::ValueTree*)
+                  { registered.add (signature); });
+
+    auto& library = pane.GetLibraryPane();
+    auto* root = library.GetRootItem();
+    ASSERT_NE (root, nullptr);
+
+    // The root's node holds the two top-level classes only; the categories
+    // are items of their own.
+    EXPECT_EQ (ChildNames (root->tree), juce::StringArray ({ "OmbrixSystem", "OmbrixModule" }));
+    juce::StringArray top;
+    for (int i = 0; i < root->getNumSubItems(); ++i)
+    {
+        top.add (root->getSubItem (i)->getUniqueName());
+        EXPECT_FALSE (root->getSubItem (i)->isOpen()) << i;
+    }
+    EXPECT_EQ (top, juce::StringArray ({ "OmbrixSystem", "OmbrixModule", "GUI Controls", "Other GUI",
+                                         "Audio Processing", "Enumerations", "Values" }));
+
+    EXPECT_EQ (library.GetControlsCategoryItem()->tree.getNumChildren(), 23);
+    EXPECT_EQ (library.GetGuiHelpersCategoryItem()->tree.getNumChildren(), 3);
+    EXPECT_EQ (library.GetAudioProcCategoryItem()->tree.getNumChildren(), 23);
+    const auto enums = library.GetEnumsCategoryItem()->tree;
+    EXPECT_EQ (enums.getNumChildren(), 18);
+    int values = 0;
+    for (auto group : enums)
+        values += group.getNumChildren();
+    EXPECT_EQ (values, 171);
+
+    // The five values, then the functions of the values table with their prefix.
+    const auto valuesNode = library.GetValuesCategoryItem()->tree;
+    ASSERT_GT (valuesNode.getNumChildren(), 5);
+    EXPECT_EQ (ChildNames (valuesNode).joinIntoString (",").upToFirstOccurrenceOf (",ParseStringToDouble", false, false),
+               "SampleRate,MsPerSample,SamplesPerMs,PI,HALF_PI");
+    EXPECT_EQ (ChildNamed (valuesNode, "PI")["tooltip"].toString(), "double Values.PI\nthe value of pi to 20 decimal places");
+    EXPECT_EQ (ChildNamed (valuesNode, "ParseStringToDouble")["prefix"].toString(), "Values");
+
+    const auto keyboard = ChildNamed (enums, "OmbrixKeyboard.KeyboardOrientation");
+    EXPECT_EQ (ChildNamed (keyboard, "VerticalLeft")["code"].toString(), "OmbrixKeyboard.KeyboardOrientation.VerticalLeft");
+    const auto cursors = ChildNamed (enums, "OmbrixModule.MouseCursorTypes");
+    EXPECT_EQ (ChildNamed (cursors, "CustomCursor")["code"].toString(), "OmbrixModule.MouseCursorTypes.CustomCursor");
+    EXPECT_EQ (ChildNamed (enums, "OmbrixModule.IOPanelPolyValues")["tooltip"].toString(), "");
+    EXPECT_EQ (ChildNamed (enums, "ADSREnvelope.ENV_STAGE")["tooltip"].toString(), "");
+
+    // Knob: constructor, own methods, then every component function; Line
+    // without the twelve names of its list.
+    const auto controls = library.GetControlsCategoryItem()->tree;
+    const auto knob = ChildNamed (controls, "OmbrixKnob");
+    ASSERT_GT (knob.getNumChildren(), 3);
+    EXPECT_EQ (knob.getChild (0)["name"].toString(), "OmbrixKnob");
+    int previous = 0;
+    for (auto f : knob)
+    {
+        EXPECT_GE ((int) f["functionID"], previous);
+        previous = f["functionID"];
+        EXPECT_EQ (f["parent"].toString(), "OmbrixKnob");
+    }
+    EXPECT_TRUE (ChildNames (knob).contains ("SetSize"));
+    const auto line = ChildNamed (controls, "OmbrixLine");
+    for (auto* n : { "SetPosition", "SetSize", "SetSkin" })
+        EXPECT_FALSE (ChildNames (line).contains (n)) << n;
+    EXPECT_TRUE (ChildNames (line).contains ("SetHighDensity"));
+
+    // The corrected signature is registered; every table and the component's.
+    EXPECT_TRUE (registered.contains ("Lombrix/core/OmbrixAudioDevice;"));
+    EXPECT_TRUE (registered.contains ("Lombrix/core/OmbrixComponent;"));
+    EXPECT_EQ (registered.size(), 2 + 49 + 1 + 1);
+}
+
+TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
+{
+    const auto help = TestSupport::GetTestRoot().getChildFile ("tree-help");
+    WriteHelpTable (help, "base.csv",
+                    "10100,SetPosition,void,2,\"SetPosition(int x, int y)\",component.SetPosition,public native,1\r\n"
+                    "10200,SetSkin,void,1,SetSkin(String skin),component.SetSkin,public,0\r\n"
+                    "1001,Twin,void,0,Twin(),component.Twin,public,0\r\n");
+    WriteHelpTable (help, "own.csv",
+                    "1001,Turn,double,0,Turn(),knob.Turn,public,0\r\n"
+                    "1,Dial,,0,Dial(),knob.constructor,public,0\r\n");
+
+    juce::ValueTree base ("component API"), own ("Dial");
+    LoadApiTable (help.getChildFile ("base.csv").getFullPathName(), base);
+    LoadApiTable (help.getChildFile ("own.csv").getFullPathName(), own);
+
+    CLibraryPane library (nullptr);
+    library.BuildControlsTree();
+    const juce::StringArray excluded { "SetSkin" };
+    library.AddLibraryClass (library.GetControlsCategoryItem(), "Dial", own, &base, "a dial", {}, "Dial", &excluded);
+
+    const auto dial = ChildNamed (library.GetControlsCategoryItem()->tree, "Dial");
+    const auto names = ChildNames (dial);
+    ASSERT_EQ (names.size(), 4);
+    EXPECT_EQ (names[0], "Dial");
+    // Equal IDs sit next to each other, in either order.
+    EXPECT_TRUE ((names[1] == "Turn" && names[2] == "Twin") || (names[1] == "Twin" && names[2] == "Turn"));
+    EXPECT_EQ (names[3], "SetPosition");
+
+    struct Case { int index; const char* tooltip; const char* drag; };
+    for (auto c : { Case { 0, " Dial()\nknob.constructor", "library function" },
+                    Case { 3, "native void SetPosition(int x, int y)\ncomponent.SetPosition", "library function" } })
+    {
+        EXPECT_EQ (dial.getChild (c.index)["tooltip"].toString(), c.tooltip);
+        CValueTreeItem item (dial.getChild (c.index));
+        EXPECT_EQ (item.getDragSourceDescription().toString(), c.drag);
+    }
+    EXPECT_FALSE (dial.getChild (0).hasProperty ("prefix"));
+
+    // Classes, enumerations and categories start no drag; values do.
+    library.BuildEnumsTree();
+    library.AddEnumItems (library.GetEnumsCategoryItem(), "Dial.Mode", "modes",
+                          juce::Array<TApiEnumItem> { TApiEnumItem { "Fast", "", "Dial.Mode.Fast" }, TApiEnumItem { "", "x", "skipped" },
+                                                      TApiEnumItem { "Slow", "no.such.key", "Dial.Mode.Slow" } });
+    const auto mode = ChildNamed (library.GetEnumsCategoryItem()->tree, "Dial.Mode");
+    ASSERT_EQ (mode.getNumChildren(), 2);
+    EXPECT_EQ (mode.getChild (0)["tooltip"].toString(), "");
+    EXPECT_EQ (mode.getChild (1)["tooltip"].toString(), "Slow\nno.such.key");
+    EXPECT_EQ (CValueTreeItem (mode.getChild (1)).getDragSourceDescription().toString(), "enum");
+    EXPECT_TRUE (CValueTreeItem (mode).getDragSourceDescription().isVoid());
+    EXPECT_TRUE (CValueTreeItem (dial).getDragSourceDescription().isVoid());
+
+    // A missing parent adds nothing; a missing table leaves the base rows.
+    library.AddLibraryClass (nullptr, "Lost", own, &base, {}, {}, {}, nullptr);
+    juce::ValueTree none ("None");
+    LoadApiTable (help.getChildFile ("absent.csv").getFullPathName(), none);
+    library.AddLibraryClass (library.GetControlsCategoryItem(), "Bare", none, &base, {}, {}, "Bare", &excluded);
+    EXPECT_EQ (ChildNames (ChildNamed (library.GetControlsCategoryItem()->tree, "Bare")),
+               juce::StringArray ({ "Twin", "SetPosition" }));
+}
+
+namespace
+{
+class TTooltipServices : public CRecordingGlobalsServer
+{
+public:
+    bool libraryTooltips = true;
+    bool GetTooltipsEnabledForLibrary() override { return libraryTooltips; }
+};
+}
+
+TEST (LibraryTree, TooltipsShowOnlyWhileSwitchedOnAndAfterTheMouseMoved)
+{
+    TTooltipServices services;
+    CLibraryPane library (&services);
+    library.BuildValuesTree();
+    auto* values = library.GetValuesCategoryItem();
+    auto node = CreateTreeItemNode ("PI");
+    node.setProperty ("tooltip", "double Values.PI", nullptr);
+    values->GetValueTree().appendChild (node, nullptr);
+    ASSERT_EQ (values->getNumSubItems(), 1);
+    auto* item = values->getSubItem (0);
+
+    struct Case { bool switchedOn; bool moved; const char* expected; };
+    for (auto c : { Case { true, true, "double Values.PI" }, Case { false, true, "" }, Case { true, false, "" } })
+    {
+        services.libraryTooltips = c.switchedOn;
+        services.mouseMovedSinceKey = c.moved;
+        EXPECT_EQ (item->getTooltip(), c.expected) << c.switchedOn << c.moved;
+    }
+
+    // A move over the tree's rows lets them show again; staying still does not.
+    auto& view = library.GetTreeView();
+    view.setBounds (0, 0, 200, 200);
+    const auto e = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {},
+                                     juce::MouseInputSource::invalidPressure, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view,
+                                     juce::Time(), { 10.0f, 10.0f }, juce::Time(), 1, false);
+    view.mouseMove (e);
+    EXPECT_TRUE (services.mouseMovedSinceKey);
+    services.mouseMovedSinceKey = false;
+    view.mouseMove (e);
+    EXPECT_FALSE (services.mouseMovedSinceKey);
+}

@@ -1,0 +1,151 @@
+#include "SourcePaneFixture.h"
+
+// The module outline beside the module source: its fixed rows, the author's
+// functions from browse info, and the caret jumps.
+namespace
+{
+juce::StringArray OutlineNames (CSourcePane& pane)
+{
+    juce::StringArray names;
+    for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
+        names.add (child["name"].toString());
+    return names;
+}
+
+TBrowseInfo ParseEditor (CCodeEditor& editor)
+{
+    juce::OwnedArray<CodeEditorLine> lines;
+    editor.GetEditorComponent()->TokenizeLines (&lines, true);
+    TBrowseInfo info;
+    info.ParseVariables (lines);
+    return info;
+}
+}
+
+class Outline : public SourcePaneTest
+{
+protected:
+    Outline()
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+    }
+    ~Outline() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+
+    int CaretLine() { return pane->GetModuleSourceEditor()->GetEditorComponent()->caretPos.getLineNumber(); }
+};
+
+TEST_F (Outline, FixedRowsFollowTheTableOrderAndTheModulesBypassFlag)
+{
+    const juce::StringArray thirteen { "[User Imports]", "Initialize()", "Destroy()", "Notify()", "ProcessSample()",
+                                       "GetTooltipText()", "EditComponentValue()", "OnUndoRedo()",
+                                       "GetStateInformation()", "SetStateInformation()",
+                                       "GetStateInformationForVariations()", "SetStateInformationForVariations()",
+                                       "[User Variables & Functions]" };
+    module->GetModuleTree().setProperty (ModuleKeys::bypassable, false, nullptr);
+    pane->BuildModuleFunctionsList();
+    EXPECT_EQ (OutlineNames (*pane), thirteen);
+
+    module->GetModuleTree().setProperty (ModuleKeys::bypassable, true, nullptr);
+    pane->BuildModuleFunctionsList();
+    auto fourteen = thirteen;
+    fourteen.insert (5, "ProcessBypassedSample()");
+    EXPECT_EQ (OutlineNames (*pane), fourteen);
+
+    const auto node = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetItemTree (pane->GetModuleFunctionId (1));
+    EXPECT_EQ (node["tooltip"].toString(), "void Initialize()\nThis function will get called when your module gets created.");
+
+    // A fixed row puts the caret on the first line of its user section.
+    pane->GoToModuleFunction (pane->GetModuleFunctionId (1));
+    EXPECT_EQ (CaretLine(), pane->GetModuleSourceEditor()->FindLineWithProperty ("ID", "Initialize.pre-user") + 1);
+}
+
+TEST_F (Outline, AuthorFunctionsFromTheUserSectionOnAndCaretJumps)
+{
+    auto* editor = pane->GetModuleSourceEditor();
+    const int userLine = editor->FindLineWithProperty ("ID", "user code and variables");
+    ASSERT_GT (userLine, 0);
+
+    auto& document = editor->GetDocument();
+    document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0),
+                         "\tint counter = 0;\n\tvoid Tick()\n\t{\n\t\tcounter++;\n\t}\n\tint Twice() { return 2; }\n"
+                         "\tclass Inner\n\t{\n\t\tvoid Deep() {}\n\t}\n");
+
+    auto info = ParseEditor (*editor);
+    ASSERT_FALSE (info.items.empty());
+    pane->UpdateUserFunctionsList (editor, info, false);
+
+    auto names = OutlineNames (*pane);
+    EXPECT_TRUE (names.contains ("Tick")) << names.joinIntoString (",");
+    EXPECT_TRUE (names.contains ("Twice"));
+    EXPECT_TRUE (names.contains ("Inner"));
+    // Methods the generator wrote above the user section are not listed twice.
+    EXPECT_EQ (names.indexOf ("Initialize"), -1);
+
+    auto& tree = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
+    auto findItem = [&] (const juce::String& name) -> const TBrowseItem*
+    {
+        for (auto& child : info.items.front().children)
+            if (child.name.replace ("()", "") == name)
+                return &child;
+        return nullptr;
+    };
+
+    const auto* tick = findItem ("Tick");
+    ASSERT_NE (tick, nullptr);
+    EXPECT_EQ (tree.GetItemTree (tick->itemID)["tooltip"].toString(), tick->GetDeclarationText());
+    pane->GoToModuleFunction (tick->itemID);
+    EXPECT_EQ (CaretLine(), tick->startBracketLineNumber + 1);
+
+    const auto* twice = findItem ("Twice");
+    ASSERT_NE (twice, nullptr);
+    pane->GoToModuleFunction (twice->itemID);
+    EXPECT_EQ (CaretLine(), twice->startBracketLineNumber);
+
+    // The nested class is collapsed and holds its method.
+    const auto* inner = findItem ("Inner");
+    ASSERT_NE (inner, nullptr);
+    EXPECT_EQ (tree.GetItemTree (inner->itemID).getNumChildren(), 1);
+
+    // The same definitions again change nothing: a removed row stays removed
+    // until the definitions change or a refresh is forced.
+    tree.RemoveItem (tick->itemID);
+    pane->UpdateUserFunctionsList (editor, ParseEditor (*editor), false);
+    EXPECT_FALSE (OutlineNames (*pane).contains ("Tick"));
+    info = ParseEditor (*editor);
+    pane->UpdateUserFunctionsList (editor, info, true);
+    EXPECT_TRUE (OutlineNames (*pane).contains ("Tick"));
+    tick = findItem ("Tick");
+    ASSERT_NE (tick, nullptr);
+
+    // Deselecting does not move the caret; choosing does.
+    pane->GoToModuleFunction (pane->GetModuleFunctionId (13));
+    const int atUser = CaretLine();
+    EXPECT_EQ (atUser, userLine + 1);
+    pane->GetFunctionsAndVariablesPane()->ModuleFunctionChosen (tick->itemID, false);
+    EXPECT_EQ (CaretLine(), atUser);
+    pane->GetFunctionsAndVariablesPane()->ModuleFunctionChosen (tick->itemID, true);
+    EXPECT_NE (CaretLine(), atUser);
+}
+
+TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
+{
+    CCodeEditor extra (&services);
+    extra.setSize (600, 400);
+    extra.ReplaceAllText ("public class Helper\n{\n\tvoid First()\n\t{\n\t}\n\tint Second() { return 1; }\n}\n", false);
+    auto info = ParseEditor (extra);
+    ASSERT_FALSE (info.items.empty());
+
+    pane->UpdateUserFunctionsList (&extra, info, true);
+    auto& tree = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
+    const auto names = OutlineNames (*pane);
+    EXPECT_TRUE (names.contains ("First")) << names.joinIntoString (",");
+    EXPECT_TRUE (names.contains ("Second"));
+    for (auto& child : info.items.front().children)
+        EXPECT_FALSE (tree.GetItemTree (child.itemID).hasProperty ("vt_text_color")) << child.name;
+
+    // An id that no row carries moves nothing.
+    const int before = CaretLine();
+    pane->GoToModuleFunction (juce::Uuid());
+    EXPECT_EQ (CaretLine(), before);
+}
