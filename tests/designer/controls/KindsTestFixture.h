@@ -2,9 +2,15 @@
 
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableCanvas.h"
+#include "designer/controls/CEditableCheckbox.h"
+#include "designer/controls/CEditableDigitalCounter.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/controls/CEditableListbox.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
+#include "designer/controls/CEditableSwitch.h"
+#include "designer/controls/CEditableTextLabel.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
@@ -44,6 +50,7 @@ public:
         if (document.getNumLines() > 1)
             document.RemoveLines (0, document.getNumLines() - 1);
         AppendLine ("import ombrix.core.*;", {});
+        AppendLine ("import java.awt.*;", {});
         AppendLine ("public class TestModule extends OmbrixModule", {});
         AppendLine ("{", {});
         AppendLine ("    // end of generated variables", "auto-generated variables end");
@@ -82,6 +89,13 @@ public:
     CEditableKnob& Knob (const juce::String& name = "knob1")           { return Make<CEditableKnob> (CEditableKnob::typeId, name); }
     CEditableSlider& Slider (const juce::String& name = "slider1")     { return Make<CEditableSlider> (CEditableSlider::typeId, name); }
     CEditableScrollbar& Scrollbar (const juce::String& name = "bar1")  { return Make<CEditableScrollbar> (CEditableScrollbar::typeId, name); }
+    CEditableSwitch& Switch (const juce::String& name = "switch1")     { return Make<CEditableSwitch> (CEditableSwitch::typeId, name); }
+    CEditableCanvas& Canvas (const juce::String& name = "canvas1")     { return Make<CEditableCanvas> (CEditableCanvas::typeId, name); }
+    CEditableCheckbox& Checkbox (const juce::String& name = "check1")  { return Make<CEditableCheckbox> (CEditableCheckbox::typeId, name); }
+    CEditableListbox& Listbox (const juce::String& name = "list1")     { return Make<CEditableListbox> (CEditableListbox::typeId, name); }
+    CEditableTextLabel& Label (const juce::String& name = "label1")   { return Make<CEditableTextLabel> (CEditableTextLabel::labelTypeId, name); }
+    CEditableTextLabel& EditText (const juce::String& name = "text1")  { return Make<CEditableTextLabel> (CEditableTextLabel::editableTypeId, name); }
+    CEditableDigitalCounter& Counter (const juce::String& name = "counter1") { return Make<CEditableDigitalCounter> (CEditableDigitalCounter::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
@@ -152,7 +166,7 @@ public:
         "knobSlider.SetRangeSkewValue", "slider.DisplayValueInPercent", "slider.ExtraBlankPixelsMinEnd",
         "slider.ExtraBlankPixelsMaxEnd", "slider.SetTrackSize", "slider.SetSliderSize", "scrollbar.range",
         "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
-        "scrollbar.cornerSize" };
+        "scrollbar.cornerSize", "counter.SetJustification" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };
