@@ -409,7 +409,7 @@ private:
     std::unique_ptr<CParseTimer> parseTimer;
     juce::CriticalSection parseLock;
     juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
-    TBrowseInfo listedDefinitions, definitionsSnapshot;
+    TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 
     CPaneDebugger* GetPaneDebugger();

@@ -52,7 +52,7 @@ bool CSourcePane::StopParser (int timeoutMs)
 
 void CSourcePane::SetListedDefinitions (const TBrowseInfo& definitions)
 {
-    const juce::ScopedLock sl (parseLock);
+    const juce::ScopedLock sl (listedDefinitionsLock);
     listedDefinitions = definitions;
 }
 
@@ -86,11 +86,7 @@ void CSourcePane::RunParse (CParserThread& thread)
     if (thread.threadShouldExit())
         return;
 
-    bool changed = false;
-    {
-        const juce::ScopedLock sl (parseLock);
-        changed = ! TBrowseInfo::HasSameDefinitions (tree, listedDefinitions);
-    }
+    const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
 
     // The new tree reaches the editor and the snapshot on the message thread.
     juce::Component::SafePointer<CSourcePane> safePane (this);
@@ -126,8 +122,8 @@ bool CSourcePane::ParseSource (CCodeEditor* editor)
     auto tree = component->ParseBrowseInfo (GetDebugComm());
     component->InstallBrowseInfo (tree);
 
+    const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
     const juce::ScopedLock sl (parseLock);
-    bool changed = ! TBrowseInfo::HasSameDefinitions (tree, listedDefinitions);
     if (changed)
     {
         definitionsSnapshot = tree;

@@ -86,6 +86,10 @@ void CMainInterface::NewProject()
     if (! IsAnyClient())
     {
         editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
+        // A new module shows its background at once, as an opened one does,
+        // so its source names the skin from the start and a save and an open
+        // give the same text.
+        editableModule->UpdateCustomBackgroundImage (false, false);
         if (designPane != nullptr)
             designPane->resized();
     }

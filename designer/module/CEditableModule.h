@@ -489,6 +489,8 @@ private:
     // not fit the stored text and cannot be mended.
     void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
     void OnPanelCopyEdited (const juce::Identifier& key);
+    // True when the key was one of the markers of an undo group, handled.
+    bool HandleUndoGroupMarker (const juce::Identifier& key);
     bool IsQuietEdit() const;
     void CommitModuleProperty (const juce::Identifier& key, const char* transactionKey);
     void RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey, const juce::String& body);

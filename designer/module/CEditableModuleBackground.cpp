@@ -297,6 +297,20 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     const juce::File tempFolder (GetTempFolder());
     auto* services = GetGlobalsServer();
 
+    // A rendered picture goes to a temporary PNG that the designer deletes
+    // when it closes; empty when it cannot be written.
+    auto writeRendered = [&] (const juce::Image& image, const char* what)
+    {
+        const auto path = WriteTemporaryPng (tempFolder, image);
+        if (path.isEmpty())
+            return path;
+        if (services != nullptr)
+            services->AddFileToDeleteOnExit (path);
+        temporaryBackgroundFiles.add (path);
+        LogLine (juce::String ("UpdateBackgroundSkin: created temp ") + what + " file " + path);
+        return path;
+    };
+
     juce::String normalFile;
     if (IsExistingBackgroundFile (normalPath))
     {
@@ -308,18 +322,10 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
         LogLine ("leaving UpdateBackgroundSkin, no file or image");
         return;
     }
-    else
+    else if ((normalFile = writeRendered (*normalImage, "normal-res")).isEmpty())
     {
-        normalFile = WriteTemporaryPng (tempFolder, *normalImage);
-        if (normalFile.isEmpty())
-        {
-            LogLine ("leaving UpdateBackgroundSkin, couldn't write temp file");
-            return;
-        }
-        if (services != nullptr)
-            services->AddFileToDeleteOnExit (normalFile);
-        temporaryBackgroundFiles.add (normalFile);
-        LogLine ("UpdateBackgroundSkin: created temp normal-res file " + normalFile);
+        LogLine ("leaving UpdateBackgroundSkin, couldn't write temp file");
+        return;
     }
 
     juce::String hiResFile;
@@ -328,25 +334,27 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
         LogLine ("UpdateBackgroundSkin: existing high-res file " + hiResPath);
         hiResFile = hiResPath;
     }
-    else if (hiResImage != nullptr && hiResImage->isValid())
+    else if (hiResImage != nullptr && hiResImage->isValid()
+             && (hiResFile = writeRendered (*hiResImage, "high-res")).isEmpty())
     {
-        hiResFile = WriteTemporaryPng (tempFolder, *hiResImage);
-        if (hiResFile.isEmpty())
-        {
-            LogLine ("leaving UpdateBackgroundSkin, couldn't write high-res temp file");
-            return;
-        }
-        if (services != nullptr)
-            services->AddFileToDeleteOnExit (hiResFile);
-        temporaryBackgroundFiles.add (hiResFile);
-        LogLine ("UpdateBackgroundSkin: created temp high-res file " + hiResFile);
+        LogLine ("leaving UpdateBackgroundSkin, couldn't write high-res temp file");
+        return;
     }
 
     const juce::Uuid newNormalId, newHiResId;
-    // Every rendering registers its skin under a fresh id: a skin resource
-    // that is still held elsewhere can then never stand in for the new one.
+    // The skin keeps the module's id from one rendering to the next (and
+    // from the project file), so the source's SetSkin line stays as saved;
+    // its record is replaced whole below, so an old one never stands in for
+    // the new picture.
     const juce::Uuid previousSkinId = backgroundSkinId;
-    backgroundSkinId = juce::Uuid();
+    {
+        const auto storedText = moduleTree[ModuleKeys::skinID].toString();
+        const juce::Uuid stored (storedText);
+        if (! stored.isNull() && stored.toString() == storedText.toLowerCase())
+            backgroundSkinId = stored;
+        else if (backgroundSkinId.isNull())
+            backgroundSkinId = juce::Uuid();
+    }
 
     juce::ValueTree skin ("skin");
     skin.setProperty ("ID", backgroundSkinId.toString(), nullptr);
@@ -401,12 +409,17 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     OmbrixComponent::skin.Clear();
     ClearBackground();
 
-    if (backgroundSkinIds.contains (previousSkinId))
+    if (previousSkinId != backgroundSkinId && backgroundSkinIds.contains (previousSkinId))
     {
         resources->ReleaseResource (previousSkinId);
         backgroundSkinIds.removeFirstMatchingValue (previousSkinId);
         LogLine ("UpdateBackgroundSkin: removed previous skin, count = 1");
     }
+    // Whatever still holds the old record keeps its own reference; the store
+    // forgets it, so the skin added below carries the new picture.
+    while (resources->GetUseCount (backgroundSkinId) > 0)
+        resources->ReleaseResource (backgroundSkinId);
+    backgroundSkinIds.removeAllInstancesOf (backgroundSkinId);
 
     juce::MemoryOutputStream bytes;
     skin.writeToStream (bytes);

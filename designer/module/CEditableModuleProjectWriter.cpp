@@ -160,7 +160,10 @@ bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
 
     if (services != nullptr && (writeBackup || services->GetAutoImportModuleSource()))
     {
+        // The source pane must not take the files written here for outside changes.
+        CallListeners ([] (Listener& l) { l.ExtraFilesStoring(); });
         WriteSourceBesideProject (file.getFullPathName());
+        CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
         // The exported file's own time, so that the automatic import never
         // takes the file this save wrote for a newer one.
         const auto javaFile = file.withFileExtension ("java");

@@ -262,17 +262,7 @@ void CEditableModule::OnPanelCopyEdited (const juce::Identifier& key)
             backgroundImageFile->Clear();
         SetBackgroundImageFile (text, true);
     }
-    else if (key == K::bgUndoRedoGroup)
-    {
-        const bool wasDeferred = std::exchange (bBackgroundUpdateDeferred, ! bBackgroundUpdateDeferred);
-        if (wasDeferred)
-            UpdateCustomBackgroundImage (false, false);
-    }
-    else if (key == K::zOrderStart || key == K::zOrderFinish)
-    {
-        OnZOrderMarkerChanged (key == K::zOrderStart);
-    }
-    else
+    else if (! HandleUndoGroupMarker (key))
     {
         static const struct { const juce::Identifier* key; const char* transaction; } plain[] = {
             { &K::manufacturer, "module.manufacturer" }, { &K::moduleType, "module.type" },
@@ -284,6 +274,25 @@ void CEditableModule::OnPanelCopyEdited (const juce::Identifier& key)
             if (key == *row.key)
                 return CommitModuleProperty (key, row.transaction);
     }
+}
+
+bool CEditableModule::HandleUndoGroupMarker (const juce::Identifier& key)
+{
+    // The background group renders once, when it closes; the z-order markers
+    // rebuild the constructor after the stacking was restored.
+    if (key == ModuleKeys::bgUndoRedoGroup)
+    {
+        const bool wasDeferred = std::exchange (bBackgroundUpdateDeferred, ! bBackgroundUpdateDeferred);
+        if (wasDeferred)
+            UpdateCustomBackgroundImage (false, false);
+        return true;
+    }
+    if (key == ModuleKeys::zOrderStart || key == ModuleKeys::zOrderFinish)
+    {
+        OnZOrderMarkerChanged (key == ModuleKeys::zOrderStart);
+        return true;
+    }
+    return false;
 }
 
 void CEditableModule::SyncPanelCopyProperty (const juce::Identifier& key)
@@ -320,19 +329,13 @@ void CEditableModule::SyncPanelCopyProperty (const juce::Identifier& key)
         if (! bBackgroundUpdateDeferred && ! bLoadingProject)
             UpdateCustomBackgroundImage (false, false);
     }
-    else if (key == K::bgUndoRedoGroup)
-    {
-        const bool wasDeferred = std::exchange (bBackgroundUpdateDeferred, ! bBackgroundUpdateDeferred);
-        if (wasDeferred)
-            UpdateCustomBackgroundImage (false, false);
-    }
-    else if (key == K::zOrderStart || key == K::zOrderFinish)
-    {
-        OnZOrderMarkerChanged (key == K::zOrderStart);
-    }
     else if (key == K::bypassable)
     {
         RegenerateSourceAndRefreshOutline();
+    }
+    else
+    {
+        HandleUndoGroupMarker (key);
     }
 
     panelCopyTree.addListener (this);

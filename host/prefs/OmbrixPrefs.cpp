@@ -1,4 +1,5 @@
 #include "host/prefs/OmbrixPrefs.h"
+#include "runtime/controls/rack/CableMgr.h"
 #include "host/prefs/HostLogFiles.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
@@ -47,6 +48,11 @@ HostSettings* GetOmbrixSettingsIfActive()
     if (HostInstanceCount <= 0)
         return nullptr;
     return &OmbrixPrefs::GetInstance()->settings;
+}
+
+void ApplyHostCablePrefs (CableMgr& layer)
+{
+    layer.ApplyCablePrefs (OmbrixPrefs::GetInstance()->settings.cables);
 }
 
 OmbrixPrefs::OmbrixPrefs()

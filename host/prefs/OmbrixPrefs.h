@@ -78,3 +78,8 @@ private:
 // The settings record while a host instance is active (creating the instance
 // on first use), else null without creating anything.
 HostSettings* GetOmbrixSettingsIfActive();
+
+// Hands the host settings' cable block to a cable layer, creating the host
+// settings object first when there is none. Message thread.
+class CableMgr;
+void ApplyHostCablePrefs (CableMgr& layer);

@@ -426,6 +426,16 @@ void CableMgr::LoadState (const juce::ValueTree& state)
     repaint();
 }
 
+void CableMgr::ApplyCablePrefs (const CableSettings& record)
+{
+    SetAnimationIntensity (record.Antensity, false);
+    SetCableThickness (record.CableThickness);
+    transparencyLevel = juce::jlimit (0.0f, 1.0f, record.TransparencyLevel);
+    settings.TransparencyLevel = transparencyLevel;
+    SetNewCableColour (record.RandomCableColor, record.CableColor);
+    repaint();
+}
+
 // ---- Drawing
 
 bool CableMgr::IsRackDragging() const

@@ -78,6 +78,10 @@ public:
     void SetNewCableColour (bool random, juce::Colour colour);
     void SetCableThickness (double factor);
     void LoadState (const juce::ValueTree& state);
+    // Takes a settings record's animation intensity (not stored), thickness,
+    // transparency and colour choice into the layer and repaints it. The host
+    // settings hand their cable block over through ApplyHostCablePrefs.
+    void ApplyCablePrefs (const CableSettings& record);
     bool IsRandomColour() const noexcept { return randomColour; }
     float GetTransparencyLevel() const noexcept { return transparencyLevel; }
     void SetTransparencyLevel (float level);

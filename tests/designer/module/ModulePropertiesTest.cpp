@@ -2,6 +2,7 @@
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CPropertyPanel.h"
+#include "runtime/controls/skins/ResourceManager.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
@@ -248,20 +249,28 @@ TEST (ModuleBackground, AnSvgIsDrawnAtBothSizesAndScrewsForceARenderedCopy)
     EXPECT_GT (doc.services.filesToDelete.size(), writtenBefore);
 }
 
-TEST (ModuleBackground, EveryRenderingAppliesANewSkinAndItsPicturesGoAtExit)
+TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit)
 {
     const auto folder = PropertiesFolder();
     TProjectDocument doc (folder.getChildFile ("temp"));
     auto& tree = doc.module->GetModuleTree();
     juce::StringArray skinIds;
+    juce::Array<juce::MemoryBlock> records;
     for (auto colour : { "ff102030", "ff405060", "ff708090", "ffa0b0c0" })
     {
         tree.setProperty (ModuleKeys::backgroundColor, colour, nullptr);
         skinIds.addIfNotAlreadyThere (tree[ModuleKeys::skinID].toString());
-        // The skin the module shows is the one just rendered.
+        // The skin the module shows is the one just rendered: its record
+        // names this rendering's picture, never an earlier one's.
         EXPECT_EQ (tree[ModuleKeys::skinID].toString(), doc.module->GetBackgroundSkinId().toString());
+        auto record = ResourceManager::GetInstance()->FindResource (doc.module->GetBackgroundSkinId(), false);
+        ASSERT_NE (record, nullptr);
+        EXPECT_FALSE (records.contains (record->GetData())) << colour;
+        records.add (record->GetData());
+        EXPECT_EQ (record->GetUseCount(), 1) << colour;
     }
-    EXPECT_EQ (skinIds.size(), 4);
+    // One id throughout, so the source's SetSkin line does not change.
+    EXPECT_EQ (skinIds.size(), 1);
 
     // A file that does not exist changes nothing; the empty path clears.
     const auto before = tree.createCopy();

@@ -1,5 +1,6 @@
 #include "host/prefs/OmbrixPrefs.h"
 #include "host/prefs/HostLogFiles.h"
+#include "runtime/controls/rack/CableMgr.h"
 #include "app/services/TimeStampLogger.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/PlatformFolders.h"
@@ -389,4 +390,26 @@ TEST_F (HostPrefs, WritersOnOtherThreadsSurviveTheSwitch)
     stop = true;
     writer.join();
     EXPECT_TRUE (prefs.IsHostLogRunning());
+}
+
+// The cable block read from the host settings file reaches a cable layer whole:
+// intensity (kept out of the layer's stored record), thickness, transparency and
+// the colour choice; the settings object is made on the way when there is none.
+TEST_F (HostPrefs, TheCableBlockOfTheSettingsFileReachesACableLayer)
+{
+    WriteHostSettings ({ { "Antensity", "0.005" }, { "CableThickness", "0.4" }, { "TransparencyLevel", "0.8" },
+                         { "RandomCableColor", "0" }, { "CableColor", "ff102030" } });
+    ASSERT_FALSE (OmbrixPrefs::HasInstance());
+
+    CableMgr layer (nullptr);
+    const double storedIntensity = layer.GetCableSettings().Antensity;
+    ApplyHostCablePrefs (layer);
+
+    EXPECT_TRUE (OmbrixPrefs::HasInstance());
+    EXPECT_FALSE (layer.GetCableSettings().bAnimationRunning);   // 0.005 stops the animation
+    EXPECT_DOUBLE_EQ (layer.GetCableSettings().Antensity, storedIntensity);
+    EXPECT_DOUBLE_EQ (layer.GetCableSettings().CableThickness, 0.4);
+    EXPECT_FLOAT_EQ (layer.GetTransparencyLevel(), 0.8f);
+    EXPECT_FALSE (layer.IsRandomColour());
+    EXPECT_EQ (layer.PickCableColour(), juce::Colour (0xff102030));
 }
