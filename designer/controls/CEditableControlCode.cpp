@@ -227,9 +227,17 @@ void CEditableControl::UpdateBaseCode (CControlCodeLines* code)
 {
     if (code == nullptr)
         return;
-    if (IsBackgroundObject())
+    // A control with no Java class has no field to set up: any line naming
+    // it would stop the module's source compiling.
+    if (IsBackgroundObject() || GetJavaClassName().isEmpty())
     {
         RemoveBaseCode (code);
+        if (GetJavaClassName().isEmpty())
+        {
+            auto blank = FindOwnLine (Tags::blankLine);
+            if (blank >= 0)
+                code->RemoveLine (blank);
+        }
         return;
     }
 

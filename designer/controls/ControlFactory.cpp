@@ -4,8 +4,14 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableLine.h"
 #include "designer/controls/CEditableRectangle.h"
+#include "designer/controls/CEditableCanvas.h"
+#include "designer/controls/CEditableCheckbox.h"
+#include "designer/controls/CEditableDigitalCounter.h"
+#include "designer/controls/CEditableListbox.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
+#include "designer/controls/CEditableSwitch.h"
+#include "designer/controls/CEditableTextLabel.h"
 
 namespace
 {
@@ -65,6 +71,13 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableLine::typeId:      return std::make_unique<CDesignSurface<CEditableLine>> (objects, server);
         case CEditableRectangle::typeId: return std::make_unique<CDesignSurface<CEditableRectangle>> (objects, server);
         case CEditableEllipse::typeId:   return std::make_unique<CDesignSurface<CEditableEllipse>> (objects, server);
+        case CEditableSwitch::typeId:    return std::make_unique<CDesignSurface<CEditableSwitch>> (objects, server);
+        case CEditableCanvas::typeId:    return std::make_unique<CDesignSurface<CEditableCanvas>> (server);
+        case CEditableCheckbox::typeId:  return std::make_unique<CDesignSurface<CEditableCheckbox>> (server);
+        case CEditableListbox::typeId:   return std::make_unique<CDesignSurface<CEditableListbox>> (server);
+        case CEditableTextLabel::labelTypeId:    return std::make_unique<CDesignSurface<CEditableTextLabel>> (false, objects, server);
+        case CEditableTextLabel::editableTypeId: return std::make_unique<CDesignSurface<CEditableTextLabel>> (true, objects, server);
+        case CEditableDigitalCounter::typeId: return std::make_unique<CDesignSurface<CEditableDigitalCounter>> (objects, server);
         default:
             return nullptr;
     }

@@ -75,6 +75,8 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
 
     if (control->IsBackgroundObject())
         MoveControlToItsLayer (control);
+    // Sample content that is never stored comes back on every load.
+    control->InitialiseNewControl();
 
     juce::UndoManager* undoManager = nullptr;
     if (undoable)

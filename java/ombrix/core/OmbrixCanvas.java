@@ -10,6 +10,15 @@ public class OmbrixCanvas extends OmbrixComponent
         super(module);
     }
 
+    /** A canvas of the given size in pixels on the module's panel. */
+    public OmbrixCanvas(String name, String displayName, OmbrixModule module, int width, int height)
+    {
+        super(module);
+        componentName = name;
+        this.displayName = displayName;
+        CreateImageGUIObject(moduleID, width, height);
+    }
+
     /** Fills the whole canvas's pixels: red, green, blue, alpha (0-255) per pixel, rows top to bottom. */
     public void GetPixelData(int[] pixels) {}
     /** Fills the pixels of the area from (left, top) to (right, bottom), exclusive, row by row from the array's start. */

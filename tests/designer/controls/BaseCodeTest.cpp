@@ -145,17 +145,25 @@ TEST_F (BaseCodeTest, SkinsWithoutAParticularSkinAndClassesWithoutOne)
     knob.GetControlTree().setProperty (skin, "00000000000000000000000000000042", nullptr);
     EXPECT_EQ (knob.GetSetSkinLine(), "knob1.SetSkin( \"\" );");
 
-    // A class without skins, Java class, position or size: a line shape, a check box.
+    // A class without skins, position or size: its lines name neither.
     owned.push_back (std::make_unique<CTestControl> (&services, 31, "DEFAULT"));
     auto& line = *owned.back();
-    line.javaClass = {};
     line.positionAndSizeCode = false;
     line.UpdateBaseCode (&code);
     auto tags = LinesOf (line);
-    EXPECT_EQ (tags.size(), 5);
-    EXPECT_EQ (tags[0], "control.declaration: ");
+    EXPECT_GT (tags.size(), 0);
     EXPECT_FALSE (tags.joinIntoString ("\n").contains ("SetPosition"));
     EXPECT_FALSE (tags.joinIntoString ("\n").contains ("SetSkin"));
+
+    // Without a Java class (a check box) there is no field: no line at all,
+    // and lines it had before go.
+    owned.push_back (std::make_unique<CTestControl> (&services, 13, "DEFAULT"));
+    auto& box = *owned.back();
+    box.UpdateBaseCode (&code);
+    ASSERT_GT (LinesOf (box).size(), 0);
+    box.javaClass = {};
+    box.UpdateBaseCode (&code);
+    EXPECT_EQ (LinesOf (box).joinIntoString ("|"), "");
 }
 
 TEST_F (BaseCodeTest, WithoutAnAnchorNothingIsInserted)

@@ -76,6 +76,18 @@ TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
         place (Slider ("slider" + juce::String (number)), values);
     for (auto& values : bars)
         place (Scrollbar ("bar" + juce::String (number)), values);
+    place (Switch ("switch" + juce::String (number)), {});
+    place (Switch ("switch" + juce::String (number)), { { &SwitchKeys::initialState, 1 } });
+    place (Canvas ("canvas" + juce::String (number)), {});
+    place (Canvas ("canvas" + juce::String (number)), { { &ControlKeys::isHighResolution, true } });
+    place (Checkbox ("box" + juce::String (number)), {});
+    place (Listbox ("list" + juce::String (number)), {});
+    place (Counter ("counter" + juce::String (number)), {});
+    place (Label ("label" + juce::String (number)), { { &TextLabelKeys::text, "say \"hi\"\\ \n" } });
+    place (EditText ("text" + juce::String (number)), { { &TextLabelKeys::singleClickEdit, true }, { &TextLabelKeys::horizontalOrientation, 3 },
+                                                        { &TextLabelKeys::verticalOrientation, 2 }, { &TextLabelKeys::typeface, "Trebuchet" } });
+    place (Counter ("counter" + juce::String (number)), { { &CounterKeys::numDigits, 9 }, { &CounterKeys::horizontalOrientation, 2 },
+                                                          { &CounterKeys::verticalOrientation, 0 } });
 
     // Lines are live only once taken off the background.
     const std::vector<TValues> lines = {

@@ -2,12 +2,18 @@
 
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableCanvas.h"
+#include "designer/controls/CEditableCheckbox.h"
+#include "designer/controls/CEditableDigitalCounter.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableLine.h"
 #include "designer/controls/CEditableRectangle.h"
+#include "designer/controls/CEditableListbox.h"
 #include "designer/controls/CEditableScrollbar.h"
 #include "designer/controls/CEditableSlider.h"
+#include "designer/controls/CEditableSwitch.h"
+#include "designer/controls/CEditableTextLabel.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
@@ -89,6 +95,13 @@ public:
     CEditableLine& Line (const juce::String& name = "line1")           { return Make<CEditableLine> (CEditableLine::typeId, name); }
     CEditableRectangle& Rectangle (const juce::String& name = "rect1") { return Make<CEditableRectangle> (CEditableRectangle::typeId, name); }
     CEditableEllipse& Ellipse (const juce::String& name = "ellipse1")  { return Make<CEditableEllipse> (CEditableEllipse::typeId, name); }
+    CEditableSwitch& Switch (const juce::String& name = "switch1")     { return Make<CEditableSwitch> (CEditableSwitch::typeId, name); }
+    CEditableCanvas& Canvas (const juce::String& name = "canvas1")     { return Make<CEditableCanvas> (CEditableCanvas::typeId, name); }
+    CEditableCheckbox& Checkbox (const juce::String& name = "check1")  { return Make<CEditableCheckbox> (CEditableCheckbox::typeId, name); }
+    CEditableListbox& Listbox (const juce::String& name = "list1")     { return Make<CEditableListbox> (CEditableListbox::typeId, name); }
+    CEditableTextLabel& Label (const juce::String& name = "label1")   { return Make<CEditableTextLabel> (CEditableTextLabel::labelTypeId, name); }
+    CEditableTextLabel& EditText (const juce::String& name = "text1")  { return Make<CEditableTextLabel> (CEditableTextLabel::editableTypeId, name); }
+    CEditableDigitalCounter& Counter (const juce::String& name = "counter1") { return Make<CEditableDigitalCounter> (CEditableDigitalCounter::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
@@ -161,7 +174,8 @@ public:
         "scrollbar.thumbSize", "scrollbar.initialPos", "scrollbar.thumbColor", "scrollbar.bgColor",
         "scrollbar.cornerSize", "line.setColor", "line.setWidth", "line.setStartPos", "line.setEndPos",
         "line.setHasArrow", "line.setArrowWidth", "line.setArrowLength", "retangle.setColor", "retangle.setBorderColor",
-        "retangle.setBorderSize", "retangle.setCornerSize", "ellipse.setColor", "ellipse.setBorderColor", "ellipse.setBorderSize" };
+        "retangle.setBorderSize", "retangle.setCornerSize", "ellipse.setColor", "ellipse.setBorderColor", "ellipse.setBorderSize",
+        "counter.SetJustification" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };

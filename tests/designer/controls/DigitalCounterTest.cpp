@@ -1,0 +1,83 @@
+#include "KindsTestFixture.h"
+
+using namespace KindTests;
+
+namespace
+{
+    using DigitalCounterTest = KindsTest;
+    namespace CTK = CounterKeys;
+}
+
+TEST_F (DigitalCounterTest, GoldenLinesOfTheCounter)
+{
+    struct TCase { int horizontal, vertical; const char* name; };
+    const TCase cases[] = {
+        { 0, 0, "TopLeft" }, { 0, 1, "CenteredLeft" }, { 0, 2, "BottomLeft" },
+        { 1, 0, "CenteredTop" }, { 1, 1, "Centered" }, { 1, 2, "CenteredBottom" },
+        { 2, 0, "TopRight" }, { 2, 1, "CenteredRight" }, { 2, 2, "BottomRight" },
+        { 7, -1, "Centered" },            // out of range reads as centred
+    };
+    for (auto& c : cases)
+    {
+        ResetSource();
+        auto& counter = Counter ("n");
+        counter.GetControlTree().setProperty (CTK::horizontalOrientation, c.horizontal, nullptr);
+        counter.GetControlTree().setProperty (CTK::verticalOrientation, c.vertical, nullptr);
+        counter.UpdateBaseCode (&code);
+        EXPECT_EQ (LineWithTag (counter, "control.new"), "n = new OmbrixDigitalCounter( \"n\", \"n\", this, 2 );");
+        EXPECT_EQ (OwnLines (counter), juce::StringArray ("n.SetJustificationFlags( OmbrixDigitalCounter.Justification."
+                                                          + juce::String (c.name) + " );")) << c.horizontal << "/" << c.vertical;
+    }
+
+    // Justified, which only a stored tree holds, has no Java name: no line.
+    ResetSource();
+    auto& justified = Counter ("j");
+    justified.GetControlTree().setProperty (CTK::horizontalOrientation, 3, nullptr);
+    justified.UpdateBaseCode (&code);
+    EXPECT_TRUE (OwnLines (justified).isEmpty());
+}
+
+// Digit counts 1 to 9 are taken, reach the declaration and are one undo step
+// each; anything else is refused and the row shows the stored count again.
+TEST_F (DigitalCounterTest, DigitCountOneToNine)
+{
+    auto& counter = Counter ("n");
+    for (int digits = 1; digits <= 9; ++digits)
+    {
+        Edit (counter, CTK::numDigits, juce::String (digits));
+        EXPECT_EQ (counter.GetNumberOfDigits(), digits);
+        counter.UpdateBaseCode (&code);
+        EXPECT_EQ (LineWithTag (counter, "control.new"),
+                   "n = new OmbrixDigitalCounter( \"n\", \"n\", this, " + juce::String (digits) + " );");
+    }
+    services.undo.clearUndoHistory();
+    for (auto* refused : { "0", "10", "", " ", "-3", "2a", "123456" })
+    {
+        Edit (counter, CTK::numDigits, juce::String (refused));
+        EXPECT_EQ (counter.GetControlTree()[CTK::numDigits].toString(), "9") << refused;
+        EXPECT_EQ (counter.GetPanelTree()[CTK::numDigits].toString(), "9") << refused;
+        EXPECT_EQ (counter.GetNumberOfDigits(), 9) << refused;
+    }
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+
+    Edit (counter, CTK::numDigits, " 3 ");
+    EXPECT_EQ (counter.GetNumberOfDigits(), 3);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change # counter digits for n");
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (counter.GetNumberOfDigits(), 9);
+}
+
+// An older tree without the digit count gets the default two digits, not none.
+TEST_F (DigitalCounterTest, RestoredWithoutDigitCountShowsTwoDigits)
+{
+    auto& counter = Counter ("n");
+    auto saved = counter.GetControlTree().createCopy();
+    saved.removeProperty (CTK::numDigits, nullptr);
+    saved.removeProperty (CTK::horizontalOrientation, nullptr);
+    auto& restored = Counter ("m");
+    Edit (restored, CTK::numDigits, "5");
+    ASSERT_TRUE (restored.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (restored.GetNumberOfDigits(), 2);
+    EXPECT_EQ ((int) restored.GetControlTree()[CTK::numDigits], 2);
+    EXPECT_EQ ((int) restored.GetControlTree()[CTK::horizontalOrientation], 1);
+}

@@ -1,0 +1,140 @@
+#include "KindsTestFixture.h"
+
+using namespace KindTests;
+
+namespace
+{
+    using SwitchAndCanvasTest = KindsTest;
+    const char* const fivePositionId = "5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a05";
+    const char* const threePositionId = "3a3a3a3a3a3a3a3a3a3a3a3a3a3a3a03";
+    const char* const otherThreeId = "3b3b3b3b3b3b3b3b3b3b3b3b3b3b3b03";
+
+    // Switch skins of a chosen number of positions, every position drawn
+    // with the built-in switch's picture, in a folder of their own.
+    void WriteSwitchSkin (const juce::File& folder, const char* id, int positions)
+    {
+        juce::String sections;
+        for (int i = 0; i < positions; ++i)
+            sections << "    <state" << i << "><normal ID=\"" << juce::Uuid().toString() << "\" Type=\"image\" Data=\"pos.svg\"/></state" << i << ">\n";
+        folder.getChildFile (juce::String (id) + ".skin").replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin ID=\"" + juce::String (id) + "\" Name=\"Switch " + id
+            + "\" type=\"switch\" defaultSize=\"24,40\">\n  <Sections>\n" + sections + "  </Sections>\n</skin>\n");
+    }
+}
+
+TEST_F (SwitchAndCanvasTest, DeclarationsOfTheSwitchAndTheCanvas)
+{
+    auto& sw = Switch ("s");
+    sw.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (sw, "control.new"), "s = new OmbrixSwitch( \"s\", \"s\", this, 0 );");
+    sw.GetControlTree().setProperty (SwitchKeys::initialState, 1, nullptr);
+    sw.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (sw, "control.new"), "s = new OmbrixSwitch( \"s\", \"s\", this, 1 );");
+
+    auto& canvas = Canvas ("c");
+    canvas.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (canvas, "control.new"), "c = new OmbrixCanvas( \"c\", \"c\", this, 50, 50 );");
+    EXPECT_TRUE (LineWithTag (canvas, "control.SetSkin").isEmpty());
+    canvas.SetControlSize (120, 80, nullptr, true);
+    canvas.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (canvas, "control.new"), "c = new OmbrixCanvas( \"c\", \"c\", this, 120, 80 );");
+    EXPECT_FALSE (canvas.CanLockAspectRatio());
+    EXPECT_FALSE (canvas.IsAspectRatioLocked());
+
+    // The high-density line follows the flag.
+    canvas.GetControlTree().setProperty (ControlKeys::isHighResolution, true, nullptr);
+    canvas.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (canvas, "control.high resolution"), "c.SetHighDensity( true );");
+}
+
+// Kept for old projects only: neither has a Java class, so neither may put a
+// line into the source, however its lines are asked for.
+TEST_F (SwitchAndCanvasTest, ControlsWithoutAJavaClassWriteNoLines)
+{
+    const auto empty = Text();
+    for (auto* control : std::initializer_list<CEditableControl*> { &Checkbox ("box"), &Listbox ("list") })
+    {
+        control->SetControlPosition (30, 40, nullptr);
+        control->UpdateBaseCode (&code);
+        control->UpdateBaseCode (&code);
+        EXPECT_EQ (Text(), empty) << control->GetDisplayName();
+        EXPECT_TRUE (control->GetJavaClassName().isEmpty());
+        EXPECT_FALSE (control->HasSkins());
+    }
+    EXPECT_EQ ((int) Checkbox ("b2").GetControlTree()[ControlKeys::width], 120);
+    EXPECT_EQ ((int) Listbox ("l2").GetControlTree()[ControlKeys::height], 150);
+}
+
+TEST_F (SwitchAndCanvasTest, SampleContentOfTheCheckboxAndListbox)
+{
+    auto& box = Checkbox();
+    box.InitialiseNewControl();
+    EXPECT_EQ (box.getButtonText(), "Checkbox");
+    // Opaque, not the nearly transparent red.
+    EXPECT_EQ (box.findColour (juce::ToggleButton::tickColourId), juce::Colour (0xFF000000u));
+    EXPECT_EQ (box.findColour (juce::ToggleButton::textColourId), juce::Colour (0xFF000000u));
+
+    auto& list = Listbox();
+    list.InitialiseNewControl();
+    ASSERT_NE (list.GetModel(), nullptr);
+    EXPECT_EQ (list.GetModel()->getNumRows(), 3);
+}
+
+TEST_F (SwitchAndCanvasTest, CanvasRestoredWithoutMouseFlagWantsTheMouse)
+{
+    auto& canvas = Canvas ("c");
+    auto saved = canvas.GetControlTree().createCopy();
+    saved.removeProperty (ControlKeys::wantsMouseNotifications, nullptr);
+    auto& other = Canvas ("d");
+    ASSERT_TRUE (other.CopyFromTree (saved, nullptr));
+    EXPECT_TRUE ((bool) other.GetControlTree()[ControlKeys::wantsMouseNotifications]);
+}
+
+// The starting position stays inside the positions of the skin: a skin with
+// fewer positions puts it back to the first in one undo step and the panel
+// lists the new positions; a skin with as many or more leaves it alone.
+TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("switch-skins");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
+    ASSERT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
+    WriteSwitchSkin (folder, fivePositionId, 5);
+    WriteSwitchSkin (folder, threePositionId, 3);
+    WriteSwitchSkin (folder, otherThreeId, 3);
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+    for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
+        ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+
+    auto& sw = Switch ("s");
+    Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
+    ASSERT_EQ (sw.GetNumStates(), 5);
+    Edit (sw, SwitchKeys::initialState, 4);
+    EXPECT_EQ (sw.GetInitialState(), 4);
+    EXPECT_EQ ((int) sw.getValue(), 4);
+
+    // Undo of the position moves the shown switch back at once.
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ ((int) sw.getValue(), 0);
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ ((int) sw.getValue(), 4);
+
+    services.undo.clearUndoHistory();
+    Edit (sw, ControlKeys::skin, juce::String (threePositionId));
+    EXPECT_EQ (sw.GetNumStates(), 3);
+    EXPECT_EQ (sw.GetInitialState(), 0);
+    EXPECT_EQ ((int) sw.getValue(), 0);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (sw.GetControlTree()[ControlKeys::skin].toString(), fivePositionId);
+    EXPECT_EQ (sw.GetInitialState(), 4);
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ (sw.GetInitialState(), 0);
+
+    // Same number of positions: untouched; more positions: kept.
+    Edit (sw, SwitchKeys::initialState, 2);
+    Edit (sw, ControlKeys::skin, juce::String (otherThreeId));
+    EXPECT_EQ (sw.GetInitialState(), 2);
+    Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
+    EXPECT_EQ (sw.GetInitialState(), 2);
+}
