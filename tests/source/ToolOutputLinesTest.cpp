@@ -60,8 +60,15 @@ TEST (ProcessList, FindsRunningProgramsByTheirFileName)
 {
     juce::ChildProcess sleeper;
     ASSERT_TRUE (sleeper.start (juce::StringArray { "/bin/sleep", "30" }));
+    // The child takes its program's name only once it has run it, a moment
+    // after the start returns.
     juce::Array<int> ids;
-    ListProcessesByName ("sleep", ids);
+    for (int tries = 0; tries < 100 && ids.isEmpty(); ++tries)
+    {
+        ListProcessesByName ("sleep", ids);
+        if (ids.isEmpty())
+            juce::Thread::sleep (50);
+    }
     EXPECT_FALSE (ids.isEmpty());
     bool anyAlive = false;
     for (auto id : ids)
