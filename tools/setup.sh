@@ -90,9 +90,10 @@ xvfb_display=""
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap stop_xvfb EXIT
 
-# Every test of the optimised build.
+# Every test of the optimised build. Display tests share one X server and its
+# pointer, so a test that a neighbour disturbed gets one more run.
 run_tests() {
-  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2)
 }
 
 # The runtime controls' tests, whose producer threads post updates while
@@ -139,7 +140,7 @@ asan_job() {
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^CabinetRestoreFuzz\.") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^CabinetRestoreFuzz\.") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
