@@ -428,6 +428,9 @@ public:
     virtual void RemoveInitCode (CControlCodeLines* code) { juce::ignoreUnused (code); }
     // The line after the control's last base line, -1 when it has none.
     int GetInitCodeInsertIndex();
+    // Takes the control's set-up lines out and writes them afresh at the
+    // control's place: the update of a control whose lines are few.
+    void RewriteInitCode (CControlCodeLines* code);
 
     // The line-properties tree of one of the control's generated lines.
     juce::ValueTree MakeLineProperties (const juce::String& tag) const;

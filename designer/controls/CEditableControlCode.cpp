@@ -286,3 +286,13 @@ int CEditableControl::GetInitCodeInsertIndex()
     }
     return -1;
 }
+
+void CEditableControl::RewriteInitCode (CControlCodeLines* code)
+{
+    if (code == nullptr)
+        return;
+    RemoveInitCode (code);
+    const auto at = GetInitCodeInsertIndex();
+    if (at >= 0)
+        InsertInitCode (code, at);
+}

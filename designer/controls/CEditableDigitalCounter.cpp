@@ -114,12 +114,7 @@ int CEditableDigitalCounter::InsertInitCode (CControlCodeLines* code, int lineIn
 void CEditableDigitalCounter::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
 {
     juce::ignoreUnused (insertMissing);
-    if (code == nullptr)
-        return;
-    RemoveInitCode (code);
-    const auto at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    RewriteInitCode (code);
 }
 
 void CEditableDigitalCounter::RemoveInitCode (CControlCodeLines* code)

@@ -67,12 +67,7 @@ int CEditableLine::InsertInitCode (CControlCodeLines* code, int lineIndex)
 void CEditableLine::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
 {
     juce::ignoreUnused (insertMissing);
-    if (code == nullptr)
-        return;
-    RemoveInitCode (code);
-    const auto at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    RewriteInitCode (code);
 }
 
 void CEditableLine::RemoveInitCode (CControlCodeLines* code)

@@ -102,12 +102,7 @@ int CEditableTextLabel::InsertInitCode (CControlCodeLines* code, int lineIndex)
 void CEditableTextLabel::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
 {
     juce::ignoreUnused (insertMissing);
-    if (code == nullptr)
-        return;
-    RemoveInitCode (code);
-    const auto at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    RewriteInitCode (code);
 }
 
 void CEditableTextLabel::RemoveInitCode (CControlCodeLines* code)
