@@ -288,11 +288,37 @@ public:
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDropped (const SourceDetails&) override {}
 
-    // ModuleRackServices: what waits for the rack's drags, commands, dialogs,
-    // mappings and tooltips does nothing yet.
-    void BeginModuleDrag (Module&, juce::Point<int>, juce::Point<int>) override {}
-    void MoveDraggedModules (juce::Point<int>) override {}
-    void FinishModuleDrag (juce::Point<int>) override {}
+    //==========================================================================
+    // Dragging in the rack (positions in the rack's own coordinates). Each
+    // finished drag that changed something is one undo step.
+    // The lasso: started by the first event of a gesture, then updated by
+    // the events of the same pointer. With Ctrl it only adds to the selection.
+    void UpdateLassoSelection (const juce::MouseEvent& e);
+    void EndLassoSelection (const juce::MouseEvent& e);
+    bool IsLassoActive() const noexcept { return lassoSourceIndex >= 0; }
+    // Cabinets: the selected ones are lifted into the cabinet drag container
+    // and the others make room where they would land.
+    void BeginCabinetDrag (juce::Point<int> grabInCabinet, juce::Point<int> pointer, const juce::MouseEvent& e);
+    void MoveDraggedCabinets (juce::Point<int> pointer, const juce::MouseEvent& e);
+    void FinishCabinetDrag (juce::Point<int> pointer, const juce::MouseEvent& e);
+    juce::Component& GetCabinetDragContainer() noexcept { return cabinetDragContainer; }
+    // Modules: the selected ones (but a module that fills its cabinet's
+    // width) are carried in the module drag container and land in the
+    // cabinet under them, snapped to its top within 20 pixels.
+    void BeginModuleDrag (Module& clicked, juce::Point<int> grabInModule, juce::Point<int> pointer) override;
+    void MoveDraggedModules (juce::Point<int> pointer) override;
+    void FinishModuleDrag (juce::Point<int> pointer) override;
+    // The cabinet that takes modules dropped over the area: the one it
+    // overlaps most; none below the last cabinet's upper two thirds while
+    // new cabinets are made on drop, else the first cabinet.
+    Cabinet* FindDropCabinet (juce::Rectangle<int> area) const;
+    void SaveAllModuleBounds();
+    // The modules that changed cabinet or x since the move record began, as
+    // one step ("Move Module" or "Move Modules" when naming it).
+    void RecordModuleMoveUndo (bool nameStep);
+    // Drag auto-repeat and the rack timer, together.
+    void SetDragAutoRepeat (bool on);
+    Cabinet* GetDropTargetCabinet() const noexcept { return dropTarget.get(); }
     juce::Component* GetRackComponent() override { return this; }
     // Removes the selected modules that may go, as one undo step named after
     // the last of them; auto-aligned cabinets close their gaps.
@@ -382,6 +408,21 @@ private:
     juce::Array<Module*> modules;
     bool cabinetDragActive = false;
     juce::Point<int> cabinetDragOffset;
+    // The lasso: its rectangle (owned while it lasts), the modules it selected
+    // itself, and the pointer that draws it (-1: none).
+    std::unique_ptr<juce::Component> lassoRectangle;
+    juce::Array<juce::uint32> lassoedModules;
+    int lassoSourceIndex = -1;
+    // Carries the dragged cabinets; 0 x 0 at its home position when idle.
+    juce::Component cabinetDragContainer;
+    // The dragged cabinets, top to bottom.
+    juce::Array<Cabinet*> draggedCabinets;
+    juce::Point<int> moduleGrabOffset, lastDragPosition;
+    juce::WeakReference<Cabinet> dropTarget;
+    // The new-cabinet preview while modules would drop below the stack.
+    void ShowNewCabinetPreview (juce::Rectangle<int> probe);
+    void HideNewCabinetPreview();
+    juce::Rectangle<int> ModuleAreaInRack (Cabinet& cabinet) const;
     juce::Array<juce::uint32> selectedCabinets;
     int minimumCabinetWidth = defaultMinimumCabinetWidth;
     bool moduleDragActive = false;
