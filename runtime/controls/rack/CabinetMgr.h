@@ -285,8 +285,20 @@ public:
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;
     bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
-    void itemDropped (const SourceDetails&) override {}
+    // Modules dragged out of a library view of the same window: the
+    // description is "library-module " and an installed product's id.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    bool shouldDrawDragImageWhenOver() override { return true; }
+    // Shows where a library module would land: in the cabinet under the
+    // pointer (the area's x made the module area's), or in a new cabinet
+    // below the stack when there is none.
+    void UpdateLibraryDropPreview (Cabinet* cabinet, juce::Rectangle<int>& area, juce::Point<int> pointer);
+    void EndLibraryDrag (bool recordMoves);
+    juce::Point<int> GetLibraryDragSize() const noexcept { return libraryDragSize; }
 
     //==========================================================================
     // Dragging in the rack (positions in the rack's own coordinates). Each
@@ -419,6 +431,9 @@ private:
     juce::Array<Cabinet*> draggedCabinets;
     juce::Point<int> moduleGrabOffset, lastDragPosition;
     juce::WeakReference<Cabinet> dropTarget;
+    // Width and height of the library module being dragged in.
+    juce::Point<int> libraryDragSize;
+    juce::Rectangle<int> LibraryDropArea (juce::Point<int> pointer) const;
     // The new-cabinet preview while modules would drop below the stack.
     void ShowNewCabinetPreview (juce::Rectangle<int> probe);
     void HideNewCabinetPreview();

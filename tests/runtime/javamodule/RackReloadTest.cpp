@@ -297,3 +297,44 @@ TEST (SavedCabinets, DamagedFilesAreRefused)
     EXPECT_TRUE (r.rack->AddSavedCabinet (product));
     EXPECT_EQ (r.rack->GetCabinetCount(), 2);
 }
+
+// A library module dropped over a cabinet is made there and selected beside
+// the selection, as one step named after it; dropped below the stack with
+// new cabinets on drop it comes in a cabinet of its own, in the same step.
+TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
+{
+    ReloadRack r;
+    auto recording = r.Know ("RecordingModule");
+    recording.revision = 4;
+    r.catalog.AddProduct (recording);
+    juce::Component window, library;
+    window.addAndMakeVisible (*r.rack);
+    window.addAndMakeVisible (library);
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    auto& present = r.Load (cabinet, recording, 10);
+    r.rack->SelectModule (present.OmbrixComponent::componentID, true, true);
+    r.rack->newCabinetOnDrop = true;
+    r.Undo().clearUndoHistory();
+
+    const juce::String description ("library-module " + recording.productID);
+    const auto over = r.rack->getLocalPoint (&cabinet, juce::Point<int> (500, 40));
+    ASSERT_TRUE (r.rack->isInterestedInDragSource ({ description, &library, over }));
+    r.rack->itemDragEnter ({ description, &library, over });
+    r.rack->itemDropped ({ description, &library, over });
+    ASSERT_EQ (cabinet.GetNumModules(), 2);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
+    EXPECT_FALSE (r.rack->IsModuleDragActive());
+    EXPECT_EQ (r.rack->GetNumSelectedModules(), 1);
+
+    const auto below = juce::Point<int> (300, r.rack->GetRackHeight() + 40);
+    r.rack->itemDragEnter ({ description, &library, below });
+    r.rack->itemDropped ({ description, &library, below });
+    ASSERT_EQ (r.rack->GetCabinetCount(), 2);
+    EXPECT_EQ (r.rack->GetCabinet (1)->GetNumModules(), 1);
+    EXPECT_FALSE (r.rack->showNewCabinetPreview);
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (r.rack->GetCabinetCount(), 1);
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (cabinet.GetNumModules(), 1);
+    window.removeAllChildren();
+}
