@@ -126,11 +126,14 @@ void Cabinet::mouseUp (const juce::MouseEvent& e)
         if (rack != nullptr)
             rack->FinishCabinetDrag (rack->getLocalPoint (this, e.getPosition()), e);
     }
-    else if (rack != nullptr && rack->cabinetClickSelectionAllowed)
+    else if (rack != nullptr)
     {
-        rack->lastClickedModule = 0;
-        const bool ctrl = e.mods.isCtrlDown();
-        rack->SelectCabinet (GetCabinetID(), ! (ctrl && selected), ! ctrl, true);
+        if (rack->cabinetClickSelectionAllowed)
+        {
+            rack->lastClickedModule = 0;
+            const bool ctrl = e.mods.isCtrlDown();
+            rack->SelectCabinet (GetCabinetID(), ! (ctrl && selected), ! ctrl, true);
+        }
         if (e.mods.isPopupMenu() && rack->cabinetContextMenusAllowed)
             rack->ShowCabinetMenu (*this, localPointToGlobal (e.getMouseDownPosition()));
     }

@@ -380,6 +380,8 @@ public:
     void PerformCabinetMenuItem (Cabinet& cabinet, int itemID);
     // Shows the menu at a point on the screen and performs the choice.
     void ShowCabinetMenu (Cabinet& cabinet, juce::Point<int> screenPosition);
+    // Whether one of the cabinet's modules cannot be removed.
+    static bool HoldsModuleThatStays (Cabinet& cabinet);
     // Asks for a name and saves the cabinet; none until the program gives
     // the dialog.
     std::function<void (Cabinet&, juce::Point<int>)> showSaveCabinetDialog;
