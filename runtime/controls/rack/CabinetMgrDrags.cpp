@@ -299,7 +299,10 @@ void CabinetMgr::BeginModuleDrag (Module& clicked, juce::Point<int> grabInModule
             inCabinet.add (cabinet->GetModule (m));
         for (auto* module : inCabinet)
         {
-            if (module == nullptr || ! IsModuleSelected (module->OmbrixComponent::componentID) || module->FillsCabinetWidth())
+            // A module that fills its cabinet, and the designer's module
+            // document, stay where they are.
+            if (module == nullptr || ! IsModuleSelected (module->OmbrixComponent::componentID) || module->FillsCabinetWidth()
+                || ! module->IsRackModule())
                 continue;
             dragModContainer->AddDraggedModule (module);
             if (module == &clicked)

@@ -12,6 +12,14 @@ using RackDisplay::BenchModule;
 
 namespace RackDragTests
 {
+// A module that lives in the rack without being a rack module, as the
+// designer's module document does.
+struct DocumentModule : public BenchModule
+{
+    using BenchModule::BenchModule;
+    bool IsRackModule() override { return false; }
+};
+
 // A rack of three cabinets in a window on the screen.
 struct DragRack
 {
@@ -188,8 +196,9 @@ TEST (RackDrag, ModulesSnapLandAndUndoAsOneNamedStep)
     EXPECT_EQ (middle.GetNumModules(), 0);
 }
 
-// A selected module that fills its cabinet's width stays put while the rest
-// of the selection goes; a drag that lands where it began records nothing.
+// A selected module that fills its cabinet's width, and a module document,
+// stay put while the rest of the selection goes; a drag that lands where it
+// began records nothing.
 TEST (RackDrag, FillingModuleStaysAndAStillDropRecordsNothing)
 {
     DragRack r;
@@ -198,8 +207,12 @@ TEST (RackDrag, FillingModuleStaysAndAStillDropRecordsNothing)
     auto& filler = r.Put (middle, 0, 300);
     filler.fillsWidth = true;
     auto& mover = r.Put (top, 10);
+    auto* document = new DocumentModule (&r.record);
+    document->setSize (120, Cabinet::moduleAreaHeight);
+    top.AddModule (document, 300, true);
     r.rack.SelectModule (r.IdOf (filler), true, true);
     r.rack.SelectModule (r.IdOf (mover), true, false);
+    r.rack.SelectModule (r.IdOf (*document), true, false);
 
     const auto press = r.InRack (mover, { 30, 10 });
     r.Gesture (press, { press.translated (3, 0), press.translated (0, 0) });
@@ -213,6 +226,7 @@ TEST (RackDrag, FillingModuleStaysAndAStillDropRecordsNothing)
     EXPECT_EQ (mover.GetCabinet(), &top);
     EXPECT_EQ (filler.GetCabinet(), &middle);
     EXPECT_EQ (middle.GetModuleTargetBounds (&filler, false).getX(), 0);
+    EXPECT_EQ (document->GetCabinet(), &top);
     EXPECT_EQ (r.rack.GetUndoManager().getUndoDescription(), "Move Module");
 }
 
