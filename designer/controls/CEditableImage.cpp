@@ -51,7 +51,7 @@ bool CEditableImage::SetImageFile (const juce::String& path, bool loadContents, 
     const juce::File file (path);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
         return false;
-    if (server == nullptr || server->GetResourceManager() == nullptr)
+    if (server == nullptr || server->GetResourceManagerShared() == nullptr)
         return false;
 
     juce::MemoryBlock bytes;

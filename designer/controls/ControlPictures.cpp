@@ -64,7 +64,7 @@ juce::String MakeDistinctResourceName (CGlobalsServer* server, const juce::Strin
     if (server == nullptr || fileName.isEmpty())
         return fileName;
 
-    auto* store = server->GetResourceManager();
+    auto* store = server->GetResourceManagerShared();
     if (store == nullptr)
         return fileName;
     auto holdsOtherContent = [&] (const juce::String& candidate)
@@ -93,7 +93,7 @@ juce::String MakeDistinctResourceName (CGlobalsServer* server, const juce::Strin
 
 juce::Uuid RegisterPicture (CGlobalsServer* server, const juce::String& name, const juce::MemoryBlock& bytes)
 {
-    auto* store = server != nullptr ? server->GetResourceManager() : nullptr;
+    auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr;
     if (store == nullptr || bytes.getSize() == 0)
         return juce::Uuid::null();
     juce::Uuid id;
@@ -106,7 +106,7 @@ void ReleasePicture (CGlobalsServer* server, const juce::String& idText)
 {
     const juce::Uuid id (idText);
     if (server != nullptr && ! id.isNull())
-        if (auto* store = server->GetResourceManager())
+        if (auto* store = server->GetResourceManagerShared())
             store->ReleaseResource (id);
 }
 
@@ -136,7 +136,7 @@ void WarnNotAPicture (CGlobalsServer* server, const juce::String& path)
 juce::Array<juce::Uuid> CPictureHolds::Sync (CGlobalsServer* server, const juce::Array<juce::ValueTree>& pictures)
 {
     juce::Array<juce::Uuid> now;
-    auto* store = server != nullptr ? server->GetResourceManager() : nullptr;
+    auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr;
     if (store == nullptr)
         return now;
 
@@ -166,7 +166,7 @@ juce::Array<juce::Uuid> CPictureHolds::Sync (CGlobalsServer* server, const juce:
 
 void CPictureHolds::ReleaseAll (CGlobalsServer* server)
 {
-    if (auto* store = server != nullptr ? server->GetResourceManager() : nullptr)
+    if (auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr)
         for (auto& id : held)
             store->ReleaseResource (id);
     held.clear();
