@@ -161,8 +161,6 @@ void CEditableAnimation::ApplyEditedFrames (const juce::ValueTree& editedFrames)
     if (server != nullptr)
         --server->undoGroupCount;
 
-    SetSettingChangedPending (true);
-    NotifyListenersWithText ("control setting");
     RefreshFirstFrame();
 }
 
@@ -178,6 +176,8 @@ void CEditableAnimation::RefreshFirstFrame()
         AddImage (shown.getFirst());
     repaint();
     TriggerPropertyPanelRebuild();
+    // The frames' names are in the set-up lines: the source pane rewrites them.
+    SetSettingChangedPending (true);
     NotifyListenersWithText ("image changed");
 }
 

@@ -100,6 +100,8 @@ bool CEditableImage::SetImageFile (const juce::String& path, bool loadContents, 
     SetNativeSize (getWidth(), getHeight(), nullptr, true);
     ShowStoredPicture();
     ControlPictures::ReleasePicture (server, id.toString());
+    // The set-up line names the picture: the source pane rewrites it.
+    SetSettingChangedPending (true);
     NotifyListenersWithText ("image changed");
     return true;
 }
