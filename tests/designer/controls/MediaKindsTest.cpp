@@ -1,5 +1,6 @@
 #include "KindsTestFixture.h"
 #include "designer/controls/CEditableAnalogVUMeter.h"
+#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
 #include "designer/controls/CEditableJack.h"
@@ -468,4 +469,51 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
     EXPECT_TRUE ((bool) loaded.GetControlTree()[AnimationKeys::playInLoop]);
     EXPECT_EQ ((int) loaded.GetControlTree()[AnimationKeys::msPerFrame], 15);
     EXPECT_EQ (loaded.GetFrames().getNumChildren(), 2);
+}
+
+TEST_F (MediaKindsTest, PropertySectionsHoldTheirKindsRowsInOrder)
+{
+    auto rows = [] (CEditableControl& control)
+    {
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+        {
+            EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        }
+        return names.joinIntoString ("|");
+    };
+    auto texts = [] (std::initializer_list<const char*> keys)
+    {
+        juce::StringArray result;
+        for (auto* key : keys)
+            result.add (key[0] == ' ' ? juce::String (" ") : juce::translate (key));
+        return result;
+    };
+    // Toggle rows carry their text on the toggle and a blank name.
+    const auto common = { "props.displayName", "props.controlName", "props.controlVariableName", "props.controlLeft",
+                          "props.controlTop", "props.controlWidth", "props.controlHeight", " lockSize",
+                          " lockPosition", " lockAspectRatio", " wantMouseNotify" };
+    auto with = [&] (std::initializer_list<const char*> tail)
+    {
+        auto result = texts (common);
+        result.addArray (texts (tail));
+        return result.joinIntoString ("|");
+    };
+
+    // Jacks have no size rows.
+    for (int type : { 7, 8, 9, 10, 29, 30 })
+        EXPECT_EQ (rows (MakeKind<CEditableControl> (type, "j" + juce::String (type))),
+                   texts ({ "props.displayName", "props.controlName", "props.controlVariableName", "props.controlLeft",
+                            "props.controlTop", " lockPosition", " wantMouseNotify", "props.skin", "props.notes" }).joinIntoString ("|"))
+            << type;
+    EXPECT_EQ (rows (MakeKind<CEditableControl> (12, "vu")), with ({ "props.skin", "vu.displayMode", "props.notes" }));
+    EXPECT_EQ (rows (MakeKind<CEditableControl> (27, "needle")), with ({ "props.skin", "props.notes" }));
+    EXPECT_EQ (rows (MakeKind<CEditableControl> (18, "led")), with ({ "props.skin", "props.notes" }));
+    EXPECT_EQ (rows (MakeKind<CEditableControl> (23, "img")), with ({ "props.image", "props.notes" }));
+    EXPECT_EQ (rows (MakeKind<CEditableControl> (24, "anim")),
+               with ({ "props.frameRate", " ", "animFiles.btnLabel", "props.notes" }));
 }
