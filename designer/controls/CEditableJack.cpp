@@ -1,7 +1,6 @@
 #include "designer/controls/CEditableJack.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
-#include "runtime/controls/rack/CableMgr.h"
 
 const CEditableJack::TFamily CEditableJack::audioFamily {
     "voltage input", "voltage output", "OmbrixAudioJack",
@@ -111,12 +110,4 @@ void CEditableJack::SendConversionRequest (const char* request)
     // The module converts on a later turn of the message loop, when this
     // jack's menu is long gone.
     sendActionMessage (juce::String (request) + GetUUIDString());
-}
-
-void CEditableJack::mouseMove (const juce::MouseEvent& e)
-{
-    if (! e.mods.isAnyMouseButtonDown())
-        if (auto* cables = GetCableMgr())
-            cables->SetHoveredJack (OmbrixComponent::componentID);
-    OmbrixJack::mouseMove (e);
 }

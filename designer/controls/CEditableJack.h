@@ -65,10 +65,8 @@ public:
     bool HasSizeProperties() const override { return false; }
     bool CanLockAspectRatio() const override { return false; }
 
-    //==========================================================================
-    // In test mode a move without a held button tells the cable layer which
-    // jack is under the mouse.
-    void mouseMove (const juce::MouseEvent& e) override;
+    // In test mode the runtime jack's own mouse handling runs, which tells
+    // the cable layer which jack is under the mouse.
     juce::String getTooltip() override { return GetTooltipText(); }
 
 private:

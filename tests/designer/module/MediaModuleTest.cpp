@@ -1,4 +1,6 @@
 #include "ModuleDocumentFixture.h"
+#include "ModuleFileTools.h"
+#include "ProjectFileFixture.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableDigitalCounter.h"
 #include "designer/controls/CEditableTextLabel.h"
@@ -110,14 +112,7 @@ namespace
 
         juce::File Png (const juce::String& name, int w, int h, juce::Colour colour)
         {
-            auto file = folder.getChildFile (name);
-            file.getParentDirectory().createDirectory();
-            juce::Image image (juce::Image::ARGB, w, h, true);
-            juce::Graphics (image).fillAll (colour);
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            juce::PNGImageFormat().writeImageToStream (image, out);
-            return file;
+            return ProjectTests::MakePng (folder.getChildFile (name), w, h, colour);
         }
 
         // Drops a control of the type from the palette at the point.
@@ -270,65 +265,13 @@ TEST_F (MediaModuleTest, DroppedPicturesAreFittedIntoTheModuleInTheAddStep)
 }
 
 //==============================================================================
-namespace PaletteModuleTests
-{
-    struct TPaletteRun
-    {
-        bool finished = false;
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    TPaletteRun RunPaletteTool (const juce::StringArray& command, int timeoutMs = 180000)
-    {
-        TPaletteRun run;
-        juce::ChildProcess process;
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        {
-            run.output = "could not start " + command[0];
-            return run;
-        }
-        run.output = process.readAllProcessOutput();
-        run.finished = process.waitForProcessToFinish (timeoutMs);
-        if (! run.finished)
-            process.kill();
-        run.exitCode = (int) process.getExitCode();
-        return run;
-    }
-
-    juce::String PaletteJdkTool (const char* name)
-    {
-        return juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/" + name;
-    }
-
-    // Writes a module file around a JAR, as the designer does with the JAR it built.
-    class TPaletteModuleWriter : public JavaModule
-    {
-    public:
-        TPaletteModuleWriter (OmbrixObjects* record, const juce::String& classPath, const juce::MemoryBlock& jar)
-            : JavaModule (record, false), path (classPath), jarBytes (jar) {}
-
-        int GetNumJarFiles() override { return 1; }
-        bool GetJarFileData (int, juce::ValueTree& tree, const juce::Identifier& property) override
-        {
-            tree.setProperty (property, jarBytes, nullptr);
-            return true;
-        }
-        juce::String GetModuleClassName() override { return path; }
-
-    private:
-        juce::String path;
-        juce::MemoryBlock jarBytes;
-    };
-}
-
 // One control of every kind of the panel's switches, labels, counters,
 // meters, lights, jacks and pictures: the generated class compiles with
 // javac against our SDK, and packed into a module file it loads in a JVM of
 // its own process and makes its controls.
 TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
 {
-    using namespace PaletteModuleTests;
+    using namespace ModuleFileTools;
     module->GetModuleTree().setProperty (ModuleKeys::className, "EveryKind", nullptr);
     module->GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.kinds", nullptr);
 
@@ -367,13 +310,13 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
     ASSERT_TRUE (file.replaceWithText (source));
 
     const auto sdk = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/ombrix.jar");
-    const auto javac = RunPaletteTool ({ PaletteJdkTool ("javac"), "-encoding", "UTF-8", "--release", "17", "-Xlint:none",
+    const auto javac = RunTool ({ JdkTool ("javac"), "-encoding", "UTF-8", "--release", "17", "-Xlint:none",
                                          "-cp", sdk.getFullPathName(), "-d", classes.getFullPathName(), file.getFullPathName() });
     ASSERT_TRUE (javac.finished);
     ASSERT_EQ (javac.exitCode, 0) << javac.output << "\n" << source;
 
     const auto jarFile = work.getChildFile ("EveryKind.jar");
-    const auto jar = RunPaletteTool ({ PaletteJdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
+    const auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
                                        "com/example/kinds/EveryKind.class" });
     ASSERT_EQ (jar.exitCode, 0) << jar.output;
     juce::MemoryBlock jarBytes;
@@ -382,12 +325,12 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
     const auto moduleFile = work.getChildFile ("EveryKind.module");
     {
         OmbrixObjects record;
-        TPaletteModuleWriter writer (&record, "com/example/kinds/EveryKind", jarBytes);
+        TSavedModuleWriter writer (&record, "com/example/kinds/EveryKind", jarBytes);
         writer.setSize (200, 380);
         ASSERT_TRUE (writer.SaveToTree (moduleFile.getFullPathName(), false));
     }
 
-    const auto probe = RunPaletteTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+    const auto probe = RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
     ASSERT_TRUE (probe.finished) << probe.output;
     EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=" + juce::String (javaControls) + " JACKS=" + juce::String (jacks)))
         << probe.output << " expected " << javaControls << " controls";

@@ -1,62 +1,11 @@
+#include "ModuleFileTools.h"
 #include "ProjectFileFixture.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
 
-namespace
-{
-struct TToolRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    juce::String output;
-};
-
-TToolRun RunTool (const juce::StringArray& command, int timeoutMs = 180000)
-{
-    TToolRun run;
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-    {
-        run.output = "could not start " + command[0];
-        return run;
-    }
-    run.output = process.readAllProcessOutput();
-    run.finished = process.waitForProcessToFinish (timeoutMs);
-    if (! run.finished)
-        process.kill();
-    run.exitCode = (int) process.getExitCode();
-    return run;
-}
-
-juce::String JdkTool (const char* name)
-{
-    return juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/" + name;
-}
-
-// Writes a module file from a JAR, as the designer does with the JAR it built.
-class TSavedModuleWriter : public JavaModule
-{
-public:
-    TSavedModuleWriter (OmbrixObjects* record, const juce::String& classPath, const juce::MemoryBlock& jar)
-        : JavaModule (record, false), path (classPath), jarBytes (jar)
-    {
-    }
-
-    int GetNumJarFiles() override { return 1; }
-    bool GetJarFileData (int, juce::ValueTree& tree, const juce::Identifier& property) override
-    {
-        tree.setProperty (property, jarBytes, nullptr);
-        return true;
-    }
-    juce::String GetModuleClassName() override { return path; }
-
-private:
-    juce::String path;
-    juce::MemoryBlock jarBytes;
-};
-}
+using namespace ModuleFileTools;
 
 TEST (SavedModuleCompile, ModulesSavedAndReopenedCompileAndTheLargestLoadsInAJvm)
 {
