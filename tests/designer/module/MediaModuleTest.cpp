@@ -112,6 +112,7 @@ namespace
 
         juce::File Png (const juce::String& name, int w, int h, juce::Colour colour)
         {
+            folder.getChildFile (name).getParentDirectory().createDirectory();
             return ProjectTests::MakePng (folder.getChildFile (name), w, h, colour);
         }
 
@@ -334,4 +335,63 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
     ASSERT_TRUE (probe.finished) << probe.output;
     EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=" + juce::String (javaControls) + " JACKS=" + juce::String (jacks)))
         << probe.output << " expected " << javaControls << " controls";
+}
+
+// Two pictures of one file name but other content keep apart through a
+// project save and open, and each is shown and named from its stored bytes.
+TEST_F (MediaModuleTest, PicturesOfOneNameKeepApartThroughAProjectFile)
+{
+    prompts.files = { Png ("x/logo.png", 30, 20, juce::Colours::red) };
+    ASSERT_NE (Drop (23), nullptr);
+    prompts.files = { Png ("y/logo.png", 30, 20, juce::Colours::green) };
+    ASSERT_NE (Drop (23), nullptr);
+    prompts.files = { Png ("z/logo.png", 30, 20, juce::Colours::red), Png ("y/logo.png", 30, 20, juce::Colours::green) };
+    ASSERT_NE (Drop (24), nullptr);
+    module->GenerateModuleSource (&editor, false);
+    auto names = [] (CEditableModule& m)
+    {
+        juce::StringArray result;
+        for (auto* control : m.GetControls())
+        {
+            if (auto* animation = dynamic_cast<CEditableAnimation*> (control))
+                for (auto frame : animation->GetFrames())
+                    result.add (frame[PictureKeys::imageFileName].toString());
+            else
+                result.add (control->GetControlTree()[PictureKeys::imageFileName].toString());
+        }
+        return result.joinIntoString ("|");
+    };
+    EXPECT_EQ (names (*module), "logo.png|logo (2).png|logo.png|logo (2).png");
+
+    const auto project = folder.getChildFile ("pictures.obxm");
+    ASSERT_TRUE (module->SaveProjectFile (project, false)) << module->GetLastProjectFileError();
+    for (auto* file : { "x/logo.png", "y/logo.png", "z/logo.png" })
+        folder.getChildFile (file).deleteFile();
+
+    services.module = nullptr;
+    module.reset();
+    services.undoManager.clearUndoHistory();
+    editor.ReplaceAllText ({}, false);
+    module = std::make_unique<CEditableModule> (nullptr, &services);
+    module->setSize (200, 380);
+    services.module = module.get();
+    ASSERT_TRUE (module->LoadFromProjectFile (project)) << module->GetLastProjectFileError();
+    ASSERT_EQ (module->GetControls().size(), 3);
+    EXPECT_EQ (names (*module), "logo.png|logo (2).png|logo.png|logo (2).png");
+
+    auto colourOf = [this] (const juce::String& name)
+    {
+        auto resource = ResourceManager::GetInstance()->FindResource (module->GetResourceIdByName (name), false);
+        if (resource == nullptr)
+            return juce::Colour();
+        return juce::ImageFileFormat::loadFrom (resource->GetDataPointer(), resource->GetDataSize()).getPixelAt (29, 19);
+    };
+    EXPECT_EQ (colourOf ("logo.png"), juce::Colours::red);
+    EXPECT_EQ (colourOf ("logo (2).png"), juce::Colours::green);
+
+    module->GenerateModuleSource (&editor, false);
+    const auto source = editor.GetDocument().getAllContent();
+    EXPECT_TRUE (source.contains ("SetCurrentImage( \"logo (2).png\" )")) << source;
+    EXPECT_TRUE (source.contains ("AddNewImage( \"logo (2).png\" )")) << source;
+    EXPECT_FALSE (source.contains ("image image"));
 }
