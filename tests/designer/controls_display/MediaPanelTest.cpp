@@ -50,7 +50,7 @@ namespace MediaPanelTests
             }
             pictures.deleteRecursively();
             pictures.createDirectory();
-            window = std::make_unique<GuiTestKit::TestWindow> (640, 380, juce::Colour (0xff2a2d33));
+            window = std::make_unique<GuiTestKit::TestWindow> (640, 380, juce::Colour (0xffb4b8bf));
         }
 
         void TearDown() override
@@ -66,7 +66,11 @@ namespace MediaPanelTests
             auto control = CreateControlOfType (nullptr, typeId, &services);
             EXPECT_NE (control, nullptr) << typeId;
             window->addAndMakeVisible (control->GetRuntimeComponent());
+            // As the module places a control from the palette.
             control->SetControlPosition (x, y, nullptr);
+            control->GetRuntimeComponent()->setSize ((int) control->GetControlTree()[ControlKeys::width],
+                                                     (int) control->GetControlTree()[ControlKeys::height]);
+            control->InitialiseNewControl();
             controls.push_back (std::move (control));
             return *controls.back();
         }
@@ -111,7 +115,7 @@ TEST_F (MediaPanelTest, APanelOfEveryKindOfTheWave)
     animation.AddDroppedImage ({ Picture ("frame1.png", juce::Colour (0xffd53a7b)).getFullPathName(),
                                  Picture ("frame2.png", juce::Colour (0xff7bd53a)).getFullPathName() });
     controls[11]->GetPanelValue (TextLabelKeys::text) = "Text label";
-    controls[12]->GetPanelValue (TextLabelKeys::text) = "Editable";
+    controls[12]->GetPanelValue (TextLabelKeys::text) = "Editable text";
     services.selection = { controls[0].get(), controls[6].get() };
     window->repaint();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
@@ -120,7 +124,7 @@ TEST_F (MediaPanelTest, APanelOfEveryKindOfTheWave)
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "every-kind-of-panel-control.png", shot);
 
     // Every skinned kind and both pictures draw over the background.
-    const juce::Colour background (0xff2a2d33);
+    const juce::Colour background (0xffb4b8bf);
     for (auto& control : controls)
     {
         if (! control->HasSkins() && control.get() != &image && control.get() != &animation)
