@@ -4,7 +4,6 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableDigitalCounter.h"
 #include "designer/controls/CEditableTextLabel.h"
-#include "runtime/engine/OmbrixObjects.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
 #include "designer/controls/CEditableJack.h"
@@ -289,7 +288,8 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
     int javaControls = 2, jacks = 0, x = 0;
     for (auto& kind : kinds)
     {
-        auto* control = Add (kind.first, (x += 7) % 150, (x * 3) % 300, "c" + juce::String (kind.first));
+        x += 7;
+        auto* control = Add (kind.first, x % 150, (x * 3) % 300, "c" + juce::String (kind.first));
         ASSERT_NE (control, nullptr) << kind.first;
         javaControls += kind.second ? 1 : 0;
         jacks += (kind.first >= 7 && kind.first <= 10) || kind.first >= 29 ? 1 : 0;
@@ -312,26 +312,11 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
 
     const auto sdk = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/ombrix.jar");
     const auto javac = RunTool ({ JdkTool ("javac"), "-encoding", "UTF-8", "--release", "17", "-Xlint:none",
-                                         "-cp", sdk.getFullPathName(), "-d", classes.getFullPathName(), file.getFullPathName() });
+                                  "-cp", sdk.getFullPathName(), "-d", classes.getFullPathName(), file.getFullPathName() });
     ASSERT_TRUE (javac.finished);
     ASSERT_EQ (javac.exitCode, 0) << javac.output << "\n" << source;
 
-    const auto jarFile = work.getChildFile ("EveryKind.jar");
-    const auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
-                                       "com/example/kinds/EveryKind.class" });
-    ASSERT_EQ (jar.exitCode, 0) << jar.output;
-    juce::MemoryBlock jarBytes;
-    ASSERT_TRUE (jarFile.loadFileAsData (jarBytes));
-
-    const auto moduleFile = work.getChildFile ("EveryKind.module");
-    {
-        OmbrixObjects record;
-        TSavedModuleWriter writer (&record, "com/example/kinds/EveryKind", jarBytes);
-        writer.setSize (200, 380);
-        ASSERT_TRUE (writer.SaveToTree (moduleFile.getFullPathName(), false));
-    }
-
-    const auto probe = RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+    const auto probe = PackAndProbe (classes, "com/example/kinds/EveryKind", work.getChildFile ("EveryKind.module"), 200, 380);
     ASSERT_TRUE (probe.finished) << probe.output;
     EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=" + juce::String (javaControls) + " JACKS=" + juce::String (jacks)))
         << probe.output << " expected " << javaControls << " controls";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/controls/rack/JavaModule.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include <gtest/gtest.h>
 
 // The JDK's tools and the module file writer that tests of generated module
@@ -57,4 +58,31 @@ private:
     juce::String path;
     juce::MemoryBlock jarBytes;
 };
+
+// Packs the compiled class (its path below the classes folder, without
+// ".class") with the JDK's jar tool, writes a module file of the panel size
+// around the JAR and loads it in the probe's own process. The probe's run;
+// a failure before the probe is reported in its output.
+inline TToolRun PackAndProbe (const juce::File& classes, const juce::String& classPath, const juce::File& moduleFile,
+                              int width, int height)
+{
+    const auto jarFile = moduleFile.withFileExtension ("jar");
+    auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
+                          classPath + ".class" });
+    juce::MemoryBlock jarBytes;
+    if (jar.exitCode != 0 || ! jarFile.loadFileAsData (jarBytes))
+    {
+        jar.output = "jar failed: " + jar.output;
+        return jar;
+    }
+
+    {
+        OmbrixObjects record;
+        TSavedModuleWriter writer (&record, classPath, jarBytes);
+        writer.setSize (width, height);
+        if (! writer.SaveToTree (moduleFile.getFullPathName(), false))
+            return { true, -1, "the module file was not written" };
+    }
+    return RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+}
 }

@@ -59,22 +59,7 @@ TEST (SavedModuleCompile, ModulesSavedAndReopenedCompileAndTheLargestLoadsInAJvm
 
     // The largest, packed by the JDK's jar tool into a module file, loads in
     // a process of its own and makes its 76 controls.
-    const auto jarFile = folder.getChildFile ("Controls76.jar");
-    const auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
-                                "com/example/saved/Controls76.class" });
-    ASSERT_EQ (jar.exitCode, 0) << jar.output;
-    juce::MemoryBlock jarBytes;
-    ASSERT_TRUE (jarFile.loadFileAsData (jarBytes));
-
-    const auto moduleFile = folder.getChildFile ("Controls76.module");
-    {
-        OmbrixObjects record;
-        TSavedModuleWriter writer (&record, "com/example/saved/Controls76", jarBytes);
-        writer.setSize (144, 360);
-        ASSERT_TRUE (writer.SaveToTree (moduleFile.getFullPathName(), false));
-    }
-
-    const auto probe = RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+    const auto probe = PackAndProbe (classes, "com/example/saved/Controls76", folder.getChildFile ("Controls76.module"), 144, 360);
     ASSERT_TRUE (probe.finished) << probe.output;
     EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=76")) << probe.output;
 }
