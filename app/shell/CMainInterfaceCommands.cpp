@@ -132,7 +132,7 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
         case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
         case buildCompile:
         case buildRenderModule:  disabled = ! idle; break;
-        case buildRun:           disabled = ! CanEditModule(); break;
+        case buildRun:           disabled = ! CanEditModule() && ! IsTestClientRunning(); break;
         case buildDebug:         disabled = ! idle && ! paused; break;
         case debugResume:
         case debugStepIn:
@@ -358,6 +358,7 @@ bool CMainInterface::PerformMenuItem (int id)
                     road.launchWithDebugger = false;
                 }
                 road.profileRequested = (id == buildProfile);
+                ToggleTestMode (false);
             }
             return true;
 
@@ -370,6 +371,7 @@ bool CMainInterface::PerformMenuItem (int id)
             road.profileRequested = road.renderToUserFolder = false;
             if (idle)
                 road.launchAfterRender = road.launchWithDebugger = true;
+            ToggleTestMode (true);
             return true;
 
         case buildExportSource:
@@ -379,6 +381,7 @@ bool CMainInterface::PerformMenuItem (int id)
         case buildRenderModule:
             road.debugRequested = road.launchAfterRender = road.launchWithDebugger = road.profileRequested = false;
             road.renderToUserFolder = true;
+            StartTestBuild (false);
             return true;
 
         case buildPublish:
@@ -402,6 +405,11 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStop:
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
+            if (testModePhase == 1 || IsTestClientRunning())
+            {
+                ToggleTestMode (true);
+                return true;
+            }
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;

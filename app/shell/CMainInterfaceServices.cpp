@@ -145,9 +145,11 @@ void CMainInterface::SetCompilePending (bool pending) { bCompilePending = pendin
 
 void CMainInterface::CloseApp (bool askToSave)
 {
-    juce::ignoreUnused (askToSave);
-    if (application != nullptr)
-        application->systemRequestedQuit();
+    LogLine ("Entered CloseApp");
+    if (application == nullptr || (askToSave && ! AskToSaveChanges()))
+        return;
+    // The framework's quit: CanQuit is not asked again.
+    juce::JUCEApplicationBase::quit();
 }
 
 juce::Uuid CMainInterface::GetTestModeModuleUUID() { return testModeModuleId; }
