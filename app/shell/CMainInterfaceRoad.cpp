@@ -385,3 +385,5 @@ void CMainInterface::CaptureTestModeState()
         }
     }
 }
+
+CTestModeModule* CMainInterface::GetTestModeModule() { return inProcessTestModule.get(); }

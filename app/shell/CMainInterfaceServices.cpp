@@ -152,7 +152,16 @@ void CMainInterface::CloseApp (bool askToSave)
     juce::JUCEApplicationBase::quit();
 }
 
-juce::Uuid CMainInterface::GetTestModeModuleUUID() { return testModeModuleId; }
+// The id the designer sent wins; otherwise the designed module's own.
+juce::Uuid CMainInterface::GetTestModeModuleUUID()
+{
+    if (! testModeModuleId.isNull() || editableModule == nullptr)
+        return testModeModuleId;
+    auto bytes = editableModule->GetModuleUUID();
+    if (bytes.getSize() != 16)
+        return testModeModuleId;
+    return juce::Uuid (static_cast<const juce::uint8*> (bytes.getData()));
+}
 bool CMainInterface::IsTestModuleLaunched() { return bTestModuleLaunched; }
 bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
 bool CMainInterface::IsLoggingIn() { return bLoggingIn; }
