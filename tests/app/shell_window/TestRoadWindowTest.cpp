@@ -220,3 +220,58 @@ TEST_F (TestRoadTest, AClientThatNeverAnnouncesItselfIsStopped)
     ASSERT_NE (output, nullptr);
     EXPECT_EQ (juce::translate ("testClient.silent"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
 }
+
+namespace
+{
+// The local addresses of the TCP sockets on the port (listening, or the
+// connection the agent accepted), from the kernel's socket table.
+juce::StringArray LocalAddressesOf (int port)
+{
+    juce::StringArray found;
+    std::ifstream in ("/proc/net/tcp");
+    std::string line;
+    const auto portText = juce::String::toHexString (port).toUpperCase().paddedLeft ('0', 4);
+    while (std::getline (in, line))
+    {
+        juce::StringArray fields;
+        fields.addTokens (juce::String (line), " ", {});
+        fields.removeEmptyStrings();
+        if (fields.size() > 3 && fields[1].endsWith (":" + portText))
+            found.addIfNotAlreadyThere (fields[1].upToFirstOccurrenceOf (":", false, false));
+    }
+    return found;
+}
+} // namespace
+
+TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
+{
+    StartRun (CommandIds::buildDebug);
+
+    auto designer = DesignerLog();
+    auto client = ClientLog();
+    // The hand-shake, in order on each side.
+    int at = 0;
+    for (auto* line : { "Received dmcHasLaunched from debug client", "received dmcClientReadyForDebugInit from client",
+                        "Received dmcReadyForDebugInit from debug client", "Sending dmcMasterHasInitializedDebugging",
+                        "received dmcClientHasDeletedDummyModule from client", "Sending dmcMasterHasInitializedBreakpoints" })
+    {
+        const int next = designer.indexOf (at, line);
+        EXPECT_GT (next, at) << line;
+        at = juce::jmax (at, next);
+    }
+    at = 0;
+    for (auto* line : { "sending dmcHasLaunched", "Sending dmcReadyForDebugInit", "received dmcMasterHasInitializedDebugging from host",
+                        "~CTestModeModule", "Sending dmcClientHasDeletedDummyModule",
+                        "received dmcMasterHasInitializedBreakpoints from host", "LaunchTestModeModule: fn = <" })
+    {
+        const int next = client.indexOf (at, line);
+        EXPECT_GT (next, at) << line << "\n" << client;
+        at = juce::jmax (at, next);
+    }
+
+    // The client's debugging agent listens on the loopback address only.
+    const auto portLine = client.fromFirstOccurrenceOf ("assigning debugger port ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const int port = portLine.trim().getIntValue();
+    ASSERT_GT (port, 0) << client;
+    EXPECT_EQ (juce::StringArray ("0100007F"), LocalAddressesOf (port));
+}
