@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 #include "app/shell/OverlayRecord.h"
 #include "app/shell/TTestModeState.h"
+#include "app/shell/CModuleCategories.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
@@ -348,6 +349,18 @@ public:
     void SetClientAnnounceTimeoutForTest (int ms) noexcept { clientAnnounceTimeoutMs_ = ms; }
     // The command line a test client is started with; tests may put a program of theirs first.
     void SetTestClientExecutableForTest (const juce::String& path) { testClientExecutable = path; }
+    //==============================================================================
+    // The test client's module menus and clearing test settings
+    // (CMainInterfaceCategories.cpp).
+    void BuildModuleCategories();
+    void AddModuleFromMenu (int menuId);
+    void ClearTestSettings();
+    // The catalog the module menus are built from; none until the program has one.
+    void SetModuleCatalog (std::unique_ptr<CModuleCatalogSource> catalog) { moduleCatalog = std::move (catalog); }
+    const juce::OwnedArray<TProductCategory>& GetModuleCategories() const noexcept { return moduleCategories; }
+    // Asks whether to clear the test settings; tests answer it.
+    std::function<bool()> askClearTestSettings;
+
     // Shows a warning box with a title and a text key; tests replace it.
     std::function<void (const juce::String& titleKey, const juce::String& bodyKey)> showRoadWarning;
 
@@ -545,6 +558,8 @@ private:
     juce::ValueTree manufacturers { "manufacturers" };
     juce::Array<juce::ValueTree> inboundMessages;
     juce::CriticalSection inboundLock;
+    std::unique_ptr<CModuleCatalogSource> moduleCatalog;
+    juce::OwnedArray<TProductCategory> moduleCategories;
     int clientDebuggerPort = -1;
     bool bClientAnnounced = false;
     juce::uint32 clientLaunchedAt = 0;

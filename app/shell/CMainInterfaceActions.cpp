@@ -82,6 +82,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
                     return;
                 c.bRefreshAfterDownloads = false;
+                c.BuildModuleCategories();
                 c.RebuildMenus();
                 c.SendPipeCode (15, "refresh catalog");
             } },

@@ -257,7 +257,10 @@ bool CMainInterface::PerformMenuItem (int id)
     }
 
     if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
-        return true;   // the test rack adds the module
+    {
+        AddModuleFromMenu (id - testClientModulesFirst);
+        return true;
+    }
 
     const bool idle = GetTestModePhase() == 2;
 
@@ -388,6 +391,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return false;
 
         case buildClearTestSettings:
+            ClearTestSettings();
             return true;
 
         case debugResume:

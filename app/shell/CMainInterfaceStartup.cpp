@@ -220,6 +220,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         AttachModulePrompts();
     }
     CreatePanes();
+    if (IsAnyClient())
+        BuildModuleCategories();
 
     // The controller listens to its undo history.
     undoManager.addChangeListener (this);
