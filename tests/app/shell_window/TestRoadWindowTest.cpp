@@ -4,6 +4,7 @@
 
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "debugger/CInterAppCommChannel.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 
@@ -274,4 +275,67 @@ TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
     const int port = portLine.trim().getIntValue();
     ASSERT_GT (port, 0) << client;
     EXPECT_EQ (juce::StringArray ("0100007F"), LocalAddressesOf (port));
+}
+
+namespace
+{
+// The designer's end of a pipe, collecting what a client sends.
+class RoadCollectingChannel : public CInterAppCommChannel
+{
+public:
+    explicit RoadCollectingChannel (const juce::String& name) : CInterAppCommChannel (name, true, nullptr) {}
+    ~RoadCollectingChannel() override { Reset(); }
+    void MessageReceived (const juce::ValueTree& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        codes.add ((int) message["commandName"]);
+        last = message.createCopy();
+    }
+    juce::Array<int> Codes()
+    {
+        const juce::ScopedLock sl (lock);
+        return codes;
+    }
+    juce::CriticalSection lock;
+    juce::Array<int> codes;
+    juce::ValueTree last;
+};
+} // namespace
+
+TEST (TestClientQuit, AClientThatMayQuitSendsItsSettingsWindowStateAndQuittingInOrder)
+{
+    if (! ShellWindowFixture::HasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    RoadCollectingChannel designer (CMainInterface::GetPipeNameFor ("4242"));
+    ASSERT_TRUE (designer.IsRunning());
+    {
+        CMainInterface client ("NON_DEBUG_CLIENT4242", { "NON_DEBUG_CLIENT4242" });
+        ASSERT_TRUE (client.IsPipeToDesignerOpen());
+        client.SendHasLaunched();
+        EXPECT_EQ (1, client.GetTestModePhase());
+        EXPECT_TRUE (client.CanQuit());
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.Codes().size() >= 4; }, 5000));
+    }
+    EXPECT_EQ (juce::Array<int> ({ 6, 3, 16, 12 }), designer.Codes());
+    EXPECT_FALSE (designer.Codes().isEmpty() || designer.last.getType().toString() != "closing");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.IsPeerLost(); }, 3000)) << "the client's end closed with it";
+}
+
+TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient)
+{
+    auto& controller = Controller();
+    controller.GetTestModeState()->testModuleX = 77;
+    StartRun (CommandIds::buildProfile);
+    EXPECT_TRUE (DesignerLog().contains ("Launched debugger Client"));
+    EXPECT_TRUE (controller.IsProfilingRun());
+    EXPECT_TRUE (ClientLog().contains ("command line = <PROFILE_CLIENT"));
+    EXPECT_FALSE (ClientLog().contains ("Debugger received undefined message"));
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildProfile));
+    ASSERT_TRUE (WaitForClientToEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    // The run's state lands in the profiling copy; the ordinary one keeps its own.
+    EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
+    EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
+    EXPECT_FALSE (controller.IsProfilingRun());
 }
