@@ -5,6 +5,7 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
+#include "designer/module/CTestModeModule.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 
@@ -114,6 +115,9 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
     EXPECT_TRUE (client.contains ("Loaded test settings"));
     EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
+    if (auto* output = controller.GetOutputPane(); output != nullptr && output->getWidth() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-output.png",
+                                      output->createComponentSnapshot (output->getLocalBounds()));
 
     // The designer stops the run: the client gives its state back and goes.
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
@@ -155,7 +159,7 @@ TEST_F (TestRoadTest, AClientKilledMidRunLeavesTheDesignerIdleWithItsEdits)
     EXPECT_FALSE (controller.IsProjectModified());
 }
 
-TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndStartsNoClient)
+TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheModuleUnderTest)
 {
     auto& controller = Controller();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
@@ -168,6 +172,31 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndStartsNoClient)
     EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
     EXPECT_EQ (2, controller.GetTestModePhase());
     EXPECT_LT (FindClientPid(), 0);
+
+    // The module under test made from it: the designed module's id, its own
+    // state save and restore run once (the generated GetStateInformation
+    // answers null), and it can be neither duplicated nor removed.
+    const juce::Uuid id;
+    CTestModeModule tested (&controller, controller.GetOmbrixObjects(), expected.getFullPathName(), id);
+    auto log = DesignerLog();
+    const auto loaded = "CTestModeModule::Load returns 1, id = " + juce::String::toHexString (id.getRawData(), 16, 0);
+    ASSERT_TRUE (log.contains (loaded)) << log;
+    auto after = log.fromFirstOccurrenceOf (loaded, false, false);
+    EXPECT_TRUE (after.indexOf ("Saving and restoring all initial control values.") < after.indexOf ("All initial control values restored."));
+    EXPECT_GE (after.indexOf ("All initial control values restored."), 0);
+    EXPECT_EQ (juce::String::toHexString (id.getRawData(), 16, 0),
+               juce::String::toHexString (tested.GetModuleUUID().getData(), 16, 0));
+    EXPECT_FALSE (tested.CanBeRemoved());
+    EXPECT_TRUE (tested.IsTestModule());
+    juce::StringArray presets;
+    bool duplicate = false, removeEnabled = false;
+    for (juce::PopupMenu::MenuItemIterator items (tested.BuildContextMenu (presets)); items.next();)
+    {
+        duplicate = duplicate || items.getItem().itemID == Module::menuDuplicate;
+        removeEnabled = removeEnabled || (items.getItem().itemID == Module::menuRemove && items.getItem().isEnabled);
+    }
+    EXPECT_FALSE (duplicate);
+    EXPECT_FALSE (removeEnabled);
 }
 
 TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
