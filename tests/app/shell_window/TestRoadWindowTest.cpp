@@ -6,6 +6,7 @@
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
+#include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 
@@ -367,4 +368,49 @@ TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient
     EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
     EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
     EXPECT_FALSE (controller.IsProfilingRun());
+}
+
+namespace
+{
+// A debugger connection that never answers a breakpoint request.
+struct TSilentPaneDebugger : public CPaneDebugger
+{
+    void QueueRequest (TBreakpointRequest* request) override { delete request; ++queued; }
+    bool HasQueuedRequests() override { return true; }
+    void ClearBreakpoints() override {}
+    void SetConstructorBreakpoint (const juce::String&) override {}
+    void Resume() override {}
+    void Pause() override {}
+    void Step (int) override {}
+    bool Connect (int) override { return true; }
+    void Disconnect (int) override {}
+    int queued = 0;
+};
+} // namespace
+
+TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfterTwoSeconds)
+{
+    auto& controller = Controller();
+    TSilentPaneDebugger silent;
+    Pane().SetPaneDebugger (&silent);
+
+    // A client end that only listens, so that the designer's end can send.
+    auto script = folder.getChildFile ("waiting-client.sh");
+    script.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
+    script.setExecutePermission (true);
+    controller.SetTestClientExecutableForTest (script.getFullPathName());
+    controller.SetTestModePhaseForTest (1);
+    ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
+    const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
+    EXPECT_GE (waited, 2000);
+    EXPECT_LT (waited, 4000);
+    EXPECT_TRUE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    EXPECT_TRUE (controller.IsLogForwardingOn());
+    Pane().SetPaneDebugger (nullptr);
+    controller.PerformMenuItem (CommandIds::buildRun);
+    if (auto* process = controller.GetTestClientProcess())
+        process->kill();
 }
