@@ -401,6 +401,12 @@ TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfter
     controller.SetTestClientExecutableForTest (script.getFullPathName());
     controller.SetTestModePhaseForTest (1);
     ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+    // The client's end of the pipe, held here: it reads nothing, but the
+    // designer's messages can be written.
+    auto* master = controller.GetDebuggerMaster();
+    ASSERT_NE (master, nullptr);
+    CPrivatePipe clientEnd;
+    ASSERT_TRUE (clientEnd.OpenExisting (master->GetPipe().GetWriteFile().getFileName().dropLastCharacters (4)));
 
     const auto started = juce::Time::getMillisecondCounter();
     controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
