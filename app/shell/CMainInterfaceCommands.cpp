@@ -138,7 +138,7 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
         case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
         case buildCompile:
         case buildRenderModule:  disabled = ! idle; break;
-        case buildRun:           disabled = ! CanEditModule(); break;
+        case buildRun:           disabled = ! CanEditModule() && ! IsTestClientRunning(); break;
         case buildDebug:         disabled = ! idle && ! paused; break;
         case debugResume:
         case debugStepIn:
@@ -263,7 +263,10 @@ bool CMainInterface::PerformMenuItem (int id)
     }
 
     if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
-        return true;   // the test rack adds the module
+    {
+        AddModuleFromMenu (id - testClientModulesFirst);
+        return true;
+    }
 
     // The rack's own commands, chosen in Edit > Rack, run on the rack. They
     // have no keys here: the designer's own hold Ctrl+A and Ctrl+R, and
@@ -371,6 +374,7 @@ bool CMainInterface::PerformMenuItem (int id)
                     road.launchWithDebugger = false;
                 }
                 road.profileRequested = (id == buildProfile);
+                ToggleTestMode (false);
             }
             return true;
 
@@ -383,6 +387,7 @@ bool CMainInterface::PerformMenuItem (int id)
             road.profileRequested = road.renderToUserFolder = false;
             if (idle)
                 road.launchAfterRender = road.launchWithDebugger = true;
+            ToggleTestMode (true);
             return true;
 
         case buildExportSource:
@@ -392,12 +397,14 @@ bool CMainInterface::PerformMenuItem (int id)
         case buildRenderModule:
             road.debugRequested = road.launchAfterRender = road.launchWithDebugger = road.profileRequested = false;
             road.renderToUserFolder = true;
+            StartTestBuild (false);
             return true;
 
         case buildPublish:
             return false;
 
         case buildClearTestSettings:
+            ClearTestSettings();
             return true;
 
         case debugResume:
@@ -415,6 +422,11 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStop:
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
+            if (testModePhase == 1 || IsTestClientRunning())
+            {
+                ToggleTestMode (true);
+                return true;
+            }
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;
