@@ -36,7 +36,7 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui t
 # program installs the operations at start-up (InstallOmbrixCallbacks).
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.
-trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_host_audio trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
 trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_host_objects trellane_controls trellane_engine trellane_platform)
 target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
