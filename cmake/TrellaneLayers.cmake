@@ -76,7 +76,8 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_host_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+include(cmake/TrellaneTestSignals.cmake)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
 # The pane holds the module's code editor and follows the module and its

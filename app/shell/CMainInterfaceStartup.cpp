@@ -632,6 +632,7 @@ void CMainInterface::CreateRack()
     soundManager = std::make_unique<OmbSoundManager>();
     rackRecord->soundManager = soundManager.get();
     audioPath.SetSoundManager (soundManager.get());
+    CMainAudioPath::SetProcessPath (&audioPath);
 
     // The designer program's rack: cabinets are neither dragged nor selected
     // by a click, a module dropped outside every cabinet goes to the first,
@@ -648,6 +649,8 @@ void CMainInterface::CreateRack()
 void CMainInterface::ReleaseRack()
 {
     cabinetManager.reset();
+    if (CMainAudioPath::GetProcessPath() == &audioPath)
+        CMainAudioPath::SetProcessPath (nullptr);
     // The device is closed before the sounds' mixer goes.
     shutdownAudio();
     audioPath.SetSoundManager (nullptr);

@@ -8,6 +8,21 @@ namespace
 constexpr int mainPathMidiBytes = 4096;
 } // namespace
 
+namespace
+{
+std::atomic<CMainAudioPath*> processAudioPath { nullptr };
+} // namespace
+
+CMainAudioPath* CMainAudioPath::GetProcessPath()
+{
+    return processAudioPath.load();
+}
+
+void CMainAudioPath::SetProcessPath (CMainAudioPath* path)
+{
+    processAudioPath = path;
+}
+
 CMainAudioPath::CMainAudioPath()
 {
     blockMidi.ensureSize (mainPathMidiBytes);
@@ -15,6 +30,8 @@ CMainAudioPath::CMainAudioPath()
 
 CMainAudioPath::~CMainAudioPath()
 {
+    CMainAudioPath* self = this;
+    processAudioPath.compare_exchange_strong (self, nullptr);
     delete testSignals.exchange (nullptr);
 }
 

@@ -6,6 +6,8 @@ public class OmbrixCable
     protected final OmbrixObjects objects;
     /** The largest signal magnitude seen since the host last asked; written by the module's processing. */
     protected volatile double highValue = 0.0;
+    /** The output jack the cable is plugged into, or null. */
+    protected volatile Jack source = null;
 
     public OmbrixCable(OmbrixObjects objects)
     {
@@ -18,6 +20,27 @@ public class OmbrixCable
         double magnitude = Math.abs(value);
         if (magnitude > highValue)
             highValue = magnitude;
+    }
+
+    public Jack GetSource() { return source; }
+
+    /** What the output end carries this sample; 0 with no output plugged in. */
+    public double GetSourceValue()
+    {
+        Jack s = source;
+        return s != null ? s.value : 0.0;
+    }
+
+    public double GetSourcePolyValue(int voice)
+    {
+        Jack s = source;
+        return s != null && voice >= 0 && voice < s.polyValues.length ? s.polyValues[voice] : 0.0;
+    }
+
+    public java.util.List<javax.sound.midi.ShortMessage> GetSourceMessages()
+    {
+        Jack s = source;
+        return s != null ? s.messages : java.util.Collections.<javax.sound.midi.ShortMessage>emptyList();
     }
 
     /** The level since the last call, which starts a new period. */
