@@ -461,6 +461,9 @@ void CTestSignalsModule::RestoreSettings (const juce::ValueTree& settings)
                     if (button->getToggleState())
                         button->setToggleState (false, juce::dontSendNotification);
                     button->setToggleState (true, juce::sendNotificationSync);
+                    // The Java module hears of the choice whatever way the
+                    // toggle reports its clicks.
+                    control->SetValue (1.0, false, true);
                 }
             }
 }

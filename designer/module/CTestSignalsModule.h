@@ -57,6 +57,7 @@ public:
     juce::String GetAudioFilePath() const { return audioFilePath; }
     int GetBufferCapacity() const noexcept { return bufferCapacity; }
     int GetEventArrayLength() const noexcept { return eventArrayLength; }
+    jintArray GetEventArray() const noexcept { return eventArray; }
 
     // MIDI from the on-screen keyboard: played at the start of the next block.
     void HandleMidiMessage (const juce::MidiMessage& message) override;

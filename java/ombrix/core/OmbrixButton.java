@@ -9,6 +9,8 @@ public class OmbrixButton extends OmbrixComponent
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
+        if (! fromModule)
+            NotifyModule(OmbrixModule.ModuleNotifications.Button_Changed, newValue);
     }
 
     public double GetValue()

@@ -9,6 +9,8 @@ public class OmbrixKnob extends OmbrixComponent
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
+        if (! fromModule)
+            NotifyModule(OmbrixModule.ModuleNotifications.Knob_Changed, newValue);
     }
 
     public double GetValue()
