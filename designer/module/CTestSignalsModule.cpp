@@ -43,6 +43,20 @@ private:
 };
 } // namespace
 
+std::unique_ptr<Module> CTestSignalsModule::MakeForTestMode (OmbrixObjects* record, CGlobalsServer* services)
+{
+    auto module = std::make_unique<CTestSignalsModule> (record, services);
+    if (! module->IsJavaObjectReady())
+        return nullptr;
+    return module;
+}
+
+void CTestSignalsModule::ResetPlaybackOf (Module& testSignals, bool restartTimer)
+{
+    if (auto* module = dynamic_cast<CTestSignalsModule*> (&testSignals))
+        module->ResetPlayback (restartTimer);
+}
+
 const void* CTestSignalsModule::GetModuleFileData() { return testSignalsModuleData; }
 size_t CTestSignalsModule::GetModuleFileSize() { return testSignalsModuleSize; }
 

@@ -69,6 +69,11 @@ public:
     int GetModuleWidth() override { return moduleWidth; }
     bool CanBeRemoved() override { return false; }
 
+    // For the design pane's test mode: a module of the built-in file, or null
+    // when its Java class did not load; and the playback reset of one.
+    static std::unique_ptr<Module> MakeForTestMode (OmbrixObjects* record, CGlobalsServer* services);
+    static void ResetPlaybackOf (Module& testSignals, bool restartTimer);
+
     // The built-in module file.
     static const void* GetModuleFileData();
     static size_t GetModuleFileSize();
