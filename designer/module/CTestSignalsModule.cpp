@@ -37,6 +37,7 @@ public:
     {
         module.ProcessBlock (count, left, right, midi);
     }
+    void PrepareForBlocks (int maxSamples) override { module.PrepareForBlocks (maxSamples); }
 
 private:
     CTestSignalsModule& module;
@@ -175,7 +176,11 @@ void CTestSignalsModule::PrepareForBlocks (int samples)
     auto* engine = JavaEngine::GetInstance();
     auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
     if (env != nullptr && samples > 0)
+    {
         GrowSampleBuffers (env, samples);
+        // Room for a busy block's events too.
+        GrowEventArray (env, juce::jmax (firstEventInts / 4, samples / 4));
+    }
 }
 
 void CTestSignalsModule::GrowSampleBuffers (JNIEnv* env, int count)

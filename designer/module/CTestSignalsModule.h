@@ -46,7 +46,7 @@ public:
     void ProcessBlock (int count, float* left, float* right, juce::MidiBuffer& midi) override;
     // Sizes the sample and event stores for blocks up to `samples` (message
     // thread, with the device stopped), so the audio thread need not grow them.
-    void PrepareForBlocks (int samples);
+    void PrepareForBlocks (int samples) override;
 
     // ---- Controls, file player and settings (message thread).
     void ResetPlayback (bool restartTimer);

@@ -62,7 +62,10 @@ void CMainAudioPath::prepareToPlay (int samplesPerBlockExpected, double sampleRa
     midiCollector.reset (sampleRate);
 
     if (auto* module = testSignals.load())
+    {
         module->GetTransportSource().prepareToPlay (samplesPerBlockExpected, sampleRate);
+        module->PrepareForBlocks (maxEngine);
+    }
     // Sounds play into the 48 kHz engine block, before it goes back to the
     // device rate, so that they keep their pitch at any device rate.
     if (soundManager != nullptr)
@@ -81,7 +84,10 @@ void CMainAudioPath::GrowEngineBuffers (int samples)
 void CMainAudioPath::SetTestSignals (std::unique_ptr<CTestSignalsProcessor> module)
 {
     if (module != nullptr && deviceSampleRate > 0.0)
+    {
         module->GetTransportSource().prepareToPlay (deviceBlockSize, deviceSampleRate);
+        module->PrepareForBlocks ((int) std::ceil (2 * juce::jmax (1, deviceBlockSize) * engineClock.GetRatio()) + 2);
+    }
     CTestSignalsProcessor* old = testSignals.exchange (module.release());
     // A callback that took the old module before the exchange still runs it.
     while (old != nullptr && moduleInUse.load() == old)
