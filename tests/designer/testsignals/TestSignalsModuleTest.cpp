@@ -11,7 +11,9 @@
 #include "support/audio/OfflineAudioDevice.h"
 #include "support/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -327,6 +329,52 @@ TEST_F (TestSignalsModule, AnIdleFileSourceIsSilentOnTheMainPath)
     EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
 
     // The module takes itself off the path before it goes.
+    module.reset();
+    EXPECT_EQ (path.GetTestSignals(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// The device's thread runs the main path while the message thread plays
+// keyboard notes into the module and replaces it, as test mode does.
+TEST_F (TestSignalsModule, CallbacksRunWhileKeyboardNotesArriveAndTheModuleIsReplaced)
+{
+    CMainAudioPath path;
+    module.reset();
+    path.prepareToPlay (256, 44100.0);
+    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread device ([&]
+    {
+        juce::AudioBuffer<float> block (1, 256);
+        while (! stop)
+        {
+            block.clear();
+            path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 256));
+            ++blocks;
+        }
+    });
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int note = 0; note < 40; ++note)
+        {
+            module->HandleMidiMessage (MidiMessage::noteOn (1, 48 + note % 24, (juce::uint8) 100));
+            module->HandleMidiMessage (MidiMessage::noteOff (1, 48 + note % 24));
+            juce::Thread::sleep (1);
+        }
+        // A new module takes over the path; the old one goes after the
+        // callback has left it.
+        auto next = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+        module = std::move (next);
+    }
+    const int before = blocks.load();
+    TestSupport::PumpUntil ([&] { return blocks.load() > before + 20; }, 5000);
+    stop = true;
+    device.join();
+    EXPECT_GT (blocks.load(), before) << "the callbacks kept running";
+    EXPECT_NE (path.GetTestSignals(), nullptr);
     module.reset();
     EXPECT_EQ (path.GetTestSignals(), nullptr);
 }
