@@ -379,3 +379,46 @@ TEST_F (TestSignalsModule, CallbacksRunWhileKeyboardNotesArriveAndTheModuleIsRep
     EXPECT_EQ (path.GetTestSignals(), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("loop.wav");
+    {
+        juce::AudioBuffer<float> level (1, 1000);
+        juce::FloatVectorOperations::fill (level.getWritePointer (0), 0.5f, 1000);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (level, 0, 1000);
+    }
+    for (bool loop : { true, false })
+    {
+        CMainAudioPath path;
+        module.reset();
+        module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+        java = module->GetJavaObject();
+        Patch ("leftOutput", "leftToHost");
+        path.prepareToPlay (512, 48000.0);
+        juce::ValueTree settings ("settings");
+        settings.setProperty ("input source", "AUDIO FILE toggle button", nullptr);
+        settings.setProperty ("audio file", file.getFullPathName(), nullptr);
+        module->RestoreSettings (settings);
+        auto button = [this] (const char* name) { return dynamic_cast<juce::Button*> (module->FindComponentByName (name)->component); };
+        button ("loopButton")->setToggleState (loop, juce::dontSendNotification);
+        module->buttonClicked (button ("loopButton"));
+        module->buttonClicked (button ("playButton"));
+        ASSERT_TRUE (module->IsFilePlaying());
+
+        juce::AudioBuffer<float> block (2, 512);
+        for (int b = 0; b < 4; ++b)
+        {
+            block.clear();
+            path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+        }
+        // Well past the end of the 1000 samples.
+        EXPECT_EQ (block.getMagnitude (0, 0, 512) > 0.4f, loop) << "looping " << loop;
+        EXPECT_EQ (module->IsFilePlaying(), loop);
+    }
+}
+} // namespace
