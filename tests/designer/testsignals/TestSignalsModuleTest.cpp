@@ -422,3 +422,17 @@ TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
+{
+    auto image = module->createComponentSnapshot (module->getLocalBounds());
+    EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-signals-module.png", image));
+    // The panel's plate, and a jack drawn on it ("Pitch From Host" at 4, 27).
+    const auto plate = image.getPixelAt (150, 200);
+    const auto jackRing = image.getPixelAt (4 + 18, 27 + 4);
+    EXPECT_GT (plate.getAlpha(), 200);
+    EXPECT_NE (jackRing, plate);
+}
+} // namespace

@@ -117,6 +117,7 @@ public class TestSignals extends OmbrixModule
         }
         button._SetOverlayTextJustification(OmbrixButton.Justification.Centered);
         button._SetOverlayArea(0, 0, 0, 0);
+        button._ShowOverlay(true);
     }
 
     private void AddToggle(String name, int x, int y, long group, boolean on, String skin, String image, String text, int fontSize)
