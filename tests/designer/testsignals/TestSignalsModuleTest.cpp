@@ -127,6 +127,8 @@ protected:
         return values;
     }
 
+    // The message manager comes first: the rack's parts need it as they are made.
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
     JavaEngine& engine = EngineTestSupport::Engine();
     OmbrixObjects objects;
     CabinetMgr cabinet;
