@@ -10,20 +10,6 @@ JNIEnv* AudioDeviceEnv()
     return engine != nullptr ? engine->GetJNIEnv() : nullptr;
 }
 
-jmethodID AudioDeviceClassMethod (JNIEnv* env, const char* classPath, const char* name, const char* signature)
-{
-    jclass cls = env->FindClass (classPath);
-    if (cls == nullptr)
-    {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jmethodID method = env->GetMethodID (cls, name, signature);
-    if (method == nullptr)
-        env->ExceptionClear();
-    env->DeleteLocalRef (cls);
-    return method;
-}
 } // namespace
 
 ModuleAudioDevice::TypeFactory& OmbrixAudioDevice::DeviceTypesForNewDevices()
@@ -38,8 +24,8 @@ OmbrixAudioDevice::OmbrixAudioDevice (OmbrixObjects* record)
 {
     if (auto* env = AudioDeviceEnv())
     {
-        orderMethod = AudioDeviceClassMethod (env, "java/nio/ByteBuffer", "order", "(Ljava/nio/ByteOrder;)Ljava/nio/ByteBuffer;");
-        asFloatMethod = AudioDeviceClassMethod (env, "java/nio/ByteBuffer", "asFloatBuffer", "()Ljava/nio/FloatBuffer;");
+        orderMethod = ControlNatives::LookUpClassMethod (env, "java/nio/ByteBuffer", "order", "(Ljava/nio/ByteOrder;)Ljava/nio/ByteBuffer;");
+        asFloatMethod = ControlNatives::LookUpClassMethod (env, "java/nio/ByteBuffer", "asFloatBuffer", "()Ljava/nio/FloatBuffer;");
         if (jclass orderClass = env->FindClass ("java/nio/ByteOrder"))
         {
             if (jfieldID field = env->GetStaticFieldID (orderClass, "LITTLE_ENDIAN", "Ljava/nio/ByteOrder;"))

@@ -11,27 +11,6 @@ using namespace ControlNatives;
 namespace
 {
 using Device = OmbrixAudioDevice;
-
-jobjectArray DeviceNamesToJava (JNIEnv* env, const juce::StringArray& names)
-{
-    jclass stringClass = env->FindClass ("java/lang/String");
-    if (stringClass == nullptr)
-    {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jobjectArray array = env->NewObjectArray (names.size(), stringClass, nullptr);
-    env->DeleteLocalRef (stringClass);
-    if (array == nullptr)
-        return nullptr;
-    for (int i = 0; i < names.size(); ++i)
-    {
-        jstring text = env->NewStringUTF (names[i].toRawUTF8());
-        env->SetObjectArrayElement (array, i, text);
-        env->DeleteLocalRef (text);
-    }
-    return array;
-}
 } // namespace
 
 jlong Native_OmbrixAudioDevice_CreateAudioDeviceObject (JNIEnv* env, jobject object, jlong moduleID)
@@ -60,7 +39,7 @@ jobjectArray Native_OmbrixAudioDevice_GetInputDeviceNames (JNIEnv* env, jobject 
 {
     return CallDirect<Device> (env, object, (jobjectArray) nullptr, [env] (Device& d)
     {
-        return DeviceNamesToJava (env, d.GetDevice().GetInputDeviceNames());
+        return StringArrayToJava (env, d.GetDevice().GetInputDeviceNames());
     });
 }
 
@@ -68,7 +47,7 @@ jobjectArray Native_OmbrixAudioDevice_GetOutputDeviceNames (JNIEnv* env, jobject
 {
     return CallDirect<Device> (env, object, (jobjectArray) nullptr, [env] (Device& d)
     {
-        return DeviceNamesToJava (env, d.GetDevice().GetOutputDeviceNames());
+        return StringArrayToJava (env, d.GetDevice().GetOutputDeviceNames());
     });
 }
 

@@ -120,6 +120,22 @@ protected:
         return midi;
     }
 
+    // A module of its own on a main path at 48 kHz, its test signal patched
+    // to the host, with the audio-file source chosen (and the file, if any).
+    void PlayFilesThrough (CMainAudioPath& path, const juce::File& file)
+    {
+        module.reset();
+        module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+        java = module->GetJavaObject();
+        Patch ("leftOutput", "leftToHost");
+        path.prepareToPlay (512, 48000.0);
+        juce::ValueTree settings ("settings");
+        settings.setProperty ("input source", "AUDIO FILE toggle button", nullptr);
+        if (file != juce::File())
+            settings.setProperty ("audio file", file.getFullPathName(), nullptr);
+        module->RestoreSettings (settings);
+    }
+
     std::vector<jint> Events (int ints)
     {
         std::vector<jint> values ((size_t) ints);
@@ -314,14 +330,7 @@ TEST_F (TestSignalsModule, AnIdleFileSourceIsSilentOnTheMainPath)
 {
     // Through the main path on the offline device, with input on the device.
     CMainAudioPath path;
-    module.reset();
-    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
-    java = module->GetJavaObject();
-    Patch ("leftOutput", "leftToHost");
-    path.prepareToPlay (512, 48000.0);
-    juce::ValueTree settings ("settings");
-    settings.setProperty ("input source", "AUDIO FILE toggle button", nullptr);
-    module->RestoreSettings (settings);
+    PlayFilesThrough (path, {});
     EXPECT_TRUE (module->IsFileSourceSelected());
 
     juce::AudioBuffer<float> block (2, 512);
@@ -397,15 +406,7 @@ TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
     for (bool loop : { true, false })
     {
         CMainAudioPath path;
-        module.reset();
-        module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
-        java = module->GetJavaObject();
-        Patch ("leftOutput", "leftToHost");
-        path.prepareToPlay (512, 48000.0);
-        juce::ValueTree settings ("settings");
-        settings.setProperty ("input source", "AUDIO FILE toggle button", nullptr);
-        settings.setProperty ("audio file", file.getFullPathName(), nullptr);
-        module->RestoreSettings (settings);
+        PlayFilesThrough (path, file);
         auto button = [this] (const char* name) { return dynamic_cast<juce::Button*> (module->FindComponentByName (name)->component); };
         button ("loopButton")->setToggleState (loop, juce::dontSendNotification);
         module->buttonClicked (button ("loopButton"));
