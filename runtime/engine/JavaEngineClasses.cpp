@@ -355,7 +355,23 @@ void JavaEngine::ReleaseModuleObject (const juce::String& classPath, jobject obj
             break;
         }
     }
+    RemoveModuleFromSystem (object);
     DeleteGlobalRef (object);
+}
+
+void JavaEngine::RemoveModuleFromSystem (jobject object)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || object == nullptr)
+        return;
+    if (jclass cls = env->GetObjectClass (object))
+    {
+        if (jmethodID remove = env->GetMethodID (cls, "_RemoveFromSystem", "()V"))
+            CallVoidMethod (object, remove);
+        else
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+    }
 }
 
 void JavaEngine::ReleaseClassRecord (ModuleClassRecord* record)

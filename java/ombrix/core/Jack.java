@@ -1,5 +1,9 @@
 package ombrix.core;
 
+import java.util.ArrayList;
+import java.util.List;
+import javax.sound.midi.ShortMessage;
+
 /** A patch socket on a module's panel: audio, MIDI or poly, input or output. */
 public class Jack extends OmbrixComponent
 {
@@ -10,7 +14,7 @@ public class Jack extends OmbrixComponent
     /** What an output jack carries this sample: a voltage, one per poly voice, or MIDI messages. */
     protected volatile double value = 0.0;
     protected final double[] polyValues = new double[OmbrixObjects.MAX_POLY_VOICES];
-    protected final java.util.ArrayList<javax.sound.midi.ShortMessage> messages = new java.util.ArrayList<>();
+    protected final ArrayList<ShortMessage> messages = new java.util.ArrayList<>();
 
     public Jack() {}
 
@@ -94,15 +98,17 @@ public class Jack extends OmbrixComponent
     }
 
     /** MIDI: an output jack's messages of this sample; an input jack sees those of the output it is plugged into. */
-    public java.util.List<javax.sound.midi.ShortMessage> GetMessages()
+    public List<ShortMessage> GetMessages()
     {
         if (! IsInput())
             return messages;
         OmbrixCable c = cable;
-        return c != null ? c.GetSourceMessages() : java.util.Collections.<javax.sound.midi.ShortMessage>emptyList();
+        if (c == null)
+            return java.util.Collections.emptyList();
+        return c.GetSourceMessages();
     }
 
-    public void AddMessage(javax.sound.midi.ShortMessage message)
+    public void AddMessage(ShortMessage message)
     {
         messages.add(message);
         OmbrixCable c = cable;

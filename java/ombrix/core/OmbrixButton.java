@@ -9,8 +9,6 @@ public class OmbrixButton extends OmbrixComponent
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
-        if (! fromModule)
-            NotifyModule(OmbrixModule.ModuleNotifications.Button_Changed, newValue);
     }
 
     public double GetValue()

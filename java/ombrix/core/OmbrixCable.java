@@ -1,5 +1,9 @@
 package ombrix.core;
 
+import java.util.ArrayList;
+import java.util.List;
+import javax.sound.midi.ShortMessage;
+
 /** The Java side of a patch cable between two jacks; the base of every cable type. */
 public class OmbrixCable
 {
@@ -37,10 +41,12 @@ public class OmbrixCable
         return s != null && voice >= 0 && voice < s.polyValues.length ? s.polyValues[voice] : 0.0;
     }
 
-    public java.util.List<javax.sound.midi.ShortMessage> GetSourceMessages()
+    public List<ShortMessage> GetSourceMessages()
     {
         Jack s = source;
-        return s != null ? s.messages : java.util.Collections.<javax.sound.midi.ShortMessage>emptyList();
+        if (s == null)
+            return java.util.Collections.emptyList();
+        return s.messages;
     }
 
     /** The level since the last call, which starts a new period. */

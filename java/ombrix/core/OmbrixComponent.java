@@ -12,12 +12,8 @@ public class OmbrixComponent
 
     public OmbrixComponent() {}
 
-    /** The module the component belongs to; told of value changes the host reports. */
-    protected OmbrixModule module = null;
-
     public OmbrixComponent(OmbrixModule module)
     {
-        this.module = module;
         if (module != null)
         {
             ombrixObjects = module.ombrixObjects;
@@ -43,14 +39,6 @@ public class OmbrixComponent
     public boolean IsHighDensity() { return highDensity; }
 
     protected boolean highDensity = false;
-
-    /** Tells the module that the host changed the component's value. */
-    protected void NotifyModule(OmbrixModule.ModuleNotifications notification, double newValue)
-    {
-        OmbrixModule m = module;
-        if (m != null)
-            m.Notify(this, notification, newValue, 0, 0, 0, null);
-    }
 
     // @native-methods
 }

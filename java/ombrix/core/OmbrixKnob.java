@@ -9,8 +9,6 @@ public class OmbrixKnob extends OmbrixComponent
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
-        if (! fromModule)
-            NotifyModule(OmbrixModule.ModuleNotifications.Knob_Changed, newValue);
     }
 
     public double GetValue()

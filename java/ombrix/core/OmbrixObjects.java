@@ -1,5 +1,9 @@
 package ombrix.core;
 
+import java.util.ArrayList;
+import java.util.List;
+import javax.sound.midi.ShortMessage;
+
 /** The Java side of the host's record of shared objects: the rack's modules, the host's cables and busses. */
 public class OmbrixObjects
 {
@@ -28,6 +32,8 @@ public class OmbrixObjects
         private volatile double value = 0.0;
         private final double[] polyValues = new double[MAX_POLY_VOICES];
 
+        public HostCable() {}
+
         public void SetValue(double newValue) { value = newValue; }
         public double GetValue() { return value; }
         public void SetPolyValue(int voice, double newValue)
@@ -41,7 +47,7 @@ public class OmbrixObjects
     private final HostCable[] hostCables = new HostCable[OmbrixModule.IOPanelValues.values().length];
     private final double[] hostAudioInputs = new double[2];
     private final double[] hostOutputBuses = new double[HOST_OUTPUT_BUSES];
-    private final java.util.ArrayList<javax.sound.midi.ShortMessage> hostMidiInput = new java.util.ArrayList<>();
+    private final ArrayList<ShortMessage> hostMidiInput = new java.util.ArrayList<>();
 
     public OmbrixObjects(long record)
     {
@@ -173,7 +179,7 @@ public class OmbrixObjects
     }
 
     /** MIDI the host sends into the rack this sample. */
-    public java.util.List<javax.sound.midi.ShortMessage> GetHostMidiInput() { return hostMidiInput; }
+    public List<ShortMessage> GetHostMidiInput() { return hostMidiInput; }
 
     public void ResetHostOutputBuses()
     {

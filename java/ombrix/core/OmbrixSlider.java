@@ -9,8 +9,6 @@ public class OmbrixSlider extends OmbrixComponent
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
-        if (! fromModule)
-            NotifyModule(OmbrixModule.ModuleNotifications.Slider_Changed, newValue);
     }
 
     public double GetValue()

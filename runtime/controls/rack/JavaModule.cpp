@@ -60,15 +60,7 @@ JavaModule::~JavaModule()
     JavaEngine* engine = JavaEngine::GetExistingInstance();
     // Out of the rack's mix first: no block runs the module while it goes.
     if (javaObject != nullptr && engine != nullptr)
-        if (auto* env = engine->GetJNIEnv())
-            if (jclass cls = env->GetObjectClass (javaObject))
-            {
-                if (jmethodID remove = env->GetMethodID (cls, "_RemoveFromSystem", "()V"))
-                    engine->CallVoidMethod (javaObject, remove);
-                else
-                    env->ExceptionClear();
-                env->DeleteLocalRef (cls);
-            }
+        engine->RemoveModuleFromSystem (javaObject);
     if (javaObject != nullptr && engine != nullptr && classRecord.methods[ModuleClassRecord::destroy] != nullptr)
         engine->CallVoidMethod (javaObject, classRecord.methods[ModuleClassRecord::destroy]);
 
