@@ -36,7 +36,7 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui t
 # program installs the operations at start-up (InstallOmbrixCallbacks).
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.
-trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_host_audio trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
 trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_host_objects trellane_controls trellane_engine trellane_platform)
 target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
@@ -76,7 +76,8 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_host_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+include(cmake/TrellaneTestSignals.cmake)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
 # The pane holds the module's code editor and follows the module and its

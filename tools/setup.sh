@@ -98,13 +98,14 @@ run_tests() {
 
 # The runtime controls' tests, whose producer threads post updates while
 # controls are deleted, the audio path's, whose device thread runs while the
-# test-signal module is replaced, MIDI arrives and sounds end, and the Java-backed module tests, whose Java threads
+# test-signal module is replaced, MIDI arrives and sounds end (also with the
+# real module in its JVM), and the Java-backed module tests, whose Java threads
 # call into the rack, once more under ThreadSanitizer (any report fails). The
 # module tests run one JVM per process, as the program does; what the JVM does
 # inside itself is left to it (tools/tsan-jvm-suppressions.txt).
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
@@ -115,6 +116,9 @@ tsan_job() {
     TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
       "$tree/bin/javamodule_tests" --gtest_filter="$test" --gtest_brief=1 || status=1
   done
+  echo "The test-signal module on the audio path under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
+    "$tree/bin/test_signals_tests" --gtest_filter='*CallbacksRunWhile*' --gtest_brief=1 || status=1
   return "$status"
 }
 

@@ -497,28 +497,57 @@ void CDesignerSettings::LoadLoginInfo (juce::PropertiesFile& file)
 
 void CDesignerSettings::WriteAudioState (juce::PropertiesFile& file)
 {
-    if (keptAudioState != nullptr)
+    // The controller's state follows the preferences dialog; the one read at
+    // start-up stands in until the dialog has been used.
+    std::unique_ptr<juce::XmlElement> state;
+    if (auto* stored = owner.GetStoredAudioState())
+        state = std::make_unique<juce::XmlElement> (*stored);
+    else if (keptAudioState != nullptr)
+        state = std::make_unique<juce::XmlElement> (*keptAudioState);
+    if (state != nullptr)
     {
-        file.setValue ("audio settings", keptAudioState.get());
-    }
-    else if (auto state = owner.GetAudioDeviceManager()->createStateXml())
-    {
+        owner.AddRememberedMidiInputs (state.get());
         file.setValue ("audio settings", state.get());
-        LogLine ("SaveToPropertiesFile, audioSettings: " + state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        return;
     }
+
+    // Nothing chosen yet: the device the framework opens by default, for a moment.
+    owner.StartAudio();
+    owner.EnableChosenMIDIDevices();
+    if (auto current = owner.GetAudioDeviceManager()->createStateXml())
+    {
+        owner.AddRememberedMidiInputs (current.get());
+        file.setValue ("audio settings", current.get());
+        LogLine ("SaveToPropertiesFile, audioSettings:");
+        CMainInterface::LogAudioManagerSettings (current.get());
+    }
+    owner.DisableChosenMIDIDevices();
+    owner.StopAudio();
 }
 
 void CDesignerSettings::ReadAudioState (juce::PropertiesFile& file)
 {
     keptAudioState.reset();
-    if (auto state = file.getXmlValue ("audio settings"))
-    {
-        // Opening the device and the MIDI inputs from this state happens
-        // when audio starts; here the state is only kept for the next save.
-        keptAudioState = std::make_unique<juce::XmlElement> (*state);
-        LogLine ("LoadFromPropertiesFile, audioSettings:");
-        LogLine (state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-    }
+    auto state = file.getXmlValue ("audio settings");
+    // Inputs absent when the state was saved are kept name-only; they come
+    // out before the device manager sees the state, and are enabled by name.
+    auto absentNames = CMainInterface::CollectMidiInputNames (state.get());
+    if (state == nullptr)
+        return;
+
+    auto* devices = owner.GetAudioDeviceManager();
+    devices->initialise (2, 2, state.get(), true);
+    if (! absentNames.isEmpty())
+        owner.EnableMidiInputsByName (absentNames);
+    owner.StoreEnabledMIDIDevices();
+    owner.DisableChosenMIDIDevices();
+    owner.shutdownAudio();
+    owner.ReadMidiInputNames (state.get());
+    owner.RememberAbsentMidiInputs();
+    keptAudioState = std::make_unique<juce::XmlElement> (*state);
+    owner.SetStoredAudioState (state->toString());
+    LogLine ("LoadFromPropertiesFile, audioSettings:");
+    CMainInterface::LogAudioManagerSettings (state.get());
 }
 
 // Keys 28 and 29 ("lastUpdateAsk", "bAllowAskDialog") belong to the software

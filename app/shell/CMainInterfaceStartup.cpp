@@ -670,6 +670,7 @@ void CMainInterface::CreateRack()
     soundManager = std::make_unique<OmbSoundManager>();
     rackRecord->soundManager = soundManager.get();
     audioPath.SetSoundManager (soundManager.get());
+    CMainAudioPath::SetProcessPath (&audioPath);
 
     // The designer program's rack: cabinets are neither dragged nor selected
     // by a click, a module dropped outside every cabinet goes to the first,
@@ -694,6 +695,8 @@ void CMainInterface::ReleaseRack()
         cabinetManager->dialogHost = nullptr;
     rackDialogHost.reset();
     cabinetManager.reset();
+    if (CMainAudioPath::GetProcessPath() == &audioPath)
+        CMainAudioPath::SetProcessPath (nullptr);
     // The device is closed before the sounds' mixer goes.
     shutdownAudio();
     audioPath.SetSoundManager (nullptr);

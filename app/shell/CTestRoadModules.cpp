@@ -2,6 +2,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "designer/module/CTestModeModule.h"
+#include "designer/module/CTestSignalsModule.h"
 
 std::unique_ptr<Module> CTestRoadModules::MakeTestModeModule (OmbrixObjects* record, CGlobalsServer* services,
                                                               const juce::String& moduleFile, const juce::Uuid& moduleId)
@@ -13,12 +14,15 @@ std::unique_ptr<Module> CTestRoadModules::MakeTestModeModule (OmbrixObjects* rec
     return module;
 }
 
-std::unique_ptr<Module> CTestRoadModules::MakeTestSignalsModule (OmbrixObjects*, CGlobalsServer*)
+std::unique_ptr<Module> CTestRoadModules::MakeTestSignalsModule (OmbrixObjects* record, CGlobalsServer* services)
 {
-    return {};
+    return CTestSignalsModule::MakeForTestMode (record, services);
 }
 
-void CTestRoadModules::ResetPlayback (Module&, bool) {}
+void CTestRoadModules::ResetPlayback (Module& testSignals, bool restart)
+{
+    CTestSignalsModule::ResetPlaybackOf (testSignals, restart);
+}
 
 int CTestRoadModules::GetSavedModuleX (bool testSignals)
 {

@@ -8,6 +8,21 @@ namespace
 constexpr int mainPathMidiBytes = 4096;
 } // namespace
 
+namespace
+{
+std::atomic<CMainAudioPath*> processAudioPath { nullptr };
+} // namespace
+
+CMainAudioPath* CMainAudioPath::GetProcessPath()
+{
+    return processAudioPath.load();
+}
+
+void CMainAudioPath::SetProcessPath (CMainAudioPath* path)
+{
+    processAudioPath = path;
+}
+
 CMainAudioPath::CMainAudioPath()
 {
     blockMidi.ensureSize (mainPathMidiBytes);
@@ -15,6 +30,8 @@ CMainAudioPath::CMainAudioPath()
 
 CMainAudioPath::~CMainAudioPath()
 {
+    CMainAudioPath* self = this;
+    processAudioPath.compare_exchange_strong (self, nullptr);
     delete testSignals.exchange (nullptr);
 }
 
@@ -45,7 +62,10 @@ void CMainAudioPath::prepareToPlay (int samplesPerBlockExpected, double sampleRa
     midiCollector.reset (sampleRate);
 
     if (auto* module = testSignals.load())
+    {
         module->GetTransportSource().prepareToPlay (samplesPerBlockExpected, sampleRate);
+        module->PrepareForBlocks (maxEngine);
+    }
     // Sounds play into the 48 kHz engine block, before it goes back to the
     // device rate, so that they keep their pitch at any device rate.
     if (soundManager != nullptr)
@@ -64,7 +84,10 @@ void CMainAudioPath::GrowEngineBuffers (int samples)
 void CMainAudioPath::SetTestSignals (std::unique_ptr<CTestSignalsProcessor> module)
 {
     if (module != nullptr && deviceSampleRate > 0.0)
+    {
         module->GetTransportSource().prepareToPlay (deviceBlockSize, deviceSampleRate);
+        module->PrepareForBlocks ((int) std::ceil (2 * juce::jmax (1, deviceBlockSize) * engineClock.GetRatio()) + 2);
+    }
     CTestSignalsProcessor* old = testSignals.exchange (module.release());
     // A callback that took the old module before the exchange still runs it.
     while (old != nullptr && moduleInUse.load() == old)

@@ -31,6 +31,11 @@ public:
     // Not owned; set before the device starts or with it stopped.
     void SetSoundManager (OmbSoundManager* manager) { soundManager = manager; }
 
+    // The path of the process's main interface, which the test-signal module
+    // plays through; null while there is none. Message thread.
+    static CMainAudioPath* GetProcessPath();
+    static void SetProcessPath (CMainAudioPath* path);
+
     juce::MidiMessageCollector& GetMidiCollector() { return midiCollector; }
     int GetDeviceBlockSize() const { return deviceBlockSize; }
     double GetDeviceSampleRate() const { return deviceSampleRate; }

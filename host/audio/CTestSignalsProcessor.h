@@ -20,4 +20,7 @@ public:
     // Runs the engine over one block at 48 kHz: the input in left and right,
     // replaced by the engine's output.
     virtual void ProcessBlock (int numSamples, float* left, float* right, juce::MidiBuffer& midi) = 0;
+    // Sizes what ProcessBlock needs for blocks up to this many samples, so
+    // that the audio thread does not grow it (message thread, device stopped).
+    virtual void PrepareForBlocks (int /*maxSamples*/) {}
 };

@@ -34,6 +34,7 @@ public:
     int GetCurrentOffset() const;
     double GetPositionProportion() const;
     double GetSampleRate() const { return resampling ? engineRate : sourceRate; }
+    double GetSourceRate() const { return sourceRate; }
     bool IsStereo() const { return stereo; }
     void SetResampling (bool shouldResample) { resampling = shouldResample; }
     bool IsResampling() const { return resampling; }
@@ -60,6 +61,10 @@ public:
     bool IsLoopingSource() const override;
     void SoundStopped() override;
 
+protected:
+    // Stops the end-of-play timer and tells the module the sound stopped.
+    void ReportStopped();
+
 private:
     // The reader, source and resampler of one way of reading the sound.
     struct TChain
@@ -73,7 +78,6 @@ private:
     bool MakeChain (TChain& chain) const;
     bool Loaded (const juce::String& what);
     void StopAndReport (bool allowDelete);
-    void ReportStopped();
     void timerCallback() override;
     double Ratio() const { return sourceRate / engineRate; }
 

@@ -36,27 +36,6 @@ Result OnMessageThread (JNIEnv* env, jobject object, Result fallback, Work work)
     });
     return answer.value_or (fallback);
 }
-
-jobjectArray StringArrayToJava (JNIEnv* env, const juce::StringArray& items)
-{
-    jclass stringClass = env->FindClass ("java/lang/String");
-    if (stringClass == nullptr)
-    {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jobjectArray array = env->NewObjectArray (items.size(), stringClass, nullptr);
-    env->DeleteLocalRef (stringClass);
-    if (array == nullptr)
-        return nullptr;
-    for (int i = 0; i < items.size(); ++i)
-    {
-        jstring text = env->NewStringUTF (items[i].toRawUTF8());
-        env->SetObjectArrayElement (array, i, text);
-        env->DeleteLocalRef (text);
-    }
-    return array;
-}
 }
 
 jlong Native_OmbrixPluginHost_CreatePluginObject (JNIEnv* env, jobject object, jlong moduleID)

@@ -152,6 +152,9 @@ public:
     jobject LoadModuleClass (OmbrixObjects* objects, const juce::String& classPath, uint32_t moduleID,
                              ModuleClassRecord* recordCopy, bool keep, jobject classLoader);
     void ReleaseModuleObject (const juce::String& classPath, jobject object);
+    // Takes a module object out of its rack's mix (the SDK's module list),
+    // so that no block runs it and nothing there keeps it alive.
+    void RemoveModuleFromSystem (jobject object);
     bool ReleaseClassLoaderFor (const juce::String& classPath);
     // Frees the record of that class (and its loader) when no object of it is
     // left; false when it is in use, kept or unknown.

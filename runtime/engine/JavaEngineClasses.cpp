@@ -370,6 +370,7 @@ void JavaEngine::ReleaseModuleObject (const juce::String& classPath, jobject obj
     }
     if (owner != nullptr && owner->useCount > 0)
         --owner->useCount;
+    RemoveModuleFromSystem (object);
     DeleteGlobalRef (object);
 }
 
@@ -387,6 +388,21 @@ bool JavaEngine::ReleaseClassRecordOf (jclass moduleClass)
             return true;
         }
     return false;
+}
+
+void JavaEngine::RemoveModuleFromSystem (jobject object)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || object == nullptr)
+        return;
+    if (jclass cls = env->GetObjectClass (object))
+    {
+        if (jmethodID remove = env->GetMethodID (cls, "_RemoveFromSystem", "()V"))
+            CallVoidMethod (object, remove);
+        else
+            env->ExceptionClear();
+        env->DeleteLocalRef (cls);
+    }
 }
 
 void JavaEngine::ReleaseClassRecord (ModuleClassRecord* record)

@@ -1,11 +1,17 @@
 package ombrix.core;
 
+import java.util.ArrayList;
+import java.util.List;
+import javax.sound.midi.ShortMessage;
+
 /** The Java side of a patch cable between two jacks; the base of every cable type. */
 public class OmbrixCable
 {
     protected final OmbrixObjects objects;
     /** The largest signal magnitude seen since the host last asked; written by the module's processing. */
     protected volatile double highValue = 0.0;
+    /** The output jack the cable is plugged into, or null. */
+    protected volatile Jack source = null;
 
     public OmbrixCable(OmbrixObjects objects)
     {
@@ -18,6 +24,29 @@ public class OmbrixCable
         double magnitude = Math.abs(value);
         if (magnitude > highValue)
             highValue = magnitude;
+    }
+
+    public Jack GetSource() { return source; }
+
+    /** What the output end carries this sample; 0 with no output plugged in. */
+    public double GetSourceValue()
+    {
+        Jack s = source;
+        return s != null ? s.value : 0.0;
+    }
+
+    public double GetSourcePolyValue(int voice)
+    {
+        Jack s = source;
+        return s != null && voice >= 0 && voice < s.polyValues.length ? s.polyValues[voice] : 0.0;
+    }
+
+    public List<ShortMessage> GetSourceMessages()
+    {
+        Jack s = source;
+        if (s == null)
+            return java.util.Collections.emptyList();
+        return s.messages;
     }
 
     /** The level since the last call, which starts a new period. */

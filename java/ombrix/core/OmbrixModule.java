@@ -58,6 +58,40 @@ public class OmbrixModule
         this.moduleID = moduleID;
         this.objects = objects;
         this.ombrixObjects = objects != null ? objects.ombrixObjects : 0;
+        if (objects != null)
+            objects.AddModule(this);
+    }
+
+    /** The host took the module out of the rack: it is mixed no more and its panel timer stops. */
+    public final void _RemoveFromSystem()
+    {
+        StopGuiUpdateTimer();
+        if (objects != null)
+            objects.RemoveModule(this);
+    }
+
+    public OmbrixObjects GetObjects() { return objects; }
+
+    private java.util.Timer guiUpdateTimer;
+
+    /** Calls Notify with GUI_Update_Timer every `milliseconds`, on a thread of its own. */
+    protected synchronized void StartGuiUpdateTimer(int milliseconds)
+    {
+        StopGuiUpdateTimer();
+        guiUpdateTimer = new java.util.Timer("GUI Update Timer", true);
+        final OmbrixModule module = this;
+        guiUpdateTimer.scheduleAtFixedRate(new java.util.TimerTask() {
+            @Override public void run() { module.Notify(null, ModuleNotifications.GUI_Update_Timer, 0.0, 0, 0, 0, null); }
+        }, milliseconds, Math.max(1, milliseconds));
+    }
+
+    protected synchronized void StopGuiUpdateTimer()
+    {
+        if (guiUpdateTimer != null)
+        {
+            guiUpdateTimer.cancel();
+            guiUpdateTimer = null;
+        }
     }
 
     /** The constructor a designed module calls: its name, category and width. */

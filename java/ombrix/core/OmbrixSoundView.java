@@ -1,8 +1,8 @@
 package ombrix.core;
 
-public class OmbrixSoundView extends OmbrixComponent
+/** A sample sound that shows its waveform on the module's panel. */
+public class OmbrixSoundView extends OmbrixSound
 {
-
     public OmbrixSoundView() {}
 
     public OmbrixSoundView(OmbrixModule module)

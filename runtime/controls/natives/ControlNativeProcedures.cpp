@@ -87,6 +87,27 @@ jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* nam
     return MethodOfClass (env, cls, name, signature);
 }
 
+jobjectArray StringArrayToJava (JNIEnv* env, const juce::StringArray& items)
+{
+    jclass stringClass = env->FindClass ("java/lang/String");
+    if (stringClass == nullptr)
+    {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    jobjectArray array = env->NewObjectArray (items.size(), stringClass, nullptr);
+    env->DeleteLocalRef (stringClass);
+    if (array == nullptr)
+        return nullptr;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        jstring text = env->NewStringUTF (items[i].toRawUTF8());
+        env->SetObjectArrayElement (array, i, text);
+        env->DeleteLocalRef (text);
+    }
+    return array;
+}
+
 std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8)
 {
     if (env == nullptr || text == nullptr)

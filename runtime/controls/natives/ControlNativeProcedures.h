@@ -46,6 +46,10 @@ jmethodID LookUpClassMethod (JNIEnv* env, const char* classPath, const char* nam
 // texts); nothing for a null string.
 std::optional<juce::String> ReadJavaString (JNIEnv* env, jstring text, bool utf8);
 
+// A new Java String array holding the list in order; null when it cannot
+// be made.
+jobjectArray StringArrayToJava (JNIEnv* env, const juce::StringArray& items);
+
 // A display text from Java as UTF-8; empty for a null string.
 juce::String StringOf (JNIEnv* env, jstring text);
 

@@ -58,6 +58,9 @@ JavaModule::~JavaModule()
     DisconnectAllCables (false);
 
     JavaEngine* engine = JavaEngine::GetExistingInstance();
+    // Out of the rack's mix first: no block runs the module while it goes.
+    if (javaObject != nullptr && engine != nullptr)
+        engine->RemoveModuleFromSystem (javaObject);
     if (javaObject != nullptr && engine != nullptr && classRecord.methods[ModuleClassRecord::destroy] != nullptr)
         engine->CallVoidMethod (javaObject, classRecord.methods[ModuleClassRecord::destroy]);
 

@@ -580,3 +580,31 @@ TEST (SettingsFileReading, TranslationLinesAreCheckedBeforeTheFrameworkReadsThem
     for (const auto& c : cases)
         EXPECT_EQ (CMainInterface::IsReadableTranslationLine (c.line), c.readable) << c.line;
 }
+
+TEST_F (SettingsFile, AbsentMidiInputsGoBackNameOnlyAndComeOutBeforeTheNextLoad)
+{
+    {
+        auto props = OpenFile (file);
+        auto state = juce::parseXML ("<DEVICESETUP deviceType=\"Offline\"><MIDIINPUT name=\"Gone Keys\" identifier=\"hw:9,0\"/></DEVICESETUP>");
+        props->setValue ("audio settings", state.get());
+    }
+    {
+        CMainInterface controller;
+        auto props = OpenFile (file);
+        controller.LoadFromPropertiesFile (*props);
+        EXPECT_EQ (controller.GetRememberedAbsentMidiInputs(), juce::StringArray ("Gone Keys"));
+        // The preferences chose another state, without the input.
+        ASSERT_TRUE (controller.SetStoredAudioState ("<DEVICESETUP deviceType=\"Offline\"/>"));
+        controller.SaveToPropertiesFile (*props);
+        auto saved = props->getXmlValue ("audio settings");
+        ASSERT_NE (saved, nullptr);
+        ASSERT_EQ (saved->getNumChildElements(), 1);
+        EXPECT_EQ (saved->getChildElement (0)->getStringAttribute ("name"), "Gone Keys");
+        EXPECT_FALSE (saved->getChildElement (0)->hasAttribute ("identifier"));
+    }
+    CMainInterface next;
+    auto props = OpenFile (file);
+    next.LoadFromPropertiesFile (*props);
+    ASSERT_NE (next.GetStoredAudioState(), nullptr);
+    EXPECT_EQ (next.GetStoredAudioState()->getNumChildElements(), 0) << "the name-only input never reaches the device manager";
+}

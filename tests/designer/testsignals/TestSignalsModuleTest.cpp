@@ -1,0 +1,441 @@
+// The built-in test-signal module in a real JVM: its Java class built into
+// the program's module file, driven block by block as the audio callback
+// drives it, with cables patched between its jacks from Java.
+
+#include "designer/module/CTestSignalsModule.h"
+#include "host/audio/CMainAudioPath.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+#include "support/audio/OfflineAudioDevice.h"
+#include "support/engine/EngineTestSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+class TestSignalsModule : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::MessageManager::getInstance();
+        ASSERT_TRUE (engine.initialized);
+        objects.cabinetManager = &cabinet;
+        env = engine.GetJNIEnv();
+        module = std::make_unique<CTestSignalsModule> (&objects, nullptr, nullptr);
+        ASSERT_TRUE (module->IsLoaded());
+        java = module->GetJavaObject();
+    }
+
+    void TearDown() override
+    {
+        module.reset();
+        objects.cabinetManager = nullptr;
+    }
+
+    void Check()
+    {
+        if (env->ExceptionCheck())
+        {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+            ADD_FAILURE() << "a Java exception was left pending";
+        }
+    }
+
+    jobject ObjectField (jobject object, const char* name, const char* signature)
+    {
+        jclass cls = env->GetObjectClass (object);
+        jfieldID field = env->GetFieldID (cls, name, signature);
+        env->DeleteLocalRef (cls);
+        EXPECT_NE (field, nullptr) << name;
+        return field != nullptr ? env->GetObjectField (object, field) : nullptr;
+    }
+
+    double DoubleField (jobject object, const char* name)
+    {
+        jclass cls = env->GetObjectClass (object);
+        jfieldID field = env->GetFieldID (cls, name, "D");
+        env->DeleteLocalRef (cls);
+        return field != nullptr ? env->GetDoubleField (object, field) : -12345.0;
+    }
+
+    jobject JackOf (const char* field) { return ObjectField (java, field, "Lombrix/core/Jack;"); }
+
+    double JackValue (const char* field)
+    {
+        jobject jack = JackOf (field);
+        jclass cls = env->GetObjectClass (jack);
+        const double value = env->CallDoubleMethod (jack, env->GetMethodID (cls, "GetValue", "()D"));
+        env->DeleteLocalRef (cls);
+        Check();
+        return value;
+    }
+
+    // A cable of the kind's class from one jack to the other, as the host
+    // plugs one in.
+    void Patch (const char* fromField, const char* toField, const char* cableClass = "ombrix/core/OmbrixAudioCable")
+    {
+        jclass cls = env->FindClass (cableClass);
+        jobject cable = env->NewObject (cls, env->GetMethodID (cls, "<init>", "(Lombrix/core/OmbrixObjects;)V"), objects.javaObjects);
+        env->DeleteLocalRef (cls);
+        for (const char* field : { fromField, toField })
+        {
+            if (field == nullptr)
+                continue;
+            jobject jack = JackOf (field);
+            jclass jackClass = env->GetObjectClass (jack);
+            env->CallVoidMethod (jack, env->GetMethodID (jackClass, "Connect", "(Lombrix/core/OmbrixCable;)V"), cable);
+            env->DeleteLocalRef (jackClass);
+        }
+        Check();
+    }
+
+    void SetPolyVoices (int voices)
+    {
+        jclass cls = env->GetObjectClass (objects.javaObjects);
+        env->CallVoidMethod (objects.javaObjects, env->GetMethodID (cls, "SetNumberOfPolyVoices", "(I)V"), (jint) voices);
+        env->DeleteLocalRef (cls);
+    }
+
+    // One block of `count` samples with the given MIDI; answers the output.
+    juce::AudioBuffer<float> Block (int count, juce::MidiBuffer midi = {}, float input = 0.0f)
+    {
+        juce::AudioBuffer<float> buffer (2, count);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), input, count);
+        module->ProcessBlock (count, buffer.getWritePointer (0), buffer.getWritePointer (1), midi);
+        return buffer;
+    }
+
+    static juce::MidiBuffer Midi (std::initializer_list<std::pair<juce::MidiMessage, int>> events)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& e : events)
+            midi.addEvent (e.first, e.second);
+        return midi;
+    }
+
+    // A module of its own on a main path at 48 kHz, its test signal patched
+    // to the host, with the audio-file source chosen (and the file, if any).
+    void PlayFilesThrough (CMainAudioPath& path, const juce::File& file)
+    {
+        module.reset();
+        module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+        java = module->GetJavaObject();
+        Patch ("leftOutput", "leftToHost");
+        path.prepareToPlay (512, 48000.0);
+        juce::ValueTree settings ("settings");
+        settings.setProperty ("input source", "AUDIO FILE toggle button", nullptr);
+        if (file != juce::File())
+            settings.setProperty ("audio file", file.getFullPathName(), nullptr);
+        module->RestoreSettings (settings);
+    }
+
+    std::vector<jint> Events (int ints)
+    {
+        std::vector<jint> values ((size_t) ints);
+        env->GetIntArrayRegion (module->GetEventArray(), 0, ints, values.data());
+        return values;
+    }
+
+    // The message manager comes first: the rack's parts need it as they are made.
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
+    JavaEngine& engine = EngineTestSupport::Engine();
+    OmbrixObjects objects;
+    CabinetMgr cabinet;
+    JNIEnv* env = nullptr;
+    std::unique_ptr<CTestSignalsModule> module;
+    jobject java = nullptr;
+};
+
+using juce::MidiMessage;
+
+TEST_F (TestSignalsModule, TheBuiltInModuleLoadsWithItsPanel)
+{
+    EXPECT_EQ (module->GetNumJacks(), 11);
+    for (auto* name : { "osc frequency", "volume knob", "playButton", "squareWaveButton", "Progress Slider", "MIDI From Host LED",
+                        "Poly Gate From Host", "Left Output To Host" })
+        EXPECT_NE (module->FindComponentByName (name), nullptr) << name;
+    EXPECT_EQ (module->GetModuleIDText(), "10fd7ebc99b644028b4742b5764a33ea");
+    EXPECT_EQ (module->GetModuleWidth(), 172);
+    EXPECT_FALSE (module->CanBeRemoved());
+}
+
+TEST_F (TestSignalsModule, MidiBecomesPitchGateBendAndTheHostsMidi)
+{
+    // Note 60: 24 semitones of a single-precision twelfth above note 36.
+    Block (16, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } }));
+    EXPECT_EQ (JackValue ("pitchFromHost"), 2.0000000596046448);
+
+    // A second note while the first is held: the gate drops for one sample.
+    Patch ("gateFromHost", "leftToHost");
+    const auto gate = Block (8, Midi ({ { MidiMessage::noteOn (1, 64, (juce::uint8) 100), 4 } }));
+    const float expected[] = { 1, 1, 1, 1, 0, 1, 1, 1 };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (gate.getSample (0, i), expected[i]) << i;
+
+    struct Bend { int lsb, msb; double volts; };
+    for (const auto& b : { Bend { 127, 127, 5.0 }, Bend { 0, 0, -5.0 }, Bend { 0, 64, 0.0 } })
+    {
+        juce::MidiBuffer midi;
+        const juce::uint8 bytes[] = { 0xe0, (juce::uint8) b.lsb, (juce::uint8) b.msb };
+        midi.addEvent (bytes, 3, 0);
+        Block (4, midi);
+        EXPECT_DOUBLE_EQ (DoubleField (java, "pitchBend"), b.volts);
+    }
+
+    // Velocity 0 reaches the MIDI jack as a note-off.
+    Patch ("midiFromHost", nullptr, "ombrix/core/OmbrixMidiCable");
+    Block (8, Midi ({ { MidiMessage::noteOn (3, 60, (juce::uint8) 0), 7 } }));
+    jobject messages = env->CallObjectMethod (JackOf ("midiFromHost"), env->GetMethodID (env->FindClass ("ombrix/core/Jack"), "GetMessages", "()Ljava/util/List;"));
+    Check();
+    jclass list = env->FindClass ("java/util/List");
+    ASSERT_EQ (env->CallIntMethod (messages, env->GetMethodID (list, "size", "()I")), 1);
+    jobject first = env->CallObjectMethod (messages, env->GetMethodID (list, "get", "(I)Ljava/lang/Object;"), 0);
+    jclass shortMessage = env->FindClass ("javax/sound/midi/ShortMessage");
+    EXPECT_EQ (env->CallIntMethod (first, env->GetMethodID (shortMessage, "getStatus", "()I")), 0x82);
+}
+
+TEST_F (TestSignalsModule, PolyVoicesTakeTheNewestWhenAllAreBusyAndNeverPassSixteen)
+{
+    SetPolyVoices (2);
+    Block (4, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 }, { MidiMessage::noteOn (1, 62, (juce::uint8) 100), 1 },
+                      { MidiMessage::noteOn (1, 64, (juce::uint8) 100), 2 } }));
+    auto voices = (jobjectArray) ObjectField (java, "voices", "[Lcom/zorvikaudio/testsignals/TestSignals$Voice;");
+    auto noteOf = [&] (int v)
+    {
+        jobject voice = env->GetObjectArrayElement (voices, v);
+        jclass cls = env->GetObjectClass (voice);
+        return env->GetIntField (voice, env->GetFieldID (cls, "note", "I"));
+    };
+    EXPECT_EQ (noteOf (0), 60);
+    EXPECT_EQ (noteOf (1), 64) << "the voice that started last";
+
+    // More poly voices than the module keeps: the extra ones are left out.
+    SetPolyVoices (20);
+    juce::MidiBuffer many;
+    for (int n = 0; n < 20; ++n)
+        many.addEvent (MidiMessage::noteOn (1, 40 + n, (juce::uint8) 90), n);
+    LogCapture log;
+    Block (32, many);
+    EXPECT_FALSE (log.Text().contains ("exception"));
+}
+
+TEST_F (TestSignalsModule, OnlyTheLeftHostInputFeedsBothOutputs)
+{
+    Patch ("leftOutput", "leftToHost");
+    const auto out = Block (64);
+    float peak = 0.0f;
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (out.getSample (0, i), out.getSample (1, i));
+        peak = juce::jmax (peak, std::abs (out.getSample (0, i)));
+    }
+    EXPECT_GT (peak, 0.1f) << "the sine reaches the host";
+}
+
+TEST_F (TestSignalsModule, EventsGrowTheArraySkipWhatJavaCannotTakeAndKeyboardNotesComeFirst)
+{
+    EXPECT_EQ (module->GetEventArrayLength(), 400);
+    juce::MidiBuffer hundredAndOne;
+    for (int i = 0; i < 101; ++i)
+        hundredAndOne.addEvent (MidiMessage::controllerEvent (1, 7, i), i);
+    Block (128, hundredAndOne);
+    EXPECT_EQ (module->GetEventArrayLength(), 404);
+
+    // System exclusive and empty messages take no slot.
+    juce::MidiBuffer mixed;
+    mixed.addEvent (MidiMessage::noteOn (1, 60, (juce::uint8) 100), 2);
+    const juce::uint8 sysex[] = { 0xf0, 0x7e, 0x01, 0xf7 };
+    mixed.addEvent (sysex, 4, 3);
+    mixed.addEvent (MidiMessage::noteOff (1, 60), 5);
+    Block (8, mixed);
+    EXPECT_EQ (Events (8), (std::vector<jint> { 0x90, 60, 100, 2, 0x80, 60, 0, 5 }));
+
+    // A keyboard note between blocks opens the next block.
+    module->HandleMidiMessage (MidiMessage::noteOn (1, 72, (juce::uint8) 90));
+    juce::MidiBuffer none;
+    Block (8, none);
+    EXPECT_EQ (Events (4), (std::vector<jint> { 0x90, 72, 90, 0 }));
+    EXPECT_EQ (JackValue ("pitchFromHost"), (72 - 36) * (double) (1.0f / 12.0f));
+}
+
+TEST_F (TestSignalsModule, SampleArraysGrowOnlyForLongerBlocks)
+{
+    struct Step { int block, capacity; };
+    for (const auto& s : { Step { 0, 0 }, Step { 512, 512 }, Step { 256, 512 }, Step { 1024, 1024 } })
+    {
+        Block (s.block);
+        EXPECT_EQ (module->GetBufferCapacity(), s.capacity) << s.block;
+    }
+}
+
+TEST_F (TestSignalsModule, AJavaExceptionGivesOneSilentBlockAndOneLogLine)
+{
+    Patch ("leftOutput", "leftToHost");
+    // Voices gone: the next note throws inside the block.
+    jclass cls = env->GetObjectClass (java);
+    jfieldID voicesField = env->GetFieldID (cls, "voices", "[Lcom/zorvikaudio/testsignals/TestSignals$Voice;");
+    jobject voices = env->GetObjectField (java, voicesField);
+    env->SetObjectField (java, voicesField, nullptr);
+
+    LogCapture log;
+    const auto silent = Block (64, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } }), 0.5f);
+    EXPECT_EQ (silent.getMagnitude (0, 64), 0.0f);
+    EXPECT_EQ (silent.getMagnitude (1, 0, 64), 0.0f);
+    int lines = 0;
+    for (const auto& line : log.Lines())
+        lines += line.contains ("exception in MixSamples") ? 1 : 0;
+    EXPECT_EQ (lines, 1);
+    EXPECT_TRUE (log.Text().contains ("NullPointerException"));
+
+    env->SetObjectField (java, voicesField, voices);
+    env->DeleteLocalRef (cls);
+    const auto after = Block (64);
+    EXPECT_GT (after.getMagnitude (0, 0, 64), 0.0f) << "the next block plays again";
+}
+
+TEST_F (TestSignalsModule, SettingsKeepTheSourceAndTheAudioFile)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("signals.wav");
+    {
+        juce::AudioBuffer<float> tone (1, 4800);
+        tone.clear();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (tone, 0, 4800);
+    }
+    juce::ValueTree given ("settings");
+    given.setProperty ("input source", "squareWaveButton", nullptr);
+    given.setProperty ("audio file", file.getFullPathName(), nullptr);
+    module->RestoreSettings (given);
+    EXPECT_EQ (module->GetAudioFilePath(), file.getFullPathName());
+    auto* square = dynamic_cast<juce::Button*> (module->FindComponentByName ("squareWaveButton")->component);
+    auto* sine = dynamic_cast<juce::Button*> (module->FindComponentByName ("oscillator toggle button")->component);
+    EXPECT_TRUE (square->getToggleState());
+    EXPECT_FALSE (sine->getToggleState());
+
+    juce::ValueTree saved ("settings");
+    module->SaveSettings (saved);
+    EXPECT_EQ (saved["input source"].toString(), "squareWaveButton");
+    EXPECT_EQ (saved["audio file"].toString(), file.getFullPathName());
+}
+
+TEST_F (TestSignalsModule, AnIdleFileSourceIsSilentOnTheMainPath)
+{
+    // Through the main path on the offline device, with input on the device.
+    CMainAudioPath path;
+    PlayFilesThrough (path, {});
+    EXPECT_TRUE (module->IsFileSourceSelected());
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::FloatVectorOperations::fill (block.getWritePointer (0), 0.5f, 512);
+    juce::FloatVectorOperations::fill (block.getWritePointer (1), 0.5f, 512);
+    path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+    EXPECT_EQ (block.getMagnitude (0, 512), 0.0f);
+
+    // The module takes itself off the path before it goes.
+    module.reset();
+    EXPECT_EQ (path.GetTestSignals(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// The device's thread runs the main path while the message thread plays
+// keyboard notes into the module and replaces it, as test mode does.
+TEST_F (TestSignalsModule, CallbacksRunWhileKeyboardNotesArriveAndTheModuleIsReplaced)
+{
+    CMainAudioPath path;
+    module.reset();
+    path.prepareToPlay (256, 44100.0);
+    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread device ([&]
+    {
+        juce::AudioBuffer<float> block (1, 256);
+        while (! stop)
+        {
+            block.clear();
+            path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 256));
+            ++blocks;
+        }
+    });
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int note = 0; note < 40; ++note)
+        {
+            module->HandleMidiMessage (MidiMessage::noteOn (1, 48 + note % 24, (juce::uint8) 100));
+            module->HandleMidiMessage (MidiMessage::noteOff (1, 48 + note % 24));
+            juce::Thread::sleep (1);
+        }
+        // A new module takes over the path; the old one goes after the
+        // callback has left it.
+        auto next = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+        module = std::move (next);
+    }
+    const int before = blocks.load();
+    TestSupport::PumpUntil ([&] { return blocks.load() > before + 20; }, 5000);
+    stop = true;
+    device.join();
+    EXPECT_GT (blocks.load(), before) << "the callbacks kept running";
+    EXPECT_NE (path.GetTestSignals(), nullptr);
+    module.reset();
+    EXPECT_EQ (path.GetTestSignals(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("loop.wav");
+    {
+        juce::AudioBuffer<float> level (1, 1000);
+        juce::FloatVectorOperations::fill (level.getWritePointer (0), 0.5f, 1000);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (level, 0, 1000);
+    }
+    for (bool loop : { true, false })
+    {
+        CMainAudioPath path;
+        PlayFilesThrough (path, file);
+        auto button = [this] (const char* name) { return dynamic_cast<juce::Button*> (module->FindComponentByName (name)->component); };
+        button ("loopButton")->setToggleState (loop, juce::dontSendNotification);
+        module->buttonClicked (button ("loopButton"));
+        module->buttonClicked (button ("playButton"));
+        ASSERT_TRUE (module->IsFilePlaying());
+
+        juce::AudioBuffer<float> block (2, 512);
+        for (int b = 0; b < 4; ++b)
+        {
+            block.clear();
+            path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+        }
+        // Well past the end of the 1000 samples.
+        EXPECT_EQ (block.getMagnitude (0, 0, 512) > 0.4f, loop) << "looping " << loop;
+        EXPECT_EQ (module->IsFilePlaying(), loop);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
+{
+    auto image = module->createComponentSnapshot (module->getLocalBounds());
+    EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-signals-module.png", image));
+    // The panel's plate, and a jack drawn on it ("Pitch From Host" at 4, 27).
+    const auto plate = image.getPixelAt (150, 200);
+    const auto jackRing = image.getPixelAt (4 + 18, 27 + 4);
+    EXPECT_GT (plate.getAlpha(), 200);
+    EXPECT_NE (jackRing, plate);
+}
+} // namespace
