@@ -1,4 +1,5 @@
 #include "debugger/CDebugComm.h"
+#include "debugger/CDebugInfoUpdater.h"
 
 #include "app/services/TimeStampLogger.h"
 #include "debugger/CAutoCriticalSection.h"
@@ -73,13 +74,15 @@ juce::uint32 BigEndian32 (const juce::uint8* b) noexcept
 } // namespace
 
 CDebugComm::CDebugComm (CGlobalsServer* server)
-    : juce::Thread ("debugCommThread"), CGlobalsClient (server)
+    : juce::Thread ("debugCommThread"), CGlobalsClient (server),
+      updater (std::make_unique<CDebugInfoUpdater> (*this))
 {
 }
 
 CDebugComm::~CDebugComm()
 {
     shuttingDown = true;
+    StopUpdater (2000);
     StopThreads (5000);
     ResetConnectionState();
 
@@ -285,6 +288,8 @@ void CDebugComm::EndSession (const juce::String& reason)
 
 void CDebugComm::StopThreads (int timeoutMs)
 {
+    if (IsUpdaterRunning())
+        StopUpdater (2000);
     if (! isThreadRunning())
         return;
 

@@ -140,6 +140,18 @@ void CMainInterface::OnDebuggingStopped()
         outputPane->OnDebuggingStopped();
 }
 
+namespace
+{
+    // The tab's class as the virtual machine knows it: its reference type is
+    // looked up among the loaded classes when the tab has none yet.
+    void ResolveTabClass (CCodeEditor& editor, CDebugComm& debugger, bool debugging)
+    {
+        TLoadedClass loaded;
+        if (editor.refTypeId == 0 && debugging && debugger.FindLoadedClass (editor.GetClassSignature(), loaded))
+            editor.refTypeId = (juce::int64) loaded.typeID;
+    }
+}
+
 juce::OwnedArray<CJavaVariable>* CMainInterface::GetSourceTabClassVariables (const juce::String& className)
 {
     if (sourcePane == nullptr || className.isEmpty())
@@ -149,6 +161,7 @@ juce::OwnedArray<CJavaVariable>* CMainInterface::GetSourceTabClassVariables (con
         {
             // The fields come from the virtual machine the first time they
             // are asked for.
+            ResolveTabClass (*editor, *debugComm, IsDebugging());
             if (editor->classFields.isEmpty() && editor->refTypeId != 0 && IsDebugging())
                 debugComm->GetVariablesForClass ((TJdwpID) editor->refTypeId, editor->classFields, false, 1);
             return &editor->classFields;
@@ -169,5 +182,20 @@ juce::uint8* CMainInterface::GetSourceTabRefTypeID (int tabIndex)
     if (sourcePane == nullptr || ! juce::isPositiveAndBelow (tabIndex, sourcePane->GetEditorTabs().size()))
         return nullptr;
     auto* editor = sourcePane->GetEditorTabs()[tabIndex];
-    return editor != nullptr ? reinterpret_cast<juce::uint8*> (&editor->refTypeId) : nullptr;
+    if (editor == nullptr)
+        return nullptr;
+    ResolveTabClass (*editor, *debugComm, IsDebugging());
+    return reinterpret_cast<juce::uint8*> (&editor->refTypeId);
+}
+
+juce::String CMainInterface::GetMainSourceClassSignature()
+{
+    auto* editor = sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr;
+    if (editor == nullptr)
+        return {};
+    auto signature = editor->GetClassSignature();
+    if (signature.isEmpty() && editor->className.isNotEmpty())
+        signature = ("L" + (editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
+                     + editor->className + ";").replaceCharacter ('.', '/');
+    return signature;
 }
