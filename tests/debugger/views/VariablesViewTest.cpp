@@ -170,9 +170,10 @@ TEST_F (VariablesView, LocalsTreeLoadsLazilyInChunksAndFollowsTheStops)
     auto* root = LocalsRoot();
     ASSERT_NE (root, nullptr);
 
-    const auto locals = ChildNames (root->GetNode());
+    auto locals = ChildNames (root->GetNode());
     ASSERT_GE (locals.size(), 4);
-    EXPECT_EQ (locals.joinIntoString (" ").upToFirstOccurrenceOf (" hundredTwenty", false, false), "this A a b");
+    locals.removeRange (4, locals.size());
+    EXPECT_EQ (locals, juce::StringArray ({ "this", "A", "a", "b" }));
 
     // Expand buttons: a String has fields, an object of a class without
     // fields whose superclass is java.lang.Object has none.
@@ -271,4 +272,47 @@ TEST_F (VariablesView, ClassTabShowsTheModuleObjectAndEmptiesWhenDebuggingStops)
     EXPECT_EQ (pane.GetClassTab().root, nullptr);
     EXPECT_EQ (pane.GetLocalsTab().root, nullptr);
     EXPECT_TRUE (pane.GetClassTab().records.isEmpty());
+}
+
+// The designer's output pane stopped at the breakpoint with the locals tab
+// open, in a window: a string of a million characters and one with a line
+// break each take one row, cut for display; the picture is kept for a
+// person to look at.
+TEST_F (VariablesView, TheStopInAWindowWithLongValuesCutToTheirRows)
+{
+    StartAndStop();
+    StartDebuggingTheModule();
+    window = std::make_unique<juce::DocumentWindow> ("Output", juce::Colours::white, 0);
+    window->setUsingNativeTitleBar (true);
+    window->setContentNonOwned (&pane, false);
+    window->setBounds (50, 50, 1000, 500);
+    window->setVisible (true);
+
+    pane.OnDebugExecutionPaused (stop);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    auto* tabs = pane.GetTitleBar().GetTabBar();
+    ASSERT_NE (tabs, nullptr);
+    tabs->setCurrentTabIndex (COutputPane::localsTabIndex);
+    ASSERT_NE (LocalsRoot(), nullptr);
+    EXPECT_TRUE (pane.GetLocalsTab().view->isVisible());
+    Open (FindRow (LocalsRoot(), "sixty"));
+
+    struct TCut { const char* local; const char* shownStart; };
+    const TCut cuts[] = { { "huge", "\"xxxxxxxx" }, { "lines", "\"first" } };
+    for (auto& cut : cuts)
+    {
+        auto* row = FindRow (LocalsRoot(), cut.local);
+        ASSERT_NE (row, nullptr) << cut.local;
+        ASSERT_NE (row->GetVariable(), nullptr);
+        const auto shown = CVariablesValueTreeItem::DisplayValueText (row->GetVariable()->valueText);
+        EXPECT_TRUE (shown.startsWith (cut.shownStart)) << shown;
+        EXPECT_LE (shown.length(), 501);
+        EXPECT_FALSE (shown.containsAnyOf ("\r\n"));
+        EXPECT_TRUE (shown.endsWith (juce::String::fromUTF8 ("\xe2\x80\xa6")));
+    }
+
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    const auto image = window->createComponentSnapshot (window->getLocalBounds());
+    EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "debugger-stopped-locals.png", image));
+    window->clearContentComponent();
 }

@@ -19,10 +19,11 @@ public class Views extends ViewsBase
         int[] thirty = new int[30 + round * 10];
         String text = "hello";
         String lines = "first\nsecond";
+        String huge = "x".repeat (1000000);
         Empty nothing = new Empty();
         int b = 1, A = 2, a = 3;
         A += round;
-        int stop = b + a + A + sixty.length + none.length + thirty.length + text.length() + lines.length();   // @views-stop
+        int stop = b + a + A + sixty.length + none.length + thirty.length + text.length() + lines.length() + huge.length();   // @views-stop
         System.out.println ("views " + stop + nothing);
     }
 
