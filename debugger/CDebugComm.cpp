@@ -243,18 +243,21 @@ void CDebugComm::run()
 
     while (! threadShouldExit() && attached)
     {
+        // The wait for the next packet holds no lock: a request of another
+        // thread goes out at once instead of waiting for this read's time-out.
         bool anyPacket = false;
-        TJdwpMessage message;
-        while (! threadShouldExit() && ReadNextMessage (message, 100))
+        if (WaitForIncoming (idleReadWaitMs))
         {
-            anyPacket = true;
-            ProcessMessage (message);
-            ProcessQueuedRequests();
+            TJdwpMessage message;
+            while (! threadShouldExit() && ReadNextMessage (message, 0))
+            {
+                anyPacket = true;
+                ProcessMessage (message);
+                ProcessQueuedRequests();
+            }
         }
         if (! anyPacket && attached)
             ProcessQueuedRequests();
-
-        wait (10);
     }
 
     CAutoCriticalSection hold (&commLock, {}, 60000);
@@ -264,6 +267,19 @@ void CDebugComm::run()
         EndSession ({});
         LogLine ("Closed socket");
     }
+}
+
+bool CDebugComm::WaitForIncoming (int timeoutMs)
+{
+    int handle = -1;
+    {
+        const juce::ScopedLock handleHold (socketHandleLock);
+        if (socket == nullptr)
+            return true;
+        handle = socket->getRawSocketHandle();
+    }
+    // A broken socket counts as readable: the read under the lock finds out.
+    return handle < 0 || WaitReadable (handle, timeoutMs) != 0;
 }
 
 void CDebugComm::EndSession (const juce::String& reason)

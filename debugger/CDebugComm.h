@@ -361,6 +361,12 @@ protected:
 
 private:
     enum class TReadResult { packet, timedOut, closed, invalid };
+    // How long the debugger's thread waits for a packet before it looks at
+    // the queued breakpoint edits again.
+    static constexpr int idleReadWaitMs = 20;
+    // Waits, holding no lock, until the socket has something to read; false
+    // when the time ran out.
+    bool WaitForIncoming (int timeoutMs);
     TReadResult ReadFromSocket (TJdwpMessage& message, int timeoutMs);
     std::unique_ptr<TPendingReply> TakePendingReply (int packetID);
     // A class-prepare stop resumes without clearing a step in progress and
