@@ -1,4 +1,6 @@
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
@@ -279,12 +281,6 @@ void CMainInterface::LoadTestModeStateFromTree (juce::ValueTree& tree, bool prof
 bool CMainInterface::HasTestModeSettings()
 {
     return testModeState.HasContent() || profilingTestModeState.HasContent();
-}
-
-void CMainInterface::CaptureTestModeState()
-{
-    // Capturing reads the test rack and its cable manager; without a rack
-    // there is nothing to capture and both copies stay as they are.
 }
 
 //==============================================================================

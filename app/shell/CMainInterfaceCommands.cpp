@@ -132,7 +132,7 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
         case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
         case buildCompile:
         case buildRenderModule:  disabled = ! idle; break;
-        case buildRun:           disabled = ! CanEditModule(); break;
+        case buildRun:           disabled = ! CanEditModule() && ! IsTestClientRunning(); break;
         case buildDebug:         disabled = ! idle && ! paused; break;
         case debugResume:
         case debugStepIn:
@@ -257,7 +257,10 @@ bool CMainInterface::PerformMenuItem (int id)
     }
 
     if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
-        return true;   // the test rack adds the module
+    {
+        AddModuleFromMenu (id - testClientModulesFirst);
+        return true;
+    }
 
     const bool idle = GetTestModePhase() == 2;
 
@@ -358,6 +361,7 @@ bool CMainInterface::PerformMenuItem (int id)
                     road.launchWithDebugger = false;
                 }
                 road.profileRequested = (id == buildProfile);
+                ToggleTestMode (false);
             }
             return true;
 
@@ -370,6 +374,7 @@ bool CMainInterface::PerformMenuItem (int id)
             road.profileRequested = road.renderToUserFolder = false;
             if (idle)
                 road.launchAfterRender = road.launchWithDebugger = true;
+            ToggleTestMode (true);
             return true;
 
         case buildExportSource:
@@ -379,12 +384,14 @@ bool CMainInterface::PerformMenuItem (int id)
         case buildRenderModule:
             road.debugRequested = road.launchAfterRender = road.launchWithDebugger = road.profileRequested = false;
             road.renderToUserFolder = true;
+            StartTestBuild (false);
             return true;
 
         case buildPublish:
             return false;
 
         case buildClearTestSettings:
+            ClearTestSettings();
             return true;
 
         case debugResume:
@@ -401,6 +408,11 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStop:
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
+            if (testModePhase == 1 || IsTestClientRunning())
+            {
+                ToggleTestMode (true);
+                return true;
+            }
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;

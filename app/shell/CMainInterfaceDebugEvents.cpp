@@ -119,7 +119,9 @@ void CMainInterface::ShowDebuggerResumed()
         outputPane->OnDebugExecutionResumed();
         outputPane->AddOutputText (juce::translate ("dbg.resume"));
     }
-    SendPipeCode (17, "execution resumed");
+    juce::ValueTree resumed ("execution resumed");
+    resumed.setProperty ("commandName", 17, nullptr);
+    SendToClient (resumed);
     RebuildMenus();
 }
 

@@ -2,6 +2,9 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CTestRoadModules.h"
+#include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
@@ -185,12 +188,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     bStarted = true;
 
     if (IsAnyClient())
-    {
         pipeName = GetPipeNameFor (request.pipeNumber);
-        pipeToDesigner = std::make_unique<juce::NamedPipe>();
-        if (! pipeToDesigner->openExisting (pipeName))
-            pipeToDesigner.reset();
-    }
 
     StartLogAndDebuggerPort();
 
@@ -222,6 +220,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         AttachModulePrompts();
     }
     CreatePanes();
+    if (IsAnyClient())
+        BuildModuleCategories();
 
     // The controller listens to its undo history.
     undoManager.addChangeListener (this);
@@ -272,8 +272,14 @@ void CMainInterface::StartLogAndDebuggerPort()
     LogSystemInformation();
     LogLine ("command line = <" + commandLine + ">");
 
+    // The client's end of the pipe opens once the log can tell how it went.
     if (IsAnyClient())
-        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
+    {
+        debuggerClient = std::make_unique<CDebuggerClient> (this, pipeName);
+        if (! debuggerClient->IsRunning())
+            debuggerClient.reset();
+        LogLine ("debugger client pipe <" + pipeName + "> " + (debuggerClient != nullptr ? "opened" : "could not be opened"));
+    }
 
     // Debugger port and the temporary folder.
     if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
@@ -499,6 +505,7 @@ void CMainInterface::CreatePanes()
 
     designPane = std::make_unique<CGuiDesignerPanel> (GetOmbrixObjects(), this);
     designPane->AddListener (this);
+    designPane->SetTestModeModules (std::make_unique<CTestRoadModules> (*this));
     addAndMakeVisible (designPane.get());
 
     if (IsAnyClient())
@@ -549,7 +556,7 @@ void CMainInterface::CreatePanes()
 
 bool CMainInterface::IsPipeToDesignerOpen() const
 {
-    return pipeToDesigner != nullptr && pipeToDesigner->isOpen();
+    return debuggerClient != nullptr && debuggerClient->IsRunning();
 }
 
 //==============================================================================
@@ -601,8 +608,38 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
 
 bool CMainInterface::CanQuit()
 {
-    // The test road adds its question here.
-    return IsAnyClient() || AskToSaveChanges();
+    if (! IsAnyClient())
+    {
+        if (! AskToSaveChanges())
+            return false;
+        SendQuitToClient();
+        return true;
+    }
+
+    // A test client gives its set-up back to the designer before it goes.
+    if (debuggerClient == nullptr)
+        return true;
+    juce::ValueTree settings ("test settings");
+    settings.setProperty ("commandName", 3, nullptr);
+    StopTestMode();
+    SaveTestModeStateToTree (settings, IsProfileClient());
+    auto& state = IsProfileClient() ? profilingTestModeState : testModeState;
+    LogTestModeState (state);
+    LogLine ("saved test mode settings to vtSettings:");
+    LogTestModeSettings (settings);
+    LogLine ("Sending dmcTestModeSettings from client, " + juce::String (state.testModeCables.getNumChildren()) + " cables");
+    SendMessageToPeer (settings);
+
+    juce::ValueTree windowState ("window state");
+    windowState.setProperty ("commandName", 16, nullptr);
+    windowState.setProperty ("dmcWindowState", GetMainWindowState(), nullptr);
+    SendMessageToPeer (windowState);
+
+    LogLine ("Sending dmcQuitting from client");
+    juce::ValueTree closing ("closing");
+    closing.setProperty ("commandName", 12, nullptr);
+    SendMessageToPeer (closing);
+    return true;
 }
 
 //==============================================================================
@@ -681,7 +718,13 @@ void CMainInterface::ShutDown()
     // being handed to it), the pipe end closes (its reader comes with the
     // channel), the web client stops.
     JavaEngine::RemoveListener (this);
-    pipeToDesigner.reset();
+    clientWatch.reset();
+    debuggerClient.reset();
+    debuggerMaster.reset();
+    inProcessTestModule.reset();
+    if (childClientProcess != nullptr && childClientProcess->isRunning())
+        childClientProcess->waitForProcessToFinish (2000);
+    childClientProcess.reset();
     if (debugComm != nullptr)
         debugComm->StopThreads (2000);
 

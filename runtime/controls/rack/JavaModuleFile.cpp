@@ -100,7 +100,7 @@ bool JavaModule::WriteModuleInfo (juce::ValueTree& info, bool writeHeight)
     juce::ValueTree jacks ("jacks");
     info.appendChild (jacks, nullptr);
 
-    info.setProperty ("class", GetModuleClassName(), nullptr);
+    info.setProperty ("class", GetClassPath(), nullptr);
     if (writeHeight)
         info.setProperty ("height", getHeight(), nullptr);
     info.setProperty ("width", getWidth(), nullptr);
