@@ -151,6 +151,10 @@ public:
     static void SortForDisplay (juce::OwnedArray<CJavaVariable>& records);
 
     void VariableItemExpanded (CVariablesValueTreeItem* item, bool flag) override;
+    // A row on the node, with the pane as its listener and action listener.
+    CVariablesValueTreeItem* MakeTreeItem (juce::ValueTree node);
+    // Deep copies of the records become the tree's, under a new hidden root.
+    void InstallRecordsAndRoot (VariablesTree& tree, const juce::OwnedArray<CJavaVariable>& list);
 
     //==========================================================================
     void resized() override;

@@ -206,6 +206,26 @@ void COutputPane::AddArrayElements (CJavaVariable* record, juce::ValueTree node,
             tree->root->SetUpdatesSuspended (false);
 }
 
+CVariablesValueTreeItem* COutputPane::MakeTreeItem (juce::ValueTree node)
+{
+    auto* item = new CVariablesValueTreeItem (GetGlobalsServer(), node);
+    item->AddListener (this);
+    item->addActionListener (this);
+    return item;
+}
+
+void COutputPane::InstallRecordsAndRoot (VariablesTree& tree, const juce::OwnedArray<CJavaVariable>& list)
+{
+    DeleteVariableItems (tree);
+    for (auto* record : list)
+        if (record != nullptr)
+            tree.records.add (new CJavaVariable())->CopyFrom (*record);
+
+    ConfigureVariablesView (*tree.view);
+    tree.root.reset (MakeTreeItem (CreateTreeItemNode ("root")));
+    tree.view->setRootItem (tree.root.get());
+}
+
 //==============================================================================
 // The class tab
 
@@ -214,9 +234,7 @@ CVariablesValueTreeItem* COutputPane::AddVariableItem (CJavaVariable* record, CV
     if (record == nullptr || parent == nullptr)
         return nullptr;
     auto node = MakeRecordNode (record->fieldName, *record);
-    auto* item = new CVariablesValueTreeItem (GetGlobalsServer(), node);
-    item->AddListener (this);
-    item->addActionListener (this);
+    auto* item = MakeTreeItem (node);
     item->setOpen (false);
     parent->addSubItem (item);
     parent->GetNode().appendChild (node, nullptr);
@@ -239,25 +257,14 @@ void COutputPane::BuildClassTab (const juce::String& className)
         return;
 
     SortForDisplay (*list);
-    DeleteVariableItems (classTab);
-    for (auto* record : *list)
-        if (record != nullptr)
-            classTab.records.add (new CJavaVariable())->CopyFrom (*record);
-
-    ConfigureVariablesView (*classTab.view);
-    classTab.root = std::make_unique<CVariablesValueTreeItem> (server, CreateTreeItemNode ("root"));
-    classTab.root->AddListener (this);
-    classTab.root->addActionListener (this);
-    classTab.view->setRootItem (classTab.root.get());
+    InstallRecordsAndRoot (classTab, *list);
 
     superclassRecord.Clear();
     if (server->FillClassVariable (className, &superclassRecord, true))
     {
         auto superNode = MakeRecordNode ("[" + superclassRecord.fieldName + "]", superclassRecord);
         superNode.setProperty ("superclass", true, nullptr);
-        auto* item = new CVariablesValueTreeItem (server, superNode);
-        item->AddListener (this);
-        item->addActionListener (this);
+        auto* item = MakeTreeItem (superNode);
         classTab.root->addSubItem (item);
         classTab.root->GetNode().appendChild (superNode, nullptr);
         item->setOpen (false);
@@ -335,23 +342,12 @@ void COutputPane::BuildLocalsTree (const TDebugLocation& location)
         return;
 
     SortForDisplay (list);
-    DeleteVariableItems (localsTab);
-    for (auto* record : list)
-        if (record != nullptr)
-            localsTab.records.add (new CJavaVariable())->CopyFrom (*record);
-
-    ConfigureVariablesView (*localsTab.view);
-    localsTab.root = std::make_unique<CVariablesValueTreeItem> (server, CreateTreeItemNode ("root"));
-    localsTab.root->AddListener (this);
-    localsTab.root->addActionListener (this);
-    localsTab.view->setRootItem (localsTab.root.get());
+    InstallRecordsAndRoot (localsTab, list);
 
     for (auto* record : localsTab.records)
     {
         auto node = MakeRecordNode (record->fieldName, *record);
-        auto* item = new CVariablesValueTreeItem (server, node);
-        item->AddListener (this);
-        item->addActionListener (this);
+        auto* item = MakeTreeItem (node);
         node.setProperty ("needs vars looked up", true, nullptr);
         localsTab.root->addSubItem (item);
         localsTab.root->GetNode().appendChild (node, nullptr);
