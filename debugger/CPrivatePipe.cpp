@@ -93,32 +93,15 @@ juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot)
 
 bool CPrivatePipe::Create (const juce::String& pipeName)
 {
-    Close();
-    auto folder = GetPrivateFolder();
-    if (folder == juce::File() || pipeName.isEmpty())
-        return false;
-
-    IgnoreBrokenPipeSignal();
-    readFile = folder.getChildFile (juce::File::createLegalFileName (pipeName) + "_in");
-    writeFile = folder.getChildFile (juce::File::createLegalFileName (pipeName) + "_out");
-
-    // FIFOs of an earlier run with this name are never reused.
-    for (auto& file : { readFile, writeFile })
-    {
-        ::unlink (file.getFullPathName().toRawUTF8());
-        if (::mkfifo (file.getFullPathName().toRawUTF8(), 0600) != 0)
-            return false;
-    }
-    isCreator = true;
-    writerSeen = false;
-    peerGone = false;
-    if (! OpenReadSide())
-        return false;
-    open = true;
-    return true;
+    return OpenPair (pipeName, true);
 }
 
 bool CPrivatePipe::OpenExisting (const juce::String& pipeName)
+{
+    return OpenPair (pipeName, false);
+}
+
+bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
 {
     Close();
     auto folder = GetPrivateFolder();
@@ -126,12 +109,25 @@ bool CPrivatePipe::OpenExisting (const juce::String& pipeName)
         return false;
 
     IgnoreBrokenPipeSignal();
-    readFile = folder.getChildFile (juce::File::createLegalFileName (pipeName) + "_out");
-    writeFile = folder.getChildFile (juce::File::createLegalFileName (pipeName) + "_in");
-    if (! IsOwnFifo (readFile) || ! IsOwnFifo (writeFile))
-        return false;
+    // The designer reads what the client writes to "_in", and the other way round.
+    const auto base = juce::File::createLegalFileName (pipeName);
+    readFile = folder.getChildFile (base + (create ? "_in" : "_out"));
+    writeFile = folder.getChildFile (base + (create ? "_out" : "_in"));
 
-    isCreator = false;
+    for (auto& file : { readFile, writeFile })
+    {
+        if (create)
+        {
+            // FIFOs of an earlier run with this name are never reused.
+            ::unlink (file.getFullPathName().toRawUTF8());
+            if (::mkfifo (file.getFullPathName().toRawUTF8(), 0600) != 0)
+                return false;
+        }
+        else if (! IsOwnFifo (file))
+            return false;
+    }
+
+    isCreator = create;
     writerSeen = false;
     peerGone = false;
     if (! OpenReadSide())

@@ -52,6 +52,7 @@ public:
     juce::File GetWriteFile() const { return writeFile; }
 
 private:
+    bool OpenPair (const juce::String& pipeName, bool create);
     bool OpenReadSide();
     bool OpenWriteSide (int timeoutMs);
 

@@ -166,7 +166,11 @@ public:
         bool debugRequested = false, renderToUserFolder = false, launchAfterRender = false,
              launchWithDebugger = false, profileRequested = false, publishPending = false,
              savedBeforeBuild = false, askedToSave = false, publishWaitingForLogin = false,
-             renderPending = false, profilingRun = false;
+             renderPending = false, profilingRun = false,
+             // The last client was a profiling client: its answers (codes 3
+             // and 16) arrive after the designer's own stop has cleared
+             // profilingRun, and still belong to the profiling copy.
+             lastClientProfiling = false;
     };
     const TRoadFlags& GetRoadFlags() const noexcept { return road; }
     void SetTestModePhaseForTest (int phase) noexcept { testModePhase = phase; }

@@ -133,8 +133,8 @@ void CMainInterface::HandleClientMessage (const juce::ValueTree& message)
             LogLine ("Received dmcTestModeSettings from client");
             LogTestModeSettings (message);
             auto copy = message.createCopy();
-            LoadTestModeStateFromTree (copy, road.profilingRun);
-            auto& state = road.profilingRun ? profilingTestModeState : testModeState;
+            LoadTestModeStateFromTree (copy, road.lastClientProfiling);
+            auto& state = road.lastClientProfiling ? profilingTestModeState : testModeState;
             SetPolyphony (state.polyphony);
             LogLine ("Loaded test mode settings");
             LogTestModeState (state);
@@ -184,7 +184,7 @@ void CMainInterface::HandleClientMessage (const juce::ValueTree& message)
         case 16:
             LogLine ("Received dmcWindowState from client");
             if (message.hasProperty ("dmcWindowState") && editableModule != nullptr)
-                editableModule->GetModuleTree().setProperty (road.profilingRun ? "CEditableModule.idProfilerTestModeWindowProperties"
+                editableModule->GetModuleTree().setProperty (road.lastClientProfiling ? "CEditableModule.idProfilerTestModeWindowProperties"
                                                                                : "test mode window state",
                                                              message.getProperty ("dmcWindowState").toString(), nullptr);
             break;

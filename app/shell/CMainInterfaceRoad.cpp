@@ -206,6 +206,7 @@ bool CMainInterface::LaunchTestClient (const juce::String& moduleFile)
     // a pipe until the client blocks.
     const bool started = debuggerMaster->IsRunning() && childClientProcess->start (juce::StringArray { executable, roleArgument }, 0);
     road.profilingRun = road.profileRequested;
+    road.lastClientProfiling = road.profileRequested;
 
     if (! started)
     {

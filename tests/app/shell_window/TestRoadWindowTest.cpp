@@ -4,6 +4,9 @@
 
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "debugger/CInterAppCommChannel.h"
+#include "designer/module/CTestModeModule.h"
+#include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 
@@ -113,6 +116,9 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
     EXPECT_TRUE (client.contains ("Loaded test settings"));
     EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
+    if (auto* output = controller.GetOutputPane(); output != nullptr && output->getWidth() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-output.png",
+                                      output->createComponentSnapshot (output->getLocalBounds()));
 
     // The designer stops the run: the client gives its state back and goes.
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
@@ -154,7 +160,7 @@ TEST_F (TestRoadTest, AClientKilledMidRunLeavesTheDesignerIdleWithItsEdits)
     EXPECT_FALSE (controller.IsProjectModified());
 }
 
-TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndStartsNoClient)
+TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheModuleUnderTest)
 {
     auto& controller = Controller();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
@@ -167,6 +173,31 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndStartsNoClient)
     EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
     EXPECT_EQ (2, controller.GetTestModePhase());
     EXPECT_LT (FindClientPid(), 0);
+
+    // The module under test made from it: the designed module's id, its own
+    // state save and restore run once (the generated GetStateInformation
+    // answers null), and it can be neither duplicated nor removed.
+    const juce::Uuid id;
+    CTestModeModule tested (&controller, controller.GetOmbrixObjects(), expected.getFullPathName(), id);
+    auto log = DesignerLog();
+    const auto loaded = "CTestModeModule::Load returns 1, id = " + juce::String::toHexString (id.getRawData(), 16, 0);
+    ASSERT_TRUE (log.contains (loaded)) << log;
+    auto after = log.fromFirstOccurrenceOf (loaded, false, false);
+    EXPECT_TRUE (after.indexOf ("Saving and restoring all initial control values.") < after.indexOf ("All initial control values restored."));
+    EXPECT_GE (after.indexOf ("All initial control values restored."), 0);
+    EXPECT_EQ (juce::String::toHexString (id.getRawData(), 16, 0),
+               juce::String::toHexString (tested.GetModuleUUID().getData(), 16, 0));
+    EXPECT_FALSE (tested.CanBeRemoved());
+    EXPECT_TRUE (tested.IsTestModule());
+    juce::StringArray presets;
+    bool duplicate = false, removeEnabled = false;
+    for (juce::PopupMenu::MenuItemIterator items (tested.BuildContextMenu (presets)); items.next();)
+    {
+        duplicate = duplicate || items.getItem().itemID == Module::menuDuplicate;
+        removeEnabled = removeEnabled || (items.getItem().itemID == Module::menuRemove && items.getItem().isEnabled);
+    }
+    EXPECT_FALSE (duplicate);
+    EXPECT_FALSE (removeEnabled);
 }
 
 TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
@@ -349,4 +380,117 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     EXPECT_TRUE (output.GetOutputList().isVisible() || output.GetCurrentTab() == COutputPane::localsTabIndex);
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_FALSE (button->isEnabled()) << button->getButtonText();
+
+namespace
+{
+// The designer's end of a pipe, collecting what a client sends.
+class RoadCollectingChannel : public CInterAppCommChannel
+{
+public:
+    explicit RoadCollectingChannel (const juce::String& name) : CInterAppCommChannel (name, true, nullptr) {}
+    ~RoadCollectingChannel() override { Reset(); }
+    void MessageReceived (const juce::ValueTree& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        codes.add ((int) message["commandName"]);
+        last = message.createCopy();
+    }
+    juce::Array<int> Codes()
+    {
+        const juce::ScopedLock sl (lock);
+        return codes;
+    }
+    juce::CriticalSection lock;
+    juce::Array<int> codes;
+    juce::ValueTree last;
+};
+} // namespace
+
+TEST (TestClientQuit, AClientThatMayQuitSendsItsSettingsWindowStateAndQuittingInOrder)
+{
+    if (! ShellWindowFixture::HasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    RoadCollectingChannel designer (CMainInterface::GetPipeNameFor ("4242"));
+    ASSERT_TRUE (designer.IsRunning());
+    {
+        CMainInterface client ("NON_DEBUG_CLIENT4242", { "NON_DEBUG_CLIENT4242" });
+        ASSERT_TRUE (client.IsPipeToDesignerOpen());
+        client.SendHasLaunched();
+        EXPECT_EQ (1, client.GetTestModePhase());
+        EXPECT_TRUE (client.CanQuit());
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.Codes().size() >= 4; }, 5000));
+    }
+    EXPECT_EQ (juce::Array<int> ({ 6, 3, 16, 12 }), designer.Codes());
+    EXPECT_FALSE (designer.Codes().isEmpty() || designer.last.getType().toString() != "closing");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.IsPeerLost(); }, 3000)) << "the client's end closed with it";
+}
+
+TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient)
+{
+    auto& controller = Controller();
+    controller.GetTestModeState()->testModuleX = 77;
+    StartRun (CommandIds::buildProfile);
+    EXPECT_TRUE (DesignerLog().contains ("Launched debugger Client"));
+    EXPECT_TRUE (controller.IsProfilingRun());
+    EXPECT_TRUE (ClientLog().contains ("command line = <PROFILE_CLIENT"));
+    EXPECT_FALSE (ClientLog().contains ("Debugger received undefined message"));
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildProfile));
+    ASSERT_TRUE (WaitForClientToEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    // The run's state lands in the profiling copy; the ordinary one keeps its own.
+    EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
+    EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
+    EXPECT_FALSE (controller.IsProfilingRun());
+}
+
+namespace
+{
+// A debugger connection that never answers a breakpoint request.
+struct TSilentPaneDebugger : public CPaneDebugger
+{
+    void QueueRequest (TBreakpointRequest* request) override { delete request; ++queued; }
+    bool HasQueuedRequests() override { return true; }
+    void ClearBreakpoints() override {}
+    void SetConstructorBreakpoint (const juce::String&) override {}
+    void Resume() override {}
+    void Pause() override {}
+    void Step (int) override {}
+    bool Connect (int) override { return true; }
+    void Disconnect (int) override {}
+    int queued = 0;
+};
+} // namespace
+
+TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfterTwoSeconds)
+{
+    auto& controller = Controller();
+    TSilentPaneDebugger silent;
+    Pane().SetPaneDebugger (&silent);
+
+    // A client end that only listens, so that the designer's end can send.
+    auto script = folder.getChildFile ("waiting-client.sh");
+    script.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
+    script.setExecutePermission (true);
+    controller.SetTestClientExecutableForTest (script.getFullPathName());
+    controller.SetTestModePhaseForTest (1);
+    ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+    // The client's end of the pipe, held here: it reads nothing, but the
+    // designer's messages can be written.
+    auto* master = controller.GetDebuggerMaster();
+    ASSERT_NE (master, nullptr);
+    CPrivatePipe clientEnd;
+    ASSERT_TRUE (clientEnd.OpenExisting (master->GetPipe().GetWriteFile().getFileName().dropLastCharacters (4)));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
+    const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
+    EXPECT_GE (waited, 2000);
+    EXPECT_LT (waited, 4000);
+    EXPECT_TRUE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    EXPECT_TRUE (controller.IsLogForwardingOn());
+    Pane().SetPaneDebugger (nullptr);
+    controller.PerformMenuItem (CommandIds::buildRun);
+    if (auto* process = controller.GetTestClientProcess())
+        process->kill();
 }
