@@ -380,6 +380,7 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     EXPECT_TRUE (output.GetOutputList().isVisible() || output.GetCurrentTab() == COutputPane::localsTabIndex);
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_FALSE (button->isEnabled()) << button->getButtonText();
+}
 
 namespace
 {
