@@ -1,4 +1,5 @@
 #include "debugger/CDebugComm.h"
+#include "debugger/CDebugInfoUpdater.h"
 
 #include "app/services/TimeStampLogger.h"
 #include "debugger/CAutoCriticalSection.h"
@@ -73,13 +74,15 @@ juce::uint32 BigEndian32 (const juce::uint8* b) noexcept
 } // namespace
 
 CDebugComm::CDebugComm (CGlobalsServer* server)
-    : juce::Thread ("debugCommThread"), CGlobalsClient (server)
+    : juce::Thread ("debugCommThread"), CGlobalsClient (server),
+      updater (std::make_unique<CDebugInfoUpdater> (*this))
 {
 }
 
 CDebugComm::~CDebugComm()
 {
     shuttingDown = true;
+    StopUpdater (2000);
     StopThreads (5000);
     ResetConnectionState();
 
@@ -240,18 +243,21 @@ void CDebugComm::run()
 
     while (! threadShouldExit() && attached)
     {
+        // The wait for the next packet holds no lock: a request of another
+        // thread goes out at once instead of waiting for this read's time-out.
         bool anyPacket = false;
-        TJdwpMessage message;
-        while (! threadShouldExit() && ReadNextMessage (message, 100))
+        if (WaitForIncoming (idleReadWaitMs))
         {
-            anyPacket = true;
-            ProcessMessage (message);
-            ProcessQueuedRequests();
+            TJdwpMessage message;
+            while (! threadShouldExit() && ReadNextMessage (message, 0))
+            {
+                anyPacket = true;
+                ProcessMessage (message);
+                ProcessQueuedRequests();
+            }
         }
         if (! anyPacket && attached)
             ProcessQueuedRequests();
-
-        wait (10);
     }
 
     CAutoCriticalSection hold (&commLock, {}, 60000);
@@ -261,6 +267,19 @@ void CDebugComm::run()
         EndSession ({});
         LogLine ("Closed socket");
     }
+}
+
+bool CDebugComm::WaitForIncoming (int timeoutMs)
+{
+    int handle = -1;
+    {
+        const juce::ScopedLock handleHold (socketHandleLock);
+        if (socket == nullptr)
+            return true;
+        handle = socket->getRawSocketHandle();
+    }
+    // A broken socket counts as readable: the read under the lock finds out.
+    return handle < 0 || WaitReadable (handle, timeoutMs) != 0;
 }
 
 void CDebugComm::EndSession (const juce::String& reason)
@@ -285,6 +304,8 @@ void CDebugComm::EndSession (const juce::String& reason)
 
 void CDebugComm::StopThreads (int timeoutMs)
 {
+    if (IsUpdaterRunning())
+        StopUpdater (2000);
     if (! isThreadRunning())
         return;
 

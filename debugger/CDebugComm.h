@@ -6,6 +6,8 @@
 #include "debugger/TDebuggerRequest.h"
 #include "debugger/TThreadEntry.h"
 
+class CDebugInfoUpdater;
+
 // The designer's client of the Java Debug Wire Protocol: one connection to the
 // agent of the test client's virtual machine on 127.0.0.1. Its thread,
 // "debugCommThread", connects, performs the handshake, learns the id widths,
@@ -278,6 +280,31 @@ public:
     bool RetrieveValues (const TJdwpID& objectID, const juce::Array<CJavaVariable*>& variables, bool expand);
 
     //==========================================================================
+    // The class information of the debugged program (CDebugInfoUpdater.cpp)
+
+    // Starts one pass of the updater thread, after stopping one that runs
+    // (waiting at most 500 ms for it); nothing while a test client runs or
+    // the connection is being destroyed.
+    void UpdateDebugBrowseInfo();
+    // Asks a running pass to stop and waits for it.
+    void StopUpdater (int timeoutMs);
+    bool IsUpdaterRunning() const;
+    // One pass, on the updater thread: builds the records of the main class
+    // and the classes it reaches, then replaces `classInfos` with them and
+    // adds new library classes to `libraryClassInfos`, and broadcasts
+    // "debugger browse info updated". False without a main class, when it is
+    // not loaded, or when the pass was stopped (which changes nothing).
+    bool UpdateBrowseInfo();
+    bool BuildClassInfo (const juce::String& signature, juce::OwnedArray<TClassDebugInfo>& built);
+    void AddVariableClassInfo (CJavaVariable* variable, juce::OwnedArray<TClassDebugInfo>& built, int depth);
+    // Merges the methods (and, from a library record, the fields) of the
+    // superclass chain into the record.
+    void AddSuperclassInfo (const TJdwpID& classID, TClassDebugInfo& record);
+
+    // Asks a running pass to stop at its next check.
+    std::atomic<bool> stopUpdater { false };
+
+    //==========================================================================
     // Shared state
 
     // Guards the socket exchanges and every list here; re-entrant. Take it
@@ -334,6 +361,12 @@ protected:
 
 private:
     enum class TReadResult { packet, timedOut, closed, invalid };
+    // How long the debugger's thread waits for a packet before it looks at
+    // the queued breakpoint edits again.
+    static constexpr int idleReadWaitMs = 20;
+    // Waits, holding no lock, until the socket has something to read; false
+    // when the time ran out.
+    bool WaitForIncoming (int timeoutMs);
     TReadResult ReadFromSocket (TJdwpMessage& message, int timeoutMs);
     std::unique_ptr<TPendingReply> TakePendingReply (int packetID);
     // A class-prepare stop resumes without clearing a step in progress and
@@ -363,6 +396,7 @@ private:
                        int replyKind, const TQueryTexts& texts);
     bool CopyCachedCallStack (TThreadEntry& entry, TCallStack& out);
     void FillLocalVariableClass (CJavaVariable& variable, bool expand);
+    void AddMethodEntries (TClassDebugInfo& record, bool followLocals, juce::OwnedArray<TClassDebugInfo>& built, int depth);
     bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);
     bool DescendIntoValue (CJavaVariable& variable, bool expand);
 
@@ -382,6 +416,7 @@ private:
     TDebugLocation currentLocation;
 
     std::map<TJdwpID, juce::Array<TMethodInfo>> methodCache;
+    std::unique_ptr<CDebugInfoUpdater> updater;
     std::map<std::pair<TJdwpID, TJdwpID>, TMethodLineNumberInfo> lineTableCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDebugComm)

@@ -65,8 +65,12 @@ void CDebugComm::ProcessReply (TJdwpMessage& reply)
         case ltResume:
             if (IsInternalResume (*entry))
                 break;
-            if (error == 0)
+            // A stop that came before this answer is the newer news: the
+            // program is not running any more, so the resume is not told.
+            if (error == 0 && runState != runStateStopped)
                 CallListeners ([] (Listener& l) { l.OnExecutionResumed(); });
+            else if (error == 0)
+                LogLine ("Resume: stopped again before the answer came; not reported");
             else
                 LogJdwpError (error, "Resume");
             break;

@@ -19,8 +19,18 @@ namespace
                                         0x1032800, 0x1032801, 0x1032802, 0x1032803, 0x1032804, 0x1032805 };
 }
 
+COutputPane::VariablesTree::~VariablesTree()
+{
+    if (view != nullptr)
+        view->setRootItem (nullptr);
+    view.reset();
+    root.reset();
+    records.clear();
+}
+
 COutputPane::COutputPane (CGlobalsServer* serverToUse)
-    : CBasePane (serverToUse, 100, 100, "output")
+    : CBasePane (serverToUse, 100, 100, "output"),
+      threadsView (serverToUse)
 {
     SetTitle (juce::translate ("tab:output"));
 
@@ -35,18 +45,30 @@ COutputPane::COutputPane (CGlobalsServer* serverToUse)
 
     outputList.setVisible (true);
     GetBody().addAndMakeVisible (outputList);
+    GetBody().addChildComponent (threadsView);
+    threadsView.AddListener (this);
     resized();
 
     if (designerLook != nullptr)
         for (auto id : outputListColourIds)
             if (designerLook->isColourSpecified (id))
                 outputList.setColour (id, designerLook->findColour (id));
+
+    CreateClassTabView();
+    CreateLocalsTabView();
+    classTab.view->setVisible (false);
+    localsTab.view->setVisible (false);
 }
 
 COutputPane::~COutputPane()
 {
     cancelPendingUpdate();
     removeAllActionListeners();
+    threadsView.RemoveListener (this);
+    // The trees go before the records their rows look up.
+    for (auto* tree : { &classTab, &localsTab })
+        if (tree->view != nullptr)
+            tree->view->setRootItem (nullptr);
     outputList.RemoveListener (this);
     setLookAndFeel (nullptr);
 }
@@ -64,6 +86,11 @@ void COutputPane::RemoveListener (Listener* listener)
 
 //==============================================================================
 void COutputPane::AddOutputText (const juce::String& text)
+{
+    AddOutputText (text, true);
+}
+
+void COutputPane::AddOutputText (const juce::String& text, bool logRows)
 {
     if (text.isEmpty())
         return;
@@ -83,7 +110,7 @@ void COutputPane::AddOutputText (const juce::String& text)
 
     for (auto& piece : pieces)
     {
-        if (GetProcessLogger() != nullptr)
+        if (logRows && GetProcessLogger() != nullptr)
             LogLine ("Output: " + piece);
         if (outputList.GetModel() == nullptr)
             continue;
@@ -97,24 +124,33 @@ void COutputPane::PostOutputPaneMessage (const juce::String& text)
 {
     {
         const juce::ScopedLock sl (postedLock);
-        postedTexts.add (text);
+        postedTexts.add ({ text, true });
+    }
+    triggerAsyncUpdate();
+}
+
+void COutputPane::PostLoggedText (const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (postedLock);
+        postedTexts.add ({ text, false });
     }
     triggerAsyncUpdate();
 }
 
 void COutputPane::handleAsyncUpdate()
 {
-    juce::StringArray texts;
+    juce::Array<TPostedText> texts;
     {
         const juce::ScopedLock sl (postedLock);
         texts.swapWith (postedTexts);
     }
     auto* server = GetGlobalsServer();
-    for (auto& text : texts)
+    for (auto& posted : texts)
     {
         if (server != nullptr && (server->IsBackgroundBuild() || server->IsDebuggerLaunched()))
             continue;
-        AddOutputText (text);
+        AddOutputText (posted.text, posted.logRows);
     }
 }
 
@@ -142,20 +178,21 @@ void COutputPane::resized()
 {
     CBasePane::resized();
     auto& body = GetBody();
-    if (body.getWidth() >= 1 && body.getHeight() >= 1)
-        outputList.setBounds (0, 0, body.getWidth(), body.getHeight());
+    if (body.getWidth() < 1 || body.getHeight() < 1)
+        return;
+    const auto area = body.getLocalBounds();
+    outputList.setBounds (area);
+    if (classTab.view != nullptr)
+        classTab.view->setBounds (area);
+    if (localsTab.view != nullptr)
+        localsTab.view->setBounds (area);
+    threadsView.setBounds (area);
 }
 
 void COutputPane::PaintBody (juce::Graphics& g, int width, int height)
 {
     g.setColour (outputList.findColour (0x1002800));
     g.fillRect (0, 0, width, height);
-}
-
-void COutputPane::actionListenerCallback (const juce::String& message)
-{
-    // The pane's own control messages; the debugger views join them.
-    juce::ignoreUnused (message);
 }
 
 void COutputPane::ListboxRowSelected (CIxoListbox* list, int row, const juce::Uuid& id, const juce::String& text)

@@ -125,6 +125,9 @@ public:
     juce::String FindPackageNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
     // The source class's JNI type signature, set when debugging starts.
     juce::String GetClassSignature() const;
+    // Tokenises the text again and parses a fresh browse info, carrying over
+    // what the debugger filled in; nothing without an editor component.
+    void RebuildBrowseInfo (CDebugComm* debugComm);
 
     //==========================================================================
     // The editor component's notifications

@@ -136,6 +136,12 @@ juce::String CCodeEditor::GetClassSignature() const
     return editorComponent != nullptr ? editorComponent->classSignature : juce::String();
 }
 
+void CCodeEditor::RebuildBrowseInfo (CDebugComm* debugComm)
+{
+    if (editorComponent != nullptr)
+        editorComponent->RebuildBrowseInfo (debugComm);
+}
+
 bool CCodeEditor::OnDebuggingStarting (CDebugComm* debugger, const juce::String& defaultPackage)
 {
     LogLine ("Entered CCodeEditor::OnDebuggingStarting");

@@ -3,18 +3,18 @@
 
 namespace JavaSourceParser
 {
+bool IsPrimitiveTypeKeywordToken (const SyntaxToken& token)
+{
+    static const juce::StringArray names { "int", "char", "boolean", "byte", "short", "long", "float", "double", "void" };
+    return token.tokenType == keywordType && names.contains (Trimmed (token));
+}
+
 namespace
 {
 
     bool IsBracket (const SyntaxToken& token, const char* text)
     {
         return token.tokenType == bracketType && Trimmed (token) == text;
-    }
-
-    bool IsPrimitiveTypeName (const juce::String& text)
-    {
-        static const juce::StringArray names { "int", "char", "boolean", "byte", "short", "long", "float", "double", "void" };
-        return names.contains (text);
     }
 
     bool IsAfter (const TTokenPosition& pos, const TTokenPosition* limit)
@@ -366,7 +366,7 @@ bool ParseType (TTokenPosition h, juce::String& type, TTokenPosition& end, int d
 
     if (token.tokenType == keywordType)
     {
-        if (! IsPrimitiveTypeName (Trimmed (token)))
+        if (! IsPrimitiveTypeKeywordToken (token))
             return false;
         type = Trimmed (token);
         return withArrayPairs (h);

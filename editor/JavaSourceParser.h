@@ -26,6 +26,9 @@ namespace JavaSourceParser
     // compares them without it.
     inline juce::String Trimmed (const SyntaxToken& token) { return token.text.trim(); }
 
+    // A keyword token that names a primitive type or void.
+    bool IsPrimitiveTypeKeywordToken (const SyntaxToken& token);
+
     //==========================================================================
     // Structure pass
 

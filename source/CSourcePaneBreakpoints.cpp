@@ -182,6 +182,10 @@ void CSourcePane::OnDebuggingStarting (bool fromBackgroundBuild)
     for (auto* editor : editorTabs)
         if (editor != nullptr)
             editor->OnDebuggingStarting (GetDebugComm(), package);
+
+    if (auto* server = GetGlobalsServer(); server != nullptr && server->GetShouldEditorDisplayDebuggerTooltips())
+        if (auto* debugComm = GetDebugComm())
+            debugComm->UpdateDebugBrowseInfo();
 }
 
 void CSourcePane::OnDebuggingStopped()

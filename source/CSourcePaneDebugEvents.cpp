@@ -142,6 +142,7 @@ void CSourcePane::OnStepCompleted (const TDebugLocation& location)
 void CSourcePane::OnExecutionResumed()
 {
     bExecutionStopped = false;
+    CallPaneListeners ([] (Listener& l) { l.ExecutionResumed(); });
     juce::Component::SafePointer<CSourcePane> safePane (this);
     juce::MessageManager::callAsync ([safePane]
     {

@@ -197,6 +197,10 @@ void CSourcePane::OnParseComplete (bool changed)
         RefreshOutlineFromSnapshot();
 
     auto* server = GetGlobalsServer();
+    // The debugged program's class information follows a changed source.
+    if (changed && server != nullptr && server->IsDebugging())
+        if (auto* debugComm = GetDebugComm())
+            debugComm->UpdateDebugBrowseInfo();
     if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0
         || server->IsTestClientRunning() || IsLoadingProject())
         return;

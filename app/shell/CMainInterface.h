@@ -382,6 +382,21 @@ public:
     void CompileStarting() override;
     void BuildFinished (bool success, const juce::String& jarPath) override;
     void CompilerOutput (const juce::String& text) override;
+
+    //==============================================================================
+    // The debugger's events as the source pane reports them (any thread), and
+    // the output pane's choice of a frame (CMainInterfaceDebugEvents.cpp).
+    void BreakpointHit (const TDebugLocation& location) override;
+    void StepCompleted (const TDebugLocation& location) override;
+    void ExecutionPaused() override;
+    void ExecutionResumed() override;
+    void CallStackUpdated (const juce::uint8* threadId) override;
+    void DebugLocationSelected (const TDebugLocation& location) override;
+    TDebugLocation GetKeptStopLocation() const;
+    // The stop shown on the message thread: the window comes to the front and
+    // the output pane shows the stop with the line for it.
+    void ShowDebuggerStop (const juce::String& logKey, const juce::String& message, const juce::String& prefix);
+    void ShowDebuggerResumed();
     // A click on a log row shows the line a compiler message names, unless
     // the mouse was dragged or the right button used.
     void OutputLineClicked (int row, const juce::Uuid& rowId, const juce::MouseEvent& e, const juce::String& text) override;
@@ -492,6 +507,9 @@ private:
     // The debugger's connection to the test client's virtual machine; the
     // debugger services ask it. Its thread runs only while debugging.
     std::unique_ptr<CDebugComm> debugComm;
+    // The last stop the source pane reported; written on the debugger's thread.
+    juce::CriticalSection keptStopLock;
+    TDebugLocation keptStopLocation;
 
     // Start-up
     bool bLauncherProxy = false;

@@ -28,13 +28,18 @@ void CMainInterface::JavaLogMessage (const juce::String& line)
         return;
 
     // A test client passes the line on to the designer; the designer shows
-    // it in the output pane's log once that pane exists.
+    // it in the output pane's log once that pane exists. The engine has
+    // already written the line to the log, so the pane does not again.
     if (IsAnyClient())
     {
         juce::ValueTree message ("logMsg");
         message.setProperty ("commandName", 11, nullptr);
         message.setProperty ("log message", line, nullptr);
         SendMessageToPeer (message);
+    }
+    else if (outputPane != nullptr)
+    {
+        outputPane->PostLoggedText (line);
     }
 }
 
@@ -125,21 +130,17 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "skin editor closed", false, [] (CMainInterface&, const juce::String&) {} },
         { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
         { "dmcQuit sent", false, [] (CMainInterface& c, const juce::String&) { c.OnQuitSentToDesigner(); } },
-        { "breakpoint hit", true, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
-        { "debug step completed", true, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
-        { "debug execution paused", false, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
-        { "debug execution resumed", false, [] (CMainInterface& c, const juce::String&)
-            {
-                juce::ValueTree resumed ("execution resumed");
-                resumed.setProperty ("commandName", 17, nullptr);
-                c.SendToClient (resumed);
-                c.RebuildMenus();
-            } },
+        { "breakpoint hit", true, [] (CMainInterface& c, const juce::String& m)
+            { c.ShowDebuggerStop ("dbg.hitBreakpoint", m, "breakpoint hit"); } },
+        { "debug step completed", true, [] (CMainInterface& c, const juce::String& m)
+            { c.ShowDebuggerStop ("dbg.step", m, "debug step completed"); } },
+        { "debug execution paused", false, [] (CMainInterface& c, const juce::String& m)
+            { c.ShowDebuggerStop ("dbg.paused", m, {}); } },
+        { "debug execution resumed", false, [] (CMainInterface& c, const juce::String&) { c.ShowDebuggerResumed(); } },
         { "dmcReadyForDebugInit", false, [] (CMainInterface& c, const juce::String&)
             {
                 LogLine ("Received dmcReadyForDebugInit from debug client");
-                if (c.sourcePane != nullptr)
-                    c.sourcePane->OnDebuggingStarting (false);
+                c.OnDebuggingStarting (false);
                 LogLine ("Sending dmcMasterHasInitializedDebugging");
                 juce::ValueTree initialised ("debugInitialized");
                 initialised.setProperty ("commandName", 5, nullptr);
@@ -159,8 +160,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
             {
                 c.testModePhase = 2;
-                if (c.sourcePane != nullptr)
-                    c.sourcePane->OnDebuggingStopped();
+                c.OnDebuggingStopped();
                 c.StopTestMode();
             } },
         { "publish_success", false, [] (CMainInterface&, const juce::String&) {} },

@@ -408,10 +408,9 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugResume:
+            // The virtual machine's answer reports the resume (ExecutionResumed).
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
-            if (IsDebugging() && ! IsDebuggeeRunning())
-                sendActionMessage ("debug execution resumed");
             return true;
 
         case debugPause:

@@ -59,8 +59,7 @@ void CMainInterface::ToggleTestMode (bool debug)
             bTestClientRunning = clientWasRunning;
             SendQuitToClient();
             bTestClientRunning = false;
-            if (sourcePane != nullptr)
-                sourcePane->OnDebuggingStopped();
+            OnDebuggingStopped();
             RebuildMenus();
         }
         return;
@@ -264,8 +263,8 @@ void CMainInterface::OnTestClientLost (const juce::String& why)
     // unsaved edits for the author to save.
     road.savedBeforeBuild = false;
     testModePhase = 2;
-    if (sourcePane != nullptr && bTestModeDebugging)
-        sourcePane->OnDebuggingStopped();
+    if (bTestModeDebugging)
+        OnDebuggingStopped();
     StopTestMode();
     if (outputPane != nullptr)
         outputPane->AddOutputText (juce::translate (silent ? "testClient.silent" : "testClient.lost"));

@@ -523,6 +523,8 @@ void CMainInterface::CreatePanes()
     outputPane = std::make_unique<COutputPane> (this);
     sourcePane->AddListener (this);
     outputPane->AddListener (this);
+    // The debugger tells the source pane when its class information changed.
+    debugComm->addActionListener (sourcePane.get());
 
     for (CBasePane* pane : std::initializer_list<CBasePane*> { controlsPane.get(), propertiesPane.get(), sourcePane.get(), outputPane.get() })
         addAndMakeVisible (pane);
@@ -772,6 +774,8 @@ void CMainInterface::ShutDown()
         sourcePane->RemoveListener (this);
     if (outputPane != nullptr)
         outputPane->RemoveListener (this);
+    if (debugComm != nullptr && sourcePane != nullptr)
+        debugComm->removeActionListener (sourcePane.get());
     sourcePane.reset();
     propertiesPane.reset();
     outputPane.reset();

@@ -26,6 +26,11 @@ public:
     CPropertyPanel* GetPropertyPanel() override { return &propertyPanel; }
     int GetHoldCount() const noexcept { return holdCount; }
 
+    // The collapsed pane hides its panel, which keeps its sections; a restore
+    // shows it again.
+    void OnCollapsed() override { propertyPanel.setVisible (false); }
+    void OnRestored() override { propertyPanel.setVisible (true); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void BodyResized() override;

@@ -242,3 +242,20 @@ TEST (JavaSourceParser, TypeReadingStopsWhereTheTypeEnds)
         EXPECT_EQ (last.text.trim(), juce::String (c.last)) << c.text;
     }
 }
+
+// Only a keyword token naming a primitive type (or void) is one, blanks
+// around it aside.
+TEST (PrimitiveTypeTokens, OnlyKeywordTokensOfPrimitiveTypes)
+{
+    struct TCase { const char* text; int type; bool primitive; };
+    const TCase cases[] = {
+        { " double ", JavaSourceParser::keywordType, true },
+        { "void", JavaSourceParser::keywordType, true },
+        { "int", JavaSourceParser::identifierType, false },
+        { "String", JavaSourceParser::keywordType, false },
+        { "class", JavaSourceParser::keywordType, false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (JavaSourceParser::IsPrimitiveTypeKeywordToken (SyntaxToken (c.text, (int) strlen (c.text), c.type)),
+                   c.primitive) << c.text;
+}

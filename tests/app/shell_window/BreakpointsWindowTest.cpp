@@ -263,7 +263,7 @@ TEST_F (ProjectWindowTest, DebuggerStopsAreShownInTheTabOfTheirClass)
     EXPECT_TRUE (Pane().IsExecutionStopped());
     EXPECT_EQ (Pane().GetStopLocation().codeIndex, -1) << "a pause has no place";
     Pane().OnCallStackReceived (5);
-    EXPECT_EQ (events.heard, juce::StringArray ({ "hit 2", "step 1", "step 1", "hit 3", "hit 4", "hit 2", "paused", "call stack" }));
+    EXPECT_EQ (events.heard, juce::StringArray ({ "hit 2", "step 1", "step 1", "hit 3", "hit 4", "hit 2", "resumed", "paused", "call stack" }));
 
     // The debugger's class information ends a session the pane started for
     // it alone, and leaves the author's own session running.

@@ -307,6 +307,81 @@ TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
     EXPECT_EQ (juce::StringArray ("0100007F"), LocalAddressesOf (port));
 }
 
+// Debugging a module with a real debugging client: a breakpoint in the
+// author's own section of Initialize stops the client; the designer logs the
+// stop with its place, marks the line and shows the locals with their
+// values; a step reports itself; resuming sends the client code 17, which
+// answers 18.
+TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals)
+{
+    auto* editor = Pane().GetModuleSourceEditor();
+    const int signature = LineWith ("public void Initialize()");
+    ASSERT_GE (signature, 0);
+    int hint = signature;
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        int probe = 41;\n        probe = probe + 1;\n");
+    const int stopLine = LineWith ("probe = probe + 1;");
+    editor->GetDocument().SetBreakpoint (stopLine, true);
+    editor->BreakpointToggled (stopLine, true);
+
+    auto& controller = Controller();
+    auto& output = *controller.GetOutputPane();
+    RoadLogFile ("TrellaneTestClient.log").deleteFile();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildDebug));
+    const auto hitText = juce::translate ("dbg.hitBreakpoint") + ": ";
+    auto lastRow = [&] { return output.GetOutputItemText (output.GetNumOutputRows() - 1); };
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return lastRow().startsWith (hitText); }, 180000))
+        << DesignerLog() << "\n" << ClientLog();
+    EXPECT_TRUE (lastRow().endsWith (".Initialize, line " + juce::String (stopLine + 1))) << lastRow();
+    EXPECT_TRUE (DesignerLog().contains ("MIActionmsg: breakpoint hit"));
+
+    // The stop's line is marked and the locals tab shows the local's value.
+    EXPECT_TRUE (controller.IsDebuggeeStopped());
+    ASSERT_NE (editor->GetEditorComponent(), nullptr);
+    EXPECT_EQ (editor->GetEditorComponent()->debugStopLine, stopLine + 1);
+    auto* tabs = output.GetTitleBar().GetTabBar();
+    ASSERT_NE (tabs, nullptr);
+    tabs->setCurrentTabIndex (COutputPane::localsTabIndex);
+    auto* root = output.GetLocalsTab().root.get();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray rows;
+    for (int i = 0; i < root->getNumSubItems(); ++i)
+        if (auto* item = root->GetSubVariableItem (i); item != nullptr && item->GetVariable() != nullptr)
+            rows.add (item->GetNode()["name"].toString() + "=" + item->GetVariable()->valueText);
+    EXPECT_TRUE (rows.contains ("probe=41")) << rows.joinIntoString (", ");
+    EXPECT_EQ (rows[0].upToFirstOccurrenceOf ("=", false, false), "this");
+
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    const auto picture = window->createComponentSnapshot (window->getLocalBounds());
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-stopped-at-breakpoint.png", picture);
+
+    // Step over: the step reports itself with its place.
+    for (auto* button : output.GetTitleBar().GetBonusButtons())
+        EXPECT_TRUE (button->isEnabled()) << button->getButtonText();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStepOver));
+    const auto stepText = juce::translate ("dbg.step");
+    auto allRows = [&]
+    {
+        juce::StringArray all;
+        for (int i = 0; i < output.GetNumOutputRows(); ++i)
+            all.add (output.GetOutputItemText (i));
+        return all;
+    };
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return lastRow().startsWith (stepText); }, 20000))
+        << allRows().joinIntoString ("\n");
+
+    // Resume: the client hears 17 and answers 18.
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugResume));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("MIActionmsg: masterReceivesDebugResumeAck"); }, 20000))
+        << DesignerLog();
+    EXPECT_TRUE (output.GetOutputList().isVisible() || output.GetCurrentTab() == COutputPane::localsTabIndex);
+    for (auto* button : output.GetTitleBar().GetBonusButtons())
+        EXPECT_FALSE (button->isEnabled()) << button->getButtonText();
+}
+
 namespace
 {
 // The designer's end of a pipe, collecting what a client sends.

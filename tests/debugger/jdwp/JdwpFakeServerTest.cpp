@@ -337,3 +337,30 @@ TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAn
     session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 26, false));
     EXPECT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.deferredRequests.size() == 1; }));
 }
+
+// A step or breakpoint event can overtake the answer to the Resume that let
+// the program run to it: the stop is told, the stale resume is not, so the
+// views stay on the stop.
+TEST (JdwpFakeServer, AResumeAnsweredAfterTheNextStopIsNotTold)
+{
+    TFakeSession session ([] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        if (! s.ExpectCommand (1, 9, command))
+            return;
+        s.SendEvent (TBody().Byte (2).Int (1)
+                         .Byte (2).Int (7).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 5));
+        juce::Thread::sleep (100);
+        s.Reply (command.GetID(), 0);
+        TJdwpMessage ignored;
+        s.ReadCommand (ignored, 3000);
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    EXPECT_GE (session.comm.Resume(), 0);
+    TEventRecorder::TEvent hit;
+    ASSERT_TRUE (session.events.Next ("hit", hit, 5000));
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.GetPendingReplyCount() == 0; }));
+    juce::Thread::sleep (100);
+    EXPECT_EQ (session.events.Count ("resumed"), 0);
+    EXPECT_EQ (session.comm.GetRunState(), (int) CDebugComm::runStateStopped);
+}

@@ -129,3 +129,17 @@ TEST (PropertiesPaneAlone, NothingToShowLeavesAnEmptyPanel)
     EXPECT_TRUE (pane.GetPropertyPanel()->isEmpty());
     EXPECT_EQ (pane.GetTitle(), juce::translate ("tab:properties"));
 }
+
+// The collapse button hides the panel; a restore shows the same sections.
+TEST_F (PropertiesPaneTest, CollapsingHidesThePanelAndRestoringShowsItsSections)
+{
+    pane.ShowPropertiesOf (controls[2]);
+    const int sections = pane.GetPropertyPanel()->GetNumSections();
+    ASSERT_GT (sections, 0);
+    pane.GetTitleBar().PerformButton (CTitleBarButton::collapseKind);
+    EXPECT_FALSE (pane.GetPropertyPanel()->isVisible());
+    pane.GetTitleBar().PerformButton (CTitleBarButton::maximizeKind);
+    pane.RestoreFromMaximized();
+    EXPECT_TRUE (pane.GetPropertyPanel()->isVisible());
+    EXPECT_EQ (pane.GetPropertyPanel()->GetNumSections(), sections);
+}

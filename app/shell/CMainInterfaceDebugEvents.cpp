@@ -1,0 +1,203 @@
+// The debugger's events at the controller: the source pane's reports become
+// action messages, and their handlers bring the window forward and show the
+// stop in the output pane.
+
+#include "app/shell/CMainInterface.h"
+#include "debugger/CDebugComm.h"
+
+namespace
+{
+    // "%module%.%method%, line %line%", or as much of it as is known; "" when
+    // nothing is.
+    juce::String DescribeStep (CDebugComm& debugger, const TDebugLocation& location)
+    {
+        juce::String className, methodName;
+        int line = -1;
+        switch (debugger.ResolveLocation (location, className, methodName, line, true))
+        {
+            case 3: return className + "." + methodName + ", line " + juce::String (line);
+            case 2: return className + "." + methodName;
+            case 1: return className;
+            default: return {};
+        }
+    }
+}
+
+TDebugLocation CMainInterface::GetKeptStopLocation() const
+{
+    const juce::ScopedLock hold (keptStopLock);
+    return keptStopLocation;
+}
+
+void CMainInterface::BreakpointHit (const TDebugLocation& location)
+{
+    {
+        const juce::ScopedLock hold (keptStopLock);
+        keptStopLocation = location;
+    }
+    juce::String text ("breakpoint hit");
+    if (sourcePane != nullptr && debugComm != nullptr)
+    {
+        TStackFrame frame;
+        frame.location = location;
+        text << ": " << debugComm->GetLocationText (frame);
+    }
+    sendActionMessage (text);
+}
+
+void CMainInterface::StepCompleted (const TDebugLocation& location)
+{
+    {
+        const juce::ScopedLock hold (keptStopLock);
+        keptStopLocation = location;
+    }
+    juce::String text ("debug step completed");
+    if (sourcePane != nullptr && debugComm != nullptr)
+    {
+        const auto description = DescribeStep (*debugComm, location);
+        if (description.isNotEmpty())
+            text << ": " << description;
+    }
+    sendActionMessage (text);
+}
+
+void CMainInterface::ExecutionPaused()
+{
+    {
+        const juce::ScopedLock hold (keptStopLock);
+        keptStopLocation = {};
+        keptStopLocation.threadID = (TJdwpID) -1;
+    }
+    sendActionMessage ("debug execution paused");
+}
+
+void CMainInterface::ExecutionResumed()
+{
+    sendActionMessage ("debug execution resumed");
+}
+
+void CMainInterface::CallStackUpdated (const juce::uint8* threadId)
+{
+    if (threadId == nullptr || outputPane == nullptr || debugComm == nullptr || ! IsDebugging() || ! IsDebuggeeStopped())
+        return;
+    TJdwpID thread = 0;
+    std::memcpy (&thread, threadId, sizeof (thread));
+    if (thread == 0)
+        return;
+    const auto row = debugComm->FindThreadEntry (thread);
+    if (! row.isNull())
+        outputPane->PostUpdateCallStack (row);
+}
+
+void CMainInterface::DebugLocationSelected (const TDebugLocation& location)
+{
+    if (sourcePane != nullptr)
+        sourcePane->OnDebuggerExecutionStopped (location);
+}
+
+void CMainInterface::ShowDebuggerStop (const juce::String& logKey, const juce::String& message, const juce::String& prefix)
+{
+    BringMainWindowToFront();
+    if (outputPane == nullptr)
+        return;
+    outputPane->OnDebugExecutionPaused (GetKeptStopLocation());
+    juce::String line = juce::translate (logKey);
+    if (prefix.isNotEmpty())
+    {
+        const int at = message.indexOfIgnoreCase (prefix);
+        if (at >= 0)
+            line << message.substring (at + prefix.length());
+    }
+    outputPane->AddOutputText (line);
+    RebuildMenus();
+}
+
+void CMainInterface::ShowDebuggerResumed()
+{
+    if (outputPane != nullptr)
+    {
+        outputPane->OnDebugExecutionResumed();
+        outputPane->AddOutputText (juce::translate ("dbg.resume"));
+    }
+    juce::ValueTree resumed ("execution resumed");
+    resumed.setProperty ("commandName", 17, nullptr);
+    SendToClient (resumed);
+    RebuildMenus();
+}
+
+//==============================================================================
+void CMainInterface::OnDebuggingStarting (bool fromBackgroundBuild)
+{
+    if (sourcePane != nullptr)
+        sourcePane->OnDebuggingStarting (fromBackgroundBuild);
+    if (outputPane != nullptr)
+        outputPane->OnDebuggingStarting (fromBackgroundBuild);
+}
+
+void CMainInterface::OnDebuggingStopped()
+{
+    if (sourcePane != nullptr)
+        sourcePane->OnDebuggingStopped();
+    if (outputPane != nullptr)
+        outputPane->OnDebuggingStopped();
+}
+
+namespace
+{
+    // The tab's class as the virtual machine knows it: its reference type is
+    // looked up among the loaded classes when the tab has none yet.
+    void ResolveTabClass (CCodeEditor& editor, CDebugComm& debugger, bool debugging)
+    {
+        TLoadedClass loaded;
+        if (editor.refTypeId == 0 && debugging && debugger.FindLoadedClass (editor.GetClassSignature(), loaded))
+            editor.refTypeId = (juce::int64) loaded.typeID;
+    }
+}
+
+juce::OwnedArray<CJavaVariable>* CMainInterface::GetSourceTabClassVariables (const juce::String& className)
+{
+    if (sourcePane == nullptr || className.isEmpty())
+        return nullptr;
+    for (auto* editor : sourcePane->GetEditorTabs())
+        if (editor != nullptr && editor->className == className)
+        {
+            // The fields come from the virtual machine the first time they
+            // are asked for.
+            ResolveTabClass (*editor, *debugComm, IsDebugging());
+            if (editor->classFields.isEmpty() && editor->refTypeId != 0 && IsDebugging())
+                debugComm->GetVariablesForClass ((TJdwpID) editor->refTypeId, editor->classFields, false, 1);
+            return &editor->classFields;
+        }
+    return nullptr;
+}
+
+juce::uint8* CMainInterface::GetSourceTabObjectID (int tabIndex)
+{
+    if (sourcePane == nullptr || ! juce::isPositiveAndBelow (tabIndex, sourcePane->GetEditorTabs().size()))
+        return nullptr;
+    auto* editor = sourcePane->GetEditorTabs()[tabIndex];
+    return editor != nullptr ? reinterpret_cast<juce::uint8*> (&editor->classId) : nullptr;
+}
+
+juce::uint8* CMainInterface::GetSourceTabRefTypeID (int tabIndex)
+{
+    if (sourcePane == nullptr || ! juce::isPositiveAndBelow (tabIndex, sourcePane->GetEditorTabs().size()))
+        return nullptr;
+    auto* editor = sourcePane->GetEditorTabs()[tabIndex];
+    if (editor == nullptr)
+        return nullptr;
+    ResolveTabClass (*editor, *debugComm, IsDebugging());
+    return reinterpret_cast<juce::uint8*> (&editor->refTypeId);
+}
+
+juce::String CMainInterface::GetMainSourceClassSignature()
+{
+    auto* editor = sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr;
+    if (editor == nullptr)
+        return {};
+    auto signature = editor->GetClassSignature();
+    if (signature.isEmpty() && editor->className.isNotEmpty())
+        signature = ("L" + (editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
+                     + editor->className + ";").replaceCharacter ('.', '/');
+    return signature;
+}

@@ -1,0 +1,68 @@
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "debugger/COutputPane.h"
+#include "support/LogCapture.h"
+
+namespace
+{
+    juce::StringArray OutputRows (COutputPane& pane)
+    {
+        juce::StringArray rows;
+        for (int i = 0; i < pane.GetNumOutputRows(); ++i)
+            rows.add (pane.GetOutputItemText (i));
+        return rows;
+    }
+
+    void Pump() { TestSupport::PumpUntil ([] { return false; }, 100); }
+}
+
+// The source pane's reports of stops and resumes at the designer: each
+// comes back on the message thread as one line of the output log, the
+// stop's place described as far as the debugger knows it.
+TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
+{
+    auto& output = *Controller().GetOutputPane();
+    output.ClearOutput();
+
+    TDebugLocation nowhere;
+    struct TReport { std::function<void()> report; juce::String line; };
+    const TReport reports[] = {
+        { [&] { Controller().BreakpointHit (nowhere); }, juce::translate ("dbg.hitBreakpoint") + ": [unknown]" },
+        { [&] { Controller().StepCompleted (nowhere); }, juce::translate ("dbg.step") },
+        { [&] { Controller().ExecutionPaused(); },       juce::translate ("dbg.paused") },
+        { [&] { Controller().ExecutionResumed(); },      juce::translate ("dbg.resume") },
+    };
+    for (auto& r : reports)
+    {
+        // Reports come on the debugger's thread.
+        std::thread reporter (r.report);
+        reporter.join();
+        EXPECT_FALSE (OutputRows (output).contains (r.line));
+        Pump();
+        EXPECT_TRUE (OutputRows (output).contains (r.line)) << r.line;
+    }
+
+    // A paused report keeps no place.
+    EXPECT_EQ (Controller().GetKeptStopLocation().threadID, (TJdwpID) -1);
+
+    // An acknowledgement of a resume while the program runs changes nothing.
+    const int rows = output.GetNumOutputRows();
+    Controller().sendActionMessage ("masterReceivesDebugResumeAck");
+    Pump();
+    EXPECT_EQ (output.GetNumOutputRows(), rows);
+}
+
+// A line of the designer's own Java engine reaches the output log once and
+// is not written to the log a second time: the engine has written it.
+TEST_F (ProjectWindowTest, EngineLinesAreShownAndNotLoggedAgain)
+{
+    auto& output = *Controller().GetOutputPane();
+    Controller().sendActionMessage ("dmcClientHasDeletedDummyModule");
+    Pump();
+    output.ClearOutput();
+
+    LogCapture log;
+    Controller().JavaLogMessage ("engine says %STOP_DEBUGGING%");
+    Pump();
+    EXPECT_TRUE (OutputRows (output).contains ("engine says %STOP_DEBUGGING%"));
+    EXPECT_FALSE (log.Text().contains ("engine says"));
+}
