@@ -138,14 +138,14 @@ asan_job() {
   local status=0
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   # The programs not built in this folder have only a placeholder test; the
-  # held-button test registered by hand belongs to a display program that is
-  # not built here either, and so do the cabinet, sound-thumbnail and project
+  # held-button and test-road tests registered by hand belong to display
+  # programs that are not built here either, and so do the cabinet, sound-thumbnail and project
   # fuzz runs (their programs stand on libraries this job does not build; the
   # optimised build runs them).
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^CabinetRestoreFuzz\.|^ThumbCacheFuzz\.|^ProjectReaderFuzz\.") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^TestRoadTest\.|^CabinetRestoreFuzz\.|^ThumbCacheFuzz\.|^ProjectReaderFuzz\.") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
