@@ -222,6 +222,12 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         AttachModulePrompts();
     }
     CreatePanes();
+    if (! IsAnyClient())
+    {
+        controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
+                                                                  [this] { return editableModule.get(); });
+        controlSetLibrary->LoadControlSets (juce::File (GetControlSetsFolder()));
+    }
 
     // The controller listens to its undo history.
     undoManager.addChangeListener (this);
@@ -705,6 +711,8 @@ void CMainInterface::ShutDown()
         sourcePane->AttachToModule (nullptr);
     if (editableModule != nullptr)
         editableModule->RemoveListener (this);
+    // The sets' controls ask the services while they go.
+    controlSetLibrary.reset();
     editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.
