@@ -202,3 +202,22 @@ TEST_F (CurveControlTest, RestoreFillsDefaultsAndLayoutRowsFollowTheType)
     EXPECT_TRUE (cubic.contains ("Control Value 2 X"));
     EXPECT_TRUE (cubic.contains ("Control Value X"));
 }
+
+TEST_F (CurveControlTest, TestModeLeavesKeysAndDoubleClicksToTheRuntime)
+{
+    auto& curve = Curve ("c");
+    curve.SetControlPoint1 (0.6f, 0.7f);
+    const auto at = curve.getLocalBounds().getCentre().toFloat();
+
+    // Design mode: the base's (empty) double-click hook.
+    curve.mouseDoubleClick (CurveEvent (curve, at, at));
+    EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.6f, 0.7f));
+
+    // Test mode: keys are not consumed; without a rack's tooltip manager the
+    // runtime double-click leaves the points where they are.
+    curve.SetTestMode (true);
+    EXPECT_FALSE (curve.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    curve.mouseDoubleClick (CurveEvent (curve, at, at));
+    EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.6f, 0.7f));
+    curve.SetTestMode (false);
+}
