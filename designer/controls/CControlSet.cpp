@@ -1,5 +1,7 @@
 #include "designer/controls/CControlSet.h"
 #include "designer/controls/ControlFactory.h"
+#include "platform/SafeFileReplace.h"
+#include "platform/ValueTreeReader.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 const juce::Identifier CControlSet::setNameKey ("CControlSet.setName");
@@ -64,7 +66,8 @@ bool CControlSet::LoadControlSet()
     juce::FileInputStream in { juce::File (filePath) };
     if (! in.openedOk())
         return false;
-    auto root = juce::ValueTree::readFromStream (in);
+    // A damaged or foreign file must not make the reader run wild.
+    auto root = ValueTreeReader::Read (in);
     if (! root.isValid())
         return false;
     const auto storedName = root[setNameKey].toString();
@@ -109,17 +112,11 @@ bool CControlSet::SaveControlSet (const juce::String& setFile, OmbrixObjects* se
     const juce::File target (setFile);
     if (target.isDirectory())
         return false;
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-        if (! out.openedOk())
-            return false;
-        root.writeToStream (out);
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! SafeFileReplace::Write (target, false, [&root] (juce::OutputStream& out)
+                                  {
+                                      root.writeToStream (out);
+                                      return true;
+                                  }))
         return false;
     filePath = setFile;
     return true;

@@ -131,12 +131,7 @@ int CEditableCurve::InsertInitCode (CControlCodeLines* code, int lineIndex)
 void CEditableCurve::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
 {
     juce::ignoreUnused (insertMissing);
-    if (code == nullptr)
-        return;
-    RemoveInitCode (code);
-    const auto at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    RewriteInitCode (code);
 }
 
 void CEditableCurve::RemoveInitCode (CControlCodeLines* code)

@@ -148,12 +148,7 @@ public:
     void UpdateInitCode (CControlCodeLines* code, bool insertMissing) override
     {
         juce::ignoreUnused (insertMissing);
-        if (code == nullptr)
-            return;
-        RemoveInitCode (code);
-        const auto at = GetInitCodeInsertIndex();
-        if (at >= 0)
-            InsertInitCode (code, at);
+        RewriteInitCode (code);
     }
 
     void RemoveInitCode (CControlCodeLines* code) override
