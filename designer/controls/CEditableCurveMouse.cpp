@@ -66,13 +66,15 @@ void CEditableCurve::mouseDrag (const juce::MouseEvent& e)
 
 void CEditableCurve::mouseUp (const juce::MouseEvent& e)
 {
-    if (IsDragArmed())
+    // While the events are redirected (an Alt drag handed to a copy) the base
+    // passes the release on; otherwise the copy's drag, and the undo hold of
+    // the duplicate, would never end.
+    if (IsDragArmed() || IsMouseRedirected())
     {
         OnMouseUp (e);
         return;
     }
-    if (! IsMouseRedirected())
-        OmbrixCurveControl::mouseUp (e);
+    OmbrixCurveControl::mouseUp (e);
 }
 
 void CEditableCurve::mouseDoubleClick (const juce::MouseEvent& e)

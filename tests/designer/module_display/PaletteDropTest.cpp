@@ -26,6 +26,20 @@ namespace
         juce::String GetControlSetName (const juce::Uuid& id) override { return library != nullptr ? library->GetControlSetName (id) : juce::String(); }
         void InsertControlSet (const juce::String& name, juce::Point<int> at) override { if (library != nullptr) library->InsertControlSet (name, at); }
         void DeleteControlSet (const juce::Uuid& id) override { if (library != nullptr) library->DeleteControlSet (id); }
+        // What a control's own gestures ask of the module.
+        CEditableControl* DuplicateControl (CEditableControl* c, int x, int y, bool t) override { return module->DuplicateControl (c, x, y, t); }
+        CEditableControl* DuplicateSelectionAt (CEditableControl* c, int dx, int dy, bool t) override { return module->DuplicateSelectionAt (c, dx, dy, t); }
+        void GetSelectedControls (juce::Array<CEditableControl*>& result) override { module->GetSelectedControls (result); }
+        int GetNumSelectedControls() override { return module->GetNumSelectedControls(); }
+        int GetControlSelectionState (const CEditableControl* c) override { return module->GetControlSelectionState (c); }
+        bool IsControlSelected (const CEditableControl* c) override { return module->IsControlSelected (c); }
+        void DeselectAll() override { module->DeselectAll(); }
+        void AddControlToSelection (CEditableControl* c, bool primary) override { module->AddControlToSelection (c, primary); }
+        void SetControlSelected (CEditableControl* c, bool additive) override { module->SetControlSelected (c, additive); }
+        void EndCodeUpdateBatch (const juce::String& reason) override { module->EndCodeUpdateBatch (reason); }
+        bool IsVariableNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsVariableNameAvailable (n, c, b); }
+        bool IsControlNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsControlNameAvailable (n, c, b); }
+        bool IsDisplayNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsDisplayNameAvailable (n, c, b); }
     };
 
     // The author says yes to every question.
@@ -180,4 +194,41 @@ TEST_F (PaletteDropTest, ARowDraggedOntoTheModuleCreatesItsKindAndASetRowInserts
     EXPECT_EQ (library->GetNumControlSets(), 0);
     EXPECT_EQ (list.GetModel()->getNumRows(), 26);
     EXPECT_FALSE (folder.getChildFile ("pair.ctrlSet").existsAsFile());
+}
+
+TEST_F (PaletteDropTest, AnAltDragLeavesACopyWhereTheMouseIsReleasedAsOneStep)
+{
+    DragRowTo (4, { 40, 40 });   // a curve
+    ASSERT_EQ (module->controls.size(), 1);
+    auto* source = module->controls[0];
+    source->SetNames ("box", "box", "box");
+    const auto start = source->GetRuntimeComponent()->getPosition();
+    services.designerUndo.clearUndoHistory();
+
+    // Alt held from the press to the release.
+    const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
+    // Away from the curve's handles.
+    const auto from = GuiTestKit::PointIn (*window, *source->GetRuntimeComponent(), { 30, 12 });
+    GuiTestKit::SendMouse (*window, from, alt);
+    GuiTestKit::SendMouse (*window, from, GuiTestKit::Left (alt));
+    for (int i = 1; i <= 6; ++i)
+    {
+        GuiTestKit::SendMouse (*window, from + juce::Point<float> (10.0f * (float) i, 12.0f * (float) i), GuiTestKit::Left (alt));
+        Pump (10);
+    }
+    GuiTestKit::SendMouse (*window, from + juce::Point<float> (60.0f, 72.0f), alt);
+    juce::ModifierKeys::currentModifiers = {};
+    Pump();
+
+    ASSERT_EQ (module->controls.size(), 2);
+    auto* copy = module->controls[0] == source ? module->controls[1] : module->controls[0];
+    EXPECT_EQ (source->GetRuntimeComponent()->getPosition(), start);
+    EXPECT_EQ (copy->GetRuntimeComponent()->getPosition(), start + juce::Point<int> (60, 72));
+    EXPECT_NE (copy->GetName(), "box");
+    EXPECT_NE (copy->GetVariableName(), "box");
+    EXPECT_EQ (module->GetDuplicateDragTarget(), nullptr);
+    EXPECT_EQ (services.undoGroupCount, 0);
+    EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+    services.designerUndo.undo();
+    EXPECT_EQ (module->controls.size(), 1);
 }
