@@ -197,3 +197,41 @@ TEST_F (ControlSetLibraryTest, ReadOnlyFolderFailsWithAMessageAndKeepsTheOldFile
     EXPECT_EQ (library->GetControlSetName (id), "strip");
     EXPECT_EQ (library->GetControlSet (0)->controls.size(), 1);
 }
+
+TEST_F (ControlSetLibraryTest, ASetFileLoadsOnlyTheKindsItKnows)
+{
+    auto writeSet = [this] (const juce::String& file, const juce::String& name, std::initializer_list<int> types)
+    {
+        juce::ValueTree root ("ControlSet:" + name);
+        if (name.isNotEmpty())
+            root.setProperty (CControlSet::setNameKey, name, nullptr);
+        for (int type : types)
+        {
+            auto control = CreateControlOfType (nullptr, CEditableRectangle::typeId, &services);
+            auto tree = control->GetControlTree().createCopy();
+            tree.setProperty (ControlKeys::controlType, type, nullptr);
+            root.appendChild (tree, nullptr);
+        }
+        juce::FileOutputStream out (folder.getChildFile (file));
+        root.writeToStream (out);
+    };
+
+    writeSet ("mixed.ctrlSet", "mixed", { 5, 37, -1, CEditableRectangle::typeId });
+    CControlSet set (juce::String ("x"));
+    EXPECT_TRUE (set.LoadControlSetFromFile (folder.getChildFile ("mixed.ctrlSet").getFullPathName(), nullptr, &services));
+    EXPECT_EQ (set.controls.size(), 1);
+    EXPECT_EQ (set.name, "mixed");
+
+    // A root without a name loads nothing and leaves the set empty.
+    writeSet ("nameless.ctrlSet", {}, { CEditableRectangle::typeId });
+    set.filePath = folder.getChildFile ("nameless.ctrlSet").getFullPathName();
+    EXPECT_FALSE (set.LoadControlSet());
+    EXPECT_TRUE (set.controls.isEmpty());
+
+    // Nothing but unknown kinds: read, yet empty.
+    writeSet ("unknown.ctrlSet", "unknown", { 37 });
+    CControlSet other (juce::String ("y"));
+    EXPECT_FALSE (other.LoadControlSetFromFile (folder.getChildFile ("unknown.ctrlSet").getFullPathName(), nullptr, &services));
+    EXPECT_TRUE (other.isLoaded);
+    EXPECT_FALSE (other.LoadControlSetFromFile (folder.getFullPathName(), nullptr, &services));
+}
