@@ -7,6 +7,7 @@
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
+#include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
@@ -538,6 +539,8 @@ private:
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;
     std::unique_ptr<CControlsPane> controlsPane;
+    // The author's control sets; null in a test client.
+    std::unique_ptr<CControlSetLibrary> controlSetLibrary;
     std::unique_ptr<COutputPane> outputPane;
     std::unique_ptr<CGuiDesignerPanel> designPane;
     std::unique_ptr<CPropertiesPane> propertiesPane;

@@ -223,6 +223,12 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     CreatePanes();
     if (IsAnyClient())
         BuildModuleCategories();
+    if (! IsAnyClient())
+    {
+        controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
+                                                                  [this] { return editableModule.get(); });
+        controlSetLibrary->LoadControlSets (juce::File (GetControlSetsFolder()));
+    }
 
     // The controller listens to its undo history.
     undoManager.addChangeListener (this);
@@ -762,6 +768,8 @@ void CMainInterface::ShutDown()
         sourcePane->AttachToModule (nullptr);
     if (editableModule != nullptr)
         editableModule->RemoveListener (this);
+    // The sets' controls ask the services while they go.
+    controlSetLibrary.reset();
     editableModule.reset();
 
     // Panes: the manager first, then the panes it lays out.

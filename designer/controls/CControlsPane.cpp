@@ -1,6 +1,6 @@
 #include "designer/controls/CControlsPane.h"
 #include "app/services/CGlobalsServer.h"
-#include "ui/helpers/MessageBoxes.h"
+#include "designer/controls/CDesignerPrompts.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
 namespace
@@ -106,8 +106,8 @@ void ControlsPanelListbox::ShowControlSetMenu (const juce::Uuid& setId)
             RenameControlSet (setId);
             break;
         case 2:
-            if (ShowYesNoBox (1, juce::translate ("delete control set.title"),
-                              juce::translate ("delete control set.body").replace ("%CONTROL_SET_NAME%", name)))
+            if (CDesignerPrompts::Get().AskYesNo (juce::translate ("delete control set.title"),
+                                                  juce::translate ("delete control set.body").replace ("%CONTROL_SET_NAME%", name)))
                 services->DeleteControlSet (setId);
             break;
         default:

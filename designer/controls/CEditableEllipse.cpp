@@ -23,13 +23,4 @@ namespace
 CEditableEllipse::CEditableEllipse (OmbrixObjects* owner, CGlobalsServer* server)
     : CEditableShape<OmbrixEllipse> (owner, server, ellipseKind)
 {
-    UpdateShapeFromProperties();
-}
-
-void CEditableEllipse::UpdateShapeFromProperties()
-{
-    SetEllipseColor (GetEllipseColor());
-    SetBorderColor (GetBorderColor());
-    SetBorderSize (GetBorderSize());
-    repaint();
 }

@@ -22,6 +22,4 @@ public:
     juce::Colour GetEllipseColor() override { return FillColour(); }
     juce::Colour GetBorderColor() override  { return BorderColour(); }
     int GetBorderSize() override            { return BorderSize(); }
-
-    void UpdateShapeFromProperties() override;
 };

@@ -25,14 +25,4 @@ namespace
 CEditableRectangle::CEditableRectangle (OmbrixObjects* owner, CGlobalsServer* server)
     : CEditableShape<OmbrixRectangle> (owner, server, rectangleKind)
 {
-    UpdateShapeFromProperties();
-}
-
-void CEditableRectangle::UpdateShapeFromProperties()
-{
-    SetRectangleColor (GetRectangleColor());
-    SetBorderColor (GetBorderColor());
-    SetBorderSize (GetBorderSize());
-    SetCornerSize (GetCornerSize());
-    repaint();
 }

@@ -24,6 +24,4 @@ public:
     juce::Colour GetBorderColor() override    { return BorderColour(); }
     int GetBorderSize() override              { return BorderSize(); }
     int GetCornerSize() override              { return CornerSize(); }
-
-    void UpdateShapeFromProperties() override;
 };

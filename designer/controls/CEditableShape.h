@@ -8,6 +8,8 @@
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include <type_traits>
 
 // What tells the plain shapes (the rectangle and the ellipse) apart: their
 // keys, texts and Java lines. The corner key and its texts are null for a
@@ -66,6 +68,7 @@ public:
             tree.setProperty (*kind.cornerKey, 0, nullptr);
         SyncPropertiesPanelTree();
         this->setInterceptsMouseClicks (true, true);
+        UpdateShapeFromProperties();
     }
 
     using CEditableControl::AddListener;
@@ -80,10 +83,22 @@ public:
     int BorderSize() const             { return (int) GetControlTree()[*kind.borderSizeKey]; }
     int CornerSize() const             { return kind.cornerKey != nullptr ? (int) GetControlTree()[*kind.cornerKey] : 0; }
 
-    // Pushes the properties into the runtime shape's fields. Each shape class
-    // does so itself at the end of its constructor: until then this does
-    // nothing.
-    virtual void UpdateShapeFromProperties() {}
+    // Pushes the properties into the runtime shape's fields.
+    void UpdateShapeFromProperties()
+    {
+        this->SetBorderColor (BorderColour());
+        this->SetBorderSize (BorderSize());
+        if constexpr (std::is_same<RuntimeShape, OmbrixRectangle>::value)
+        {
+            this->SetRectangleColor (FillColour());
+            this->SetCornerSize (CornerSize());
+        }
+        else
+        {
+            this->SetEllipseColor (FillColour());
+        }
+        this->repaint();
+    }
 
     const juce::Uuid& GetFillChooserId() const noexcept { return fillChooserId; }
     const juce::Uuid& GetBorderChooserId() const noexcept { return borderChooserId; }
@@ -133,12 +148,7 @@ public:
     void UpdateInitCode (CControlCodeLines* code, bool insertMissing) override
     {
         juce::ignoreUnused (insertMissing);
-        if (code == nullptr)
-            return;
-        RemoveInitCode (code);
-        const auto at = GetInitCodeInsertIndex();
-        if (at >= 0)
-            InsertInitCode (code, at);
+        RewriteInitCode (code);
     }
 
     void RemoveInitCode (CControlCodeLines* code) override

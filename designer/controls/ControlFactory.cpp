@@ -1,5 +1,6 @@
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableCurve.h"
 #include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableLine.h"
@@ -77,6 +78,8 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableLine::typeId:      return std::make_unique<CDesignSurface<CEditableLine>> (objects, server);
         case CEditableRectangle::typeId: return std::make_unique<CDesignSurface<CEditableRectangle>> (objects, server);
         case CEditableEllipse::typeId:   return std::make_unique<CDesignSurface<CEditableEllipse>> (objects, server);
+        // The curve routes its own events between the runtime curve and the base.
+        case CEditableCurve::typeId:     return std::make_unique<CEditableCurve> (objects, server);
         case CEditableSwitch::typeId:    return std::make_unique<CDesignSurface<CEditableSwitch>> (objects, server);
         case CEditableCanvas::typeId:    return std::make_unique<CDesignSurface<CEditableCanvas>> (server);
         case CEditableCheckbox::typeId:  return std::make_unique<CDesignSurface<CEditableCheckbox>> (server);

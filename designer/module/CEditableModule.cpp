@@ -225,7 +225,11 @@ void CEditableModule::mouseDown (const juce::MouseEvent& e)
         return;
 
     if (e.mods.isPopupMenu())
+    {
+        if (! bTestMode)
+            ShowModuleContextMenu();
         return;
+    }
 
     bLassoAdds = e.mods.isCtrlDown();
     if (currentControl != nullptr && ! e.mods.isCtrlDown() && ! bTestMode)

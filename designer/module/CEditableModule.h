@@ -175,6 +175,40 @@ public:
     void MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin);
 
     //==========================================================================
+    // Many controls at once (CEditableModuleDuplicate.cpp)
+
+    // The empty module area's menu: select all, unlink, selection frames,
+    // lock all, grid and snapping. Build and perform are apart for tests.
+    void ShowModuleContextMenu();
+    void BuildModuleContextMenu (juce::PopupMenu& menu);
+    void PerformModuleMenuItem (int result);
+    // Each one undo step.
+    void SetAllSizesLocked (bool locked);
+    void SetAllPositionsLocked (bool locked);
+    // A copy at (x, y), or beside the control for a negative x or y, alone
+    // selected, unlocked, unlinked and with free names; null on failure.
+    CEditableControl* DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget) override;
+    // Copies of the controls and primary, each moved by (dx, dy), back to
+    // front; they become the selection. The copy of primary, or null.
+    CEditableControl* DuplicateControls (CEditableControl* primary, int dx, int dy,
+                                         const juce::Array<CEditableControl*>& sources, bool makeDragTarget) override;
+    CEditableControl* DuplicateSelection (CEditableControl* primary, bool makeDragTarget) override;
+    CEditableControl* DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget) override;
+    void OnDuplicateDragStarted (CEditableControl* control) override;
+    void OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind) override;
+    // The release of an Alt drag: the drag's undo hold ends.
+    void EndDuplicateDrag();
+    CEditableControl* GetDuplicateDragTarget() const noexcept { return duplicateDragTarget; }
+    void LinkSelectedControls (bool undoable) override;
+    void LinkControls (juce::Array<CEditableControl*> group, bool undoable);
+    void UnlinkAllControls();
+    // Saves the selection (with the control) as a set under the name that
+    // askControlSetName gives; an empty name saves nothing.
+    void ShowSaveControlSetDialog (CEditableControl* control) override;
+    void CreateControlSetFromSelection (const juce::String& name);
+    std::function<juce::String()> askControlSetName;
+
+    //==========================================================================
     // Code-update batches
     int CountControlsWithPendingCode() override;
     // Releases one level of the source-update lock; the outermost release
@@ -332,6 +366,11 @@ public:
     void BringSelectedControlsToFrontOrBack (CEditableControl* clicked, bool toFront) override;
     void BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards) override;
     void OnControlZOrderChanged (CEditableControl* control) override;
+
+private:
+    void SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey);
+
+public:
 
 protected:
     // The control factory; a test module makes controls of its own.
@@ -613,6 +652,9 @@ private:
     int undoRedoDepth = 0;
     int heldUndoGroupCount = 0;
     int repaintSuppressionCount = 0;
+    int duplicateDragCount = 0;
+    CEditableControl* duplicateDragTarget = nullptr;
+    CEditableControl* saveSetControl = nullptr;
 
     CEditableControl* currentControl = nullptr;
     CEditableControl* mouseForwardControl = nullptr;

@@ -238,6 +238,7 @@ void CEditableModule::OnControlMouseDown (CEditableControl*)
 
 void CEditableModule::OnControlMouseUp (CEditableControl*)
 {
+    EndDuplicateDrag();
     EndCodeUpdateBatch ("OnControlMouseUp");
 }
 

@@ -1,4 +1,5 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CEditableCurve.h"
 
 using namespace KindTests;
 
@@ -105,13 +106,29 @@ TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
     for (auto& values : rectangles)
         place (Rectangle ("rect" + juce::String (number)), values);
     place (Ellipse ("ellipse" + juce::String (number)), { { &ControlKeys::isBackgroundObject, false }, { &EllipseKeys::borderSize, 3 } });
+    const std::vector<TValues> curves = {
+        {},
+        { { &CurveKeys::curveType, 0 }, { &CurveKeys::controlPt1EditType, 2 }, { &CurveKeys::minValue, -1.0 },
+          { &CurveKeys::startValue, 0.26 }, { &CurveKeys::useCustomCurve, true }, { &CurveKeys::useCustomBackground, true },
+          { &CurveKeys::useCustomBorder, true }, { &CurveKeys::useCustomDottedLine, true } },
+    };
+    for (auto& values : curves)
+    {
+        auto control = CreateControlOfType (nullptr, CEditableCurve::typeId, &services);
+        auto& curve = *dynamic_cast<CEditableCurve*> (control.get());
+        curve.SetNames ("curve" + juce::String (number), "curve" + juce::String (number), "curve" + juce::String (number));
+        services.controls.push_back (control.get());
+        made.push_back (std::move (control));
+        place (curve, values);
+    }
 
     auto source = Text();
     for (auto* expected : { "SetRingSkin( \"Orange Ring\" )", "SetKnobParams( 12.5, 350.75 )", "SetMidpointValue( -.5 )",
                             "SetRangeSkewValue( .25, true )", "SetSliderSize( 30, 10 )", "SetRangeMaxBlankPixels( 3 )",
                             "new OmbrixScrollbar( \"bar12\", \"bar12\", this, false, true )", "SetThumbColor( 16, 32, 48, 10 )",
                             "SetLineColor( new Color( 255, 255, 20, 255 ) )", "SetLineWidth( (float)2.5 )",
-                            "SetRectangleColor( new Color( 0, 0, 0, 0 ) )", "SetCornerSize( 7 )", "SetEllipseColor( new Color( 165, 165, 165, 255 ) )" })
+                            "SetRectangleColor( new Color( 0, 0, 0, 0 ) )", "SetCornerSize( 7 )", "SetEllipseColor( new Color( 165, 165, 165, 255 ) )",
+                            "SetStartValue( (float)0.26 )", "OmbrixCurve.MouseState.Disabled );", "OmbrixCurve.CurveType.Cubic" })
         EXPECT_TRUE (source.contains (expected)) << expected;
 
     const auto folder = TestSupport::GetTestRoot().getChildFile ("kind-compile");

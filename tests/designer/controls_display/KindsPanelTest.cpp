@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "app/services/CEmptyGlobalsServer.h"
+#include "designer/controls/CEditableCurve.h"
 #include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableLine.h"
@@ -155,12 +156,38 @@ TEST_F (KindsPanelTest, APanelOfLinesAndShapesWithTheirHandles)
     Edit (arrow, LineKeys::arrowWidth, "16");
     Edit (arrow, LineKeys::hasArrow, true);
     Edit (arrow, LineKeys::endX, "300");
+    auto& curve = Add<CEditableCurve> (CEditableCurve::typeId, 400, 20);
+    Edit (curve, ControlKeys::width, "100");
+    Edit (curve, ControlKeys::height, "100");
+    Edit (curve, CurveKeys::controlValueX, "0.9");
+    Edit (curve, CurveKeys::controlValueY, "0.1");
+    auto& cubic = Add<CEditableCurve> (CEditableCurve::typeId, 400, 150);
+    Edit (cubic, ControlKeys::width, "100");
+    Edit (cubic, ControlKeys::height, "100");
+    Edit (cubic, CurveKeys::curveType, 0);
+    Edit (cubic, CurveKeys::controlValue2X, "0.8");
+    Edit (cubic, CurveKeys::controlValue2Y, "0.9");
     services.selection = { &line, &rect };
+    window->repaint();
+    Pump();
+    // The pointer over the cubic curve shows its handles.
+    GuiTestKit::SendMouse (*window, GuiTestKit::PointIn (*window, cubic, { 50, 60 }), {});
     window->repaint();
     Pump();
 
     auto shot = GuiTestKit::Snapshot (*window);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "lines-and-shapes-design.png", shot);
+
+    // Both curves draw their background and curve; the hovered one its handles.
+    EXPECT_EQ (curve.getBounds(), juce::Rectangle<int> (400, 20, 100, 100));
+    for (auto* c : { &curve, &cubic })
+    {
+        EXPECT_GT (CountNear (shot, c->getBounds().reduced (4), juce::Colour (0xff2d3741), 6), 2000);
+        EXPECT_GT (CountNear (shot, c->getBounds(), juce::Colour (0xffff8080), 40), 40);
+    }
+    EXPECT_EQ (cubic.GetMouseState(), 1);
+    EXPECT_GT (CountNear (shot, cubic.GetControlPoint2Bounds().expanded (1) + cubic.getPosition(), juce::Colour (0xffff3737), 30), 8);
+    EXPECT_EQ (CountNear (shot, curve.GetControlPoint1Bounds() + curve.getPosition(), juce::Colour (0xffff3737), 30), 0);
 
     EXPECT_GT (CountNear (shot, rect.getBounds().reduced (6), juce::Colour (0xffa5a5a5), 6), 400);
     EXPECT_GT (CountNear (shot, ellipse.getBounds().reduced (10), juce::Colour (0xff3a7bd5), 6), 300);

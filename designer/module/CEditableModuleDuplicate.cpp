@@ -1,0 +1,363 @@
+#include "designer/module/CEditableModule.h"
+#include "designer/controls/CControlSet.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/ControlFactory.h"
+
+// Operations on many controls at once: the module's own context menu,
+// duplicating one control or the selection (from a menu or by an Alt drag),
+// linking and unlinking, locking all, and saving the selection as a set.
+
+namespace
+{
+    enum ModuleMenuItem
+    {
+        moduleMenuLockAllSize = 1, moduleMenuLockAllPosition = 2, moduleMenuUnlockAllSize = 3,
+        moduleMenuUnlockAllPosition = 4, moduleMenuUnlink = 5, moduleMenuGridOff = 6, moduleMenuGrid10 = 7,
+        moduleMenuGrid20 = 8, moduleMenuGridHp = 9, moduleMenuSelectionRects = 10015, moduleMenuSelectAll = 10016,
+        moduleMenuSnapLeft = 12004
+    };
+}
+
+//==============================================================================
+void CEditableModule::BuildModuleContextMenu (juce::PopupMenu& menu)
+{
+    int sizeLocked = 0, positionLocked = 0;
+    bool anyLinks = false;
+    for (auto* control : controls)
+    {
+        sizeLocked += control->IsSizeLocked() ? 1 : 0;
+        positionLocked += control->IsPositionLocked() ? 1 : 0;
+        anyLinks = anyLinks || control->GetNumLinkedControls() > 0;
+    }
+    const int n = controls.size();
+    auto* server = GetGlobalsServer();
+    const float grid = server != nullptr ? server->GetGridSize() : 0.0f;
+
+    menu.addItem (moduleMenuSelectAll, juce::translate ("module_popup:select all"), n > 0);
+    menu.addItem (moduleMenuUnlink, juce::translate ("module_popup:unlink"), anyLinks);
+    menu.addItem (moduleMenuSelectionRects, juce::translate ("menu_popup:selection_rects"), true,
+                  server != nullptr && server->GetShowSelectionRects());
+    menu.addSeparator();
+    menu.addItem (moduleMenuLockAllSize, juce::translate ("module_popup:lock all size"), sizeLocked < n);
+    menu.addItem (moduleMenuLockAllPosition, juce::translate ("module_popup:lock all pos"), positionLocked < n);
+    menu.addItem (moduleMenuUnlockAllSize, juce::translate ("module_popup:unlock all size"), sizeLocked > 0);
+    menu.addItem (moduleMenuUnlockAllPosition, juce::translate ("module_popup:unlock all pos"), positionLocked > 0);
+    menu.addSeparator();
+    menu.addItem (moduleMenuGridOff, juce::translate ("menu_grid:off"), true, grid <= 0.0f);
+    menu.addItem (moduleMenuGrid10, juce::translate ("menu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
+    menu.addItem (moduleMenuGrid20, juce::translate ("menu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
+    menu.addItem (moduleMenuGridHp, juce::translate ("menu_grid:hp"), true, std::abs (grid - 14.4f) < 0.001f);
+    if (grid > 0.0f)
+    {
+        const int options = server != nullptr ? server->GetSnapOptions() : 0;
+        const char* snapKeys[] = { "menu_grid:snapLeft", "menu_grid:snapRight", "menu_grid:snapTop", "menu_grid:snapBottom" };
+        menu.addSeparator();
+        for (int i = 0; i < 4; ++i)
+            menu.addItem (moduleMenuSnapLeft + i, juce::translate (snapKeys[i]), true, (options & (1 << i)) != 0);
+    }
+}
+
+void CEditableModule::ShowModuleContextMenu()
+{
+    juce::PopupMenu menu;
+    BuildModuleContextMenu (menu);
+    PerformModuleMenuItem (CDesignerPrompts::Get().ShowMenu (menu, nullptr));
+}
+
+void CEditableModule::PerformModuleMenuItem (int result)
+{
+    auto* server = GetGlobalsServer();
+    switch (result)
+    {
+        case moduleMenuSelectAll:          SelectAllControls(); break;
+        case moduleMenuUnlink:             UnlinkAllControls(); break;
+        case moduleMenuSelectionRects:     if (server != nullptr) server->SetShowSelectionRects (! server->GetShowSelectionRects()); break;
+        case moduleMenuLockAllSize:        SetAllSizesLocked (true); break;
+        case moduleMenuUnlockAllSize:      SetAllSizesLocked (false); break;
+        case moduleMenuLockAllPosition:    SetAllPositionsLocked (true); break;
+        case moduleMenuUnlockAllPosition:  SetAllPositionsLocked (false); break;
+        case moduleMenuGridOff:            if (server != nullptr) server->SetGridSize (0.0f); break;
+        case moduleMenuGrid10:             if (server != nullptr) server->SetGridSize (10.0f); break;
+        case moduleMenuGrid20:             if (server != nullptr) server->SetGridSize (20.0f); break;
+        case moduleMenuGridHp:             if (server != nullptr) server->SetGridSize (14.4f); break;
+        default:
+            if (server != nullptr && result >= moduleMenuSnapLeft && result < moduleMenuSnapLeft + 4)
+                server->PerformMenuItem (result);
+            break;
+    }
+}
+
+//==============================================================================
+void CEditableModule::SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey)
+{
+    auto* server = GetGlobalsServer();
+    if (server != nullptr)
+    {
+        server->BeginUndoTransaction (juce::translate (transactionKey));
+        ++server->undoGroupCount;
+    }
+    for (auto* control : juce::Array<CEditableControl*> (controls.begin(), controls.size()))
+    {
+        if (key == ControlKeys::lockSize)
+            control->SetSizeLocked (locked);
+        else
+            control->SetPositionLocked (locked);
+    }
+    if (server != nullptr)
+        --server->undoGroupCount;
+}
+
+void CEditableModule::SetAllSizesLocked (bool locked)
+{
+    SetAllLocks (ControlKeys::lockSize, locked, locked ? "lock all sizes" : "unlock all sizes");
+}
+
+void CEditableModule::SetAllPositionsLocked (bool locked)
+{
+    SetAllLocks (ControlKeys::lockPosition, locked, locked ? "lock all positions" : "unlock all positions");
+}
+
+//==============================================================================
+CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget)
+{
+    if (control == nullptr || control->GetRuntimeComponent() == nullptr)
+        return nullptr;
+    const auto bounds = control->GetRuntimeComponent()->getBounds();
+    const int w = bounds.getWidth(), h = bounds.getHeight();
+
+    juce::Point<int> target (x, y);
+    if (x < 0 || y < 0)
+    {
+        // Half a size down and right; where that would pass the module's
+        // edge, half a size back instead.
+        target = { bounds.getX() + w / 2, bounds.getY() + h / 2 };
+        if (target.x + w > getWidth())
+        {
+            target.x = bounds.getX() - w / 2;
+            if (target.x < 1)
+                target.x = 0;
+        }
+        if (target.y + h > getHeight())
+        {
+            target.y = bounds.getY() - h / 2;
+            if (target.y < 1)
+                target.y = 0;
+        }
+    }
+
+    auto* copy = AddNewControl (control->GetControlType(), target, true, control->GetControlTree().createCopy(), false, false, false);
+    if (copy == nullptr)
+        return nullptr;
+
+    auto* undo = GetUndoManager (false);
+    if (copy->IsPositionLocked())
+        copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, undo);
+    copy->GetLinkedControlsTree().removeAllProperties (GetUndoManager (true));
+    SetControlSelected (copy, false);
+    copy->SetControlPosition (target.x, target.y, undo);
+
+    const auto variable = IsVariableNameAvailable (control->GetVariableName(), copy, true)
+                              ? control->GetVariableName() : MakeUniqueName (control->GetVariableName());
+    const auto name = IsControlNameAvailable (control->GetName(), copy, true)
+                          ? control->GetName() : MakeUniqueName3 (control->GetName());
+    const auto shown = IsDisplayNameAvailable (control->GetDisplayNameProperty(), copy, true)
+                           ? control->GetDisplayNameProperty() : MakeUniqueName2 (control->GetDisplayNameProperty());
+    copy->GetControlTree().setProperty (ControlKeys::variableName, variable, undo);
+    copy->GetControlTree().setProperty (ControlKeys::name, name, undo);
+    copy->GetControlTree().setProperty (ControlKeys::displayName, shown, undo);
+    copy->SyncPropertiesPanelTree();
+
+    if (makeDragTarget)
+        duplicateDragTarget = copy;
+    return copy;
+}
+
+CEditableControl* CEditableModule::DuplicateControls (CEditableControl* primary, int dx, int dy,
+                                                      const juce::Array<CEditableControl*>& sources, bool makeDragTarget)
+{
+    if (primary == nullptr)
+        return nullptr;
+    ++repaintSuppressionCount;
+    AdjustSourceUpdateLock (false, {});
+    if (auto* server = GetGlobalsServer())
+        server->SetPropertyPanelUpdating (false);
+
+    auto work = sources;
+    work.addIfNotAlreadyThere (primary);
+    SortControlsByZOrder (work);
+
+    juce::Array<CEditableControl*> copies;
+    CEditableControl* primaryCopy = nullptr;
+    for (auto* source : work)
+    {
+        if (! ContainsControl (source) || source->GetRuntimeComponent() == nullptr)
+            continue;
+        auto* copy = DuplicateControl (source, source->GetRuntimeComponent()->getX() + dx,
+                                       source->GetRuntimeComponent()->getY() + dy, makeDragTarget && source == primary);
+        if (copy == nullptr)
+            continue;
+        if (copy->IsPositionLocked())
+            copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, GetUndoManager (false));
+        copies.add (copy);
+        if (source == primary)
+            primaryCopy = copy;
+    }
+
+    if (! bTestMode)
+    {
+        currentControl = nullptr;
+        ClearSelection (true);
+        CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
+    }
+    for (auto* copy : copies)
+        SelectControl (copy, true);
+    if (primaryCopy != nullptr)
+        SelectControl (primaryCopy, true);
+
+    if (auto* server = GetGlobalsServer())
+        server->SetPropertyPanelUpdating (true);
+    EndCodeUpdateBatch ({});
+    --repaintSuppressionCount;
+    RepaintAllControls();
+    return primaryCopy;
+}
+
+CEditableControl* CEditableModule::DuplicateSelection (CEditableControl* primary, bool makeDragTarget)
+{
+    if (primary == nullptr)
+        return nullptr;
+    int step = 16;
+    if (auto* server = GetGlobalsServer())
+        if (server->IsSnapEnabled())
+            step = (int) server->GetGridSize();
+    return DuplicateControls (primary, step, step, selectedControls, makeDragTarget);
+}
+
+CEditableControl* CEditableModule::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget)
+{
+    if (primary == nullptr)
+        return nullptr;
+    return DuplicateControls (primary, dx, dy, selectedControls, makeDragTarget);
+}
+
+//==============================================================================
+void CEditableModule::OnDuplicateDragStarted (CEditableControl*)
+{
+    if (auto* server = GetGlobalsServer())
+    {
+        server->BeginUndoTransaction (juce::translate ("dupe.controls"));
+        ++server->undoGroupCount;
+        ++duplicateDragCount;
+    }
+}
+
+void CEditableModule::OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind)
+{
+    juce::ignoreUnused (from);
+    auto* target = duplicateDragTarget;
+    if (target == nullptr || ! ContainsControl (target) || target->IsMouseRedirected())
+        return;
+    auto* component = target->GetRuntimeComponent();
+    if (component == nullptr)
+        return;
+    const auto event = e.getEventRelativeTo (component);
+    switch (kind)
+    {
+        case 0: component->mouseDown (event); break;
+        case 1: component->mouseMove (event); break;
+        case 2: component->mouseEnter (event); break;
+        case 3: component->mouseExit (event); break;
+        case 4: component->mouseDrag (event); break;
+        case 5: component->mouseUp (event); break;
+        case 6: component->mouseDoubleClick (event); break;
+        default: break;
+    }
+}
+
+void CEditableModule::EndDuplicateDrag()
+{
+    duplicateDragTarget = nullptr;
+    for (auto* control : controls)
+    {
+        control->SetDuplicatedInThisDrag (false);
+        control->SetMouseRedirected (false);
+    }
+    if (auto* server = GetGlobalsServer())
+        server->undoGroupCount -= duplicateDragCount;
+    duplicateDragCount = 0;
+}
+
+//==============================================================================
+void CEditableModule::LinkSelectedControls (bool undoable)
+{
+    for (int i = selectedControls.size(); --i >= 0;)
+        if (! ContainsControl (selectedControls[i]))
+            selectedControls.remove (i);
+    if (selectedControls.size() < 2)
+        return;
+    ++repaintSuppressionCount;
+    LinkControls (selectedControls, undoable);
+    --repaintSuppressionCount;
+    RepaintAllControls();
+}
+
+void CEditableModule::LinkControls (juce::Array<CEditableControl*> group, bool undoable)
+{
+    if (group.size() < 2)
+        return;
+    if (undoable)
+        if (auto* server = GetGlobalsServer())
+            server->BeginUndoTransaction (juce::translate ("link.controls"));
+    for (auto* a : group)
+        for (auto* b : group)
+            if (a != b)
+                a->LinkControl (b);
+}
+
+void CEditableModule::UnlinkAllControls()
+{
+    bool anyLinks = false;
+    for (auto* control : controls)
+        anyLinks = anyLinks || control->GetNumLinkedControls() > 0;
+    if (! anyLinks)
+        return;
+    if (auto* server = GetGlobalsServer())
+        server->BeginUndoTransaction (juce::translate ("unlink.controls"));
+    for (auto* control : controls)
+        control->GetLinkedControlsTree().removeAllProperties (GetUndoManager (true));
+    SetControlSelected (currentControl, false);
+}
+
+//==============================================================================
+void CEditableModule::ShowSaveControlSetDialog (CEditableControl* control)
+{
+    saveSetControl = control;
+    // The name dialog answers through the seam; none given, nothing is saved.
+    if (askControlSetName)
+        CreateControlSetFromSelection (askControlSetName());
+}
+
+void CEditableModule::CreateControlSetFromSelection (const juce::String& name)
+{
+    auto* server = GetGlobalsServer();
+    if (name.isEmpty() || server == nullptr)
+        return;
+    auto work = selectedControls;
+    if (saveSetControl != nullptr && ContainsControl (saveSetControl))
+        work.addIfNotAlreadyThere (saveSetControl);
+    std::sort (work.begin(), work.end(), [this] (CEditableControl* a, CEditableControl* b)
+               { return controls.indexOf (a) < controls.indexOf (b); });
+
+    auto set = std::make_unique<CControlSet> (name);
+    for (auto* source : work)
+    {
+        auto copy = CreateControlOfType (server->GetOmbrixObjects(), source->GetControlType(), server);
+        if (copy == nullptr)
+            continue;
+        copy->CopyFromTree (source->GetControlTree(), nullptr);
+        copy->SyncPropertiesPanelTree();
+        copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, nullptr);
+        set->AddControl (copy.release());
+    }
+    server->AddControlSet (set.release(), true, true);
+}

@@ -1,0 +1,223 @@
+#include "KindsTestFixture.h"
+#include "designer/controls/CEditableCurve.h"
+
+using namespace KindTests;
+namespace CVK = CurveKeys;
+
+namespace
+{
+    class CurveControlTest : public KindsTest
+    {
+    public:
+        CEditableCurve& Curve (const juce::String& name = "curve1") { return Make<CEditableCurve> (CEditableCurve::typeId, name); }
+
+        // Every line of the document that carries the curve's id, trimmed, in order.
+        juce::StringArray CurveLines (CEditableControl& c)
+        {
+            juce::StringArray result;
+            auto& document = editor.GetDocument();
+            for (int i = 0; i < document.getNumLines(); ++i)
+            {
+                auto* record = document.GetLineRecord (i);
+                auto props = record != nullptr ? record->lineProperties : juce::ValueTree();
+                if (props.isValid() && props[ControlKeys::lineControlId].toString() == c.GetUUIDString()
+                    && props[ControlKeys::lineId].toString().startsWith ("curve."))
+                    result.add (document.getLine (i).trim());
+            }
+            return result;
+        }
+
+        static juce::MouseEvent CurveEvent (juce::Component& c, juce::Point<float> at, juce::Point<float> downAt)
+        {
+            auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+                                     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, downAt, now, 1, false);
+        }
+    };
+}
+
+TEST_F (CurveControlTest, GoldenLinesUpdatedInPlaceAndRemovedByTagOnly)
+{
+    auto& curve = Curve ("c");
+    EXPECT_FALSE (curve.IsBackgroundObject());
+    EXPECT_EQ (curve.getWidth(), 50);
+    EXPECT_EQ (curve.getHeight(), 50);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValue2Y], 0.20000000298023224);
+
+    curve.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (curve, "control.new"), "c = new OmbrixCurve( \"c\", \"c\", this );");
+    const juce::StringArray golden {
+        "c.SetRange( (float)0.0, (float)1.0 );", "c.SetStartValue( (float)0.0 );", "c.SetEndValue( (float)1.0 );",
+        "c.SetControlPoint1( (float)0.20, (float)0.20 );", "c.SetControlPoint2( (float)0.20, (float)0.20 );",
+        "c.SetCurveThickness( (float)1.5 );", "c.SetBorderSize( (float)1.0 );", "c.SetHasRoundedCorners( true );",
+        "c.SetCurveType( OmbrixCurve.CurveType.Quadratic );",
+        "c.SetControlPoint1EditType( OmbrixCurve.ControlPt1EditType.BothXAndYEditable );",
+        "c.SetBackgroundColor( new Color( 45, 55, 65, 255), OmbrixCurve.MouseState.ALL_Mouse_States );",
+        "c.SetCurveColor( new Color( 255, 128, 128, 255), OmbrixCurve.MouseState.ALL_Mouse_States );",
+        "c.SetBorderColor( new Color( 0, 0, 0, 255), OmbrixCurve.MouseState.ALL_Mouse_States );",
+        "c.SetDottedLineColor( new Color( 128, 128, 128, 255), OmbrixCurve.MouseState.ALL_Mouse_States );",
+        "c.SetEditable( true );", "c.SetHorizontal( true );" };
+    EXPECT_EQ (CurveLines (curve), golden);
+
+    // Values written as they are held: a start of 0.26 does not run as 0.3;
+    // the control points keep two decimals.
+    auto& t = curve.GetControlTree();
+    t.setProperty (CVK::minValue, -1.0, nullptr);
+    t.setProperty (CVK::startValue, 0.26, nullptr);
+    t.setProperty (CVK::curveThickness, "2.25", nullptr);
+    t.setProperty (CVK::controlValueX, (double) 0.255f, nullptr);
+    t.setProperty (CVK::curveType, 0, nullptr);
+    t.setProperty (CVK::controlPt1EditType, 2, nullptr);
+    t.setProperty (CVK::isEditable, false, nullptr);
+    t.setProperty (CVK::dottedLineColor, "0", nullptr);
+    for (auto* flag : { &CVK::useCustomCurve, &CVK::useCustomBackground, &CVK::useCustomBorder, &CVK::useCustomDottedLine })
+        t.setProperty (*flag, true, nullptr);
+    t.setProperty (CVK::StateColour (CEditableCurve::groupBorder, 2), "80ff0000", nullptr);
+    curve.UpdateInitCode (&code, false);
+    auto lines = CurveLines (curve);
+    ASSERT_EQ (lines.size(), 32);
+    EXPECT_EQ (lines[0], "c.SetRange( (float)-1.0, (float)1.0 );");
+    EXPECT_EQ (lines[1], "c.SetStartValue( (float)0.26 );");
+    EXPECT_EQ (lines[3], "c.SetControlPoint1( (float)0.25, (float)0.20 );");
+    EXPECT_EQ (lines[5], "c.SetCurveThickness( (float)2.25 );");
+    EXPECT_EQ (lines[8], "c.SetCurveType( OmbrixCurve.CurveType.Cubic );");
+    EXPECT_EQ (lines[9], "c.SetControlPoint1EditType( OmbrixCurve.ControlPt1EditType.YMirrorsX );");
+    EXPECT_EQ (lines[13], "c.SetDottedLineColor( new Color( 0, 0, 0, 0), OmbrixCurve.MouseState.ALL_Mouse_States );");
+    EXPECT_EQ (lines[14], "c.SetCurveColor( new Color( 255, 128, 128, 255), OmbrixCurve.MouseState.Normal );");
+    EXPECT_EQ (lines[24], "c.SetBorderColor( new Color( 255, 0, 0, 128), OmbrixCurve.MouseState.Pushed );");
+    EXPECT_EQ (lines[30], "c.SetEditable( false );");
+    EXPECT_EQ (Text().indexOf ("SetRange"), Text().lastIndexOf ("SetRange"));
+    EXPECT_EQ (curve.InsertInitCode (&code, -1), -1);
+
+    // An author's line and another curve's lines standing among the curve's
+    // lines survive its removal.
+    auto& other = Curve ("d");
+    other.UpdateBaseCode (&code);
+    const int at = services.GetControlSourceLine (&curve, "curve.setCtrlPt1");
+    ASSERT_GT (at, 0);
+    editor.InsertLine ("        int authorsOwn = 1;", at, false, {});
+    curve.RemoveInitCode (&code);
+    EXPECT_TRUE (CurveLines (curve).isEmpty());
+    EXPECT_TRUE (Text().contains ("int authorsOwn = 1;"));
+    EXPECT_EQ (CurveLines (other).size(), 16);
+    curve.RemoveInitCode (&code);   // twice is harmless
+    EXPECT_EQ (CurveLines (other).size(), 16);
+}
+
+TEST_F (CurveControlTest, RangeChecksAndClampingAreOneUndoStep)
+{
+    auto& curve = Curve ("c");
+    services.undo.clearUndoHistory();
+
+    struct TRefusal { const juce::Identifier* key; const char* typed; const char* body; };
+    const TRefusal refusals[] = {
+        { &CVK::minValue, "1", "The min value must be < the max value." },
+        { &CVK::maxValue, "0", "The max value must be > the min value." },
+        { &CVK::startValue, "1.5", "The value must be >= the min range value and <= the max range value." },
+        { &CVK::controlValue2Y, "-0.1", "The value must be >= the min range value and <= the max range value." } };
+    for (auto& r : refusals)
+    {
+        prompts.warnings.clear();
+        const auto before = curve.GetControlTree()[*r.key];
+        curve.GetPanelValue (*r.key) = r.typed;
+        EXPECT_EQ (curve.GetControlTree()[*r.key], before) << r.typed;
+        EXPECT_EQ (curve.GetPanelTree()[*r.key], before) << r.typed;
+        ASSERT_EQ (prompts.warnings.size(), 1) << r.typed;
+        EXPECT_TRUE (prompts.warnings[0].endsWith (r.body)) << prompts.warnings[0];
+    }
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+
+    curve.GetPanelValue (CVK::startValue) = "0.9";
+    curve.GetPanelValue (CVK::controlValueX) = "0.8";
+    services.undo.clearUndoHistory();
+    curve.GetPanelValue (CVK::maxValue) = "0.5";
+    EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.5f);
+    EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.5f);
+    EXPECT_FLOAT_EQ (curve.GetStartValue(), 0.5f);        // the runtime curve follows
+    EXPECT_EQ (curve.GetPanelTree()[CVK::startValue], curve.GetControlTree()[CVK::startValue]);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    services.undo.undo();
+    EXPECT_FLOAT_EQ (curve.GetMaxValue(), 1.0f);
+    EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
+    EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.8f);
+}
+
+TEST_F (CurveControlTest, HandleDragIsOneTransaction)
+{
+    auto& curve = Curve ("c");
+    services.undo.clearUndoHistory();
+
+    // Drag control point 1 from (0.2, 0.2) to (0.5, 0.7): 200 pixels a unit.
+    const auto grip = curve.GetControlPoint1Bounds().getCentre().toFloat();
+    curve.mouseDown (CurveEvent (curve, grip, grip));
+    ASSERT_EQ (curve.GetDraggedHandle(), (int) OmbrixCurveControl::handleControlPoint1);
+    const auto to = grip + juce::Point<float> (60.0f, -100.0f);
+    curve.mouseDrag (CurveEvent (curve, to, grip));
+    curve.mouseUp (CurveEvent (curve, to, grip));
+
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValueX], (double) 0.5f);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValueY], (double) 0.7f);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit control point for c");
+    EXPECT_FALSE (curve.IsDragArmed());
+    services.undo.undo();
+    EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.2f);
+    EXPECT_FLOAT_EQ (curve.GetControlValueY(), 0.2f);
+    EXPECT_FLOAT_EQ (curve.GetControlPoint1().y, 0.2f);
+
+    // Released where it was pressed: nothing written, no step.
+    services.undo.clearUndoHistory();
+    curve.mouseDown (CurveEvent (curve, grip, grip));
+    curve.mouseUp (CurveEvent (curve, grip, grip));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}
+
+TEST_F (CurveControlTest, RestoreFillsDefaultsAndLayoutRowsFollowTheType)
+{
+    auto& curve = Curve ("c");
+    juce::ValueTree saved ("control");
+    saved.setProperty (CVK::startValue, 7.0, nullptr);   // outside the range: kept
+    curve.CopyFromTree (saved, nullptr);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValue2X], 0.20000000298023224);
+    EXPECT_EQ (curve.GetControlTree()[CVK::StateColour (CEditableCurve::groupBorder, 3)].toString(), "ff000000");
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::startValue], 7.0);
+    EXPECT_FALSE (curve.IsBackgroundObject());
+
+    auto rowNames = [&curve]
+    {
+        CPropertyPanel panel;
+        curve.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        return names;
+    };
+    auto quadratic = rowNames();
+    EXPECT_TRUE (quadratic.contains ("Control Pt Edit Type"));
+    EXPECT_FALSE (quadratic.contains ("Control Value 2 X"));
+    curve.GetControlTree().setProperty (CVK::curveType, 0, nullptr);
+    auto cubic = rowNames();
+    EXPECT_FALSE (cubic.contains ("Control Pt Edit Type"));
+    EXPECT_TRUE (cubic.contains ("Control Value 2 X"));
+    EXPECT_TRUE (cubic.contains ("Control Value X"));
+}
+
+TEST_F (CurveControlTest, TestModeLeavesKeysAndDoubleClicksToTheRuntime)
+{
+    auto& curve = Curve ("c");
+    curve.SetControlPoint1 (0.6f, 0.7f);
+    const auto at = curve.getLocalBounds().getCentre().toFloat();
+
+    // Design mode: the base's (empty) double-click hook.
+    curve.mouseDoubleClick (CurveEvent (curve, at, at));
+    EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.6f, 0.7f));
+
+    // Test mode: keys are not consumed; without a rack's tooltip manager the
+    // runtime double-click leaves the points where they are.
+    curve.SetTestMode (true);
+    EXPECT_FALSE (curve.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    curve.mouseDoubleClick (CurveEvent (curve, at, at));
+    EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.6f, 0.7f));
+    curve.SetTestMode (false);
+}

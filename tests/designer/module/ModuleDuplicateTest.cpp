@@ -1,0 +1,219 @@
+#include "ModuleTestFixture.h"
+#include "designer/controls/CControlSet.h"
+#include "designer/controls/CEditableRectangle.h"
+
+namespace
+{
+    // The services that the controls' own menu items reach, answered by the
+    // module as the controller routes them; a saved set is kept.
+    class TDuplicateServices : public TModuleServices
+    {
+    public:
+        float grid = 0.0f;
+        int snap = 0;
+        std::unique_ptr<CControlSet> savedSet;
+
+        CEditableModule* GetModule() override { return module; }
+        CEditableControl* DuplicateControl (CEditableControl* c, int x, int y, bool t) override { return module->DuplicateControl (c, x, y, t); }
+        CEditableControl* DuplicateSelection (CEditableControl* c, bool t) override { return module->DuplicateSelection (c, t); }
+        void GetSelectedControls (juce::Array<CEditableControl*>& result) override { module->GetSelectedControls (result); }
+        int GetNumSelectedControls() override { return module->GetNumSelectedControls(); }
+        int GetControlSelectionState (const CEditableControl* c) override { return module->GetControlSelectionState (c); }
+        bool IsVariableNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsVariableNameAvailable (n, c, b); }
+        bool IsControlNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsControlNameAvailable (n, c, b); }
+        bool IsDisplayNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsDisplayNameAvailable (n, c, b); }
+        float GetGridSize() override { return grid; }
+        int GetSnapOptions() override { return snap; }
+        bool IsSnapEnabled() override { return grid > 0.0f && snap != 0; }
+        void AddControlSet (CControlSet* set, bool, bool) override { savedSet.reset (set); }
+    };
+
+    class ModuleDuplicateTest : public ::testing::Test
+    {
+    public:
+        TDuplicateServices services;
+        CCodeEditor editor { &services };
+        TTestModule module { nullptr, &services };
+
+        ModuleDuplicateTest()
+        {
+            services.moduleEditor = &editor;
+            services.module = &module;
+            module.setSize (144, 360);
+        }
+
+        ~ModuleDuplicateTest() override
+        {
+            services.module = nullptr;
+            services.moduleEditor = nullptr;
+        }
+
+        // A 40 x 40 rectangle at the point, from the factory.
+        CEditableControl* Square (int x, int y)
+        {
+            auto* c = module.AddNewControl (CEditableRectangle::typeId, { x, y }, false, {}, false, false, false);
+            c->GetControlTree().setProperty (ControlKeys::width, 40, nullptr);
+            c->GetControlTree().setProperty (ControlKeys::height, 40, nullptr);
+            c->GetRuntimeComponent()->setBounds (x, y, 40, 40);
+            const auto name = "square" + juce::String (++made);
+            c->SetNames (name, name, name);
+            return c;
+        }
+
+        int made = 0;
+
+        juce::Point<int> At (CEditableControl* c) { return c->GetRuntimeComponent()->getPosition(); }
+    };
+}
+
+TEST_F (ModuleDuplicateTest, MenuCopyIsPlacedInsideTheModuleAsOneStep)
+{
+    struct TPlacement { juce::Point<int> from, to; };
+    const TPlacement table[] = { { { 20, 50 }, { 40, 70 } }, { { 100, 50 }, { 80, 70 } },
+                                 { { 2, 310 }, { 22, 290 } }, { { 2, 300 }, { 22, 320 } } };
+    for (auto& row : table)
+    {
+        auto* source = Square (row.from.x, row.from.y);
+        source->GetControlTree().setProperty (ControlKeys::lockPosition, true, nullptr);
+        source->LinkControl (source);   // any link at all
+        module.SetControlSelected (source, false);
+        services.designerUndo.clearUndoHistory();
+        const int before = module.controls.size();
+
+        source->HandleContextMenuResult (CEditableControl::menuDuplicate);
+        ASSERT_EQ (module.controls.size(), before + 1);
+        auto* copy = module.controls.getLast();
+        EXPECT_EQ (At (copy), row.to) << row.from.toString();
+        EXPECT_FALSE (copy->IsPositionLocked());
+        EXPECT_EQ (copy->GetNumLinkedControls(), 0);
+        EXPECT_NE (copy->GetName(), source->GetName());
+        EXPECT_NE (copy->GetVariableName(), source->GetVariableName());
+        EXPECT_EQ (module.GetCurrentControl(), copy);
+        EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+        EXPECT_EQ (services.undoGroupCount, 0);
+        services.designerUndo.undo();
+        EXPECT_EQ (module.controls.size(), before);
+    }
+}
+
+TEST_F (ModuleDuplicateTest, SelectionCopiesFollowTheGridAndBecomeTheSelection)
+{
+    auto* a = Square (10, 10);
+    auto* b = Square (60, 10);
+    auto* c = Square (10, 60);
+    module.SetControlSelected (a, false);
+    module.AddControlToSelection (b, false);
+    module.AddControlToSelection (c, false);
+    module.SelectControl (b, true);
+    services.grid = 20.0f;
+    services.snap = 1;
+    services.designerUndo.clearUndoHistory();
+
+    b->HandleContextMenuResult (CEditableControl::menuDuplicate);
+    ASSERT_EQ (module.controls.size(), 6);
+    juce::Array<CEditableControl*> selection;
+    module.GetSelectedControls (selection);
+    EXPECT_EQ (selection.size(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* copy = module.controls[3 + i];
+        EXPECT_TRUE (selection.contains (copy));
+        EXPECT_EQ (At (copy), At (module.controls[i]) + juce::Point<int> (20, 20));
+    }
+    EXPECT_EQ (At (module.GetCurrentControl()), juce::Point<int> (80, 30));
+    juce::StringArray names;
+    for (auto* control : module.controls)
+        names.addIfNotAlreadyThere (control->GetVariableName());
+    EXPECT_EQ (names.size(), 6);
+    EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+}
+
+TEST_F (ModuleDuplicateTest, AltDragHoldsOneStepUntilTheRelease)
+{
+    auto* a = Square (10, 10);
+    services.designerUndo.clearUndoHistory();
+    module.OnDuplicateDragStarted (a);
+    auto* copy = module.DuplicateControl (a, 30, 30, true);
+    ASSERT_NE (copy, nullptr);
+    EXPECT_EQ (module.GetDuplicateDragTarget(), copy);
+    copy->SetControlPosition (50, 50, services.GetUndoManager (true));
+    module.OnControlMouseUp (copy);
+    EXPECT_EQ (module.GetDuplicateDragTarget(), nullptr);
+    EXPECT_EQ (services.undoGroupCount, 0);
+    EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.designerUndo.getUndoDescription(), juce::translate ("dupe.controls"));
+}
+
+TEST_F (ModuleDuplicateTest, LinkUnlinkLockAllAndTheMenuStates)
+{
+    auto* a = Square (10, 10);
+    auto* b = Square (60, 10);
+    auto* c = Square (10, 60);
+    auto itemState = [this] (int id)
+    {
+        juce::PopupMenu menu;
+        module.BuildModuleContextMenu (menu);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == id)
+                return juce::String (it.getItem().isEnabled ? "on" : "off") + (it.getItem().isTicked ? "+tick" : "");
+        return juce::String ("none");
+    };
+    EXPECT_EQ (itemState (5), "off");           // nothing linked
+    EXPECT_EQ (itemState (6), "on+tick");       // grid off
+    EXPECT_EQ (itemState (12004), "none");
+    services.grid = 10.0f;
+    services.snap = 1;
+    EXPECT_EQ (itemState (7), "on+tick");
+    EXPECT_EQ (itemState (12004), "on+tick");
+    EXPECT_EQ (itemState (12005), "on");
+
+    module.SetControlSelected (a, false);
+    module.AddControlToSelection (b, false);
+    module.AddControlToSelection (c, false);
+    module.LinkSelectedControls (true);
+    for (auto* x : { a, b, c })
+        EXPECT_EQ (x->GetNumLinkedControls(), 2);
+    module.DeselectAll();
+    module.SelectControl (c, false);
+    EXPECT_EQ (module.GetNumSelectedControls(), 3);
+    EXPECT_EQ (itemState (5), "on");
+
+    module.PerformModuleMenuItem (5);
+    for (auto* x : { a, b, c })
+        EXPECT_EQ (x->GetNumLinkedControls(), 0);
+    EXPECT_EQ (module.GetNumSelectedControls(), 1);
+
+    services.designerUndo.clearUndoHistory();
+    module.PerformModuleMenuItem (1);
+    for (auto* x : { a, b, c })
+        EXPECT_TRUE (x->IsSizeLocked());
+    EXPECT_EQ (itemState (1), "off");
+    EXPECT_EQ (itemState (3), "on");
+    EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+    services.designerUndo.undo();
+    for (auto* x : { a, b, c })
+        EXPECT_FALSE (x->IsSizeLocked());
+}
+
+TEST_F (ModuleDuplicateTest, SavedSetHoldsTheControlAndTheSelectionUnlocked)
+{
+    auto* a = Square (10, 10);
+    auto* b = Square (60, 10);
+    auto* c = Square (10, 60);
+    b->GetControlTree().setProperty (ControlKeys::lockPosition, true, nullptr);
+    module.SetControlSelected (c, false);
+    module.askControlSetName = [] { return juce::String ("strip"); };
+    module.ShowSaveControlSetDialog (b);
+    ASSERT_NE (services.savedSet, nullptr);
+    EXPECT_EQ (services.savedSet->name, "strip");
+    ASSERT_EQ (services.savedSet->controls.size(), 2);
+    EXPECT_EQ (services.savedSet->controls[0]->GetName(), b->GetName());
+    EXPECT_EQ (services.savedSet->controls[1]->GetName(), c->GetName());
+    EXPECT_FALSE (services.savedSet->controls[0]->IsPositionLocked());
+    juce::ignoreUnused (a);
+
+    module.askControlSetName = [] { return juce::String(); };
+    services.savedSet.reset();
+    module.ShowSaveControlSetDialog (b);
+    EXPECT_EQ (services.savedSet, nullptr);
+}
