@@ -223,7 +223,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     CreatePanes();
     if (IsAnyClient())
         BuildModuleCategories();
-    if (! IsAnyClient())
+    else
     {
         controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
                                                                   [this] { return editableModule.get(); });
