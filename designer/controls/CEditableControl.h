@@ -113,6 +113,8 @@ public:
     void AddListener (Listener* listener);
     void RemoveListener (Listener* listener);
     void NotifyListenersWithText (const juce::String& text);
+    // Tells the listeners that the control's own generated lines must be rewritten.
+    void NotifyCodeChanged();
 
     //==========================================================================
     // Sizes and positions
