@@ -2,6 +2,7 @@
 
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableButton.h"
 #include "designer/controls/CEditableCanvas.h"
 #include "designer/controls/CEditableCheckbox.h"
 #include "designer/controls/CEditableDigitalCounter.h"
@@ -14,6 +15,7 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
+#include "designer/controls/CEditableToggleButton.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
@@ -102,6 +104,8 @@ public:
     CEditableTextLabel& Label (const juce::String& name = "label1")   { return Make<CEditableTextLabel> (CEditableTextLabel::labelTypeId, name); }
     CEditableTextLabel& EditText (const juce::String& name = "text1")  { return Make<CEditableTextLabel> (CEditableTextLabel::editableTypeId, name); }
     CEditableDigitalCounter& Counter (const juce::String& name = "counter1") { return Make<CEditableDigitalCounter> (CEditableDigitalCounter::typeId, name); }
+    CEditableButton& Button (const juce::String& name = "b")           { return Make<CEditableButton> (CEditableButton::typeId, name); }
+    CEditableToggleButton& Toggle (const juce::String& name = "t")     { return Make<CEditableToggleButton> (CEditableToggleButton::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
