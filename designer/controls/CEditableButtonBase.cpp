@@ -463,7 +463,8 @@ void CEditableButtonBase::OnControlPropertyChanged (juce::ValueTree& tree, const
             sendActionMessage ("rebuild property panel");
     }
 
-    if (IsTextOverlayProperty (key) || IsJustificationKey (key) || IsRectangleKey (key))
+    // The runtime shows its overlay while either kind is on.
+    if (IsTextOverlayProperty (key) || IsJustificationKey (key) || IsRectangleKey (key) || key == hasOverlays)
         ShowColourPreview();
     if (key == hasOverlays || IsJustificationKey (key) || IsRectangleKey (key) || key == textOverlayHasCustomRect
         || key == preserveAspectRatioInImageOverlayRect)
