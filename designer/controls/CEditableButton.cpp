@@ -1,9 +1,7 @@
 #include "designer/controls/CEditableButton.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
-#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
-#include "runtime/controls/skins/Skin.h"
 
 using namespace ControlKeys;
 
@@ -52,20 +50,12 @@ juce::String CEditableButton::GetDeclarationTemplate() const
 
 void CEditableButton::BuildPropertyPanel (CPropertyPanel& panel)
 {
-    juce::Array<juce::PropertyComponent*> components;
-    AddCommonProperties (components, commonDisplayName | commonInternalName | commonVariableName | commonLeft | commonTop
-                                         | commonWidth | commonHeight | commonLockSize | commonLockPosition
-                                         | commonLockAspectRatio | commonMouseNotifications);
-    auto repeat = GetPanelValue (PushButtonKeys::autoRepeat);
-    components.add (new CBooleanPropertyComponent (repeat, " ", juce::translate ("props.autoRepeat"),
-                                                   juce::translate ("props.button.tooltip.autoRepeat")));
-    AddSkinChoiceProperty (components);
-    auto* server = GetGlobalsServer();
-    auto* buttonSkin = server != nullptr ? server->FindSkinByUUIDAndType (juce::Uuid (GetSkinIdText()), "button") : nullptr;
-    AddOverlayProperties (components, buttonSkin, ReadOverlayId (GetPanelTree()[overlay].toString()));
-    AddTextOverlayProperties (components);
-    AddCommonProperties (components, commonNotes);
-    panel.addProperties (GetDisplayName(), components);
+    BuildButtonPropertyPanel (panel, "button", [this] (juce::Array<juce::PropertyComponent*>& components)
+    {
+        auto repeat = GetPanelValue (PushButtonKeys::autoRepeat);
+        components.add (new CBooleanPropertyComponent (repeat, " ", juce::translate ("props.autoRepeat"),
+                                                       juce::translate ("props.button.tooltip.autoRepeat")));
+    });
 }
 
 int CEditableButton::InsertInitCode (CControlCodeLines* code, int lineIndex)

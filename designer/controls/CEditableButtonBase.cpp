@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableButtonBase.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
+#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/PropertyBuilders.h"
 #include "runtime/controls/panel/OmbrixButton.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -175,6 +176,23 @@ void CEditableButtonBase::AddExtraTextOverlayProperties (juce::Array<juce::Prope
         return;
     for (int i = 0; i < 3; ++i)
         AddStateColourChooser (components, *stateColours[i].key, stateColours[i].label, stateColours[i].tooltip, stateChooserIds[i]);
+}
+
+void CEditableButtonBase::BuildButtonPropertyPanel (CPropertyPanel& panel, const juce::String& skinType,
+                                                    const std::function<void (juce::Array<juce::PropertyComponent*>&)>& addOwnRows)
+{
+    juce::Array<juce::PropertyComponent*> components;
+    AddCommonProperties (components, commonDisplayName | commonInternalName | commonVariableName | commonLeft | commonTop
+                                         | commonWidth | commonHeight | commonLockSize | commonLockPosition
+                                         | commonLockAspectRatio | commonMouseNotifications);
+    addOwnRows (components);
+    AddSkinChoiceProperty (components);
+    auto* server = GetGlobalsServer();
+    auto* buttonSkin = server != nullptr ? server->FindSkinByUUIDAndType (juce::Uuid (GetSkinIdText()), skinType) : nullptr;
+    AddOverlayProperties (components, buttonSkin, ReadOverlayId (GetPanelTree()[overlay].toString()));
+    AddTextOverlayProperties (components);
+    AddCommonProperties (components, commonNotes);
+    panel.addProperties (GetDisplayName(), components);
 }
 
 //==============================================================================

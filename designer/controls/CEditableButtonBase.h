@@ -68,6 +68,10 @@ public:
     void AddButtonOverlayProperties (juce::Array<juce::PropertyComponent*>& components, const juce::String& key,
                                      Skin* buttonSkin, const juce::Uuid& currentOverlayId) override;
     void AddExtraTextOverlayProperties (juce::Array<juce::PropertyComponent*>& components) override;
+    // The button's one section: the common rows, the class's own rows, the
+    // skin, the overlay sections for the skin of that type, the notes.
+    void BuildButtonPropertyPanel (CPropertyPanel& panel, const juce::String& skinType,
+                                   const std::function<void (juce::Array<juce::PropertyComponent*>&)>& addOwnRows);
 
     //==========================================================================
     // Changes, colours, copy

@@ -1,7 +1,6 @@
 #include "designer/controls/CEditableToggleButton.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
-#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
@@ -125,23 +124,15 @@ juce::String CEditableToggleButton::GetDeclarationTemplate() const
 //==============================================================================
 void CEditableToggleButton::BuildPropertyPanel (CPropertyPanel& panel)
 {
-    juce::Array<juce::PropertyComponent*> components;
-    AddCommonProperties (components, commonDisplayName | commonInternalName | commonVariableName | commonLeft | commonTop
-                                         | commonWidth | commonHeight | commonLockSize | commonLockPosition
-                                         | commonLockAspectRatio | commonMouseNotifications);
-    auto group = GetPanelValue (TK::groupID);
-    components.add (new CTextPropertyComponent (group, juce::translate ("props.groupID"), 0, 5, {}, false,
-                                                juce::translate ("props.tooltip.groupID")));
-    auto toggled = GetPanelValue (TK::isInitiallyToggled);
-    components.add (new CBooleanPropertyComponent (toggled, juce::translate ("props.isInitiallyToggled"), " ",
-                                                   juce::translate ("props.tooltip.isInitiallyToggled")));
-    AddSkinChoiceProperty (components);
-    auto* server = GetGlobalsServer();
-    auto* toggleSkin = server != nullptr ? server->FindSkinByUUIDAndType (juce::Uuid (GetSkinIdText()), "toggle") : nullptr;
-    AddOverlayProperties (components, toggleSkin, ReadOverlayId (GetPanelTree()[overlay].toString()));
-    AddTextOverlayProperties (components);
-    AddCommonProperties (components, commonNotes);
-    panel.addProperties (GetDisplayName(), components);
+    BuildButtonPropertyPanel (panel, "toggle", [this] (juce::Array<juce::PropertyComponent*>& components)
+    {
+        auto group = GetPanelValue (TK::groupID);
+        components.add (new CTextPropertyComponent (group, juce::translate ("props.groupID"), 0, 5, {}, false,
+                                                    juce::translate ("props.tooltip.groupID")));
+        auto toggled = GetPanelValue (TK::isInitiallyToggled);
+        components.add (new CBooleanPropertyComponent (toggled, juce::translate ("props.isInitiallyToggled"), " ",
+                                                       juce::translate ("props.tooltip.isInitiallyToggled")));
+    });
 }
 
 void CEditableToggleButton::AddButtonOverlayProperties (juce::Array<juce::PropertyComponent*>& components, const juce::String& key,

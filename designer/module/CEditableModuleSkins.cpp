@@ -11,7 +11,6 @@
 
 namespace ModuleSkinKeys
 {
-    const juce::Identifier skinId ("skin ID");
     const juce::Identifier skinName ("skin name");
     const juce::Identifier skinType ("skin type");
     const juce::Identifier resources ("resources");
@@ -39,7 +38,7 @@ bool CEditableModule::ExtraSkinsMatchDialog (const juce::Array<TExtraSkinRow>& r
     for (int i = 0; i < rows.size(); ++i)
     {
         const auto child = extraSkinsTree.getChild (i);
-        if (rows[i].id != juce::Uuid (child[MSK::skinId].toString())
+        if (rows[i].id != juce::Uuid (child[ModuleKeys::skinID].toString())
             || ! rows[i].name.equalsIgnoreCase (child[MSK::skinName].toString())
             || ! rows[i].type.equalsIgnoreCase (child[MSK::skinType].toString()))
             return false;
@@ -65,7 +64,7 @@ void CEditableModule::ApplyExtraSkinsDialog (const juce::Array<TExtraSkinRow>& r
             continue;
         const auto hex = row.id.toString();
         juce::ValueTree node { juce::Identifier (hex) };
-        node.setProperty (MSK::skinId, hex, undo);
+        node.setProperty (ModuleKeys::skinID, hex, undo);
         node.setProperty (MSK::skinName, row.name, undo);
         node.setProperty (MSK::skinType, row.type, undo);
 
@@ -94,7 +93,7 @@ void CEditableModule::WriteExtraSkinResources (juce::ValueTree& target)
         const auto child = extraSkinsTree.getChild (i);
         juce::ValueTree node (juce::Identifier ("SkinRezTree:" + juce::String (i)));
         Skin record;
-        if (record.LoadFromResource (juce::Uuid (child[MSK::skinId].toString())))
+        if (record.LoadFromResource (juce::Uuid (child[ModuleKeys::skinID].toString())))
         {
             juce::ValueTree saved (MSK::skinChild);
             record.SaveToTree (saved);
@@ -141,7 +140,7 @@ void CEditableModule::CollectResources (juce::Array<OmbResource*>& out)
     auto* store = ResourceManager::GetInstance();
     for (const auto& child : extraSkinsTree)
     {
-        const juce::Uuid id (child[MSK::skinId].toString());
+        const juce::Uuid id (child[ModuleKeys::skinID].toString());
         if (child[MSK::skinType].toString().equalsIgnoreCase ("overlay"))
         {
             if (auto found = store->FindResource (id, false))

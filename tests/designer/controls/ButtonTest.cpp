@@ -1,5 +1,5 @@
 #include "KindsTestFixture.h"
-#include "app/services/TimeStampLogger.h"
+#include "support/LogCapture.h"
 #include "designer/controls/PropertyBuilders.h"
 
 using namespace KindTests;
@@ -20,71 +20,16 @@ namespace
             services.AddOverlay ("/pictures/glow.png", glowId);
         }
 
-        // The control's own lines after its base lines, as trimmed texts.
-        juce::StringArray ButtonLines (CEditableControl& control)
-        {
-            auto& document = editor.GetDocument();
-            juce::StringArray result;
-            for (int line = control.GetInitCodeInsertIndex(); line >= 0 && line < document.getNumLines(); ++line)
-            {
-                bool own = false;
-                for (auto& tag : buttonTags)
-                    own = own || document.FindTaggedLine (ControlKeys::lineId, tag, ControlKeys::lineControlId, control.GetUUIDString()) == line;
-                if (! own)
-                    break;
-                result.add (document.getLine (line).trim());
-            }
-            return result;
-        }
-
         int Steps() { return services.undo.getUndoDescriptions().size(); }
 
         void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
-
-        const juce::StringArray buttonTags {
-            "control.hasOverlay", "control.SetImageOverlay", "control.SetImageOverlayHover", "control.SetImageOverlayPushed",
-            "control.SetImageOverlayDisabled", "control.SetImageOverlayToggledNormal", "control.SetImageOverlayToggledHover",
-            "control.SetImageOverlayToggledPushed", "control.SetImageOverlayToggledDisabled", "control.textOverlayText",
-            "control.textOverlayFont", "control.textOverlayColor", "control.textHoverStateOverlayColor",
-            "control.textPushedStateOverlayColor", "control.textDisabledStateOverlayColor",
-            "control.textToggledNormalStateOverlayColor", "control.textToggledHoverStateOverlayColor",
-            "control.textToggledPushedStateOverlayColor", "control.textToggledDisabledStateOverlayColor",
-            "control.textOverlayRect", "control.textOverlayHorzOrient", "button.autoRepeat" };
     };
-
-    struct TButtonCase
-    {
-        const char* what;
-        TValues values;
-        const char* declaration;
-        std::vector<const char*> lines;
-    };
-
-    void CheckButtonCases (ButtonTest& test, const std::function<CEditableControl& ()>& make, const std::vector<TButtonCase>& cases)
-    {
-        for (auto& c : cases)
-        {
-            test.ResetSource();
-            auto& control = make();
-            for (auto& v : c.values)
-                control.GetControlTree().setProperty (*v.first, v.second, nullptr);
-            control.UpdateBaseCode (&test.code);
-            EXPECT_EQ (test.LineWithTag (control, "control.new"), juce::String (c.declaration)) << c.what;
-            juce::StringArray expected;
-            for (auto* l : c.lines)
-                expected.add (l);
-            EXPECT_EQ (test.ButtonLines (control), expected) << c.what;
-            // A rewrite puts the same lines back in the same place.
-            control.UpdateInitCode (&test.code, true);
-            EXPECT_EQ (test.ButtonLines (control), expected) << c.what << " (rewritten)";
-        }
-    }
 }
 
 TEST_F (ButtonTest, GoldenLinesOfThePushButton)
 {
     const auto star = starId.toString(), glow = glowId.toString();
-    std::vector<TButtonCase> cases = {
+    std::vector<TLinesCase> cases = {
         { "new button", TValues {}, "b = new OmbrixButton( \"b\", \"b\", this );",
           { "b.ShowOverlay( false );", "b.SetOverlayText( \"\" );", "b.SetAutoRepeat( false );" } },
         { "text overlay Play", TValues { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayText, "Play" },
@@ -124,12 +69,12 @@ TEST_F (ButtonTest, GoldenLinesOfThePushButton)
             "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.CenteredLeft );",
             "b.SetAutoRepeat( false );" } },
     };
-    CheckButtonCases (*this, [this]() -> CEditableControl& { return Button(); }, cases);
+    CheckLineCases (*this, [this]() -> CEditableControl& { return Button(); }, cases, true);
 }
 
 TEST_F (ButtonTest, GoldenLinesOfTheToggle)
 {
-    std::vector<TButtonCase> cases = {
+    std::vector<TLinesCase> cases = {
         { "new toggle", TValues {}, "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );",
           { "t.ShowOverlay( false );", "t.SetOverlayText( \"\" );" } },
         { "on, group of digits with blanks", TValues { { &TK::isInitiallyToggled, true }, { &TK::groupID, " 12 " } },
@@ -156,7 +101,7 @@ TEST_F (ButtonTest, GoldenLinesOfTheToggle)
           { "t.ShowOverlay( true );", "t.SetOverlayText( \"\" );", "t.SetOverlayArea( 0, 0, 0, 0 );",
             "t.SetOverlayTextJustification( OmbrixButton.Justification.Centered );" } },
     };
-    CheckButtonCases (*this, [this]() -> CEditableControl& { return Toggle(); }, cases);
+    CheckLineCases (*this, [this]() -> CEditableControl& { return Toggle(); }, cases, true);
 }
 
 TEST_F (ButtonTest, JustificationFlagsAreOneTableForButtonsCountersAndLabels)
@@ -374,9 +319,7 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     const auto folder = TestSupport::GetTestRoot().getChildFile ("button-restore");
     folder.deleteRecursively();
     folder.createDirectory();
-    const auto logFile = folder.getChildFile ("log.txt");
-    TimeStampLogger logger (logFile);
-    InstallProcessLogger (&logger);
+    auto log = std::make_unique<LogCapture>();
 
     auto& b = Button();
     b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
@@ -426,11 +369,10 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     EXPECT_EQ (older.GetControlTree()[BK::hoverTextColor].toString(), "0");
     EXPECT_EQ (older.GetControlTree()[TK::textColors[2]].toString(), "0");
 
-    InstallProcessLogger (nullptr);
-    const auto log = logFile.loadFileAsString();
-    EXPECT_TRUE (log.contains ("Button:CopyFromTree, UUID not in resources: overlay name: <gone.png>, id: "
-                               "<55555555555555555555555555555555>, var name: <b>")) << log;
-    EXPECT_FALSE (log.contains ("UUID not in resources: overlay name: <glow.png>"));
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree, UUID not in resources: overlay name: <gone.png>, id: "
+                                "<55555555555555555555555555555555>, var name: <b>")) << log->Text();
+    EXPECT_FALSE (log->Text().contains ("UUID not in resources: overlay name: <glow.png>"));
+    log.reset();
     ResourceManager::GetInstance()->ReleaseResource (storedId);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SelectionServices.h"
-#include "app/services/OverlayRecord.h"
+#include "support/OverlayListDouble.h"
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableControl.h"
@@ -113,48 +113,23 @@ public:
     juce::Image GetUserSkinThumbnail (int i) override { return i < (int) userThumbnails.size() ? userThumbnails[(size_t) i] : juce::Image(); }
 
     // The designer's button overlays, as the services list them.
-    juce::OwnedArray<OverlayRecord> overlays;
+    TOverlayList overlays;
     juce::StringArray registeredResources;   // "id|file name|category"
 
-    OverlayRecord& AddOverlay (const juce::String& path, const juce::Uuid& id = {})
-    {
-        auto* record = overlays.add (new OverlayRecord());
-        record->path = path;
-        record->name = juce::File::createFileWithoutCheckingPath (path).getFileName();
-        record->id = id;
-        return *record;
-    }
-    void AddButtonOverlay (OverlayRecord* overlay) override { overlays.add (overlay); }
+    OverlayRecord& AddOverlay (const juce::String& path, const juce::Uuid& id = {}) { return overlays.Add (path, id); }
+    void AddButtonOverlay (OverlayRecord* overlay) override { overlays.records.add (overlay); }
     // The shared resource store, for the tests that put pictures into it.
     bool withResources = false;
     ResourceManager* GetResourceManagerShared() override { return withResources ? ResourceManager::GetInstance() : nullptr; }
-    juce::String GetOverlayName (const juce::Uuid& id) override
-    {
-        for (auto* o : overlays)
-            if (o->id == id)
-                return o->name;
-        return {};
-    }
-    juce::String GetResourceFileName (const juce::Uuid& id, bool) override
-    {
-        for (auto* o : overlays)
-            if (o->id == id)
-                return o->path;
-        return {};
-    }
+    juce::String GetOverlayName (const juce::Uuid& id) override { return overlays.NameOf (id); }
+    juce::String GetResourceFileName (const juce::Uuid& id, bool) override { return overlays.PathOf (id); }
+    OverlayRecord* FindButtonOverlayByUUID (const juce::Uuid& id) override { return overlays.Find (id); }
     juce::Uuid GetUUIDOfButtonOverlay (const juce::String& nameOrPath, bool) override
     {
-        for (auto* o : overlays)
+        for (auto* o : overlays.records)
             if (o->path.equalsIgnoreCase (nameOrPath) || o->name.equalsIgnoreCase (nameOrPath))
                 return o->id;
         return juce::Uuid::null();
-    }
-    OverlayRecord* FindButtonOverlayByUUID (const juce::Uuid& id) override
-    {
-        for (auto* o : overlays)
-            if (o->id == id)
-                return o;
-        return nullptr;
     }
     void RegisterResource (const juce::String& idHex, const juce::String& fileName, const juce::String& category,
                            const juce::Image&) override

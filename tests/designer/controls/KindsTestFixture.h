@@ -179,11 +179,54 @@ public:
         "scrollbar.cornerSize", "line.setColor", "line.setWidth", "line.setStartPos", "line.setEndPos",
         "line.setHasArrow", "line.setArrowWidth", "line.setArrowLength", "retangle.setColor", "retangle.setBorderColor",
         "retangle.setBorderSize", "retangle.setCornerSize", "ellipse.setColor", "ellipse.setBorderColor", "ellipse.setBorderSize",
-        "counter.SetJustification" };
+        "counter.SetJustification", "control.hasOverlay", "control.SetImageOverlay", "control.SetImageOverlayHover",
+        "control.SetImageOverlayPushed", "control.SetImageOverlayDisabled", "control.SetImageOverlayToggledNormal",
+        "control.SetImageOverlayToggledHover", "control.SetImageOverlayToggledPushed", "control.SetImageOverlayToggledDisabled",
+        "control.textOverlayText", "control.textOverlayFont", "control.textOverlayColor", "control.textHoverStateOverlayColor",
+        "control.textPushedStateOverlayColor", "control.textDisabledStateOverlayColor",
+        "control.textToggledNormalStateOverlayColor", "control.textToggledHoverStateOverlayColor",
+        "control.textToggledPushedStateOverlayColor", "control.textToggledDisabledStateOverlayColor",
+        "control.textOverlayRect", "control.textOverlayHorzOrient", "button.autoRepeat" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };
     CEditorCodeLines code { editor };
     std::vector<std::unique_ptr<CEditableControl>> made;
 };
+
+struct TLinesCase
+{
+    const char* what;
+    TValues values;                         // written into the control tree
+    const char* declaration;                // the constructor line
+    std::vector<const char*> lines;         // the own set-up lines, in order
+};
+
+// Each case on a fresh control of the kind in a fresh source; with
+// checkRewrite, the control's update must put the same lines back.
+inline void CheckLineCases (KindsTest& test, const std::function<CEditableControl& ()>& make, const std::vector<TLinesCase>& cases,
+                            bool checkRewrite = false)
+{
+    for (auto& c : cases)
+    {
+        test.ResetSource();
+        auto& control = make();
+        for (auto& v : c.values)
+            control.GetControlTree().setProperty (*v.first, v.second, nullptr);
+        control.UpdateBaseCode (&test.code);
+        EXPECT_EQ (test.LineWithTag (control, "control.new"), juce::String (c.declaration)) << c.what;
+        juce::StringArray expected;
+        for (auto* l : c.lines)
+            expected.add (l);
+        EXPECT_EQ (test.OwnLines (control), expected) << c.what;
+        // Right after the control's base lines.
+        EXPECT_EQ (test.editor.GetDocument().getLine (control.GetInitCodeInsertIndex()).trim(), expected[0]) << c.what;
+        EXPECT_EQ (test.LineWithTag (control, "control.SetSkin").isNotEmpty(), control.HasSkins()) << c.what;
+        if (checkRewrite)
+        {
+            control.UpdateInitCode (&test.code, true);
+            EXPECT_EQ (test.OwnLines (control), expected) << c.what << " (rewritten)";
+        }
+    }
+}
 }

@@ -1,6 +1,6 @@
 #include "ProjectFileFixture.h"
-#include "app/services/OverlayRecord.h"
-#include "app/services/TimeStampLogger.h"
+#include "support/OverlayListDouble.h"
+#include "support/LogCapture.h"
 #include "designer/controls/CEditableToggleButton.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/ControlPropertyKeys.h"
@@ -41,28 +41,7 @@ namespace
         void AddUserSkin (const Skin* skin, const juce::String& type) override { userSkins.add (skin->GetID().toString() + "|" + type); }
     };
 
-    struct TScrewDocument
-    {
-        TScrewServices services;
-        std::unique_ptr<CCodeEditor> editor;
-        std::unique_ptr<TProjectModule> module;
-
-        explicit TScrewDocument (const juce::File& temp)
-        {
-            services.tempFolder = temp;
-            temp.createDirectory();
-            editor = std::make_unique<CCodeEditor> (&services);
-            services.moduleEditor = editor.get();
-            module = std::make_unique<TProjectModule> (nullptr, &services);
-            services.module = module.get();
-        }
-        ~TScrewDocument()
-        {
-            services.module = nullptr;
-            module.reset();
-            services.moduleEditor = nullptr;
-        }
-    };
+    using TScrewDocument = TProjectDocumentWith<TScrewServices>;
 
     juce::String Rgb (const juce::Image& image, int x, int y)
     {
@@ -70,16 +49,6 @@ namespace
         return juce::String::toHexString (c.getRed()) + " " + juce::String::toHexString (c.getGreen()) + " "
                + juce::String::toHexString (c.getBlue());
     }
-
-    // A logger into a file of the test for the life of the object.
-    struct TCapturedLog
-    {
-        juce::File file = BackgroundFolder().getChildFile ("log-" + juce::Uuid().toString() + ".txt");
-        TimeStampLogger logger { file };
-        TCapturedLog() { InstallProcessLogger (&logger); }
-        ~TCapturedLog() { InstallProcessLogger (nullptr); }
-        juce::String Text() const { return file.loadFileAsString(); }
-    };
 
     // The product's button and toggle skins, in the resource store while the records live.
     void InstallBuiltInButtonSkins (juce::OwnedArray<Skin>& skins)
@@ -200,7 +169,7 @@ TEST (ModuleBackground, BackgroundObjectsArePaintedInAndLogged)
     doc.module->setSize (100, 100);
     juce::Image image (juce::Image::RGB, 200, 200, true);
     {
-        TCapturedLog log;
+        LogCapture log;
         doc.module->AddBackgroundObjectsToBackgroundImage (image, true);
         EXPECT_FALSE (log.Text().contains ("AddBackgroundObjectsToBackgroundImage")) << "no objects, nothing";
     }
@@ -217,7 +186,7 @@ TEST (ModuleBackground, BackgroundObjectsArePaintedInAndLogged)
     ASSERT_EQ (control->GetRuntimeComponent()->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
     doc.module->controls.add (control.release());
 
-    TCapturedLog log;
+    LogCapture log;
     doc.module->AddBackgroundObjectsToBackgroundImage (image, true);
     EXPECT_TRUE (log.Text().contains ("AddBackgroundObjectsToBackgroundImage: added object at x = 10, y = 20, hi-res = 1, w = 30, h = 40"))
         << log.Text();
@@ -251,7 +220,7 @@ TEST (ModuleBackgroundDialog, OneVisitIsOneUndoStepAndUndoRebuildsOnce)
     EXPECT_EQ (doc.services.undoSuspendCount, 0);
 
     {
-        TCapturedLog log;
+        LogCapture log;
         ++doc.services.undoSuspendCount;
         doc.services.designerUndo.undo();
         --doc.services.undoSuspendCount;
@@ -387,22 +356,10 @@ namespace
     class TShowcaseServices : public TScrewServices
     {
     public:
-        juce::OwnedArray<OverlayRecord> overlays;
+        TOverlayList overlays;
 
-        juce::String GetOverlayName (const juce::Uuid& id) override
-        {
-            for (auto* o : overlays)
-                if (o->id == id)
-                    return o->name;
-            return {};
-        }
-        juce::String GetResourceFileName (const juce::Uuid& id, bool) override
-        {
-            for (auto* o : overlays)
-                if (o->id == id)
-                    return o->path;
-            return {};
-        }
+        juce::String GetOverlayName (const juce::Uuid& id) override { return overlays.NameOf (id); }
+        juce::String GetResourceFileName (const juce::Uuid& id, bool) override { return overlays.PathOf (id); }
     };
 }
 
@@ -427,11 +384,9 @@ TEST (ModuleShowcase, AModuleWithBackgroundScrewsButtonsAndToggles)
     juce::Array<juce::Uuid> labelIds;
     for (auto* label : { "play.svg", "stop.svg", "record.svg" })
     {
-        auto* record = services.overlays.add (new OverlayRecord());
-        record->path = resources.getChildFile ("buttons/labels").getChildFile (label).getFullPathName();
-        record->name = label;
-        ASSERT_NE (store->AddImageFile (record->path, record->id), nullptr);
-        labelIds.add (record->id);
+        auto& record = services.overlays.Add (resources.getChildFile ("buttons/labels").getChildFile (label).getFullPathName());
+        ASSERT_NE (store->AddImageFile (record.path, record.id), nullptr);
+        labelIds.add (record.id);
     }
 
     CCodeEditor editor (&services);
