@@ -110,6 +110,8 @@ void CMainInterface::NewProject()
         }
     }
 
+    if (skinLibrary != nullptr)
+        skinLibrary->RegisterSkinResources();
     if (designPane != nullptr)
         designPane->AttachModuleToCabinet();
     if (sourcePane != nullptr)
