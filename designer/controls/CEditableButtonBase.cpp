@@ -538,21 +538,25 @@ void CEditableButtonBase::actionListenerCallback (const juce::String& message)
 }
 
 //==============================================================================
-bool CEditableButtonBase::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableButtonBase::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
     auto* button = GetRuntimeButton();
-    if (button == nullptr || ! IsSkinTag (skinRecord.GetSkinType()))
-        return false;
-    SetSkinById (skinRecord.GetID());
-    if (button->getWidth() < 1 || button->getHeight() < 1)
+    if (button == nullptr || (skinRecord != nullptr && ! IsSkinTag (skinRecord->GetSkinType())))
         return false;
     int w = button->getWidth(), h = button->getHeight();
-    const auto native = GetNativeSkinSize();
-    if (native.x > 0 && native.y > 0)
+    if (skinRecord != nullptr)
     {
-        w = native.x;
-        h = native.y;
+        SetSkinById (skinRecord->GetID());
+        if (button->getWidth() < 1 || button->getHeight() < 1)
+            return false;
+        if (skinRecord->GetDefaultWidth() > 0 && skinRecord->GetDefaultHeight() > 0)
+        {
+            w = skinRecord->GetDefaultWidth();
+            h = skinRecord->GetDefaultHeight();
+        }
     }
+    if (w < 1 || h < 1)
+        return false;
     if (w > 50 || h > 100)
     {
         const double scale = 1.0 / juce::jmax ((double) w / 50.0, (double) h / 100.0);

@@ -88,7 +88,7 @@ public:
     const juce::Uuid& GetStateChooserId (int state) const { return stateChooserIds[juce::jlimit (1, 3, state) - 1]; }
 
     // Two renderings side by side, off and on, at most 50 x 100 each.
-    bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord) override;
+    bool CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord) override;
 
     //==========================================================================
     // Overlays

@@ -96,7 +96,8 @@ void CEditableButtonBase::HandleOverlayChoice (const juce::String& key, juce::Ar
     if (temporary != nullptr)
     {
         server->ApplySkinToControl (skinRecord, temporary.get());
-        if (auto* drawn = server->MakeButtonOverlayThumbnail (skinRecord, record.get(), toggle, temporary.get()))
+        // The drawn record is ours; its picture and names go to the list's record.
+        if (std::unique_ptr<OverlayRecord> drawn { server->MakeButtonOverlayThumbnail (skinRecord, record.get(), toggle, temporary.get()) })
         {
             record->path = drawn->path;
             record->name = drawn->name;

@@ -523,7 +523,7 @@ public:
     // Around the skin editor's replacement of a skin: the controls wearing it
     // show their default skins meanwhile and take the new version after.
     void DetachSkinFromControls (const juce::String& skinIdText) override;
-    void ReattachSkinToControls() override;
+    void ReattachSkinToControls();
     // The overlay choices of a button's panel.
     void FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components, juce::Value& value, const juce::String& label,
                               const juce::String& tooltip, Skin* skin, const juce::String& key, const juce::Uuid& currentOverlayId,

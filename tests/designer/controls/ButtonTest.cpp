@@ -382,11 +382,11 @@ TEST_F (ButtonTest, TheTwoStateSnapshotOfAWideSkinFitsItsBox)
     auto other = LoadTestSkin ("7b7b7b7b7b7b7b7b7b7b7b7b7b7b7b7b", "Other", "toggle", "120,60");
     auto& b = Button();
     juce::Image holder;
-    ASSERT_TRUE (b.CreateSnapshotImage (holder, *wide));
+    ASSERT_TRUE (b.CreateSnapshotImage (holder, wide.get()));
     EXPECT_EQ (holder.getWidth(), 116);
     EXPECT_EQ (holder.getHeight(), 25);
 
     juce::Image untouched (juce::Image::ARGB, 3, 3, true);
-    EXPECT_FALSE (b.CreateSnapshotImage (untouched, *other));
+    EXPECT_FALSE (b.CreateSnapshotImage (untouched, other.get()));
     EXPECT_EQ (untouched.getWidth(), 3);
 }
