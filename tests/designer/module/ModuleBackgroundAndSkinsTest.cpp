@@ -1,6 +1,7 @@
 #include "ProjectFileFixture.h"
 #include "support/OverlayListDouble.h"
 #include "support/LogCapture.h"
+#include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CEditableToggleButton.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/ControlPropertyKeys.h"
@@ -430,4 +431,84 @@ TEST (ModuleShowcase, AModuleWithBackgroundScrewsButtonsAndToggles)
     services.module = nullptr;
     module.reset();
     services.moduleEditor = nullptr;
+}
+
+namespace
+{
+    // A skin's overlay pictures as the skin library hands them out.
+    class TThumbnailServices : public TScrewServices
+    {
+    public:
+        juce::OwnedArray<OverlayRecord> thumbnails;
+        juce::OwnedArray<OverlayRecord>* GetButtonOverlayThumbnails (Skin*, bool) override { return &thumbnails; }
+    };
+
+    juce::StringArray ChoiceTexts (juce::PropertyComponent* row)
+    {
+        juce::StringArray texts;
+        if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row))
+            for (int i = 0; i < choice->GetComboBox().getNumItems(); ++i)
+                texts.add (choice->GetComboBox().getItemText (i));
+        return texts;
+    }
+}
+
+TEST (ModuleOverlayChoices, TheBrowseEntryGoesWithFifteenPicturesAndCustomOnesStayOut)
+{
+    juce::MessageManager::getInstance();
+    juce::OwnedArray<Skin> builtIn;
+    InstallBuiltInButtonSkins (builtIn);
+    TProjectDocumentWith<TThumbnailServices> doc (BackgroundFolder().getChildFile ("temp"));
+    auto skin = MakeStoredSkin ("e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5", "button");
+    auto button = CreateControlOfType (nullptr, 3, &doc.services);
+    const auto noOverlay = juce::translate ("props.dropdown.noOverlay"), browse = juce::translate ("props.dropdown.browse");
+
+    for (int count : { 14, 15 })
+    {
+        SCOPED_TRACE (count);
+        doc.services.thumbnails.clear();
+        for (int i = 0; i < count - 1; ++i)
+        {
+            auto* record = doc.services.thumbnails.add (new OverlayRecord());
+            record->name = "o" + juce::String (i);
+        }
+        auto* custom = doc.services.thumbnails.add (new OverlayRecord());
+        custom->name = "mine.png";
+        custom->bBrowsed = count == 15;
+        if (! custom->bBrowsed)
+            custom->name = "o" + juce::String (count - 1);
+
+        juce::Array<juce::PropertyComponent*> rows;
+        juce::Value value;
+        doc.module->FillOverlayDropdown (rows, value, "Overlay", "tip", skin.get(), "overlay", juce::Uuid::null(), button.get());
+        ASSERT_EQ (rows.size(), 1);
+        const auto texts = ChoiceTexts (rows[0]);
+        EXPECT_EQ (texts[0], noOverlay);
+        EXPECT_EQ (texts[1] == browse, count == 14);
+        EXPECT_FALSE (texts.contains ("mine.png"));
+        EXPECT_EQ (texts.size(), count == 14 ? 16 : 15);
+        for (auto* row : rows)
+            delete row;
+    }
+}
+
+TEST (ModuleOverlayChoices, WithoutASkinTheModulesOverlaysComeByNameIgnoringCase)
+{
+    juce::MessageManager::getInstance();
+    TScrewDocument doc (BackgroundFolder().getChildFile ("temp"));
+    const juce::Uuid a, b;
+    doc.module->RegisterResource (b.toString(), "b.png", "overlay", {});
+    doc.module->RegisterResource (a.toString(), "A.png", "overlay", {});
+
+    juce::Array<juce::PropertyComponent*> rows;
+    juce::Value value { juce::var ("") };
+    doc.module->FillOverlayDropdown (rows, value, "Overlay", "tip", nullptr, "overlay", juce::Uuid::null(), nullptr);
+    ASSERT_EQ (rows.size(), 1);
+    juce::StringArray expected { juce::translate ("props.dropdown.noOverlay"), juce::translate ("props.dropdown.browse") };
+    expected.addArray (juce::StringArray { "A.png", "b.png" });
+    EXPECT_EQ (ChoiceTexts (rows[0]), expected);
+    dynamic_cast<CChoicePropertyComponent*> (rows[0])->GetComboBox().setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_EQ (value.toString(), a.toString());
+    for (auto* row : rows)
+        delete row;
 }
