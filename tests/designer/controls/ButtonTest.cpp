@@ -1,5 +1,6 @@
 #include "KindsTestFixture.h"
 #include "support/LogCapture.h"
+#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/PropertyBuilders.h"
 
 using namespace KindTests;
@@ -389,4 +390,32 @@ TEST_F (ButtonTest, TheTwoStateSnapshotOfAWideSkinFitsItsBox)
     juce::Image untouched (juce::Image::ARGB, 3, 3, true);
     EXPECT_FALSE (b.CreateSnapshotImage (untouched, other.get()));
     EXPECT_EQ (untouched.getWidth(), 3);
+}
+
+TEST_F (ButtonTest, ThePanelOffersTheStateRowsOnlyWhenTheirSwitchesAreOn)
+{
+    auto rowNames = [] (CEditableControl& control)
+    {
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        return names;
+    };
+
+    auto& t = Toggle();
+    auto plain = rowNames (t);
+    for (auto* expected : { "Radio Group", "Initially On" })
+        EXPECT_TRUE (plain.contains (expected)) << expected << "\n" << plain.joinIntoString ("|");
+    for (auto* absent : { "Hover Text Colour", "On Hover Text Colour", "On Pushed Overlay" })
+        EXPECT_FALSE (plain.contains (absent)) << absent;
+
+    for (auto* key : { &ControlKeys::hasTextOverlay, &BK::addCustomStateTextColorOverlays, &BK::addCustomStateOverlays })
+        t.GetControlTree().setProperty (*key, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    auto full = rowNames (t);
+    for (auto* expected : { "Hover Text Colour", "Disabled Text Colour", "On Text Colour", "On Disabled Text Colour" })
+        EXPECT_TRUE (full.contains (expected)) << expected << "\n" << full.joinIntoString ("|");
 }
