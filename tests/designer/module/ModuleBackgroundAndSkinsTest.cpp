@@ -440,7 +440,16 @@ namespace
     {
     public:
         juce::OwnedArray<OverlayRecord> thumbnails;
+        Skin* skin = nullptr;
         juce::OwnedArray<OverlayRecord>* GetButtonOverlayThumbnails (Skin*, bool) override { return &thumbnails; }
+        Skin* FindSkinByUUIDAndType (const juce::Uuid&, const juce::String&) override { return skin; }
+        OverlayRecord* FindButtonOverlayByUUID (const juce::Uuid& id) override
+        {
+            for (auto* record : thumbnails)
+                if (record->id == id)
+                    return record;
+            return nullptr;
+        }
     };
 
     juce::StringArray ChoiceTexts (juce::PropertyComponent* row)
@@ -490,6 +499,19 @@ TEST (ModuleOverlayChoices, TheBrowseEntryGoesWithFifteenPicturesAndCustomOnesSt
         for (auto* row : rows)
             delete row;
     }
+
+    // A button that shows the custom overlay gets it third in its list.
+    doc.services.skin = skin.get();
+    auto* custom = doc.services.thumbnails.getLast();
+    ASSERT_TRUE (custom->bBrowsed);
+    button->GetPanelTree().setProperty (ControlKeys::overlay, custom->id.toString(), nullptr);
+    juce::Array<juce::PropertyComponent*> rows;
+    juce::Value value;
+    doc.module->FillOverlayDropdown (rows, value, "Overlay", "tip", skin.get(), "overlay", custom->id, button.get());
+    ASSERT_EQ (rows.size(), 1);
+    EXPECT_EQ (ChoiceTexts (rows[0])[2], "mine.png");
+    for (auto* row : rows)
+        delete row;
 }
 
 TEST (ModuleOverlayChoices, WithoutASkinTheModulesOverlaysComeByNameIgnoringCase)
