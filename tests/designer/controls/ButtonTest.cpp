@@ -1,6 +1,5 @@
 #include "KindsTestFixture.h"
 #include "support/LogCapture.h"
-#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/PropertyBuilders.h"
 
 using namespace KindTests;
@@ -394,16 +393,7 @@ TEST_F (ButtonTest, TheTwoStateSnapshotOfAWideSkinFitsItsBox)
 
 TEST_F (ButtonTest, ThePanelOffersTheStateRowsOnlyWhenTheirSwitchesAreOn)
 {
-    auto rowNames = [] (CEditableControl& control)
-    {
-        CPropertyPanel panel;
-        control.BuildPropertyPanel (panel);
-        juce::StringArray names;
-        for (int s = 0; s < panel.GetNumSections(); ++s)
-            for (auto* row : panel.GetSection (s)->GetComponents())
-                names.add (row->getName());
-        return names;
-    };
+    auto rowNames = [] (CEditableControl& control) { return PanelRowNames (control); };
 
     auto& t = Toggle();
     auto plain = rowNames (t);

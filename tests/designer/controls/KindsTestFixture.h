@@ -16,6 +16,7 @@
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
 #include "designer/controls/CEditableToggleButton.h"
+#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
@@ -228,5 +229,21 @@ inline void CheckLineCases (KindsTest& test, const std::function<CEditableContro
             EXPECT_EQ (test.OwnLines (control), expected) << c.what << " (rewritten)";
         }
     }
+}
+
+// The names of the rows the control's panel offers, every section titled
+// with the control's display name.
+inline juce::StringArray PanelRowNames (CEditableControl& control)
+{
+    CPropertyPanel panel;
+    control.BuildPropertyPanel (panel);
+    juce::StringArray names;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+    {
+        EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            names.add (row->getName());
+    }
+    return names;
 }
 }
