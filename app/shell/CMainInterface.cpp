@@ -5,6 +5,7 @@
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CRackDialogHost.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"

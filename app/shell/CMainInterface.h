@@ -21,6 +21,7 @@ class ResourceManager;
 class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
+class CRackDialogHost;
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
@@ -453,6 +454,8 @@ private:
     // record lives below the rack's library and cannot delete it).
     std::unique_ptr<OmbrixObjects> rackRecord;
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
+    // The rack's questions in the program's message dialog.
+    std::unique_ptr<CRackDialogHost> rackDialogHost;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;

@@ -5,6 +5,7 @@
 #include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CTrellaneCabinetManager.h"
 #include "app/services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 #include "web/OmbrixWeb.h"
@@ -94,6 +95,11 @@ namespace
             if (id == described)
                 return true;
         return false;
+    }
+
+    bool IsRackCommand (juce::CommandID id)
+    {
+        return id >= CabinetMgr::addEmptyCabinetCommand && id <= CabinetMgr::randomizeModuleCommand;
     }
 
     bool CanUndoWith (juce::UndoManager* manager) { return manager != nullptr && manager->canUndo(); }
@@ -258,6 +264,13 @@ bool CMainInterface::PerformMenuItem (int id)
 
     if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
         return true;   // the test rack adds the module
+
+    // The rack's own commands, chosen in Edit > Rack, run on the rack. They
+    // have no keys here: the designer's own hold Ctrl+A and Ctrl+R, and
+    // Delete belongs to the focused editor.
+    if (IsRackCommand (id))
+        return ! IsAnyClient() && cabinetManager != nullptr
+               && cabinetManager->CabinetMgr::perform (juce::ApplicationCommandTarget::InvocationInfo (id));
 
     const bool idle = GetTestModePhase() == 2;
 
@@ -458,6 +471,9 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case viewVirtualKeyboard:
+            // Opens the keyboard window playing into the test-signal module.
+            if (IsAnyClient() && cabinetManager != nullptr)
+                cabinetManager->ShowQJXKeyboard (true, designPane != nullptr ? designPane->GetTestSignalsModule() : nullptr);
             return true;
 
         case helpAbout:

@@ -7,6 +7,7 @@
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CRackDialogHost.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
@@ -641,12 +642,20 @@ void CMainInterface::CreateRack()
     cabinetManager->SetMinimumCabinetWidth (30);
     cabinetManager->LayoutCabinets (true);
     cabinetManager->newCabinetOnDrop = false;
+    // A cabinet's pop-up menu is offered; its questions (and a module's
+    // "Save Module Preset") come up in the program's message dialog.
+    cabinetManager->cabinetContextMenusAllowed = true;
+    rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
+    cabinetManager->dialogHost = rackDialogHost.get();
     if (IsAnyClient())
         cabinetManager->setVisible (false);
 }
 
 void CMainInterface::ReleaseRack()
 {
+    if (cabinetManager != nullptr)
+        cabinetManager->dialogHost = nullptr;
+    rackDialogHost.reset();
     cabinetManager.reset();
     // The device is closed before the sounds' mixer goes.
     shutdownAudio();
