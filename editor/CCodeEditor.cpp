@@ -46,6 +46,9 @@ void CCodeEditor::ReplaceAllText (const juce::String& text, bool undoable)
     if (editorComponent == nullptr)
         return;
 
+    // Breakpoints waiting for lines of the text that goes wait no more.
+    storedAnchors.clear();
+
     document.remove (0, document.getNumCharacters(), undoable, false);
     document.insert (text, 0, undoable);
 

@@ -118,7 +118,12 @@ public:
     //==========================================================================
     // Breakpoints and debugging start
     void SaveBreakpointAnchors();
+    // Also places the breakpoints read from a project whose control lines
+    // were not yet written (see RestoreBreakpoints).
     void RestoreBreakpointAnchors();
+    // Sets the stored breakpoints whose line still holds their text. One
+    // stored on a control's generated line that is not written yet waits, by
+    // its tag, for the next RestoreBreakpointAnchors.
     void RestoreBreakpoints (const juce::ValueTree& tree);
     bool OnDebuggingStarting (CDebugComm* debugger, const juce::String& defaultPackage);
     juce::String FindClassNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
@@ -160,6 +165,8 @@ public:
     juce::int64 refTypeId = 0;
     juce::OwnedArray<CJavaVariable> classFields;
     juce::Array<TBreakpointAnchor> breakpointAnchors;
+    // Read with the project, waiting for their control's lines.
+    juce::Array<TBreakpointAnchor> storedAnchors;
     int anchorSearchWindow = 0;
 
     juce::StringArray toolOutputLines;

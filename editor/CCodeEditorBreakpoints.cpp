@@ -59,6 +59,17 @@ void CCodeEditor::RestoreBreakpointAnchors()
         }
     }
 
+    for (int k = storedAnchors.size(); --k >= 0;)
+    {
+        const auto& anchor = storedAnchors.getReference (k);
+        const int line = document.FindTaggedLine (idKey, anchor.id, controlIdKey, anchor.controlId);
+        if (line >= 0)
+        {
+            document.SetBreakpoint (line, true);
+            storedAnchors.remove (k);
+        }
+    }
+
     if (editorComponent != nullptr)
         editorComponent->repaint();
 }
@@ -75,9 +86,18 @@ void CCodeEditor::RestoreBreakpoints (const juce::ValueTree& tree)
                && node.hasProperty (lineTextKey) && node.hasProperty (lineNumberKey)))
             continue;
 
+        // The stored text ends as the line ended when it was saved; the
+        // line's break may since have been written another way.
         const int n = node[lineNumberKey];
-        if (juce::isPositiveAndBelow (n, document.getNumLines()) && document.getLine (n) == node[lineTextKey].toString())
+        if (juce::isPositiveAndBelow (n, document.getNumLines())
+            && document.getLine (n).trimCharactersAtEnd ("\r\n") == node[lineTextKey].toString().trimCharactersAtEnd ("\r\n"))
+        {
             document.SetBreakpoint (n, true);
+            continue;
+        }
+        for (const auto& tag : node)
+            if (tag.hasProperty (idKey) && tag.hasProperty (controlIdKey))
+                storedAnchors.add ({ tag[idKey].toString(), tag[controlIdKey].toString(), n });
     }
 }
 

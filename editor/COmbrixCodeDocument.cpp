@@ -392,12 +392,23 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     juce::String combined = old == nullptr ? text
                                            : old->line.substring (0, at.getIndexInLine()) + text
                                                  + old->line.substring (at.getIndexInLine());
-    maximumLineLength = -1;
 
     juce::Array<COmbrixCodeDocumentLine*> newLines;
     CutIntoLines (newLines, combined,
                   old != nullptr && old->readOnly,
                   old != nullptr ? old->lineProperties : juce::ValueTree());
+
+    // The longest line is known still unless the line cut up was it: the
+    // editor asks after every change, and a generator inserts thousands.
+    if (maximumLineLength >= 0 && (old == nullptr || old->lineLength < maximumLineLength))
+    {
+        for (auto* l : newLines)
+            maximumLineLength = juce::jmax (maximumLineLength, l->lineLength);
+    }
+    else
+    {
+        maximumLineLength = -1;
+    }
 
     auto* first = newLines.getFirst();
     first->lineStartInFile = old != nullptr ? old->lineStartInFile : 0;

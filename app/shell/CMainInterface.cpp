@@ -34,6 +34,7 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
       settings (std::make_unique<CDesignerSettings> (*this))
 {
     ++liveControllers;
+    skinLibrary = std::make_unique<CSkinLibrary> (*this, *this, overlays);
     addActionListener (this);
     testClientProcess = IsAnyClient();
     profileClientProcess = IsProfileClient();

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "app/shell/OverlayRecord.h"
+#include "app/services/OverlayRecord.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
+#include "app/shell/CSkinLibrary.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
@@ -262,6 +263,11 @@ public:
     void LoadScrewHeads();
     void ClearScrewHeads();
 
+    // The skin library: the skins with their pictures.
+    CSkinLibrary& GetSkinLibrary() noexcept { return *skinLibrary; }
+    // The skin editor wrote a skin file: a new skin joins the user's list.
+    void SkinSaved (const juce::String& skinFile);
+
     int GetNumButtonOverlays() const { return overlays.size(); }
     const OverlayRecord* GetButtonOverlay (int index) const { return overlays[index]; }
 
@@ -500,6 +506,7 @@ private:
     std::unique_ptr<juce::PropertiesFile> overlayIdsFile;
     juce::OwnedArray<OverlayRecord> overlays;
     juce::OwnedArray<OverlayRecord> newScrewHeads, wornScrewHeads;
+    std::unique_ptr<CSkinLibrary> skinLibrary;
 
     // Debugger port and temporary files
     int debuggerPort = -1;

@@ -66,6 +66,11 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
 
     static const TActionRow rows[] =
     {
+        { CSkinLibrary::processQueueMessage, false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.skinLibrary != nullptr)
+                    c.skinLibrary->ProcessQueueStep();
+            } },
         { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         // The software updater asks about updates once it exists.

@@ -31,14 +31,16 @@ namespace ProjectFiles
         return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
     }
 
-    // Runs a regeneration of generated lines and keeps the breakpoints of the
-    // module's own generated lines (those without a control id, which the
-    // editor's anchors do not follow) on the lines that carry the same tag.
+    // Runs a regeneration of generated lines and keeps their breakpoints on
+    // the lines that carry the same tag: a control's lines through the
+    // editor's anchors (tag and control id), the module's own lines (which
+    // have no control id) here.
     void KeepModuleLineBreakpoints (CCodeEditor* editor, const std::function<void()>& regenerate)
     {
         juce::StringArray tags;
         if (editor != nullptr)
         {
+            editor->SaveBreakpointAnchors();
             auto& document = editor->GetDocument();
             for (int i = 0; i < document.getNumLines(); ++i)
                 if (auto* line = document.GetLineRecord (i); line != nullptr && line->breakpoint && line->IsTagged()
@@ -49,6 +51,8 @@ namespace ProjectFiles
 
         regenerate();
 
+        if (editor != nullptr)
+            editor->RestoreBreakpointAnchors();
         if (editor != nullptr)
             for (auto& tag : tags)
             {
@@ -110,6 +114,8 @@ void CMainInterface::NewProject()
         }
     }
 
+    if (skinLibrary != nullptr)
+        skinLibrary->RegisterSkinResources();
     if (designPane != nullptr)
         designPane->AttachModuleToCabinet();
     if (sourcePane != nullptr)

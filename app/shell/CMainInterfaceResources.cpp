@@ -34,10 +34,14 @@ void CMainInterface::InitDesignerResources()
                                 GetFactorySlidersFolder(), GetFactoryVuMetersFolder(), GetFactoryDigitalReadoutFolder(),
                                 GetFactorySwitchesFolder(), GetFactoryLedFolder(), ProgramFolders::GetSkinsFolder() })
         AddResourceFolderIfPresent (folder);
+    skinLibrary->LoadAllSkins();
 
     OpenOverlayIdsFile();
     LoadOverlays();
     LoadScrewHeads();
+
+    skinLibrary->RegisterSkinResources();
+    skinLibrary->CreateSkinThumbnails();
 }
 
 ResourceManager* CMainInterface::GetResourceManager()       { return ResourceManager::GetInstance(); }

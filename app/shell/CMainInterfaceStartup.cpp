@@ -788,6 +788,9 @@ void CMainInterface::ShutDown()
     propertiesPane.reset();
     outputPane.reset();
 
+    // The library's writer stops within its limit and the skin lists go
+    // before the overlays their pictures show.
+    skinLibrary.reset();
     SaveOverlayIds();
     ClearOverlays();
     ClearScrewHeads();

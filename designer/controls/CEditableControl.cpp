@@ -143,6 +143,11 @@ void CEditableControl::NotifyListenersWithText (const juce::String& text)
     CallListeners ([this, &text] (Listener& l) { l.OnControlMessage (this, text); });
 }
 
+void CEditableControl::NotifyCodeChanged()
+{
+    CallListeners ([this] (Listener& l) { l.OnCodeChanged (this); });
+}
+
 //==============================================================================
 bool CEditableControl::IsUndoSuspended() const
 {

@@ -113,6 +113,8 @@ public:
     void AddListener (Listener* listener);
     void RemoveListener (Listener* listener);
     void NotifyListenersWithText (const juce::String& text);
+    // Tells the listeners that the control's own generated lines must be rewritten.
+    void NotifyCodeChanged();
 
     //==========================================================================
     // Sizes and positions
@@ -357,8 +359,9 @@ public:
     // The recommended size of the runtime component's skin; 0 x 0 for none.
     virtual juce::Point<int> GetNativeSkinSize() const;
     // Draws the control wearing the skin into the image, at most 100 pixels
-    // on its longer side; false when no image was made.
-    virtual bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord);
+    // on its longer side; without a skin, as it stands. False when no image
+    // was made, the image then left as it was.
+    virtual bool CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord);
     const juce::Uuid& GetAppliedSkinId() const noexcept { return appliedSkinId; }
     int GetNativeWidth() const noexcept { return nativeWidth; }
     int GetNativeHeight() const noexcept { return nativeHeight; }

@@ -173,12 +173,8 @@ void CEditableControl::AddSkinChoicePropertyDefault (juce::Array<juce::PropertyC
 void CEditableControl::AddButtonOverlayProperties (juce::Array<juce::PropertyComponent*>& components, const juce::String& key,
                                                    Skin* buttonSkin, const juce::Uuid& currentOverlayId)
 {
-    auto* server = GetGlobalsServer();
-    if (server == nullptr)
-        return;
-    auto value = GetPanelValue (overlay);
-    server->FillOverlayDropdown (components, value, juce::translate ("props.buttonOverlays"),
-                                 juce::translate ("props.tooltip.buttonOverlays"), buttonSkin, key, currentOverlayId, this);
+    // Only buttons offer overlay images; their base fills this in.
+    juce::ignoreUnused (components, key, buttonSkin, currentOverlayId);
 }
 
 void CEditableControl::AddOverlayProperties (juce::Array<juce::PropertyComponent*>& components, Skin* buttonSkin,

@@ -106,17 +106,21 @@ juce::Point<int> CEditableControl::GetNativeSkinSize() const
     return {};
 }
 
-bool CEditableControl::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableControl::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
-    if (component == nullptr || ! IsSkinTag (skinRecord.GetSkinType()))
+    if (component == nullptr || (skinRecord != nullptr && ! IsSkinTag (skinRecord->GetSkinType())))
         return false;
 
-    SetSkinById (skinRecord.GetID());
+    if (skinRecord != nullptr)
+    {
+        SetSkinById (skinRecord->GetID());
+        if (component->getWidth() < 1 || component->getHeight() < 1)
+            return false;
+        if (skinRecord->GetDefaultWidth() > 0 && skinRecord->GetDefaultHeight() > 0)
+            component->setSize (skinRecord->GetDefaultWidth(), skinRecord->GetDefaultHeight());
+    }
     if (component->getWidth() < 1 || component->getHeight() < 1)
         return false;
-
-    if (skinRecord.GetDefaultWidth() > 0 && skinRecord.GetDefaultHeight() > 0)
-        component->setSize (skinRecord.GetDefaultWidth(), skinRecord.GetDefaultHeight());
 
     auto w = component->getWidth(), h = component->getHeight();
     if (w > 100 || h > 100)

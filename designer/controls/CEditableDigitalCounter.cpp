@@ -18,14 +18,6 @@ namespace
 {
     const char* const counterJustifyTag = "counter.SetJustification";
 
-    int CounterJustificationFlags (int horizontal, int vertical)
-    {
-        static const int across[] = { juce::Justification::left, juce::Justification::horizontallyCentred,
-                                      juce::Justification::right, juce::Justification::horizontallyJustified };
-        static const int down[] = { juce::Justification::top, juce::Justification::verticallyCentred,
-                                    juce::Justification::bottom };
-        return across[horizontal] | down[vertical];
-    }
 
     // A digit count the panel accepts: digits only, 1 to 9.
     bool IsDigitCountText (const juce::String& text)
@@ -71,7 +63,7 @@ int CEditableDigitalCounter::GetVerticalJustification() const
 
 void CEditableDigitalCounter::ApplyPropertiesToCounter()
 {
-    SetJustification (CounterJustificationFlags (GetHorizontalJustification(), GetVerticalJustification()));
+    SetJustification (JustificationFlagsFromOrdinals (GetHorizontalJustification(), GetVerticalJustification()));
     repaint();
     SetNumberOfDigits (GetControlTree()[CTK::numDigits].toString().getIntValue());
 }

@@ -44,7 +44,7 @@ public:
     void BuildPropertyPanel (CPropertyPanel& panel) override;
     juce::String GetDisplayName() const override;
     juce::String GetJavaClassName() const override { return "OmbrixDigitalCounter"; }
-    bool IsSkinTag (const juce::String& tag) const override { return tag == "digital-counter"; }
+    bool IsSkinTag (const juce::String& tag) const override { return tag.equalsIgnoreCase ("digital-counter"); }
     juce::String GetSkinTag() const override { return "digital-counter"; }
     juce::String GetDefaultSkinId() const override { return "c0314d110819469ba06e47e07c6d396a"; }
     juce::String GetDeclarationTemplate() const override;

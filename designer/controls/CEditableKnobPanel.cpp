@@ -2,6 +2,9 @@
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "app/services/TSkinThumb.h"
+#include "runtime/controls/skins/Skin.h"
 
 namespace KK = KnobKeys;
 
@@ -58,7 +61,6 @@ void CEditableKnob::BuildPropertyPanel (CPropertyPanel& panel)
 
 bool CEditableKnob::AddRingSkinChoiceProperty (juce::Array<juce::PropertyComponent*>& components, const juce::String& label)
 {
-    juce::ignoreUnused (components, label);
     auto* server = GetGlobalsServer();
     if (server == nullptr)
         return false;
@@ -67,9 +69,22 @@ bool CEditableKnob::AddRingSkinChoiceProperty (juce::Array<juce::PropertyCompone
     auto* knobSkin = server->FindSkinByUUIDAndType (juce::Uuid (GetSkinIdText()), "knob");
     if (knobSkin == nullptr)
         return false;
-    // The pictures of this knob inside every ring are the skin library's to
-    // make and to describe; until it gives them, the plain ring chooser
-    // stands in.
-    juce::ignoreUnused (server->GetKnobRingThumbnails (knobSkin));
-    return false;
+    auto* rings = server->GetKnobRingThumbnails (knobSkin);
+    if (rings == nullptr)
+        return false;
+
+    // This knob inside each ring: the pictures are the library's, kept
+    // while it lives; the row copies them.
+    juce::Array<TChoiceItem> items;
+    for (auto* ring : *rings)
+        if (ring->skin != nullptr)
+            items.add ({ ring->skin->GetName(), ring->skin->GetID(), ring->thumbnail.isValid() ? &ring->thumbnail : nullptr });
+
+    auto ringValue = GetPanelValue (KK::knobRingUUID);
+    auto* row = new CChoicePropertyComponent (server, ringValue, label, juce::translate ("props.tooltip.skin"), items);
+    components.add (row);
+    if (auto* fancy = row->GetFancyComboBox())
+        if (fancy->dropdown != nullptr)
+            fancy->dropdown->SetSelectedId (juce::Uuid (ringValue.toString()));
+    return true;
 }

@@ -40,7 +40,7 @@ void CEditableLED::BuildPropertyPanel (CPropertyPanel& panel)
     panel.addProperties (GetDisplayName(), components);
 }
 
-bool CEditableLED::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableLED::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
     return CEditableVUMeter::CreateThreeStateSnapshot (*this, *this,
                                                        [this] (double level) { SetValue (level, true, false); },

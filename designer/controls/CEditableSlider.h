@@ -64,7 +64,7 @@ public:
     void BuildPropertyPanel (CPropertyPanel& panel) override;
     juce::String GetDisplayName() const override;
     juce::String GetJavaClassName() const override { return "OmbrixSlider"; }
-    bool IsSkinTag (const juce::String& tag) const override { return tag == GetSkinTag(); }
+    bool IsSkinTag (const juce::String& tag) const override { return tag.equalsIgnoreCase (GetSkinTag()); }
     juce::String GetSkinTag() const override;
     juce::String GetDeclarationTemplate() const override;
     int InsertInitCode (CControlCodeLines* code, int lineIndex) override;

@@ -101,14 +101,6 @@ namespace
         return (int) (negative ? -v : v);
     }
 
-    int LabelJustificationFlags (int horizontal, int vertical)
-    {
-        static const int across[] = { juce::Justification::left, juce::Justification::horizontallyCentred,
-                                      juce::Justification::right, juce::Justification::horizontallyJustified };
-        static const int down[] = { juce::Justification::top, juce::Justification::verticallyCentred,
-                                    juce::Justification::bottom };
-        return across[horizontal] | down[vertical];
-    }
 }
 
 CEditableTextLabel::CEditableTextLabel (bool editable, OmbrixObjects* owner, CGlobalsServer* server)
@@ -235,7 +227,7 @@ void CEditableTextLabel::ApplyPropertiesToLabel()
     const auto border = juce::BorderSize<int> (GetBorderWidth());
     if (getBorderSize() != border)
         setBorderSize (border);
-    const auto flags = LabelJustificationFlags (GetHorizontalJustification(), GetVerticalJustification());
+    const auto flags = JustificationFlagsFromOrdinals (GetHorizontalJustification(), GetVerticalJustification());
     if (getJustificationType().getFlags() != flags)
         setJustificationType (juce::Justification (flags));
 

@@ -104,24 +104,26 @@ bool CEditableVUMeter::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
     return true;
 }
 
-bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
     return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, skinRecord);
 }
 
 bool CEditableVUMeter::CreateThreeStateSnapshot (CEditableControl& control, juce::Component& component,
                                                  const std::function<void (double)>& showLevel,
-                                                 juce::Image& holder, const Skin& skinRecord)
+                                                 juce::Image& holder, const Skin* skinRecord)
 {
-    if (! control.IsSkinTag (skinRecord.GetSkinType()))
+    // Without a skin record the control is drawn wearing the skin it has.
+    if (skinRecord != nullptr && ! control.IsSkinTag (skinRecord->GetSkinType()))
         return false;
 
-    control.SetSkinById (skinRecord.GetID());
+    if (skinRecord != nullptr)
+        control.SetSkinById (skinRecord->GetID());
     if (component.getWidth() < 1 || component.getHeight() < 1)
         return false;
 
-    if (skinRecord.GetDefaultWidth() > 0 && skinRecord.GetDefaultHeight() > 0)
-        component.setSize (skinRecord.GetDefaultWidth(), skinRecord.GetDefaultHeight());
+    if (skinRecord != nullptr && skinRecord->GetDefaultWidth() > 0 && skinRecord->GetDefaultHeight() > 0)
+        component.setSize (skinRecord->GetDefaultWidth(), skinRecord->GetDefaultHeight());
 
     int w = component.getWidth(), h = component.getHeight();
     if (w > 33 || h > 100)

@@ -37,7 +37,7 @@ public:
     // or a component without a size. The LED draws its thumbnails this way too.
     static bool CreateThreeStateSnapshot (CEditableControl& control, juce::Component& component,
                                           const std::function<void (double)>& showLevel,
-                                          juce::Image& holder, const Skin& skinRecord);
+                                          juce::Image& holder, const Skin* skinRecord);
 
     //==========================================================================
     // CEditableControl
@@ -50,7 +50,7 @@ public:
     juce::String GetDeclarationTemplate() const override;
     int InsertInitCode (CControlCodeLines* code, int lineIndex) override;
     void UpdateInitCode (CControlCodeLines* code, bool insertMissing) override;
-    bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord) override;
+    bool CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
 

@@ -5,6 +5,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableLine.h"
 #include "designer/controls/CEditableRectangle.h"
+#include "designer/controls/CEditableButton.h"
 #include "designer/controls/CEditableCanvas.h"
 #include "designer/controls/CEditableCheckbox.h"
 #include "designer/controls/CEditableDigitalCounter.h"
@@ -13,6 +14,7 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
+#include "designer/controls/CEditableToggleButton.h"
 #include "designer/controls/CEditableAnalogVUMeter.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
@@ -86,6 +88,8 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableListbox::typeId:   return std::make_unique<CDesignSurface<CEditableListbox>> (server);
         case CEditableTextLabel::labelTypeId:    return std::make_unique<CDesignSurface<CEditableTextLabel>> (false, objects, server);
         case CEditableTextLabel::editableTypeId: return std::make_unique<CDesignSurface<CEditableTextLabel>> (true, objects, server);
+        case CEditableButton::typeId:    return std::make_unique<CDesignSurface<CEditableButton>> (objects, server);
+        case CEditableToggleButton::typeId: return std::make_unique<CDesignSurface<CEditableToggleButton>> (objects, server);
         case CEditableDigitalCounter::typeId: return std::make_unique<CDesignSurface<CEditableDigitalCounter>> (objects, server);
         case CEditableVUMeter::typeId:        return std::make_unique<CDesignSurface<CEditableVUMeter>> (objects, server);
         case CEditableAnalogVUMeter::typeId:  return std::make_unique<CDesignSurface<CEditableAnalogVUMeter>> (objects, server);

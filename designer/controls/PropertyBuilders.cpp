@@ -41,6 +41,18 @@ void CreateVerticalJustificationProperty (juce::Array<juce::PropertyComponent*>&
     components.add (new CChoicePropertyComponent (value, juce::translate ("props.vertOrient"), texts, { 0, 1, 2 }, tooltip));
 }
 
+int JustificationFlagsFromOrdinals (int horizontal, int vertical)
+{
+    const int across = horizontal == 0 ? juce::Justification::left
+                     : horizontal == 2 ? juce::Justification::right
+                     : horizontal == 3 ? juce::Justification::horizontallyJustified
+                                       : juce::Justification::horizontallyCentred;
+    const int down = vertical == 0 ? juce::Justification::top
+                   : vertical == 2 ? juce::Justification::bottom
+                                   : juce::Justification::verticallyCentred;
+    return across | down;
+}
+
 juce::String HorizontalJustificationToJavaName (const juce::String& prefix, int horizontal)
 {
     switch (horizontal)

@@ -22,6 +22,11 @@ void CreateHorizontalJustificationProperty (juce::Array<juce::PropertyComponent*
 void CreateVerticalJustificationProperty (juce::Array<juce::PropertyComponent*>& components, juce::Value& value,
                                           const juce::String& tooltip);
 
+// The framework's justification flags of a horizontal ordinal (0 left, 2
+// right, 3 justified, anything else centred) and a vertical one (0 top, 2
+// bottom, anything else centred): top left 9, centred 36.
+int JustificationFlagsFromOrdinals (int horizontal, int vertical);
+
 // The Java enum name of a horizontal justification appended to the prefix
 // ("OmbrixLabel.Justification." and the like); anything unknown is centred.
 juce::String HorizontalJustificationToJavaName (const juce::String& prefix, int horizontal);

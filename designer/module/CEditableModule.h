@@ -516,10 +516,66 @@ public:
     int CountBackgroundObjects() const;
     // The panel's size in pixels, which the background is rendered at.
     int GetModuleHeight() { return getHeight(); }
-    // The colour background at the panel's size times the factor: a black
-    // frame, the colour and a darker band at the bottom.
-    void RenderColourBackground (juce::Image& image, int factor);
+    // The colour background at the panel's size (twice it for hiRes), an RGB
+    // picture: a black frame one pixel wide (two at hiRes), the colour down to
+    // 60 % of the height and from there a shade falling to about 90 % of it.
+    // A null picture for a panel without area.
+    juce::Image MakeColourBackgroundImage (juce::Colour colour, bool hiRes);
+    bool GetShowScrews() const;
+    bool GetUseWornScrews() const;
+    // Draws four screw pictures afresh from the installed new or worn ones
+    // and gives the screws layer its screws.
+    void CreateScrews();
+    // Draws the screws into a background picture, 13 pixels square (26 at hiRes).
     void DrawScrews (juce::Image& image, bool hiRes);
+    int GetNumScrewImages() const noexcept { return screwImages.size(); }
+
+    //==========================================================================
+    // The background dialog, as the module sees it: opening takes the
+    // settings; each change arrives through a listener call and shows at
+    // once without undo; the end records every change of the visit as one
+    // undo step.
+    struct TBackgroundSettings
+    {
+        bool useDefault = true, showScrews = false;
+        juce::uint32 colour = 0;
+        juce::String imageFile, imageFileName, imageTempFile, hiResImageFile, hiResImageFileName, hiResTempFile;
+    };
+    void GetBackgroundSettings (TBackgroundSettings& settings) const;
+    void OpenBackgroundDialog();
+    void BackgroundColourChosen (juce::uint32 argb);
+    void BackgroundImageChosen (const juce::String& path);
+    void HiResBackgroundImageChosen (const juce::String& path);
+    void ShowScrewsChanged (bool show);
+    void UseDefaultBackgroundChanged (bool useDefault);
+    void UseWornScrewsChanged (bool worn);
+    void FinishBackgroundDialog();
+
+    //==========================================================================
+    // Extra skins: skins the author attaches so that they travel with the
+    // project and the module file.
+    struct TExtraSkinRow
+    {
+        juce::Uuid id;
+        juce::String name, type;
+    };
+    // True when the rows name the extra skins in order (names and types in
+    // any letter case).
+    bool ExtraSkinsMatchDialog (const juce::Array<TExtraSkinRow>& rows) const;
+    // Replaces the list with the rows as one undo step; unchanged rows record none.
+    void ApplyExtraSkinsDialog (const juce::Array<TExtraSkinRow>& rows);
+    void WriteExtraSkinResources (juce::ValueTree& target);
+    void ReadExtraSkinResources (const juce::ValueTree& source);
+    void CollectResources (juce::Array<OmbResource*>& out) override;
+    juce::Image GetSkinThumbnailById (const juce::Uuid& skinId) override;
+    // Around the skin editor's replacement of a skin: the controls wearing it
+    // show their default skins meanwhile and take the new version after.
+    void DetachSkinFromControls (const juce::String& skinIdText) override;
+    void ReattachSkinToControls();
+    // The overlay choices of a button's panel.
+    void FillOverlayDropdown (juce::Array<juce::PropertyComponent*>& components, juce::Value& value, const juce::String& label,
+                              const juce::String& tooltip, Skin* skin, const juce::String& key, const juce::Uuid& currentOverlayId,
+                              CEditableControl* control) override;
     // Paints the controls marked as background objects into the image.
     void AddBackgroundObjectsToBackgroundImage (juce::Image& image, bool hiRes);
     bool HasNoBackgroundImageFile() const;
@@ -585,6 +641,12 @@ private:
     bool bBackgroundUpdateDeferred = false;
     bool bUseWornScrews = false;
     juce::StringArray temporaryBackgroundFiles;
+    juce::OwnedArray<CImageFile> screwImages;
+    bool screwsChosenWorn = false;
+    TBackgroundSettings settingsAtDialogOpen;
+    bool backgroundDialogOpen = false;
+    juce::String detachedSkinId;
+    juce::Array<CEditableControl*> detachedControls;
     void ReleaseBackgroundResources();
 
     // The module code editor's sections as last exported or imported: an

@@ -76,40 +76,52 @@ juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& ima
 }
 
 //==============================================================================
-void CEditableModule::RenderColourBackground (juce::Image& image, int factor)
+juce::Image CEditableModule::MakeColourBackgroundImage (juce::Colour colour, bool hiRes)
 {
-    const int w = getWidth() * factor, h = getHeight() * factor;
-    image = juce::Image (juce::Image::RGB, juce::jmax (1, w), juce::jmax (1, h), true);
-    juce::Graphics g (image);
-    const auto colour = ParseBackgroundColour (moduleTree[ModuleKeys::backgroundColor]);
-    g.fillAll (juce::Colours::black);
-    g.setColour (colour);
-    g.fillRect (juce::Rectangle<int> (factor, factor, w - 2 * factor, h - 2 * factor));
-    g.setColour (colour.darker (0.4f));
-    g.fillRect (juce::Rectangle<int> (factor, h - 20 * factor, w - 2 * factor, 19 * factor));
-}
+    const int s = hiRes ? 2 : 1;
+    const int w = s * getWidth(), h = s * getHeight();
+    if (w <= 0 || h <= 0)
+        return {};
 
-void CEditableModule::DrawScrews (juce::Image& image, bool hiRes)
-{
-    const float f = hiRes ? 2.0f : 1.0f;
-    const bool worn = (bool) moduleTree[ModuleKeys::useWornScrews];
-    juce::Graphics g (image);
-    const float d = 10.0f * f;
-    const float inset = 6.0f * f;
-    for (auto pos : { juce::Point<float> (inset, inset),
-                      juce::Point<float> ((float) image.getWidth() - inset - d, inset),
-                      juce::Point<float> (inset, (float) image.getHeight() - inset - d),
-                      juce::Point<float> ((float) image.getWidth() - inset - d, (float) image.getHeight() - inset - d) })
+    juce::Image image (juce::Image::RGB, w, h, true);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    const auto black = juce::Colour (0xff000000);
+    for (int frame = 0; frame < s; ++frame)
     {
-        g.setColour (worn ? juce::Colour (0xff8a7f70) : juce::Colour (0xffc8c8c8));
-        g.fillEllipse (pos.x, pos.y, d, d);
-        g.setColour (juce::Colour (0xff404040));
-        g.drawLine (pos.x + 2 * f, pos.y + d * 0.5f, pos.x + d - 2 * f, pos.y + d * 0.5f, 1.5f * f);
+        for (int x = 0; x < w; ++x)
+        {
+            pixels.setPixelColour (x, frame, black);
+            pixels.setPixelColour (x, h - 1 - frame, black);
+        }
+        for (int y = 0; y < h; ++y)
+        {
+            pixels.setPixelColour (frame, y, black);
+            pixels.setPixelColour (w - 1 - frame, y, black);
+        }
     }
+
+    const int top = (int) (h * 0.6);
+    const auto opaque = colour.withAlpha ((juce::uint8) 255);
+    for (int y = s; y < juce::jmin (top, h - s); ++y)
+        for (int x = s; x < w - s; ++x)
+            pixels.setPixelColour (x, y, opaque);
+
+    // The shade falls linearly to about 90 % of the colour at the bottom.
+    for (int y = top; y < h - s; ++y)
+    {
+        const double f = 1.0 - ((double) (y - top) / (double) (h - top)) * 0.09999999999999998;
+        const auto shaded = juce::Colour ((juce::uint8) (colour.getRed() * f), (juce::uint8) (colour.getGreen() * f),
+                                          (juce::uint8) (colour.getBlue() * f), (juce::uint8) 255);
+        for (int x = s; x < w - s; ++x)
+            pixels.setPixelColour (x, y, shaded);
+    }
+    return image;
 }
 
 void CEditableModule::AddBackgroundObjectsToBackgroundImage (juce::Image& image, bool hiRes)
 {
+    if (! image.isValid() || CountBackgroundObjects() == 0)
+        return;
     juce::Graphics g (image);
     if (hiRes)
         g.addTransform (juce::AffineTransform::scale (2.0f));
@@ -118,9 +130,16 @@ void CEditableModule::AddBackgroundObjectsToBackgroundImage (juce::Image& image,
         auto* component = control->IsBackgroundObject() ? control->GetRuntimeComponent() : nullptr;
         if (component == nullptr)
             continue;
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (component->getPosition());
-        component->paintEntireComponent (g, true);
+        const auto at = component->getPosition();
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (at);
+            // Only the control's own painting: its children stay out.
+            component->paint (g);
+        }
+        LogLine ("AddBackgroundObjectsToBackgroundImage: added object at x = " + juce::String (at.x) + ", y = " + juce::String (at.y)
+                 + ", hi-res = " + juce::String (hiRes ? 1 : 0) + ", w = " + juce::String (component->getWidth())
+                 + ", h = " + juce::String (component->getHeight()));
     }
 }
 
@@ -278,9 +297,12 @@ void CEditableModule::UpdateCustomBackgroundImageFromColor (bool bAddBG)
 {
     LogLine ("UpdateCustomBackgroundImageFromColor: bAddBG " + Flag (bAddBG));
     juce::Image images[2];
+    const auto colour = ParseBackgroundColour (moduleTree[ModuleKeys::backgroundColor]);
     for (int pass = 0; pass < 2; ++pass)
     {
-        RenderColourBackground (images[pass], pass + 1);
+        images[pass] = MakeColourBackgroundImage (colour, pass == 1);
+        if (! images[pass].isValid())
+            continue;
         if (bAddBG)
             AddBackgroundObjectsToBackgroundImage (images[pass], pass == 1);
         if ((bool) moduleTree[ModuleKeys::showScrews])

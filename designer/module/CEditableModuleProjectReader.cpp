@@ -418,6 +418,8 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
             side->copyPropertiesAndChildrenFrom (stored, nullptr);
     }
     TakeExtraFilesFromProject();
+    if (const auto skinResources = project.getChildWithName (ProjectFileFormat::extraSkinsResources); skinResources.isValid())
+        ReadExtraSkinResources (skinResources);
     LogLine ("load project: num extra skins: " + juce::String (extraSkinsTree.getNumChildren()));
 
     if (project.hasProperty (ModuleKeys::bypassable))

@@ -144,7 +144,11 @@ bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
     if (services != nullptr)
         services->SetExtraFileBreakpoints (extraJavaFilesTree);
 
-    append (juce::ValueTree (ProjectFileFormat::extraSkinsResources));
+    {
+        juce::ValueTree skinResources (ProjectFileFormat::extraSkinsResources);
+        WriteExtraSkinResources (skinResources);
+        append (skinResources);
+    }
 
     // The bypass section as the editor holds it now, when it is written there.
     if (auto* editor = GetModuleCodeEditor())

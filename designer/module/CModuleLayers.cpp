@@ -1,9 +1,25 @@
 #include "designer/module/CModuleLayers.h"
+#include "ui/helpers/CImageFile.h"
 
 CModuleLayer::CModuleLayer (const juce::String& layerName)
     : juce::Component (layerName)
 {
     setInterceptsMouseClicks (false, true);
+}
+
+//==============================================================================
+CScrew::CScrew (const CImageFile* screwImage)
+    : image (screwImage)
+{
+    setInterceptsMouseClicks (false, false);
+    setSize (CScrewsLayer::screwSize, CScrewsLayer::screwSize);
+}
+
+void CScrew::paint (juce::Graphics& g)
+{
+    if (image != nullptr)
+        if (auto* drawable = image->GetDrawable())
+            drawable->drawWithin (g, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 //==============================================================================
@@ -18,23 +34,40 @@ CScrewsLayer::~CScrewsLayer()
     ClearScrews();
 }
 
-bool CScrewsLayer::AddScrew (const juce::Image& image, juce::Point<int> topLeft)
+void CScrewsLayer::SetScrews (const juce::Array<const CImageFile*>& images)
 {
-    if (screws.size() >= maxScrews)
-        return false;
-
-    auto* screw = screws.add (new juce::ImageComponent());
-    screw->setImage (image, juce::RectanglePlacement::stretchToFit);
-    screw->setInterceptsMouseClicks (false, false);
-    screw->setBounds (topLeft.x, topLeft.y, screwSize, screwSize);
-    addAndMakeVisible (screw);
-    return true;
+    ClearScrews();
+    for (int i = 0; i < juce::jmin (maxScrews, images.size()); ++i)
+    {
+        auto* screw = screws.add (new CScrew (images[i]));
+        addAndMakeVisible (screw);
+        screw->toFront (false);
+    }
+    resized();
 }
 
 void CScrewsLayer::ClearScrews()
 {
     removeAllChildren();
     screws.clear();
+}
+
+void CScrewsLayer::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int m = w < 30 ? 1 : 2;
+    for (int i = 0; i < juce::jmin (maxScrews, screws.size()); ++i)
+    {
+        auto* screw = screws[i];
+        if (i == 1 || i == 3)
+            screw->setVisible (w >= 20);
+        if (screw->GetImage() == nullptr || screw->GetImage()->GetDrawable() == nullptr)
+            continue;
+        const bool left = i == 0 || i == 2;
+        const int x = left ? (w < 20 ? juce::jmax (0, (w - screwSize) / 2) : m) : w - m - screwSize;
+        const int y = i < 2 ? 2 : h - 15;
+        screw->setTopLeftPosition (x, y);
+    }
 }
 
 //==============================================================================

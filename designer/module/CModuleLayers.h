@@ -17,7 +17,27 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CModuleLayer)
 };
 
-// The layer of the screw heads drawn over the background; it never takes clicks.
+class CImageFile;
+
+// One screw head over the background: 13 pixels square, drawing a screw
+// picture the module owns; it never takes clicks.
+class CScrew : public juce::Component
+{
+public:
+    explicit CScrew (const CImageFile* screwImage);
+    void paint (juce::Graphics& g) override;
+    const CImageFile* GetImage() const noexcept { return image; }
+
+private:
+    const CImageFile* image;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CScrew)
+};
+
+// The layer of the screw heads drawn over the background; it never takes
+// clicks. Its screws sit in the corners: top left, top right, bottom left,
+// bottom right, one or two pixels in; on a panel narrower than 20 pixels
+// only the left ones show, centred.
 class CScrewsLayer : public juce::Component
 {
 public:
@@ -27,14 +47,15 @@ public:
     static constexpr int maxScrews = 4;
     static constexpr int screwSize = 13;
 
-    // Adds a screw head of screwSize pixels square with its top left at the
-    // point; false (and nothing added) once the layer holds maxScrews.
-    bool AddScrew (const juce::Image& image, juce::Point<int> topLeft);
+    // Replaces the screws with one for each of the first four pictures.
+    void SetScrews (const juce::Array<const CImageFile*>& images);
     void ClearScrews();
     int GetNumScrews() const noexcept { return screws.size(); }
+    CScrew* GetScrew (int index) const noexcept { return screws[index]; }
+    void resized() override;
 
 private:
-    juce::OwnedArray<juce::ImageComponent> screws;
+    juce::OwnedArray<CScrew> screws;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CScrewsLayer)
 };

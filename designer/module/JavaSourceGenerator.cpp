@@ -268,8 +268,12 @@ void CEditableModule::GenerateModuleSource (CCodeEditor* editor, const juce::Arr
     EmitOverridableMethods (*editor, indents, sections, withMarkers);
 
     add (base + "// Auto-generated variables", true, Tags::variablesStart);
-    for (auto* control : controls)
-        GenerateControlDeclaration (control, editor, -1);
+    // Each declaration goes directly below the marker, found once: looking
+    // it up for every control would walk the whole constructor each time.
+    const int variablesMarker = Tags::Find (*editor, Tags::variablesStart);
+    if (variablesMarker >= 0)
+        for (auto* control : controls)
+            GenerateControlDeclaration (control, editor, variablesMarker + 1);
     add ({}, true, Tags::variablesEnd);
     blanks (1, true);
 

@@ -43,5 +43,17 @@ public class OmbrixButton extends OmbrixComponent
         CreateButtonGUIObject(moduleID);
     }
 
+    public void ShowOverlay(boolean show) { _ShowOverlay(show); }
+    public void SetImageOverlay(String overlayName) { _SetImageOverlay(overlayName); }
+    public void SetButtonStateImageOverlay(String overlayName, ButtonState state) { _SetButtonStateImageOverlay(overlayName, state.ordinal()); }
+    public void SetOverlayText(String text) { _SetOverlayText(text); }
+    public void SetOverlayTextFont(String typeface, int height, boolean bold, boolean italic) { _SetOverlayTextFont(typeface, height, bold, italic); }
+    public void SetOverlayTextColor(java.awt.Color c) { _SetOverlayTextColor(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()); }
+    public void SetOverlayStateTextColor(java.awt.Color c, ButtonState state) { _SetOverlayStateTextColor(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha(), state.ordinal()); }
+    public void SetOverlayArea(int x, int y, int width, int height) { _SetOverlayArea(x, y, width, height); }
+    public void SetOverlayTextJustification(Justification justification) { _SetOverlayTextJustification(justification); }
+    public void SetAutoRepeat(boolean repeat) { _SetAutoRepeat(repeat); }
+    public void SetDragMode(boolean dragMode) { _SetDragMode(dragMode); }
+
     // @native-methods
 }

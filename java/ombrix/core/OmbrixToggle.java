@@ -17,5 +17,8 @@ public class OmbrixToggle extends OmbrixButton
         CreateToggleGUIObject(moduleID, initiallyToggled, groupID);
     }
 
+    public void SetButtonToggledStateImageOverlay(String overlayName, ButtonState state) { _SetButtonToggledStateImageOverlay(overlayName, state.ordinal()); }
+    public void SetToggledOverlayStateTextColor(java.awt.Color c, ButtonState state) { _SetToggledOverlayStateTextColor(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha(), state.ordinal()); }
+
     // @native-methods
 }

@@ -176,6 +176,8 @@ public:
     // The resource a name stands for in a category (any category when empty);
     // the null id when the module has no such entry.
     juce::Uuid FindResourceID (const juce::String& resourceName, const juce::String& category) const;
+    // The name an id text stands for in any category; empty when none.
+    juce::String FindResourceNameForId (const juce::String& idText) const;
     bool LoadResourceLookup (const juce::ValueTree& lookupTree);
     bool SaveResourceLookupToTree (juce::ValueTree& lookupTree);
     void AddResourceLookup (const juce::String& resourceName, const juce::String& category, const juce::Uuid& id);

@@ -40,6 +40,17 @@ juce::Uuid Module::FindResourceID (const juce::String& resourceName, const juce:
     return idText.isEmpty() ? juce::Uuid::null() : juce::Uuid (idText);
 }
 
+juce::String Module::FindResourceNameForId (const juce::String& idText) const
+{
+    for (juce::HashMap<juce::String, juce::StringPairArray>::Iterator it (resourceLookupById); it.next();)
+    {
+        auto name = it.getValue().getValue (idText, {});
+        if (name.isNotEmpty())
+            return name;
+    }
+    return {};
+}
+
 bool Module::LoadResourceLookup (const juce::ValueTree& lookupTree)
 {
     resourceLookupByName.clear();

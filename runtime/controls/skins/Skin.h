@@ -40,9 +40,14 @@ public:
 
     juce::var GetProperty (const juce::String& key) const;
     const juce::String& GetName() const noexcept { return name; }
+    // The name shown for the skin (a built-in skin's translated name); the
+    // tree keeps the stored one.
+    void SetName (const juce::String& shownName) { name = shownName; }
     const juce::Uuid& GetID() const noexcept     { return id; }
     bool HasID() const noexcept                  { return ! id.isNull(); }
     const juce::String& GetSkinType() const noexcept { return skinType; }
+    // A skin carried by a project takes the type the project stored with it.
+    void SetSkinType (const juce::String& type) { skinType = type; }
     int GetSectionCount() const;
     int GetStateCount (int sectionIndex) const;
     int IndexOfSection (const juce::String& sectionName) const;

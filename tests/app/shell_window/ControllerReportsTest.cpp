@@ -133,9 +133,10 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
         auto alerts = recorder.Take();
         auto newLines = LoggedLines (log);
         newLines.removeRange (0, linesBefore);
-        // The start-up JDK probes' output reaches the log whenever it comes.
+        // The start-up JDK probes' output, and the skin pictures drawn one
+        // per tick, reach the log whenever they come.
         for (int i = newLines.size(); --i >= 0;)
-            if (newLines[i].startsWith ("Output: "))
+            if (newLines[i].startsWith ("Output: ") || newLines[i] == "MIActionmsg: Process Skin Thumbs Queue")
                 newLines.remove (i);
 
         if (c.logLine == nullptr)

@@ -119,10 +119,7 @@ TEST_F (ProjectWindowTest, AnEditKeepsItsBreakpointAndReopeningRestoresBoth)
     const int reopened = LineWith (positionText);
     ASSERT_GE (reopened, 0);
     EXPECT_FALSE (Controller().IsProjectModified());
-    // Known gap, open: a breakpoint on a control's own line is not yet put
-    // back when the project is opened (the module's own lines keep theirs).
-    if (! Source().HasBreakpoint (reopened))
-        GTEST_SKIP() << "a control line's breakpoint is not restored on opening yet";
+    EXPECT_TRUE (Source().HasBreakpoint (reopened));
 }
 
 // An edit of the module in the properties panel rewrites exactly its line,

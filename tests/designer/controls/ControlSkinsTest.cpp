@@ -152,13 +152,13 @@ TEST_F (ControlSkinsTest, ASnapshotFitsTheSkinIntoOneHundredPixels)
 {
     auto& c = AddSkinned();
     juce::Image snapshot;
-    ASSERT_TRUE (c.CreateSnapshotImage (snapshot, *skins[2]));
+    ASSERT_TRUE (c.CreateSnapshotImage (snapshot, skins[2].get()));
     EXPECT_EQ (snapshot.getWidth(), 100);
     EXPECT_EQ (snapshot.getHeight(), 50);
     EXPECT_EQ (snapshot.getPixelAt (50, 25), juce::Colours::orange);
 
     // A skin of another type makes no image and keeps the old one.
     auto slider = LoadTestSkin ("00000000000000000000000000005111", "Slider", "vert-slider", "30,200");
-    EXPECT_FALSE (c.CreateSnapshotImage (snapshot, *slider));
+    EXPECT_FALSE (c.CreateSnapshotImage (snapshot, slider.get()));
     EXPECT_EQ (snapshot.getWidth(), 100);
 }

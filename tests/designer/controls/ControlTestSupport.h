@@ -1,12 +1,14 @@
 #pragma once
 
 #include "SelectionServices.h"
+#include "support/OverlayListDouble.h"
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "editor/CCodeEditor.h"
 #include "editor/COmbrixCodeDocument.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,6 +111,31 @@ public:
     Skin* GetUserSkinAt (int i) override { return i >= 0 && i < (int) userSkins.size() ? userSkins[(size_t) i] : nullptr; }
     juce::Image GetFactorySkinThumbnail (int i) override { return i < (int) factoryThumbnails.size() ? factoryThumbnails[(size_t) i] : juce::Image(); }
     juce::Image GetUserSkinThumbnail (int i) override { return i < (int) userThumbnails.size() ? userThumbnails[(size_t) i] : juce::Image(); }
+
+    // The designer's button overlays, as the services list them.
+    TOverlayList overlays;
+    juce::StringArray registeredResources;   // "id|file name|category"
+
+    OverlayRecord& AddOverlay (const juce::String& path, const juce::Uuid& id = {}) { return overlays.Add (path, id); }
+    void AddButtonOverlay (OverlayRecord* overlay) override { overlays.records.add (overlay); }
+    // The shared resource store, for the tests that put pictures into it.
+    bool withResources = false;
+    ResourceManager* GetResourceManagerShared() override { return withResources ? ResourceManager::GetInstance() : nullptr; }
+    juce::String GetOverlayName (const juce::Uuid& id) override { return overlays.NameOf (id); }
+    juce::String GetResourceFileName (const juce::Uuid& id, bool) override { return overlays.PathOf (id); }
+    OverlayRecord* FindButtonOverlayByUUID (const juce::Uuid& id) override { return overlays.Find (id); }
+    juce::Uuid GetUUIDOfButtonOverlay (const juce::String& nameOrPath, bool) override
+    {
+        for (auto* o : overlays.records)
+            if (o->path.equalsIgnoreCase (nameOrPath) || o->name.equalsIgnoreCase (nameOrPath))
+                return o->id;
+        return juce::Uuid::null();
+    }
+    void RegisterResource (const juce::String& idHex, const juce::String& fileName, const juce::String& category,
+                           const juce::Image&) override
+    {
+        registeredResources.add (idHex + "|" + fileName + "|" + category);
+    }
 
     juce::StringArray moduleCalls;   // what the controls asked the module to do
     CEditableControl* duplicateAnswer = nullptr;
@@ -267,7 +294,14 @@ public:
     }
     void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
                        std::function<void (juce::Colour)>) override {}
-    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+    // The file the author picks (none: a cancel), and how often one was asked for.
+    juce::File fileAnswer;
+    int fileQuestions = 0;
+    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override
+    {
+        ++fileQuestions;
+        return fileAnswer;
+    }
 };
 
 //==============================================================================

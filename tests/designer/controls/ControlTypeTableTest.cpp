@@ -11,7 +11,7 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
         EXPECT_EQ (FindControlTypeInfo (id) != nullptr, ! gap) << id;
         // The classes built so far, each carrying its own type id.
         auto control = CreateControlOfType (nullptr, id, nullptr);
-        bool built = ! gap && id != 3 && id != 4;
+        bool built = ! gap;
         EXPECT_EQ (control != nullptr, built) << id;
         if (control != nullptr)
         {

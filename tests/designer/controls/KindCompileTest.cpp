@@ -90,6 +90,26 @@ TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
     place (Counter ("counter" + juce::String (number)), { { &CounterKeys::numDigits, 9 }, { &CounterKeys::horizontalOrientation, 2 },
                                                           { &CounterKeys::verticalOrientation, 0 } });
 
+    services.AddOverlay ("/pictures/star \"1\".png", juce::Uuid ("11111111111111111111111111111111"));
+    const juce::String star ("11111111111111111111111111111111");
+    place (Button ("button" + juce::String (number)), {});
+    place (Button ("button" + juce::String (number)),
+           { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayText, "say \"hi\"\\ end" },
+             { &ControlKeys::textOverlayTypeface, "Arial \"Bold\"" }, { &ButtonKeys::addCustomStateTextColorOverlays, true },
+             { &ButtonKeys::hoverTextColor, "80ff0000" }, { &ButtonKeys::disabledTextColor, "ff102030" },
+             { &ControlKeys::textOverlayHasCustomRect, true }, { &ControlKeys::textOverlayRectLeft, "-3" },
+             { &ControlKeys::textOverlayRectWidth, 20 }, { &PushButtonKeys::autoRepeat, true } });
+    place (Button ("button" + juce::String (number)),
+           { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star }, { &ButtonKeys::addCustomStateOverlays, true },
+             { &ButtonKeys::pushedOverlayId, star }, { &ControlKeys::textOverlayHorizontalJustification, 3 } });
+    place (Toggle ("toggle" + juce::String (number)), {});
+    place (Toggle ("toggle" + juce::String (number)),
+           { { &ToggleKeys::isInitiallyToggled, true }, { &ToggleKeys::groupID, " 7 " }, { &ControlKeys::hasOverlays, true },
+             { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayText, "\\\"" },
+             { &ButtonKeys::addCustomStateOverlays, true }, { &ButtonKeys::addCustomStateTextColorOverlays, true },
+             { &ToggleKeys::overlayIds[0], star }, { &ToggleKeys::overlayIds[3], star }, { &ToggleKeys::textColors[1], "ff00ff00" },
+             { &ControlKeys::textOverlayVerticalJustification, 2 } });
+
     // Lines are live only once taken off the background.
     const std::vector<TValues> lines = {
         { { &ControlKeys::isBackgroundObject, false } },
@@ -128,7 +148,10 @@ TEST_F (KindCompileTest, LinesOfEveryKindCompileWithJavac)
                             "new OmbrixScrollbar( \"bar12\", \"bar12\", this, false, true )", "SetThumbColor( 16, 32, 48, 10 )",
                             "SetLineColor( new Color( 255, 255, 20, 255 ) )", "SetLineWidth( (float)2.5 )",
                             "SetRectangleColor( new Color( 0, 0, 0, 0 ) )", "SetCornerSize( 7 )", "SetEllipseColor( new Color( 165, 165, 165, 255 ) )",
-                            "SetStartValue( (float)0.26 )", "OmbrixCurve.MouseState.Disabled );", "OmbrixCurve.CurveType.Cubic" })
+                            "SetStartValue( (float)0.26 )", "OmbrixCurve.MouseState.Disabled );", "OmbrixCurve.CurveType.Cubic", "SetAutoRepeat( true )",
+                            "SetOverlayStateTextColor( new Color( 255, 0, 0, 128 ), OmbrixButton.ButtonState.Hover )",
+                            "SetButtonToggledStateImageOverlay( \"star \\\"1\\\".png\", OmbrixButton.ButtonState.Disabled )",
+                            "this, true,  7  )" })
         EXPECT_TRUE (source.contains (expected)) << expected;
 
     const auto folder = TestSupport::GetTestRoot().getChildFile ("kind-compile");

@@ -1,5 +1,4 @@
 #include "KindsTestFixture.h"
-#include "designer/controls/CPropertyPanel.h"
 
 using namespace KindTests;
 
@@ -326,19 +325,7 @@ TEST_F (KindEditTest, ScrollbarColourChooserMakesOneStep)
 // names by orientation.
 TEST_F (KindEditTest, SectionsFollowTheStoredState)
 {
-    auto rowNames = [] (CEditableControl& control)
-    {
-        CPropertyPanel panel;
-        control.BuildPropertyPanel (panel);
-        juce::StringArray names;
-        for (int s = 0; s < panel.GetNumSections(); ++s)
-        {
-            EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
-            for (auto* row : panel.GetSection (s)->GetComponents())
-                names.add (row->getName());
-        }
-        return names;
-    };
+    auto rowNames = [] (CEditableControl& control) { return PanelRowNames (control); };
 
     auto& knob = Knob();
     auto plain = rowNames (knob);

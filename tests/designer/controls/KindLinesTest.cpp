@@ -4,37 +4,7 @@ using namespace KindTests;
 
 namespace
 {
-
-    struct TLinesCase
-    {
-        const char* what;
-        TValues values;                         // written into the control tree
-        const char* declaration;                // the constructor line
-        std::vector<const char*> lines;         // the own set-up lines, in order
-    };
-
     using KindLinesTest = KindsTest;
-
-    // Each case on a fresh control of the kind in a fresh source.
-    void CheckLineCases (KindsTest& test, const std::function<CEditableControl& ()>& make, const std::vector<TLinesCase>& cases)
-    {
-        for (auto& c : cases)
-        {
-            test.ResetSource();
-            auto& control = make();
-            for (auto& v : c.values)
-                control.GetControlTree().setProperty (*v.first, v.second, nullptr);
-            control.UpdateBaseCode (&test.code);
-            EXPECT_EQ (test.LineWithTag (control, "control.new"), juce::String (c.declaration)) << c.what;
-            juce::StringArray expected;
-            for (auto* l : c.lines)
-                expected.add (l);
-            EXPECT_EQ (test.OwnLines (control), expected) << c.what;
-            // Right after the control's base lines.
-            EXPECT_EQ (test.editor.GetDocument().getLine (control.GetInitCodeInsertIndex()).trim(), expected[0]) << c.what;
-            EXPECT_EQ (test.LineWithTag (control, "control.SetSkin").isNotEmpty(), control.HasSkins()) << c.what;
-        }
-    }
 }
 
 TEST_F (KindLinesTest, GoldenLinesOfTheKnob)

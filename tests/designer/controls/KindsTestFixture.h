@@ -2,6 +2,7 @@
 
 #include "ControlTestSupport.h"
 #include "designer/controls/CDesignSurface.h"
+#include "designer/controls/CEditableButton.h"
 #include "designer/controls/CEditableCanvas.h"
 #include "designer/controls/CEditableCheckbox.h"
 #include "designer/controls/CEditableDigitalCounter.h"
@@ -14,6 +15,8 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
+#include "designer/controls/CEditableToggleButton.h"
+#include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
@@ -102,6 +105,8 @@ public:
     CEditableTextLabel& Label (const juce::String& name = "label1")   { return Make<CEditableTextLabel> (CEditableTextLabel::labelTypeId, name); }
     CEditableTextLabel& EditText (const juce::String& name = "text1")  { return Make<CEditableTextLabel> (CEditableTextLabel::editableTypeId, name); }
     CEditableDigitalCounter& Counter (const juce::String& name = "counter1") { return Make<CEditableDigitalCounter> (CEditableDigitalCounter::typeId, name); }
+    CEditableButton& Button (const juce::String& name = "b")           { return Make<CEditableButton> (CEditableButton::typeId, name); }
+    CEditableToggleButton& Toggle (const juce::String& name = "t")     { return Make<CEditableToggleButton> (CEditableToggleButton::typeId, name); }
 
     void AppendLine (const juce::String& text, const juce::String& id)
     {
@@ -175,11 +180,70 @@ public:
         "scrollbar.cornerSize", "line.setColor", "line.setWidth", "line.setStartPos", "line.setEndPos",
         "line.setHasArrow", "line.setArrowWidth", "line.setArrowLength", "retangle.setColor", "retangle.setBorderColor",
         "retangle.setBorderSize", "retangle.setCornerSize", "ellipse.setColor", "ellipse.setBorderColor", "ellipse.setBorderSize",
-        "counter.SetJustification" };
+        "counter.SetJustification", "control.hasOverlay", "control.SetImageOverlay", "control.SetImageOverlayHover",
+        "control.SetImageOverlayPushed", "control.SetImageOverlayDisabled", "control.SetImageOverlayToggledNormal",
+        "control.SetImageOverlayToggledHover", "control.SetImageOverlayToggledPushed", "control.SetImageOverlayToggledDisabled",
+        "control.textOverlayText", "control.textOverlayFont", "control.textOverlayColor", "control.textHoverStateOverlayColor",
+        "control.textPushedStateOverlayColor", "control.textDisabledStateOverlayColor",
+        "control.textToggledNormalStateOverlayColor", "control.textToggledHoverStateOverlayColor",
+        "control.textToggledPushedStateOverlayColor", "control.textToggledDisabledStateOverlayColor",
+        "control.textOverlayRect", "control.textOverlayHorzOrient", "button.autoRepeat" };
 
     juce::OwnedArray<Skin> installedSkins;
     CCodeEditor editor { &services };
     CEditorCodeLines code { editor };
     std::vector<std::unique_ptr<CEditableControl>> made;
 };
+
+struct TLinesCase
+{
+    const char* what;
+    TValues values;                         // written into the control tree
+    const char* declaration;                // the constructor line
+    std::vector<const char*> lines;         // the own set-up lines, in order
+};
+
+// Each case on a fresh control of the kind in a fresh source; with
+// checkRewrite, the control's update must put the same lines back.
+inline void CheckLineCases (KindsTest& test, const std::function<CEditableControl& ()>& make, const std::vector<TLinesCase>& cases,
+                            bool checkRewrite = false)
+{
+    for (auto& c : cases)
+    {
+        test.ResetSource();
+        auto& control = make();
+        for (auto& v : c.values)
+            control.GetControlTree().setProperty (*v.first, v.second, nullptr);
+        control.UpdateBaseCode (&test.code);
+        EXPECT_EQ (test.LineWithTag (control, "control.new"), juce::String (c.declaration)) << c.what;
+        juce::StringArray expected;
+        for (auto* l : c.lines)
+            expected.add (l);
+        EXPECT_EQ (test.OwnLines (control), expected) << c.what;
+        // Right after the control's base lines.
+        EXPECT_EQ (test.editor.GetDocument().getLine (control.GetInitCodeInsertIndex()).trim(), expected[0]) << c.what;
+        EXPECT_EQ (test.LineWithTag (control, "control.SetSkin").isNotEmpty(), control.HasSkins()) << c.what;
+        if (checkRewrite)
+        {
+            control.UpdateInitCode (&test.code, true);
+            EXPECT_EQ (test.OwnLines (control), expected) << c.what << " (rewritten)";
+        }
+    }
+}
+
+// The names of the rows the control's panel offers, every section titled
+// with the control's display name.
+inline juce::StringArray PanelRowNames (CEditableControl& control)
+{
+    CPropertyPanel panel;
+    control.BuildPropertyPanel (panel);
+    juce::StringArray names;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+    {
+        EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            names.add (row->getName());
+    }
+    return names;
+}
 }

@@ -56,14 +56,15 @@ private:
     int made = 0;
 };
 
-// One open project: services, module code editor and module.
-struct TProjectDocument
+// One open project: services (of the given kind), module code editor and module.
+template <class Services>
+struct TProjectDocumentWith
 {
-    TProjectServices services;
+    Services services;
     std::unique_ptr<CCodeEditor> editor;
     std::unique_ptr<TProjectModule> module;
 
-    explicit TProjectDocument (const juce::File& tempFolder)
+    explicit TProjectDocumentWith (const juce::File& tempFolder)
     {
         services.tempFolder = tempFolder;
         tempFolder.createDirectory();
@@ -75,7 +76,7 @@ struct TProjectDocument
         module->GenerateModuleSource (editor.get(), nullptr, false);
     }
 
-    ~TProjectDocument()
+    ~TProjectDocumentWith()
     {
         services.module = nullptr;
         module.reset();
@@ -90,6 +91,8 @@ struct TProjectDocument
         return module->AddNewControl (1, at, false, {}, false, false, true);
     }
 };
+
+using TProjectDocument = TProjectDocumentWith<TProjectServices>;
 
 namespace ProjectTests
 {

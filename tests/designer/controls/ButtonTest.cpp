@@ -1,0 +1,411 @@
+#include "KindsTestFixture.h"
+#include "support/LogCapture.h"
+#include "designer/controls/PropertyBuilders.h"
+
+using namespace KindTests;
+namespace BK = ButtonKeys;
+namespace TK = ToggleKeys;
+
+namespace
+{
+    const juce::Uuid starId ("11111111111111111111111111111111");
+    const juce::Uuid glowId ("22222222222222222222222222222222");
+
+    class ButtonTest : public KindsTest
+    {
+    public:
+        ButtonTest()
+        {
+            services.AddOverlay ("/pictures/star.png", starId);
+            services.AddOverlay ("/pictures/glow.png", glowId);
+        }
+
+        int Steps() { return services.undo.getUndoDescriptions().size(); }
+
+        void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+    };
+}
+
+TEST_F (ButtonTest, GoldenLinesOfThePushButton)
+{
+    const auto star = starId.toString(), glow = glowId.toString();
+    std::vector<TLinesCase> cases = {
+        { "new button", TValues {}, "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( false );", "b.SetOverlayText( \"\" );", "b.SetAutoRepeat( false );" } },
+        { "text overlay Play", TValues { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayText, "Play" },
+                                         { &ControlKeys::textOverlayTypeface, "Arial" }, { &ControlKeys::textOverlayFontHeight, 12 },
+                                         { &ControlKeys::textOverlayBold, true }, { &ControlKeys::textOverlayTextColor, "ff204080" },
+                                         { &PushButtonKeys::autoRepeat, true } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetOverlayText( \"Play\" );", "b.SetOverlayTextFont( \"Arial\", 12, true, false );",
+            "b.SetOverlayTextColor( new Color( 32, 64, 128 ) );", "b.SetOverlayArea( 0, 0, 0, 0 );",
+            "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );", "b.SetAutoRepeat( true );" } },
+        { "hover colour with alpha 128, pushed colour without alpha, rectangle without its switch",
+          TValues { { &ControlKeys::hasTextOverlay, true }, { &BK::addCustomStateTextColorOverlays, true },
+                    { &BK::hoverTextColor, "80ff0000" }, { &BK::pushedTextColor, "ff0000" },
+                    { &ControlKeys::textOverlayRectLeft, 3 }, { &ControlKeys::textOverlayRectWidth, 30 },
+                    { &ControlKeys::textOverlayHorizontalJustification, 3 }, { &ControlKeys::textOverlayVerticalJustification, 0 } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetOverlayText( \"\" );", "b.SetOverlayTextFont( \"<Sans-Serif>\", 14, false, false );",
+            "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );",
+            "b.SetOverlayStateTextColor( new Color( 255, 0, 0, 128 ), OmbrixButton.ButtonState.Hover );",
+            "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.HorizJustified );",
+            "b.SetAutoRepeat( false );" } },
+        { "quotes and backslashes stay text", TValues { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayText, "say \"hi\"\\" },
+                                                        { &ControlKeys::textOverlayHasCustomRect, true }, { &ControlKeys::textOverlayRectLeft, 3 },
+                                                        { &ControlKeys::textOverlayRectTop, 4 }, { &ControlKeys::textOverlayRectWidth, "30" },
+                                                        { &ControlKeys::textOverlayRectHeight, 10 }, { &ControlKeys::textOverlayVerticalJustification, 2 } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetOverlayText( \"say \\\"hi\\\"\\\\\" );", "b.SetOverlayTextFont( \"<Sans-Serif>\", 14, false, false );",
+            "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );", "b.SetOverlayArea( 3, 4, 30, 10 );",
+            "b.SetOverlayTextJustification( OmbrixButton.Justification.CenteredBottom );", "b.SetAutoRepeat( false );" } },
+        { "image overlays: a named one per state, an unknown one none",
+          TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star }, { &BK::addCustomStateOverlays, true },
+                    { &BK::hoverOverlayId, glow }, { &BK::pushedOverlayId, "33333333333333333333333333333333" },
+                    { &ControlKeys::textOverlayHorizontalJustification, 0 } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetImageOverlay( \"star.png\" );",
+            "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Hover );", "b.SetOverlayText( \"\" );",
+            "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.CenteredLeft );",
+            "b.SetAutoRepeat( false );" } },
+    };
+    CheckLineCases (*this, [this]() -> CEditableControl& { return Button(); }, cases, true);
+}
+
+TEST_F (ButtonTest, GoldenLinesOfTheToggle)
+{
+    std::vector<TLinesCase> cases = {
+        { "new toggle", TValues {}, "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );",
+          { "t.ShowOverlay( false );", "t.SetOverlayText( \"\" );" } },
+        { "on, group of digits with blanks", TValues { { &TK::isInitiallyToggled, true }, { &TK::groupID, " 12 " } },
+          "t = new OmbrixToggle( \"t\", \"t\", this, true,  12  );", { "t.ShowOverlay( false );", "t.SetOverlayText( \"\" );" } },
+        { "group with a minus sign", TValues { { &TK::groupID, "-3" } },
+          "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );", { "t.ShowOverlay( false );", "t.SetOverlayText( \"\" );" } },
+        { "toggled overlays and colours",
+          TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::hasTextOverlay, true }, { &BK::addCustomStateOverlays, true },
+                    { &BK::addCustomStateTextColorOverlays, true }, { &TK::overlayIds[0], starId.toString() },
+                    { &TK::overlayIds[2], glowId.toString() }, { &TK::overlayIds[1], "" },
+                    { &TK::textColors[0], "ffff0000" }, { &TK::textColors[1], "ff0000" }, { &TK::textColors[3], "80102030" } },
+          "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );",
+          { "t.ShowOverlay( true );",
+            "t.SetButtonToggledStateImageOverlay( \"star.png\", OmbrixButton.ButtonState.Normal );",
+            "t.SetButtonToggledStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Pushed );",
+            "t.SetOverlayText( \"\" );", "t.SetOverlayTextFont( \"<Sans-Serif>\", 14, false, false );",
+            "t.SetOverlayTextColor( new Color( 0, 0, 0 ) );",
+            "t.SetToggledOverlayStateTextColor( new Color( 255, 0, 0, 255 ), OmbrixButton.ButtonState.Normal );",
+            "t.SetToggledOverlayStateTextColor( new Color( 16, 32, 48, 128 ), OmbrixButton.ButtonState.Disabled );",
+            "t.SetOverlayArea( 0, 0, 0, 0 );", "t.SetOverlayTextJustification( OmbrixButton.Justification.Centered );" } },
+        { "toggled overlays stay stored but unwritten without their switch",
+          TValues { { &ControlKeys::hasOverlays, true }, { &TK::overlayIds[0], starId.toString() } },
+          "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );",
+          { "t.ShowOverlay( true );", "t.SetOverlayText( \"\" );", "t.SetOverlayArea( 0, 0, 0, 0 );",
+            "t.SetOverlayTextJustification( OmbrixButton.Justification.Centered );" } },
+    };
+    CheckLineCases (*this, [this]() -> CEditableControl& { return Toggle(); }, cases, true);
+}
+
+TEST_F (ButtonTest, JustificationFlagsAreOneTableForButtonsCountersAndLabels)
+{
+    struct { int h, v, flags; } cases[] = { { 0, 0, 9 }, { 1, 1, 36 }, { 3, 1, 96 }, { 7, 5, 36 }, { 2, 2, 18 }, { 0, 1, 33 } };
+    auto& b = Button();
+    auto& counter = Counter();
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (JustificationFlagsFromOrdinals (c.h, c.v), c.flags) << c.h << "/" << c.v;
+        b.GetControlTree().setProperty (ControlKeys::textOverlayHorizontalJustification, c.h, nullptr);
+        b.GetControlTree().setProperty (ControlKeys::textOverlayVerticalJustification, c.v, nullptr);
+        EXPECT_EQ (b.overlayJustification, c.flags) << c.h << "/" << c.v;
+    }
+    // The counter reads its own keys through the same table.
+    counter.GetControlTree().setProperty (CounterKeys::horizontalOrientation, 0, nullptr);
+    counter.GetControlTree().setProperty (CounterKeys::verticalOrientation, 0, nullptr);
+    counter.ApplyPropertiesToCounter();
+    EXPECT_EQ (JustificationFlagsFromOrdinals (counter.GetHorizontalJustification(), counter.GetVerticalJustification()), 9);
+}
+
+TEST_F (ButtonTest, AutoRepeatIsOneUndoStepAndRewritesItsLine)
+{
+    auto& b = Button();
+    b.UpdateBaseCode (&code);
+    TSelectionCopier copier (services, { &b });
+    b.AddListener (&copier);
+
+    Edit (b, PushButtonKeys::autoRepeat, true);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set Auto-Repeat of b");
+    b.UpdateInitCode (&code, true);
+    EXPECT_EQ (LineWithTag (b, "button.autoRepeat"), "b.SetAutoRepeat( true );");
+    services.Undo();
+    EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+
+    ++services.undoSuspendCount;
+    Edit (b, PushButtonKeys::autoRepeat, true);
+    --services.undoSuspendCount;
+    EXPECT_TRUE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_FALSE (services.undo.canUndo() && Steps() > 1);
+    b.RemoveListener (&copier);
+
+    // A saved button from before the key existed loads with false.
+    auto saved = b.GetControlTree().createCopy();
+    saved.removeProperty (PushButtonKeys::autoRepeat, nullptr);
+    auto& other = Button ("b2");
+    ASSERT_TRUE (other.CopyFromTree (saved, nullptr));
+    EXPECT_FALSE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_TRUE (other.IsSkinTag ("BUTTON"));
+    EXPECT_FALSE (other.IsSkinTag ("toggle"));
+}
+
+TEST_F (ButtonTest, ColourChoosersPreviewLiveAndCommitOneStep)
+{
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    b.GetControlTree().setProperty (BK::addCustomStateTextColorOverlays, true, nullptr);
+    b.GetControlTree().setProperty (BK::hoverTextColor, "ff00ff00", nullptr);
+
+    struct { int state; juce::Button::ButtonState shown; bool pressed, enabled; const juce::Identifier* key; const char* step; } rows[] = {
+        { 1, juce::Button::buttonOver, false, true, &BK::hoverTextColor, "Set Hover Text Colour of b" },
+        { 2, juce::Button::buttonDown, true, true, &BK::pushedTextColor, "Set Pushed Text Colour of b" },
+        { 3, juce::Button::buttonNormal, false, false, &BK::disabledTextColor, "Set Disabled Text Colour of b" },
+    };
+    for (auto& row : rows)
+    {
+        services.undo.clearUndoHistory();
+        const auto id = b.GetStateChooserId (row.state);
+        const auto opening = juce::Colour ((juce::uint32) b.GetControlTree()[*row.key].toString().getHexValue64());
+        b.OnColorChooserShown (id, opening);
+        EXPECT_EQ (b.getState(), row.shown) << row.step;
+        EXPECT_EQ (b.pressed, row.pressed) << row.step;
+        EXPECT_EQ (b.isEnabled(), row.enabled) << row.step;
+        b.OnColorPreview (id, juce::Colours::red);
+        b.OnColorPreview (id, juce::Colours::blue);
+        EXPECT_EQ (b.GetControlTree()[*row.key].toString(), "ff0000ff") << row.step;
+        EXPECT_EQ (Steps(), 0) << row.step;
+        b.OnColorCommitted (id, juce::Colour (0x80ff0000));
+        EXPECT_EQ (Steps(), 1) << row.step;
+        EXPECT_EQ (services.undo.getUndoDescription(), row.step);
+        EXPECT_EQ (b.GetControlTree()[*row.key].toString(), "80ff0000");
+        EXPECT_TRUE (b.isEnabled());
+        EXPECT_EQ (b.getState(), juce::Button::buttonNormal);
+        services.Undo();
+        EXPECT_EQ (b.GetControlTree()[*row.key].toString(), ColourToPropertyText (opening)) << row.step;
+    }
+
+    // Choosing the colour the chooser opened with leaves no step.
+    services.undo.clearUndoHistory();
+    const auto id = b.GetStateChooserId (1);
+    b.OnColorChooserShown (id, juce::Colour (0xff00ff00));
+    b.OnColorPreview (id, juce::Colours::red);
+    b.OnColorCommitted (id, juce::Colour (0xff00ff00));
+    EXPECT_EQ (Steps(), 0);
+
+    // The toggle's colours while on take part the same way.
+    auto& t = Toggle();
+    t.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    t.GetControlTree().setProperty (BK::addCustomStateTextColorOverlays, true, nullptr);
+    services.undo.clearUndoHistory();
+    const auto toggledHover = t.GetToggledChooserId (1);
+    t.OnColorChooserShown (toggledHover, juce::Colour());
+    EXPECT_TRUE (t.getToggleState());
+    EXPECT_EQ (t.getState(), juce::Button::buttonOver);
+    t.OnColorPreview (toggledHover, juce::Colours::red);
+    t.OnColorCommitted (toggledHover, juce::Colours::yellow);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set On Hover Text Colour of t");
+    EXPECT_EQ (t.GetControlTree()[TK::textColors[1]].toString(), "ffffff00");
+    EXPECT_FALSE (t.getToggleState());
+}
+
+TEST_F (ButtonTest, TheRadioGroupTakesDigitsOnly)
+{
+    auto& t = Toggle();
+    struct { const char* typed; bool taken; } rows[] = { { " 12 ", true }, { "1a", false }, { "-3", false }, { "", false }, { "007", true } };
+    for (auto& row : rows)
+    {
+        const auto before = t.GetControlTree()[TK::groupID];
+        const int steps = Steps();
+        prompts.warnings.clear();
+        Edit (t, TK::groupID, juce::String (row.typed));
+        if (row.taken)
+        {
+            EXPECT_EQ (t.GetControlTree()[TK::groupID].toString(), row.typed);
+            EXPECT_EQ (Steps(), steps + 1) << row.typed;
+            EXPECT_EQ (t.getRadioGroupId(), juce::String (row.typed).trim().getIntValue());
+            EXPECT_TRUE (prompts.warnings.isEmpty());
+        }
+        else
+        {
+            EXPECT_EQ (t.GetControlTree()[TK::groupID], before) << row.typed;
+            EXPECT_EQ (t.GetPanelTree()[TK::groupID], before) << row.typed;
+            EXPECT_EQ (Steps(), steps) << row.typed;
+            EXPECT_EQ (prompts.warnings.size(), 1) << row.typed;
+        }
+    }
+}
+
+TEST_F (ButtonTest, UndoingTheInitialStateRegeneratesTheDeclaration)
+{
+    auto& t = Toggle();
+    t.UpdateBaseCode (&code);
+    TRecordingListener listener;
+    t.AddListener (&listener);
+    Edit (t, TK::isInitiallyToggled, true);
+    EXPECT_TRUE (t.getToggleState());
+    listener.events.clear();
+    services.Undo();
+    EXPECT_TRUE (listener.events.contains ("message button setting"));
+    EXPECT_FALSE (t.IsInitiallyToggled());
+    t.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (t, "control.new"), "t = new OmbrixToggle( \"t\", \"t\", this, false, 0 );");
+    t.RemoveListener (&listener);
+}
+
+TEST_F (ButtonTest, PickingBrowseAsksOnceAndCancelPutsThePanelBack)
+{
+    auto& b = Button();
+    services.selection = { &b };
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    b.GetControlTree().setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    services.undo.clearUndoHistory();
+
+    // The drop-down reports one pick more than once; one chooser opens.
+    Edit (b, ControlKeys::overlay, CEditableButtonBase::browseEntryId.toString());
+    b.GetPanelTree().setProperty (ControlKeys::overlay, CEditableButtonBase::browseEntryId.toString(), nullptr);
+    Pump();
+    EXPECT_EQ (prompts.fileQuestions, 1);
+    EXPECT_EQ (b.GetPanelTree()[ControlKeys::overlay].toString(), starId.toString());
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), starId.toString());
+    EXPECT_EQ (Steps(), 0);
+
+    // A picked file becomes an overlay of its own, in a step of its own.
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-browse");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("moon.png");
+    {
+        juce::Image picture (juce::Image::ARGB, 40, 20, true);
+        juce::Graphics (picture).fillAll (juce::Colours::orange);
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+    services.withResources = true;
+    prompts.fileAnswer = file;
+    services.BeginUndoTransaction ("something else");
+    Edit (b, ControlKeys::overlay, CEditableButtonBase::browseEntryId.toString());
+    Pump();
+    EXPECT_EQ (prompts.fileQuestions, 2);
+    const auto added = services.GetUUIDOfButtonOverlay ("moon.png", false);
+    ASSERT_FALSE (added.isNull());
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), added.toString());
+    EXPECT_EQ (b.GetPanelTree()[ControlKeys::overlay].toString(), added.toString());
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlayName].toString(), "moon.png");
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set Overlay of b");
+    EXPECT_TRUE (services.registeredResources.contains (added.toString() + "|moon.png|overlay"));
+    EXPECT_EQ (b.GetAppliedOverlayId (0), added);
+
+    // With its own rectangle on, the rectangle takes the picture's size and keeps its shape.
+    b.GetControlTree().setProperty (ControlKeys::preserveAspectRatioInImageOverlayRect, true, nullptr);
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    EXPECT_EQ ((int) b.GetControlTree()[ControlKeys::textOverlayRectWidth], 40);
+    EXPECT_EQ ((int) b.GetControlTree()[ControlKeys::textOverlayRectHeight], 20);
+    Edit (b, ControlKeys::textOverlayRectWidth, "30");
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::textOverlayRectHeight].toString().getIntValue(), 15);
+    Edit (b, ControlKeys::textOverlayRectHeight, "9");
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::textOverlayRectWidth].toString().getIntValue(), 18);
+    ResourceManager::GetInstance()->ReleaseResource (added);
+}
+
+TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCannot)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-restore");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    auto log = std::make_unique<LogCapture>();
+
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    auto saved = b.GetControlTree().createCopy();
+
+    // By name, though the copied id is stale.
+    saved.setProperty (ControlKeys::overlayName, "glow.png", nullptr);
+    saved.setProperty (ControlKeys::overlay, "44444444444444444444444444444444", nullptr);
+    auto& byName = Button ("b2");
+    ASSERT_TRUE (byName.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (byName.GetControlTree()[ControlKeys::overlay].toString(), glowId.toString());
+    EXPECT_EQ (byName.GetAppliedOverlayId (0), glowId);
+
+    // By id, when the store holds the picture and the name is empty.
+    services.withResources = true;
+    const juce::Uuid storedId;
+    const auto picture = folder.getChildFile ("dot.png");
+    {
+        juce::Image dot (juce::Image::ARGB, 4, 4, true);
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (dot, out));
+    }
+    ASSERT_NE (ResourceManager::GetInstance()->AddImageFile (picture.getFullPathName(), storedId), nullptr);
+    saved.setProperty (ControlKeys::overlayName, "", nullptr);
+    saved.setProperty (ControlKeys::overlay, storedId.toString(), nullptr);
+    auto& byId = Button ("b3");
+    ASSERT_TRUE (byId.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (byId.GetAppliedOverlayId (0), storedId);
+    EXPECT_EQ (byId.GetControlTree()[ControlKeys::overlayName].toString(), storedId.toString());
+    EXPECT_TRUE (services.registeredResources.contains (storedId.toString() + "|" + storedId.toString() + "|overlay"));
+
+    // Neither: logged and left unapplied, its texts kept.
+    saved.setProperty (ControlKeys::overlayName, "gone.png", nullptr);
+    saved.setProperty (ControlKeys::overlay, "55555555555555555555555555555555", nullptr);
+    auto& lost = Button ("b4");
+    ASSERT_TRUE (lost.CopyFromTree (saved, nullptr));
+    EXPECT_TRUE (lost.GetAppliedOverlayId (0).isNull());
+
+    // Trees saved before the button keys existed get their defaults.
+    auto old = saved.createCopy();
+    for (auto* key : { &BK::addCustomStateOverlays, &BK::hoverOverlayId, &BK::hoverTextColor })
+        old.removeProperty (*key, nullptr);
+    auto& older = Toggle ("t2");
+    ASSERT_TRUE (older.CopyFromTree (old, nullptr));
+    EXPECT_FALSE ((bool) older.GetControlTree()[BK::addCustomStateOverlays]);
+    EXPECT_EQ (older.GetControlTree()[BK::hoverOverlayId].toString(), "");
+    EXPECT_EQ (older.GetControlTree()[BK::hoverTextColor].toString(), "0");
+    EXPECT_EQ (older.GetControlTree()[TK::textColors[2]].toString(), "0");
+
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree, UUID not in resources: overlay name: <gone.png>, id: "
+                                "<55555555555555555555555555555555>, var name: <b>")) << log->Text();
+    EXPECT_FALSE (log->Text().contains ("UUID not in resources: overlay name: <glow.png>"));
+    log.reset();
+    ResourceManager::GetInstance()->ReleaseResource (storedId);
+}
+
+TEST_F (ButtonTest, TheTwoStateSnapshotOfAWideSkinFitsItsBox)
+{
+    auto wide = LoadTestSkin ("6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a", "Wide", "button", "120,60");
+    auto other = LoadTestSkin ("7b7b7b7b7b7b7b7b7b7b7b7b7b7b7b7b", "Other", "toggle", "120,60");
+    auto& b = Button();
+    juce::Image holder;
+    ASSERT_TRUE (b.CreateSnapshotImage (holder, wide.get()));
+    EXPECT_EQ (holder.getWidth(), 116);
+    EXPECT_EQ (holder.getHeight(), 25);
+
+    juce::Image untouched (juce::Image::ARGB, 3, 3, true);
+    EXPECT_FALSE (b.CreateSnapshotImage (untouched, other.get()));
+    EXPECT_EQ (untouched.getWidth(), 3);
+}
+
+TEST_F (ButtonTest, ThePanelOffersTheStateRowsOnlyWhenTheirSwitchesAreOn)
+{
+    auto rowNames = [] (CEditableControl& control) { return PanelRowNames (control); };
+
+    auto& t = Toggle();
+    auto plain = rowNames (t);
+    for (auto* expected : { "Radio Group", "Initially On" })
+        EXPECT_TRUE (plain.contains (expected)) << expected << "\n" << plain.joinIntoString ("|");
+    for (auto* absent : { "Hover Text Colour", "On Hover Text Colour", "On Pushed Overlay" })
+        EXPECT_FALSE (plain.contains (absent)) << absent;
+
+    for (auto* key : { &ControlKeys::hasTextOverlay, &BK::addCustomStateTextColorOverlays, &BK::addCustomStateOverlays })
+        t.GetControlTree().setProperty (*key, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    auto full = rowNames (t);
+    for (auto* expected : { "Hover Text Colour", "Disabled Text Colour", "On Text Colour", "On Disabled Text Colour" })
+        EXPECT_TRUE (full.contains (expected)) << expected << "\n" << full.joinIntoString ("|");
+}
