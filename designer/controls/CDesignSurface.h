@@ -75,15 +75,16 @@ public:
     }
     bool keyPressed (const juce::KeyPress& key) override
     {
-        return Editing() && this->OnKeyPressed (key);
+        if (Editing()) return this->OnKeyPressed (key);
+        return ControlClass::keyPressed (key);
     }
-    void focusGained (juce::Component::FocusChangeType) override
+    void focusGained (juce::Component::FocusChangeType cause) override
     {
-        if (Editing()) this->OnFocusGained();
+        if (Editing()) this->OnFocusGained(); else ControlClass::focusGained (cause);
     }
-    void focusLost (juce::Component::FocusChangeType) override
+    void focusLost (juce::Component::FocusChangeType cause) override
     {
-        if (Editing()) this->OnFocusLost();
+        if (Editing()) this->OnFocusLost(); else ControlClass::focusLost (cause);
     }
     void paint (juce::Graphics& g) override
     {

@@ -409,3 +409,23 @@ TEST_F (ButtonTest, ThePanelOffersTheStateRowsOnlyWhenTheirSwitchesAreOn)
     for (auto* expected : { "Hover Text Colour", "Disabled Text Colour", "On Text Colour", "On Disabled Text Colour" })
         EXPECT_TRUE (full.contains (expected)) << expected << "\n" << full.joinIntoString ("|");
 }
+
+TEST_F (ButtonTest, InTestModeReturnClicksTheButtonAndInDesignModeItDoesNot)
+{
+    auto& b = Button();
+    auto* runtime = dynamic_cast<juce::Button*> (b.GetRuntimeComponent());
+    ASSERT_NE (runtime, nullptr);
+    int clicks = 0;
+    runtime->onClick = [&] { ++clicks; };
+
+    b.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    Pump();
+    EXPECT_EQ (clicks, 0);
+
+    // Keys in test mode are the runtime button's own: Return presses it.
+    b.SetTestMode (true);
+    EXPECT_TRUE (b.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    Pump();
+    EXPECT_EQ (clicks, 1);
+    b.SetTestMode (false);
+}
