@@ -182,6 +182,23 @@ void CSourcePane::OnDebuggingStarting (bool fromBackgroundBuild)
     for (auto* editor : editorTabs)
         if (editor != nullptr)
             editor->OnDebuggingStarting (GetDebugComm(), package);
+
+    // The editor's type tooltips read the classes of the running program.
+    if (debugger != nullptr && GetGlobalsServer() != nullptr && GetGlobalsServer()->GetShouldEditorDisplayTypeTooltips())
+        debugger->UpdateDebugBrowseInfo();
+}
+
+void CSourcePane::LaunchDebugger (bool start)
+{
+    if (! start)
+        return;
+    bDebuggerLaunchedByPane = true;
+    GetBuildPipeline().LaunchDebuggerThread();
+}
+
+void CSourcePane::StartDebuggingFromLauncher()
+{
+    OnDebuggingStarting (true);
 }
 
 void CSourcePane::OnDebuggingStopped()
