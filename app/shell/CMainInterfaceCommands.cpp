@@ -575,7 +575,18 @@ void CMainInterface::PerformUndoStep (bool redo)
     const char* reason = redo ? "redo" : "undo";
     auto& stepRunning = redo ? bRedoing : bUndoing;
 
+    // The controls hear of the step around it; the module restacks the
+    // controls the step brought back.
+    auto* module = GetModule();
+    auto tellControls = [module] (void (CEditableControl::*hook)())
+    {
+        if (module != nullptr)
+            for (auto* control : juce::Array<CEditableControl*> (module->GetControls().begin(), module->GetControls().size()))
+                (control->*hook)();
+    };
+
     AdjustSourceUpdateLock (false, reason);
+    tellControls (redo ? &CEditableControl::OnBeforeRedo : &CEditableControl::OnBeforeUndo);
     ++undoSuspendCount;
     stepRunning = true;
     if (redo)
@@ -584,6 +595,9 @@ void CMainInterface::PerformUndoStep (bool redo)
         manager->undo();
     stepRunning = false;
     --undoSuspendCount;
+    tellControls (redo ? &CEditableControl::OnAfterRedo : &CEditableControl::OnAfterUndo);
+    if (module != nullptr)
+        module->ReapplyZOrderAfterUndoRedo();
     EndCodeUpdateBatch (reason);
 }
 

@@ -103,6 +103,19 @@ namespace
            #endif
             return {};
         }
+
+        juce::Array<juce::File> ChooseFilesToOpen (const juce::String& title, const juce::File& start,
+                                                   const juce::String& patterns) override
+        {
+           #if JUCE_MODAL_LOOPS_PERMITTED
+            juce::FileChooser chooser (title, start, patterns);
+            if (chooser.browseForMultipleFilesToOpen())
+                return chooser.getResults();
+           #else
+            juce::ignoreUnused (title, start, patterns);
+           #endif
+            return {};
+        }
     };
 
     CDesignerPrompts* installed = nullptr;

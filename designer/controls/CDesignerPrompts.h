@@ -36,6 +36,15 @@ public:
     virtual juce::File ChooseFileToOpen (const juce::String& title, const juce::File& start,
                                          const juce::String& patterns) = 0;
 
+    // Files to open, in the order chosen; none when the author cancels. By
+    // default the one file of ChooseFileToOpen.
+    virtual juce::Array<juce::File> ChooseFilesToOpen (const juce::String& title, const juce::File& start,
+                                                       const juce::String& patterns)
+    {
+        const auto file = ChooseFileToOpen (title, start, patterns);
+        return file.existsAsFile() ? juce::Array<juce::File> { file } : juce::Array<juce::File>();
+    }
+
     // The installed prompts, else the ones that show real windows.
     static CDesignerPrompts& Get();
 

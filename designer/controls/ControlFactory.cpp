@@ -12,6 +12,12 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
+#include "designer/controls/CEditableAnalogVUMeter.h"
+#include "designer/controls/CEditableAnimation.h"
+#include "designer/controls/CEditableImage.h"
+#include "designer/controls/CEditableJack.h"
+#include "designer/controls/CEditableLED.h"
+#include "designer/controls/CEditableVUMeter.h"
 
 namespace
 {
@@ -78,6 +84,17 @@ std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, i
         case CEditableTextLabel::labelTypeId:    return std::make_unique<CDesignSurface<CEditableTextLabel>> (false, objects, server);
         case CEditableTextLabel::editableTypeId: return std::make_unique<CDesignSurface<CEditableTextLabel>> (true, objects, server);
         case CEditableDigitalCounter::typeId: return std::make_unique<CDesignSurface<CEditableDigitalCounter>> (objects, server);
+        case CEditableVUMeter::typeId:        return std::make_unique<CDesignSurface<CEditableVUMeter>> (objects, server);
+        case CEditableAnalogVUMeter::typeId:  return std::make_unique<CDesignSurface<CEditableAnalogVUMeter>> (objects, server);
+        case CEditableLED::typeId:            return std::make_unique<CDesignSurface<CEditableLED>> (objects, server);
+        case CEditableImage::typeId:          return std::make_unique<CDesignSurface<CEditableImage>> (objects, server);
+        case CEditableAnimation::typeId:      return std::make_unique<CDesignSurface<CEditableAnimation>> (objects, server);
+        case CEditableInputAudioJack::typeId:  return std::make_unique<CDesignSurface<CEditableInputAudioJack>> (objects, server);
+        case CEditableOutputAudioJack::typeId: return std::make_unique<CDesignSurface<CEditableOutputAudioJack>> (objects, server);
+        case CEditableMIDIInputJack::typeId:   return std::make_unique<CDesignSurface<CEditableMIDIInputJack>> (objects, server);
+        case CEditableMIDIOutputJack::typeId:  return std::make_unique<CDesignSurface<CEditableMIDIOutputJack>> (objects, server);
+        case CEditableInputPolyJack::typeId:   return std::make_unique<CDesignSurface<CEditableInputPolyJack>> (objects, server);
+        case CEditableOutputPolyJack::typeId:  return std::make_unique<CDesignSurface<CEditableOutputPolyJack>> (objects, server);
         default:
             return nullptr;
     }

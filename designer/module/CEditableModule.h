@@ -102,6 +102,10 @@ public:
     // the same object again; false when no control has the id. With undo its
     // tree leaves the controls tree as part of the open transaction.
     bool RemoveControlByUUID (const juce::Uuid& id, bool undoable);
+    // A control of the type dropped from the palette, in an "add control"
+    // step of its own; an image or animation first asks for its pictures.
+    // None when the choice is cancelled or no picture is taken.
+    CEditableControl* AddDroppedControl (int controlType, juce::Point<int> position);
     CEditableControl* FindControlByUUID (const juce::Uuid& controlId) override;
     void SetControlsTestMode (bool isTestMode);
     bool IsTestMode() const noexcept { return bTestMode; }
@@ -576,7 +580,6 @@ private:
     void RestoreControlForTree (juce::ValueTree& child);
     void PutComponentInItsLayer (CEditableControl* control);
     bool IsUndoOrRedoRunning() const;
-    CEditableControl* AddDroppedControl (int controlType, juce::Point<int> position);
     void SelectLinkedControls (CEditableControl* control);
     bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
                      CEditableControl* control, bool includeBackgroundObjects) const;

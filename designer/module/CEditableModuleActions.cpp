@@ -1,4 +1,5 @@
 #include "designer/module/CEditableModule.h"
+#include "designer/controls/CEditableJack.h"
 
 namespace
 {
@@ -123,8 +124,134 @@ void CEditableModule::DeleteControlAndSelection (const juce::Uuid& id)
     bDeletingControls = false;
 }
 
-void CEditableModule::ConvertJack (const juce::Uuid& id, int kind)
+namespace
 {
-    // The jack classes and their conversion come with the jack controls.
-    juce::ignoreUnused (id, kind);
+    template <class JackClass>
+    bool IsJackClass (CEditableControl* control)
+    {
+        return dynamic_cast<JackClass*> (control) != nullptr;
+    }
+
+    // The type a jack becomes: 0 to output, 1 to input, 2 to poly, 3 to mono.
+    // By the jack's class, not its stored type; -1 for anything else.
+    int ConvertedJackType (CEditableControl* control, int mode)
+    {
+        switch (mode)
+        {
+            case 0:
+                if (IsJackClass<CEditableInputAudioJack> (control)) return CEditableOutputAudioJack::typeId;
+                if (IsJackClass<CEditableInputPolyJack> (control))  return CEditableOutputPolyJack::typeId;
+                if (IsJackClass<CEditableMIDIInputJack> (control))  return CEditableMIDIOutputJack::typeId;
+                break;
+            case 1:
+                if (IsJackClass<CEditableOutputAudioJack> (control)) return CEditableInputAudioJack::typeId;
+                if (IsJackClass<CEditableOutputPolyJack> (control))  return CEditableInputPolyJack::typeId;
+                if (IsJackClass<CEditableMIDIOutputJack> (control))  return CEditableMIDIInputJack::typeId;
+                break;
+            case 2:
+                if (IsJackClass<CEditableInputAudioJack> (control))  return CEditableInputPolyJack::typeId;
+                if (IsJackClass<CEditableOutputAudioJack> (control)) return CEditableOutputPolyJack::typeId;
+                break;
+            case 3:
+                if (IsJackClass<CEditableInputPolyJack> (control))  return CEditableInputAudioJack::typeId;
+                if (IsJackClass<CEditableOutputPolyJack> (control)) return CEditableOutputAudioJack::typeId;
+                break;
+            default:
+                break;
+        }
+        return -1;
+    }
+}
+
+void CEditableModule::ConvertJack (const juce::Uuid& id, int mode)
+{
+    auto* found = FindControlByUUID (id);
+    if (found == nullptr)
+        return;
+
+    auto work = selectedControls;
+    work.addIfNotAlreadyThere (found);
+
+    auto* services = GetGlobalsServer();
+    if (services != nullptr)
+    {
+        services->BeginUndoTransaction (found->MakeUndoTransactionName ("change jack type"));
+        ++services->undoGroupCount;
+    }
+    auto* um = GetUndoManager (true);
+
+    for (int i = work.size(); --i >= 0;)
+    {
+        auto* old = work.getUnchecked (i);
+        if (! ContainsControl (old))
+            continue;
+        const int newType = ConvertedJackType (old, mode);
+        if (newType < 0)
+            continue;
+
+        juce::Rectangle<int> oldBounds;
+        if (auto* component = old->GetRuntimeComponent())
+            oldBounds = component->getBounds();
+
+        // A copy: the old tree stays where it is until it leaves as part of
+        // this step.
+        auto* made = AddNewControl (newType, oldBounds.getPosition(), true, old->GetControlTree().createCopy(),
+                                    false, false, false);
+        if (made == nullptr)
+            continue;
+        made->GetControlTree().setProperty (ControlKeys::controlType, newType, nullptr);
+
+        if (mode == 2 || mode == 3)
+        {
+            made->ApplyDefaultSkin (31, 31, true);
+            if (auto* component = made->GetRuntimeComponent())
+                if (component->getWidth() != oldBounds.getWidth() || component->getHeight() != oldBounds.getHeight())
+                    made->SetControlPosition (component->getX() + (oldBounds.getWidth() - component->getWidth()) / 2,
+                                              component->getY() + (oldBounds.getHeight() - component->getHeight()) / 2, um);
+        }
+
+        if (auto* component = old->GetRuntimeComponent())
+            if (auto* parent = component->getParentComponent())
+                parent->removeChildComponent (component);
+
+        // The new jack takes the old one's place in the stacking order.
+        const int index = controls.indexOf (old);
+        controls.removeObject (made, false);
+        controls.insert (index, made);
+        removedControls.add (controls.removeAndReturn (index + 1));
+        made->GetControlTree().setProperty (ControlKeys::zOrder, index, um);
+
+        {
+            const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
+            controlsTree.removeChild (old->GetControlTree(), um);
+        }
+
+        const bool wasCurrent = old == currentControl;
+        selectedControls.removeFirstMatchingValue (old);
+        if (wasCurrent)
+        {
+            currentControl = nullptr;
+            SelectControl (made, false);
+        }
+
+        DetachFromModuleBase (old);
+
+        made->GetLinkedControlsTree().copyPropertiesFrom (old->GetLinkedControlsTree(), um);
+        for (auto* other : controls)
+        {
+            if (other != made && other->IsLinkedTo (old))
+            {
+                other->UnlinkControl (old->GetUUID());
+                other->LinkControl (made);
+            }
+        }
+
+        const auto oldText = old->GetUUIDString();
+        CallListeners ([&oldText] (Listener& l) { l.ControlRemoved (oldText); });
+    }
+
+    UpdateZOrderStuffToMatchControlsArray (um);
+    if (services != nullptr)
+        --services->undoGroupCount;
+    repaint();
 }

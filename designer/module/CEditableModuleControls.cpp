@@ -1,6 +1,8 @@
 #include "designer/module/CEditableModule.h"
 
 #include "designer/controls/CDesignerPrompts.h"
+#include "designer/controls/CEditableAnimation.h"
+#include "designer/controls/CEditableImage.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -425,18 +427,28 @@ void CEditableModule::itemDropped (const SourceDetails& details)
 
 CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Point<int> position)
 {
-    // The image and animation controls take the chosen picture once their
-    // classes exist; until then the factory makes neither.
+    // The image asks for one picture, the animation for its frames, before
+    // either is made; a cancelled choice makes nothing.
+    juce::StringArray pictures;
     if (controlType == imageControlType || controlType == animationControlType)
     {
-        const auto chosen = CDesignerPrompts::Get().ChooseFileToOpen (juce::translate ("dialog.selectImage"),
-                                                                      juce::File (GetLastImagesFolder()),
-                                                                      "*.png;*.jpg;*.jpeg;*.gif;*.svg");
-        if (! chosen.existsAsFile())
+        const auto title = juce::translate ("dialog.selectImage");
+        const juce::File start (GetLastImagesFolder());
+        const auto* patterns = "*.png;*.jpg;*.jpeg;*.gif;*.svg";
+        juce::Array<juce::File> chosen;
+        if (controlType == imageControlType)
+            chosen.add (CDesignerPrompts::Get().ChooseFileToOpen (title, start, patterns));
+        else
+            chosen = CDesignerPrompts::Get().ChooseFilesToOpen (title, start, patterns);
+        for (auto& file : chosen)
+            if (file.existsAsFile())
+                pictures.add (file.getFullPathName());
+        if (pictures.isEmpty())
             return nullptr;
-        if (chosen.getParentDirectory().isDirectory())
+        const auto folder = juce::File (pictures[0]).getParentDirectory();
+        if (folder.isDirectory())
             if (auto* services = GetGlobalsServer())
-                services->SetLastImagesFolder (chosen.getParentDirectory().getFullPathName());
+                services->SetLastImagesFolder (folder.getFullPathName());
     }
     else if (controlType < 1 || controlType > 36)
     {
@@ -444,6 +456,21 @@ CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Poi
     }
 
     auto* control = AddNewControl (controlType, position, true, {}, true, true, true);
+    // The pictures join the "add control" step; a control left without a
+    // picture (every file refused) leaves again within it.
+    bool pictureTaken = true;
+    if (auto* image = dynamic_cast<CEditableImage*> (control))
+        pictureTaken = image->SetImageFile (pictures[0], true, false);
+    else if (auto* animation = dynamic_cast<CEditableAnimation*> (control))
+    {
+        animation->AddDroppedImage (pictures);
+        pictureTaken = animation->GetFrames().getNumChildren() > 0;
+    }
+    if (! pictureTaken)
+    {
+        RemoveControlByUUID (control->GetUUID(), true);
+        return nullptr;
+    }
     if (control != nullptr)
         if (auto* component = control->GetRuntimeComponent())
         {

@@ -159,7 +159,7 @@ for kind, skin_id, name, colour in (("jack", "d69c8f35874a4a3aa1e5cdd7dbf0f04d",
     write("jacks/%s-normal.svg" % kind, jack(colour, "#111214"))
     write("jacks/%s-hover.svg" % kind, jack(colour, "#111214", "#e0a030"))
     write("jacks/%s-disabled.svg" % kind, jack("#55585d", "#111214"))
-    skin("jacks", "%s.skin" % name, skin_id, name, kind, (37, 37),
+    skin("jacks", "%s.skin" % name, skin_id, name, kind, (25, 25) if kind == "polyjack" else (37, 37),
          {"jack": {"normal": "%s-normal.svg" % kind, "hover": "%s-hover.svg" % kind,
                    "disabled": "%s-disabled.svg" % kind}})
 

@@ -18,5 +18,10 @@ public class OmbrixVUMeter extends OmbrixComponent
         CreateVUMeterGUIObject(moduleID);
     }
 
+    /** The meter's scale as designed: linear (true) or logarithmic (false). */
+    public void SetLinearMode(boolean linear) { linearMode = linear; }
+
+    private volatile boolean linearMode = false;
+
     // @native-methods
 }

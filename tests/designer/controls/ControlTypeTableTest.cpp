@@ -11,8 +11,7 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
         EXPECT_EQ (FindControlTypeInfo (id) != nullptr, ! gap) << id;
         // The classes built so far, each carrying its own type id.
         auto control = CreateControlOfType (nullptr, id, nullptr);
-        bool built = id == 1 || id == 2 || id == 6 || id == 13 || id == 19 || id == 21 || id == 22 || id == 25
-                     || id == 26 || (id >= 28 && id <= 33 && id != 29 && id != 30);
+        bool built = ! gap && id != 3 && id != 4 && id != 35;
         EXPECT_EQ (control != nullptr, built) << id;
         if (control != nullptr)
         {

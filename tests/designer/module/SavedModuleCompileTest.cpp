@@ -1,62 +1,11 @@
+#include "ModuleFileTools.h"
 #include "ProjectFileFixture.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
 
-namespace
-{
-struct TToolRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    juce::String output;
-};
-
-TToolRun RunTool (const juce::StringArray& command, int timeoutMs = 180000)
-{
-    TToolRun run;
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-    {
-        run.output = "could not start " + command[0];
-        return run;
-    }
-    run.output = process.readAllProcessOutput();
-    run.finished = process.waitForProcessToFinish (timeoutMs);
-    if (! run.finished)
-        process.kill();
-    run.exitCode = (int) process.getExitCode();
-    return run;
-}
-
-juce::String JdkTool (const char* name)
-{
-    return juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/" + name;
-}
-
-// Writes a module file from a JAR, as the designer does with the JAR it built.
-class TSavedModuleWriter : public JavaModule
-{
-public:
-    TSavedModuleWriter (OmbrixObjects* record, const juce::String& classPath, const juce::MemoryBlock& jar)
-        : JavaModule (record, false), path (classPath), jarBytes (jar)
-    {
-    }
-
-    int GetNumJarFiles() override { return 1; }
-    bool GetJarFileData (int, juce::ValueTree& tree, const juce::Identifier& property) override
-    {
-        tree.setProperty (property, jarBytes, nullptr);
-        return true;
-    }
-    juce::String GetModuleClassName() override { return path; }
-
-private:
-    juce::String path;
-    juce::MemoryBlock jarBytes;
-};
-}
+using namespace ModuleFileTools;
 
 TEST (SavedModuleCompile, ModulesSavedAndReopenedCompileAndTheLargestLoadsInAJvm)
 {
@@ -110,22 +59,7 @@ TEST (SavedModuleCompile, ModulesSavedAndReopenedCompileAndTheLargestLoadsInAJvm
 
     // The largest, packed by the JDK's jar tool into a module file, loads in
     // a process of its own and makes its 76 controls.
-    const auto jarFile = folder.getChildFile ("Controls76.jar");
-    const auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
-                                "com/example/saved/Controls76.class" });
-    ASSERT_EQ (jar.exitCode, 0) << jar.output;
-    juce::MemoryBlock jarBytes;
-    ASSERT_TRUE (jarFile.loadFileAsData (jarBytes));
-
-    const auto moduleFile = folder.getChildFile ("Controls76.module");
-    {
-        OmbrixObjects record;
-        TSavedModuleWriter writer (&record, "com/example/saved/Controls76", jarBytes);
-        writer.setSize (144, 360);
-        ASSERT_TRUE (writer.SaveToTree (moduleFile.getFullPathName(), false));
-    }
-
-    const auto probe = RunTool ({ TRELLANE_MODULE_FILE_PROBE, moduleFile.getFullPathName() }, 120000);
+    const auto probe = PackAndProbe (classes, "com/example/saved/Controls76", folder.getChildFile ("Controls76.module"), 144, 360);
     ASSERT_TRUE (probe.finished) << probe.output;
     EXPECT_TRUE (probe.output.contains ("LOADED=1 CONTROLS=76")) << probe.output;
 }

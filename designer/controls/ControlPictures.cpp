@@ -1,0 +1,173 @@
+#include "designer/controls/ControlPictures.h"
+#include "app/services/CGlobalsServer.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "runtime/controls/skins/ResourceManager.h"
+
+namespace PictureKeys
+{
+    const juce::Identifier imageFileName ("imageFileName");
+    const juce::Identifier imageFullPath ("imageFullPath");
+    const juce::Identifier imageUUID ("imageUUID");
+    const juce::Identifier imageBuffer ("imageBuffer");
+    const juce::Identifier aspectRatio ("aspectRatio");
+    const juce::Identifier undoSetImageBegin ("undoSetImageBegin");
+    const juce::Identifier undoSetImageEnd ("undoSetImageEnd");
+}
+
+namespace ControlPictures
+{
+bool Decode (const juce::MemoryBlock& bytes, int& width, int& height)
+{
+    width = height = 0;
+    if (bytes.getSize() == 0)
+        return false;
+
+    auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    if (image.isValid())
+    {
+        width = image.getWidth();
+        height = image.getHeight();
+        return true;
+    }
+
+    // SVG: a drawing with an outer <svg> element.
+    const auto text = bytes.toString();
+    if (! text.containsIgnoreCase ("<svg"))
+        return false;
+    auto xml = juce::parseXML (text);
+    if (xml == nullptr || ! xml->hasTagNameIgnoringNamespace ("svg"))
+        return false;
+    auto drawable = juce::Drawable::createFromSVG (*xml);
+    if (drawable == nullptr)
+        return false;
+    width = xml->getStringAttribute ("width").getIntValue();
+    height = xml->getStringAttribute ("height").getIntValue();
+    if (width < 1 || height < 1)
+    {
+        const auto bounds = drawable->getDrawableBounds();
+        width = juce::roundToInt (bounds.getWidth());
+        height = juce::roundToInt (bounds.getHeight());
+    }
+    return true;
+}
+
+juce::String FileNamePart (const juce::String& path)
+{
+    // Names stored by other systems may carry backslashes.
+    const auto slash = juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\'));
+    return slash < 0 ? path : path.substring (slash + 1);
+}
+
+juce::String MakeDistinctResourceName (CGlobalsServer* server, const juce::String& fileName,
+                                       const juce::MemoryBlock& bytes)
+{
+    if (server == nullptr || fileName.isEmpty())
+        return fileName;
+
+    auto* store = server->GetResourceManagerShared();
+    if (store == nullptr)
+        return fileName;
+    auto holdsOtherContent = [&] (const juce::String& candidate)
+    {
+        const auto id = server->GetResourceIdByName (candidate);
+        if (id.isNull())
+            return false;
+        auto resource = store->FindResource (id, false);
+        // A name whose resource is gone is free again.
+        return resource != nullptr && resource->GetData() != bytes;
+    };
+
+    if (! holdsOtherContent (fileName))
+        return fileName;
+
+    const auto dot = fileName.lastIndexOfChar ('.');
+    const auto stem = dot > 0 ? fileName.substring (0, dot) : fileName;
+    const auto extension = dot > 0 ? fileName.substring (dot) : juce::String();
+    for (int n = 2;; ++n)
+    {
+        const auto candidate = stem + " (" + juce::String (n) + ")" + extension;
+        if (! holdsOtherContent (candidate))
+            return candidate;
+    }
+}
+
+juce::Uuid RegisterPicture (CGlobalsServer* server, const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr;
+    if (store == nullptr || bytes.getSize() == 0)
+        return juce::Uuid::null();
+    juce::Uuid id;
+    store->AddResource (id, 1, bytes);
+    server->RegisterResource (id.toString(), name, "image");
+    return id;
+}
+
+void ReleasePicture (CGlobalsServer* server, const juce::String& idText)
+{
+    const juce::Uuid id (idText);
+    if (server != nullptr && ! id.isNull())
+        if (auto* store = server->GetResourceManagerShared())
+            store->ReleaseResource (id);
+}
+
+juce::Point<int> FitIntoModule (CGlobalsServer* server, int width, int height)
+{
+    int mw = 0, mh = 0;
+    if (server != nullptr)
+        server->GetModuleSize (mw, mh);
+    if (width <= mw && height <= mh)
+        return { width, height };
+    if (mw < 1 || mh < 0)
+        return {};
+    const double f = juce::jmax ((double) height / (double) mh, (double) width / (double) mw);
+    return { (int) ((double) width / f), (int) ((double) height / f) };
+}
+
+void WarnNotAPicture (CGlobalsServer* server, const juce::String& path)
+{
+    if (server != nullptr && server->undoSuspendCount > 0)
+        return;
+    CDesignerPrompts::Get().ShowWarning (juce::translate ("image.notAPicture.title"),
+                                         juce::translate ("image.notAPicture.body").replace ("%FILE_NAME%", FileNamePart (path)));
+}
+}
+
+//==============================================================================
+juce::Array<juce::Uuid> CPictureHolds::Sync (CGlobalsServer* server, const juce::Array<juce::ValueTree>& pictures)
+{
+    juce::Array<juce::Uuid> now;
+    auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr;
+    if (store == nullptr)
+        return now;
+
+    for (auto picture : pictures)
+    {
+        const auto name = picture[PictureKeys::imageFileName].toString();
+        juce::Uuid id (picture[PictureKeys::imageUUID].toString());
+        if (id.isNull() || store->FindResource (id, true) == nullptr)
+        {
+            const auto* bytes = picture[PictureKeys::imageBuffer].getBinaryData();
+            int w = 0, h = 0;
+            if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h))
+                continue;
+            id = juce::Uuid();
+            store->AddResource (id, 1, *bytes);
+            picture.setProperty (PictureKeys::imageUUID, id.toString(), nullptr);
+        }
+        server->RegisterResource (id.toString(), name, "image");
+        now.add (id);
+    }
+
+    for (auto& id : held)
+        store->ReleaseResource (id);
+    held = now;
+    return now;
+}
+
+void CPictureHolds::ReleaseAll (CGlobalsServer* server)
+{
+    if (auto* store = server != nullptr ? server->GetResourceManagerShared() : nullptr)
+        for (auto& id : held)
+            store->ReleaseResource (id);
+    held.clear();
+}
