@@ -40,9 +40,11 @@ void CEditableLED::BuildPropertyPanel (CPropertyPanel& panel)
     panel.addProperties (GetDisplayName(), components);
 }
 
-bool CEditableLED::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableLED::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
+    if (skinRecord == nullptr)
+        return false;
     return CEditableVUMeter::CreateThreeStateSnapshot (*this, *this,
                                                        [this] (double level) { SetValue (level, true, false); },
-                                                       holder, skinRecord);
+                                                       holder, *skinRecord);
 }

@@ -34,7 +34,7 @@ public:
     juce::String GetSkinTag() const override { return "led"; }
     juce::String GetDefaultSkinId() const override { return "d75da00c94d245eb93d491c0d52905d3"; }
     juce::String GetDeclarationTemplate() const override;
-    bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord) override;
+    bool CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (CEditableLED)

@@ -104,9 +104,11 @@ bool CEditableVUMeter::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
     return true;
 }
 
-bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord)
+bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
-    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, skinRecord);
+    if (skinRecord == nullptr)
+        return false;
+    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, *skinRecord);
 }
 
 bool CEditableVUMeter::CreateThreeStateSnapshot (CEditableControl& control, juce::Component& component,

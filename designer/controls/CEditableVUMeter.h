@@ -50,7 +50,7 @@ public:
     juce::String GetDeclarationTemplate() const override;
     int InsertInitCode (CControlCodeLines* code, int lineIndex) override;
     void UpdateInitCode (CControlCodeLines* code, bool insertMissing) override;
-    bool CreateSnapshotImage (juce::Image& holder, const Skin& skinRecord) override;
+    bool CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
 

@@ -237,18 +237,18 @@ TEST_F (MediaKindsTest, MeterAndLedThumbnailsShowThreeStatesSideBySide)
 
     auto& meter = MakeKind<CEditableVUMeter> (12, "vu");
     juce::Image image;
-    ASSERT_TRUE (meter.CreateSnapshotImage (image, *meterSkin));
+    ASSERT_TRUE (meter.CreateSnapshotImage (image, meterSkin.get()));
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 62, 100));
-    EXPECT_FALSE (meter.CreateSnapshotImage (image, *knobSkin));
+    EXPECT_FALSE (meter.CreateSnapshotImage (image, knobSkin.get()));
 
     auto& led = MakeKind<CEditableLED> (18, "led");
-    ASSERT_TRUE (led.CreateSnapshotImage (image, *ledSkin));
+    ASSERT_TRUE (led.CreateSnapshotImage (image, ledSkin.get()));
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 65, 11));
 
     // The needle meter keeps the single picture of the base.
     auto analogSkin = LoadTestSkin ("0000000000000000000000000000a004", "Wide", "analog-vumeter", "200,100");
     auto& analog = MakeKind<CEditableAnalogVUMeter> (27, "needle");
-    ASSERT_TRUE (analog.CreateSnapshotImage (image, *analogSkin));
+    ASSERT_TRUE (analog.CreateSnapshotImage (image, analogSkin.get()));
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 100, 50));
 }
 
