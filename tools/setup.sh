@@ -121,7 +121,7 @@ tsan_job() {
 # Test programs run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: every program the set-up builds there. The
 # programs that embed a JVM add their own options (see trellane_test).
-asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz jdwp_packet_fuzz)
+asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz jdwp_packet_fuzz pipe_channel_fuzz)
 asan_job() {
   local tree="$build-asan"
   build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1

@@ -1,10 +1,13 @@
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CRackDialogHost.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -280,12 +283,6 @@ void CMainInterface::LoadTestModeStateFromTree (juce::ValueTree& tree, bool prof
 bool CMainInterface::HasTestModeSettings()
 {
     return testModeState.HasContent() || profilingTestModeState.HasContent();
-}
-
-void CMainInterface::CaptureTestModeState()
-{
-    // Capturing reads the test rack and its cable manager; without a rack
-    // there is nothing to capture and both copies stay as they are.
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "app/services/OverlayRecord.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CSkinLibrary.h"
+#include "app/shell/CModuleCategories.h"
 #include "app/services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
@@ -21,9 +22,13 @@ class ResourceManager;
 class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
+class CRackDialogHost;
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
+class CDebuggerMaster;
+class CDebuggerClient;
+class CTestModeModule;
 
 // The central controller: the component that fills the main window and keeps
 // the preferences, resources, settings file routines, test-mode states and
@@ -162,11 +167,18 @@ public:
     {
         bool debugRequested = false, renderToUserFolder = false, launchAfterRender = false,
              launchWithDebugger = false, profileRequested = false, publishPending = false,
-             savedBeforeBuild = false, askedToSave = false, publishWaitingForLogin = false;
+             savedBeforeBuild = false, askedToSave = false, publishWaitingForLogin = false,
+             renderPending = false, profilingRun = false,
+             // The last client was a profiling client: its answers (codes 3
+             // and 16) arrive after the designer's own stop has cleared
+             // profilingRun, and still belong to the profiling copy.
+             lastClientProfiling = false;
     };
     const TRoadFlags& GetRoadFlags() const noexcept { return road; }
     void SetTestModePhaseForTest (int phase) noexcept { testModePhase = phase; }
     void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { road = flags; }
+    bool IsProfilingRun() const noexcept { return road.profilingRun; }
+    TTestModeState* GetProfilingTestModeState() noexcept { return &profilingTestModeState; }
     // Web log-in flags of the test client's menus and messages.
     bool IsLoginAsked() const noexcept { return bLoginAsked; }
     bool IsRefreshAfterDownloadsPending() const noexcept { return bRefreshAfterDownloads; }
@@ -311,6 +323,59 @@ public:
     // Test client: fills the current copy from the test rack.
     void CaptureTestModeState();
 
+    //==============================================================================
+    // Messages between the designer and its test client (CMainInterfacePipe.cpp).
+    void DrainClientMessages();
+    void DrainMasterMessages();
+    void HandleClientMessage (const juce::ValueTree& message);
+    void HandleMasterMessage (const juce::ValueTree& message);
+    void BuildAudioSettingsMessage (juce::ValueTree& tree);
+    // Code 1 with its children, as the designer sends it to a client that announced itself.
+    juce::ValueTree BuildAllSettingsMessage();
+    // Called once by the main window when it stands: a test client announces itself.
+    void SendHasLaunched();
+    // A name of dot-separated Java identifiers, none a keyword.
+    static bool IsJavaPackageName (const juce::String& name);
+    // A ".module" file inside the program's temporary folder or the user's work folder.
+    static bool IsAcceptableModuleFile (const juce::File& file);
+    CDebuggerMaster* GetDebuggerMaster() const noexcept { return debuggerMaster.get(); }
+    CDebuggerClient* GetDebuggerClient() const noexcept { return debuggerClient.get(); }
+    const juce::String& GetModuleFilePath() const noexcept { return moduleFilePath; }
+    const juce::String& GetTestPackageName() const noexcept { return testPackageName; }
+    juce::ChildProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }
+
+    //==============================================================================
+    // The test-mode road (CMainInterfaceRoad.cpp): build, render, launch, stop.
+    void ToggleTestMode (bool debug);
+    void StartTestBuild (bool debug);
+    void FinishRenderToModule (const juce::String& jarPath);
+    bool LaunchTestClient (const juce::String& moduleFile);
+    bool LaunchTestModeModule (const juce::String& moduleFile);
+    void SendQuitToClient();
+    void StopTestMode();
+    // The designer notices a test client that died or never announced itself.
+    void CheckTestClient();
+    // How long a started client may take to announce itself.
+    static constexpr int clientAnnounceTimeoutMs = 60000;
+    void SetClientAnnounceTimeoutForTest (int ms) noexcept { clientAnnounceTimeoutMs_ = ms; }
+    // The command line a test client is started with; tests may put a program of theirs first.
+    void SetTestClientExecutableForTest (const juce::String& path) { testClientExecutable = path; }
+    //==============================================================================
+    // The test client's module menus and clearing test settings
+    // (CMainInterfaceCategories.cpp).
+    void BuildModuleCategories();
+    void AddModuleFromMenu (int menuId);
+    void ClearTestSettings();
+    // The catalog the module menus are built from; none until the program has one.
+    void SetModuleCatalog (std::unique_ptr<CModuleCatalogSource> catalog) { moduleCatalog = std::move (catalog); }
+    const juce::OwnedArray<TProductCategory>& GetModuleCategories() const noexcept { return moduleCategories; }
+    // Asks whether to clear the test settings; tests answer it.
+    std::function<bool()> askClearTestSettings;
+
+    // Shows a warning box with a title and a text key; tests replace it.
+    std::function<void (const juce::String& titleKey, const juce::String& bodyKey)> showRoadWarning;
+
+
     void SetLastProjectsFolder (const juce::String& folder) { lastProjectsFolder = folder; }
 
     //==============================================================================
@@ -439,7 +504,7 @@ private:
     bool bLauncherProxy = false;
     bool bStarted = false;
     juce::String pipeName;
-    std::unique_ptr<juce::NamedPipe> pipeToDesigner;
+    std::unique_ptr<CDebuggerClient> debuggerClient;
     JavaEngine* javaEngine = nullptr;
     bool bEngineStarting = false;
     bool bShuttingDown = false;
@@ -453,6 +518,8 @@ private:
     // record lives below the rack's library and cannot delete it).
     std::unique_ptr<OmbrixObjects> rackRecord;
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
+    // The rack's questions in the program's message dialog.
+    std::unique_ptr<CRackDialogHost> rackDialogHost;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;
@@ -496,6 +563,27 @@ private:
     bool bHasManufacturers = false;
     double testTempo = 120.0;
     juce::Uuid testModeModuleId { juce::Uuid::null() };
+
+    // The road to the test client.
+    std::unique_ptr<CDebuggerMaster> debuggerMaster;
+    std::unique_ptr<juce::ChildProcess> childClientProcess;
+    std::unique_ptr<CTestModeModule> inProcessTestModule;
+    juce::String moduleFilePath, testPackageName, testClientExecutable;
+    juce::ValueTree manufacturers { "manufacturers" };
+    juce::Array<juce::ValueTree> inboundMessages;
+    juce::CriticalSection inboundLock;
+    std::unique_ptr<CModuleCatalogSource> moduleCatalog;
+    juce::OwnedArray<TProductCategory> moduleCategories;
+    int clientDebuggerPort = -1;
+    bool bClientAnnounced = false;
+    juce::uint32 clientLaunchedAt = 0;
+    int clientAnnounceTimeoutMs_ = clientAnnounceTimeoutMs;
+    std::unique_ptr<juce::Timer> clientWatch;
+    bool TakeInboundMessage (juce::ValueTree& message);
+    void HandleSettingsChild (const juce::ValueTree& child);
+    void ApplyAudioSettingsMessage (const juce::ValueTree& child);
+    bool SendToClient (const juce::ValueTree& message);
+    void OnTestClientLost (const juce::String& why);
 
     // Test-mode states for ordinary and profiling runs.
     int polyphony = 8;

@@ -3,6 +3,8 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/services/TimeStampLogger.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "designer/module/CTestModeModule.h"
 
 namespace
 {
@@ -85,23 +87,46 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
                     return;
                 c.bRefreshAfterDownloads = false;
+                c.BuildModuleCategories();
                 c.RebuildMenus();
                 c.SendPipeCode (15, "refresh catalog");
             } },
+        { "queuedMsgFromClient", false, [] (CMainInterface& c, const juce::String&) { c.DrainClientMessages(); } },
+        { "queuedMsgFromMaster", false, [] (CMainInterface& c, const juce::String&) { c.DrainMasterMessages(); } },
+        { "dmcSendAllSettingsToClient", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.debuggerMaster != nullptr)
+                    c.SendToClient (c.BuildAllSettingsMessage());
+            } },
+        // Whether the client should switch to OpenGL is left open; it only asks.
+        { "init openGL", false, [] (CMainInterface& c, const juce::String&) { c.IsOpenGLAttached(); } },
         { "launchTestModule", false, [] (CMainInterface& c, const juce::String&)
             {
                 if (! c.IsDebugClient())
+                {
+                    c.LaunchTestModeModule (c.moduleFilePath);
                     return;
+                }
+                // A placeholder whose loading brings the author's classes into
+                // the virtual machine, so that breakpoints can be set in them.
                 c.bLogForwarding = false;
+                c.FinishJavaEngineStart();
+                c.inProcessTestModule = std::make_unique<CTestModeModule> (&c, c.rackRecord.get(), c.moduleFilePath,
+                                                                           c.GetTestModeModuleUUID());
                 LogLine ("Sending dmcReadyForDebugInit");
                 c.SendPipeCode (8, "ready for debug init");
             } },
         { "master debug initialized", false, [] (CMainInterface& c, const juce::String&)
             {
+                c.inProcessTestModule.reset();
                 LogLine ("Sending dmcClientHasDeletedDummyModule");
                 c.SendPipeCode (9, "deleted dummy module");
             } },
-        { "master breakpoints set", false, [] (CMainInterface& c, const juce::String&) { c.bLogForwarding = true; } },
+        { "master breakpoints set", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.bLogForwarding = true;
+                c.LaunchTestModeModule (c.moduleFilePath);
+            } },
         { "skin editor closed", false, [] (CMainInterface&, const juce::String&) {} },
         { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
         { "dmcQuit sent", false, [] (CMainInterface& c, const juce::String&) { c.OnQuitSentToDesigner(); } },
@@ -110,28 +135,38 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "debug execution paused", false, [] (CMainInterface& c, const juce::String&) { c.BringMainWindowToFront(); } },
         { "debug execution resumed", false, [] (CMainInterface& c, const juce::String&)
             {
-                c.SendPipeCode (17, "execution resumed");
+                juce::ValueTree resumed ("execution resumed");
+                resumed.setProperty ("commandName", 17, nullptr);
+                c.SendToClient (resumed);
                 c.RebuildMenus();
             } },
         { "dmcReadyForDebugInit", false, [] (CMainInterface& c, const juce::String&)
             {
                 LogLine ("Received dmcReadyForDebugInit from debug client");
+                if (c.sourcePane != nullptr)
+                    c.sourcePane->OnDebuggingStarting (false);
                 LogLine ("Sending dmcMasterHasInitializedDebugging");
-                c.SendPipeCode (5, "debugInitialized");
+                juce::ValueTree initialised ("debugInitialized");
+                initialised.setProperty ("commandName", 5, nullptr);
+                c.SendToClient (initialised);
             } },
         { "dmcClientHasDeletedDummyModule", false, [] (CMainInterface& c, const juce::String&)
             {
+                if (c.sourcePane != nullptr)
+                    c.sourcePane->SendBreakpointsAndWait();
                 c.RebuildMenus();
                 c.bLogForwarding = true;
                 LogLine ("Sending dmcMasterHasInitializedBreakpoints");
-                c.SendPipeCode (10, "Breakpoints Initialized");
+                juce::ValueTree set ("Breakpoints Initialized");
+                set.setProperty ("commandName", 10, nullptr);
+                c.SendToClient (set);
             } },
         { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
             {
                 c.testModePhase = 2;
-                c.bTestClientRunning = false;
-                c.bTestModuleLaunched = false;
-                c.RebuildMenus();
+                if (c.sourcePane != nullptr)
+                    c.sourcePane->OnDebuggingStopped();
+                c.StopTestMode();
             } },
         { "publish_success", false, [] (CMainInterface&, const juce::String&) {} },
         { "stop debugging", false, [] (CMainInterface& c, const juce::String&) { c.OnDebuggingStopped(); } },
@@ -200,6 +235,7 @@ void CMainInterface::OnQuitSentToDesigner()
     {
         juce::ValueTree settings ("test settings");
         settings.setProperty ("commandName", 3, nullptr);
+        StopTestMode();
         SaveTestModeStateToTree (settings, IsProfileClient());
         LogTestModeState (IsProfileClient() ? profilingTestModeState : testModeState);
         SendMessageToPeer (settings);

@@ -26,19 +26,34 @@ void CMainInterface::CompilerOutput (const juce::String& text)
 
 void CMainInterface::BuildFinished (bool success, const juce::String& jarPath)
 {
-    juce::ignoreUnused (jarPath);
     if (! success)
     {
         road.publishPending = false;
         testModePhase = 2;
+        StopTestMode();
         RebuildMenus();
     }
 
-    // Rendering the built module into a module file belongs to the test-mode
-    // road; without it a failed build only ends the background mark.
-    if (bCompilePending && ! success && ! IsBackgroundBuild())
-        SetBackgroundBuild (false);
-    else if (! bCompilePending && IsBackgroundBuild())
+    if (bCompilePending)
+    {
+        if (success || IsBackgroundBuild())
+        {
+            FinishRenderToModule (jarPath);
+            bCompilePending = false;
+        }
+        else
+        {
+            // The render stays pending until a build succeeds.
+            SetBackgroundBuild (false);
+            if (showRoadWarning)
+                showRoadWarning ("render/build failure title", "render/build failure body");
+            else
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                        juce::translate ("render/build failure title"),
+                                                        juce::translate ("render/build failure body"));
+        }
+    }
+    else if (IsBackgroundBuild())
         StartBackgroundBuild (true);
 
     RebuildMenus();

@@ -5,6 +5,7 @@
 #include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CTrellaneCabinetManager.h"
 #include "app/services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 #include "web/OmbrixWeb.h"
@@ -96,6 +97,11 @@ namespace
         return false;
     }
 
+    bool IsRackCommand (juce::CommandID id)
+    {
+        return id >= CabinetMgr::addEmptyCabinetCommand && id <= CabinetMgr::randomizeModuleCommand;
+    }
+
     bool CanUndoWith (juce::UndoManager* manager) { return manager != nullptr && manager->canUndo(); }
     bool CanRedoWith (juce::UndoManager* manager) { return manager != nullptr && manager->canRedo(); }
 }
@@ -132,7 +138,7 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
         case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
         case buildCompile:
         case buildRenderModule:  disabled = ! idle; break;
-        case buildRun:           disabled = ! CanEditModule(); break;
+        case buildRun:           disabled = ! CanEditModule() && ! IsTestClientRunning(); break;
         case buildDebug:         disabled = ! idle && ! paused; break;
         case debugResume:
         case debugStepIn:
@@ -257,7 +263,17 @@ bool CMainInterface::PerformMenuItem (int id)
     }
 
     if (IsAnyClient() && id >= testClientModulesFirst && id <= 999999)
-        return true;   // the test rack adds the module
+    {
+        AddModuleFromMenu (id - testClientModulesFirst);
+        return true;
+    }
+
+    // The rack's own commands, chosen in Edit > Rack, run on the rack. They
+    // have no keys here: the designer's own hold Ctrl+A and Ctrl+R, and
+    // Delete belongs to the focused editor.
+    if (IsRackCommand (id))
+        return ! IsAnyClient() && cabinetManager != nullptr
+               && cabinetManager->CabinetMgr::perform (juce::ApplicationCommandTarget::InvocationInfo (id));
 
     const bool idle = GetTestModePhase() == 2;
 
@@ -358,6 +374,7 @@ bool CMainInterface::PerformMenuItem (int id)
                     road.launchWithDebugger = false;
                 }
                 road.profileRequested = (id == buildProfile);
+                ToggleTestMode (false);
             }
             return true;
 
@@ -370,6 +387,7 @@ bool CMainInterface::PerformMenuItem (int id)
             road.profileRequested = road.renderToUserFolder = false;
             if (idle)
                 road.launchAfterRender = road.launchWithDebugger = true;
+            ToggleTestMode (true);
             return true;
 
         case buildExportSource:
@@ -379,12 +397,14 @@ bool CMainInterface::PerformMenuItem (int id)
         case buildRenderModule:
             road.debugRequested = road.launchAfterRender = road.launchWithDebugger = road.profileRequested = false;
             road.renderToUserFolder = true;
+            StartTestBuild (false);
             return true;
 
         case buildPublish:
             return false;
 
         case buildClearTestSettings:
+            ClearTestSettings();
             return true;
 
         case debugResume:
@@ -402,6 +422,11 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStop:
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
+            if (testModePhase == 1 || IsTestClientRunning())
+            {
+                ToggleTestMode (true);
+                return true;
+            }
             testModePhase = 2;
             bTestClientRunning = false;
             bTestModuleLaunched = false;
@@ -458,6 +483,9 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case viewVirtualKeyboard:
+            // Opens the keyboard window playing into the test-signal module.
+            if (IsAnyClient() && cabinetManager != nullptr)
+                cabinetManager->ShowQJXKeyboard (true, designPane != nullptr ? designPane->GetTestSignalsModule() : nullptr);
             return true;
 
         case helpAbout:

@@ -145,12 +145,23 @@ void CMainInterface::SetCompilePending (bool pending) { bCompilePending = pendin
 
 void CMainInterface::CloseApp (bool askToSave)
 {
-    juce::ignoreUnused (askToSave);
-    if (application != nullptr)
-        application->systemRequestedQuit();
+    LogLine ("Entered CloseApp");
+    if (application == nullptr || (askToSave && ! AskToSaveChanges()))
+        return;
+    // The framework's quit: CanQuit is not asked again.
+    juce::JUCEApplicationBase::quit();
 }
 
-juce::Uuid CMainInterface::GetTestModeModuleUUID() { return testModeModuleId; }
+// The id the designer sent wins; otherwise the designed module's own.
+juce::Uuid CMainInterface::GetTestModeModuleUUID()
+{
+    if (! testModeModuleId.isNull() || editableModule == nullptr)
+        return testModeModuleId;
+    auto bytes = editableModule->GetModuleUUID();
+    if (bytes.getSize() != 16)
+        return testModeModuleId;
+    return juce::Uuid (static_cast<const juce::uint8*> (bytes.getData()));
+}
 bool CMainInterface::IsTestModuleLaunched() { return bTestModuleLaunched; }
 bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
 bool CMainInterface::IsLoggingIn() { return bLoggingIn; }

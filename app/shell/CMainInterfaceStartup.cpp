@@ -2,11 +2,15 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CTestRoadModules.h"
+#include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CRackDialogHost.h"
 #include "runtime/controls/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
@@ -185,12 +189,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     bStarted = true;
 
     if (IsAnyClient())
-    {
         pipeName = GetPipeNameFor (request.pipeNumber);
-        pipeToDesigner = std::make_unique<juce::NamedPipe>();
-        if (! pipeToDesigner->openExisting (pipeName))
-            pipeToDesigner.reset();
-    }
 
     StartLogAndDebuggerPort();
 
@@ -222,6 +221,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         AttachModulePrompts();
     }
     CreatePanes();
+    if (IsAnyClient())
+        BuildModuleCategories();
 
     // The controller listens to its undo history.
     undoManager.addChangeListener (this);
@@ -272,8 +273,14 @@ void CMainInterface::StartLogAndDebuggerPort()
     LogSystemInformation();
     LogLine ("command line = <" + commandLine + ">");
 
+    // The client's end of the pipe opens once the log can tell how it went.
     if (IsAnyClient())
-        LogLine ("debugger client pipe <" + pipeName + "> " + (pipeToDesigner != nullptr ? "opened" : "could not be opened"));
+    {
+        debuggerClient = std::make_unique<CDebuggerClient> (this, pipeName);
+        if (! debuggerClient->IsRunning())
+            debuggerClient.reset();
+        LogLine ("debugger client pipe <" + pipeName + "> " + (debuggerClient != nullptr ? "opened" : "could not be opened"));
+    }
 
     // Debugger port and the temporary folder.
     if (IsDebugClient() || (! IsAnyClient() && IsAutoCompleteEnabled()))
@@ -499,6 +506,7 @@ void CMainInterface::CreatePanes()
 
     designPane = std::make_unique<CGuiDesignerPanel> (GetOmbrixObjects(), this);
     designPane->AddListener (this);
+    designPane->SetTestModeModules (std::make_unique<CTestRoadModules> (*this));
     addAndMakeVisible (designPane.get());
 
     if (IsAnyClient())
@@ -547,7 +555,7 @@ void CMainInterface::CreatePanes()
 
 bool CMainInterface::IsPipeToDesignerOpen() const
 {
-    return pipeToDesigner != nullptr && pipeToDesigner->isOpen();
+    return debuggerClient != nullptr && debuggerClient->IsRunning();
 }
 
 //==============================================================================
@@ -599,8 +607,38 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
 
 bool CMainInterface::CanQuit()
 {
-    // The test road adds its question here.
-    return IsAnyClient() || AskToSaveChanges();
+    if (! IsAnyClient())
+    {
+        if (! AskToSaveChanges())
+            return false;
+        SendQuitToClient();
+        return true;
+    }
+
+    // A test client gives its set-up back to the designer before it goes.
+    if (debuggerClient == nullptr)
+        return true;
+    juce::ValueTree settings ("test settings");
+    settings.setProperty ("commandName", 3, nullptr);
+    StopTestMode();
+    SaveTestModeStateToTree (settings, IsProfileClient());
+    auto& state = IsProfileClient() ? profilingTestModeState : testModeState;
+    LogTestModeState (state);
+    LogLine ("saved test mode settings to vtSettings:");
+    LogTestModeSettings (settings);
+    LogLine ("Sending dmcTestModeSettings from client, " + juce::String (state.testModeCables.getNumChildren()) + " cables");
+    SendMessageToPeer (settings);
+
+    juce::ValueTree windowState ("window state");
+    windowState.setProperty ("commandName", 16, nullptr);
+    windowState.setProperty ("dmcWindowState", GetMainWindowState(), nullptr);
+    SendMessageToPeer (windowState);
+
+    LogLine ("Sending dmcQuitting from client");
+    juce::ValueTree closing ("closing");
+    closing.setProperty ("commandName", 12, nullptr);
+    SendMessageToPeer (closing);
+    return true;
 }
 
 //==============================================================================
@@ -641,12 +679,20 @@ void CMainInterface::CreateRack()
     cabinetManager->SetMinimumCabinetWidth (30);
     cabinetManager->LayoutCabinets (true);
     cabinetManager->newCabinetOnDrop = false;
+    // A cabinet's pop-up menu is offered; its questions (and a module's
+    // "Save Module Preset") come up in the program's message dialog.
+    cabinetManager->cabinetContextMenusAllowed = true;
+    rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
+    cabinetManager->dialogHost = rackDialogHost.get();
     if (IsAnyClient())
         cabinetManager->setVisible (false);
 }
 
 void CMainInterface::ReleaseRack()
 {
+    if (cabinetManager != nullptr)
+        cabinetManager->dialogHost = nullptr;
+    rackDialogHost.reset();
     cabinetManager.reset();
     // The device is closed before the sounds' mixer goes.
     shutdownAudio();
@@ -679,7 +725,13 @@ void CMainInterface::ShutDown()
     // being handed to it), the pipe end closes (its reader comes with the
     // channel), the web client stops.
     JavaEngine::RemoveListener (this);
-    pipeToDesigner.reset();
+    clientWatch.reset();
+    debuggerClient.reset();
+    debuggerMaster.reset();
+    inProcessTestModule.reset();
+    if (childClientProcess != nullptr && childClientProcess->isRunning())
+        childClientProcess->waitForProcessToFinish (2000);
+    childClientProcess.reset();
     if (debugComm != nullptr)
         debugComm->StopThreads (2000);
 

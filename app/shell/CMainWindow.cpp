@@ -138,6 +138,9 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     menuModel->RebuildDesignerMenus();
     mainInterface.OpenProjectFromCommandLine (commandLine);
 
+    // A test client tells the designer that it stands.
+    mainInterface.SendHasLaunched();
+
     // Start-up problems are told once the window stands, so that their
     // alerts open above it rather than under it.
     mainInterface.ReportStartupProblems (this);

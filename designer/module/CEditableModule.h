@@ -39,6 +39,11 @@ public:
     CEditableModule (OmbrixObjects* record, CGlobalsServer* services);
     ~CEditableModule() override;
 
+    // The module document sits in the rack without being a rack module: it
+    // is never dragged, and never removed with the rack's selection.
+    bool IsRackModule() override { return false; }
+    bool CanBeRemoved() override { return false; }
+
     //==========================================================================
     // The document
     juce::ValueTree& GetModuleTree() noexcept { return moduleTree; }

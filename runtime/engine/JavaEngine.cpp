@@ -239,7 +239,7 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     // The agent ends the whole process when it cannot take its port, and a
     // port outside the TCP range (no free port was found) never can.
     if (debugAgentEnabled && IsUsableDebugPort (debugPort))
-        options.add ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (debugPort));
+        options.add ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:" + juce::String (debugPort));
     return options;
 }
 

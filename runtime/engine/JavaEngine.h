@@ -142,13 +142,20 @@ public:
     // ---- Class loaders and module classes
     jobject CreateClassLoader (const juce::String& parentModuleClassPath = {});
     jbyteArray GetClassData (JNIEnv* env, jobject classLoader, jstring className) override;
-    jclass FindOrDefineModuleClass (const juce::String& classPath);
+    // Defines the class in the loader given, else in the base class loader.
+    jclass FindOrDefineModuleClass (const juce::String& classPath, jobject loader = nullptr);
     // Creates a module object of the class (defining the class on first use).
-    // Returns a new global reference, or null.
+    // Returns a new global reference, or null. With a class loader (a global
+    // reference the engine then owns) the class is defined afresh in it even
+    // while objects of an older definition run, and later loads of the class
+    // path take the new one.
     jobject LoadModuleClass (OmbrixObjects* objects, const juce::String& classPath, uint32_t moduleID,
                              ModuleClassRecord* recordCopy, bool keep, jobject classLoader);
     void ReleaseModuleObject (const juce::String& classPath, jobject object);
     bool ReleaseClassLoaderFor (const juce::String& classPath);
+    // Frees the record of that class (and its loader) when no object of it is
+    // left; false when it is in use, kept or unknown.
+    bool ReleaseClassRecordOf (jclass moduleClass);
     void ReleaseUnusedClassLoaders();
     int32_t GetApiVersion();
     void CollectGarbage();

@@ -219,13 +219,13 @@ jbyteArray JavaEngine::GetClassData (JNIEnv* env, jobject classLoader, jstring c
     return array;
 }
 
-jclass JavaEngine::FindOrDefineModuleClass (const juce::String& classPath)
+jclass JavaEngine::FindOrDefineModuleClass (const juce::String& classPath, jobject loader)
 {
     auto* env = GetJNIEnv();
     if (env == nullptr)
         return nullptr;
 
-    if (jclass found = FindClass (classPath.toRawUTF8()))
+    if (jclass found = loader == nullptr ? FindClass (classPath.toRawUTF8()) : nullptr)
     {
         auto global = static_cast<jclass> (env->NewGlobalRef (found));
         env->DeleteLocalRef (found);
@@ -236,7 +236,7 @@ jclass JavaEngine::FindOrDefineModuleClass (const juce::String& classPath)
     if (entry == nullptr || ! EnsureEntryBytes (*entry))
         return nullptr;
 
-    jclass defined = DefineClass (entry->classPath.toRawUTF8(), baseClassLoader,
+    jclass defined = DefineClass (entry->classPath.toRawUTF8(), loader != nullptr ? loader : baseClassLoader,
                                   reinterpret_cast<const jbyte*> (entry->bytes.get()), entry->length);
     if (defined == nullptr)
         return nullptr;
@@ -289,7 +289,7 @@ jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String&
 
     for (auto* record : classRecords)
     {
-        if (std::strcmp (record->classPath, pathBytes.c_str()) != 0)
+        if (classLoader != nullptr || std::strcmp (record->classPath, pathBytes.c_str()) != 0)
             continue;
 
         if (recordCopy != nullptr)
@@ -298,11 +298,16 @@ jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String&
     }
 
     Log ("Class not found, calling LoadJavaModule.");
-    jclass moduleClass = FindOrDefineModuleClass (classPath);
+    jclass moduleClass = FindOrDefineModuleClass (classPath, classLoader);
     if (moduleClass == nullptr)
+    {
+        DeleteGlobalRef (classLoader);
         return nullptr;
+    }
 
-    auto* record = classRecords.add (new ModuleClassRecord());
+    // A fresh definition goes first, where later loads of the path look.
+    auto* record = classLoader != nullptr ? classRecords.insert (0, new ModuleClassRecord())
+                                          : classRecords.add (new ModuleClassRecord());
     std::memcpy (record->classPath, pathBytes.c_str(), pathBytes.size() + 1);
     record->moduleClass = moduleClass;
     record->keep = keep;
@@ -345,17 +350,43 @@ jobject JavaEngine::LoadModuleClass (OmbrixObjects* objects, const juce::String&
 
 void JavaEngine::ReleaseModuleObject (const juce::String& classPath, jobject object)
 {
+    // Two definitions of one class path may run side by side while a rebuilt
+    // module replaces the old one: the object's own class names its record.
     const auto pathBytes = classPath.toStdString();
+    auto* env = GetJNIEnv();
+    ModuleClassRecord* owner = nullptr;
     for (auto* record : classRecords)
     {
-        if (std::strcmp (record->classPath, pathBytes.c_str()) == 0)
+        if (std::strcmp (record->classPath, pathBytes.c_str()) != 0)
+            continue;
+        if (owner == nullptr)
+            owner = record;
+        if (env != nullptr && object != nullptr && record->moduleClass != nullptr
+            && env->IsInstanceOf (object, record->moduleClass))
         {
-            if (record->useCount > 0)
-                --record->useCount;
+            owner = record;
             break;
         }
     }
+    if (owner != nullptr && owner->useCount > 0)
+        --owner->useCount;
     DeleteGlobalRef (object);
+}
+
+bool JavaEngine::ReleaseClassRecordOf (jclass moduleClass)
+{
+    auto* env = GetJNIEnv();
+    if (env == nullptr || moduleClass == nullptr)
+        return false;
+    for (auto* record : classRecords)
+        if (record->moduleClass != nullptr && env->IsSameObject (record->moduleClass, moduleClass))
+        {
+            if (record->keep || record->useCount > 0)
+                return false;
+            ReleaseClassRecord (record);
+            return true;
+        }
+    return false;
 }
 
 void JavaEngine::ReleaseClassRecord (ModuleClassRecord* record)

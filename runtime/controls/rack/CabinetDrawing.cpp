@@ -67,57 +67,75 @@ void Cabinet::mouseDown (const juce::MouseEvent& e)
     lassoCandidate = background.getBounds().contains (e.getMouseDownPosition());
 }
 
-void Cabinet::BeginLasso (const juce::MouseEvent&)
+void Cabinet::BeginLasso (const juce::MouseEvent& e)
 {
-    // The rack's lasso comes with its module dragging; until then the press
-    // is only marked as handed over.
     lassoCandidate = true;
     lassoActive = true;
+    if (auto* rack = GetCabinetMgr())
+        rack->UpdateLassoSelection (e);
 }
 
 void Cabinet::mouseDrag (const juce::MouseEvent& e)
 {
     if (! e.mods.isLeftButtonDown())
         return;
+    auto* rack = GetCabinetMgr();
     const auto press = e.getMouseDownPosition();
     const auto distance = e.getPosition() - press;
-    if (! cabinetDragActive && e.getPosition().getDistanceFrom (press) < 2)
+    if (cabinetDragActive)
+    {
+        if (rack != nullptr)
+            rack->MoveDraggedCabinets (rack->getLocalPoint (this, e.getPosition()), e);
+        return;
+    }
+    if (juce::roundToInt (e.getPosition().getDistanceFrom (press)) < 2)
         return;
     if (lassoCandidate)
     {
         BeginLasso (e);
         return;
     }
-    if (cabinetDragActive)
-        return;
     if (press.x < leftRailWidth)
     {
         if (std::abs (distance.y) >= 5)
         {
             cabinetDragActive = true;
-            auto* rack = GetCabinetMgr();
-            if (rack != nullptr && rack->cabinetDraggingAllowed && ! selected)
+            if (rack == nullptr || ! rack->cabinetDraggingAllowed)
+                return;
+            if (! selected)
                 rack->SelectCabinet (GetCabinetID(), true, ! e.mods.isCtrlDown(), false);
+            rack->BeginCabinetDrag (press, rack->getLocalPoint (this, press), e);
         }
         else if (std::abs (distance.x) > 4)
             BeginLasso (e);
         return;
     }
-    if (! background.getBounds().contains (press))
-        BeginLasso (e);
+    BeginLasso (e);
 }
 
 void Cabinet::mouseUp (const juce::MouseEvent& e)
 {
-    if (! lassoActive && ! cabinetDragActive)
+    auto* rack = GetCabinetMgr();
+    if (lassoActive)
     {
-        auto* rack = GetCabinetMgr();
-        if (rack != nullptr && rack->cabinetClickSelectionAllowed)
+        if (rack != nullptr)
+            rack->EndLassoSelection (e);
+    }
+    else if (cabinetDragActive)
+    {
+        if (rack != nullptr)
+            rack->FinishCabinetDrag (rack->getLocalPoint (this, e.getPosition()), e);
+    }
+    else if (rack != nullptr)
+    {
+        if (rack->cabinetClickSelectionAllowed)
         {
             rack->lastClickedModule = 0;
             const bool ctrl = e.mods.isCtrlDown();
             rack->SelectCabinet (GetCabinetID(), ! (ctrl && selected), ! ctrl, true);
         }
+        if (e.mods.isPopupMenu() && rack->cabinetContextMenusAllowed)
+            rack->ShowCabinetMenu (*this, localPointToGlobal (e.getMouseDownPosition()));
     }
     cabinetDragActive = false;
     lassoCandidate = false;

@@ -285,14 +285,52 @@ public:
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;
     bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
-    void itemDropped (const SourceDetails&) override {}
+    // Modules dragged out of a library view of the same window: the
+    // description is "library-module " and an installed product's id.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    bool shouldDrawDragImageWhenOver() override { return true; }
+    // Shows where a library module would land: in the cabinet under the
+    // pointer (the area's x made the module area's), or in a new cabinet
+    // below the stack when there is none.
+    void UpdateLibraryDropPreview (Cabinet* cabinet, juce::Rectangle<int>& area, juce::Point<int> pointer);
+    void EndLibraryDrag (bool recordMoves);
+    juce::Point<int> GetLibraryDragSize() const noexcept { return libraryDragSize; }
 
-    // ModuleRackServices: what waits for the rack's drags, commands, dialogs,
-    // mappings and tooltips does nothing yet.
-    void BeginModuleDrag (Module&, juce::Point<int>, juce::Point<int>) override {}
-    void MoveDraggedModules (juce::Point<int>) override {}
-    void FinishModuleDrag (juce::Point<int>) override {}
+    //==========================================================================
+    // Dragging in the rack (positions in the rack's own coordinates). Each
+    // finished drag that changed something is one undo step.
+    // The lasso: started by the first event of a gesture, then updated by
+    // the events of the same pointer. With Ctrl it only adds to the selection.
+    void UpdateLassoSelection (const juce::MouseEvent& e);
+    void EndLassoSelection (const juce::MouseEvent& e);
+    bool IsLassoActive() const noexcept { return lassoSourceIndex >= 0; }
+    // Cabinets: the selected ones are lifted into the cabinet drag container
+    // and the others make room where they would land.
+    void BeginCabinetDrag (juce::Point<int> grabInCabinet, juce::Point<int> pointer, const juce::MouseEvent& e);
+    void MoveDraggedCabinets (juce::Point<int> pointer, const juce::MouseEvent& e);
+    void FinishCabinetDrag (juce::Point<int> pointer, const juce::MouseEvent& e);
+    juce::Component& GetCabinetDragContainer() noexcept { return cabinetDragContainer; }
+    // Modules: the selected ones (but a module that fills its cabinet's
+    // width) are carried in the module drag container and land in the
+    // cabinet under them, snapped to its top within 20 pixels.
+    void BeginModuleDrag (Module& clicked, juce::Point<int> grabInModule, juce::Point<int> pointer) override;
+    void MoveDraggedModules (juce::Point<int> pointer) override;
+    void FinishModuleDrag (juce::Point<int> pointer) override;
+    // The cabinet that takes modules dropped over the area: the one it
+    // overlaps most; none below the last cabinet's upper two thirds while
+    // new cabinets are made on drop, else the first cabinet.
+    Cabinet* FindDropCabinet (juce::Rectangle<int> area) const;
+    void SaveAllModuleBounds();
+    // The modules that changed cabinet or x since the move record began, as
+    // one step ("Move Module" or "Move Modules" when naming it).
+    void RecordModuleMoveUndo (bool nameStep);
+    // Drag auto-repeat and the rack timer, together.
+    void SetDragAutoRepeat (bool on);
+    Cabinet* GetDropTargetCabinet() const noexcept { return dropTarget.get(); }
     juce::Component* GetRackComponent() override { return this; }
     // Removes the selected modules that may go, as one undo step named after
     // the last of them; auto-aligned cabinets close their gaps.
@@ -342,6 +380,8 @@ public:
     void PerformCabinetMenuItem (Cabinet& cabinet, int itemID);
     // Shows the menu at a point on the screen and performs the choice.
     void ShowCabinetMenu (Cabinet& cabinet, juce::Point<int> screenPosition);
+    // Whether one of the cabinet's modules cannot be removed.
+    static bool HoldsModuleThatStays (Cabinet& cabinet);
     // Asks for a name and saves the cabinet; none until the program gives
     // the dialog.
     std::function<void (Cabinet&, juce::Point<int>)> showSaveCabinetDialog;
@@ -382,6 +422,24 @@ private:
     juce::Array<Module*> modules;
     bool cabinetDragActive = false;
     juce::Point<int> cabinetDragOffset;
+    // The lasso: its rectangle (owned while it lasts), the modules it selected
+    // itself, and the pointer that draws it (-1: none).
+    std::unique_ptr<juce::Component> lassoRectangle;
+    juce::Array<juce::uint32> lassoedModules;
+    int lassoSourceIndex = -1;
+    // Carries the dragged cabinets; 0 x 0 at its home position when idle.
+    juce::Component cabinetDragContainer;
+    // The dragged cabinets, top to bottom.
+    juce::Array<Cabinet*> draggedCabinets;
+    juce::Point<int> moduleGrabOffset, lastDragPosition;
+    juce::WeakReference<Cabinet> dropTarget;
+    // Width and height of the library module being dragged in.
+    juce::Point<int> libraryDragSize;
+    juce::Rectangle<int> LibraryDropArea (juce::Point<int> pointer) const;
+    // The new-cabinet preview while modules would drop below the stack.
+    void ShowNewCabinetPreview (juce::Rectangle<int> probe);
+    void HideNewCabinetPreview();
+    juce::Rectangle<int> ModuleAreaInRack (Cabinet& cabinet) const;
     juce::Array<juce::uint32> selectedCabinets;
     int minimumCabinetWidth = defaultMinimumCabinetWidth;
     bool moduleDragActive = false;

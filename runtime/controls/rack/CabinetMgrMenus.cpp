@@ -1,6 +1,7 @@
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/rack/Module.h"
 
 namespace
 {
@@ -68,18 +69,31 @@ juce::PopupMenu CabinetMgr::BuildAddModuleMenu() const
     return menu;
 }
 
+bool CabinetMgr::HoldsModuleThatStays (Cabinet& cabinet)
+{
+    for (int i = 0; i < cabinet.GetNumModules(); ++i)
+        if (auto* module = cabinet.GetModule (i); module != nullptr && ! module->CanBeRemoved())
+            return true;
+    return false;
+}
+
 juce::PopupMenu CabinetMgr::BuildCabinetMenu (Cabinet& cabinet) const
 {
     const bool holdsModules = cabinet.GetNumModules() > 0;
+    // A cabinet that holds a module which must stay (the module under test,
+    // the test-signal module, the designer's module) is neither removed nor
+    // copied: both would take that module along.
+    const bool keepsModules = HoldsModuleThatStays (cabinet);
     juce::PopupMenu menu;
     menu.addSubMenu (TRANS ("Add Module..."), BuildAddModuleMenu(), true);
     menu.addItem (addEmptyCabinetItem, TRANS ("Add Empty Cabinet"));
     menu.addItem (saveCabinetItem, TRANS ("Save Cabinet"), cabinet.duplicable && holdsModules);
     if (cabinet.duplicable)
-        menu.addItem (duplicateCabinetItem, TRANS ("Duplicate Cabinet"), holdsModules);
-    menu.addItem (duplicateWithCablesItem, TRANS ("Duplicate Cabinet With External Cables"), cabinet.duplicable && holdsModules);
+        menu.addItem (duplicateCabinetItem, TRANS ("Duplicate Cabinet"), holdsModules && ! keepsModules);
+    menu.addItem (duplicateWithCablesItem, TRANS ("Duplicate Cabinet With External Cables"),
+                  cabinet.duplicable && holdsModules && ! keepsModules);
     menu.addSeparator();
-    menu.addItem (removeCabinetItem, TRANS ("Remove Cabinet"), cabinet.duplicable);
+    menu.addItem (removeCabinetItem, TRANS ("Remove Cabinet"), cabinet.duplicable && ! keepsModules);
     menu.addSeparator();
     menu.addItem (alignModulesItem, TRANS ("Align Modules"));
     menu.addItem (selectModulesInCabinetItem, TRANS ("Select All Modules In Cabinet"));
@@ -94,6 +108,9 @@ void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
         AddModuleFromCatalog (juce::String (itemID - firstProductItem));
         return;
     }
+    if ((itemID == duplicateCabinetItem || itemID == duplicateWithCablesItem || itemID == removeCabinetItem)
+        && HoldsModuleThatStays (cabinet))
+        return;
     switch (itemID)
     {
         case addEmptyCabinetItem:

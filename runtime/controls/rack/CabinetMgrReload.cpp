@@ -47,7 +47,6 @@ void CabinetMgr::ReloadModulesOfProduct (const TRackProduct& product)
 {
     auto* cables = GetCableMgr();
     juce::Array<TModuleReloadRecord> records;
-    juce::ValueTree allCables ("cables");
     for (int i = 0; auto* module = GetModuleAtIndex (i); ++i)
     {
         auto* javaModule = dynamic_cast<JavaModule*> (module);
@@ -59,15 +58,7 @@ void CabinetMgr::ReloadModulesOfProduct (const TRackProduct& product)
         TModuleReloadRecord r;
         javaModule->SaveState (r.state);
         if (cables != nullptr)
-        {
-            // A cable between two replaced instances is kept once.
             cables->SaveCables (r.cables, nullptr, module);
-            for (int c = r.cables.getNumChildren(); --c >= 0;)
-                if (allCables.getChildWithName (r.cables.getChild (c).getType()).isValid())
-                    r.cables.removeChild (c, nullptr);
-            for (const auto& cable : r.cables)
-                allCables.appendChild (cable.createCopy(), nullptr);
-        }
         r.cabinet = CabinetOf (*module);
         r.module = module;
         module->SaveBounds();
@@ -90,39 +81,86 @@ void CabinetMgr::ReloadModulesOfProduct (const TRackProduct& product)
         return;
     }
 
+    // Every new instance is made while the old one still runs; only one that
+    // loaded takes the old one's place. The first is defined afresh in a
+    // class loader of its own, the others share its definition.
+    auto* engine = JavaEngine::GetExistingInstance();
+    juce::Array<JavaModule*> replacements;
+    bool defined = false;
     for (auto& r : records)
     {
-        if (r.selected)
-            SelectModule (r.componentID, false, false);
+        JavaModule* fresh = nullptr;
         if (r.cabinet != nullptr)
-            r.cabinet->RemoveModule (r.module, true, false);
-        r.module = nullptr;
-    }
-    if (auto* engine = JavaEngine::GetExistingInstance())
-        engine->ReleaseClassLoaderFor (product.fullyQualifiedPackage);
-
-    for (auto& r : records)
-    {
-        auto* module = new JavaModule (record, false);
-        module->SetComponentID (r.componentID, false);
-        module->setComponentID (juce::String (r.componentID));
-        if (r.cabinet == nullptr || ! module->LoadFromFile (product.filePath))
         {
-            juce::Logger::writeToLog ("CabinetMgr::ReloadModulesOfProduct: could not load "
-                                      + product.filePath + " for module " + r.idText);
-            delete module;
-            continue;
+            // Lookups by id find the new instance while it is made.
+            RemoveModuleFromList (r.module);
+            fresh = new JavaModule (record, false);
+            fresh->SetComponentID (r.componentID, false);
+            fresh->setComponentID (juce::String (r.componentID));
+            fresh->SetLoadsClassesAfresh (! defined);
+            if (fresh->LoadFromFile (product.filePath))
+                defined = true;
+            else
+            {
+                const jclass failedClass = fresh->GetClassRecord().moduleClass;
+                const bool wasFresh = ! defined;
+                delete fresh;
+                fresh = nullptr;
+                if (wasFresh && engine != nullptr && failedClass != nullptr)
+                    engine->ReleaseClassRecordOf (failedClass);
+            }
+            AddModuleToList (r.module);
         }
-        module->SetModuleUUIDFromString (r.idText);
-        module->RestoreState (r.state);
-        r.cabinet->AddModule (module, r.position, true);
-        module->SaveBounds();
+        if (fresh == nullptr)
+        {
+            juce::Logger::writeToLog ("CabinetMgr::ReloadModulesOfProduct: could not load " + product.filePath
+                                      + "; kept the running module " + r.idText);
+            if (! defined)
+            {
+                // The new build does not load: every instance keeps running.
+                juce::Logger::writeToLog ("CabinetMgr::ReloadModulesOfProduct: kept the running modules of "
+                                          + product.fullyQualifiedPackage);
+                return;
+            }
+        }
+        replacements.add (fresh);
+    }
+
+    juce::ValueTree reconnect ("cables");
+    for (int i = 0; i < records.size(); ++i)
+    {
+        auto* fresh = replacements[i];
+        if (fresh == nullptr)
+            continue;
+        auto& r = records.getReference (i);
+        if (r.selected)
+        {
+            selectedModules.removeFirstMatchingValue (r.componentID);
+            r.module->SetSelected (false);
+        }
+        r.cabinet->RemoveModule (r.module, true, false);
+        r.module = nullptr;
+        fresh->SetModuleUUIDFromString (r.idText);
+        fresh->RestoreState (r.state);
+        r.cabinet->AddModule (fresh, r.position, true);
+        fresh->SaveBounds();
         if (r.selected)
             SelectModule (r.componentID, true, false);
+        // Cable records of one save are named apart: a cable between two
+        // replaced instances comes back once.
+        for (const auto& cable : r.cables)
+            if (! reconnect.getChildWithName (cable.getType()).isValid())
+                reconnect.appendChild (cable.createCopy(), nullptr);
     }
+    // The old definitions go once nothing runs them any more; the new one,
+    // in use and first in the engine's list, is met last and stays.
+    if (engine != nullptr)
+        while (engine->ReleaseClassLoaderFor (product.fullyQualifiedPackage))
+        {}
+
     if (cables != nullptr)
     {
-        cables->LoadCables (allCables, nullptr, false);
+        cables->LoadCables (reconnect, nullptr, false);
         cables->UpdateCablePositions (false, true);
     }
 }

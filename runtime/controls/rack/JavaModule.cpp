@@ -90,7 +90,8 @@ bool JavaModule::CreateJavaObject (const juce::String& classPath, juce::uint32 m
     if (EnvOf (engine) == nullptr || javaObject != nullptr)
         return false;
 
-    javaObject = engine->LoadModuleClass (globals, classPath, moduleID, &classRecord, keepClassLoaded, nullptr);
+    javaObject = engine->LoadModuleClass (globals, classPath, moduleID, &classRecord, keepClassLoaded,
+                                          loadsClassesAfresh ? engine->CreateClassLoader() : nullptr);
     if (javaObject == nullptr)
         return false;
 

@@ -42,6 +42,9 @@ public:
     bool LoadResourcesFromTree (const juce::ValueTree& resources);
     bool ReadModuleInfo (const juce::ValueTree& info);
     bool LoadClasses (const juce::ValueTree& code);
+    // A rebuilt module: its classes are defined afresh in a class loader of
+    // their own, beside running objects of the old definition.
+    void SetLoadsClassesAfresh (bool afresh) noexcept { loadsClassesAfresh = afresh; }
     static int ReadModuleFileBuildNumber (const juce::String& filePath);
     static std::pair<int, int> ReadModuleFileSize (const juce::String& filePath);
 
@@ -96,6 +99,7 @@ private:
     juce::String className;
     bool javaObjectReady = false;
     bool keepClassLoaded = false;
+    bool loadsClassesAfresh = false;
     jobject javaObject = nullptr;
     ModuleClassRecord classRecord;
     juce::String copyright;

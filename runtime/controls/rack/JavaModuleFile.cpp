@@ -100,7 +100,7 @@ bool JavaModule::WriteModuleInfo (juce::ValueTree& info, bool writeHeight)
     juce::ValueTree jacks ("jacks");
     info.appendChild (jacks, nullptr);
 
-    info.setProperty ("class", GetModuleClassName(), nullptr);
+    info.setProperty ("class", GetClassPath(), nullptr);
     if (writeHeight)
         info.setProperty ("height", getHeight(), nullptr);
     info.setProperty ("width", getWidth(), nullptr);
@@ -207,9 +207,21 @@ bool JavaModule::LoadClasses (const juce::ValueTree& code)
     if (engine == nullptr || ! engine->initialized)
         return false;
 
-    for (auto* record : engine->GetClassRecords())
-        if (className == record->classPath)
-            return CreateJavaObject (className, OmbrixComponent::componentID);
+    if (! loadsClassesAfresh)
+    {
+        for (auto* record : engine->GetClassRecords())
+            if (className == record->classPath)
+                return CreateJavaObject (className, OmbrixComponent::componentID);
+    }
+    else
+    {
+        // Bytes of the old build that were never defined must not answer
+        // for the new build's classes.
+        auto& waiting = engine->GetClassDataEntries();
+        for (int i = waiting.size(); --i >= 0;)
+            if (waiting[i]->key == className)
+                waiting.remove (i);
+    }
 
     const auto started = juce::Time::getMillisecondCounter();
     juce::String creationPath;

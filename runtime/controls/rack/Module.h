@@ -41,6 +41,8 @@ public:
     virtual void SetBypassed (bool shouldBeBypassed, bool withUndo) {}
     virtual bool ExcludesMappingOfControl (OmbrixComponent* control) { return false; }
     virtual bool IsRackModule() { return true; }
+    // The module under test of a test run.
+    virtual bool IsTestModule() { return false; }
     virtual void ResetModule() {}
     virtual bool ShowsControlTooltips() { return true; }
     virtual void SetAcceptedFileTypes (const juce::String& extensions) { acceptedFileTypes = extensions; }

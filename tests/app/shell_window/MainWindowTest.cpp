@@ -204,7 +204,12 @@ TEST (MainCommands, DispatcherResultsAndSnapOptions)
     EXPECT_FALSE (designer->PerformMenuItem (fileNew));
     designer->SetTestModePhaseForTest (2);
 
-    // Build commands set the road flags.
+    // Build commands set the road flags (and start the road: no question
+    // about saving the unnamed project, no warning box for its build).
+    auto flags = designer->GetRoadFlags();
+    flags.askedToSave = true;
+    designer->SetRoadFlagsForTest (flags);
+    designer->showRoadWarning = [] (const juce::String&, const juce::String&) {};
     EXPECT_TRUE (designer->PerformMenuItem (buildRenderModule));
     EXPECT_TRUE (designer->GetRoadFlags().renderToUserFolder);
     EXPECT_FALSE (designer->GetRoadFlags().debugRequested);

@@ -200,7 +200,7 @@ TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)
     ASSERT_FALSE (options.isEmpty()) << run.output;
     EXPECT_FALSE (options.contains ("-XX:+DisableAttachMechanism"));
     EXPECT_EQ (options[options.size() - 1],
-               "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=" + juce::String (port));
+               "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:" + juce::String (port));
 }
 
 namespace

@@ -24,7 +24,7 @@ TEST (JvmOptions, GarbageCollectorAndOptionListFollowTheProcessRole)
                                     "-Djava.awt.headless=true", "-XX:+DisableAttachMechanism" } },
         { false, false, true, 9009, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true",
                                       "-XX:+DisableAttachMechanism",
-                                      "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=9009" } },
+                                      "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:9009" } },
         { false, true, false, -1, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },
         // No free port was found: an agent on it would end the process.
         { false, true, true, -1, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },

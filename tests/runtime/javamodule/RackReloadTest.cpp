@@ -1,6 +1,11 @@
 #include "JavaModuleTestSupport.h"
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/MissingModule.h"
+#include "runtime/controls/rack/Cable.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/engine/JavaEngine.h"
 
 using namespace JavaModuleTests;
 using EngineTestSupport::Logger;
@@ -296,4 +301,232 @@ TEST (SavedCabinets, DamagedFilesAreRefused)
     product.filePath = good.getFile().getFullPathName();
     EXPECT_TRUE (r.rack->AddSavedCabinet (product));
     EXPECT_EQ (r.rack->GetCabinetCount(), 2);
+}
+
+// A library module dropped over a cabinet is made there and selected beside
+// the selection, as one step named after it; dropped below the stack with
+// new cabinets on drop it comes in a cabinet of its own, in the same step.
+TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
+{
+    ReloadRack r;
+    auto recording = r.Know ("RecordingModule");
+    recording.revision = 4;
+    r.catalog.AddProduct (recording);
+    juce::Component window, library;
+    window.addAndMakeVisible (*r.rack);
+    window.addAndMakeVisible (library);
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    auto& present = r.Load (cabinet, recording, 10);
+    r.rack->SelectModule (present.OmbrixComponent::componentID, true, true);
+    r.rack->newCabinetOnDrop = true;
+    r.Undo().clearUndoHistory();
+
+    const juce::String description ("library-module " + recording.productID);
+    const auto over = r.rack->getLocalPoint (&cabinet, juce::Point<int> (500, 40));
+    ASSERT_TRUE (r.rack->isInterestedInDragSource ({ description, &library, over }));
+    r.rack->itemDragEnter ({ description, &library, over });
+    r.rack->itemDropped ({ description, &library, over });
+    ASSERT_EQ (cabinet.GetNumModules(), 2);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
+    EXPECT_FALSE (r.rack->IsModuleDragActive());
+    EXPECT_EQ (r.rack->GetNumSelectedModules(), 1);
+
+    const auto below = juce::Point<int> (300, r.rack->GetRackHeight() + 40);
+    r.rack->itemDragEnter ({ description, &library, below });
+    r.rack->itemDropped ({ description, &library, below });
+    ASSERT_EQ (r.rack->GetCabinetCount(), 2);
+    EXPECT_EQ (r.rack->GetCabinet (1)->GetNumModules(), 1);
+    EXPECT_FALSE (r.rack->showNewCabinetPreview);
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (r.rack->GetCabinetCount(), 1);
+    ASSERT_TRUE (r.Undo().undo());
+    EXPECT_EQ (cabinet.GetNumModules(), 1);
+    window.removeAllChildren();
+}
+
+//==============================================================================
+// A module class compiled by javac, changed and compiled again: the rack
+// replaces its running instances with the new build. The JVM's class state
+// is the test's subject, so the work runs in a process of its own.
+namespace ReloadTests
+{
+// The module's source for one build; a broken build throws in Initialize.
+juce::String PulseSource (const juce::String& build, bool broken)
+{
+    return "package rebuilt;\n"
+           "import ombrix.core.*;\n"
+           "public class Pulse extends OmbrixModule\n"
+           "{\n"
+           "    MultiJack ins, outs;\n"
+           "    byte[] state = new byte[] { 1 };\n"
+           "    public Pulse(long id, OmbrixObjects objects) { super(id, objects); }\n"
+           "    @Override public void Initialize()\n"
+           "    {\n"
+           + juce::String (broken ? "        if (state.length > 0) throw new IllegalStateException(\"build " + build + " is broken\");\n" : "")
+           + "        ins = new MultiJack(\"ins\", \"ins\", this, Jack.JackType.JackType_AudioInput); ins.AddJack();\n"
+             "        outs = new MultiJack(\"outs\", \"outs\", this, Jack.JackType.JackType_AudioOutput); outs.AddJack();\n"
+             "        Log(\"Pulse build " + build + "\");\n"
+             "    }\n"
+             "    @Override public byte[] GetStateInformation() { return state; }\n"
+             "    @Override public void SetStateInformation(byte[] data) { state = data; Log(\"Pulse state \" + data[0] + \" in build "
+           + build + "\"); }\n"
+             "}\n";
+}
+
+// Compiles the source with javac and packs the class with jar; the JAR file.
+juce::File BuildPulse (const juce::File& folder, const juce::String& build, bool broken, juce::String& output)
+{
+    const auto sources = folder.getChildFile ("src" + build).getChildFile ("rebuilt");
+    const auto classes = folder.getChildFile ("classes" + build);
+    sources.createDirectory();
+    classes.createDirectory();
+    sources.getChildFile ("Pulse.java").replaceWithText (PulseSource (build, broken));
+    const auto jar = folder.getChildFile ("Pulse" + build + ".jar");
+    if (EngineTestSupport::RunProcess ({ TRELLANE_TEST_JAVAC, "-nowarn", "--release", "17", "-cp", TRELLANE_TEST_SDK_JAR,
+                                         "-d", classes.getFullPathName(), sources.getChildFile ("Pulse.java").getFullPathName() },
+                                       output, 120000) != 0
+        || EngineTestSupport::RunProcess ({ TRELLANE_TEST_JAR_TOOL, "cf", jar.getFullPathName(), "-C", classes.getFullPathName(),
+                                            "rebuilt/Pulse.class" }, output, 60000) != 0)
+        return {};
+    return jar;
+}
+
+// Writes the JAR as the module file the catalog points at.
+bool WritePulseModule (OmbrixObjects& record, const juce::File& jar, const juce::File& moduleFile)
+{
+    juce::MemoryBlock bytes;
+    if (! jar.loadFileAsData (bytes))
+        return false;
+    JavaModuleTests::WriterModule writer (&record, "rebuilt/Pulse", { juce::var (bytes) });
+    writer.setSize (144, 360);
+    return writer.SaveToTree (moduleFile.getFullPathName(), false);
+}
+
+int CountClassRecords (const juce::String& classPath)
+{
+    int count = 0;
+    for (auto* record : JavaEngine::GetInstance()->GetClassRecords())
+        if (classPath == record->classPath)
+            ++count;
+    return count;
+}
+
+// The jacks of a module's platter, by the platter's name.
+OmbrixJack* JackOf (Module& module, const juce::String& platterName)
+{
+    for (int i = 0; i < module.GetNumJacks(); ++i)
+        if (auto* jack = module.GetJack (i); jack != nullptr && jack->GetMultiJack() != nullptr
+                                              && jack->GetMultiJack()->name == platterName)
+            return jack;
+    return nullptr;
+}
+
+// Each cable as "<module id>.<platter> - <module id>.<platter>".
+juce::StringArray CableEnds (CableMgr& cables)
+{
+    juce::StringArray ends;
+    for (auto* cable : cables.GetCables())
+        if (cable->GetJack1() != nullptr && cable->GetJack2() != nullptr)
+            ends.add (cable->GetJack1()->GetModule()->GetModuleIDText() + "." + cable->GetJack1()->GetMultiJack()->name + " - "
+                      + cable->GetJack2()->GetModule()->GetModuleIDText() + "." + cable->GetJack2()->GetMultiJack()->name);
+    ends.sort (false);
+    return ends;
+}
+}
+
+// The work of the test below, in the process it starts.
+TEST (RackRebuildChild, ReplaceRunningInstancesWithTheNewBuild)
+{
+    const auto folderPath = juce::SystemStats::getEnvironmentVariable ("TRELLANE_REBUILD_FOLDER", {});
+    if (folderPath.isEmpty())
+        GTEST_SKIP() << "runs in the process the rebuild test starts";
+    const juce::File folder (folderPath);
+
+    ReloadRack r;
+    const auto wide = r.Know ("WideModule");
+    TRackProduct pulse;
+    pulse.productID = "pulse";
+    pulse.name = "Pulse";
+    pulse.fullyQualifiedPackage = "rebuilt/Pulse";
+    pulse.filePath = folder.getChildFile ("Pulse.module").getFullPathName();
+    r.catalog.AddProduct (pulse);
+    ASSERT_TRUE (WritePulseModule (r.record, folder.getChildFile ("Pulse1.jar"), pulse.filePath));
+
+    auto& first = *r.rack->AddCabinet (-1, false);
+    auto& second = *r.rack->AddCabinet (-1, false);
+    auto& a = r.Load (first, pulse, 10);
+    auto& b = r.Load (second, pulse, 300);
+    auto* other = &r.Load (first, wide, 400);
+    auto* underTest = new KeptJavaModule (&r.record, false);
+    ASSERT_TRUE (underTest->LoadFromFile (wide.filePath));
+    second.AddModule (underTest, 700, true);
+    auto* placeholder = new MissingModule (&r.record, "000000000000000000000000000000d7");
+    ASSERT_TRUE (placeholder->BuildPlaceholderPanel (juce::ValueTree ("missingInfo", { { "packageName", "rebuilt/Pulse" },
+                                                                                      { "width", 100 }, { "height", 360 } })));
+    first.AddModule (placeholder, 600, true);
+    auto& cables = *r.rack->GetCableMgr();
+    ASSERT_NE (JackOf (a, "outs"), nullptr);
+    ASSERT_NE (cables.ConnectJacks (JackOf (a, "outs"), JackOf (b, "ins"), false), nullptr);
+    ASSERT_NE (cables.ConnectJacks (JackOf (b, "outs"), JackOf (a, "ins"), false), nullptr);
+    r.rack->SelectModule (a.OmbrixComponent::componentID, true, true);
+    const auto cablesBefore = CableEnds (cables);
+    ASSERT_EQ (cablesBefore.size(), 2);
+    const juce::Array<ReloadRack::Seen> before { ReloadRack::Look (first, 0), ReloadRack::Look (second, 0) };
+    a.getProperties().set ("before", true);
+    b.getProperties().set ("before", true);
+
+    // The new build arrives.
+    ASSERT_TRUE (WritePulseModule (r.record, folder.getChildFile ("Pulse2.jar"), pulse.filePath));
+    Logger().Clear();
+    r.rack->actionListenerCallback ("downloaded_file_pulse");
+    const auto log = Logger().GetLines();
+    EXPECT_EQ (LinesStartingWith (log, "Pulse build 2").size(), 2) << log.joinIntoString ("\n");
+    EXPECT_EQ (LinesStartingWith (log, "Pulse state 1 in build 2").size(), 2);
+    for (auto& seen : before)
+    {
+        auto* now = r.rack->FindModuleByID (seen.id);
+        ASSERT_NE (now, nullptr) << seen.id;
+        EXPECT_FALSE (now->getProperties().contains ("before")) << seen.id;
+        EXPECT_EQ (now->OmbrixComponent::componentID, seen.componentID);
+        EXPECT_EQ (now->GetCurrentCabinet()->GetModuleTargetBounds (now, false).getX(), seen.x);
+    }
+    ASSERT_EQ (r.rack->GetNumSelectedModules(), 1);
+    EXPECT_EQ (r.rack->GetSelectedModule (0)->GetModuleIDText(), before[0].id);
+    EXPECT_EQ (CableEnds (cables), cablesBefore);
+    EXPECT_EQ (first.IndexOfModule (other), 1);
+    EXPECT_EQ (second.IndexOfModule (underTest), 1);
+    EXPECT_EQ (first.IndexOfModule (placeholder), 2);
+    // The old build's class loader is gone; one definition serves both.
+    EXPECT_EQ (CountClassRecords ("rebuilt/Pulse"), 1);
+
+    // A build whose module cannot start leaves the running ones running.
+    auto* runningA = r.rack->FindModuleByID (before[0].id);
+    auto* runningB = r.rack->FindModuleByID (before[1].id);
+    ASSERT_TRUE (WritePulseModule (r.record, folder.getChildFile ("Pulse3.jar"), pulse.filePath));
+    Logger().Clear();
+    r.rack->actionListenerCallback ("downloaded_file_pulse");
+    EXPECT_EQ (r.rack->FindModuleByID (before[0].id), runningA);
+    EXPECT_EQ (r.rack->FindModuleByID (before[1].id), runningB);
+    EXPECT_EQ (CableEnds (cables), cablesBefore);
+    EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains ("kept the running modules of rebuilt/Pulse"));
+    EXPECT_EQ (CountClassRecords ("rebuilt/Pulse"), 1);
+    EXPECT_NE (dynamic_cast<JavaModule*> (runningA)->GetJavaObject(), nullptr);
+}
+
+TEST (RackRebuild, ARebuiltModuleReplacesItsInstancesInAProcessOfItsOwn)
+{
+    const juce::TemporaryFile temporary;
+    const auto folder = temporary.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    juce::String output;
+    for (auto [build, broken] : { std::pair { "1", false }, std::pair { "2", false }, std::pair { "3", true } })
+        ASSERT_NE (BuildPulse (folder, build, broken, output), juce::File()) << output;
+
+    ::setenv ("TRELLANE_REBUILD_FOLDER", folder.getFullPathName().toRawUTF8(), 1);
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const int result = EngineTestSupport::RunProcess ({ self, "--gtest_filter=RackRebuildChild.*" }, output, 300000);
+    ::unsetenv ("TRELLANE_REBUILD_FOLDER");
+    EXPECT_EQ (result, 0) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    folder.deleteRecursively();
 }

@@ -1,0 +1,27 @@
+#include "app/shell/CRackDialogHost.h"
+
+CRackDialogHost::CRackDialogHost (CabinetMgr& rackToAnswer, juce::Component& parent)
+    : rack (&rackToAnswer), dialog (this, &parent)
+{
+}
+
+CRackDialogHost::~CRackDialogHost()
+{
+    // A question still showing closes without an answer.
+    dialog.owner = nullptr;
+}
+
+void CRackDialogHost::AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
+                                  const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
+                                  const juce::String& confirmLabel)
+{
+    dialog.AskForText (dialogID, iconKind, title, prompt, defaultText, data, confirmLabel);
+}
+
+bool CRackDialogHost::dialogButtonPressed (const juce::String& dialogID, int result)
+{
+    if (result == SafeMsgDialog::resultOk)
+        if (auto* answered = rack.get())
+            answered->TextInputAnswered (dialogID, dialog.GetResultText(), dialog.userData);
+    return true;
+}

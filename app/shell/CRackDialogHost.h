@@ -1,0 +1,29 @@
+#pragma once
+
+#include "host/dialogs/SafeMsgDialog.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+
+// The rack's questions in the program's message dialog, shown over the main
+// controller; an answer confirmed with the dialog's first button goes back
+// to the rack with the data it was asked with. Message thread only.
+class CRackDialogHost : public RackDialogHost,
+                        private SafeDialogListener
+{
+public:
+    CRackDialogHost (CabinetMgr& rack, juce::Component& parent);
+    ~CRackDialogHost() override;
+
+    void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
+                     const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
+                     const juce::String& confirmLabel) override;
+
+    SafeMsgDialog& GetDialog() noexcept { return dialog; }
+
+private:
+    bool dialogButtonPressed (const juce::String& dialogID, int result) override;
+
+    juce::WeakReference<CabinetMgr> rack;
+    SafeMsgDialog dialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CRackDialogHost)
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include "debugger/CPrivatePipe.h"
+#include "debugger/PipeWire.h"
+
+#include <atomic>
+
+class CGlobalsServer;
+
+//==============================================================================
+// One end of the message channel between the designer and its test client:
+// ValueTree messages in both directions over a private named pipe. A reader
+// thread cuts the incoming bytes into frames, answers segment acknowledgements,
+// reassembles segmented messages, fetches messages passed through a file, and
+// hands every complete application message to MessageReceived, in arrival
+// order. Any thread may send.
+//
+// Whatever the peer sends is checked: frames longer than 1 MB, a negative
+// length or a frame that stops half-way break the channel (logged, closed,
+// peer lost); unreadable trees and trees without "commandName" are dropped
+// with a log line; large-message files are read only when they are named as
+// this channel names them and lie in the private pipe folder.
+class CInterAppCommChannel : public juce::Thread,
+                             public juce::ActionListener,
+                             public juce::ActionBroadcaster
+{
+public:
+    // Creates the pipe (the designer) or opens the existing one (the client);
+    // the reader thread starts only when that succeeded. `server` may be null.
+    CInterAppCommChannel (const juce::String& pipeName, bool createPipe, CGlobalsServer* server);
+    ~CInterAppCommChannel() override;
+
+    void run() override;
+    // One complete application message, on the reader thread.
+    virtual void MessageReceived (const juce::ValueTree& message);
+
+    // Sends whole (up to 2000 bytes), in acknowledged segments (up to 20000)
+    // or through a file. False when the channel is not running, the peer has
+    // gone, a write fell short or a segment was not acknowledged in time.
+    bool SendMessage (const juce::ValueTree& message);
+    void SendPartialMessageAck (const juce::String& segmentId);
+    // Stops the reader and closes the pipe; sends then return false.
+    void Reset();
+    // "sendAck:<segment id>" sends that acknowledgement.
+    void actionListenerCallback (const juce::String& message) override;
+
+    bool IsSegmentAwaitingAck (const juce::Uuid& segmentId);
+    bool IsRunning();
+    // True once the peer has gone or the channel broke on bad bytes.
+    bool IsPeerLost() const noexcept { return peerLost.load(); }
+    const CPrivatePipe& GetPipe() const noexcept { return pipe; }
+
+    // Handles one frame body as the reader thread does (public for the fuzz
+    // entry and the tests). False when the frame breaks the channel.
+    bool HandleFrame (const juce::MemoryBlock& body);
+
+private:
+    bool WriteFrame (const juce::MemoryBlock& body, const juce::String& logPrefix, juce::String logSuffix);
+    bool SendSegments (const juce::MemoryBlock& bytes);
+    bool SendThroughFile (const juce::ValueTree& message);
+    void ReadLargeMessageFile (const juce::String& path);
+    void Deliver (const juce::ValueTree& message);
+    void BreakChannel (const juce::String& why);
+
+    CGlobalsServer* server = nullptr;
+    CPrivatePipe pipe;
+    juce::File privateFolder;
+    std::atomic<bool> stopRequested { false }, peerLost { false };
+    bool threadRunning = false;
+    std::atomic<int> messageCounter { 0 };
+    CSegmentAssembler assembler;        // reader thread only
+    juce::Array<juce::Uuid> segmentsAwaitingAck;
+    juce::CriticalSection lock;         // threadRunning and segmentsAwaitingAck
+    juce::CriticalSection writeLock;    // one frame written at a time
+
+    JUCE_DECLARE_NON_COPYABLE (CInterAppCommChannel)
+};

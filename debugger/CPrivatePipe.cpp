@@ -1,0 +1,271 @@
+#include "debugger/CPrivatePipe.h"
+
+#include "platform/PlatformFolders.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Slices of every wait, so that Close is seen soon.
+constexpr int pipeWaitSliceMs = 50;
+
+int MillisecondsLeft (juce::uint32 deadline) noexcept
+{
+    return (int) (deadline - juce::Time::getMillisecondCounter());
+}
+
+// A write to a FIFO whose reader has gone must fail with EPIPE rather than
+// end the process.
+void IgnoreBrokenPipeSignal()
+{
+    static const bool done = [] { std::signal (SIGPIPE, SIG_IGN); return true; }();
+    juce::ignoreUnused (done);
+}
+
+bool IsOwnFifo (const juce::File& file)
+{
+    struct stat info {};
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+    return S_ISFIFO (info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+}
+
+// Counts a read or write in progress, so that Close closes no descriptor a
+// call still uses.
+struct TBusyMark
+{
+    explicit TBusyMark (std::atomic<int>& counter) : count (counter) { ++count; }
+    ~TBusyMark() { --count; }
+    std::atomic<int>& count;
+};
+
+} // namespace
+
+CPrivatePipe::CPrivatePipe() = default;
+
+CPrivatePipe::~CPrivatePipe()
+{
+    Close();
+}
+
+bool CPrivatePipe::IsPrivateFolder (const juce::File& folder, juce::String* whyNot)
+{
+    auto refuse = [whyNot, &folder] (const juce::String& reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = "folder <" + folder.getFullPathName() + "> " + reason;
+        return false;
+    };
+
+    struct stat info {};
+    if (folder.getFullPathName().isEmpty() || ::lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return refuse ("does not exist");
+    if (! S_ISDIR (info.st_mode))
+        return refuse ("is not a directory");
+    if (info.st_uid != ::getuid())
+        return refuse ("belongs to another user");
+    if ((info.st_mode & 0777) != 0700)
+        return refuse ("is not private (mode " + juce::String::formatted ("%o", (unsigned) (info.st_mode & 0777)) + ")");
+    return true;
+}
+
+juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot)
+{
+    juce::File folder;
+    auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    if (runtime.isNotEmpty() && juce::File::isAbsolutePath (runtime))
+        folder = juce::File (runtime);
+    else
+    {
+        folder = PlatformFolders::GetTemporaryFolder().getChildFile ("trellane-" + juce::String ((int) ::getuid()));
+        // mkdir fails on anything already there, which the check then judges.
+        ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
+    }
+    if (! IsPrivateFolder (folder, whyNot))
+        return {};
+    return folder;
+}
+
+bool CPrivatePipe::Create (const juce::String& pipeName)
+{
+    return OpenPair (pipeName, true);
+}
+
+bool CPrivatePipe::OpenExisting (const juce::String& pipeName)
+{
+    return OpenPair (pipeName, false);
+}
+
+bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
+{
+    Close();
+    auto folder = GetPrivateFolder();
+    if (folder == juce::File() || pipeName.isEmpty())
+        return false;
+
+    IgnoreBrokenPipeSignal();
+    // The designer reads what the client writes to "_in", and the other way round.
+    const auto base = juce::File::createLegalFileName (pipeName);
+    readFile = folder.getChildFile (base + (create ? "_in" : "_out"));
+    writeFile = folder.getChildFile (base + (create ? "_out" : "_in"));
+
+    for (auto& file : { readFile, writeFile })
+    {
+        if (create)
+        {
+            // FIFOs of an earlier run with this name are never reused.
+            ::unlink (file.getFullPathName().toRawUTF8());
+            if (::mkfifo (file.getFullPathName().toRawUTF8(), 0600) != 0)
+                return false;
+        }
+        else if (! IsOwnFifo (file))
+            return false;
+    }
+
+    isCreator = create;
+    writerSeen = false;
+    peerGone = false;
+    if (! OpenReadSide())
+        return false;
+    open = true;
+    return true;
+}
+
+bool CPrivatePipe::OpenReadSide()
+{
+    // Non-blocking: the open does not wait for a writer, and reads poll.
+    int fd = ::open (readFile.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    readFd = fd;
+    return true;
+}
+
+bool CPrivatePipe::OpenWriteSide (int timeoutMs)
+{
+    if (writeFd.load() >= 0)
+        return true;
+
+    // Opening the write side fails with ENXIO until the peer has its read
+    // side open; try until the time-out.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    for (;;)
+    {
+        if (! open.load())
+            return false;
+        int fd = ::open (writeFile.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            writeFd = fd;
+            return true;
+        }
+        if (errno != ENXIO && errno != EINTR)
+            return false;
+        if (MillisecondsLeft (deadline) <= 0)
+            return false;
+        juce::Thread::sleep (juce::jmin (10, juce::jmax (1, MillisecondsLeft (deadline))));
+    }
+}
+
+int CPrivatePipe::Read (void* dest, int maxBytes, int timeoutMs)
+{
+    TBusyMark busy (busyCount);
+    if (! open.load() || peerGone.load())
+        return -1;
+    if (maxBytes <= 0)
+        return 0;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    for (;;)
+    {
+        if (! open.load())
+            return -1;
+        pollfd request { readFd.load(), POLLIN, 0 };
+        const int wait = juce::jlimit (0, pipeWaitSliceMs, MillisecondsLeft (deadline));
+        const int ready = ::poll (&request, 1, wait);
+        if (ready > 0 && (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        {
+            const auto got = ::read (request.fd, dest, (size_t) maxBytes);
+            if (got > 0)
+            {
+                writerSeen = true;
+                return (int) got;
+            }
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            {
+                // End of file: the writer has gone. Before any writer came the
+                // kernel reports nothing, so this is a peer that left.
+                if (writerSeen || got < 0)
+                {
+                    peerGone = true;
+                    return -1;
+                }
+                juce::Thread::sleep (juce::jmax (1, juce::jmin (pipeWaitSliceMs, MillisecondsLeft (deadline))));
+            }
+        }
+        if (MillisecondsLeft (deadline) <= 0)
+            return 0;
+    }
+}
+
+int CPrivatePipe::Write (const void* source, int numBytes, int timeoutMs)
+{
+    TBusyMark busy (busyCount);
+    if (! open.load() || peerGone.load())
+        return -1;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    if (! OpenWriteSide (timeoutMs))
+        return open.load() ? 0 : -1;
+
+    auto* bytes = static_cast<const char*> (source);
+    int written = 0;
+    while (written < numBytes)
+    {
+        if (! open.load())
+            return -1;
+        const auto put = ::write (writeFd.load(), bytes + written, (size_t) (numBytes - written));
+        if (put > 0)
+        {
+            written += (int) put;
+            continue;
+        }
+        if (put < 0 && errno == EPIPE)
+        {
+            peerGone = true;
+            return -1;
+        }
+        if (put < 0 && errno != EAGAIN && errno != EINTR)
+            return written;
+        if (MillisecondsLeft (deadline) <= 0)
+            return written;
+        pollfd request { writeFd.load(), POLLOUT, 0 };
+        ::poll (&request, 1, juce::jlimit (1, pipeWaitSliceMs, MillisecondsLeft (deadline)));
+    }
+    return written;
+}
+
+void CPrivatePipe::Close()
+{
+    const juce::ScopedLock sl (closeLock);
+    const bool wasOpen = open.exchange (false);
+
+    // Reads and writes in progress see the flag within one wait slice.
+    for (int i = 0; i < 100 && busyCount.load() > 0; ++i)
+        juce::Thread::sleep (5);
+
+    for (auto* fd : { &readFd, &writeFd })
+        if (auto old = fd->exchange (-1); old >= 0)
+            ::close (old);
+
+    if (wasOpen && isCreator)
+    {
+        ::unlink (readFile.getFullPathName().toRawUTF8());
+        ::unlink (writeFile.getFullPathName().toRawUTF8());
+    }
+}

@@ -1,0 +1,422 @@
+// The test-mode road between a designer window in this process and a real
+// test client: the program itself, started over the private pipe, with its
+// own virtual machine and log. The module is the new project's generated one.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "debugger/CInterAppCommChannel.h"
+#include "designer/module/CTestModeModule.h"
+#include "source/CPaneDebugger.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
+
+#include <csignal>
+#include <fstream>
+
+namespace
+{
+juce::File RoadLogFile (const char* name)
+{
+    return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile (name);
+}
+
+juce::String ClientLog() { return RoadLogFile ("TrellaneTestClient.log").loadFileAsString(); }
+juce::String DesignerLog() { return RoadLogFile ("Trellane.log").loadFileAsString(); }
+
+// The process id of the running test client, found by its command line.
+int FindClientPid()
+{
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        auto name = entry.getFile().getFileName();
+        if (! name.containsOnly ("0123456789"))
+            continue;
+        // The kernel reports no size for these files: read until the end.
+        std::ifstream in (entry.getFile().getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        juce::StringArray parts;
+        for (size_t start = 0; start < bytes.size();)
+        {
+            auto end = bytes.find ('\0', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            parts.add (juce::String::fromUTF8 (bytes.data() + start, (int) (end - start)));
+            start = end + 1;
+        }
+        if (parts.size() >= 2 && parts[0] == TRELLANE_EXECUTABLE && parts[1].contains ("_CLIENT"))
+            return name.getIntValue();
+    }
+    return -1;
+}
+
+class TestRoadTest : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto& controller = Controller();
+        controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+        controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
+        controller.showRoadWarning = [this] (const juce::String& title, const juce::String&) { warnings.add (title); };
+        auto flags = controller.GetRoadFlags();
+        flags.askedToSave = true;
+        controller.SetRoadFlagsForTest (flags);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
+    }
+
+    void TearDown() override
+    {
+        if (auto pid = FindClientPid(); pid > 0)
+            ::kill (pid, SIGKILL);
+        ProjectWindowTest::TearDown();
+    }
+
+    // Test mode from idle until the client plays the module under test.
+    void StartRun (int command = CommandIds::buildRun)
+    {
+        auto& controller = Controller();
+        RoadLogFile ("TrellaneTestClient.log").deleteFile();
+        ASSERT_TRUE (controller.PerformMenuItem (command));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Launched debugger Client"); }, 120000))
+            << DesignerLog();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000))
+            << ClientLog();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("Loading test-mode settings to cabinet mgr & modules"); }, 30000))
+            << ClientLog();
+    }
+
+    bool WaitForClientToEnd()
+    {
+        return TestSupport::PumpUntil ([] { return FindClientPid() < 0; }, 30000);
+    }
+
+    juce::StringArray warnings;
+};
+} // namespace
+
+TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTheDesignerStops)
+{
+    auto& controller = Controller();
+    StartRun();
+
+    EXPECT_TRUE (DesignerLog().contains ("FinishRenderToModule: save complete"));
+    EXPECT_EQ (1, controller.GetTestModePhase());
+    const auto moduleFile = juce::File (controller.GetModuleFilePath());
+    EXPECT_EQ (juce::File (ProgramFolders::GetTempFolder()).getChildFile (Module().GetModuleTree()["class name"].toString() + ".module"),
+               moduleFile);
+
+    auto client = ClientLog();
+    EXPECT_TRUE (client.contains ("sending dmcHasLaunched"));
+    EXPECT_TRUE (client.contains ("Received dmcAllSettings from host"));
+    const auto id = juce::String::toHexString (controller.GetTestModeModuleUUID().getRawData(), 16, 0);
+    EXPECT_TRUE (client.contains ("CTestModeModule::Load returns 1, id = " + id)) << client;
+    EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
+    EXPECT_TRUE (client.contains ("Loaded test settings"));
+    EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
+    if (auto* output = controller.GetOutputPane(); output != nullptr && output->getWidth() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-output.png",
+                                      output->createComponentSnapshot (output->getLocalBounds()));
+
+    // The designer stops the run: the client gives its state back and goes.
+    Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_EQ (2, controller.GetTestModePhase());
+    EXPECT_TRUE (DesignerLog().contains ("Sending dmcQuit"));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
+    EXPECT_TRUE (DesignerLog().contains ("Received dmcTestModeSettings from client"));
+    EXPECT_TRUE (Module().GetModuleTree()["test mode window state"].toString().isNotEmpty());
+    EXPECT_FALSE (ClientLog().contains ("Sending dmcQuitting from client")) << "a quit from the designer sends no code 12";
+
+    EXPECT_TRUE (warnings.isEmpty());
+}
+
+TEST_F (TestRoadTest, AClientKilledMidRunLeavesTheDesignerIdleWithItsEdits)
+{
+    auto& controller = Controller();
+    auto project = folder.getChildFile ("killed.obxm");
+    ASSERT_TRUE (controller.SaveProjectToFile (project.getFullPathName()));
+    StartRun();
+
+    // An edit during the run stays unsaved.
+    AddKnob (40, 40);
+    ASSERT_TRUE (controller.IsProjectModified());
+
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    ::kill (pid, SIGKILL);
+    const auto killedAt = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000)) << DesignerLog();
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - killedAt), 2000);
+    EXPECT_FALSE (controller.IsTestClientRunning());
+    EXPECT_TRUE (controller.IsProjectModified());
+    EXPECT_TRUE (DesignerLog().contains ("Test client lost: "));
+
+    // Saving still works.
+    EXPECT_TRUE (controller.SaveProject());
+    EXPECT_FALSE (controller.IsProjectModified());
+}
+
+TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheModuleUnderTest)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("FinishRenderToModule: save complete"); }, 120000));
+    TestSupport::PumpUntil ([] { return false; }, 500);
+
+    const auto className = Module().GetModuleTree()["class name"].toString();
+    auto expected = juce::File (ProgramFolders::GetUserWorkFolder()).getChildFile (className).getChildFile (className + ".module");
+    EXPECT_TRUE (expected.existsAsFile());
+    EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
+    EXPECT_EQ (2, controller.GetTestModePhase());
+    EXPECT_LT (FindClientPid(), 0);
+
+    // The module under test made from it: the designed module's id, its own
+    // state save and restore run once (the generated GetStateInformation
+    // answers null), and it can be neither duplicated nor removed.
+    const juce::Uuid id;
+    CTestModeModule tested (&controller, controller.GetOmbrixObjects(), expected.getFullPathName(), id);
+    auto log = DesignerLog();
+    const auto loaded = "CTestModeModule::Load returns 1, id = " + juce::String::toHexString (id.getRawData(), 16, 0);
+    ASSERT_TRUE (log.contains (loaded)) << log;
+    auto after = log.fromFirstOccurrenceOf (loaded, false, false);
+    EXPECT_TRUE (after.indexOf ("Saving and restoring all initial control values.") < after.indexOf ("All initial control values restored."));
+    EXPECT_GE (after.indexOf ("All initial control values restored."), 0);
+    EXPECT_EQ (juce::String::toHexString (id.getRawData(), 16, 0),
+               juce::String::toHexString (tested.GetModuleUUID().getData(), 16, 0));
+    EXPECT_FALSE (tested.CanBeRemoved());
+    EXPECT_TRUE (tested.IsTestModule());
+    juce::StringArray presets;
+    bool duplicate = false, removeEnabled = false;
+    for (juce::PopupMenu::MenuItemIterator items (tested.BuildContextMenu (presets)); items.next();)
+    {
+        duplicate = duplicate || items.getItem().itemID == Module::menuDuplicate;
+        removeEnabled = removeEnabled || (items.getItem().itemID == Module::menuRemove && items.getItem().isEnabled);
+    }
+    EXPECT_FALSE (duplicate);
+    EXPECT_FALSE (removeEnabled);
+}
+
+TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
+{
+    auto& controller = Controller();
+
+    // A build that fails: the warning and idle.
+    auto userLine = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (userLine, 0);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), "    int broken = ;\n");
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! warnings.isEmpty(); }, 120000));
+    EXPECT_EQ (juce::StringArray ("render/build failure title"), warnings);
+    EXPECT_EQ (2, controller.GetTestModePhase());
+
+    // Test mode during a build does nothing.
+    controller.SetTestModePhaseForTest (0);
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_EQ (0, controller.GetTestModePhase());
+    controller.SetTestModePhaseForTest (2);
+
+    // A render that cannot write its file: the old file is gone, no client.
+    controller.SetTestModePhaseForTest (0);
+    auto flags = controller.GetRoadFlags();
+    flags.launchAfterRender = true;
+    controller.SetRoadFlagsForTest (flags);
+    controller.FinishRenderToModule (folder.getChildFile ("missing.jar").getFullPathName());
+    EXPECT_EQ (2, controller.GetTestModePhase());
+    auto* output = controller.GetOutputPane();
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (juce::translate ("module creation error"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
+    EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
+}
+
+TEST_F (TestRoadTest, AClientThatNeverAnnouncesItselfIsStopped)
+{
+    auto& controller = Controller();
+    // A program that starts and says nothing on the pipe.
+    auto silent = folder.getChildFile ("silent-client.sh");
+    silent.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
+    silent.setExecutePermission (true);
+    controller.SetTestClientExecutableForTest (silent.getFullPathName());
+    controller.SetClientAnnounceTimeoutForTest (1500);
+    controller.SetTestModePhaseForTest (1);
+    ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    EXPECT_TRUE (controller.IsTestClientRunning()) << "the client gets its time";
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! controller.IsTestClientRunning(); }, 10000));
+    EXPECT_EQ (2, controller.GetTestModePhase());
+    auto* output = controller.GetOutputPane();
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (juce::translate ("testClient.silent"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
+}
+
+namespace
+{
+// The local addresses of the TCP sockets on the port (listening, or the
+// connection the agent accepted), from the kernel's socket table.
+juce::StringArray LocalAddressesOf (int port)
+{
+    juce::StringArray found;
+    std::ifstream in ("/proc/net/tcp");
+    std::string line;
+    const auto portText = juce::String::toHexString (port).toUpperCase().paddedLeft ('0', 4);
+    while (std::getline (in, line))
+    {
+        juce::StringArray fields;
+        fields.addTokens (juce::String (line), " ", {});
+        fields.removeEmptyStrings();
+        if (fields.size() > 3 && fields[1].endsWith (":" + portText))
+            found.addIfNotAlreadyThere (fields[1].upToFirstOccurrenceOf (":", false, false));
+    }
+    return found;
+}
+} // namespace
+
+TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
+{
+    StartRun (CommandIds::buildDebug);
+
+    auto designer = DesignerLog();
+    auto client = ClientLog();
+    // The hand-shake, in order on each side.
+    int at = 0;
+    for (auto* line : { "Received dmcHasLaunched from debug client", "received dmcClientReadyForDebugInit from client",
+                        "Received dmcReadyForDebugInit from debug client", "Sending dmcMasterHasInitializedDebugging",
+                        "received dmcClientHasDeletedDummyModule from client", "Sending dmcMasterHasInitializedBreakpoints" })
+    {
+        const int next = designer.indexOf (at, line);
+        EXPECT_GT (next, at) << line;
+        at = juce::jmax (at, next);
+    }
+    at = 0;
+    for (auto* line : { "sending dmcHasLaunched", "Sending dmcReadyForDebugInit", "received dmcMasterHasInitializedDebugging from host",
+                        "~CTestModeModule", "Sending dmcClientHasDeletedDummyModule",
+                        "received dmcMasterHasInitializedBreakpoints from host", "LaunchTestModeModule: fn = <" })
+    {
+        const int next = client.indexOf (at, line);
+        EXPECT_GT (next, at) << line << "\n" << client;
+        at = juce::jmax (at, next);
+    }
+
+    // The client's debugging agent listens on the loopback address only.
+    const auto portLine = client.fromFirstOccurrenceOf ("assigning debugger port ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const int port = portLine.trim().getIntValue();
+    ASSERT_GT (port, 0) << client;
+    EXPECT_EQ (juce::StringArray ("0100007F"), LocalAddressesOf (port));
+}
+
+namespace
+{
+// The designer's end of a pipe, collecting what a client sends.
+class RoadCollectingChannel : public CInterAppCommChannel
+{
+public:
+    explicit RoadCollectingChannel (const juce::String& name) : CInterAppCommChannel (name, true, nullptr) {}
+    ~RoadCollectingChannel() override { Reset(); }
+    void MessageReceived (const juce::ValueTree& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        codes.add ((int) message["commandName"]);
+        last = message.createCopy();
+    }
+    juce::Array<int> Codes()
+    {
+        const juce::ScopedLock sl (lock);
+        return codes;
+    }
+    juce::CriticalSection lock;
+    juce::Array<int> codes;
+    juce::ValueTree last;
+};
+} // namespace
+
+TEST (TestClientQuit, AClientThatMayQuitSendsItsSettingsWindowStateAndQuittingInOrder)
+{
+    if (! ShellWindowFixture::HasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    RoadCollectingChannel designer (CMainInterface::GetPipeNameFor ("4242"));
+    ASSERT_TRUE (designer.IsRunning());
+    {
+        CMainInterface client ("NON_DEBUG_CLIENT4242", { "NON_DEBUG_CLIENT4242" });
+        ASSERT_TRUE (client.IsPipeToDesignerOpen());
+        client.SendHasLaunched();
+        EXPECT_EQ (1, client.GetTestModePhase());
+        EXPECT_TRUE (client.CanQuit());
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.Codes().size() >= 4; }, 5000));
+    }
+    EXPECT_EQ (juce::Array<int> ({ 6, 3, 16, 12 }), designer.Codes());
+    EXPECT_FALSE (designer.Codes().isEmpty() || designer.last.getType().toString() != "closing");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.IsPeerLost(); }, 3000)) << "the client's end closed with it";
+}
+
+TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient)
+{
+    auto& controller = Controller();
+    controller.GetTestModeState()->testModuleX = 77;
+    StartRun (CommandIds::buildProfile);
+    EXPECT_TRUE (DesignerLog().contains ("Launched debugger Client"));
+    EXPECT_TRUE (controller.IsProfilingRun());
+    EXPECT_TRUE (ClientLog().contains ("command line = <PROFILE_CLIENT"));
+    EXPECT_FALSE (ClientLog().contains ("Debugger received undefined message"));
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildProfile));
+    ASSERT_TRUE (WaitForClientToEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    // The run's state lands in the profiling copy; the ordinary one keeps its own.
+    EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
+    EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
+    EXPECT_FALSE (controller.IsProfilingRun());
+}
+
+namespace
+{
+// A debugger connection that never answers a breakpoint request.
+struct TSilentPaneDebugger : public CPaneDebugger
+{
+    void QueueRequest (TBreakpointRequest* request) override { delete request; ++queued; }
+    bool HasQueuedRequests() override { return true; }
+    void ClearBreakpoints() override {}
+    void SetConstructorBreakpoint (const juce::String&) override {}
+    void Resume() override {}
+    void Pause() override {}
+    void Step (int) override {}
+    bool Connect (int) override { return true; }
+    void Disconnect (int) override {}
+    int queued = 0;
+};
+} // namespace
+
+TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfterTwoSeconds)
+{
+    auto& controller = Controller();
+    TSilentPaneDebugger silent;
+    Pane().SetPaneDebugger (&silent);
+
+    // A client end that only listens, so that the designer's end can send.
+    auto script = folder.getChildFile ("waiting-client.sh");
+    script.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
+    script.setExecutePermission (true);
+    controller.SetTestClientExecutableForTest (script.getFullPathName());
+    controller.SetTestModePhaseForTest (1);
+    ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+    // The client's end of the pipe, held here: it reads nothing, but the
+    // designer's messages can be written.
+    auto* master = controller.GetDebuggerMaster();
+    ASSERT_NE (master, nullptr);
+    CPrivatePipe clientEnd;
+    ASSERT_TRUE (clientEnd.OpenExisting (master->GetPipe().GetWriteFile().getFileName().dropLastCharacters (4)));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
+    const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
+    EXPECT_GE (waited, 2000);
+    EXPECT_LT (waited, 4000);
+    EXPECT_TRUE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    EXPECT_TRUE (controller.IsLogForwardingOn());
+    Pane().SetPaneDebugger (nullptr);
+    controller.PerformMenuItem (CommandIds::buildRun);
+    if (auto* process = controller.GetTestClientProcess())
+        process->kill();
+}

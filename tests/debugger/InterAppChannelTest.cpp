@@ -1,0 +1,470 @@
+// The message channel between two processes: a second process (the peer
+// program) opens the client end and sends every message back, and raw pipe
+// ends write what a hostile or broken peer would.
+
+#include "debugger/CInterAppCommChannel.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <deque>
+#include <sys/stat.h>
+
+namespace
+{
+class CollectingChannel : public CInterAppCommChannel
+{
+public:
+    CollectingChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) {}
+    ~CollectingChannel() override { Reset(); }
+
+    void MessageReceived (const juce::ValueTree& message) override
+    {
+        const juce::ScopedLock sl (queueLock);
+        received.push_back (message.createCopy());
+    }
+
+    // The next message, waiting at most the time given.
+    juce::ValueTree WaitForMessage (int timeoutMs = 10000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 10)
+        {
+            {
+                const juce::ScopedLock sl (queueLock);
+                if (! received.empty())
+                {
+                    auto next = received.front();
+                    received.pop_front();
+                    return next;
+                }
+            }
+            juce::Thread::sleep (10);
+        }
+        return {};
+    }
+
+    int NumWaiting()
+    {
+        const juce::ScopedLock sl (queueLock);
+        return (int) received.size();
+    }
+
+private:
+    juce::CriticalSection queueLock;
+    std::deque<juce::ValueTree> received;
+};
+
+juce::String FreshPipeName()
+{
+    return "ombrix trellane debugger pipe" + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30));
+}
+
+// A message whose serialised form is exactly `size` bytes.
+juce::ValueTree MessageOfSize (int size)
+{
+    for (int payload = juce::jmax (0, size - 64);; ++payload)
+    {
+        juce::ValueTree message ("sized");
+        message.setProperty ("commandName", 99, nullptr);
+        juce::MemoryBlock bytes ((size_t) payload);
+        for (int i = 0; i < payload; ++i)
+            bytes[i] = (char) (i * 7);
+        message.setProperty ("payload", bytes, nullptr);
+        const auto actual = (int) PipeWire::Serialise (message).getSize();
+        if (actual == size)
+            return message;
+        if (actual > size)
+            return {};
+    }
+}
+
+bool WaitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return condition();
+}
+
+struct TPeerProcess
+{
+    TPeerProcess (const juce::String& pipeName)
+        : log (TestSupport::GetTestRoot().getChildFile ("logs").getNonexistentChildFile ("peer", ".log"))
+    {
+        log.getParentDirectory().createDirectory();
+        started = process.start (juce::StringArray { TRELLANE_PIPE_PEER, pipeName, log.getFullPathName() }, 0);
+    }
+    ~TPeerProcess()
+    {
+        if (! process.waitForProcessToFinish (10000))
+            process.kill();
+    }
+    juce::File log;
+    juce::ChildProcess process;
+    bool started = false;
+};
+} // namespace
+
+TEST (InterAppChannel, MessagesOfEverySizeCrossToAnotherProcessAndBack)
+{
+    LogCapture capture;
+    const auto name = FreshPipeName();
+    CollectingChannel designer (name, true);
+    ASSERT_TRUE (designer.IsRunning());
+    ASSERT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 1"));
+
+    // The FIFOs are the user's alone, in a folder only the user can enter.
+    struct stat info {};
+    auto folder = designer.GetPipe().GetReadFile().getParentDirectory();
+    ASSERT_EQ (0, ::stat (folder.getFullPathName().toRawUTF8(), &info));
+    EXPECT_EQ (0700u, info.st_mode & 0777u);
+    ASSERT_EQ (0, ::stat (designer.GetPipe().GetReadFile().getFullPathName().toRawUTF8(), &info));
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_EQ (0600u, info.st_mode & 0777u);
+
+    TPeerProcess peer (name);
+    ASSERT_TRUE (peer.started);
+
+    struct TCase
+    {
+        int size;
+        juce::String sentLine;   // a line of this end's log
+    };
+    const TCase cases[] = {
+        { 100, "CInterAppCommChannel::SendMessage: wrote 104 of 104 bytes; isOpen=1" },
+        { 2000, "CInterAppCommChannel::SendMessage: wrote 2004 of 2004 bytes; isOpen=1" },
+        { 2001, ", part 2 of 2, 2001 bytes total buffer size, segment ID " },
+        { 20000, ", part 10 of 10, 20000 bytes total buffer size, segment ID " },
+        { 20001, "CInterAppCommChannel::SendMessage, temp file: wrote " },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        auto message = MessageOfSize (c.size);
+        ASSERT_TRUE (message.isValid());
+        ASSERT_TRUE (designer.SendMessage (message));
+        auto echoed = designer.WaitForMessage();
+        ASSERT_TRUE (echoed.isValid());
+        EXPECT_TRUE (echoed.isEquivalentTo (message));
+        EXPECT_TRUE (capture.Text().contains (c.sentLine));
+    }
+
+    // Segments were acknowledged one by one, and no large-message file stays.
+    EXPECT_TRUE (capture.Text().contains ("Read: received ack for "));
+    EXPECT_TRUE (peer.log.loadFileAsString().contains ("CInterAppCommChannel::SendPartialMessageAck: id = "));
+    EXPECT_TRUE (WaitUntil ([&] { return folder.findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty(); }, 2000));
+
+    juce::ValueTree quit ("bye");
+    quit.setProperty ("commandName", 4, nullptr);
+    quit.setProperty ("quit", true, nullptr);
+    designer.SendMessage (quit);
+    EXPECT_TRUE (peer.process.waitForProcessToFinish (10000));
+
+    // The peer's end closing is noticed.
+    EXPECT_TRUE (WaitUntil ([&] { return designer.IsPeerLost(); }, 2000));
+}
+
+TEST (InterAppChannel, SendsFailWithoutARunningChannel)
+{
+    LogCapture capture;
+    CollectingChannel unopened (FreshPipeName(), false);
+    EXPECT_FALSE (unopened.IsRunning());
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 0"));
+    juce::ValueTree message ("m");
+    message.setProperty ("commandName", 6, nullptr);
+    EXPECT_FALSE (unopened.SendMessage (message));
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel::SendMessage: returning, threadRunning is false"));
+
+    CollectingChannel reset (FreshPipeName(), true);
+    ASSERT_TRUE (reset.IsRunning());
+    reset.Reset();
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel::Reset: closed pipe"));
+    EXPECT_FALSE (reset.SendMessage (message));
+    EXPECT_FALSE (reset.GetPipe().GetReadFile().exists());
+}
+
+// What a broken or hostile peer writes, through a raw client end of the pipe.
+TEST (InterAppChannel, BadBytesFromThePeerBreakTheChannelOrAreDropped)
+{
+    LogCapture capture;
+
+    struct TCase
+    {
+        const char* what;
+        std::function<juce::MemoryBlock()> bytes;
+        bool breaks;
+        const char* logLine;
+    };
+    auto frameOf = [] (const juce::ValueTree& tree) { return PipeWire::MakeFrame (PipeWire::Serialise (tree)); };
+    auto header = [] (int length)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (length);
+        return out.getMemoryBlock();
+    };
+    const TCase cases[] = {
+        { "a length over 1 MB", [&] { return header ((1 << 20) + 1); }, true, "frame length 1048577 is out of range" },
+        { "a negative length", [&] { return header (-5); }, true, "frame length -5 is out of range" },
+        { "a body that stops short", [&] { auto b = header (100); b.append ("abc", 3); return b; }, true,
+          "the other end closed the pipe" },
+        { "bytes that are no tree", [&] { auto b = header (5); b.append ("\x01\x02\x03\x04\x05", 5); return b; }, false,
+          "dropped an unreadable message" },
+        { "a tree without commandName", [&] { return frameOf (juce::ValueTree ("hello")); }, false,
+          "no commandName in <hello>" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto name = FreshPipeName();
+        CollectingChannel designer (name, true);
+        CPrivatePipe raw;
+        ASSERT_TRUE (raw.OpenExisting (name));
+        auto bytes = c.bytes();
+        ASSERT_EQ ((int) bytes.getSize(), raw.Write (bytes.getData(), (int) bytes.getSize(), 2000));
+        if (c.breaks)
+            raw.Close();
+        else
+        {
+            juce::ValueTree good ("fine");
+            good.setProperty ("commandName", 12, nullptr);
+            auto after = frameOf (good);
+            raw.Write (after.getData(), (int) after.getSize(), 2000);
+            // The channel goes on: the good message after the bad one arrives.
+            auto next = designer.WaitForMessage (3000);
+            EXPECT_EQ (12, (int) next.getProperty ("commandName"));
+        }
+        EXPECT_EQ (c.breaks, WaitUntil ([&] { return designer.IsPeerLost(); }, c.breaks ? 2000 : 300));
+        EXPECT_TRUE (capture.Text().contains (c.logLine));
+        EXPECT_EQ (0, designer.NumWaiting());
+    }
+}
+
+TEST (InterAppChannel, LargeMessageFilesAreTakenOnlyFromThePrivateFolder)
+{
+    LogCapture capture;
+    const auto name = FreshPipeName();
+    CollectingChannel designer (name, true);
+    CPrivatePipe raw;
+    ASSERT_TRUE (raw.OpenExisting (name));
+    auto privateFolder = designer.GetPipe().GetReadFile().getParentDirectory();
+
+    juce::ValueTree message ("big");
+    message.setProperty ("commandName", 3, nullptr);
+    auto writeTree = [&] (const juce::File& file)
+    {
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        message.writeToStream (out);
+    };
+    auto notice = [&] (const juce::String& path)
+    {
+        juce::ValueTree tree ("tempFileMessage");
+        tree.setProperty ("largeMessageFileName", path, nullptr);
+        auto frame = PipeWire::MakeFrame (PipeWire::Serialise (tree));
+        raw.Write (frame.getData(), (int) frame.getSize(), 2000);
+    };
+
+    // Outside the private folder, or not named as the channel names its files:
+    // neither read nor deleted.
+    auto outside = TestSupport::GetTestRoot().getChildFile ("0123456789abcdef0123456789abcdef.tmp");
+    auto oddName = privateFolder.getChildFile ("settings.xml");
+    writeTree (outside);
+    writeTree (oddName);
+    for (auto path : { outside.getFullPathName(), oddName.getFullPathName(),
+                       privateFolder.getFullPathName() + "/../" + outside.getFileName(), juce::String() })
+        notice (path);
+    notice (privateFolder.getChildFile ("00000000000000000000000000000000.tmp").getFullPathName());
+
+    // A proper one is read and removed.
+    auto proper = privateFolder.getChildFile (juce::Uuid().toString() + ".tmp");
+    writeTree (proper);
+    notice (proper.getFullPathName());
+
+    auto received = designer.WaitForMessage (3000);
+    EXPECT_TRUE (received.isEquivalentTo (message));
+    EXPECT_FALSE (proper.exists());
+    EXPECT_TRUE (outside.existsAsFile());
+    EXPECT_TRUE (oddName.existsAsFile());
+    EXPECT_EQ (0, designer.NumWaiting());
+    EXPECT_TRUE (capture.Text().contains ("refused large-message file <" + outside.getFullPathName() + ">"));
+    EXPECT_TRUE (capture.Text().contains ("large-message file <" + privateFolder.getFullPathName()
+                                          + "/00000000000000000000000000000000.tmp> is missing"));
+    oddName.deleteFile();
+}
+
+TEST (InterAppChannel, ASegmentNeverAcknowledgedFailsTheSend)
+{
+    LogCapture capture;
+    const auto name = FreshPipeName();
+    CollectingChannel designer (name, true);
+    CPrivatePipe raw;
+    ASSERT_TRUE (raw.OpenExisting (name));
+    // The raw end reads nothing and answers nothing.
+    EXPECT_FALSE (designer.SendMessage (MessageOfSize (2001)));
+    EXPECT_TRUE (capture.Text().contains ("no acknowledgement for segment 1 of 2, message not sent"));
+}
+
+//==============================================================================
+namespace
+{
+juce::ValueTree Segment (int id, int number, int count, int length, const juce::MemoryBlock& data)
+{
+    juce::ValueTree segment ("PartialMessage");
+    segment.setProperty ("PartialMessageID", id, nullptr);
+    segment.setProperty ("PartialMessageCurrentSegmentNum", number, nullptr);
+    segment.setProperty ("PartialMessageTotalSegments", count, nullptr);
+    segment.setProperty ("PartialMessageTotalLength", length, nullptr);
+    segment.setProperty ("PartialMessageSegmentID", juce::Uuid().toString(), nullptr);
+    segment.setProperty ("PartialMessageData", data, nullptr);
+    return segment;
+}
+
+std::vector<juce::ValueTree> SegmentsOf (const juce::ValueTree& message, int id)
+{
+    auto bytes = PipeWire::Serialise (message);
+    const int size = (int) bytes.getSize();
+    const int count = (size + 1999) / 2000;
+    std::vector<juce::ValueTree> result;
+    for (int n = 1; n <= count; ++n)
+    {
+        const int offset = (n - 1) * 2000;
+        result.push_back (Segment (id, n, count, size,
+                                   juce::MemoryBlock (static_cast<const char*> (bytes.getData()) + offset,
+                                                      (size_t) juce::jmin (2000, size - offset))));
+    }
+    return result;
+}
+} // namespace
+
+TEST (SegmentAssembler, AssemblesInNumberOrderAndKeepsMessagesApart)
+{
+    auto first = MessageOfSize (6500), second = MessageOfSize (4100);
+    auto a = SegmentsOf (first, 1), b = SegmentsOf (second, 2);
+    ASSERT_EQ (4u, a.size());
+    ASSERT_EQ (3u, b.size());
+
+    // Out of order and interleaved.
+    const std::vector<juce::ValueTree> arrival { a[3], b[1], a[0], b[2], a[2], b[0], a[1] };
+    CSegmentAssembler assembler;
+    std::vector<juce::ValueTree> completed;
+    for (auto& s : arrival)
+    {
+        juce::ValueTree message;
+        juce::String line;
+        auto result = assembler.Offer (s, 0, message, line);
+        EXPECT_NE (CSegmentAssembler::Result::dropped, result) << line;
+        if (result == CSegmentAssembler::Result::completed)
+            completed.push_back (message);
+    }
+    ASSERT_EQ (2u, completed.size());
+    EXPECT_TRUE (completed[0].isEquivalentTo (second));
+    EXPECT_TRUE (completed[1].isEquivalentTo (first));
+    EXPECT_EQ (0, assembler.GetNumPending());
+}
+
+TEST (SegmentAssembler, SegmentsThatBreakTheRulesDropTheirMessage)
+{
+    auto message = MessageOfSize (4100);
+    juce::ValueTree noCommand ("x");
+    noCommand.setProperty ("payload", juce::MemoryBlock (3000), nullptr);
+
+    struct TCase
+    {
+        const char* what;
+        std::function<std::vector<juce::ValueTree>()> segments;
+        const char* logPart;
+    };
+    const TCase cases[] = {
+        { "a segment twice", [&] { auto s = SegmentsOf (message, 1); return std::vector { s[0], s[0], s[1], s[2] }; },
+          "came twice" },
+        { "number 0", [&] { auto s = SegmentsOf (message, 1); s[0].setProperty ("PartialMessageCurrentSegmentNum", 0, nullptr);
+                            return s; }, "do not fit" },
+        { "a count that the length does not give",
+          [&] { auto s = SegmentsOf (message, 1);
+                for (auto& t : s) t.setProperty ("PartialMessageTotalSegments", 2, nullptr);
+                return s; }, "do not fit" },
+        { "a short middle segment",
+          [&] { auto s = SegmentsOf (message, 1); s[1].setProperty ("PartialMessageData", juce::MemoryBlock (10), nullptr);
+                return s; }, "holds 10 bytes, not 2000" },
+        { "no data", [&] { auto s = SegmentsOf (message, 1); s[1].removeProperty ("PartialMessageData", nullptr); return s; },
+          "no data in segment 2" },
+        { "a length over 1 MB",
+          [&] { return std::vector { Segment (1, 1, 600, 1199000, juce::MemoryBlock (2000)) }; }, "do not fit" },
+        { "bytes that are no tree",
+          [&] { return std::vector { Segment (1, 1, 2, 2500, juce::MemoryBlock (2000)), Segment (1, 2, 2, 2500, juce::MemoryBlock (500)) }; },
+          "dropped: " },
+        { "no commandName", [&] { return SegmentsOf (noCommand, 1); }, "no commandName in <x>" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CSegmentAssembler assembler;
+        juce::StringArray lines;
+        int completed = 0;
+        for (auto& s : c.segments())
+        {
+            juce::ValueTree out;
+            juce::String line;
+            if (assembler.Offer (s, 0, out, line) == CSegmentAssembler::Result::completed)
+                ++completed;
+            if (line.isNotEmpty())
+                lines.add (line);
+        }
+        EXPECT_EQ (0, completed);
+        EXPECT_TRUE (lines.joinIntoString ("|").contains (c.logPart)) << lines.joinIntoString ("|");
+    }
+}
+
+TEST (SegmentAssembler, AnUnfinishedMessageIsDroppedWhenItsNextSegmentIsOverdue)
+{
+    auto segments = SegmentsOf (MessageOfSize (4100), 7);
+    CSegmentAssembler assembler;
+    juce::ValueTree out;
+    juce::String line;
+    assembler.Offer (segments[0], 1000, out, line);
+    juce::StringArray lines;
+    assembler.DropOverdue (1000 + PipeWire::partialMessageTimeoutMs, lines);
+    EXPECT_EQ (1, assembler.GetNumPending());
+    assembler.DropOverdue (1001 + PipeWire::partialMessageTimeoutMs, lines);
+    EXPECT_EQ (0, assembler.GetNumPending());
+    EXPECT_EQ (juce::StringArray ("message 7 dropped: 1 of 3 segments came in time"), lines);
+}
+
+TEST (PipeFrameDecoder, CutsFramesFromAnyPiecesAndRefusesBadLengths)
+{
+    juce::ValueTree a ("a"), b ("b");
+    a.setProperty ("commandName", 1, nullptr);
+    b.setProperty ("commandName", 2, nullptr);
+    auto stream = PipeWire::MakeFrame (PipeWire::Serialise (a));
+    stream.append (PipeWire::MakeFrame ({}).getData(), 4); // an empty frame is skipped
+    auto frameB = PipeWire::MakeFrame (PipeWire::Serialise (b));
+    stream.append (frameB.getData(), frameB.getSize());
+
+    CPipeFrameDecoder decoder;
+    juce::StringArray types;
+    for (size_t i = 0; i < stream.getSize(); ++i)
+    {
+        decoder.Push (static_cast<const char*> (stream.getData()) + i, 1);
+        juce::MemoryBlock body;
+        juce::String why;
+        while (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
+            types.add (PipeWire::ReadTree (body.getData(), body.getSize(), why).getType().toString());
+    }
+    EXPECT_EQ (juce::StringArray ({ "a", "b" }), types);
+    EXPECT_FALSE (decoder.HasPartialFrame());
+
+    const char oversized[] = { 0x01, 0x00, 0x10, 0x00 }; // 1 MB + 1
+    decoder.Push (oversized, 4);
+    juce::MemoryBlock body;
+    juce::String why;
+    EXPECT_EQ (CPipeFrameDecoder::Result::broken, decoder.Next (body, why));
+    // A broken stream stays broken.
+    decoder.Push (stream.getData(), stream.getSize());
+    EXPECT_EQ (CPipeFrameDecoder::Result::broken, decoder.Next (body, why));
+}
