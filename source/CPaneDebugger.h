@@ -29,6 +29,9 @@ public:
     // Starts the connection when needed and waits up to timeoutMs for it.
     virtual bool Connect (int timeoutMs) = 0;
     virtual void Disconnect (int timeoutMs) = 0;
+    // Refreshes the class information of the debugged program that the
+    // editors' type tooltips read; the refresh runs on its own thread.
+    virtual void UpdateDebugBrowseInfo() {}
 
     // The queries behind a stop. Each fails without a connection; the defaults
     // are those of a debugger that knows nothing.
@@ -79,6 +82,7 @@ public:
     bool GetCallStack (const TJdwpID& threadID, TCallStack& callStack, int waitMs) override;
     bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID& frameID, CJavaVariable& variable) override;
     int ResolveLocation (const TDebugLocation& location, juce::String& className, juce::String& methodName, int& line) override;
+    void UpdateDebugBrowseInfo() override;
 
 private:
     CDebugComm& debugger;

@@ -321,6 +321,11 @@ public:
     void OnDebuggerBrowseInfoUpdated();
     // Set when the pane starts a session only to learn the module's classes.
     void SetDebuggerLaunchedByPane (bool launched) noexcept { bDebuggerLaunchedByPane = launched; }
+    bool IsDebuggerLaunchedByPane() const noexcept { return bDebuggerLaunchedByPane; }
+    // After a background build: a session of the pane's own, started on a
+    // launcher thread, that only collects the module's class information and
+    // ends once it has arrived. Nothing for false.
+    void LaunchDebugger (bool start) override;
 
     //==========================================================================
     // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
@@ -354,6 +359,7 @@ public:
     juce::String GetBuildSourceText() override;
     juce::Array<TExtraSource> GetBuildExtraSources() override;
     bool HasEditorTabs() override;
+    void StartDebuggingFromLauncher() override;
     void BuildCompileStarting() override;
     void BuildFinished (bool success, const juce::String& jarPath) override;
     void BuildOutput (const juce::String& text) override;

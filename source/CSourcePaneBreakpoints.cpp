@@ -46,6 +46,7 @@ void CDebugCommPaneDebugger::ClearBreakpoints()
 }
 void CDebugCommPaneDebugger::SetConstructorBreakpoint (const juce::String& signature) { debugger.SetConstructorBreakpoint (signature); }
 void CDebugCommPaneDebugger::Resume() { debugger.Resume(); }
+void CDebugCommPaneDebugger::UpdateDebugBrowseInfo() { debugger.UpdateDebugBrowseInfo(); }
 void CDebugCommPaneDebugger::Pause()
 {
     debugger.SetRunState (CDebugComm::runStatePauseRequested);
@@ -183,9 +184,22 @@ void CSourcePane::OnDebuggingStarting (bool fromBackgroundBuild)
         if (editor != nullptr)
             editor->OnDebuggingStarting (GetDebugComm(), package);
 
-    if (auto* server = GetGlobalsServer(); server != nullptr && server->GetShouldEditorDisplayDebuggerTooltips())
-        if (auto* debugComm = GetDebugComm())
-            debugComm->UpdateDebugBrowseInfo();
+    // The editor's type tooltips read the classes of the running program.
+    if (debugger != nullptr && GetGlobalsServer() != nullptr && GetGlobalsServer()->GetShouldEditorDisplayTypeTooltips())
+        debugger->UpdateDebugBrowseInfo();
+}
+
+void CSourcePane::LaunchDebugger (bool start)
+{
+    if (! start)
+        return;
+    bDebuggerLaunchedByPane = true;
+    GetBuildPipeline().LaunchDebuggerThread();
+}
+
+void CSourcePane::StartDebuggingFromLauncher()
+{
+    OnDebuggingStarting (true);
 }
 
 void CSourcePane::OnDebuggingStopped()

@@ -36,6 +36,32 @@ namespace SkinLibraryParts
         { "midijack", 9 }, { "polyjack", 29 },
     };
 
+    // Puts the temporary control wearing the skin at (0, 0): in the skin's
+    // own size when it has one, shrunk to fit the box. False when the
+    // control has no size to draw at.
+    bool PlaceWearingSkin (CEditableControl& control, const Skin& skin, int maxWidth, int maxHeight)
+    {
+        control.SetSkinById (skin.GetID());
+        auto* component = control.GetRuntimeComponent();
+        if (component == nullptr || component->getWidth() < 1 || component->getHeight() < 1)
+            return false;
+
+        int w = component->getWidth(), h = component->getHeight();
+        if (skin.GetDefaultWidth() > 0 && skin.GetDefaultHeight() > 0)
+        {
+            w = skin.GetDefaultWidth();
+            h = skin.GetDefaultHeight();
+        }
+        if (w > maxWidth || h > maxHeight)
+        {
+            const double scale = juce::jmax ((double) w / maxWidth, (double) h / maxHeight);
+            w = (int) ((double) w / scale);
+            h = (int) ((double) h / scale);
+        }
+        component->setBounds (0, 0, w, h);
+        return true;
+    }
+
     const juce::Identifier hasOverlaysKey ("hasOverlays");
     const juce::Identifier overlayKey ("overlay");
 }
@@ -471,24 +497,9 @@ juce::OwnedArray<TSkinThumb>* CSkinLibrary::GetKnobRingThumbnails (Skin* knobSki
     auto* knob = dynamic_cast<CEditableKnob*> (control.get());
     if (knob == nullptr || ! knob->IsSkinTag (knobSkin->GetSkinType()))
         return nullptr;
-    knob->SetSkinById (knobSkin->GetID());
-    auto* component = knob->GetRuntimeComponent();
-    if (component == nullptr || component->getWidth() < 1 || component->getHeight() < 1)
+    if (! PlaceWearingSkin (*knob, *knobSkin, 100, 100))
         return nullptr;
-
-    int w = component->getWidth(), h = component->getHeight();
-    if (knobSkin->GetDefaultWidth() > 0 && knobSkin->GetDefaultHeight() > 0)
-    {
-        w = knobSkin->GetDefaultWidth();
-        h = knobSkin->GetDefaultHeight();
-        if (w > 100 || h > 100)
-        {
-            const double scale = juce::jmax ((double) w / 100.0, (double) h / 100.0);
-            w = (int) ((double) w / scale);
-            h = (int) ((double) h / scale);
-        }
-    }
-    component->setBounds (0, 0, w, h);
+    auto* component = knob->GetRuntimeComponent();
 
     auto made = std::make_unique<TKnobRingThumbs>();
     made->knobSkinId = knobSkin->GetID();
@@ -593,26 +604,8 @@ int CSkinLibrary::GetNumPendingRingSaves() const
 
 void CSkinLibrary::ApplySkinToControl (Skin* skin, CEditableControl* control)
 {
-    if (skin == nullptr || control == nullptr)
-        return;
-    control->SetSkinById (skin->GetID());
-    auto* component = control->GetRuntimeComponent();
-    if (component == nullptr || component->getWidth() < 1 || component->getHeight() < 1)
-        return;
-
-    int w = component->getWidth(), h = component->getHeight();
-    if (skin->GetDefaultWidth() > 0 && skin->GetDefaultHeight() > 0)
-    {
-        w = skin->GetDefaultWidth();
-        h = skin->GetDefaultHeight();
-    }
-    if (w > 50 || h > 100)
-    {
-        const double scale = juce::jmax ((double) w / 50.0, (double) h / 100.0);
-        w = (int) ((double) w / scale);
-        h = (int) ((double) h / scale);
-    }
-    component->setBounds (0, 0, w, h);
+    if (skin != nullptr && control != nullptr)
+        PlaceWearingSkin (*control, *skin, 50, 100);
 }
 
 juce::OwnedArray<OverlayRecord>* CSkinLibrary::GetButtonOverlayThumbnails (Skin* skin, bool toggle)

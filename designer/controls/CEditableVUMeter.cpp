@@ -106,7 +106,9 @@ bool CEditableVUMeter::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
 
 bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
-    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, skinRecord);
+    if (skinRecord == nullptr)
+        return false;
+    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, *skinRecord);
 }
 
 bool CEditableVUMeter::CreateThreeStateSnapshot (CEditableControl& control, juce::Component& component,

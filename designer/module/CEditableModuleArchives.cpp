@@ -98,6 +98,7 @@ void CEditableModule::PrepareExtraFilesForSave()
     if (server == nullptr || server->GetAutoUpdateExternalJarFiles())
         RefreshExtraJarFiles();
     WriteBackExtraJavaFiles();
+    LogExtraResources();
 }
 
 void CEditableModule::TakeExtraFilesFromProject()
@@ -108,6 +109,9 @@ void CEditableModule::TakeExtraFilesFromProject()
     for (auto record : extraJavaFilesTree)
         RefreshExtraFileFromDisk (record);
     AddExtraFileTabs (extraJavaFilesTree);
+    // The project's own resources join the store under their names.
+    for (auto record : extraResourcesTree)
+        AddExtraResource (record, true);
 }
 
 juce::String CEditableModule::WriteExtraJarToFolder (int index, const juce::String& folder)

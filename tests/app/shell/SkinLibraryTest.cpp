@@ -437,3 +437,62 @@ TEST_F (SkinLibraryFixture, TheKnobsRingChooserShowsTheKnobInsideEachRing)
     knob->GetControlTree().setProperty ("skin", HexId (0x42), nullptr);
     EXPECT_FALSE (knob->AddRingSkinChoiceProperty (rows, "Dial Skin"));
 }
+
+// Meters and lights draw their states side by side: the library keeps what
+// the control draws, whatever its size.
+TEST_F (SkinLibraryFixture, MeterAndLightPicturesShowTheirStatesSideBySide)
+{
+    if (CreateControlOfType (nullptr, 12, nullptr) == nullptr || CreateControlOfType (nullptr, 18, nullptr) == nullptr)
+        GTEST_SKIP() << "the meter and the light are not built into the designer yet";
+
+    Resources().deleteRecursively();
+    auto resize = [] (const juce::File& file, const juce::String& size)
+    {
+        auto xml = file.loadFileAsString();
+        auto old = xml.fromFirstOccurrenceOf ("defaultSize=\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        file.replaceWithText (xml.replace ("defaultSize=\"" + old + "\"", "defaultSize=\"" + size + "\""));
+    };
+    resize (AsUserSkin ("vumeters/LED Meter.skin", "meter.skin", HexId (0x3e), "Tall Meter"), "20,200");
+    resize (AsUserSkin ("led/Red LED.skin", "led.skin", HexId (0x1ed), "Small LED"), "11,11");
+
+    CMainInterface c;
+    c.InitDesignerResources();
+    ASSERT_TRUE (DrainQueue (c));
+    struct Case { juce::String id; int width, height; };
+    for (const auto& k : { Case { HexId (0x3e), 62, 100 }, Case { HexId (0x1ed), 65, 11 } })
+    {
+        const auto picture = c.GetSkinThumbnailByUUID (juce::Uuid (k.id));
+        EXPECT_EQ (picture.getWidth(), k.width) << k.id;
+        EXPECT_EQ (picture.getHeight(), k.height) << k.id;
+    }
+}
+
+TEST_F (SkinLibraryFixture, ToggleAndPushButtonOverlayPicturesDiffer)
+{
+    if (CreateControlOfType (nullptr, 3, nullptr) == nullptr || CreateControlOfType (nullptr, 4, nullptr) == nullptr)
+        GTEST_SKIP() << "the push and toggle buttons are not built into the designer yet";
+
+    CMainInterface c;
+    c.InitDesignerResources();
+    auto* skin = c.FindFactorySkin ("Plain Button", "button");
+    ASSERT_NE (skin, nullptr);
+    auto* push = c.GetButtonOverlayThumbnails (skin, false);
+    auto* toggle = c.GetButtonOverlayThumbnails (skin, true);
+    ASSERT_NE (push, nullptr);
+    ASSERT_NE (toggle, nullptr);
+    ASSERT_GT (push->size(), 0);
+    ASSERT_EQ (push->size(), toggle->size());
+    bool anyDiffers = false;
+    for (int i = 0; i < push->size(); ++i)
+    {
+        const auto& a = (*push)[i]->image;
+        const auto& b = (*toggle)[i]->image;
+        ASSERT_TRUE (a.isValid() && b.isValid()) << (*push)[i]->name;
+        bool same = a.getBounds() == b.getBounds();
+        for (int y = 0; same && y < a.getHeight(); ++y)
+            for (int x = 0; same && x < a.getWidth(); ++x)
+                same = a.getPixelAt (x, y) == b.getPixelAt (x, y);
+        anyDiffers = anyDiffers || ! same;
+    }
+    EXPECT_TRUE (anyDiffers);
+}

@@ -25,6 +25,7 @@ namespace
         void Step (int depth) override { calls.add ("step " + juce::String (depth)); }
         bool Connect (int) override { calls.add ("connect"); return connects; }
         void Disconnect (int) override { calls.add ("disconnect"); }
+        void UpdateDebugBrowseInfo() override { calls.add ("browse info"); }
     };
 }
 
@@ -276,5 +277,39 @@ TEST_F (ProjectWindowTest, DebuggerStopsAreShownInTheTabOfTheirClass)
     EXPECT_FALSE (Pane().IsPaneDebugging());
 
     Pane().RemoveListener (&events);
+    Pane().SetPaneDebugger (nullptr);
+}
+
+// After a background build the pane starts a session of its own on a launcher
+// thread; with type tooltips on it asks for the running program's classes,
+// and their arrival ends the session.
+TEST_F (ProjectWindowTest, ThePaneLaunchesASessionOfItsOwnForTheClassInformation)
+{
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+
+    struct Case { bool tooltips; juce::StringArray calls; };
+    const Case cases[] = {
+        { true, { "connect", "browse info" } },
+        { false, { "connect" } },
+    };
+    for (const auto& c : cases)
+    {
+        Controller().SetShouldEditorDisplayTypeTooltips (c.tooltips);
+        debugger.calls.clear();
+        Pane().LaunchDebugger (false);
+        EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+
+        Pane().LaunchDebugger (true);
+        EXPECT_TRUE (Pane().IsDebuggerLaunchedByPane());
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Pane().IsPaneDebugging() && debugger.calls.size() >= c.calls.size(); }));
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        EXPECT_EQ (debugger.calls, c.calls) << debugger.calls.joinIntoString (" | ");
+
+        Pane().sendActionMessage ("debugger browse info updated");
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }));
+        EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+        EXPECT_EQ (debugger.calls.joinIntoString (" | "), c.calls.joinIntoString (" | ") + " | disconnect");
+    }
     Pane().SetPaneDebugger (nullptr);
 }

@@ -418,13 +418,14 @@ TEST_F (ButtonTest, InTestModeReturnClicksTheButtonAndInDesignModeItDoesNot)
     int clicks = 0;
     runtime->onClick = [&] { ++clicks; };
 
-    b.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    juce::Component& component = *runtime;
+    component.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     Pump();
     EXPECT_EQ (clicks, 0);
 
     // Keys in test mode are the runtime button's own: Return presses it.
     b.SetTestMode (true);
-    EXPECT_TRUE (b.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (component.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     Pump();
     EXPECT_EQ (clicks, 1);
     b.SetTestMode (false);

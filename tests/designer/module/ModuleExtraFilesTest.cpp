@@ -188,3 +188,33 @@ TEST_F (ModuleExtraFilesTest, AFileOutsideTheProjectsFolderIsReadOnlyWhenAttache
     EXPECT_EQ (asked, 0);
     module->askToReadOutsideFile = nullptr;
 }
+
+// A saved project lists its resources in the log; an opened one puts them
+// back into the store under their names.
+TEST_F (ModuleExtraFilesTest, ProjectResourcesAreLoggedOnSaveAndStoredOnOpen)
+{
+    const juce::Uuid image, sound;
+    juce::ValueTree chosen ("extra resources");
+    chosen.appendChild (ExtraRecord (image, "panel.png", "png bytes"), nullptr);
+    chosen.appendChild (ExtraRecord (sound, "hit.wav", "wav", 5), nullptr);
+    module->ApplyExtraResourcesList (chosen);
+
+    const auto project = folder.getChildFile ("projects/Resources.obxm");
+    {
+        LogCapture log;
+        ASSERT_TRUE (module->SaveProjectFile (project, false));
+        EXPECT_TRUE (log.Contains ("LogExtraResources: 2 total"));
+        EXPECT_TRUE (log.Contains ("Extra Resource 0: name panel.png, size = 9 bytes"));
+    }
+
+    // Gone from the store, back with the project.
+    module->ApplyExtraResourcesList (juce::ValueTree ("extra resources"));
+    ASSERT_EQ (store.FindResource (image, false), nullptr);
+    ASSERT_TRUE (module->LoadFromProjectFile (project));
+    for (const auto& [id, name, category] : { std::tuple (image, "panel.png", "image"), std::tuple (sound, "hit.wav", "audio") })
+    {
+        EXPECT_NE (store.FindResource (id, false), nullptr) << name;
+        EXPECT_EQ (module->FindResourceID (name, category), id) << name;
+        EXPECT_TRUE (module->usedResourceIDs.contains (id.toString())) << name;
+    }
+}
