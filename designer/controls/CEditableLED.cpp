@@ -42,9 +42,7 @@ void CEditableLED::BuildPropertyPanel (CPropertyPanel& panel)
 
 bool CEditableLED::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
-    if (skinRecord == nullptr)
-        return false;
     return CEditableVUMeter::CreateThreeStateSnapshot (*this, *this,
                                                        [this] (double level) { SetValue (level, true, false); },
-                                                       holder, *skinRecord);
+                                                       holder, skinRecord);
 }

@@ -106,9 +106,7 @@ bool CEditableVUMeter::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
 
 bool CEditableVUMeter::CreateSnapshotImage (juce::Image& holder, const Skin* skinRecord)
 {
-    if (skinRecord == nullptr)
-        return false;
-    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, *skinRecord);
+    return CreateThreeStateSnapshot (*this, *this, [this] (double level) { ShowLevel (level); }, holder, skinRecord);
 }
 
 bool CEditableVUMeter::CreateThreeStateSnapshot (CEditableControl& control, juce::Component& component,
