@@ -473,19 +473,7 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
 
 TEST_F (MediaKindsTest, PropertySectionsHoldTheirKindsRowsInOrder)
 {
-    auto rows = [] (CEditableControl& control)
-    {
-        CPropertyPanel panel;
-        control.BuildPropertyPanel (panel);
-        juce::StringArray names;
-        for (int s = 0; s < panel.GetNumSections(); ++s)
-        {
-            EXPECT_EQ (panel.GetSection (s)->getName(), control.GetDisplayName());
-            for (auto* row : panel.GetSection (s)->GetComponents())
-                names.add (row->getName());
-        }
-        return names.joinIntoString ("|");
-    };
+    auto rows = [] (CEditableControl& control) { return PanelRowNames (control).joinIntoString ("|"); };
     auto texts = [] (std::initializer_list<const char*> keys)
     {
         juce::StringArray result;
