@@ -100,14 +100,7 @@ bool CEditableButton::OnPanelPropertyChanged (const juce::Identifier& key)
     if (key != PushButtonKeys::autoRepeat)
         return false;
 
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
-        GetControlTree().setProperty (key, GetPanelTree()[key], nullptr);
-    else
-    {
-        SetPropertyUndoable (key, MakeUndoTransactionName ("button.autoRepeat"), GetPanelTree().getPropertyAsValue (key, nullptr), true);
-        PropagatePropertyToSelection (key);
-    }
+    WritePanelProperty (key, "button.autoRepeat", true);
     NotifyListenersWithText ("button setting");
     return true;
 }

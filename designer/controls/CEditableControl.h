@@ -325,6 +325,9 @@ public:
     // named undo step (directly while undo is suspended), copies it to the
     // selection when asked, and announces it.
     void CommitPanelProperty (const juce::Identifier& key, const juce::String& transactionKey, bool copyToSelection);
+    // The same write without the announcement, for kinds that announce their
+    // changes in their own words.
+    void WritePanelProperty (const juce::Identifier& key, const juce::String& transactionKey, bool copyToSelection);
     void PropagatePropertyToSelection (const juce::Identifier& key);
     void SetPropertyUndoable (const juce::Identifier& key, const juce::String& transactionName,
                               const juce::Value& value, bool startNewTransaction);

@@ -310,6 +310,14 @@ void CEditableControl::SetPanelCopyProperty (CEditableControl* source, const juc
 void CEditableControl::CommitPanelProperty (const juce::Identifier& key, const juce::String& transactionKey,
                                             bool copyToSelection)
 {
+    WritePanelProperty (key, transactionKey, copyToSelection);
+    NotifyPropertyListeners (key);
+    NotifyListenersWithText ("control setting");
+}
+
+void CEditableControl::WritePanelProperty (const juce::Identifier& key, const juce::String& transactionKey,
+                                           bool copyToSelection)
+{
     if (IsUndoSuspended())
     {
         controlTree.setProperty (key, panelTree[key], nullptr);
@@ -321,8 +329,6 @@ void CEditableControl::CommitPanelProperty (const juce::Identifier& key, const j
         if (copyToSelection)
             PropagatePropertyToSelection (key);
     }
-    NotifyPropertyListeners (key);
-    NotifyListenersWithText ("control setting");
 }
 
 void CEditableControl::PropagatePropertyToSelection (const juce::Identifier& key)

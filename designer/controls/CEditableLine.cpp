@@ -229,16 +229,7 @@ bool CEditableLine::OnPanelPropertyChanged (const juce::Identifier& key)
     if (transactionKey == nullptr)
         return false;
 
-    auto* server = GetGlobalsServer();
-    if (server != nullptr && server->undoSuspendCount > 0)
-    {
-        GetControlTree().setProperty (key, GetPanelTree()[key], nullptr);
-    }
-    else
-    {
-        SetPropertyUndoable (key, MakeUndoTransactionName (transactionKey), GetPanelTree().getPropertyAsValue (key, nullptr), true);
-        PropagatePropertyToSelection (key);
-    }
+    WritePanelProperty (key, transactionKey, true);
 
     // The arrow's width enters the margin while the arrow is on, so switching
     // it refits the box as well; else the arrowhead would be clipped.

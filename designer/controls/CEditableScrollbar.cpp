@@ -186,17 +186,7 @@ bool CEditableScrollbar::IsInputValid (const juce::Identifier& key, const juce::
 //==============================================================================
 void CEditableScrollbar::Commit (const juce::Identifier& key)
 {
-    auto& tree = GetControlTree();
-    auto& panel = GetPanelTree();
-    auto* server = GetGlobalsServer();
-    if (server != nullptr && server->undoSuspendCount > 0)
-    {
-        tree.setProperty (key, panel[key], nullptr);
-        return;
-    }
-    SetPropertyUndoable (key, MakeUndoTransactionName (FindTransactionKey (scrollbarTransactions, key)),
-                         panel.getPropertyAsValue (key, nullptr), true);
-    PropagatePropertyToSelection (key);
+    WritePanelProperty (key, FindTransactionKey (scrollbarTransactions, key), true);
 }
 
 bool CEditableScrollbar::OnPanelPropertyChanged (const juce::Identifier& key)

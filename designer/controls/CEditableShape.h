@@ -214,16 +214,7 @@ public:
         if (transactionKey == nullptr)
             return false;
 
-        auto* server = GetGlobalsServer();
-        if (server != nullptr && server->undoSuspendCount > 0)
-        {
-            GetControlTree().setProperty (key, GetPanelTree()[key], nullptr);
-        }
-        else
-        {
-            SetPropertyUndoable (key, MakeUndoTransactionName (transactionKey), GetPanelTree().getPropertyAsValue (key, nullptr), true);
-            PropagatePropertyToSelection (key);
-        }
+        WritePanelProperty (key, transactionKey, true);
         this->repaint();
         UpdateShapeFromProperties();
         if (! IsBackgroundObject())
