@@ -145,7 +145,7 @@ asan_job() {
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^TestRoadTest\.|^CabinetRestoreFuzz\.|^ThumbCacheFuzz\.|^ProjectReaderFuzz\.") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^TestRoadTest\.|^TestRoadBackgroundTest\.|^CabinetRestoreFuzz\.|^ThumbCacheFuzz\.|^ProjectReaderFuzz\.") || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2

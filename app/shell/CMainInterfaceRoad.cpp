@@ -165,17 +165,6 @@ void CMainInterface::FinishRenderToModule (const juce::String& jarPath)
     if (background)
     {
         inProcessTestModule.reset();
-        // A virtual machine started without the debugging agent can neither
-        // gain one nor be made again in this process.
-        if (debuggerPort < 0 && javaEngine != nullptr)
-            LogLine ("FinishRenderToModule: the Java engine runs without a debugger port; none is handed over");
-        else
-        {
-            if (debuggerPort < 0)
-                AssignDebuggerPort();
-            if (debugComm != nullptr && debuggerPort > 0)
-                debugComm->SetPort (debuggerPort);
-        }
         StartBackgroundBuild (true);
     }
 

@@ -6,6 +6,7 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "designer/module/CEditableModule.h"
+#include "designer/module/CTestModeModule.h"
 #include "app/services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"
@@ -171,8 +172,26 @@ void CMainInterface::SetBackgroundBuild (bool isBackground) { bBackgroundBuild =
 void CMainInterface::StartBackgroundBuild (bool start)
 {
     bBackgroundBuild = false;
-    // The rebuild of the in-designer test module needs the source pane.
-    juce::ignoreUnused (start);
+    if (! start || sourcePane == nullptr)
+        return;
+
+    // The debugger reads the author's classes from this process's own virtual
+    // machine. One started without the debugging agent can neither gain one
+    // nor be made again in this process.
+    FinishJavaEngineStart();
+    if (debuggerPort < 0 && javaEngine != nullptr)
+    {
+        LogLine ("StartBackgroundBuild: the Java engine runs without a debugger port; no class information is read");
+        return;
+    }
+    AssignDebuggerPort();
+    if (debugComm != nullptr)
+        debugComm->SetPort (debuggerPort);
+
+    // The rebuilt module loads here so that its classes exist to be read.
+    inProcessTestModule.reset();
+    inProcessTestModule = std::make_unique<CTestModeModule> (this, rackRecord.get(), moduleFilePath, GetTestModeModuleUUID());
+    sourcePane->LaunchDebugger (true);
 }
 
 juce::String CMainInterface::GetProjectFileName()

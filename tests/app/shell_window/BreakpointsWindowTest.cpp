@@ -1,33 +1,9 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell_window/RecordingPaneDebugger.h"
 #include "support/LogCapture.h"
 #include "debugger/CJavaVariable.h"
 
 #include <map>
-
-namespace
-{
-    // Records what the pane asks of the debugger.
-    struct TRecordingDebugger : public CPaneDebugger
-    {
-        juce::StringArray calls;
-        bool connects = true;
-
-        void QueueRequest (TBreakpointRequest* request) override
-        {
-            calls.add ((request->bAdd ? "add " : "remove ") + request->className + " " + juce::String (request->lineNumber));
-            delete request;
-        }
-        bool HasQueuedRequests() override { return false; }
-        void ClearBreakpoints() override { calls.add ("clear"); }
-        void SetConstructorBreakpoint (const juce::String& signature) override { calls.add ("constructor " + signature); }
-        void Resume() override { calls.add ("resume"); }
-        void Pause() override { calls.add ("pause"); }
-        void Step (int depth) override { calls.add ("step " + juce::String (depth)); }
-        bool Connect (int) override { calls.add ("connect"); return connects; }
-        void Disconnect (int) override { calls.add ("disconnect"); }
-        void UpdateDebugBrowseInfo() override { calls.add ("browse info"); }
-    };
-}
 
 TEST_F (ProjectWindowTest, BreakpointsBecomeRequestsForTheClassThatHoldsTheirLine)
 {

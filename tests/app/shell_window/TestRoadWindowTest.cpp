@@ -3,6 +3,7 @@
 // own virtual machine and log. The module is the new project's generated one.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell_window/RecordingPaneDebugger.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
@@ -198,6 +199,94 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     }
     EXPECT_FALSE (duplicate);
     EXPECT_FALSE (removeEnabled);
+
+    // The end of a background build: the rendered module loads in the designer
+    // so that its classes exist, and the pane starts a session of its own to
+    // read them. Without the debugging agent in this process nothing starts.
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+    controller.SetBackgroundBuild (true);
+    controller.StartBackgroundBuild (false);
+    EXPECT_FALSE (controller.IsBackgroundBuild());
+    EXPECT_EQ (nullptr, controller.GetTestModeModule());
+
+    ASSERT_LT (controller.GetDebuggerPort(), 0) << "auto-complete is off";
+    controller.SetBackgroundBuild (true);
+    controller.StartBackgroundBuild (true);
+    EXPECT_FALSE (controller.IsBackgroundBuild());
+    EXPECT_TRUE (DesignerLog().contains ("StartBackgroundBuild: the Java engine runs without a debugger port"));
+    EXPECT_EQ (nullptr, controller.GetTestModeModule());
+    EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+    EXPECT_TRUE (debugger.calls.isEmpty());
+    Pane().SetPaneDebugger (nullptr);
+}
+
+namespace
+{
+// A designer started with auto-complete on: it has a debugger port of its own
+// from the start.
+class TestRoadBackgroundTest : public TestRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        auto settings = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane")
+                            .getChildFile ("Ombrix Trellane.settings");
+        settings.getParentDirectory().createDirectory();
+        settingsBefore = settings.loadFileAsString();
+        juce::PropertiesFile::Options options;
+        juce::PropertiesFile file (settings, options);
+        file.setValue ("enable auto complete", true);
+        ASSERT_TRUE (file.save());
+        TestRoadTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        TestRoadTest::TearDown();
+        auto settings = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane")
+                            .getChildFile ("Ombrix Trellane.settings");
+        if (settingsBefore.isEmpty())
+            settings.deleteFile();
+        else
+            settings.replaceWithText (settingsBefore);
+    }
+
+    juce::String settingsBefore;
+};
+} // namespace
+
+// An edit's parse starts a background build; its end renders the module, loads
+// it in the designer so that its classes exist, and the pane starts a session
+// of its own to read them.
+TEST_F (TestRoadBackgroundTest, AReparsedEditBuildsInTheBackgroundAndThePaneReadsTheClasses)
+{
+    auto& controller = Controller();
+    ASSERT_GT (controller.GetDebuggerPort(), 0);
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+    Pane().GetBuildPipeline().SetLauncherProxyProgram (TRELLANE_EXECUTABLE);
+
+    const auto idlePhase = controller.GetTestModePhase();
+    auto userLine = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (userLine, 0);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), "    int backgroundField = 3;\n");
+    // What the editor's edit timer raises after typing.
+    Pane().RequestParse (Pane().GetModuleSourceEditor());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Pane().IsDebuggerLaunchedByPane(); }, 120000)) << DesignerLog();
+
+    EXPECT_TRUE (DesignerLog().contains ("<debug> Starting background compile for "));
+    EXPECT_FALSE (controller.IsBackgroundBuild());
+    ASSERT_NE (nullptr, controller.GetTestModeModule());
+    EXPECT_TRUE (controller.GetTestModeModule()->IsTestModule());
+    EXPECT_EQ (idlePhase, controller.GetTestModePhase()) << "no test run starts";
+    EXPECT_LT (FindClientPid(), 0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return debugger.calls.contains ("connect"); }, 10000));
+
+    Pane().sendActionMessage ("debugger browse info updated");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
+    EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+    Pane().SetPaneDebugger (nullptr);
 }
 
 TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
