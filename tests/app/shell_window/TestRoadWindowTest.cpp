@@ -10,6 +10,7 @@
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
+#include "support/WindowCloseRequest.h"
 
 #include <csignal>
 #include <fstream>
@@ -132,6 +133,33 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (Module().GetModuleTree()["test mode window state"].toString().isNotEmpty());
     EXPECT_FALSE (ClientLog().contains ("Sending dmcQuitting from client")) << "a quit from the designer sends no code 12";
 
+    EXPECT_TRUE (warnings.isEmpty());
+}
+
+// The author closes the client's window as with its close button: the client
+// gives its settings and window state back, says it quits, and the designer
+// goes idle.
+TEST_F (TestRoadTest, ClosingTheClientsWindowBringsItsStateBackAndLeavesTheDesignerIdle)
+{
+    auto& controller = Controller();
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return RequestCloseOfWindowsOf (pid) > 0; }, 10000)) << "the client shows its window";
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { NudgeWindowsOf (pid); return FindClientPid() < 0; }, 30000)) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcQuitting from debug client"); }, 10000))
+        << DesignerLog();
+
+    const auto log = DesignerLog().fromLastOccurrenceOf ("Launched debugger Client", false, false);
+    const auto settings = log.indexOf ("Received dmcTestModeSettings from client");
+    const auto windowState = log.indexOf ("Received dmcWindowState from client");
+    const auto quitting = log.indexOf ("Received dmcQuitting from debug client");
+    EXPECT_TRUE (settings >= 0 && settings < windowState && windowState < quitting) << log;
+    EXPECT_TRUE (ClientLog().contains ("Sending dmcQuitting from client"));
+    EXPECT_TRUE (Module().GetModuleTree()["test mode window state"].toString().isNotEmpty());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000));
     EXPECT_TRUE (warnings.isEmpty());
 }
 
