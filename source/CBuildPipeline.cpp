@@ -480,6 +480,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
     }
 
     javacProcess = std::make_unique<CToolProcess>();
+    WakeOnEnd (*javacProcess);
     bool started = false;
     if (job.background)
     {
@@ -583,6 +584,19 @@ void CBuildPipeline::timerCallback()
     }
 }
 
+void CBuildPipeline::WakeOnEnd (CToolProcess& process)
+{
+    // The process is owned by this pipeline and stops its reader before the
+    // pipeline goes, so the call never outlives it.
+    process.SetOutputEndedCallback ([this] { triggerAsyncUpdate(); });
+}
+
+void CBuildPipeline::handleAsyncUpdate()
+{
+    if (isTimerRunning())
+        timerCallback();
+}
+
 void CBuildPipeline::OnCompileFinished()
 {
     juce::uint32 exitCode = 0;
@@ -664,6 +678,7 @@ void CBuildPipeline::LaunchJarTool()
     juce::StringArray arguments { binFolder.isEmpty() ? juce::String ("jar") : binFolder + "jar",
                                   "cvf", jarPath, "-C", sourceFolder, "." };
     jarProcess = std::make_unique<CToolProcess>();
+    WakeOnEnd (*jarProcess);
     bool started = jarProcess->Start (arguments);
     if (! IsBackgroundBuildRunning())
         LogLine ("jar command line: " + arguments.joinIntoString (" "));

@@ -19,7 +19,8 @@ class CGlobalsServer;
 // The source pane owns one and answers its Host. Message thread, except the
 // file work of a build, which runs on a launcher thread of its own.
 class CBuildPipeline : private juce::Timer,
-                       private juce::ActionListener
+                       private juce::ActionListener,
+                       private juce::AsyncUpdater
 {
 public:
     // What the pipeline needs of its owner.
@@ -139,6 +140,9 @@ private:
 
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback() override;
+    // A tool's end is handled at once instead of at the timer's next tick.
+    void handleAsyncUpdate() override;
+    void WakeOnEnd (CToolProcess& process);
 
     // Launcher thread: steps up to the start of the compiler.
     void PrepareCompile (TCompileJob& job);

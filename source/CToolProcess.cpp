@@ -172,4 +172,6 @@ void CToolProcess::run()
         readLines.addArray (lines);
     }
     outputFinished = true;
+    if (outputEnded)
+        outputEnded();
 }

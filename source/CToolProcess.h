@@ -3,6 +3,8 @@
 #include "platform/JuceIncludes.h"
 #include "source/ToolOutputLines.h"
 
+#include <functional>
+
 // One run of a JDK tool (or of the launcher proxy) as a child process whose
 // standard output and error are read on a thread of its own and cut into
 // lines there, so that the message thread never waits for a tool. The owner
@@ -40,6 +42,9 @@ public:
     juce::uint32 GetExitCode();
     // Ends a running process and waits for the reader.
     void Kill();
+    // Called once on the reader thread when the process's output has ended,
+    // which is as a rule when the process ends; set before Start.
+    void SetOutputEndedCallback (std::function<void()> callback) { outputEnded = std::move (callback); }
 
 private:
     void run() override;
@@ -56,6 +61,7 @@ private:
     juce::CriticalSection linesLock;
     juce::StringArray readLines;
     std::atomic<bool> outputFinished { false };
+    std::function<void()> outputEnded;
     bool started = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CToolProcess)

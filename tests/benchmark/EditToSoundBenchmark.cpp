@@ -1,8 +1,10 @@
 // Measures the author's round trip from a saved one-line edit of a user
-// section to the test client running the rebuilt module: the test-mode road
+// section to the test client playing the rebuilt module: the test-mode road
 // of a designer window in this process (save, javac, jar, module file, a test
 // client started over the pipe, its settings, the module loaded and the audio
-// started), read from the client's log. The baseline, in the same run, is a
+// started) until the module's first sample, which it logs through the SDK;
+// the line is read from the client's log. The client plays on the offline
+// device, run at a sound card's pace. The baseline, in the same run, is a
 // bare javac + jar + java of the same source, whose harness loads the class
 // from the jar and prints a line. Prints both medians and their ratio.
 //
@@ -61,7 +63,12 @@ int RunBenchmark (int rounds)
     CMainWindow window ("Ombrix Trellane", "", {});
     auto& controller = window.GetMainInterface();
     controller.SetJdkFolder (jdk);
-    controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
+    controller.SetTestClientExecutableForTest (TRELLANE_BENCHMARK_CLIENT);
+    // The client opens the offline device it knows by this state.
+    if (! controller.SetStoredAudioState ("<DEVICESETUP deviceType=\"Offline\" audioOutputDeviceName=\"Offline Shared\" "
+                                          "audioInputDeviceName=\"Offline Shared\" audioDeviceRate=\"48000.0\" "
+                                          "audioDeviceBufferSize=\"512\"/>"))
+        return 2;
     controller.showRoadWarning = [] (const juce::String& title, const juce::String&)
     {
         std::fprintf (stderr, "warning: %s\n", title.toRawUTF8());
@@ -77,12 +84,29 @@ int RunBenchmark (int rounds)
     if (! controller.SaveProjectToFile (root.getChildFile ("bench.obxm").getFullPathName()))
         return 3;
 
-    int userLine = -1;
-    for (int i = 0; i < source.getNumLines() && userLine < 0; ++i)
-        if (source.getLine (i).contains ("Add your own variables and functions here"))
-            userLine = i;
+    auto lineWith = [&source] (const juce::String& text)
+    {
+        for (int i = 0; i < source.getNumLines(); ++i)
+            if (source.getLine (i).contains (text))
+                return i;
+        return -1;
+    };
+    // The module logs its first sample once; the edit of each round is the
+    // one line that names the round.
+    int processLine = -1;
+    for (int i = 0; i < source.getNumLines() && processLine < 0; ++i)
+        if (source.getLine (i).startsWith ("public void ProcessSample()"))
+            processLine = i;
+    if (processLine < 0 || ! source.getLine (processLine + 2).contains ("add your own code here"))
+        return 4;
+    source.insertText (COmbrixCodeDocument::Position (source, processLine + 3, 0),
+                       "   if (! firstSampleLogged) { firstSampleLogged = true; Log (\"first sample of \" + roundName); }\n");
+    const auto userLine = lineWith ("Add your own variables and functions here");
     if (userLine < 0)
         return 4;
+    source.insertText (COmbrixCodeDocument::Position (source, userLine + 1, 0),
+                       "    boolean firstSampleLogged = false;\n    String roundName = \"\";\n");
+    const auto roundLine = userLine + 2;
 
     // The baseline's harness, compiled once: loads the class from the jar.
     auto harnessFolder = root.getChildFile ("harness");
@@ -101,16 +125,19 @@ int RunBenchmark (int rounds)
     for (int round = 0; round <= rounds; ++round)
     {
         // The one-line edit, saved with the project by the road's save.
-        source.insertText (COmbrixCodeDocument::Position (source, userLine + 1, 0),
-                           "    int editRound" + juce::String (round) + " = " + juce::String (round) + ";\n");
+        const auto roundText = "round " + juce::String (round);
+        source.deleteSection (COmbrixCodeDocument::Position (source, roundLine, 0),
+                              COmbrixCodeDocument::Position (source, roundLine + 1, 0));
+        source.insertText (COmbrixCodeDocument::Position (source, roundLine, 0),
+                           "    String roundName = \"" + roundText + "\";\n");
 
         PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile ("TrellaneTestClient.log").deleteFile();
         const auto roadStart = juce::Time::getMillisecondCounterHiRes();
         if (! controller.PerformMenuItem (CommandIds::buildRun))
             return 6;
-        if (! PumpUntilDone ([] { return ClientLogText().contains ("Loading test-mode settings to cabinet mgr & modules"); }, 120000))
+        if (! PumpUntilDone ([&] { return ClientLogText().contains ("first sample of " + roundText); }, 120000))
         {
-            std::fprintf (stderr, "the test client did not load the module\n%s\n", ClientLogText().toRawUTF8());
+            std::fprintf (stderr, "the test client did not play the module\n%s\n", ClientLogText().toRawUTF8());
             return 7;
         }
         const auto roadMs = juce::Time::getMillisecondCounterHiRes() - roadStart;

@@ -1,0 +1,47 @@
+#include "app/shell/OmbrixDevEnvApplication.h"
+#include "app/shell/TerminationSignals.h"
+#include "runtime/callbacks/OmbrixCallbacks.h"
+
+OmbrixDevEnvApplication::OmbrixDevEnvApplication()
+{
+    InstallTerminationHandlers();
+    InstallOmbrixCallbacks();
+}
+
+OmbrixDevEnvApplication::~OmbrixDevEnvApplication()
+{
+    mainWindow.reset();
+}
+
+const juce::String OmbrixDevEnvApplication::getApplicationName()    { return "Ombrix Trellane"; }
+const juce::String OmbrixDevEnvApplication::getApplicationVersion() { return CMainInterface::versionText; }
+
+void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
+{
+    mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
+    mainWindow->SetApplication (this);
+
+    if (! mainWindow->GetMainInterface().IsLauncherProxy())
+        startTimer (100);
+}
+
+void OmbrixDevEnvApplication::shutdown()
+{
+    stopTimer();
+    mainWindow.reset();
+}
+
+void OmbrixDevEnvApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr && ! mainWindow->GetMainInterface().CanQuit())
+        return;
+    quit();
+}
+
+void OmbrixDevEnvApplication::timerCallback()
+{
+    // A termination signal cannot be asked whether to save: it ends the
+    // program in order, as it always did.
+    if (TakeTerminationRequest())
+        quit();
+}
