@@ -167,9 +167,13 @@ TEST_F (BuildPipelineTest, EveryWayABuildCanEndFinishesItExactlyOnce)
         ASSERT_EQ (caseHost.events.size(), 2);
         EXPECT_EQ (caseHost.events[1].startsWith ("end 1"), c.success) << caseHost.output.joinIntoString ("\n");
         if (juce::String (c.lastOutput).isNotEmpty())
+        {
             EXPECT_EQ (caseHost.output[caseHost.output.size() - 1], c.lastOutput);
+        }
         if (juce::String (c.logLine).isNotEmpty())
+        {
             EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains (c.logLine)) << log.Lines().joinIntoString ("\n");
+        }
         EXPECT_EQ (caseHost.alerts.size(), juce::String (c.name) == "javac cannot run" ? 1 : 0);
     }
 }

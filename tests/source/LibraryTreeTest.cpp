@@ -211,7 +211,7 @@ TEST (LibraryTree, TooltipsShowOnlyWhileSwitchedOnAndAfterTheMouseMoved)
     auto& view = library.GetTreeView();
     view.setBounds (0, 0, 200, 200);
     const auto e = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {},
-                                     juce::MouseInputSource::invalidPressure, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view,
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view,
                                      juce::Time(), { 10.0f, 10.0f }, juce::Time(), 1, false);
     view.mouseMove (e);
     EXPECT_TRUE (services.mouseMovedSinceKey);

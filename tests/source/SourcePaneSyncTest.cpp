@@ -67,7 +67,9 @@ TEST_F (SourcePaneTest, ModuleChangesRewriteOnlyTheirTaggedLines)
             // change rewrites as well (to the same text).
             ASSERT_EQ (changed.size(), c.key == ModuleKeys::manufacturer ? 0 : 1);
             if (! changed.isEmpty())
+            {
                 EXPECT_TRUE (changed[0].trim().startsWith ("super( moduleID, ombrixObjects,"));
+            }
             EXPECT_EQ (Document().GetLineRecord (LineWith ("super("))->lineProperties["ID"].toString(), "super");
         }
         else

@@ -4,11 +4,6 @@
 // driven by typed keys.
 namespace
 {
-juce::ValueTree ChildNamed (const juce::ValueTree& node, const juce::String& name)
-{
-    return node.getChildWithProperty ("name", name);
-}
-
 juce::StringArray Rows (CIxoListbox& list)
 {
     juce::StringArray rows;

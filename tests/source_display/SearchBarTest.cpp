@@ -104,7 +104,9 @@ TEST_F (SearchBar, ItsDrawnImagesAndColoursAreTheLookAndFeels)
         EXPECT_EQ (p.button->getDownImage().getPixelAt (p.x, p.y).getARGB(), 0xffd3d3d3u);
         // The corners the arrows leave empty stay transparent.
         if (p.button != &bar.GetCloseButton())
+        {
             EXPECT_EQ (p.button->getNormalImage().getPixelAt (p.x == 9 ? 0 : 11, 0).getAlpha(), 0);
+        }
     }
 
     // The clear button's own images: 15 pixels, a white cross on a grey, red

@@ -92,7 +92,9 @@ TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
         for (auto& line : c.logged)
             EXPECT_TRUE (log.Contains (line)) << line << "\n" << log.Lines().joinIntoString ("\n");
         if (c.notLogged != nullptr)
+        {
             EXPECT_FALSE (log.Text().contains (c.notLogged));
+        }
         EXPECT_TRUE (client.GetModuleFilePath().isEmpty());
         EXPECT_NE (juce::String ("../x"), client.GetTestPackageName());
     }

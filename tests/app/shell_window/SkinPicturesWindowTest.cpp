@@ -16,7 +16,9 @@ TEST_F (ProjectWindowTest, TheSkinPickersAndTheRingChooserShowPictures)
     {
         const auto type = controller.GetFactorySkin (i)->GetSkinType();
         if (type == "knob" || type == "vert-slider" || type == "horiz-slider" || type == "switch" || type == "digital-counter")
+        {
             EXPECT_TRUE (controller.GetFactorySkinThumbnail (i).isValid()) << controller.GetFactorySkin (i)->GetName();
+        }
     }
 
     auto* knob = AddKnob (20, 30);

@@ -10,10 +10,11 @@
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
-#include "support/WindowCloseRequest.h"
 
 #include <csignal>
 #include <fstream>
+
+#include "support/XConnection.h"
 
 namespace
 {
@@ -71,8 +72,15 @@ protected:
 
     void TearDown() override
     {
+        // A client still running is asked to end before it is forced to: a
+        // process killed while it opens the audio devices leaves the sound
+        // server's shared lock taken, and every later audio start waits on it.
         if (auto pid = FindClientPid(); pid > 0)
-            ::kill (pid, SIGKILL);
+        {
+            ::kill (pid, SIGTERM);
+            if (! TestSupport::PumpUntil ([] { return FindClientPid() < 0; }, 10000))
+                ::kill (pid, SIGKILL);
+        }
         ProjectWindowTest::TearDown();
     }
 
@@ -87,6 +95,9 @@ protected:
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000))
             << ClientLog();
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("Loading test-mode settings to cabinet mgr & modules"); }, 30000))
+            << ClientLog();
+        // The audio has started: the devices are open.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000))
             << ClientLog();
     }
 
@@ -147,8 +158,19 @@ TEST_F (TestRoadTest, ClosingTheClientsWindowBringsItsStateBackAndLeavesTheDesig
     ASSERT_GT (pid, 0);
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
 
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return RequestCloseOfWindowsOf (pid) > 0; }, 10000)) << "the client shows its window";
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { NudgeWindowsOf (pid); return FindClientPid() < 0; }, 30000)) << ClientLog();
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    std::vector<Window> windows;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
+        << "the client shows its window";
+    for (auto window : windows)
+        x.SendCloseRequest (window);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto window : windows)
+            x.SendNudge (window);
+        return FindClientPid() < 0;
+    }, 30000)) << ClientLog();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcQuitting from debug client"); }, 10000))
         << DesignerLog();
 
