@@ -45,10 +45,18 @@ TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
     EXPECT_EQ (Controller().GetKeptStopLocation().threadID, (TJdwpID) -1);
 
     // An acknowledgement of a resume while the program runs changes nothing.
-    const int rows = output.GetNumOutputRows();
+    // (The start-up's tool probes may still add their lines meanwhile.)
+    auto resumeLines = [&]
+    {
+        int count = 0;
+        for (auto& row : OutputRows (output))
+            count += row == juce::translate ("dbg.resume") ? 1 : 0;
+        return count;
+    };
+    const auto before = resumeLines();
     Controller().sendActionMessage ("masterReceivesDebugResumeAck");
     Pump();
-    EXPECT_EQ (output.GetNumOutputRows(), rows);
+    EXPECT_EQ (resumeLines(), before);
 }
 
 // A line of the designer's own Java engine reaches the output log once and
