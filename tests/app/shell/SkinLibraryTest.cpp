@@ -458,9 +458,6 @@ TEST_F (SkinLibraryFixture, TheKnobsRingChooserShowsTheKnobInsideEachRing)
 // the control draws, whatever its size.
 TEST_F (SkinLibraryFixture, MeterAndLightPicturesShowTheirStatesSideBySide)
 {
-    if (CreateControlOfType (nullptr, 12, nullptr) == nullptr || CreateControlOfType (nullptr, 18, nullptr) == nullptr)
-        GTEST_SKIP() << "the meter and the light are not built into the designer yet";
-
     Resources().deleteRecursively();
     auto resize = [] (const juce::File& file, const juce::String& size)
     {
