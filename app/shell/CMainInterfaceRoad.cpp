@@ -31,13 +31,6 @@ public:
 private:
     CMainInterface& controller;
 };
-
-juce::ValueTree MakeCodeTree (const char* type, int code)
-{
-    juce::ValueTree tree (type);
-    tree.setProperty ("commandName", code, nullptr);
-    return tree;
-}
 } // namespace
 
 //==============================================================================
@@ -317,7 +310,7 @@ void CMainInterface::SendQuitToClient()
         sourcePane->HandleDebugCommand (6000);
     }
     LogLine ("Sending dmcQuit");
-    SendToClient (MakeCodeTree ("module file", 4));
+    SendPipeCode (4, "module file");
     if (sourcePane != nullptr)
         sourcePane->sendActionMessage ("Repaint Me");
 }
