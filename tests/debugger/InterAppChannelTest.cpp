@@ -184,6 +184,16 @@ TEST (InterAppChannel, SendsFailWithoutARunningChannel)
     EXPECT_TRUE (capture.Contains ("CInterAppCommChannel::Reset: closed pipe"));
     EXPECT_FALSE (reset.SendMessage (message));
     EXPECT_FALSE (reset.GetPipe().GetReadFile().exists());
+
+    // A designer's end that cannot make its second FIFO leaves no first one.
+    const auto blockedName = FreshPipeName();
+    auto blocker = CPrivatePipe::GetPrivateFolder().getChildFile (blockedName + "_out");
+    ASSERT_TRUE (blocker.createDirectory());
+    CPrivatePipe blocked;
+    EXPECT_FALSE (blocked.Create (blockedName));
+    EXPECT_FALSE (blocked.GetReadFile().exists());
+    EXPECT_TRUE (blocker.isDirectory());
+    blocker.deleteRecursively();
 }
 
 // What a broken or hostile peer writes, through a raw client end of the pipe.
