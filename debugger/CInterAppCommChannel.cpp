@@ -19,8 +19,12 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     : juce::Thread ("interAppCommChannel"), server (services)
 {
     const bool connected = createPipe ? pipe.Create (pipeName) : pipe.OpenExisting (pipeName);
-    privateFolder = CPrivatePipe::GetPrivateFolder();
+    juce::String folderProblem;
+    privateFolder = CPrivatePipe::GetPrivateFolder (&folderProblem);
     LogLine (ChannelLogPrefix() + ": connection return = " + (connected ? "1" : "0"));
+    // Without a private folder there is no pipe at all; the author learns why.
+    if (folderProblem.isNotEmpty())
+        LogLine (ChannelLogPrefix() + ": no private pipe folder: " + folderProblem);
     addActionListener (this);
     if (connected)
     {

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <deque>
 #include <sys/stat.h>
 
@@ -194,6 +195,34 @@ TEST (InterAppChannel, SendsFailWithoutARunningChannel)
     EXPECT_FALSE (blocked.GetReadFile().exists());
     EXPECT_TRUE (blocker.isDirectory());
     blocker.deleteRecursively();
+}
+
+// A runtime folder others may enter is never used for the pipe, and the log
+// says why the channel did not open.
+TEST (InterAppChannel, AFolderOthersMayEnterIsRefusedWithItsReason)
+{
+    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    const bool wasSet = ::getenv ("XDG_RUNTIME_DIR") != nullptr;
+    auto shared = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("shared-run", {});
+    ASSERT_TRUE (shared.createDirectory());
+    ::chmod (shared.getFullPathName().toRawUTF8(), 0755);
+
+    LogCapture capture;
+    ::setenv ("XDG_RUNTIME_DIR", shared.getFullPathName().toRawUTF8(), 1);
+    {
+        CollectingChannel designer (FreshPipeName(), true);
+        EXPECT_FALSE (designer.IsRunning());
+    }
+    if (wasSet)
+        ::setenv ("XDG_RUNTIME_DIR", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("XDG_RUNTIME_DIR");
+
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 0"));
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: no private pipe folder: folder <" + shared.getFullPathName()
+                                   + "> is not private (mode 755)"));
+    EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    shared.deleteRecursively();
 }
 
 // What a broken or hostile peer writes, through a raw client end of the pipe.
