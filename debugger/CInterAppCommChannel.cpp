@@ -179,9 +179,9 @@ void CInterAppCommChannel::HandleFrame (const juce::MemoryBlock& body)
         juce::ValueTree message;
         juce::String line;
         auto result = assembler.Offer (tree, juce::Time::currentTimeMillis(), message, line);
-        if (result == CSegmentAssembler::Result::dropped)
+        if (line.isNotEmpty())
             LogLine (ChannelLogPrefix() + "::run: " + line);
-        else if (result == CSegmentAssembler::Result::completed)
+        if (result == CSegmentAssembler::Result::completed)
             Deliver (message);
         return;
     }

@@ -460,6 +460,31 @@ TEST (SegmentAssembler, SegmentsThatBreakTheRulesDropTheirMessage)
     }
 }
 
+TEST (SegmentAssembler, TooManyUnfinishedMessagesDropTheOldestWithALogLine)
+{
+    auto message = MessageOfSize (4100);
+    CSegmentAssembler assembler;
+    juce::ValueTree out;
+    juce::String line;
+    for (int id = 1; id <= PipeWire::maximumPendingMessages; ++id)
+    {
+        EXPECT_EQ (CSegmentAssembler::Result::stored, assembler.Offer (SegmentsOf (message, id)[0], 0, out, line));
+        EXPECT_TRUE (line.isEmpty()) << line;
+    }
+
+    const int newest = PipeWire::maximumPendingMessages + 1;
+    EXPECT_EQ (CSegmentAssembler::Result::stored, assembler.Offer (SegmentsOf (message, newest)[0], 0, out, line));
+    EXPECT_EQ (juce::String ("message 1 dropped: more than 16 unfinished messages"), line);
+    EXPECT_EQ (PipeWire::maximumPendingMessages, assembler.GetNumPending());
+
+    // The newest still completes; the dropped one starts over from nothing.
+    auto rest = SegmentsOf (message, newest);
+    line.clear();
+    assembler.Offer (rest[1], 0, out, line);
+    EXPECT_EQ (CSegmentAssembler::Result::completed, assembler.Offer (rest[2], 0, out, line));
+    EXPECT_TRUE (out.isEquivalentTo (message));
+}
+
 TEST (SegmentAssembler, AnUnfinishedMessageIsDroppedWhenItsNextSegmentIsOverdue)
 {
     auto segments = SegmentsOf (MessageOfSize (4100), 7);
