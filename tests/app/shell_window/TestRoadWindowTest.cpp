@@ -339,6 +339,33 @@ TEST_F (TestRoadBackgroundTest, AReparsedEditBuildsInTheBackgroundAndThePaneRead
     Pane().SetPaneDebugger (nullptr);
 }
 
+// A debugging client's port takes the designer's place while it runs; once it
+// has ended, a background build reads the classes through the designer's own
+// machine again.
+TEST_F (TestRoadBackgroundTest, AfterADebuggingClientTheBackgroundBuildUsesTheDesignersOwnPortAgain)
+{
+    auto& controller = Controller();
+    const int ownPort = controller.GetDebuggerPort();
+    ASSERT_GT (ownPort, 0);
+    StartRun (CommandIds::buildDebug);
+    EXPECT_LT (controller.GetDebuggerPort(), 0);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStop));
+    ASSERT_TRUE (WaitForClientToEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! controller.IsTestClientRunning(); }, 10000));
+
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+    controller.SetBackgroundBuild (true);
+    controller.StartBackgroundBuild (true);
+    EXPECT_FALSE (DesignerLog().contains ("StartBackgroundBuild: the Java engine runs without a debugger port"));
+    EXPECT_EQ (ownPort, controller.GetDebuggerPort());
+    EXPECT_NE (nullptr, controller.GetTestModeModule());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return debugger.calls.contains ("connect"); }, 10000));
+    Pane().sendActionMessage ("debugger browse info updated");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
+    Pane().SetPaneDebugger (nullptr);
+}
+
 TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
 {
     auto& controller = Controller();
