@@ -10,6 +10,7 @@
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 
 #include <csignal>
 #include <fstream>
@@ -258,8 +259,13 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_EQ (nullptr, controller.GetTestModeModule());
 
     ASSERT_LT (controller.GetDebuggerPort(), 0) << "auto-complete is off";
+    // The process's machine started without its agent (an earlier designer of
+    // this test program may have asked for one for a machine started later).
+    const bool agentBefore = jvmDebugAgentEnabled;
+    jvmDebugAgentEnabled = false;
     controller.SetBackgroundBuild (true);
     controller.StartBackgroundBuild (true);
+    jvmDebugAgentEnabled = agentBefore;
     EXPECT_FALSE (controller.IsBackgroundBuild());
     EXPECT_TRUE (DesignerLog().contains ("StartBackgroundBuild: the Java engine runs without a debugger port"));
     EXPECT_EQ (nullptr, controller.GetTestModeModule());
