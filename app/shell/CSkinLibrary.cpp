@@ -5,6 +5,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/ControlFactory.h"
+#include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
@@ -61,9 +62,6 @@ namespace SkinLibraryParts
         component->setBounds (0, 0, w, h);
         return true;
     }
-
-    const juce::Identifier hasOverlaysKey ("hasOverlays");
-    const juce::Identifier overlayKey ("overlay");
 }
 
 using namespace SkinLibraryParts;
@@ -666,8 +664,8 @@ OverlayRecord* CSkinLibrary::MakeButtonOverlayThumbnail (Skin* skin, OverlayReco
         }
     }
 
-    button->GetControlTree().setProperty (hasOverlaysKey, true, nullptr);
-    button->GetControlTree().setProperty (overlayKey, Hex (overlay->id), nullptr);
+    button->GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    button->GetControlTree().setProperty (ControlKeys::overlay, Hex (overlay->id), nullptr);
     juce::Image picture;
     if (button->CreateSnapshotImage (picture, nullptr))
     {

@@ -2,6 +2,7 @@
 #include "app/services/CGlobalsServer.h"
 #include "host/audio/CMainAudioPath.h"
 #include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/engine/JavaByteBuffers.h"
 #include "runtime/engine/JavaEngine.h"
 #include <cstring>
 
@@ -81,22 +82,6 @@ CTestSignalsModule::CTestSignalsModule (OmbrixObjects* record, CGlobalsServer* s
         if (mixSamplesMethod == nullptr)
             env->ExceptionClear();
         env->DeleteLocalRef (cls);
-        if (jclass bytes = env->FindClass ("java/nio/ByteBuffer"))
-        {
-            orderMethod = env->GetMethodID (bytes, "order", "(Ljava/nio/ByteOrder;)Ljava/nio/ByteBuffer;");
-            env->DeleteLocalRef (bytes);
-        }
-        if (jclass order = env->FindClass ("java/nio/ByteOrder"))
-        {
-            if (jfieldID field = env->GetStaticFieldID (order, "LITTLE_ENDIAN", "Ljava/nio/ByteOrder;"))
-            {
-                jobject value = env->GetStaticObjectField (order, field);
-                littleEndianOrder = env->NewGlobalRef (value);
-                env->DeleteLocalRef (value);
-            }
-            env->DeleteLocalRef (order);
-        }
-        env->ExceptionClear();
     }
     if (env != nullptr)
         GrowEventArray (env, firstEventInts / 4);
@@ -135,10 +120,10 @@ void CTestSignalsModule::DeleteJavaReferences()
     auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
     // The buffers are deleted before the arrays they view.
     if (env != nullptr)
-        for (jobject* ref : { &leftBuffer, &rightBuffer, &littleEndianOrder, reinterpret_cast<jobject*> (&eventArray) })
+        for (jobject* ref : { &leftBuffer, &rightBuffer, reinterpret_cast<jobject*> (&eventArray) })
             if (*ref != nullptr)
                 env->DeleteGlobalRef (*ref);
-    leftBuffer = rightBuffer = littleEndianOrder = nullptr;
+    leftBuffer = rightBuffer = nullptr;
     eventArray = nullptr;
     leftSamples.reset();
     rightSamples.reset();
@@ -197,16 +182,9 @@ void CTestSignalsModule::GrowSampleBuffers (JNIEnv* env, int count)
     rightSamples.reset (new double[(size_t) count]());
     auto wrap = [&] (double* samples) -> jobject
     {
-        jobject local = env->NewDirectByteBuffer (samples, (jlong) count * (jlong) sizeof (double));
+        jobject local = JavaByteBuffers::NewLittleEndianBuffer (env, samples, (jlong) count * (jlong) sizeof (double));
         if (local == nullptr)
-        {
-            env->ExceptionClear();
             return nullptr;
-        }
-        if (orderMethod != nullptr && littleEndianOrder != nullptr)
-            if (jobject ordered = env->CallObjectMethod (local, orderMethod, littleEndianOrder))
-                env->DeleteLocalRef (ordered);
-        env->ExceptionClear();
         jobject global = env->NewGlobalRef (local);
         env->DeleteLocalRef (local);
         return global;

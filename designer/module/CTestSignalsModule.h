@@ -100,8 +100,6 @@ private:
     std::vector<jint> eventStaging;
     std::unique_ptr<double[]> leftSamples, rightSamples;
     jobject leftBuffer = nullptr, rightBuffer = nullptr;
-    jmethodID orderMethod = nullptr;
-    jobject littleEndianOrder = nullptr;
     juce::AbstractFifo pendingFifo { pendingCapacity };
     TPendingMessage pendingMessages[pendingCapacity];
     bool loggedException = false;

@@ -44,9 +44,7 @@ void CMainAudioPath::prepareToPlay (int samplesPerBlockExpected, double sampleRa
                               + ", sampleRate = " + juce::String (sampleRate));
 
     const int block = juce::jmax (1, samplesPerBlockExpected);
-    // Devices may hand over somewhat longer blocks than announced; the
-    // stores are sized for twice the announced block, growth stays a fallback.
-    const int maxEngine = (int) std::ceil (2 * block * engineClock.GetRatio()) + 2;
+    const int maxEngine = MaxEngineSamples();
     for (auto* r : { &inputResamplerLeft, &inputResamplerRight })
     {
         r->SetRatio (sampleRate, EngineBlockClock::engineRate);
@@ -72,6 +70,13 @@ void CMainAudioPath::prepareToPlay (int samplesPerBlockExpected, double sampleRa
         soundManager->prepareToPlay (maxEngine, EngineBlockClock::engineRate);
 }
 
+int CMainAudioPath::MaxEngineSamples() const
+{
+    // Devices may hand over somewhat longer blocks than announced; the
+    // stores are sized for twice the announced block, growth stays a fallback.
+    return (int) std::ceil (2 * juce::jmax (1, deviceBlockSize) * engineClock.GetRatio()) + 2;
+}
+
 void CMainAudioPath::GrowEngineBuffers (int samples)
 {
     if (engineBufferCapacity >= samples)
@@ -86,7 +91,7 @@ void CMainAudioPath::SetTestSignals (std::unique_ptr<CTestSignalsProcessor> modu
     if (module != nullptr && deviceSampleRate > 0.0)
     {
         module->GetTransportSource().prepareToPlay (deviceBlockSize, deviceSampleRate);
-        module->PrepareForBlocks ((int) std::ceil (2 * juce::jmax (1, deviceBlockSize) * engineClock.GetRatio()) + 2);
+        module->PrepareForBlocks (MaxEngineSamples());
     }
     CTestSignalsProcessor* old = testSignals.exchange (module.release());
     // A callback that took the old module before the exchange still runs it.

@@ -44,6 +44,9 @@ public:
 private:
     void RenderTwoChannels (int numSamples, float* left, float* right, CTestSignalsProcessor& module);
     void GrowEngineBuffers (int samples);
+    // The most engine samples one device block of the current size and rate
+    // can ask for.
+    int MaxEngineSamples() const;
 
     int deviceBlockSize = 0;
     double deviceSampleRate = 0.0;

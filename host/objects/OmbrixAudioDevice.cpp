@@ -1,5 +1,6 @@
 #include "host/objects/OmbrixAudioDevice.h"
 #include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/engine/JavaByteBuffers.h"
 #include "runtime/engine/JavaEngine.h"
 
 namespace
@@ -23,28 +24,7 @@ OmbrixAudioDevice::OmbrixAudioDevice (OmbrixObjects* record)
       device (DeviceTypesForNewDevices())
 {
     if (auto* env = AudioDeviceEnv())
-    {
-        orderMethod = ControlNatives::LookUpClassMethod (env, "java/nio/ByteBuffer", "order", "(Ljava/nio/ByteOrder;)Ljava/nio/ByteBuffer;");
         asFloatMethod = ControlNatives::LookUpClassMethod (env, "java/nio/ByteBuffer", "asFloatBuffer", "()Ljava/nio/FloatBuffer;");
-        if (jclass orderClass = env->FindClass ("java/nio/ByteOrder"))
-        {
-            if (jfieldID field = env->GetStaticFieldID (orderClass, "LITTLE_ENDIAN", "Ljava/nio/ByteOrder;"))
-            {
-                jobject value = env->GetStaticObjectField (orderClass, field);
-                littleEndian = value != nullptr ? env->NewGlobalRef (value) : nullptr;
-                env->DeleteLocalRef (value);
-            }
-            else
-            {
-                env->ExceptionClear();
-            }
-            env->DeleteLocalRef (orderClass);
-        }
-        else
-        {
-            env->ExceptionClear();
-        }
-    }
     device.onOpened = [this] (juce::AudioBuffer<float>& inputs, juce::AudioBuffer<float>& outputs) { MakeJavaBuffers (inputs, outputs); };
     device.onBlock = [this] (juce::AudioBuffer<float>&, juce::AudioBuffer<float>&, int numSamples) { HandBlockToJava (numSamples); };
     ControlNatives::OpenDirectCalls (*this, this, typeid (OmbrixAudioDevice));
@@ -56,10 +36,6 @@ OmbrixAudioDevice::~OmbrixAudioDevice()
     // The device thread is stopped before the buffers it hands over go.
     device.CloseDevices();
     DeleteJavaBuffers();
-    if (littleEndian != nullptr)
-        if (auto* env = AudioDeviceEnv())
-            env->DeleteGlobalRef (littleEndian);
-    littleEndian = nullptr;
     masterReference.clear();
 }
 
@@ -97,13 +73,13 @@ jobjectArray OmbrixAudioDevice::MakeBufferArray (JNIEnv* env, juce::AudioBuffer<
     }
     for (int ch = 0; ch < channels.getNumChannels(); ++ch)
     {
-        jobject bytes = env->NewDirectByteBuffer (channels.getWritePointer (ch), (jlong) channels.getNumSamples() * (jlong) sizeof (float));
-        jobject ordered = bytes != nullptr && orderMethod != nullptr ? env->CallObjectMethod (bytes, orderMethod, littleEndian) : nullptr;
+        jobject ordered = JavaByteBuffers::NewLittleEndianBuffer (env, channels.getWritePointer (ch),
+                                                                  (jlong) channels.getNumSamples() * (jlong) sizeof (float));
         jobject floats = ordered != nullptr && asFloatMethod != nullptr ? env->CallObjectMethod (ordered, asFloatMethod) : nullptr;
         if (env->ExceptionCheck())
             env->ExceptionClear();
         env->SetObjectArrayElement (array, ch, floats);
-        for (jobject local : { floats, ordered, bytes })
+        for (jobject local : { floats, ordered })
             if (local != nullptr)
                 env->DeleteLocalRef (local);
     }

@@ -34,9 +34,7 @@ private:
 
     ModuleAudioDevice device;
     jmethodID callbackMethod = nullptr;
-    jmethodID orderMethod = nullptr;
     jmethodID asFloatMethod = nullptr;
-    jobject littleEndian = nullptr;
     jobjectArray inputArray = nullptr;
     jobjectArray outputArray = nullptr;
     int numInputArrays = 0, numOutputArrays = 0;

@@ -307,8 +307,24 @@ TEST_F (SkinLibraryFixture, OverlayPicturesAreKeptPerToggleFlagAndOnlyTheUsersAr
     auto* push = c.GetButtonOverlayThumbnails (buttonSkin, false);
     auto* toggle = c.GetButtonOverlayThumbnails (buttonSkin, true);
     ASSERT_NE (push, nullptr);
+    ASSERT_NE (toggle, nullptr);
     EXPECT_NE (push, toggle);
     EXPECT_EQ (c.GetButtonOverlayThumbnails (buttonSkin, false), push);
+    ASSERT_GT (push->size(), 0);
+    ASSERT_EQ (push->size(), toggle->size());
+    bool anyDiffers = false;
+    for (int i = 0; i < push->size(); ++i)
+    {
+        const auto& a = (*push)[i]->image;
+        const auto& b = (*toggle)[i]->image;
+        ASSERT_TRUE (a.isValid() && b.isValid()) << (*push)[i]->name;
+        bool same = a.getBounds() == b.getBounds();
+        for (int y = 0; same && y < a.getHeight(); ++y)
+            for (int x = 0; same && x < a.getWidth(); ++x)
+                same = a.getPixelAt (x, y) == b.getPixelAt (x, y);
+        anyDiffers = anyDiffers || ! same;
+    }
+    EXPECT_TRUE (anyDiffers);
 
     // Any control draws the overlay; only the user's picture is written.
     OverlayRecord* builtIn = nullptr;
@@ -442,9 +458,6 @@ TEST_F (SkinLibraryFixture, TheKnobsRingChooserShowsTheKnobInsideEachRing)
 // the control draws, whatever its size.
 TEST_F (SkinLibraryFixture, MeterAndLightPicturesShowTheirStatesSideBySide)
 {
-    if (CreateControlOfType (nullptr, 12, nullptr) == nullptr || CreateControlOfType (nullptr, 18, nullptr) == nullptr)
-        GTEST_SKIP() << "the meter and the light are not built into the designer yet";
-
     Resources().deleteRecursively();
     auto resize = [] (const juce::File& file, const juce::String& size)
     {
@@ -465,34 +478,4 @@ TEST_F (SkinLibraryFixture, MeterAndLightPicturesShowTheirStatesSideBySide)
         EXPECT_EQ (picture.getWidth(), k.width) << k.id;
         EXPECT_EQ (picture.getHeight(), k.height) << k.id;
     }
-}
-
-TEST_F (SkinLibraryFixture, ToggleAndPushButtonOverlayPicturesDiffer)
-{
-    if (CreateControlOfType (nullptr, 3, nullptr) == nullptr || CreateControlOfType (nullptr, 4, nullptr) == nullptr)
-        GTEST_SKIP() << "the push and toggle buttons are not built into the designer yet";
-
-    CMainInterface c;
-    c.InitDesignerResources();
-    auto* skin = c.FindFactorySkin ("Plain Button", "button");
-    ASSERT_NE (skin, nullptr);
-    auto* push = c.GetButtonOverlayThumbnails (skin, false);
-    auto* toggle = c.GetButtonOverlayThumbnails (skin, true);
-    ASSERT_NE (push, nullptr);
-    ASSERT_NE (toggle, nullptr);
-    ASSERT_GT (push->size(), 0);
-    ASSERT_EQ (push->size(), toggle->size());
-    bool anyDiffers = false;
-    for (int i = 0; i < push->size(); ++i)
-    {
-        const auto& a = (*push)[i]->image;
-        const auto& b = (*toggle)[i]->image;
-        ASSERT_TRUE (a.isValid() && b.isValid()) << (*push)[i]->name;
-        bool same = a.getBounds() == b.getBounds();
-        for (int y = 0; same && y < a.getHeight(); ++y)
-            for (int x = 0; same && x < a.getWidth(); ++x)
-                same = a.getPixelAt (x, y) == b.getPixelAt (x, y);
-        anyDiffers = anyDiffers || ! same;
-    }
-    EXPECT_TRUE (anyDiffers);
 }

@@ -129,9 +129,6 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
     EXPECT_TRUE (client.contains ("Loaded test settings"));
     EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
-    if (auto* output = controller.GetOutputPane(); output != nullptr && output->getWidth() > 0)
-        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-output.png",
-                                      output->createComponentSnapshot (output->getLocalBounds()));
 
     // The designer stops the run: the client gives its state back and goes.
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
@@ -415,6 +412,15 @@ juce::StringArray LocalAddressesOf (int port)
 
 TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
 {
+    // The module says a line as it starts: once its breakpoints are set, a
+    // debugging client passes its log lines on to the designer's output pane.
+    int initializeLine = -1;
+    for (int i = 0; i < Source().getNumLines() && initializeLine < 0; ++i)
+        if (Source().getLine (i).startsWith ("public void Initialize()"))
+            initializeLine = i;
+    ASSERT_GE (initializeLine, 0);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), initializeLine + 3, 0),
+                         "   Log (\"the module under test starts\");\n");
     StartRun (CommandIds::buildDebug);
 
     auto designer = DesignerLog();
@@ -444,6 +450,20 @@ TEST_F (TestRoadTest, ADebuggingClientWaitsForTheDebuggerBeforeItLoadsTheModule)
     const int port = portLine.trim().getIntValue();
     ASSERT_GT (port, 0) << client;
     EXPECT_EQ (juce::StringArray ("0100007F"), LocalAddressesOf (port));
+
+    auto* output = Controller().GetOutputPane();
+    ASSERT_NE (output, nullptr);
+    auto outputShows = [output] (const juce::String& text)
+    {
+        for (int row = 0; row < output->GetNumOutputRows(); ++row)
+            if (output->GetOutputItemText (row).contains (text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return outputShows ("the module under test starts"); }, 10000)) << ClientLog();
+    if (output->getWidth() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-output.png",
+                                      output->createComponentSnapshot (output->getLocalBounds()));
 }
 
 // Debugging a module with a real debugging client: a breakpoint in the
