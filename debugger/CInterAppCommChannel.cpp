@@ -19,8 +19,12 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     : juce::Thread ("interAppCommChannel"), server (services)
 {
     const bool connected = createPipe ? pipe.Create (pipeName) : pipe.OpenExisting (pipeName);
-    privateFolder = CPrivatePipe::GetPrivateFolder();
+    juce::String folderProblem;
+    privateFolder = CPrivatePipe::GetPrivateFolder (&folderProblem);
     LogLine (ChannelLogPrefix() + ": connection return = " + (connected ? "1" : "0"));
+    // Without a private folder there is no pipe at all; the author learns why.
+    if (folderProblem.isNotEmpty())
+        LogLine (ChannelLogPrefix() + ": no private pipe folder: " + folderProblem);
     addActionListener (this);
     if (connected)
     {
@@ -75,7 +79,6 @@ void CInterAppCommChannel::run()
     CPipeFrameDecoder decoder;
     juce::HeapBlock<char> buffer (65536);
     auto lastProgress = juce::Time::currentTimeMillis();
-    juce::int64 frameStart = 0;
 
     while (! stopRequested.load() && ! threadShouldExit())
     {
@@ -91,28 +94,15 @@ void CInterAppCommChannel::run()
         if (got > 0)
         {
             if (! decoder.HasPartialFrame())
-                frameStart = now;
+                frameStartMs = now;
             decoder.Push (buffer.get(), (size_t) got);
             lastProgress = now;
 
-            juce::MemoryBlock body;
             juce::String why;
-            for (;;)
+            if (! HandleDecodedFrames (decoder, why))
             {
-                auto result = decoder.Next (body, why);
-                if (result == CPipeFrameDecoder::Result::needMore)
-                    break;
-                if (result == CPipeFrameDecoder::Result::broken)
-                {
-                    BreakChannel (why);
-                    break;
-                }
-                LogLine (ChannelLogPrefix() + "::run: read " + juce::String ((int) body.getSize()) + " of "
-                         + juce::String ((int) body.getSize()) + " bytes; isOpen=" + (pipe.IsOpen() ? "1" : "0") + ", "
-                         + juce::String (now - frameStart) + " ms elapsed");
-                frameStart = now;
-                if (! HandleFrame (body))
-                    break;
+                BreakChannel (why);
+                break;
             }
         }
         else if (decoder.HasPartialFrame() && now - lastProgress > frameBodyTimeoutMs)
@@ -131,14 +121,34 @@ void CInterAppCommChannel::run()
     threadRunning = false;
 }
 
-bool CInterAppCommChannel::HandleFrame (const juce::MemoryBlock& body)
+bool CInterAppCommChannel::HandleDecodedFrames (CPipeFrameDecoder& decoder, juce::String& whyBroken)
+{
+    juce::MemoryBlock body;
+    for (;;)
+    {
+        const auto result = decoder.Next (body, whyBroken);
+        if (result == CPipeFrameDecoder::Result::needMore)
+            return true;
+        if (result == CPipeFrameDecoder::Result::broken)
+            return false;
+
+        const auto now = juce::Time::currentTimeMillis();
+        LogLine (ChannelLogPrefix() + "::run: read " + juce::String ((int) body.getSize()) + " of "
+                 + juce::String ((int) body.getSize()) + " bytes; isOpen=" + (pipe.IsOpen() ? "1" : "0") + ", "
+                 + juce::String (now - frameStartMs) + " ms elapsed");
+        frameStartMs = now;
+        HandleFrame (body);
+    }
+}
+
+void CInterAppCommChannel::HandleFrame (const juce::MemoryBlock& body)
 {
     juce::String why;
     auto tree = PipeWire::ReadTree (body.getData(), body.getSize(), why);
     if (! tree.isValid())
     {
         LogLine (ChannelLogPrefix() + "::run: dropped an unreadable message: " + why);
-        return true;
+        return;
     }
 
     if (tree.hasProperty ("messageSegmentAck"))
@@ -152,13 +162,13 @@ bool CInterAppCommChannel::HandleFrame (const juce::MemoryBlock& body)
             }
             LogLine ("Read: received ack for " + id.toString());
         }
-        return true;
+        return;
     }
 
     if (tree.hasProperty ("largeMessageFileName"))
     {
         ReadLargeMessageFile (tree.getProperty ("largeMessageFileName").toString());
-        return true;
+        return;
     }
 
     if (tree.hasProperty ("PartialMessageID"))
@@ -169,15 +179,14 @@ bool CInterAppCommChannel::HandleFrame (const juce::MemoryBlock& body)
         juce::ValueTree message;
         juce::String line;
         auto result = assembler.Offer (tree, juce::Time::currentTimeMillis(), message, line);
-        if (result == CSegmentAssembler::Result::dropped)
+        if (line.isNotEmpty())
             LogLine (ChannelLogPrefix() + "::run: " + line);
-        else if (result == CSegmentAssembler::Result::completed)
+        if (result == CSegmentAssembler::Result::completed)
             Deliver (message);
-        return true;
+        return;
     }
 
     Deliver (tree);
-    return true;
 }
 
 void CInterAppCommChannel::Deliver (const juce::ValueTree& message)

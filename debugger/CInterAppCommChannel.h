@@ -51,9 +51,14 @@ public:
     bool IsPeerLost() const noexcept { return peerLost.load(); }
     const CPrivatePipe& GetPipe() const noexcept { return pipe; }
 
-    // Handles one frame body as the reader thread does (public for the fuzz
-    // entry and the tests). False when the frame breaks the channel.
-    bool HandleFrame (const juce::MemoryBlock& body);
+    // Hands every complete frame the decoder holds to HandleFrame, as the
+    // reader thread does with the bytes it reads (public for the fuzz entry).
+    // False, with the reason, once the stream has broken.
+    bool HandleDecodedFrames (CPipeFrameDecoder& decoder, juce::String& whyBroken);
+    // Handles one frame body: control trees, segments, large-message notices
+    // and application messages. Virtual so that the fuzz entry can check
+    // what the decoder hands on.
+    virtual void HandleFrame (const juce::MemoryBlock& body);
 
 private:
     bool WriteFrame (const juce::MemoryBlock& body, const juce::String& logPrefix, juce::String logSuffix);
@@ -69,6 +74,7 @@ private:
     std::atomic<bool> stopRequested { false }, peerLost { false };
     bool threadRunning = false;
     std::atomic<int> messageCounter { 0 };
+    juce::int64 frameStartMs = 0;       // reader thread only
     CSegmentAssembler assembler;        // reader thread only
     juce::Array<juce::Uuid> segmentsAwaitingAck;
     juce::CriticalSection lock;         // threadRunning and segmentsAwaitingAck

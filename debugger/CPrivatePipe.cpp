@@ -114,6 +114,16 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
     readFile = folder.getChildFile (base + (create ? "_in" : "_out"));
     writeFile = folder.getChildFile (base + (create ? "_out" : "_in"));
 
+    // A designer's end that fails half-way takes back the FIFOs it made.
+    auto fail = [this, create]
+    {
+        if (create)
+            for (auto& file : { readFile, writeFile })
+                if (IsOwnFifo (file))
+                    ::unlink (file.getFullPathName().toRawUTF8());
+        return false;
+    };
+
     for (auto& file : { readFile, writeFile })
     {
         if (create)
@@ -121,7 +131,7 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
             // FIFOs of an earlier run with this name are never reused.
             ::unlink (file.getFullPathName().toRawUTF8());
             if (::mkfifo (file.getFullPathName().toRawUTF8(), 0600) != 0)
-                return false;
+                return fail();
         }
         else if (! IsOwnFifo (file))
             return false;
@@ -131,7 +141,7 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
     writerSeen = false;
     peerGone = false;
     if (! OpenReadSide())
-        return false;
+        return fail();
     open = true;
     return true;
 }

@@ -16,6 +16,11 @@ namespace
     const char* const expandAllPlaceholderType = "expand all array placeholder";
     const char* const placeholderSubchildType = "expand array subchild";
 
+    juce::String ExpandAllText (int remaining)
+    {
+        return juce::translate ("varTree.expandAll").replace ("%NUM%", juce::String (remaining));
+    }
+
     bool IsArrayPlaceholderNode (const juce::ValueTree& child)
     {
         return (bool) child["expand array placeholder"] || (bool) child["expand all array placeholder"];
@@ -325,8 +330,18 @@ void CVariablesValueTreeItem::AddExpandAllPlaceholder()
     const int shown = GetNumElementsShown();
     if (length <= shown)
         return;
-    AddPlaceholder (expandAllPlaceholderType,
-                    juce::translate ("varTree.expandAll").replace ("%NUM%", juce::String (length - shown)));
+    AddPlaceholder (expandAllPlaceholderType, ExpandAllText (length - shown));
+}
+
+void CVariablesValueTreeItem::FollowArrayLength (int length)
+{
+    // The placeholders name what is left of the array as it is now; the
+    // element rows stay unless a placeholder comes or goes.
+    const int remaining = length - GetNumElementsShown();
+    if (HasMorePlaceholder() != (remaining > COutputPane::chunkSize) || HasExpandAllPlaceholder() != (remaining > 0))
+        UpdateArrayPlaceholders();
+    else if (HasExpandAllPlaceholder())
+        node.getChild (node.getNumChildren() - 1).setProperty ("name", ExpandAllText (remaining), nullptr);
 }
 
 void CVariablesValueTreeItem::RemoveArrayPlaceholders (bool& removedAny)
@@ -417,7 +432,9 @@ void CVariablesValueTreeItem::RefreshValues()
         if (length > 0)
         {
             const int shown = GetNumElementsShown();
-            const bool rebuild = (IsExplicitlyOpen() && shown <= 0)
+            // Rows past the end of an array that shrank would keep values it
+            // no longer has, and their read would fail for all rows.
+            const bool rebuild = (IsExplicitlyOpen() && shown <= 0) || shown > length
                                  || (shown < length && shown % COutputPane::chunkSize != 0);
             if (rebuild)
             {
@@ -435,6 +452,8 @@ void CVariablesValueTreeItem::RefreshValues()
             else if (shown > 0)
             {
                 server->GetArrayElements (record, 0, shown);
+                if (IsExplicitlyOpen())
+                    FollowArrayLength (length);
             }
         }
         else if (! HasVariablePlaceholder())

@@ -48,6 +48,9 @@ public:
     // Runs RefreshSubItems itself when it changed something; true then.
     bool UpdateArrayPlaceholders();
     bool ExpandArrayPlaceholder (const juce::String& placeholderID);
+    // After a stop: the "more" and "expand all" rows of an open array that
+    // keeps its element rows fit the array's new length.
+    void FollowArrayLength (int length);
 
     bool HasVariablePlaceholder() const;
     bool IsExpansionPrevented() const;

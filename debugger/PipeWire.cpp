@@ -145,7 +145,11 @@ CSegmentAssembler::Result CSegmentAssembler::Offer (const juce::ValueTree& segme
     if (entry == nullptr)
     {
         if ((int) pending.size() >= PipeWire::maximumPendingMessages)
+        {
+            logLine = "message " + juce::String (pending.front()->messageId) + " dropped: more than "
+                      + juce::String (PipeWire::maximumPendingMessages) + " unfinished messages";
             pending.erase (pending.begin());
+        }
         auto fresh = std::make_unique<TPending>();
         fresh->messageId = id;
         fresh->totalSegments = count;

@@ -68,8 +68,8 @@ public:
     enum class Result { stored, completed, dropped };
 
     // One "PartialMessage" tree. On `completed` the message is in `message`
-    // (already checked as an application message); `logLine` says why
-    // something was dropped.
+    // (already checked as an application message); `logLine`, when set, says
+    // what was dropped (also an older message that made room for this one).
     Result Offer (const juce::ValueTree& segment, juce::int64 nowMs, juce::ValueTree& message, juce::String& logLine);
     // Drops messages whose next segment is overdue; one log line each.
     void DropOverdue (juce::int64 nowMs, juce::StringArray& logLines);

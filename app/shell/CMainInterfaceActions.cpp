@@ -19,7 +19,11 @@ void CMainInterface::SendPipeCode (int code, const juce::String& typeName)
 {
     juce::ValueTree message (typeName);
     message.setProperty ("commandName", code, nullptr);
-    SendMessageToPeer (message);
+    // A program holds one end of the pipe: a client's, or the designer's.
+    if (debuggerClient != nullptr)
+        SendMessageToPeer (message);
+    else
+        SendToClient (message);
 }
 
 void CMainInterface::JavaLogMessage (const juce::String& line)
@@ -147,9 +151,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 LogLine ("Received dmcReadyForDebugInit from debug client");
                 c.OnDebuggingStarting (false);
                 LogLine ("Sending dmcMasterHasInitializedDebugging");
-                juce::ValueTree initialised ("debugInitialized");
-                initialised.setProperty ("commandName", 5, nullptr);
-                c.SendToClient (initialised);
+                c.SendPipeCode (5, "debugInitialized");
             } },
         { "dmcClientHasDeletedDummyModule", false, [] (CMainInterface& c, const juce::String&)
             {
@@ -158,9 +160,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 c.RebuildMenus();
                 c.bLogForwarding = true;
                 LogLine ("Sending dmcMasterHasInitializedBreakpoints");
-                juce::ValueTree set ("Breakpoints Initialized");
-                set.setProperty ("commandName", 10, nullptr);
-                c.SendToClient (set);
+                c.SendPipeCode (10, "Breakpoints Initialized");
             } },
         { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
             {

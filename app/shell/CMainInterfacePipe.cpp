@@ -11,18 +11,20 @@
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CMainWindow.h"
 #include "app/services/TimeStampLogger.h"
+#include "debugger/PipeWire.h"
 #include "platform/ProgramFolders.h"
 #include "ui/widgets/JavaKeywords.h"
 
 namespace
 {
+// The channel's own check; the children of a settings message are read here
+// with the same rule.
 juce::String ReadCommandName (const juce::ValueTree& message, int& code)
 {
-    const auto& value = message.getProperty ("commandName");
-    if (! value.isInt())
-        return "no commandName in <" + message.getType().toString() + ">";
-    code = (int) value;
-    return {};
+    auto why = PipeWire::CheckApplicationMessage (message);
+    if (why.isEmpty())
+        code = (int) message.getProperty ("commandName");
+    return why;
 }
 } // namespace
 

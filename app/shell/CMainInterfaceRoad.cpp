@@ -31,13 +31,6 @@ public:
 private:
     CMainInterface& controller;
 };
-
-juce::ValueTree MakeCodeTree (const char* type, int code)
-{
-    juce::ValueTree tree (type);
-    tree.setProperty ("commandName", code, nullptr);
-    return tree;
-}
 } // namespace
 
 //==============================================================================
@@ -48,17 +41,17 @@ void CMainInterface::ToggleTestMode (bool debug)
 
     if (testModePhase == 1 || bTestClientRunning)
     {
-        // StopTestMode forgets that a client runs; the quit still has to reach it.
-        const bool clientWasRunning = bTestClientRunning;
+        // The quit goes while the client still counts as running: StopTestMode
+        // forgets it. Its answers arrive through the queue, after this.
+        const bool quitClient = debuggerMaster != nullptr && ! IsAnyClient();
         testModePhase = 2;
+        if (quitClient)
+            SendQuitToClient();
         StopTestMode();
         if (outputPane != nullptr)
             JavaEngine::RemoveListener (this);
-        if (debuggerMaster != nullptr && ! IsAnyClient())
+        if (quitClient)
         {
-            bTestClientRunning = clientWasRunning;
-            SendQuitToClient();
-            bTestClientRunning = false;
             OnDebuggingStopped();
             RebuildMenus();
         }
@@ -317,7 +310,7 @@ void CMainInterface::SendQuitToClient()
         sourcePane->HandleDebugCommand (6000);
     }
     LogLine ("Sending dmcQuit");
-    SendToClient (MakeCodeTree ("module file", 4));
+    SendPipeCode (4, "module file");
     if (sourcePane != nullptr)
         sourcePane->sendActionMessage ("Repaint Me");
 }

@@ -8,6 +8,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CTestModeModule.h"
 #include "app/services/TimeStampLogger.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "ui/panes/CDetachedWindow.h"
@@ -181,8 +182,14 @@ void CMainInterface::StartBackgroundBuild (bool start)
     FinishJavaEngineStart();
     if (debuggerPort < 0 && javaEngine != nullptr)
     {
-        LogLine ("StartBackgroundBuild: the Java engine runs without a debugger port; no class information is read");
-        return;
+        // A debugging client's port may have taken the designer's place; the
+        // designer's own machine still listens on the port it started with.
+        if (! jvmDebugAgentEnabled || ! JavaEngine::IsUsableDebugPort (jvmDebugPort))
+        {
+            LogLine ("StartBackgroundBuild: the Java engine runs without a debugger port; no class information is read");
+            return;
+        }
+        debuggerPort = jvmDebugPort;
     }
     AssignDebuggerPort();
     if (debugComm != nullptr)

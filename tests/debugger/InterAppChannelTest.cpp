@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <deque>
 #include <sys/stat.h>
 
@@ -184,6 +185,44 @@ TEST (InterAppChannel, SendsFailWithoutARunningChannel)
     EXPECT_TRUE (capture.Contains ("CInterAppCommChannel::Reset: closed pipe"));
     EXPECT_FALSE (reset.SendMessage (message));
     EXPECT_FALSE (reset.GetPipe().GetReadFile().exists());
+
+    // A designer's end that cannot make its second FIFO leaves no first one.
+    const auto blockedName = FreshPipeName();
+    auto blocker = CPrivatePipe::GetPrivateFolder().getChildFile (blockedName + "_out");
+    ASSERT_TRUE (blocker.createDirectory());
+    CPrivatePipe blocked;
+    EXPECT_FALSE (blocked.Create (blockedName));
+    EXPECT_FALSE (blocked.GetReadFile().exists());
+    EXPECT_TRUE (blocker.isDirectory());
+    blocker.deleteRecursively();
+}
+
+// A runtime folder others may enter is never used for the pipe, and the log
+// says why the channel did not open.
+TEST (InterAppChannel, AFolderOthersMayEnterIsRefusedWithItsReason)
+{
+    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    const bool wasSet = ::getenv ("XDG_RUNTIME_DIR") != nullptr;
+    auto shared = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("shared-run", {});
+    ASSERT_TRUE (shared.createDirectory());
+    ::chmod (shared.getFullPathName().toRawUTF8(), 0755);
+
+    LogCapture capture;
+    ::setenv ("XDG_RUNTIME_DIR", shared.getFullPathName().toRawUTF8(), 1);
+    {
+        CollectingChannel designer (FreshPipeName(), true);
+        EXPECT_FALSE (designer.IsRunning());
+    }
+    if (wasSet)
+        ::setenv ("XDG_RUNTIME_DIR", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("XDG_RUNTIME_DIR");
+
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 0"));
+    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: no private pipe folder: folder <" + shared.getFullPathName()
+                                   + "> is not private (mode 755)"));
+    EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    shared.deleteRecursively();
 }
 
 // What a broken or hostile peer writes, through a raw client end of the pipe.
@@ -419,6 +458,31 @@ TEST (SegmentAssembler, SegmentsThatBreakTheRulesDropTheirMessage)
         EXPECT_EQ (0, completed);
         EXPECT_TRUE (lines.joinIntoString ("|").contains (c.logPart)) << lines.joinIntoString ("|");
     }
+}
+
+TEST (SegmentAssembler, TooManyUnfinishedMessagesDropTheOldestWithALogLine)
+{
+    auto message = MessageOfSize (4100);
+    CSegmentAssembler assembler;
+    juce::ValueTree out;
+    juce::String line;
+    for (int id = 1; id <= PipeWire::maximumPendingMessages; ++id)
+    {
+        EXPECT_EQ (CSegmentAssembler::Result::stored, assembler.Offer (SegmentsOf (message, id)[0], 0, out, line));
+        EXPECT_TRUE (line.isEmpty()) << line;
+    }
+
+    const int newest = PipeWire::maximumPendingMessages + 1;
+    EXPECT_EQ (CSegmentAssembler::Result::stored, assembler.Offer (SegmentsOf (message, newest)[0], 0, out, line));
+    EXPECT_EQ (juce::String ("message 1 dropped: more than 16 unfinished messages"), line);
+    EXPECT_EQ (PipeWire::maximumPendingMessages, assembler.GetNumPending());
+
+    // The newest still completes; the dropped one starts over from nothing.
+    auto rest = SegmentsOf (message, newest);
+    line.clear();
+    assembler.Offer (rest[1], 0, out, line);
+    EXPECT_EQ (CSegmentAssembler::Result::completed, assembler.Offer (rest[2], 0, out, line));
+    EXPECT_TRUE (out.isEquivalentTo (message));
 }
 
 TEST (SegmentAssembler, AnUnfinishedMessageIsDroppedWhenItsNextSegmentIsOverdue)

@@ -2,6 +2,7 @@
 #include "debugger/CDebugComm.h"
 #include "debugger/JdwpPacket.h"
 #include "debugger/CThreadsSubPane.h"
+#include "ResizerBarDrag.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -97,15 +98,7 @@ TEST_F (ThreadsView, TheBarSplitsTheViewAndStopsShortOfEitherEdge)
     auto& bar = view.GetResizerBar();
     for (auto& drag : drags)
     {
-        const juce::Point<float> start (1.0f, 10.0f);
-        const juce::Point<float> end (start.x + (float) (drag.toX - bar.getX()), 10.0f);
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        auto now = juce::Time::getCurrentTime();
-        juce::MouseEvent down (source, start, {}, 1.0f, 0, 0, 0, 0, &bar, &bar, now, start, now, 1, false);
-        juce::MouseEvent move (source, end, {}, 1.0f, 0, 0, 0, 0, &bar, &bar, now, start, now, 1, false);
-        bar.mouseDown (down);
-        bar.mouseDrag (move);
-        bar.mouseUp (move);
+        DebuggerViewTests::DragResizerBar (bar, drag.toX);
         EXPECT_EQ (bar.getX(), drag.barX) << drag.toX;
         EXPECT_EQ (view.GetThreadsList().getWidth(), drag.barX);
         EXPECT_EQ (view.GetCallStackList().getX(), drag.barX + 2);

@@ -1,23 +1,7 @@
 #include "app/services/CEmptyGlobalsServer.h"
 #include "debugger/CVariablesTreeView.h"
+#include "ResizerBarDrag.h"
 #include <gtest/gtest.h>
-
-namespace
-{
-    // Drags the bar by the mouse from where it stands to x.
-    void DragColumnBar (CPaneResizerBar& bar, int toX)
-    {
-        const juce::Point<float> start (1.0f, 10.0f);
-        const juce::Point<float> end (start.x + (float) (toX - bar.getX()), 10.0f);
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        auto now = juce::Time::getCurrentTime();
-        juce::MouseEvent down (source, start, {}, 1.0f, 0, 0, 0, 0, &bar, &bar, now, start, now, 1, false);
-        juce::MouseEvent move (source, end, {}, 1.0f, 0, 0, 0, 0, &bar, &bar, now, start, now, 1, false);
-        bar.mouseDown (down);
-        bar.mouseDrag (move);
-        bar.mouseUp (move);
-    }
-}
 
 // The name, value and type columns: bars by the proportions, then dragged,
 // always 100 pixels apart and 100 from the view's edges.
@@ -46,7 +30,7 @@ TEST (VariablesColumns, BarsKeepTheColumnsAtLeastAHundredPixelsWide)
     for (auto& d : drags)
     {
         auto& bar = d.bar == 0 ? first : second;
-        DragColumnBar (bar, d.toX);
+        DebuggerViewTests::DragResizerBar (bar, d.toX);
         EXPECT_EQ (bar.getX(), d.landsAt) << "bar " << d.bar << " to " << d.toX;
     }
 

@@ -22,6 +22,12 @@ class FuzzedChannel : public CInterAppCommChannel
 {
 public:
     FuzzedChannel() : CInterAppCommChannel ({}, false, nullptr) {}
+    void HandleFrame (const juce::MemoryBlock& body) override
+    {
+        if (body.getSize() == 0 || (int) body.getSize() > PipeWire::maximumFrameBytes)
+            PipeFuzzBroken ("frames are 1 byte to 1 MB");
+        CInterAppCommChannel::HandleFrame (body);
+    }
     void MessageReceived (const juce::ValueTree& message) override
     {
         if (! message.isValid() || ! message.getProperty ("commandName").isInt())
@@ -47,22 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         at += count;
         piece = piece * 3 + 1;
 
-        juce::MemoryBlock body;
         juce::String why;
-        for (;;)
+        if (! channel.HandleDecodedFrames (decoder, why))
         {
-            auto result = decoder.Next (body, why);
-            if (result == CPipeFrameDecoder::Result::needMore)
-                break;
-            if (result == CPipeFrameDecoder::Result::broken)
-            {
-                if (why.isEmpty())
-                    PipeFuzzBroken ("a broken stream says why");
-                return 0;
-            }
-            if (body.getSize() == 0 || (int) body.getSize() > PipeWire::maximumFrameBytes)
-                PipeFuzzBroken ("frames are 1 byte to 1 MB");
-            channel.HandleFrame (body);
+            if (why.isEmpty())
+                PipeFuzzBroken ("a broken stream says why");
+            return 0;
         }
     }
     return 0;

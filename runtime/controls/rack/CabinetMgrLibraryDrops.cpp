@@ -75,7 +75,6 @@ void CabinetMgr::itemDropped (const SourceDetails& details)
 
     auto area = LibraryDropArea (details.localPosition);
     auto* target = FindDropCabinet (area);
-    bool cabinetAdded = false;
     if ((target != nullptr || newCabinetOnDrop) && known && product.filePath.isNotEmpty())
     {
         undoManager.beginNewTransaction (TRANS ("Add") + " " + product.name);
@@ -90,7 +89,6 @@ void CabinetMgr::itemDropped (const SourceDetails& details)
         {
             x = (newCabinetPreviewRects.isEmpty() ? 0 : newCabinetPreviewRects.getFirst().getX()) - GetFirstCabinetLeftRail();
             receiving = AddCabinet (-1, true);
-            cabinetAdded = true;
         }
         if (receiving != nullptr)
         {
@@ -112,8 +110,6 @@ void CabinetMgr::itemDropped (const SourceDetails& details)
     if (auto* previewed = dropTarget.get())
         previewed->ClearDropTarget();
     dropTarget = nullptr;
-    if (cabinetAdded)
-        LayoutAndRefreshCables();
     if (target != nullptr && target->autoAlign)
         target->AlignModules (false, false);
     LayoutAndRefreshCables();

@@ -9,6 +9,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/TestSupport.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "runtime/rack_display/NoModulePresets.h"
 #include <gtest/gtest.h>
 
 using namespace ShellWindowFixture;
@@ -105,19 +106,9 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
 namespace DesignerRackTests
 {
 // Module presets as the rack hands them on: the names saved, per module.
-struct RecordingPresets : public ModulePresetServices
+struct RecordingPresets : public NoModulePresets
 {
-    juce::StringArray GetModulePresets (const juce::String&) override { return {}; }
-    bool LoadModulePresetByName (Module&, const juce::String&) override { return false; }
-    void RevealModulePresets (const juce::String&) override {}
     void SaveModulePreset (Module& module, const juce::String& name) override { saved.add (module.GetModuleIDText() + " " + name); }
-    juce::StringArray GetVariationNames() override { return {}; }
-    int GetCurrentVariationIndex() override { return -1; }
-    int FindVariationIndex (const juce::String&) override { return -1; }
-    bool LoadVariation (int) override { return false; }
-    bool SaveVariation (const juce::String&) override { return false; }
-    bool DeleteVariation (int, bool) override { return false; }
-    bool DeleteVariationByName (const juce::String&, bool) override { return false; }
     juce::StringArray saved;
 };
 

@@ -10,6 +10,7 @@
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
+#include "runtime/engine/JavaEngineProcessFlags.h"
 
 #include <csignal>
 #include <fstream>
@@ -258,8 +259,13 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_EQ (nullptr, controller.GetTestModeModule());
 
     ASSERT_LT (controller.GetDebuggerPort(), 0) << "auto-complete is off";
+    // The process's machine started without its agent (an earlier designer of
+    // this test program may have asked for one for a machine started later).
+    const bool agentBefore = jvmDebugAgentEnabled;
+    jvmDebugAgentEnabled = false;
     controller.SetBackgroundBuild (true);
     controller.StartBackgroundBuild (true);
+    jvmDebugAgentEnabled = agentBefore;
     EXPECT_FALSE (controller.IsBackgroundBuild());
     EXPECT_TRUE (DesignerLog().contains ("StartBackgroundBuild: the Java engine runs without a debugger port"));
     EXPECT_EQ (nullptr, controller.GetTestModeModule());
@@ -333,6 +339,33 @@ TEST_F (TestRoadBackgroundTest, AReparsedEditBuildsInTheBackgroundAndThePaneRead
     Pane().sendActionMessage ("debugger browse info updated");
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
     EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+    Pane().SetPaneDebugger (nullptr);
+}
+
+// A debugging client's port takes the designer's place while it runs; once it
+// has ended, a background build reads the classes through the designer's own
+// machine again.
+TEST_F (TestRoadBackgroundTest, AfterADebuggingClientTheBackgroundBuildUsesTheDesignersOwnPortAgain)
+{
+    auto& controller = Controller();
+    const int ownPort = controller.GetDebuggerPort();
+    ASSERT_GT (ownPort, 0);
+    StartRun (CommandIds::buildDebug);
+    EXPECT_LT (controller.GetDebuggerPort(), 0);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStop));
+    ASSERT_TRUE (WaitForClientToEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! controller.IsTestClientRunning(); }, 10000));
+
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+    controller.SetBackgroundBuild (true);
+    controller.StartBackgroundBuild (true);
+    EXPECT_FALSE (DesignerLog().contains ("StartBackgroundBuild: the Java engine runs without a debugger port"));
+    EXPECT_EQ (ownPort, controller.GetDebuggerPort());
+    EXPECT_NE (nullptr, controller.GetTestModeModule());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return debugger.calls.contains ("connect"); }, 10000));
+    Pane().sendActionMessage ("debugger browse info updated");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
     Pane().SetPaneDebugger (nullptr);
 }
 

@@ -42,6 +42,14 @@ bool WaitUntil (std::function<bool()> condition, int timeoutMs)
     return true;
 }
 
+bool WaitForAttach (CDebugComm& comm, int timeoutMs)
+{
+    return WaitUntil ([&comm] {
+        const juce::ScopedTryLock hold (comm.commLock);
+        return hold.isLocked() && comm.IsAttached() && comm.loadedClasses.size() > 0;
+    }, timeoutMs);
+}
+
 //==============================================================================
 TDebuggeeVM::~TDebuggeeVM()
 {
@@ -321,10 +329,7 @@ TDebugSession::TDebugSession (const juce::String& mainClass, bool withDebugInfo)
     comm.startThread();
 
     // Attached, and the start-up requests (sizes, version, classes) done.
-    if (! WaitUntil ([this] {
-            const juce::ScopedTryLock hold (comm.commLock);
-            return hold.isLocked() && comm.IsAttached() && comm.loadedClasses.size() > 0;
-        }, 20000))
+    if (! WaitForAttach (comm, 20000))
     {
         problem = "the debugger did not attach: " + vm.GetOutput();
         return;

@@ -20,6 +20,10 @@ int MarkerLine (const juce::String& fileName, const juce::String& marker);
 // Waits until the condition holds; false when the time ran out.
 bool WaitUntil (std::function<bool()> condition, int timeoutMs = 10000);
 
+// Waits until the connection is attached and its start-up requests (sizes,
+// version, classes) are answered; false when the time ran out.
+bool WaitForAttach (CDebugComm& comm, int timeoutMs = 10000);
+
 // A Java virtual machine started with the JDK's debugger agent, suspended
 // before its main class, listening on a port of 127.0.0.1 that it chose. Its
 // output is collected; it is killed when the fixture ends.

@@ -33,10 +33,7 @@ TEST (JdwpServices, TheControllerAnswersFromItsDebuggerConnection)
     comm->AddListener (&events);
     comm->SetPort (vm.GetPort());
     comm->startThread();
-    ASSERT_TRUE (WaitUntil ([&] {
-        const juce::ScopedTryLock hold (comm->commLock);
-        return hold.isLocked() && comm->IsAttached() && comm->loadedClasses.size() > 0;
-    }));
+    ASSERT_TRUE (WaitForAttach (*comm));
 
     const int callLine = MarkerLine ("Demo.java", "main-call");
     comm->QueueRequest (new TBreakpointRequest ("LDemo;", callLine, true));

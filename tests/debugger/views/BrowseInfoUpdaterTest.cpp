@@ -36,10 +36,7 @@ protected:
         comm.SetPort (vm.GetPort());
         comm.addActionListener (&actions);
         comm.startThread();
-        ASSERT_TRUE (WaitUntil ([&] {
-            const juce::ScopedTryLock hold (comm.commLock);
-            return hold.isLocked() && comm.IsAttached() && comm.loadedClasses.size() > 0;
-        }));
+        ASSERT_TRUE (WaitForAttach (comm));
         // Let the program run until its classes are loaded.
         comm.Resume();
         ASSERT_TRUE (WaitUntil ([&] { TLoadedClass c; return comm.FindLoadedClass ("LUpdaterLevel5;", c); }));

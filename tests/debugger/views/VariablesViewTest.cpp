@@ -99,10 +99,7 @@ protected:
         comm->AddListener (&events);
         comm->SetPort (vm.GetPort());
         comm->startThread();
-        ASSERT_TRUE (WaitUntil ([&] {
-            const juce::ScopedTryLock hold (comm->commLock);
-            return hold.isLocked() && comm->IsAttached() && comm->loadedClasses.size() > 0;
-        }));
+        ASSERT_TRUE (WaitForAttach (*comm));
         for (auto* marker : { "views-stop", "views-other" })
             comm->QueueRequest (new TBreakpointRequest ("LViews;", MarkerLine ("Views.java", marker), true));
         ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock hold (comm->commLock); return comm->incomingRequests.isEmpty(); }));
@@ -186,6 +183,8 @@ TEST_F (VariablesView, LocalsTreeLoadsLazilyInChunksAndFollowsTheStops)
         { "sixty",         ElementRows (50, { "Show All (10 more)..." }) },
         { "none",          { "<empty>" } },
         { "thirty",        ElementRows (30) },
+        { "shrinking",     ElementRows (50, { "Show More...", "Show All (70 more)..." }) },
+        { "shrunk",        ElementRows (50, { "Show All (10 more)..." }) },
     };
     for (auto& c : opened)
     {
@@ -221,15 +220,19 @@ TEST_F (VariablesView, LocalsTreeLoadsLazilyInChunksAndFollowsTheStops)
 
     // The second stop in the same method keeps the rows: the open array of
     // 30 that now has 40 is rebuilt; the one showing 50 of 120 that now has
-    // 130 keeps its rows and placeholders and only has its values read.
+    // 130 keeps its rows and has its values read, its placeholders naming
+    // the new rest. Of arrays that shrank, one still longer than its rows
+    // keeps them with fewer placeholders; one shorter is rebuilt.
     Resume();
     NextStop();
     pane.TitleBarTabSelected (COutputPane::localsTabIndex);
     ASSERT_EQ (LocalsRoot(), root);
     EXPECT_TRUE (FindRow (root, "thirty")->isOpen());
     EXPECT_EQ (ChildNames (FindRow (root, "thirty")->GetNode()), ElementRows (40));
-    EXPECT_EQ (ChildNames (big->GetNode()), ElementRows (50, { "Show More...", "Show All (70 more)..." }));
+    EXPECT_EQ (ChildNames (big->GetNode()), ElementRows (50, { "Show More...", "Show All (80 more)..." }));
     EXPECT_EQ (FindRow (big, "[7]")->GetVariable()->valueText, "8");
+    EXPECT_EQ (ChildNames (FindRow (root, "shrinking")->GetNode()), ElementRows (50, { "Show All (5 more)..." }));
+    EXPECT_EQ (ChildNames (FindRow (root, "shrunk")->GetNode()), ElementRows (20));
     EXPECT_EQ (FindRow (root, "A")->GetVariable()->valueText, "3");
 
     // A stop in another method rebuilds the tab with every row closed.

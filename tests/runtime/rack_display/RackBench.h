@@ -5,6 +5,7 @@
 #include "runtime/controls/rack/Module.h"
 #include "runtime/controls/rack/ModuleRackServices.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "NoModulePresets.h"
 #include <map>
 
 // A rack of modules in a real window, with doubles for what the rack core,
@@ -13,7 +14,7 @@
 namespace RackDisplay
 {
 struct FakeRack : public ModuleRackServices,
-                  public ModulePresetServices
+                  public NoModulePresets
 {
     explicit FakeRack (CabinetMgr& rack) : cabinet (rack) {}
 
@@ -41,14 +42,6 @@ struct FakeRack : public ModuleRackServices,
     // Applies the stored state of the preset, when there is one.
     bool LoadModulePresetByName (Module& module, const juce::String& presetName) override;
     void RevealModulePresets (const juce::String& package) override { revealed.add (package); }
-    void SaveModulePreset (Module&, const juce::String&) override {}
-    juce::StringArray GetVariationNames() override { return {}; }
-    int GetCurrentVariationIndex() override { return -1; }
-    int FindVariationIndex (const juce::String&) override { return -1; }
-    bool LoadVariation (int) override { return false; }
-    bool SaveVariation (const juce::String&) override { return false; }
-    bool DeleteVariation (int, bool) override { return false; }
-    bool DeleteVariationByName (const juce::String&, bool) override { return false; }
 
     CabinetMgr& cabinet;
     juce::Component* rackComponent = nullptr;

@@ -1,7 +1,7 @@
 // The program the debugger views are tested on: a module-like object with a
 // superclass, and a method whose locals hold arrays of the sizes the views
-// cut into chunks. It stops twice at "@views-stop" (the arrays grow between
-// the stops) and once in another method at "@views-other".
+// cut into chunks. It stops twice at "@views-stop" (the arrays grow or shrink
+// between the stops) and once in another method at "@views-other".
 public class Views extends ViewsBase
 {
     static class Empty { }
@@ -17,6 +17,8 @@ public class Views extends ViewsBase
         int[] sixty = new int[60];
         int[] none = new int[0];
         int[] thirty = new int[30 + round * 10];
+        int[] shrinking = new int[120 - round * 65];
+        int[] shrunk = new int[60 - round * 40];
         String text = "hello";
         String lines = "first\nsecond";
         String huge = "x".repeat (1000000);

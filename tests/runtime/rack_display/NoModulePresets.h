@@ -1,0 +1,20 @@
+#pragma once
+
+#include "runtime/controls/rack/ModuleRackServices.h"
+
+// Module presets with no store behind them: no presets, no variations, and
+// every change fails. Test doubles override what their test looks at.
+struct NoModulePresets : public ModulePresetServices
+{
+    juce::StringArray GetModulePresets (const juce::String&) override { return {}; }
+    bool LoadModulePresetByName (Module&, const juce::String&) override { return false; }
+    void RevealModulePresets (const juce::String&) override {}
+    void SaveModulePreset (Module&, const juce::String&) override {}
+    juce::StringArray GetVariationNames() override { return {}; }
+    int GetCurrentVariationIndex() override { return -1; }
+    int FindVariationIndex (const juce::String&) override { return -1; }
+    bool LoadVariation (int) override { return false; }
+    bool SaveVariation (const juce::String&) override { return false; }
+    bool DeleteVariation (int, bool) override { return false; }
+    bool DeleteVariationByName (const juce::String&, bool) override { return false; }
+};
