@@ -113,7 +113,7 @@ void CEditableAnimation::SetFramePicture (juce::ValueTree frame, const juce::Str
     frame.setProperty (PK::undoSetImageEnd, ++markerCounter, um);
 
     // Held from here on by the refresh that follows.
-    holds.Sync (server, [this] { juce::Array<juce::ValueTree> all; for (auto f : GetFrames()) all.add (f); return all; }());
+    holds.Sync (server, FrameList());
     ControlPictures::ReleasePicture (server, id.toString());
 }
 
@@ -134,7 +134,7 @@ void CEditableAnimation::AppendFramesFrom (const juce::ValueTree& source, juce::
         frame.setProperty (PK::imageFileName, ControlPictures::MakeDistinctResourceName (server, name, *bytes), nullptr);
         frames.appendChild (frame, um);
         // Registered before the next frame asks for its name.
-        holds.Sync (server, [&frames] { juce::Array<juce::ValueTree> all; for (auto f : frames) all.add (f); return all; }());
+        holds.Sync (server, FrameList());
     }
 }
 
@@ -164,12 +164,17 @@ void CEditableAnimation::ApplyEditedFrames (const juce::ValueTree& editedFrames)
     RefreshFirstFrame();
 }
 
-void CEditableAnimation::RefreshFirstFrame()
+juce::Array<juce::ValueTree> CEditableAnimation::FrameList()
 {
     juce::Array<juce::ValueTree> all;
     for (auto frame : GetFrames())
         all.add (frame);
-    const auto shown = holds.Sync (GetGlobalsServer(), all);
+    return all;
+}
+
+void CEditableAnimation::RefreshFirstFrame()
+{
+    const auto shown = holds.Sync (GetGlobalsServer(), FrameList());
 
     ClearImages();
     if (! shown.isEmpty())

@@ -88,6 +88,8 @@ private:
     void AppendFramesFrom (const juce::ValueTree& frames, juce::UndoManager* um);
     void SetFramePicture (juce::ValueTree frame, const juce::String& path, const juce::MemoryBlock& bytes,
                           int width, int height, bool isFirst, juce::UndoManager* um);
+    // The frames in order, as the picture holds take them.
+    juce::Array<juce::ValueTree> FrameList();
     void ReloadIfTouched();
     void NoteUndoTouch();
 

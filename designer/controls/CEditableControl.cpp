@@ -457,6 +457,19 @@ void CEditableControl::OnColorCommitted (const juce::Uuid& chooserId, juce::Colo
     NotifyListenersWithText ("control setting");
 }
 
+void CEditableControl::CommitChosenColour (const juce::Identifier& key, juce::Colour colour)
+{
+    const auto chosen = ColourToPropertyText (colour);
+    auto* server = GetGlobalsServer();
+    if (server == nullptr || server->undoSuspendCount > 0)
+    {
+        controlTree.setProperty (key, chosen, nullptr);
+        return;
+    }
+    controlTree.setProperty (key, ColourToPropertyText (colourAtChooserOpen), nullptr);
+    panelTree.setProperty (key, chosen, nullptr);
+}
+
 //==============================================================================
 void CEditableControl::LinkControl (CEditableControl* other)
 {

@@ -451,6 +451,13 @@ protected:
     bool IsResizeTransactionStarted() const noexcept { return resizeTransactionStarted; }
     void SetResizeTransactionStarted (bool started) noexcept { resizeTransactionStarted = started; }
 
+    // A colour chooser's choice for one of the control's colour keys. The
+    // previews wrote the tree without undo, so unless undo is suspended (or
+    // there are no services) the colour the chooser opened with goes back
+    // first and the panel copy takes the choice: its commit is the one undo
+    // step, passed on to the selection.
+    void CommitChosenColour (const juce::Identifier& key, juce::Colour colour);
+
 private:
     void WriteDefaults();
     void RebuildPropertyPanel (CPropertyPanel& panel);

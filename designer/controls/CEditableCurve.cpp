@@ -533,12 +533,6 @@ const CEditableCurve::TColourLink* CEditableCurve::FindColourLink (const juce::U
     return nullptr;
 }
 
-void CEditableCurve::OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour)
-{
-    juce::ignoreUnused (chooserId);
-    openingColour = colour;
-}
-
 void CEditableCurve::OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour)
 {
     auto* link = FindColourLink (chooserId);
@@ -553,20 +547,7 @@ void CEditableCurve::OnColorCommitted (const juce::Uuid& chooserId, juce::Colour
     auto* link = FindColourLink (chooserId);
     if (link == nullptr)
         return;
-    auto& tree = GetControlTree();
-    const auto chosen = ColourToPropertyText (colour);
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
-    {
-        tree.setProperty (*link->key, chosen, nullptr);
-    }
-    else
-    {
-        // The previews wrote without undo: the opening colour goes back, and
-        // the panel's commit of the choice is the one undo step.
-        tree.setProperty (*link->key, ColourToPropertyText (openingColour), nullptr);
-        GetPanelTree().setProperty (*link->key, chosen, nullptr);
-    }
+    CommitChosenColour (*link->key, colour);
     ApplyPropertiesToCurve();
     NotifyListenersWithText ("curve changed");
 }

@@ -109,7 +109,6 @@ public:
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
     void actionListenerCallback (const juce::String& message) override;
 
-    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
 
@@ -143,7 +142,6 @@ private:
     void WriteDragValue (const juce::Identifier& key, float value);
 
     juce::Array<TColourLink> colourLinks;
-    juce::Colour openingColour { 0u };
     bool editGuard = false;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableCurve)

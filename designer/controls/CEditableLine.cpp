@@ -284,12 +284,6 @@ bool CEditableLine::CopyFromTree (const juce::ValueTree& saved, juce::UndoManage
 }
 
 //==============================================================================
-void CEditableLine::OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour)
-{
-    juce::ignoreUnused (chooserId);
-    chooserOpenColour = colour;
-}
-
 void CEditableLine::OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour)
 {
     if (chooserId != colourChooserId)
@@ -302,20 +296,7 @@ void CEditableLine::OnColorCommitted (const juce::Uuid& chooserId, juce::Colour 
 {
     if (chooserId != colourChooserId)
         return;
-    auto& tree = GetControlTree();
-    const auto chosen = ColourToPropertyText (colour);
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
-    {
-        tree.setProperty (LK::colour, chosen, nullptr);
-    }
-    else
-    {
-        // The previews wrote without undo: the opening colour goes back, and
-        // the panel's commit of the choice is then the one undo step.
-        tree.setProperty (LK::colour, ColourToPropertyText (chooserOpenColour), nullptr);
-        GetPanelTree().setProperty (LK::colour, chosen, nullptr);
-    }
+    CommitChosenColour (LK::colour, colour);
     NotifyListenersWithText ("text changed");
     repaint();
 }

@@ -85,7 +85,6 @@ public:
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
     void actionListenerCallback (const juce::String& message) override;
 
-    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
     const juce::Uuid& GetColourChooserId() const noexcept { return colourChooserId; }
@@ -116,7 +115,6 @@ private:
     double ReadDouble (const juce::Identifier& key, double fallback) const;
 
     juce::Uuid colourChooserId;
-    juce::Colour chooserOpenColour;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableLine)
 };

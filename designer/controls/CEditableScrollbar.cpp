@@ -245,12 +245,6 @@ const juce::Identifier* CEditableScrollbar::ColourKeyFor (const juce::Uuid& choo
     return nullptr;
 }
 
-void CEditableScrollbar::OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour)
-{
-    juce::ignoreUnused (chooserId);
-    chooserOpenColour = colour;
-}
-
 void CEditableScrollbar::OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour)
 {
     auto* key = ColourKeyFor (chooserId);
@@ -265,22 +259,7 @@ void CEditableScrollbar::OnColorCommitted (const juce::Uuid& chooserId, juce::Co
     auto* key = ColourKeyFor (chooserId);
     if (key == nullptr)
         return;
-
-    auto& tree = GetControlTree();
-    auto chosen = ColourToPropertyText (colour);
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
-    {
-        tree.setProperty (*key, chosen, nullptr);
-    }
-    else
-    {
-        // The previews wrote the tree without undo: the colour the chooser
-        // opened with goes back first, and the panel's commit of the choice
-        // is then the one undo step, copied to the selection.
-        tree.setProperty (*key, ColourToPropertyText (chooserOpenColour), nullptr);
-        GetPanelTree().setProperty (*key, chosen, nullptr);
-    }
+    CommitChosenColour (*key, colour);
     ApplyPropertiesToScrollbar();
     NotifyListenersWithText ("slider setting");
 }

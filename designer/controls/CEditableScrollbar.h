@@ -66,7 +66,6 @@ public:
     bool IsInputValid (const juce::Identifier& key, const juce::String& text, const juce::Uuid& controlId,
                        juce::String& alertBody, juce::String& alertTitle) override;
 
-    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
 
@@ -82,7 +81,6 @@ private:
     bool suppress = false;
     juce::Uuid thumbChooserId;
     juce::Uuid backgroundChooserId;
-    juce::Colour chooserOpenColour;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableScrollbar)
 };

@@ -266,12 +266,6 @@ public:
     }
 
     //==========================================================================
-    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override
-    {
-        juce::ignoreUnused (chooserId);
-        openingColour = colour;
-    }
-
     void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override
     {
         auto* key = ColourKeyFor (chooserId);
@@ -286,20 +280,7 @@ public:
         auto* key = ColourKeyFor (chooserId);
         if (key == nullptr)
             return;
-        auto& tree = GetControlTree();
-        const auto chosen = ColourToPropertyText (colour);
-        auto* server = GetGlobalsServer();
-        if (server == nullptr || server->undoSuspendCount > 0)
-        {
-            tree.setProperty (*key, chosen, nullptr);
-        }
-        else
-        {
-            // The previews wrote without undo: the opening colour goes back
-            // and the panel's commit of the choice is the one undo step.
-            tree.setProperty (*key, ColourToPropertyText (openingColour), nullptr);
-            GetPanelTree().setProperty (*key, chosen, nullptr);
-        }
+        CommitChosenColour (*key, colour);
         UpdateShapeFromProperties();
         NotifyListenersWithText (kind.changedText);
     }
@@ -332,5 +313,4 @@ private:
     }
 
     juce::Uuid fillChooserId, borderChooserId;
-    juce::Colour openingColour { 0u };
 };

@@ -504,12 +504,6 @@ const juce::Identifier* CEditableTextLabel::ColourKeyFor (const juce::Uuid& choo
     return nullptr;
 }
 
-void CEditableTextLabel::OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour)
-{
-    juce::ignoreUnused (chooserId);
-    chooserOpenColour = colour;
-}
-
 void CEditableTextLabel::OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour)
 {
     bool previews = false;
@@ -524,21 +518,7 @@ void CEditableTextLabel::OnColorCommitted (const juce::Uuid& chooserId, juce::Co
     auto* key = ColourKeyFor (chooserId, previews);
     if (key == nullptr)
         return;
-
-    const auto chosen = ColourToPropertyText (colour);
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
-    {
-        GetControlTree().setProperty (*key, chosen, nullptr);
-    }
-    else
-    {
-        // The previews wrote the tree without undo: the colour the chooser
-        // opened with goes back first, so that the one undo step leads from
-        // it to the chosen one.
-        GetControlTree().setProperty (*key, ColourToPropertyText (chooserOpenColour), nullptr);
-        GetPanelTree().setProperty (*key, chosen, nullptr);
-    }
+    CommitChosenColour (*key, colour);
     ApplyPropertiesToLabel();
     NotifyListenersWithText ("text changed");
 }

@@ -101,7 +101,6 @@ public:
     int GetHorizontalJustification() const override;
     int GetVerticalJustification() const override;
 
-    void OnColorChooserShown (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorPreview (const juce::Uuid& chooserId, juce::Colour colour) override;
     void OnColorCommitted (const juce::Uuid& chooserId, juce::Colour colour) override;
 
@@ -121,7 +120,6 @@ private:
     bool constructed = false;
     bool ignorePanelCommit = false;
     juce::Uuid chooserIds[7];
-    juce::Colour chooserOpenColour;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableTextLabel)
 };

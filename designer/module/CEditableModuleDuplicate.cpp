@@ -125,8 +125,11 @@ CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, 
     const auto bounds = control->GetRuntimeComponent()->getBounds();
     const int w = bounds.getWidth(), h = bounds.getHeight();
 
+    // (-1, -1) asks for the default place; any other point is where the
+    // copy goes, even one a pixel off the edge (a drag from a control's
+    // first column there).
     juce::Point<int> target (x, y);
-    if (x < 0 || y < 0)
+    if (x == -1 && y == -1)
     {
         // Half a size down and right; where that would pass the module's
         // edge, half a size back instead.

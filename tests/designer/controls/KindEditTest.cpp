@@ -320,6 +320,26 @@ TEST_F (KindEditTest, ScrollbarColourChooserMakesOneStep)
     EXPECT_EQ (bar.GetControlTree()[SBK::thumbColor].toString(), "ff7a7a7a");
 }
 
+// The line's chooser takes the same road: previews without undo, one step
+// whose undo brings back the colour it opened with.
+TEST_F (KindEditTest, LineColourChooserMakesOneStep)
+{
+    auto& line = Line();
+    services.undo.clearUndoHistory();
+    const auto opening = line.GetControlTree()[LineKeys::colour].toString();
+    const auto id = line.GetColourChooserId();
+    line.OnColorChooserShown (id, juce::Colour ((juce::uint32) opening.getHexValue32()));
+    line.OnColorPreview (id, juce::Colour (0xff00ff00));
+    EXPECT_EQ (line.GetControlTree()[LineKeys::colour].toString(), "ff00ff00");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    line.OnColorCommitted (id, juce::Colour (0xff102030));
+    EXPECT_EQ (line.GetControlTree()[LineKeys::colour].toString(), "ff102030");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (line.GetControlTree()[LineKeys::colour].toString(), opening);
+}
+
 // The sections change shape with the stored state: ring rows with a ring,
 // size rows with custom sizes, the field of the range type, the blank-pixel
 // names by orientation.

@@ -429,7 +429,6 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
     const auto b = Png ("b.png", 40, 20, juce::Colours::green);
     auto& anim = MakeKind<CEditableAnimation> (24, "anim1");
     anim.AddDroppedImage ({ a.getFullPathName(), b.getFullPathName() });
-    const auto firstShown = anim.GetShownResourceId();
 
     // As the frames dialog hands its edited copy back: the order reversed.
     auto edited = anim.GetFrames().createCopy();
@@ -447,7 +446,6 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
     ASSERT_NE (resource, nullptr);
     EXPECT_EQ (juce::ImageFileFormat::loadFrom (resource->GetDataPointer(), resource->GetDataSize()).getPixelAt (0, 0),
                juce::Colours::red);
-    juce::ignoreUnused (firstShown);
 
     struct TRate { const char* text; bool valid; };
     for (auto& r : std::vector<TRate> { { "0", false }, { "", false }, { " 12 ", true }, { "99999", true }, { "-5", false }, { "1e3", false } })
@@ -455,7 +453,9 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
         juce::String body, title;
         EXPECT_EQ (anim.IsInputValid (AnimationKeys::msPerFrame, r.text, anim.GetUUID(), body, title), r.valid) << r.text;
         if (! r.valid)
+        {
             EXPECT_EQ (title, "Invalid Frame Rate");
+        }
     }
 
     // A stored animation without the play keys loads with auto play off,

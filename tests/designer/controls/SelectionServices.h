@@ -32,6 +32,7 @@ public:
                 return i == 0 ? 1 : 2;
         return 0;
     }
+    int GetNumSelectedControls() override { return (int) selection.size(); }
     bool IsControlSelected (const CEditableControl* c) override { return GetControlSelectionState (c) != 0; }
     juce::Uuid GetSelectedControlId() override { return selection.empty() ? juce::Uuid::null() : selection.front()->GetUUID(); }
     void GetSelectedControls (juce::Array<CEditableControl*>& result) override

@@ -44,7 +44,6 @@ namespace DesignSurfaceTests
         float grid = 15.0f;
         std::function<CEditableControl* (CEditableControl*, int, int)> duplicate;
 
-        int GetNumSelectedControls() override { return (int) selection.size(); }
         void DeselectAll() override { selection.clear(); }
         void AddControlToSelection (CEditableControl* c, bool primary) override
         {

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "../controls/SelectionServices.h"
 #include "app/services/CEmptyGlobalsServer.h"
 #include "designer/controls/CEditableCurve.h"
 #include "designer/controls/CEditableEllipse.h"
@@ -15,25 +16,19 @@
 // controls with the built-in skins, in design mode, with a selection.
 namespace KindsPanelTests
 {
-    class TKindsPanelServices : public CEmptyGlobalsServer
+    class TKindsPanelServices : public TSelectionServices
     {
     public:
-        TKindsPanelServices() { undoManager = &undo; }
+        TKindsPanelServices()
+        {
+            undoManager = &undo;
+            selectionRectOpacity = 1.0f;
+            showSelectionRects = true;
+        }
 
         juce::UndoManager undo;
-        std::vector<CEditableControl*> selection;   // the primary control first
         std::map<juce::String, juce::String> skinNames;
 
-        int GetControlSelectionState (const CEditableControl* c) override
-        {
-            for (size_t i = 0; i < selection.size(); ++i)
-                if (selection[i] == c)
-                    return i == 0 ? 1 : 2;
-            return 0;
-        }
-        int GetNumSelectedControls() override { return (int) selection.size(); }
-        float GetSelectionRectOpacity() override { return 1.0f; }
-        bool GetShowSelectionRects() override { return true; }
         juce::String GetSkinNameForUUID (const juce::Uuid& id) override
         {
             auto found = skinNames.find (id.toString());
@@ -46,14 +41,7 @@ namespace KindsPanelTests
     protected:
         void SetUp() override
         {
-            auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
-            for (auto* folder : { "knobs", "knobs/rings", "sliders" })
-            {
-                auto dir = root.getChildFile (folder);
-                ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
-                for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
-                    ASSERT_TRUE (skins.add (new Skin())->LoadFromFile (file.getFullPathName()));
-            }
+            LoadBuiltInSkins ({ "knobs", "knobs/rings", "sliders" }, skins);
             services.skinNames["ad9307a8d6cc76183716ed7129dc3b4d"] = "Orange Ring";
             window = std::make_unique<GuiTestKit::TestWindow> (520, 300, juce::Colour (0xff2a2d33));
         }

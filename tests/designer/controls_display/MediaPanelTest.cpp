@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "../controls/SelectionServices.h"
 #include "app/services/CEmptyGlobalsServer.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
@@ -13,24 +14,17 @@
 // something of its own.
 namespace MediaPanelTests
 {
-    class TMediaPanelServices : public CEmptyGlobalsServer
+    class TMediaPanelServices : public TSelectionServices
     {
     public:
-        TMediaPanelServices() { undoManager = &undo; }
+        TMediaPanelServices()
+        {
+            undoManager = &undo;
+            selectionRectOpacity = 1.0f;
+            showSelectionRects = true;
+        }
 
         juce::UndoManager undo;
-        std::vector<CEditableControl*> selection;
-
-        int GetControlSelectionState (const CEditableControl* c) override
-        {
-            for (size_t i = 0; i < selection.size(); ++i)
-                if (selection[i] == c)
-                    return i == 0 ? 1 : 2;
-            return 0;
-        }
-        int GetNumSelectedControls() override { return (int) selection.size(); }
-        float GetSelectionRectOpacity() override { return 1.0f; }
-        bool GetShowSelectionRects() override { return true; }
         ResourceManager* GetResourceManagerShared() override { return ResourceManager::GetInstance(); }
         void GetModuleSize (int& w, int& h) override { w = 640; h = 380; }
     };
@@ -40,14 +34,7 @@ namespace MediaPanelTests
     protected:
         void SetUp() override
         {
-            auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
-            for (auto* folder : { "jacks", "led", "vumeters", "switches", "digital-readout" })
-            {
-                auto dir = root.getChildFile (folder);
-                ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
-                for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
-                    ASSERT_TRUE (skins.add (new Skin())->LoadFromFile (file.getFullPathName()));
-            }
+            LoadBuiltInSkins ({ "jacks", "led", "vumeters", "switches", "digital-readout" }, skins);
             pictures.deleteRecursively();
             pictures.createDirectory();
             window = std::make_unique<GuiTestKit::TestWindow> (640, 380, juce::Colour (0xffb4b8bf));

@@ -3,6 +3,9 @@
 #include "host/GuiTestKit.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CPropertyPanel.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/skins/Skin.h"
+#include "support/TestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
 #include <functional>
@@ -43,6 +46,20 @@ public:
         return fileAnswer;
     }
 };
+
+// Loads the built-in skins of the named resource folders into the list and
+// lets the resource manager find their pictures.
+inline void LoadBuiltInSkins (std::initializer_list<const char*> folders, juce::OwnedArray<Skin>& skins)
+{
+    auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
+    for (auto* folder : folders)
+    {
+        auto dir = root.getChildFile (folder);
+        ResourceManager::GetInstance()->AddSearchFolder (dir.getFullPathName());
+        for (auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.skin"))
+            EXPECT_TRUE (skins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+    }
+}
 
 // Counts the writes that reach a property tree.
 struct TWriteCounter : public juce::ValueTree::Listener

@@ -44,7 +44,8 @@ namespace
             for (auto p : places)
             {
                 auto control = CreateControlOfType (nullptr, CEditableRectangle::typeId, &services);
-                control->SetNames ("rect" + juce::String (++n), "rect" + juce::String (n), "rect" + juce::String (n));
+                const auto controlName = "rect" + juce::String (++n);
+                control->SetNames (controlName, controlName, controlName);
                 control->SetControlPosition (p.x, p.y, nullptr);
                 if (notes.isNotEmpty())
                     control->GetControlTree().setProperty ("notes", notes, nullptr);

@@ -96,6 +96,21 @@ TEST_F (ModuleDuplicateTest, MenuCopyIsPlacedInsideTheModuleAsOneStep)
     }
 }
 
+// An Alt-drag from a control's first column on the module's edge asks for
+// a place one pixel off it: the copy goes there, not to the menu's default.
+TEST_F (ModuleDuplicateTest, AnAskedPlaceIsKeptAndOnlyMinusOneMinusOneMeansTheDefault)
+{
+    auto* a = Square (0, 100);
+    struct TAsk { juce::Point<int> asked, placed; };
+    for (auto& row : { TAsk { { -1, 120 }, { -1, 120 } }, TAsk { { 30, -1 }, { 30, -1 } },
+                       TAsk { { -1, -1 }, { 20, 120 } } })
+    {
+        auto* copy = module.DuplicateControl (a, row.asked.x, row.asked.y, false);
+        ASSERT_NE (copy, nullptr);
+        EXPECT_EQ (At (copy), row.placed) << row.asked.toString();
+    }
+}
+
 TEST_F (ModuleDuplicateTest, SelectionCopiesFollowTheGridAndBecomeTheSelection)
 {
     auto* a = Square (10, 10);

@@ -74,7 +74,9 @@ TEST_F (ModuleExtraFilesTest, ExtraResourcesEnterTheStoreUnderTheirKind)
         auto found = store.FindResource (id, false);
         EXPECT_EQ (found != nullptr, c.added) << c.name;
         if (found != nullptr)
+        {
             EXPECT_EQ (found->GetKind(), c.storedKind) << c.name;
+        }
         EXPECT_EQ (module->usedResourceIDs.contains (id.toString()), c.added) << c.name;
     }
     EXPECT_FALSE (module->AddExtraResource (ExtraRecord (juce::Uuid::null(), "null.png", "png"), false));

@@ -251,6 +251,10 @@ TEST (ModuleBackground, AnSvgIsDrawnAtBothSizesAndScrewsForceARenderedCopy)
 
 TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit)
 {
+    // On the message thread, as in the program, the module takes up each
+    // new skin at once (elsewhere it queues it, and what a test sees would
+    // depend on whether an earlier test made the message manager).
+    juce::MessageManager::getInstance();
     const auto folder = PropertiesFolder();
     TProjectDocument doc (folder.getChildFile ("temp"));
     auto& tree = doc.module->GetModuleTree();
@@ -267,7 +271,9 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
         ASSERT_NE (record, nullptr);
         EXPECT_FALSE (records.contains (record->GetData())) << colour;
         records.add (record->GetData());
-        EXPECT_EQ (record->GetUseCount(), 1) << colour;
+        // Held by the module's list and by the skin it shows; an earlier
+        // rendering's holds are gone.
+        EXPECT_EQ (record->GetUseCount(), 2) << colour;
     }
     // One id throughout, so the source's SetSkin line does not change.
     EXPECT_EQ (skinIds.size(), 1);
@@ -286,7 +292,9 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
     EXPECT_GE (written.size(), 8);
     for (auto& path : written)
         EXPECT_TRUE (path.startsWith (doc.services.tempFolder.getFullPathName())) << path;
+    const auto skinId = doc.module->GetBackgroundSkinId();
     doc.module.reset();
     for (auto& path : written)
         EXPECT_FALSE (juce::File (path).exists()) << path;
+    EXPECT_EQ (ResourceManager::GetInstance()->FindResource (skinId, false), nullptr);
 }
