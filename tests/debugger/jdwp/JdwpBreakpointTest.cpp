@@ -114,6 +114,8 @@ TEST (JdwpBreakpoints, StepsIntoOutOfAndOverACall)
     TDebugSession session;
     ASSERT_TRUE (session.IsReady()) << session.problem;
 
+    // The start-up's last answers may still be on their way.
+    WaitUntil ([&] { return session.comm.GetPendingReplyCount() == 0; }, 5000);
     const int pendingBefore = session.comm.GetPendingReplyCount();
     EXPECT_FALSE (session.comm.SendStepRequest (1));
     EXPECT_EQ (session.comm.GetPendingReplyCount(), pendingBefore);
