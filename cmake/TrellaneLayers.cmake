@@ -8,7 +8,7 @@ trellane_library(trellane_platform DIRS platform)
 
 # Process logger, services interface and the other shell services that every
 # designer component reaches.
-trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
+trellane_library(trellane_services DIRS services DEPS trellane_platform)
 
 # The embedded Java engine: JVM start-up, JNI access, class loading, native
 # registration, the record of objects that Java reaches and the process flags
@@ -16,52 +16,57 @@ trellane_library(trellane_services DIRS app/services DEPS trellane_platform)
 trellane_library(trellane_engine DIRS runtime/engine DEPS trellane_platform)
 include(cmake/TrellaneNatives.cmake)
 
-# Host engine parts that the runtime controls stand on: the cross-thread
-# update queue, the SVG drawable cache and the GIF frame loader.
+# The host's low parts, side by side on the platform alone (host/): the
+# cross-thread update queue, the SVG drawable cache and the GIF frame loader;
+# the audio path's own pieces (sample buffers, the resampler, the engine's
+# block clock and the sound mixer with its thumbnail cache); and the dialog
+# frame, message dialogs, list widgets and look and feel.
 trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
-
-# The audio path's own pieces: sample buffers, the resampler, the engine's
-# block clock and the sound mixer with its thumbnail cache.
 trellane_library(trellane_host_audio DIRS host/audio DEPS trellane_platform)
+trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platform)
 
 # Runtime panel controls: the control base, the panel controls, skins and the
 # shared resource store, the controls' native bodies, and the least of the rack
 # (module, cabinet manager, cable layer) that the controls stand on.
 trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
-# The callback operations the native library calls, generated from the natives
-# table: each calls the native body of its row, so this library stands above
-# every library that holds a body. A library that comes to hold bodies (the
-# plug-in host, sounds and audio device under host/) joins its DEPS. The
-# program installs the operations at start-up (InstallOmbrixCallbacks).
-# Module objects for Java beside the panel controls: the plug-in host and its
-# editor window, the on-screen keyboard, the viewport and the canvas.
-trellane_library(trellane_host_objects DIRS host/objects DEPS trellane_host_audio trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
-
-trellane_library(trellane_callbacks DIRS runtime/callbacks DEPS trellane_host_objects trellane_controls trellane_engine trellane_platform)
-target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
-add_dependencies(trellane_callbacks trellane_natives_generated)
-
-# Host engine parts (settings, logging switch) with the web client and the
-# web-side stores they reach; the two sides call each other, so they share one
-# library. The web service's base addresses are build settings.
+# The web client and the web-side stores. The web service's base addresses
+# are build settings.
 set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
 set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_host DIRS host/prefs host/presets web DEPS trellane_controls trellane_services trellane_platform)
-target_compile_definitions(trellane_host PRIVATE
+trellane_library(trellane_web DIRS web DEPS trellane_services trellane_platform)
+target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
   TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
 
-# The host part's dialog frame, message dialogs, list widgets and look and feel.
-trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platform)
+# The host's settings (preferences, settings file, log files and the logging
+# switch) and preset records.
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
 
-# The debugger's connection and class cache, and the scoped lock that guards
-# them. The browse info of the code editor reads the class cache, so this
-# library stands below the editor; the debugger's windows stand above both.
+# Module objects for Java beside the panel controls: the plug-in host and its
+# editor window, the on-screen keyboard, the viewport and the canvas.
+trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+
+# The callback operations the native library calls, generated from the natives
+# table: each calls the native body of its row, so this library stands above
+# every library that holds a body. A library that comes to hold bodies joins
+# its DEPS. The program installs the operations at start-up
+# (InstallOmbrixCallbacks).
+trellane_library(trellane_callbacks DIRS callbacks DEPS trellane_objects trellane_controls trellane_engine trellane_platform)
+target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
+add_dependencies(trellane_callbacks trellane_natives_generated)
+
+# The debugger's connection, its class cache and the test client's message
+# channel. The browse info of the code editor reads the class cache, so this
+# library stands below the editor.
 trellane_library(trellane_debugger DIRS debugger DEPS trellane_ui trellane_services trellane_platform)
+
+# The debugger's windows: the output pane with its debugging tabs, the
+# threads view and the variables trees.
+trellane_library(trellane_debugger_views DIRS debugger/views DEPS trellane_debugger trellane_ui trellane_services trellane_platform)
 
 # The Java text core and the code editor: the document of tagged lines, the
 # tokenizer, token lines and cursor, browse info and the source parser.
@@ -76,7 +81,7 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_host_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
@@ -88,7 +93,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger trellane_host trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

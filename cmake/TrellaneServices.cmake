@@ -1,10 +1,10 @@
-# The services interface: one table (app/services/GlobalsServices.def) from
+# The services interface: one table (services/GlobalsServices.def) from
 # which a build-time generator writes the interface's declarations, the client
 # mixin's forwarders, the controller's declarations and the bodies of its
 # rows that wait for a subsystem or route to a component.
 
 set(TRELLANE_SERVICES_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated/services")
-set(TRELLANE_SERVICES_TABLE "${CMAKE_SOURCE_DIR}/app/services/GlobalsServices.def")
+set(TRELLANE_SERVICES_TABLE "${CMAKE_SOURCE_DIR}/services/GlobalsServices.def")
 
 add_executable(trellane_services_gen tools/services/ServicesGenerator.cpp)
 target_include_directories(trellane_services_gen PRIVATE "${CMAKE_SOURCE_DIR}")

@@ -21,14 +21,60 @@ function(trellane_batched_sources target)
   endif()
 endfunction()
 
+# A library's folders hold its sources, sub-folders included, except a
+# sub-folder that another library names as its own (debugger/views under
+# debugger/): the files of a folder belong to the library that names the
+# nearest folder above them, whichever was declared first.
+define_property(GLOBAL PROPERTY TRELLANE_LIBRARY_DIRS
+  BRIEF_DOCS "Every library folder, as dir=library"
+  FULL_DOCS "Every folder named by a trellane_library call, as dir=library.")
+
+# Leaves out of SOURCES the files below any of NESTED (folders relative to the
+# source root).
+function(trellane_without_nested out sources nested)
+  set(kept)
+  foreach(file IN LISTS sources)
+    set(keep TRUE)
+    foreach(dir IN LISTS nested)
+      string(FIND "${file}" "${CMAKE_SOURCE_DIR}/${dir}/" at)
+      if(at EQUAL 0)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND kept "${file}")
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
 function(trellane_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  get_property(known GLOBAL PROPERTY TRELLANE_LIBRARY_DIRS)
   set(sources)
+  set(inner)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
     list(APPEND sources ${found})
+    foreach(entry IN LISTS known)
+      string(REGEX REPLACE "=.*" "" other "${entry}")
+      string(REGEX REPLACE ".*=" "" otherLibrary "${entry}")
+      string(FIND "${other}/" "${dir}/" below)
+      string(FIND "${dir}/" "${other}/" above)
+      if(below EQUAL 0 AND NOT other STREQUAL dir)
+        # An earlier library's folder lies inside this one's.
+        list(APPEND inner "${other}")
+      elseif(above EQUAL 0 AND NOT other STREQUAL dir)
+        # This folder lies inside an earlier library's: take its files back.
+        get_target_property(theirs ${otherLibrary} SOURCES)
+        trellane_without_nested(theirs "${theirs}" "${dir}")
+        set_target_properties(${otherLibrary} PROPERTIES SOURCES "${theirs}")
+      endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY TRELLANE_LIBRARY_DIRS "${dir}=${name}")
   endforeach()
+  trellane_without_nested(sources "${sources}" "${inner}")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC trellane_juce ${ARG_DEPS})

@@ -1,8 +1,8 @@
 #include "debugger/CDebugComm.h"
 #include "debugger/CDebugInfoUpdater.h"
 
-#include "app/services/TimeStampLogger.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/TimeStampLogger.h"
+#include "services/CAutoCriticalSection.h"
 
 #include <poll.h>
 #include <sys/socket.h>

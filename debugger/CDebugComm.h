@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "debugger/JdwpPacket.h"
 #include "debugger/TClassDebugInfo.h"
 #include "debugger/TDebuggerRequest.h"

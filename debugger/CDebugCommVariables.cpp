@@ -1,7 +1,7 @@
 #include "debugger/CDebugComm.h"
 
-#include "app/services/TimeStampLogger.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/TimeStampLogger.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/JdwpValueText.h"
 #include "ui/helpers/JavaSignatureText.h"
 

@@ -5,9 +5,9 @@
 
 #include "debugger/CDebugInfoUpdater.h"
 
-#include "app/services/CGlobalsServer.h"
-#include "app/services/TimeStampLogger.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CGlobalsServer.h"
+#include "services/TimeStampLogger.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
 
 namespace

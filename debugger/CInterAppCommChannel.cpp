@@ -1,6 +1,6 @@
 #include "debugger/CInterAppCommChannel.h"
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "platform/ValueTreeReader.h"
 
 namespace

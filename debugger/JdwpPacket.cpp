@@ -1,6 +1,6 @@
 #include "debugger/JdwpPacket.h"
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 TJdwpIDSizes JdwpIDSizes;
 

@@ -1,6 +1,6 @@
 #include "debugger/JdwpValueText.h"
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "debugger/JdwpPacket.h"
 
 #include <sstream>

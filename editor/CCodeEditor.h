@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "editor/CJavaCodeTokenizer.h"
 #include "editor/COmbrixCodeDocument.h"
 #include "editor/COmbrixCodeEditorComponent.h"

@@ -1,5 +1,5 @@
-#include "app/services/TimeStampLogger.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/TimeStampLogger.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
 #include "editor/CCodeEditor.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "editor/CCodeEditor.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "editor/COmbrixCodeDocument.h"
 #include "platform/JuceIncludes.h"
-#include "ui/widgets/JavaKeywords.h"
+#include "ui/helpers/JavaKeywords.h"
 
 // Splits Java source into coloured tokens for the code editor, and gives the
 // source parser, the outline and the tooltips their token stream. The token

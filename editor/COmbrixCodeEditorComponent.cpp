@@ -1,7 +1,7 @@
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "editor/COmbrixCodeEditorComponentPimpl.h"
 
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CJavaVariable.h"
 #include "ui/helpers/ListenerCalls.h"
 

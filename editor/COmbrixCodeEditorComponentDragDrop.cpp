@@ -1,4 +1,4 @@
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "ui/trees/CValueTreeItem.h"
 

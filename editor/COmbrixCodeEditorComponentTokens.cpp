@@ -1,7 +1,7 @@
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "editor/COmbrixCodeEditorComponentPimpl.h"
 
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "ui/helpers/JavaSignatureText.h"

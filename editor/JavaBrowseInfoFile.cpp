@@ -1,6 +1,6 @@
 #include "editor/JavaBrowseInfoFile.h"
-#include "app/services/TimeStampLogger.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/TimeStampLogger.h"
+#include "services/CAutoCriticalSection.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "platform/ValueTreeReader.h"

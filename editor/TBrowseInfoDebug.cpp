@@ -1,6 +1,6 @@
 #include "editor/TBrowseInfo.h"
 
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
 #include "ui/helpers/JavaSignatureText.h"
 

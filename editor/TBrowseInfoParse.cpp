@@ -1,5 +1,5 @@
 #include "editor/JavaSourceParser.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 void TBrowseInfo::ParseVariables (const juce::OwnedArray<CodeEditorLine>& lines)
 {

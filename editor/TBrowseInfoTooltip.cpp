@@ -1,6 +1,6 @@
 #include "editor/TBrowseInfo.h"
 
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "debugger/CDebugComm.h"
 #include "editor/CJavaCodeTokenizer.h"
 #include "ui/helpers/TextValidation.h"

@@ -1,7 +1,7 @@
 #include "source/CBuildPipeline.h"
 
-#include "app/services/CGlobalsServer.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/CGlobalsServer.h"
+#include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
 #include "ui/helpers/FileNameHelpers.h"
 

@@ -2,8 +2,8 @@
 
 #include "source/CBuildPipeline.h"
 
-#include "app/services/CGlobalsServer.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/CGlobalsServer.h"
+#include "services/TimeStampLogger.h"
 
 #include <map>
 

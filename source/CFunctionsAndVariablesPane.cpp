@@ -1,6 +1,6 @@
 #include "source/CFunctionsAndVariablesPane.h"
 
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "ui/helpers/ListenerCalls.h"
 
 namespace OutlineLayout

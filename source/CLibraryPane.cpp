@@ -1,6 +1,6 @@
 #include "source/CLibraryPane.h"
 
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "source/ApiTables.h"
 #include "ui/trees/TreeItemNode.h"
 

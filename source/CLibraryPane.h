@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "ui/trees/CValueTreeItem.h"
 
 // One value of an SDK enumeration: the shown name, the translation key of its

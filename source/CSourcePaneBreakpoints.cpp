@@ -2,7 +2,7 @@
 // commands, and the start and end of debugging as the pane sees them.
 
 #include "source/CSourcePane.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "debugger/CDebugComm.h"
 #include "editor/CodeEditorLine.h"
 #include "editor/TBrowseInfo.h"

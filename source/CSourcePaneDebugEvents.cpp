@@ -3,7 +3,7 @@
 // information the debugger gathered brought into the module source's editor.
 
 #include "source/CSourcePane.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "debugger/CDebugComm.h"
 #include "debugger/CJavaVariable.h"
 #include "ui/helpers/JavaSignatureText.h"

@@ -1,5 +1,5 @@
 #include "source/CSourcePane.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "source/CSourcePaneParseThreads.h"
 
 // Where the source's changes reach the parser and the outline. The parser

@@ -4,7 +4,9 @@
 # or of a library it declares (DEPS, or a target_link_libraries line) in
 # cmake/TrellaneLayers.cmake. A header the natives or the services generator
 # writes counts as the library that puts its generated folder on its include path. The declared
-# libraries must not form a cycle. Prints each offending file and line, and
+# libraries must not form a cycle, and neither may the sub-folders of one
+# library nor the top-level folders (a folder stands for one layer, or for
+# libraries side by side on one). Prints each offending file and line, and
 # each cycle; exits 1 when there is any.
 #
 # Usage: check-includes.sh [repository root]
@@ -135,8 +137,49 @@ printf '%s\n' "$includes" | awk -v table="$table" -v generated="$generated" -v r
       print file ":" lineNo ": includes \"" name "\" of " to ", which " from " does not declare"
       bad = 1
     }
+    target = (name !~ /\// ? (folder(file) == "" ? "" : folder(file) "/") name : name)
+    # Sub-folders of one library, and the top-level folders, are layers too:
+    # record who includes whom, to look for cycles at the end.
+    if (to == from) {
+      a = subfolder(file, from); b = subfolder(target, from)
+      if (a != b) addEdge(from ":" a, from ":" b, file ":" lineNo)
+    }
+    a = top(file); b = top(target)
+    if (a != b) addEdge("/" a, "/" b, file ":" lineNo)
   }
-  END { exit bad }' || result=1
+  function top(path) { sub(/\/.*/, "", path); return path }
+  # The first folder below the own folder of the library that holds the path
+  # ("." for the files of that folder itself).
+  function subfolder(path, lib,   i, rest) {
+    for (i = 1; i <= dirCount; i++)
+      if (dirLib[i] == lib && index(path, dirName[i] "/") == 1) {
+        rest = substr(path, length(dirName[i]) + 2)
+        if (rest !~ /\//) return dirName[i] "/."
+        sub(/\/.*/, "", rest); return dirName[i] "/" rest
+      }
+    return "?"
+  }
+  function addEdge(a, b, where) {
+    if (! ((a, b) in edgeSeen)) { edgeSeen[a, b] = where; edgeList[a] = edgeList[a] " " b }
+    nodes[a] = 1; nodes[b] = 1
+  }
+  function visit(node, path,   n, i, list, nextNode) {
+    if (state[node] == 1) { cycle(path, node); return }
+    if (state[node] == 2) return
+    state[node] = 1; onPath[node] = path
+    n = split(edgeList[node], list, " ")
+    for (i = 1; i <= n; i++) { nextNode = list[i]; visit(nextNode, path " -> " nextNode) }
+    state[node] = 2
+  }
+  function cycle(path, node,   start, kind) {
+    kind = (node ~ /^\// ? "top-level folders" : "sub-folders of one library")
+    print kind " include each other in a cycle: " substr(path, index(path, node))
+    bad = 1
+  }
+  END {
+    for (node in nodes) visit(node, node)
+    exit bad
+  }' || result=1
 
 if [ "$result" -ne 0 ]; then
   echo "check-includes: a library includes a folder it does not stand on, or the libraries' declarations form a cycle (declare the library in cmake/TrellaneLayers.cmake, or move the code down)" >&2

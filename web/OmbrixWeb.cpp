@@ -1,5 +1,5 @@
 #include "web/OmbrixWeb.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 #ifndef TRELLANE_WEB_PRODUCTION_URL
  #define TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/"

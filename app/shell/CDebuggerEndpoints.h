@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "debugger/CInterAppCommChannel.h"
 
 // The designer's end of the pipe to its test client: every complete message

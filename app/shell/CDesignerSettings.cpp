@@ -1,9 +1,9 @@
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CSettingsFile.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
-#include "app/services/CredentialCipher.h"
+#include "services/CredentialCipher.h"
 #include "ui/helpers/TextValidation.h"
 #include "web/OmbrixWeb.h"
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
 #include "runtime/engine/OmbrixObjects.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"

@@ -2,7 +2,7 @@
 // debugger events and work that other threads hand to the message thread.
 
 #include "app/shell/CMainInterface.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "designer/module/CTestModeModule.h"
 

@@ -4,7 +4,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "runtime/controls/rack/Cabinet.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 
 juce::OwnedArray<TProductCategory>* CMainInterface::GetCatalogProducts() { return &moduleCategories; }

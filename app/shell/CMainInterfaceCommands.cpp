@@ -6,7 +6,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CTrellaneCabinetManager.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 #include "web/OmbrixWeb.h"
 

@@ -10,10 +10,10 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CMainWindow.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "debugger/PipeWire.h"
 #include "platform/ProgramFolders.h"
-#include "ui/widgets/JavaKeywords.h"
+#include "ui/helpers/JavaKeywords.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CProjectPrompts.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
 #include "editor/JavaBrowseInfoFile.h"

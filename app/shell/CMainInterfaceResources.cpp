@@ -3,7 +3,7 @@
 // screw heads.
 
 #include "app/shell/CMainInterface.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDebuggerEndpoints.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "designer/module/CTestModeModule.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/ProgramFolders.h"

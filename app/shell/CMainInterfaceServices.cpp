@@ -7,7 +7,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CTestModeModule.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"

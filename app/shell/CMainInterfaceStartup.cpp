@@ -15,7 +15,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 
 class CMainInterface;
 

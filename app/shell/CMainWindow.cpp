@@ -1,7 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/TerminationSignals.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "app/shell/CSettingsFile.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "app/shell/CSkinLibrary.h"
-#include "app/services/CGlobalsServer.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/CGlobalsServer.h"
+#include "services/TimeStampLogger.h"
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CEditableSlider.h"

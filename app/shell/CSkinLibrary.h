@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "app/services/OverlayRecord.h"
-#include "app/services/TSkinThumb.h"
+#include "services/OverlayRecord.h"
+#include "services/TSkinThumb.h"
 
 class CGlobalsServer;
 class CEditableControl;

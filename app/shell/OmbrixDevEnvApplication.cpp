@@ -1,6 +1,6 @@
 #include "app/shell/OmbrixDevEnvApplication.h"
 #include "app/shell/TerminationSignals.h"
-#include "runtime/callbacks/OmbrixCallbacks.h"
+#include "callbacks/OmbrixCallbacks.h"
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {

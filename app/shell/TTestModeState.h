@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 
 // What a test run set up besides the module under test: cables, the
 // test-signals module, rack positions, extra cabinets, polyphony, tempo and

@@ -1,5 +1,5 @@
 #include "designer/controls/CChoicePropertyComponent.h"
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 
 //==============================================================================
 CChoicePropertyComponent::RemapperValueSource::RemapperValueSource (const juce::Value& source,

@@ -1,5 +1,5 @@
 #include "designer/controls/CControlsPane.h"
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 

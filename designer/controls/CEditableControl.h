@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CInputChecker.h"
 #include "designer/controls/ControlPropertyKeys.h"

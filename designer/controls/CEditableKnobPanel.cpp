@@ -3,7 +3,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/CChoicePropertyComponent.h"
-#include "app/services/TSkinThumb.h"
+#include "services/TSkinThumb.h"
 #include "runtime/controls/skins/Skin.h"
 
 namespace KK = KnobKeys;

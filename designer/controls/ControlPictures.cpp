@@ -1,5 +1,5 @@
 #include "designer/controls/ControlPictures.h"
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "runtime/controls/skins/ResourceManager.h"
 

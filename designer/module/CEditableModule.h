@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CModuleLayers.h"

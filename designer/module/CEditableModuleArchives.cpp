@@ -3,7 +3,7 @@
 
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleKeys.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "designer/module/CEditableModule.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/CImageFile.h"

@@ -1,6 +1,6 @@
 #include "designer/module/CEditableModule.h"
-#include "app/services/OverlayRecord.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/OverlayRecord.h"
+#include "services/TimeStampLogger.h"
 #include "ui/helpers/CImageFile.h"
 
 // The screws of the background and the module's side of the background

@@ -4,7 +4,7 @@
 
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleKeys.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/FileNameHelpers.h"
 

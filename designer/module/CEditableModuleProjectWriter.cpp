@@ -1,4 +1,4 @@
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"

@@ -1,6 +1,6 @@
 #include "designer/module/CEditableModule.h"
-#include "app/services/OverlayRecord.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/OverlayRecord.h"
+#include "services/TimeStampLogger.h"
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CEditableButtonBase.h"
 #include "runtime/controls/skins/ResourceManager.h"

@@ -1,4 +1,4 @@
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleSourceTags.h"

@@ -1,5 +1,5 @@
 #include "designer/module/CGuiDesignerPanel.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 #include "runtime/controls/rack/Cabinet.h"
 #include "runtime/controls/rack/CabinetMgr.h"

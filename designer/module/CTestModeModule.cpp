@@ -1,6 +1,6 @@
 #include "designer/module/CTestModeModule.h"
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 CTestModeModule::CTestModeModule (CGlobalsServer* services, OmbrixObjects* record, const juce::String& moduleFile,
                                   const juce::Uuid& moduleId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "runtime/controls/rack/JavaModule.h"
 
 // The module under test: the author's compiled class, loaded from the module

@@ -1,5 +1,5 @@
 #include "designer/module/CTestSignalsModule.h"
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "host/audio/CMainAudioPath.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/engine/JavaByteBuffers.h"

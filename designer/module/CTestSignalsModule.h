@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include "host/audio/CMainAudioPath.h"
-#include "host/objects/OmbrixKeyboard.h"
+#include "objects/OmbrixKeyboard.h"
 #include "runtime/controls/rack/JavaModule.h"
 
 #include <atomic>

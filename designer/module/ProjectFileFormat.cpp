@@ -1,5 +1,5 @@
 #include "designer/module/ProjectFileFormat.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 namespace ProjectFileFormat
 {

@@ -3,10 +3,10 @@
 // attached to another run of the same program doing the same stop and
 // "locals". Prints both times and their ratio (goal: 1.0 or less).
 
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsServer.h"
 #include "app/shell/CMainInterface.h"
 #include "debugger/CDebugComm.h"
-#include "debugger/COutputPane.h"
+#include "debugger/views/COutputPane.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -5,7 +5,7 @@
 //
 //   pipe_channel_peer <pipe name> <log file>
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "debugger/CInterAppCommChannel.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "debugger/CDebugComm.h"
 #include "debugger/TDebugLocation.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "EditorPaneServices.h"
-#include "debugger/CAutoCriticalSection.h"
+#include "services/CAutoCriticalSection.h"
 #include "editor/CCodeEditor.h"
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 //
 // Prints "LOADED=B CONTROLS=N JACKS=N" and exits with 0 when the module loaded.
 
-#include "runtime/callbacks/OmbrixCallbacks.h"
+#include "callbacks/OmbrixCallbacks.h"
 #include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/rack/JavaModule.h"
 #include "runtime/engine/JavaEngine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "source/CBuildPipeline.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "support/TestSupport.h"
 
 // Makes a time-stamped log file below the test root the process logger for

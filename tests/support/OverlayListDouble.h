@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/OverlayRecord.h"
+#include "services/OverlayRecord.h"
 
 // The designer's list of button overlays as the services' test doubles keep
 // it: look-ups by id answer the overlay's name or path, empty for none.

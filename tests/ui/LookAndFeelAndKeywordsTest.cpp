@@ -1,7 +1,7 @@
 #include "host/GuiTestKit.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
-#include "ui/widgets/JavaKeywords.h"
-#include "ui/widgets/ListboxAppearance.h"
+#include "ui/helpers/JavaKeywords.h"
+#include "ui/lookandfeel/ListboxAppearance.h"
 
 using namespace GuiTestKit;
 

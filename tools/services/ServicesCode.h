@@ -16,7 +16,7 @@ namespace ServicesCode
 {
 using namespace ServicesTable;
 
-inline const char* banner = "// Generated from app/services/GlobalsServices.def by trellane_services_gen. Do not edit.\n";
+inline const char* banner = "// Generated from services/GlobalsServices.def by trellane_services_gen. Do not edit.\n";
 
 // Comment lines of at most about 90 columns at the given indent.
 inline std::string Wrapped (const std::string& text, const std::string& indent)
@@ -124,7 +124,7 @@ inline std::string ClientDeclarations (const Table& table)
 inline std::string ClientBodies (const Table& table)
 {
     std::ostringstream s;
-    s << banner << "#include \"app/services/CGlobalsClient.h\"\n";
+    s << banner << "#include \"services/CGlobalsClient.h\"\n";
     for (auto& include : table.includes)
         s << "#include \"" << include << "\"\n";
     for (auto helpers : { false, true })
@@ -275,7 +275,7 @@ inline std::string RowsHeader (const Table& table)
 inline std::string RecordingServer (const Table& table)
 {
     std::ostringstream s;
-    s << banner << "#pragma once\n#include \"app/services/CGlobalsServer.h\"\n";
+    s << banner << "#pragma once\n#include \"services/CGlobalsServer.h\"\n";
     for (auto& include : table.includes)
         s << "#include \"" << include << "\"\n";
     s << "\nclass CRecordingGlobalsServer : public CGlobalsServer\n{\npublic:\n"

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and checking the services table (app/services/GlobalsServices.def).
+// Reading and checking the services table (services/GlobalsServices.def).
 // Shared by the generator and its tests.
 
 #include <cctype>

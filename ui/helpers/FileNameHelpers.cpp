@@ -1,5 +1,5 @@
 #include "ui/helpers/FileNameHelpers.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 namespace ExtraFileIds
 {

@@ -1,5 +1,5 @@
 #include "ui/helpers/SystemBanner.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include <sys/sysinfo.h>
 
 namespace

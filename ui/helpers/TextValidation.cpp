@@ -1,5 +1,5 @@
 #include "ui/helpers/TextValidation.h"
-#include "ui/widgets/JavaKeywords.h"
+#include "ui/helpers/JavaKeywords.h"
 #include "ui/helpers/MessageBoxes.h"
 #include <locale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "ui/widgets/ListboxAppearance.h"
+#include "ui/lookandfeel/ListboxAppearance.h"
 
 class CIxoListbox;
 

@@ -1,6 +1,6 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "host/ui/HostDrawingHelpers.h"
-#include "ui/widgets/ListboxAppearance.h"
+#include "ui/lookandfeel/ListboxAppearance.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/helpers/ListenerCalls.h"
 #include <cmath>
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 //==============================================================================
 CBasePaneBody::CBasePaneBody (CBasePane* owner)

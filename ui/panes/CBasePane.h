@@ -4,7 +4,7 @@
 #include "ui/panes/CBasePaneTitleBar.h"
 #include "ui/panes/CFullyDrawnScrollBar.h"
 #include "ui/panes/TDetachedPaneRecord.h"
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 
 class CBasePane;
 class CDetachedWindow;

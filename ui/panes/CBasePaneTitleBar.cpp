@@ -1,7 +1,7 @@
 #include "ui/panes/CBasePaneTitleBar.h"
 #include "ui/panes/CBasePane.h"
 #include "ui/helpers/ListenerCalls.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 //==============================================================================
 CTitleBarButton::CTitleBarButton (int kindToUse)

@@ -1,7 +1,7 @@
 #include "ui/panes/CPaneManager.h"
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/helpers/ListenerCalls.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 CPaneManager::CPaneManager (juce::Component* parentComponent, const juce::String& prefix, juce::Component* owner)
     : parent (parentComponent), settingsPrefix (prefix), ownerWindow (owner)

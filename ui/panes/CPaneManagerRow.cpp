@@ -1,7 +1,7 @@
 #include "ui/panes/CPaneManagerRow.h"
 #include "ui/panes/CBasePane.h"
 #include "ui/helpers/ListenerCalls.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 
 CPaneManagerRow::CPaneManagerRow (juce::Component* parentComponent, double fraction)
     : parent (parentComponent), heightFraction (fraction)

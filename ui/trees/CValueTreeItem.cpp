@@ -1,6 +1,6 @@
 #include "ui/trees/CValueTreeItem.h"
-#include "app/services/CGlobalsClient.h"
-#include "app/services/CGlobalsServer.h"
+#include "services/CGlobalsClient.h"
+#include "services/CGlobalsServer.h"
 #include "ui/trees/CJIxoTreeView.h"
 
 CValueTreeItem::CValueTreeItem (const juce::ValueTree& node, juce::Component* ownerComponent)

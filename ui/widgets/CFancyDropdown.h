@@ -2,7 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "host/ui/MultiColumnListBox.h"
-#include "ui/widgets/ListboxAppearance.h"
+#include "ui/lookandfeel/ListboxAppearance.h"
 
 // One item of a drop-down list, used as a record only (never shown).
 class CFancyDropdownItem : public juce::Component

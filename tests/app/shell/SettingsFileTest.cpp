@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 #include "app/shell/CSettingsFile.h"
 #include "app/shell/CMainWindow.h"
-#include "app/services/CredentialCipher.h"
+#include "services/CredentialCipher.h"
 #include "web/OmbrixWeb.h"
 
 using namespace ShellTest;

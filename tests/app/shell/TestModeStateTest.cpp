@@ -1,5 +1,5 @@
 #include "ShellTestSupport.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 
 using namespace ShellTest;
 

@@ -1,5 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
-#include "debugger/COutputPane.h"
+#include "debugger/views/COutputPane.h"
 #include "support/LogCapture.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "app/shell_window/ShellWindowFixture.h"
 #include "ui/panes/PaneTestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
-#include "app/services/CGlobalsClient.h"
+#include "services/CGlobalsClient.h"
 #include <map>
 #include <gtest/gtest.h>
 

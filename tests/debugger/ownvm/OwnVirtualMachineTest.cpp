@@ -1,4 +1,4 @@
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "debugger/CDebugComm.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "support/engine/EngineTestSupport.h"

@@ -1,5 +1,5 @@
 #include "../jdwp/JdwpFixture.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "debugger/CDebugComm.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"

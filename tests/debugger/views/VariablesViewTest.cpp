@@ -1,7 +1,7 @@
 #include "../jdwp/JdwpFixture.h"
 #include "app/shell/CMainInterface.h"
 #include "debugger/CDebugComm.h"
-#include "debugger/COutputPane.h"
+#include "debugger/views/COutputPane.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CEditableControl.h"
 #include <vector>
 

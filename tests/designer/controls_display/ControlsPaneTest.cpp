@@ -1,5 +1,5 @@
 #include "PanelFixture.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CControlsPane.h"
 
 // The palette: its rows, their ids, the control-set heading and rows, and the

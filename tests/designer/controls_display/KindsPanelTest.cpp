@@ -1,6 +1,6 @@
 #include "PanelFixture.h"
 #include "../controls/SelectionServices.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CEditableCurve.h"
 #include "designer/controls/CEditableEllipse.h"
 #include "designer/controls/CEditableKnob.h"

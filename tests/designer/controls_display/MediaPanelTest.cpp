@@ -1,6 +1,6 @@
 #include "PanelFixture.h"
 #include "../controls/SelectionServices.h"
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
 #include "designer/controls/CEditableTextLabel.h"

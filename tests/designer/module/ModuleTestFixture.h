@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/CEmptyGlobalsServer.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "designer/module/CEditableModule.h"

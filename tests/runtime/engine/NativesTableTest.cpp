@@ -1,7 +1,7 @@
 #include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/OmbrixNativeTable.h"
 #include "runtime/engine/OmbrixObjects.h"
-#include "runtime/callbacks/OmbrixCallbacks.h"
+#include "callbacks/OmbrixCallbacks.h"
 #include "OmbrixCommonInterface.h"
 #include <gtest/gtest.h>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
-#include "runtime/callbacks/OmbrixCallbacks.h"
+#include "callbacks/OmbrixCallbacks.h"
 #include <gtest/gtest.h>
 
 namespace EngineTestSupport

@@ -1,6 +1,6 @@
 #include "ui/helpers/ValueTreeHelpers.h"
 #include "ui/helpers/SystemBanner.h"
-#include "app/services/TimeStampLogger.h"
+#include "services/TimeStampLogger.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
