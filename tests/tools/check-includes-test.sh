@@ -2,7 +2,8 @@
 # The include check on a small tree of three libraries: it passes while each
 # includes only itself and what it declares, and fails with the file and line
 # of an upward include, a sideways include, or an include of no library, and
-# with the libraries of a link cycle.
+# with the libraries of a link cycle; sub-folders of one library that include
+# each other, and top-level folders that do, fail with the cycle.
 set -uo pipefail
 
 check="$1"
@@ -63,5 +64,30 @@ printf '#include "Operations.inc"\n' >> "$tree/side/Side.h"
 out="$(bash "$check" "$tree" 2>&1)" && fail "a generated file of an undeclared library passes"
 grep -q '^side/Side.h:2: includes "Operations.inc" of lib_high, which lib_side does not declare' <<< "$out" \
   || fail "the generated include is not named: $out"
+
+# Sub-folders of one library stand in layers too: a both-ways include between
+# two of them is a cycle, while one way is fine.
+sed -i '$d' "$tree/side/Side.h"
+mkdir -p "$tree/low/one" "$tree/low/two"
+printf '#pragma once\n#include "low/two/Two.h"\n' > "$tree/low/one/One.h"
+printf '#pragma once\n' > "$tree/low/two/Two.h"
+out="$(bash "$check" "$tree" 2>&1)" || fail "a one-way include between sub-folders is refused: $out"
+printf '#include "low/one/One.h"\n' >> "$tree/low/two/Two.h"
+out="$(bash "$check" "$tree" 2>&1)" && fail "sub-folders that include each other pass"
+grep -q 'sub-folders of one library include each other in a cycle: .*low/one.*low/two' <<< "$out" \
+  || fail "the sub-folder cycle is not named: $out"
+sed -i '$d' "$tree/low/two/Two.h"
+
+# A folder that holds a library below another folder and one above it points
+# both ways, although the libraries do not.
+mkdir -p "$tree/high/top"
+printf 'trellane_library(lib_top DIRS high/top DEPS lib_side)\n' >> "$tree/cmake/TrellaneLayers.cmake"
+printf '#include "side/Side.h"\n' > "$tree/high/top/Top.cpp"
+printf '#include "high/High.h"\n' >> "$tree/side/Side.h"
+sed -i 's/^trellane_library(lib_side DIRS side DEPS lib_low)/trellane_library(lib_side DIRS side DEPS lib_low lib_high)/' "$tree/cmake/TrellaneLayers.cmake"
+out="$(bash "$check" "$tree" 2>&1)" && fail "top-level folders that include each other pass"
+grep -q 'top-level folders include each other in a cycle: .*/high.*/side\|top-level folders include each other in a cycle: .*/side.*/high' <<< "$out" \
+  || fail "the folder cycle is not named: $out"
+grep -q 'library cycle' <<< "$out" && fail "libraries without a cycle are said to have one: $out"
 
 echo "include check: all cases behave"
