@@ -115,6 +115,7 @@ void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line,
 
 void CSourceDebugSession::OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (server != nullptr)
         server->SetProjectModified (true);
     if (editor == nullptr || ! bDebugging || line < 0 || line >= editor->GetDocument().getNumLines())
@@ -131,6 +132,7 @@ void CSourceDebugSession::OnBreakpointToggled (int line, bool isSet, CCodeEditor
 
 void CSourceDebugSession::SendEditorBreakpoints()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto& tabs = host.GetDebuggedTabs();
     for (auto* editor : tabs)
     {
@@ -210,6 +212,7 @@ void CSourceDebugSession::LaunchDebugger (bool start)
 
 void CSourceDebugSession::HandleDebugCommand (int commandId)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     enum { resume = 6000, pause, stop, stepIn, stepOver, stepOut, deleteBreakpoints };
     if (! bDebugging && commandId != deleteBreakpoints)
         return;
@@ -355,6 +358,7 @@ void CSourceDebugSession::OnCallStackReceived (const TJdwpID& threadID)
 
 void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& location)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     ClearExecutionLines();
 
     juce::String className, methodName;
@@ -400,6 +404,7 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
 
 void CSourceDebugSession::OnDebuggerBrowseInfoUpdated()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
     const auto& tabs = host.GetDebuggedTabs();
     auto* editor = tabs.isEmpty() ? nullptr : tabs[0];

@@ -306,7 +306,6 @@ public:
     void HandleDebugCommand (int commandId) { debugSession.HandleDebugCommand (commandId); }
     // Tests put a recorder in place of the designer's connection (not owned).
     void SetPaneDebugger (CPaneDebugger* debugger) noexcept { debugSession.SetPaneDebugger (debugger); }
-    CSourceDebugSession& GetDebugSession() noexcept { return debugSession; }
 
     // The debugger's events, on its thread. A stop is kept and posted to the
     // message thread, which shows it; the constructor breakpoint's stop only
