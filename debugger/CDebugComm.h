@@ -114,8 +114,8 @@ public:
     //==========================================================================
     // Breakpoints, steps and events (CDebugCommEvents.cpp)
 
-    // Queues a breakpoint edit for the debugger's thread (takes ownership).
-    void QueueRequest (TDebuggerRequest* request);
+    // Queues a breakpoint edit for the debugger's thread; null is ignored.
+    void QueueRequest (std::unique_ptr<TDebuggerRequest> request);
     // Works off the queued edits; the debugger's thread calls it.
     void ProcessQueuedRequests();
     bool AddBreakpoint (const TBreakpointRequest& request);

@@ -99,12 +99,12 @@ juce::int64 NextLineIndex (const TMethodLineNumberInfo& table, int line, int& sp
 } // namespace
 
 //==============================================================================
-void CDebugComm::QueueRequest (TDebuggerRequest* request)
+void CDebugComm::QueueRequest (std::unique_ptr<TDebuggerRequest> request)
 {
     if (request == nullptr)
         return;
     CAutoCriticalSection hold (&commLock, {}, 60000);
-    incomingRequests.add (request);
+    incomingRequests.add (request.release());
 }
 
 void CDebugComm::ProcessQueuedRequests()

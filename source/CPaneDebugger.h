@@ -6,6 +6,8 @@
 
 #include "debugger/CDebugComm.h"
 
+#include <memory>
+
 class CJavaVariable;
 
 // What the source pane asks of the debugger for its breakpoints and the debug
@@ -16,8 +18,8 @@ class CPaneDebugger
 public:
     virtual ~CPaneDebugger() = default;
 
-    // Takes ownership of the request.
-    virtual void QueueRequest (TBreakpointRequest* request) = 0;
+    // Takes the request; the debugger's thread works it off.
+    virtual void QueueRequest (std::unique_ptr<TBreakpointRequest> request) = 0;
     virtual bool HasQueuedRequests() = 0;
     // Drops queued edits and clears every breakpoint in the program.
     virtual void ClearBreakpoints() = 0;
@@ -68,7 +70,7 @@ public:
     CDebugCommPaneDebugger (CDebugComm& debugComm, CDebugComm::Listener* events);
     ~CDebugCommPaneDebugger() override;
 
-    void QueueRequest (TBreakpointRequest* request) override;
+    void QueueRequest (std::unique_ptr<TBreakpointRequest> request) override;
     bool HasQueuedRequests() override;
     void ClearBreakpoints() override;
     void SetConstructorBreakpoint (const juce::String& classSignature) override;

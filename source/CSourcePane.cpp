@@ -14,7 +14,8 @@ namespace SourcePaneLayout
 }
 
 CSourcePane::CSourcePane (CGlobalsServer* server)
-    : CBasePane (server, 250, 300, "source code")
+    : CBasePane (server, 250, 300, "source code"),
+      debugSession (*this, server, this)
 {
     SetTitle (juce::translate ("tab:code"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())
@@ -61,7 +62,7 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
 CSourcePane::~CSourcePane()
 {
     // The debugger's events stop reaching the pane first.
-    ownDebugger.reset();
+    debugSession.ReleaseOwnDebugger();
     // The parser reads the editors: it ends before they go.
     StopParser (10000);
     browseInfoLoader.reset();
@@ -271,6 +272,74 @@ void CSourcePane::actionListenerCallback (const juce::String& message)
         OnLibraryBrowseInfoLoaded();
     else if (message == "debugger browse info updated")
         OnDebuggerBrowseInfoUpdated();
+}
+
+//==============================================================================
+// What the debug session asks of the pane
+
+void CSourcePane::ShowDebuggedTab (CCodeEditor& editor)
+{
+    SelectSourceTab (&editor, false);
+}
+
+void CSourcePane::RepaintPane()
+{
+    repaint();
+}
+
+void CSourcePane::PostPaneMessage (const juce::String& message)
+{
+    sendActionMessage (message);
+}
+
+void CSourcePane::RunOnMessageThread (std::function<void()> work)
+{
+    juce::Component::SafePointer<CSourcePane> safePane (this);
+    juce::MessageManager::callAsync ([safePane, work = std::move (work)]
+    {
+        if (safePane != nullptr)
+            work();
+    });
+}
+
+void CSourcePane::ReportBreakpointHit (const TDebugLocation& location)
+{
+    CallPaneListeners ([&location] (Listener& l) { l.BreakpointHit (location); });
+}
+
+void CSourcePane::ReportStepCompleted (const TDebugLocation& location)
+{
+    CallPaneListeners ([&location] (Listener& l) { l.StepCompleted (location); });
+}
+
+void CSourcePane::ReportExecutionPaused()
+{
+    CallPaneListeners ([] (Listener& l) { l.ExecutionPaused(); });
+}
+
+void CSourcePane::ReportExecutionResumed()
+{
+    CallPaneListeners ([] (Listener& l) { l.ExecutionResumed(); });
+}
+
+void CSourcePane::ReportCallStack (const TJdwpID& threadID)
+{
+    CallPaneListeners ([&threadID] (Listener& l) { l.CallStackUpdated (reinterpret_cast<const juce::uint8*> (&threadID)); });
+}
+
+void CSourcePane::ListDefinitions (const TBrowseInfo& definitions)
+{
+    SetListedDefinitions (definitions);
+}
+
+void CSourcePane::LaunchDebuggerThread()
+{
+    GetBuildPipeline().LaunchDebuggerThread();
+}
+
+void CSourcePane::StartDebuggingFromLauncher()
+{
+    OnDebuggingStarting (true);
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 #include "source/CBuildPipeline.h"
 #include "source/CFunctionsAndVariablesPane.h"
 #include "source/CPaneDebugger.h"
+#include "source/CSourceDebugSession.h"
 #include "source/CSearchInterface.h"
 #include "ui/lists/CIxoListbox.h"
 
@@ -30,7 +31,8 @@
 // The pane's work is spread over several files by subject: building, layout
 // and the simple services (CSourcePane.cpp), keeping the source in step with
 // the module (CSourcePaneSync.cpp), and the files of the compile pipeline,
-// breakpoints, extra-file tabs, outline, library tree, search and completion.
+// extra-file tabs, outline, library tree, search and completion. Breakpoints
+// and the debugger's events are the debug session's (CSourceDebugSession).
 class CSourcePane : public CBasePane,
                     public CEditableModule::Listener,
                     public CEditableControl::Listener,
@@ -42,7 +44,8 @@ class CSourcePane : public CBasePane,
                     public CDebugComm::Listener,
                     public CFunctionsAndVariablesPane::Listener,
                     public CSearchInterface::Listener,
-                    public CIxoListbox::Listener
+                    public CIxoListbox::Listener,
+                    private CSourceDebugSession::Host
 {
 public:
     //==========================================================================
@@ -285,47 +288,49 @@ public:
     void RebuildTabChooser();
 
     //==========================================================================
-    // Breakpoints and debugging (CSourcePaneBreakpoints.cpp)
+    // Breakpoints and debugging: kept by the debug session (CSourceDebugSession),
+    // the one keeper of the stop location.
 
     // A toggle in any tab: the project is modified; while debugging the
     // debugger gets an add or a remove request for the line.
-    void OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor) override;
+    void OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor) override { debugSession.OnBreakpointToggled (line, isSet, editor); }
     // Every set breakpoint of every tab, in tab and line order, then the
     // module class's constructor breakpoint.
-    void SendEditorBreakpoints();
-    void SendBreakpointsAndWait();
-    void ClearDebuggerBreakpoints();
-    void OnDebuggingStarting (bool fromBackgroundBuild) override;
-    void OnDebuggingStopped() override;
-    bool IsPaneDebugging() const noexcept { return bDebugging; }
+    void SendEditorBreakpoints() { debugSession.SendEditorBreakpoints(); }
+    void SendBreakpointsAndWait() { debugSession.SendBreakpointsAndWait(); }
+    void ClearDebuggerBreakpoints() { debugSession.ClearDebuggerBreakpoints(); }
+    void OnDebuggingStarting (bool fromBackgroundBuild) override { debugSession.OnDebuggingStarting (fromBackgroundBuild); }
+    void OnDebuggingStopped() override { debugSession.OnDebuggingStopped(); }
+    bool IsPaneDebugging() const noexcept { return debugSession.IsDebugging(); }
     // The main window's debug commands 6000 to 6006.
-    void HandleDebugCommand (int commandId);
+    void HandleDebugCommand (int commandId) { debugSession.HandleDebugCommand (commandId); }
     // Tests put a recorder in place of the designer's connection (not owned).
-    void SetPaneDebugger (CPaneDebugger* debugger) noexcept { paneDebugger = debugger; }
+    void SetPaneDebugger (CPaneDebugger* debugger) noexcept { debugSession.SetPaneDebugger (debugger); }
 
     // The debugger's events, on its thread. A stop is kept and posted to the
     // message thread, which shows it; the constructor breakpoint's stop only
     // records the module instance and runs on.
-    void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid& breakpointID) override;
-    void OnStepCompleted (const TDebugLocation& location) override;
-    void OnExecutionResumed() override;
-    void OnExecutionPaused() override;
-    void OnCallStackReceived (const TJdwpID& threadID) override;
-    bool IsExecutionStopped() const noexcept { return bExecutionStopped; }
-    TDebugLocation GetStopLocation() const;
+    void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid& breakpointID) override { debugSession.OnBreakpointHit (location, breakpointID); }
+    void OnStepCompleted (const TDebugLocation& location) override { debugSession.OnStepCompleted (location); }
+    void OnExecutionResumed() override { debugSession.OnExecutionResumed(); }
+    void OnExecutionPaused() override { debugSession.OnExecutionPaused(); }
+    void OnCallStackReceived (const TJdwpID& threadID) override { debugSession.OnCallStackReceived (threadID); }
+    bool IsExecutionStopped() const noexcept { return debugSession.IsExecutionStopped(); }
+    // Any thread: where the program last stopped (CSourceDebugSession::GetStopLocation).
+    TDebugLocation GetStopLocation() const { return debugSession.GetStopLocation(); }
     // Marks the stop's line in the tab of its class (an inner class in its
     // outer class's tab), brings that tab forward and scrolls to the line.
-    void OnDebuggerExecutionStopped (const TDebugLocation& location);
+    void OnDebuggerExecutionStopped (const TDebugLocation& location) { debugSession.OnDebuggerExecutionStopped (location); }
     // Fills the module source's browse info from the debugger's record of
     // its class; a session the pane started for that alone then ends.
-    void OnDebuggerBrowseInfoUpdated();
+    void OnDebuggerBrowseInfoUpdated() { debugSession.OnDebuggerBrowseInfoUpdated(); }
     // Set when the pane starts a session only to learn the module's classes.
-    void SetDebuggerLaunchedByPane (bool launched) noexcept { bDebuggerLaunchedByPane = launched; }
-    bool IsDebuggerLaunchedByPane() const noexcept { return bDebuggerLaunchedByPane; }
+    void SetDebuggerLaunchedByPane (bool launched) noexcept { debugSession.SetDebuggerLaunchedByPane (launched); }
+    bool IsDebuggerLaunchedByPane() const noexcept { return debugSession.IsDebuggerLaunchedByPane(); }
     // After a background build: a session of the pane's own, started on a
     // launcher thread, that only collects the module's class information and
     // ends once it has arrived. Nothing for false.
-    void LaunchDebugger (bool start) override;
+    void LaunchDebugger (bool start) override { debugSession.LaunchDebugger (start); }
 
     //==========================================================================
     // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
@@ -425,8 +430,6 @@ private:
     juce::Uuid moduleSourceId;
     int nextTabNumber = 1;
 
-    // Debugging flags and the stop location: kept with the breakpoints.
-
     // Parsed definitions and the parse lock: kept by the parser.
 
     bool bEditorsUseTabs = false;
@@ -453,22 +456,23 @@ private:
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 
-    CPaneDebugger* GetPaneDebugger();
-    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo);
-    void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
-                        const juce::OwnedArray<CodeEditorLine>& tokenLines);
-    void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
-    // Logs and queues one request for the class that holds the line.
-    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
-    void CaptureModuleInstance (CPaneDebugger& debugger, const TDebugLocation& location);
-    void KeepStop (const TDebugLocation& location);
-    std::atomic<bool> bDebugging { false };
-    std::atomic<bool> bExecutionStopped { false };
-    std::atomic<bool> bDebuggerLaunchedByPane { false };
-    mutable juce::CriticalSection stopLock;
-    TDebugLocation stopLocation;
-    CPaneDebugger* paneDebugger = nullptr;
-    std::unique_ptr<CPaneDebugger> ownDebugger;
+    // What the debug session asks of the pane (CSourcePane.cpp).
+    const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return editorTabs; }
+    void ShowDebuggedTab (CCodeEditor& editor) override;
+    void RepaintPane() override;
+    void PostPaneMessage (const juce::String& message) override;
+    void RunOnMessageThread (std::function<void()> work) override;
+    void ReportBreakpointHit (const TDebugLocation& location) override;
+    void ReportStepCompleted (const TDebugLocation& location) override;
+    void ReportExecutionPaused() override;
+    void ReportExecutionResumed() override;
+    void ReportCallStack (const TJdwpID& threadID) override;
+    void ListDefinitions (const TBrowseInfo& definitions) override;
+    void LaunchDebuggerThread() override;
+
+    // Breakpoints, debug commands, the debugger's events and the stop
+    // location. Its debugger's events reach the pane, which hands them on.
+    CSourceDebugSession debugSession;
 
     bool CreateExtraFileTab (const juce::ValueTree& record);
     void RemoveTabOf (const juce::Uuid& id);

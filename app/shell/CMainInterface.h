@@ -399,9 +399,8 @@ public:
     void ExecutionResumed() override;
     void CallStackUpdated (const juce::uint8* threadId) override;
     void DebugLocationSelected (const TDebugLocation& location) override;
-    TDebugLocation GetKeptStopLocation() const;
     // The stop shown on the message thread: the window comes to the front and
-    // the output pane shows the stop with the line for it.
+    // the output pane shows the stop the source pane keeps, with the line for it.
     void ShowDebuggerStop (const juce::String& logKey, const juce::String& message, const juce::String& prefix);
     void ShowDebuggerResumed();
     // A click on a log row shows the line a compiler message names, unless
@@ -515,9 +514,6 @@ private:
     // The debugger's connection to the test client's virtual machine; the
     // debugger services ask it. Its thread runs only while debugging.
     std::unique_ptr<CDebugComm> debugComm;
-    // The last stop the source pane reported; written on the debugger's thread.
-    juce::CriticalSection keptStopLock;
-    TDebugLocation keptStopLocation;
 
     // Start-up
     bool bLauncherProxy = false;

@@ -23,18 +23,10 @@ namespace
     }
 }
 
-TDebugLocation CMainInterface::GetKeptStopLocation() const
-{
-    const juce::ScopedLock hold (keptStopLock);
-    return keptStopLocation;
-}
-
+// The stop itself is kept by the source pane's debug session; the reports
+// only compose the action messages, whose handlers read it back from there.
 void CMainInterface::BreakpointHit (const TDebugLocation& location)
 {
-    {
-        const juce::ScopedLock hold (keptStopLock);
-        keptStopLocation = location;
-    }
     juce::String text ("breakpoint hit");
     if (sourcePane != nullptr && debugComm != nullptr)
     {
@@ -47,10 +39,6 @@ void CMainInterface::BreakpointHit (const TDebugLocation& location)
 
 void CMainInterface::StepCompleted (const TDebugLocation& location)
 {
-    {
-        const juce::ScopedLock hold (keptStopLock);
-        keptStopLocation = location;
-    }
     juce::String text ("debug step completed");
     if (sourcePane != nullptr && debugComm != nullptr)
     {
@@ -63,11 +51,6 @@ void CMainInterface::StepCompleted (const TDebugLocation& location)
 
 void CMainInterface::ExecutionPaused()
 {
-    {
-        const juce::ScopedLock hold (keptStopLock);
-        keptStopLocation = {};
-        keptStopLocation.threadID = (TJdwpID) -1;
-    }
     sendActionMessage ("debug execution paused");
 }
 
@@ -100,7 +83,7 @@ void CMainInterface::ShowDebuggerStop (const juce::String& logKey, const juce::S
     BringMainWindowToFront();
     if (outputPane == nullptr)
         return;
-    outputPane->OnDebugExecutionPaused (GetKeptStopLocation());
+    outputPane->OnDebugExecutionPaused (sourcePane != nullptr ? sourcePane->GetStopLocation() : TDebugLocation());
     juce::String line = juce::translate (logKey);
     if (prefix.isNotEmpty())
     {

@@ -178,7 +178,7 @@ double MeasureDesigner (int line)
     comm->startThread();
     while (! comm->IsAttached())
         juce::Thread::sleep (5);
-    comm->QueueRequest (new TBreakpointRequest ("LBenchTarget;", line, true));
+    comm->QueueRequest (std::make_unique<TBreakpointRequest> ("LBenchTarget;", line, true));
     for (;;)
     {
         const juce::ScopedLock hold (comm->commLock);

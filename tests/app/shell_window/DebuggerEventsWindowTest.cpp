@@ -41,8 +41,11 @@ TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
         EXPECT_TRUE (OutputRows (output).contains (r.line)) << r.line;
     }
 
-    // A paused report keeps no place.
-    EXPECT_EQ (Controller().GetKeptStopLocation().threadID, (TJdwpID) -1);
+    // A pause names no place: the output pane is handed the source pane's
+    // stop with thread id -1.
+    std::thread pauser ([this] { Pane().OnExecutionPaused(); });
+    pauser.join();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return output.GetStopLocation().threadID == (TJdwpID) -1; }));
 
     // An acknowledgement of a resume while the program runs changes nothing.
     // (The start-up's tool probes may still add their lines meanwhile.)

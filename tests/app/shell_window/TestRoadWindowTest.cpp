@@ -3,7 +3,7 @@
 // own virtual machine and log. The module is the new project's generated one.
 
 #include "app/shell_window/ProjectWindowFixture.h"
-#include "app/shell_window/RecordingPaneDebugger.h"
+#include "source/RecordingPaneDebugger.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
@@ -642,7 +642,7 @@ namespace
 // A debugger connection that never answers a breakpoint request.
 struct TSilentPaneDebugger : public CPaneDebugger
 {
-    void QueueRequest (TBreakpointRequest* request) override { delete request; ++queued; }
+    void QueueRequest (std::unique_ptr<TBreakpointRequest>) override { ++queued; }
     bool HasQueuedRequests() override { return true; }
     void ClearBreakpoints() override {}
     void SetConstructorBreakpoint (const juce::String&) override {}

@@ -294,7 +294,7 @@ TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAn
     };
     for (auto& c : cases)
     {
-        session.comm.QueueRequest (new TBreakpointRequest ("LFake;", c.line - 1, true));
+        session.comm.QueueRequest (std::make_unique<TBreakpointRequest> ("LFake;", c.line - 1, true));
         ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.incomingRequests.isEmpty(); }));
     }
 
@@ -325,16 +325,16 @@ TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAn
             n += record->lineNumber == line ? 1 : 0;
         return n;
     };
-    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    session.comm.QueueRequest (std::make_unique<TBreakpointRequest> ("LFake;", 21, false));
     ASSERT_TRUE (LogHas (log, "SendRemoveBreakpointMessage: no reply"));
     EXPECT_EQ (countAt (21), 1);
 
-    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 21, false));
+    session.comm.QueueRequest (std::make_unique<TBreakpointRequest> ("LFake;", 21, false));
     ASSERT_TRUE (LogHas (log, "Send remove-breakpoint request NOT_FOUND (41)"));
     EXPECT_TRUE (WaitUntil ([&] { return countAt (21) == 0; }));
 
     // A removal also drops an addition still waiting for a place.
-    session.comm.QueueRequest (new TBreakpointRequest ("LFake;", 26, false));
+    session.comm.QueueRequest (std::make_unique<TBreakpointRequest> ("LFake;", 26, false));
     EXPECT_TRUE (WaitUntil ([&] { const juce::ScopedLock h (session.comm.commLock); return session.comm.deferredRequests.size() == 1; }));
 }
 

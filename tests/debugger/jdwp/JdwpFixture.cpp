@@ -372,7 +372,7 @@ juce::String TDebugSession::MethodOf (const TDebugLocation& location)
 
 void TDebugSession::QueueBreakpoint (const juce::String& signature, int line, bool add)
 {
-    comm.QueueRequest (new TBreakpointRequest (signature, line, add));
+    comm.QueueRequest (std::make_unique<TBreakpointRequest> (signature, line, add));
     WaitUntil ([this] {
         const juce::ScopedLock hold (comm.commLock);
         return comm.incomingRequests.isEmpty();

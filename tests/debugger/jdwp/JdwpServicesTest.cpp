@@ -36,7 +36,7 @@ TEST (JdwpServices, TheControllerAnswersFromItsDebuggerConnection)
     ASSERT_TRUE (WaitForAttach (*comm));
 
     const int callLine = MarkerLine ("Demo.java", "main-call");
-    comm->QueueRequest (new TBreakpointRequest ("LDemo;", callLine, true));
+    comm->QueueRequest (std::make_unique<TBreakpointRequest> ("LDemo;", callLine, true));
     ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock hold (comm->commLock); return comm->incomingRequests.isEmpty(); }));
     EXPECT_TRUE (services.IsDebuggeeRunning());
     comm->Resume();

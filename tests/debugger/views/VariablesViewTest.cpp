@@ -101,7 +101,7 @@ protected:
         comm->startThread();
         ASSERT_TRUE (WaitForAttach (*comm));
         for (auto* marker : { "views-stop", "views-other" })
-            comm->QueueRequest (new TBreakpointRequest ("LViews;", MarkerLine ("Views.java", marker), true));
+            comm->QueueRequest (std::make_unique<TBreakpointRequest> ("LViews;", MarkerLine ("Views.java", marker), true));
         ASSERT_TRUE (WaitUntil ([&] { const juce::ScopedLock hold (comm->commLock); return comm->incomingRequests.isEmpty(); }));
         comm->Resume();
         NextStop();

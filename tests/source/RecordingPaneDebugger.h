@@ -8,10 +8,9 @@ struct TRecordingDebugger : public CPaneDebugger
     juce::StringArray calls;
     bool connects = true;
 
-    void QueueRequest (TBreakpointRequest* request) override
+    void QueueRequest (std::unique_ptr<TBreakpointRequest> request) override
     {
         calls.add ((request->bAdd ? "add " : "remove ") + request->className + " " + juce::String (request->lineNumber));
-        delete request;
     }
     bool HasQueuedRequests() override { return false; }
     void ClearBreakpoints() override { calls.add ("clear"); }

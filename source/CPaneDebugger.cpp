@@ -1,0 +1,98 @@
+#include "source/CPaneDebugger.h"
+#include "debugger/CJavaVariable.h"
+
+namespace
+{
+    constexpr int connectPollStepMs = 100;
+}
+
+CDebugCommPaneDebugger::CDebugCommPaneDebugger (CDebugComm& debugComm, CDebugComm::Listener* events)
+    : debugger (debugComm), eventListener (events)
+{
+    if (eventListener != nullptr)
+        debugger.AddListener (eventListener);
+}
+
+CDebugCommPaneDebugger::~CDebugCommPaneDebugger()
+{
+    if (eventListener != nullptr)
+        debugger.RemoveListener (eventListener);
+}
+
+//==============================================================================
+// Breakpoints and commands
+
+void CDebugCommPaneDebugger::QueueRequest (std::unique_ptr<TBreakpointRequest> request)
+{
+    debugger.QueueRequest (std::move (request));
+}
+
+bool CDebugCommPaneDebugger::HasQueuedRequests()
+{
+    const juce::ScopedLock sl (debugger.commLock);
+    return ! debugger.incomingRequests.isEmpty();
+}
+
+void CDebugCommPaneDebugger::ClearBreakpoints()
+{
+    debugger.ClearDebuggerRequests();
+    debugger.ClearAllBreakpoints();
+}
+
+void CDebugCommPaneDebugger::SetConstructorBreakpoint (const juce::String& signature) { debugger.SetConstructorBreakpoint (signature); }
+void CDebugCommPaneDebugger::Resume() { debugger.Resume(); }
+void CDebugCommPaneDebugger::UpdateDebugBrowseInfo() { debugger.UpdateDebugBrowseInfo(); }
+
+void CDebugCommPaneDebugger::Pause()
+{
+    debugger.SetRunState (CDebugComm::runStatePauseRequested);
+    debugger.Pause();
+}
+
+void CDebugCommPaneDebugger::Step (int depth) { debugger.SendStepRequest (depth); }
+
+bool CDebugCommPaneDebugger::Connect (int timeoutMs)
+{
+    if (! debugger.isThreadRunning())
+        debugger.startThread();
+    for (int waited = 0; ! debugger.IsAttached() && waited < timeoutMs; waited += connectPollStepMs)
+        juce::Thread::sleep (connectPollStepMs);
+    return debugger.IsAttached();
+}
+
+void CDebugCommPaneDebugger::Disconnect (int timeoutMs)
+{
+    if (debugger.isThreadRunning())
+        debugger.StopThreads (timeoutMs);
+}
+
+//==============================================================================
+// The queries behind a stop
+
+juce::Uuid CDebugCommPaneDebugger::GetConstructorBreakpointID()
+{
+    const juce::ScopedLock sl (debugger.commLock);
+    return debugger.ConstructorBreakpointID;
+}
+
+bool CDebugCommPaneDebugger::GetLocalVariables (const TDebugLocation& location, juce::OwnedArray<CJavaVariable>& variables)
+{
+    return debugger.GetLocalVariables (location, variables, false);
+}
+
+bool CDebugCommPaneDebugger::GetCallStack (const TJdwpID& threadID, TCallStack& callStack, int waitMs)
+{
+    return debugger.GetCallStack (threadID, callStack, waitMs);
+}
+
+bool CDebugCommPaneDebugger::GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID& frameID,
+                                                      CJavaVariable& variable)
+{
+    return debugger.GetValueOfLocalVariable (location, &frameID, &variable);
+}
+
+int CDebugCommPaneDebugger::ResolveLocation (const TDebugLocation& location, juce::String& className,
+                                             juce::String& methodName, int& line)
+{
+    return debugger.ResolveLocation (location, className, methodName, line, true);
+}

@@ -1,0 +1,432 @@
+#include "source/CSourceDebugSession.h"
+#include "services/CGlobalsServer.h"
+#include "services/TimeStampLogger.h"
+#include "debugger/CDebugComm.h"
+#include "debugger/CJavaVariable.h"
+#include "editor/CCodeEditor.h"
+#include "editor/CodeEditorLine.h"
+#include "editor/TBrowseInfo.h"
+#include "ui/helpers/JavaSignatureText.h"
+
+namespace
+{
+    constexpr int sessionConnectWaitMs = 2000;
+    constexpr int stopCallStackWaitMs = 100;
+    const char* const repaintMessage = "Repaint Me";
+    const char* const executionStoppedMessage = "debugger execution stopped";
+
+    // Token lines of the whole document and the definitions they hold.
+    struct TParsedLines
+    {
+        juce::OwnedArray<CodeEditorLine> lines;
+        TBrowseInfo browseInfo;
+    };
+
+    bool ParseEditorLines (CCodeEditor& editor, TParsedLines& parsed)
+    {
+        auto* component = editor.GetEditorComponent();
+        if (component == nullptr)
+            return false;
+        component->TokenizeLines (&parsed.lines, true);
+        parsed.browseInfo.ParseVariables (parsed.lines);
+        return true;
+    }
+
+    // A pause names no place; the views still learn that the program stopped.
+    TDebugLocation PausedLocation()
+    {
+        TDebugLocation location;
+        location.threadID = (TJdwpID) -1;
+        return location;
+    }
+}
+
+CSourceDebugSession::CSourceDebugSession (Host& paneHost, CGlobalsServer* globalsServer, CDebugComm::Listener* events)
+    : host (paneHost), server (globalsServer), eventListener (events)
+{
+}
+
+CSourceDebugSession::~CSourceDebugSession()
+{
+    ReleaseOwnDebugger();
+}
+
+CPaneDebugger* CSourceDebugSession::GetPaneDebugger()
+{
+    if (paneDebugger != nullptr)
+        return paneDebugger;
+    if (ownDebugger == nullptr && server != nullptr)
+        if (auto* debugComm = server->GetDebugComm())
+            ownDebugger = std::make_unique<CDebugCommPaneDebugger> (*debugComm, eventListener);
+    return ownDebugger.get();
+}
+
+void CSourceDebugSession::ReleaseOwnDebugger()
+{
+    ownDebugger.reset();
+}
+
+juce::String CSourceDebugSession::GetModulePackageName() const
+{
+    return server != nullptr ? server->GetModulePackageName() : juce::String();
+}
+
+//==============================================================================
+// Breakpoints
+
+juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const
+{
+    if (editor.className.isEmpty())
+        return {};
+    if (editor.packageName.isEmpty() && GetModulePackageName().isEmpty())
+        return {};
+
+    auto signature = editor.GetClassSignature();
+    auto classAtLine = browseInfo.GetClassNameAtLine (line);
+    auto nested = classAtLine.containsChar ('$') ? classAtLine.fromFirstOccurrenceOf ("$", true, false) : juce::String();
+    if (nested.isNotEmpty())
+        signature = (signature.containsChar (';') ? signature.upToLastOccurrenceOf (";", false, false) : signature) + nested + ";";
+    return signature;
+}
+
+void CSourceDebugSession::AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
+                                         const juce::OwnedArray<CodeEditorLine>& tokenLines)
+{
+    if (editor == nullptr || editor->LineIsSwitchLabel (line, &tokenLines))
+        return;
+    QueueBreakpointRequest (*editor, line, browseInfo, true);
+}
+
+void CSourceDebugSession::RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo)
+{
+    if (editor != nullptr)
+        QueueBreakpointRequest (*editor, line, browseInfo, false);
+}
+
+void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add)
+{
+    auto signature = BreakpointSignature (editor, line, browseInfo);
+    auto* debugger = GetPaneDebugger();
+    if (signature.isEmpty() || debugger == nullptr)
+        return;
+    LogLine (juce::String (add ? "Add" : "Remove") + " breakpoint for class <" + signature + ">, line number " + juce::String (line));
+    debugger->QueueRequest (std::make_unique<TBreakpointRequest> (signature, line, add));
+}
+
+void CSourceDebugSession::OnBreakpointToggled (int line, bool isSet, CCodeEditor* editor)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (server != nullptr)
+        server->SetProjectModified (true);
+    if (editor == nullptr || ! bDebugging || line < 0 || line >= editor->GetDocument().getNumLines())
+        return;
+
+    TParsedLines parsed;
+    if (! ParseEditorLines (*editor, parsed))
+        return;
+    if (isSet)
+        AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+    else
+        RemoveBreakpoint (editor, line, parsed.browseInfo);
+}
+
+void CSourceDebugSession::SendEditorBreakpoints()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto& tabs = host.GetDebuggedTabs();
+    for (auto* editor : tabs)
+    {
+        if (editor == nullptr)
+            continue;
+        TParsedLines parsed;
+        if (! ParseEditorLines (*editor, parsed))
+            continue;
+        auto& document = editor->GetDocument();
+        for (int line = 0; line < document.getNumLines(); ++line)
+            if (document.HasBreakpoint (line))
+                AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+    }
+    if (! tabs.isEmpty() && tabs[0] != nullptr)
+        if (auto* debugger = GetPaneDebugger())
+            debugger->SetConstructorBreakpoint (tabs[0]->GetClassSignature());
+}
+
+void CSourceDebugSession::SendBreakpointsAndWait()
+{
+    SendEditorBreakpoints();
+    auto* debugger = GetPaneDebugger();
+    for (int i = 0; i < 20 && debugger != nullptr && debugger->HasQueuedRequests(); ++i)
+        juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + 100);
+    if (debugger != nullptr && debugger->HasQueuedRequests())
+        LogLine ("SendBreakpointsAndWait: breakpoint requests are still pending");
+    juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + 100);
+}
+
+void CSourceDebugSession::ClearDebuggerBreakpoints()
+{
+    if (auto* debugger = GetPaneDebugger())
+        debugger->ClearBreakpoints();
+}
+
+//==============================================================================
+// Start, end and commands
+
+void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
+{
+    juce::ignoreUnused (fromBackgroundBuild);
+    if (server != nullptr && server->IsDebugClient())
+        return;
+    bDebugging = true;
+
+    auto* debugger = GetPaneDebugger();
+    if (debugger != nullptr && ! debugger->Connect (sessionConnectWaitMs))
+        LogLine ("OnDebuggingStarting: the debugger did not connect within " + juce::String (sessionConnectWaitMs) + " ms");
+
+    const auto package = GetModulePackageName();
+    auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
+    for (auto* editor : host.GetDebuggedTabs())
+        if (editor != nullptr)
+            editor->OnDebuggingStarting (debugComm, package);
+
+    // The editor's type tooltips read the classes of the running program.
+    if (debugger != nullptr && server != nullptr && server->GetShouldEditorDisplayTypeTooltips())
+        debugger->UpdateDebugBrowseInfo();
+}
+
+void CSourceDebugSession::OnDebuggingStopped()
+{
+    bDebugging = false;
+    bDebuggerLaunchedByPane = false;
+    if (auto* debugger = GetPaneDebugger())
+        debugger->Disconnect (sessionConnectWaitMs);
+    ClearExecutionLines();
+}
+
+void CSourceDebugSession::LaunchDebugger (bool start)
+{
+    if (! start)
+        return;
+    bDebuggerLaunchedByPane = true;
+    host.LaunchDebuggerThread();
+}
+
+void CSourceDebugSession::HandleDebugCommand (int commandId)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    enum { resume = 6000, pause, stop, stepIn, stepOver, stepOut, deleteBreakpoints };
+    if (! bDebugging && commandId != deleteBreakpoints)
+        return;
+
+    auto* debugger = GetPaneDebugger();
+    switch (commandId)
+    {
+        case resume:   if (debugger != nullptr) debugger->Resume(); break;
+        case pause:    if (debugger != nullptr) debugger->Pause(); break;
+        case stepIn:   if (debugger != nullptr) debugger->Step (0); break;
+        case stepOver: if (debugger != nullptr) debugger->Step (1); break;
+        case stepOut:  if (debugger != nullptr) debugger->Step (2); break;
+        case deleteBreakpoints:
+        {
+            if (bDebugging)
+                ClearDebuggerBreakpoints();
+            int cleared = 0;
+            for (auto* editor : host.GetDebuggedTabs())
+            {
+                if (editor == nullptr)
+                    continue;
+                cleared += editor->GetDocument().ClearAllBreakpoints();
+                if (auto* component = editor->GetEditorComponent())
+                    component->repaint();
+            }
+            if (cleared > 0 && server != nullptr)
+                server->SetProjectModified (true);
+            host.RepaintPane();
+            break;
+        }
+        default: break;
+    }
+}
+
+void CSourceDebugSession::ClearExecutionLines()
+{
+    for (auto* editor : host.GetDebuggedTabs())
+        if (editor != nullptr)
+            editor->GetDocument().ClearExecutionLines();
+}
+
+//==============================================================================
+// Events, on the debugger's thread
+
+TDebugLocation CSourceDebugSession::GetStopLocation() const
+{
+    const juce::ScopedLock sl (stopLock);
+    return stopLocation;
+}
+
+void CSourceDebugSession::KeepStop (const TDebugLocation& location)
+{
+    {
+        const juce::ScopedLock sl (stopLock);
+        stopLocation = location;
+    }
+    bExecutionStopped = true;
+}
+
+void CSourceDebugSession::OnBreakpointHit (const TDebugLocation& location, const juce::Uuid& breakpointID)
+{
+    auto* debugger = GetPaneDebugger();
+    if (debugger != nullptr && ! breakpointID.isNull() && breakpointID == debugger->GetConstructorBreakpointID())
+    {
+        CaptureModuleInstance (*debugger, location);
+        return;
+    }
+    KeepStop (location);
+    host.PostPaneMessage (executionStoppedMessage);
+    host.ReportBreakpointHit (location);
+}
+
+void CSourceDebugSession::CaptureModuleInstance (CPaneDebugger& debugger, const TDebugLocation& location)
+{
+    // The module's constructor is running: its "this" is the instance the
+    // output pane inspects. The stop is never shown; the program runs on
+    // whether or not the instance could be read.
+    juce::OwnedArray<CJavaVariable> locals;
+    if (debugger.GetLocalVariables (location, locals))
+    {
+        CJavaVariable* self = nullptr;
+        for (auto* variable : locals)
+            if (variable != nullptr && variable->fieldName == "this")
+            {
+                self = variable;
+                break;
+            }
+
+        TCallStack frames;
+        if (self != nullptr && debugger.GetCallStack (location.threadID, frames, stopCallStackWaitMs)
+            && ! frames.frames.isEmpty() && frames.frames[0] != nullptr
+            && debugger.GetValueOfLocalVariable (location, frames.frames[0]->frameID, *self)
+            && self->objectID != 0)
+        {
+            const auto instance = self->objectID;
+            host.RunOnMessageThread ([this, instance]
+            {
+                const auto& tabs = host.GetDebuggedTabs();
+                if (tabs.isEmpty() || tabs[0] == nullptr)
+                    return;
+                tabs[0]->classId = (juce::int64) instance;
+                if (server != nullptr)
+                    server->SetModuleInstanceID (reinterpret_cast<const juce::uint8*> (&tabs[0]->classId));
+            });
+        }
+        else
+        {
+            LogLine ("OnBreakpointHit: the module instance could not be read at its constructor");
+        }
+    }
+    debugger.Resume();
+}
+
+void CSourceDebugSession::OnStepCompleted (const TDebugLocation& location)
+{
+    KeepStop (location);
+    host.PostPaneMessage (executionStoppedMessage);
+    host.ReportStepCompleted (location);
+}
+
+void CSourceDebugSession::OnExecutionResumed()
+{
+    bExecutionStopped = false;
+    host.ReportExecutionResumed();
+    host.RunOnMessageThread ([this] { ClearExecutionLines(); });
+    host.PostPaneMessage (repaintMessage);
+}
+
+void CSourceDebugSession::OnExecutionPaused()
+{
+    KeepStop (PausedLocation());
+    host.ReportExecutionPaused();
+    host.PostPaneMessage (repaintMessage);
+}
+
+void CSourceDebugSession::OnCallStackReceived (const TJdwpID& threadID)
+{
+    host.ReportCallStack (threadID);
+}
+
+//==============================================================================
+// Shown on the message thread
+
+void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& location)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    ClearExecutionLines();
+
+    juce::String className, methodName;
+    int line = 1;
+    auto* debugger = GetPaneDebugger();
+    if (debugger == nullptr || debugger->ResolveLocation (location, className, methodName, line) < 3)
+    {
+        host.RepaintPane();
+        return;
+    }
+
+    // An inner class's code stands in its outer class's file.
+    const auto shownClass = className.containsChar ('$') ? className.upToFirstOccurrenceOf ("$", false, false) : className;
+    for (auto* editor : host.GetDebuggedTabs())
+    {
+        if (editor == nullptr || editor->packageName + "." + editor->className != shownClass)
+            continue;
+
+        const int lineIndex = line - 1;
+        if (juce::isPositiveAndBelow (lineIndex, editor->GetDocument().getNumLines()))
+            editor->GetDocument().SetExecutionLine (lineIndex);
+        host.ShowDebuggedTab (*editor);
+
+        if (auto* component = editor->GetEditorComponent())
+        {
+            const int first = component->getFirstLineOnScreen();
+            if (lineIndex <= first || lineIndex > first + component->getNumLinesOnScreen())
+                component->ScrollToShowLine (lineIndex);
+
+            component->debugLocation = location;
+            component->debugStopLine = line;
+            component->debugCallStack.Clear();
+            component->debugFrameIndex = -1;
+            if (debugger->GetCallStack (location.threadID, component->debugCallStack, stopCallStackWaitMs)
+                && ! component->debugCallStack.frames.isEmpty())
+                component->debugFrameIndex = 0;
+            component->debugLocals.clear();
+        }
+        break;
+    }
+    host.RepaintPane();
+}
+
+void CSourceDebugSession::OnDebuggerBrowseInfoUpdated()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
+    const auto& tabs = host.GetDebuggedTabs();
+    auto* editor = tabs.isEmpty() ? nullptr : tabs[0];
+    auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
+    if (debugComm != nullptr && component != nullptr)
+    {
+        const juce::ScopedLock dl (debugComm->commLock);
+        if (auto* record = debugComm->FindClassInfo (editor->GetClassSignature()))
+        {
+            const auto dotted = JniSignatureToClassName (record->signature);
+            auto simple = record->signature;
+            while (simple.endsWithChar (';'))
+                simple = simple.dropLastCharacters (1);
+            if (simple.containsChar ('/'))
+                simple = simple.fromLastOccurrenceOf ("/", false, false);
+            const auto referenceType = (juce::uint64) record->classID;
+            auto info = component->GetBrowseInfoCopy();
+            info.ApplyDebugClassInfo (debugComm, simple, record->signature, &referenceType, dotted);
+            component->InstallBrowseInfo (info);
+            host.ListDefinitions (info);
+        }
+    }
+    if (bDebuggerLaunchedByPane)
+        OnDebuggingStopped();
+}
