@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 #include "ui/panes/CPaneResizerBar.h"
 #include "editor/CCodeEditor.h"
 #include "designer/controls/CEditableControl.h"
@@ -32,6 +33,7 @@
 // the module (CSourcePaneSync.cpp), and the files of the compile pipeline,
 // breakpoints, extra-file tabs, outline, library tree, search and completion.
 class CSourcePane : public CBasePane,
+                    public CGlobalsClient,
                     public CEditableModule::Listener,
                     public CEditableControl::Listener,
                     public juce::ComboBox::Listener,

@@ -2,6 +2,7 @@
 
 #include "ui/lists/CIxoListbox.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 #include <functional>
 
 class CGlobalsServer;
@@ -33,6 +34,7 @@ public:
 
 // The controls pane: the palette list in a pane of its own.
 class CControlsPane : public CBasePane,
+                      public CGlobalsClient,
                       public juce::DragAndDropContainer
 {
 public:
