@@ -5,8 +5,6 @@
 #include "services/CGlobalsClient.h"
 #include <functional>
 
-class CGlobalsServer;
-
 // The palette list: the control kinds, then a heading and the author's
 // control sets. Its rows are dragged onto the module, which creates the kind
 // or inserts the set; a set's row has a menu to rename or delete it.
