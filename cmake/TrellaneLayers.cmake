@@ -44,6 +44,9 @@ target_compile_definitions(trellane_web PRIVATE
 trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
+# Of the services it uses only the process logger: what a pane or a tree item
+# asks of the application it asks through the toolkit's own interfaces, which
+# the components above implement.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
 
 # Module objects for Java beside the panel controls: the plug-in host and its

@@ -186,6 +186,12 @@ void CLibraryPane::AddEnumItems (CValueTreeItem* parent, const juce::String& enu
 }
 
 //==============================================================================
+bool CLibraryPane::ShowItemTooltips()
+{
+    auto* services = GetGlobalsServer();
+    return services == nullptr || (services->GetTooltipsEnabledForLibrary() && services->mouseMovedSinceKey);
+}
+
 void CLibraryPane::mouseMove (const juce::MouseEvent&)
 {
     if (auto* services = GetGlobalsServer())

@@ -42,7 +42,8 @@ public:
 // Message thread only.
 class CLibraryPane : public juce::Component,
                      public juce::DragAndDropContainer,
-                     public CGlobalsClient
+                     public CGlobalsClient,
+                     public CValueTreeItem::Owner
 {
 public:
     explicit CLibraryPane (CGlobalsServer* server);
@@ -77,6 +78,10 @@ public:
     CValueTreeItem* GetEnumsCategoryItem() const noexcept { return enumerations; }
     CValueTreeItem* GetValuesCategoryItem() const noexcept { return values; }
     CLibraryPaneTreeView& GetTreeView() noexcept { return treeView; }
+
+    // The items' tooltips show while the library tooltips are switched on and
+    // the mouse moved since the last key press; always without services.
+    bool ShowItemTooltips() override;
 
     void mouseMove (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;

@@ -14,7 +14,8 @@ namespace SourcePaneLayout
 }
 
 CSourcePane::CSourcePane (CGlobalsServer* server)
-    : CBasePane (server, 250, 300, "source code"),
+    : CBasePane (250, 300, "source code"),
+      CGlobalsClient (server),
       debugSession (*this, server, this)
 {
     SetTitle (juce::translate ("tab:code"));

@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 #include "ui/panes/CPaneResizerBar.h"
 #include "editor/CCodeEditor.h"
 #include "designer/controls/CEditableControl.h"
@@ -34,6 +35,7 @@
 // extra-file tabs, outline, library tree, search and completion. Breakpoints
 // and the debugger's events are the debug session's (CSourceDebugSession).
 class CSourcePane : public CBasePane,
+                    public CGlobalsClient,
                     public CEditableModule::Listener,
                     public CEditableControl::Listener,
                     public juce::ComboBox::Listener,

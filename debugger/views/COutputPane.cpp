@@ -29,7 +29,8 @@ COutputPane::VariablesTree::~VariablesTree()
 }
 
 COutputPane::COutputPane (CGlobalsServer* serverToUse)
-    : CBasePane (serverToUse, 100, 100, "output"),
+    : CBasePane (100, 100, "output"),
+      CGlobalsClient (serverToUse),
       threadsView (serverToUse)
 {
     SetTitle (juce::translate ("tab:output"));

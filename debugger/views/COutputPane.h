@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 #include "ui/lists/CIxoListbox.h"
 #include "debugger/CJavaVariable.h"
 #include "debugger/views/CThreadsSubPane.h"
@@ -26,6 +27,7 @@
 // or a module prints can act as one. Message thread unless a member says
 // otherwise.
 class COutputPane : public CBasePane,
+                    public CGlobalsClient,
                     public CIxoListbox::Listener,
                     public juce::ActionListener,
                     public juce::ActionBroadcaster,

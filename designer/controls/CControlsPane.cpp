@@ -129,7 +129,8 @@ void ControlsPanelListbox::RenameControlSet (const juce::Uuid& setId)
 
 //==============================================================================
 CControlsPane::CControlsPane (CGlobalsServer* server)
-    : CBasePane (server, 100, 300, "Controls"),
+    : CBasePane (100, 300, "Controls"),
+      CGlobalsClient (server),
       list (server)
 {
     SetTitle (juce::translate ("tab:controls"));

@@ -2,9 +2,8 @@
 
 #include "ui/lists/CIxoListbox.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 #include <functional>
-
-class CGlobalsServer;
 
 // The palette list: the control kinds, then a heading and the author's
 // control sets. Its rows are dragged onto the module, which creates the kind
@@ -33,6 +32,7 @@ public:
 
 // The controls pane: the palette list in a pane of its own.
 class CControlsPane : public CBasePane,
+                      public CGlobalsClient,
                       public juce::DragAndDropContainer
 {
 public:

@@ -10,7 +10,8 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
 CGuiDesignerPanel::CGuiDesignerPanel (OmbrixObjects* objects, CGlobalsServer* services)
-    : CBasePane (services, 250, 300, "design"),
+    : CBasePane (250, 300, "design"),
+      CGlobalsClient (services),
       record (objects)
 {
     SetTitle (juce::translate ("tab:design"));

@@ -3,6 +3,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CTestModeModules.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 
 class Cabinet;
 class CabinetMgr;
@@ -14,6 +15,7 @@ class CabinetMgr;
 // its place beside the test-signal source. In a test client the pane is the
 // whole window and centres the module under test. Message thread only.
 class CGuiDesignerPanel : public CBasePane,
+                          public CGlobalsClient,
                           public CEditableModule::Listener,
                           public juce::DragAndDropContainer,
                           public juce::FileDragAndDropTarget

@@ -4,7 +4,8 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
 CPropertiesPane::CPropertiesPane (CGlobalsServer* services)
-    : CBasePane (services, 100, 300, "Properties")
+    : CBasePane (100, 300, "Properties"),
+      CGlobalsClient (services)
 {
     SetTitle (juce::translate ("tab:properties"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())

@@ -2,6 +2,7 @@
 
 #include "designer/controls/CPropertyPanel.h"
 #include "ui/panes/CBasePane.h"
+#include "services/CGlobalsClient.h"
 
 class CEditableControl;
 
@@ -10,7 +11,8 @@ class CEditableControl;
 // control, or of the module when none is selected. Filling can be held back
 // while many changes happen at once; the end of the outermost hold fills the
 // panel once, for the last request. Message thread only.
-class CPropertiesPane : public CBasePane
+class CPropertiesPane : public CBasePane,
+                        public CGlobalsClient
 {
 public:
     explicit CPropertiesPane (CGlobalsServer* services);

@@ -429,3 +429,33 @@ TEST_F (ValueTreeFixture, OpeningClearsDirectSubItemsAndTooltipSetter)
     EXPECT_EQ (counter.changes, 1);
     EXPECT_EQ (item.getTooltip(), "Adds two numbers");
 }
+
+TEST (ValueTreeItemOwner, TheOwnerDecidesWhetherTooltipsShowDownToTheSubItems)
+{
+    struct GatedOwner : public juce::Component, public CValueTreeItem::Owner
+    {
+        bool ShowItemTooltips() override { ++asked; return show; }
+        bool show = true;
+        int asked = 0;
+    } gated;
+    juce::Component plain;
+
+    juce::ValueTree root ("Item");
+    juce::ValueTree child ("Item");
+    child.setProperty ("tooltip", "double Values.PI", nullptr);
+    root.appendChild (child, nullptr);
+
+    CValueTreeItem item (root, &gated);
+    item.setOpen (true);
+    ASSERT_EQ (item.getNumSubItems(), 1);
+    auto* sub = item.getSubItem (0);
+
+    EXPECT_EQ (sub->getTooltip(), "double Values.PI");
+    gated.show = false;
+    EXPECT_EQ (sub->getTooltip(), "");
+    EXPECT_EQ (gated.asked, 2);
+
+    // An owner that lends only its colours, and no owner, let every tooltip show.
+    EXPECT_EQ (CValueTreeItem (child, &plain).getTooltip(), "double Values.PI");
+    EXPECT_EQ (CValueTreeItem (child).getTooltip(), "double Values.PI");
+}

@@ -39,9 +39,8 @@ void CBasePaneBody::mouseDown (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-CBasePane::CBasePane (CGlobalsServer* server, int minWidth, int minHeight, const juce::String& name)
-    : CGlobalsClient (server),
-      titleBar (this),
+CBasePane::CBasePane (int minWidth, int minHeight, const juce::String& name)
+    : titleBar (this),
       body (this),
       minimumWidth (minWidth),
       minimumHeight (minHeight),

@@ -4,7 +4,6 @@
 #include "ui/panes/CBasePaneTitleBar.h"
 #include "ui/panes/CFullyDrawnScrollBar.h"
 #include "ui/panes/TDetachedPaneRecord.h"
-#include "services/CGlobalsClient.h"
 
 class CBasePane;
 class CDetachedWindow;
@@ -40,9 +39,10 @@ private:
 // Base of every designer pane: a title bar over a body with two scroll bars
 // driven by a content size, the pane's own settings keys and the fields of a
 // detached pane. Everything the pane does to the layout goes through its
-// listeners (the pane manager). Message thread only.
+// listeners (the pane manager). The frame asks nothing of the application: a
+// pane that uses the services is a services client in its own class.
+// Message thread only.
 class CBasePane : public juce::Component,
-                  public CGlobalsClient,
                   public CBasePaneTitleBar::Listener,
                   public juce::ScrollBar::Listener,
                   public CBasePaneBody::Listener
@@ -71,9 +71,8 @@ public:
         bodyColourId = PaneColourIds::bodyBackground   // PaintBody's fill
     };
 
-    // server: the services interface (may be null); name: the pane's part of
-    // its settings keys.
-    CBasePane (CGlobalsServer* server, int minimumWidth, int minimumHeight, const juce::String& name);
+    // name: the pane's part of its settings keys.
+    CBasePane (int minimumWidth, int minimumHeight, const juce::String& name);
     ~CBasePane() override;
 
     void AddListener (Listener* listener);

@@ -1,6 +1,4 @@
 #include "ui/trees/CValueTreeItem.h"
-#include "services/CGlobalsClient.h"
-#include "services/CGlobalsServer.h"
 #include "ui/trees/CJIxoTreeView.h"
 
 CValueTreeItem::CValueTreeItem (const juce::ValueTree& node, juce::Component* ownerComponent)
@@ -72,10 +70,8 @@ void CValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
 
 juce::String CValueTreeItem::getTooltip()
 {
-    if (auto* client = dynamic_cast<CGlobalsClient*> (owner))
-        if (auto* services = client->GetGlobalsServer())
-            if (! services->GetTooltipsEnabledForLibrary() || ! services->mouseMovedSinceKey)
-                return {};
+    if (auto* gate = dynamic_cast<Owner*> (owner); gate != nullptr && ! gate->ShowItemTooltips())
+        return {};
 
     return tree["tooltip"].toString();
 }

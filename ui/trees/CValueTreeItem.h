@@ -11,8 +11,18 @@ class CValueTreeItem : public ZATreeViewItem,
                        public juce::ValueTree::Listener
 {
 public:
-    // The owner lends its colours and, when it is a globals client, the
-    // services that decide whether tooltips show; it is not owned.
+    // What an item asks of the component that owns it beyond its colours. An
+    // owner that does not implement it lets every tooltip show.
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        // Whether the items' tooltips show now (message thread).
+        virtual bool ShowItemTooltips() = 0;
+    };
+
+    // The owner lends its colours and, when it is also an Owner, decides
+    // whether tooltips show; it is not owned.
     explicit CValueTreeItem (const juce::ValueTree& node, juce::Component* owner = nullptr);
     ~CValueTreeItem() override;
 

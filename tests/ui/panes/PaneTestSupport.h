@@ -9,7 +9,7 @@ class TestPane : public CBasePane
 {
 public:
     TestPane (const juce::String& name, int minWidth = 100, int minHeight = 100)
-        : CBasePane (nullptr, minWidth, minHeight, name)
+        : CBasePane (minWidth, minHeight, name)
     {
         SetTitle (name);
     }
