@@ -25,12 +25,13 @@
 // search bar, the completion list, the compile and jar processes and the
 // parser. Its source sync keeps the module source in step with every change
 // of the module and its controls; the pane answers the source services of the
-// rest of the designer through its client overrides. Message thread unless a member says
-// otherwise.
+// rest of the designer through its client overrides. Message thread unless a
+// member says otherwise.
 //
 // The pane's work is spread over several files by subject: building, layout
-// and the simple services (CSourcePane.cpp), and the files of the compile pipeline,
-// breakpoints, extra-file tabs, outline, library tree, search and completion.
+// and the simple services (CSourcePane.cpp), and the files of the compile
+// pipeline, breakpoints, extra-file tabs, outline, library tree, search and
+// completion.
 class CSourcePane : public CBasePane,
                     public CEditableModule::Listener,
                     public ModuleSourceSync::Host,
@@ -213,7 +214,9 @@ public:
     void SourceTextChanged (CCodeEditor* editor) override;
 
     //==========================================================================
-    // Services answered for the rest of the designer
+    // Services answered for the rest of the designer. The indentation for a
+    // level, a control's source line and the source-update lock are the
+    // source sync's.
     juce::String GetIndentString() override;
     juce::String GetIndentForLevel (int level) override;
     juce::String GetModuleSourceText() override;
