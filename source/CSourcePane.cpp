@@ -1,6 +1,8 @@
 #include "source/CSourcePane.h"
 #include "source/CSourcePaneParseThreads.h"
 
+#include "designer/module/ModuleKeys.h"
+
 #include "ui/helpers/ListenerCalls.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 
@@ -136,7 +138,7 @@ void CSourcePane::CloseProject()
     tabChooser.setVisible (false);
     BuildModuleFunctionsList();
     bProjectLoaded = false;
-    sourceUpdateLockCount = 0;
+    sourceSync.ResetSourceUpdateLock();
     resized();
 }
 
@@ -400,4 +402,107 @@ void CSourcePane::SetCodeEditorFontHeight (float height)
 {
     for (auto* editor : editorTabs)
         editor->SetFontHeight (height);
+}
+
+//==============================================================================
+// Following the module: the source sync keeps its source in step, the pane
+// hears only the saving notices.
+
+void CSourcePane::AttachToModule (CEditableModule* module)
+{
+    if (watchedModule != nullptr)
+        watchedModule->RemoveListener (this);
+    sourceSync.AttachToModule (module);
+    watchedModule = module;
+    if (module != nullptr)
+        module->AddListener (this);
+}
+
+CEditableModule* CSourcePane::GetFollowedModule() const
+{
+    // The module the controller answers is the one followed; a pane built
+    // without a controller follows the module it was given.
+    if (auto* server = GetGlobalsServer())
+        if (auto* module = server->GetModule())
+            return module;
+    return watchedModule;
+}
+
+void CSourcePane::OnControlCodeChanged (CEditableControl* control)      { sourceSync.OnControlCodeChanged (control); }
+void CSourcePane::AddControlCode (CEditableControl* control)            { sourceSync.AddControlCode (control); }
+void CSourcePane::RemoveControlCode (const juce::String& controlUUID)   { sourceSync.RemoveControlCode (controlUUID); }
+
+void CSourcePane::ProjectFilesStoring()
+{
+    // Saving writes the exported sources; the tabs must not take that as an
+    // outside change.
+    const auto now = juce::Time::currentTimeMillis();
+    for (auto* editor : editorTabs)
+    {
+        editor->watchingSuspended = true;
+        editor->stopTimer();
+        editor->lastKnownModificationTime = now;
+    }
+}
+
+void CSourcePane::ProjectFilesStored()
+{
+    const auto now = juce::Time::currentTimeMillis();
+    for (auto* editor : editorTabs)
+    {
+        editor->lastKnownModificationTime = now;
+        if (editor->watchedFile.isNotEmpty() && ! juce::File (editor->watchedFile).isDirectory())
+            editor->startTimer (1000);
+        editor->watchingSuspended = false;
+    }
+}
+
+//==============================================================================
+// Services
+
+juce::String CSourcePane::GetIndentString()
+{
+    auto* editor = GetModuleSourceEditor();
+    if (editor == nullptr || editor->GetEditorComponent() == nullptr
+        || ! editor->GetEditorComponent()->areSpacesInsertedForTabs())
+        return "\t";
+    return juce::String::repeatedString (" ", juce::jmax (0, editor->GetCodeEditorTabSize()));
+}
+
+bool CSourcePane::IsSyncedClassBodyIndented()
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr ? server->GetCodeEditorIndentClass() : bIndentClass;
+}
+
+juce::String CSourcePane::GetIndentForLevel (int level)                              { return sourceSync.GetIndentForLevel (level); }
+int CSourcePane::GetControlSourceLine (CEditableControl* control, const juce::String& tag) { return sourceSync.GetControlSourceLine (control, tag); }
+void CSourcePane::AdjustSourceUpdateLock (bool release, const juce::String& reason)  { sourceSync.AdjustSourceUpdateLock (release, reason); }
+bool CSourcePane::IsSourceUpdateLocked()                                             { return sourceSync.IsSourceUpdateLocked(); }
+int CSourcePane::GetSourceUpdateLockCount()                                          { return sourceSync.GetSourceUpdateLockCount(); }
+
+void CSourcePane::SetSourceLineProperties (const juce::ValueTree& moduleCode)
+{
+    auto* editor = GetModuleSourceEditor();
+    if (editor == nullptr)
+        return;
+
+    editor->ReplaceAllText (moduleCode[ModuleKeys::moduleSource].toString(), false);
+    const auto lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
+    if (lineInfo.isValid())
+        editor->GetDocument().ReadLineInfo (lineInfo);
+}
+
+void CSourcePane::RestoreSourceFileBreakpoints (const juce::String& tabName, const juce::ValueTree& tree)
+{
+    // The project file names the module source's tab so.
+    static const juce::String mainSourceFileName ("main source file");
+    if (! editorTabs.isEmpty() && tabName == mainSourceFileName)
+        editorTabs.getFirst()->RestoreBreakpoints (tree);
+}
+
+void CSourcePane::SourceTextChanged (CCodeEditor* editor)
+{
+    juce::ignoreUnused (editor);
+    RestartParseTimer();
 }

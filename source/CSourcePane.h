@@ -14,6 +14,7 @@
 #include "source/CPaneDebugger.h"
 #include "source/CSourceDebugSession.h"
 #include "source/CSearchInterface.h"
+#include "source/ModuleSourceSync.h"
 #include "ui/lists/CIxoListbox.h"
 
 #include <map>
@@ -24,20 +25,20 @@
 // source editor (tab 1, never closed while a project is open) and the tabs of
 // the project's extra files, the outline and library tree beside them, the
 // search bar, the completion list, the compile and jar processes and the
-// parser. It keeps the module source in step with every change of the module
-// and its controls, and answers the source services of the rest of the
-// designer through its client overrides. Message thread unless a member says
-// otherwise.
+// parser. Its source sync keeps the module source in step with every change
+// of the module and its controls; the pane answers the source services of the
+// rest of the designer through its client overrides. Message thread unless a
+// member says otherwise.
 //
 // The pane's work is spread over several files by subject: building, layout
-// and the simple services (CSourcePane.cpp), keeping the source in step with
-// the module (CSourcePaneSync.cpp), and the files of the compile pipeline,
-// extra-file tabs, outline, library tree, search and completion. Breakpoints
-// and the debugger's events are the debug session's (CSourceDebugSession).
+// and the simple services (CSourcePane.cpp), and the files of the compile
+// pipeline, extra-file tabs, outline, library tree, search and completion.
+// Breakpoints and the debugger's events are the debug session's
+// (CSourceDebugSession).
 class CSourcePane : public CBasePane,
                     public CGlobalsClient,
                     public CEditableModule::Listener,
-                    public CEditableControl::Listener,
+                    public ModuleSourceSync::Host,
                     public juce::ComboBox::Listener,
                     public CCodeEditor::Listener,
                     public juce::ActionListener,
@@ -146,29 +147,29 @@ public:
     const juce::Uuid& GetModuleSourceId() const noexcept { return moduleSourceId; }
     juce::ComboBox& GetTabChooser() noexcept { return tabChooser; }
 
-    // Follows the module's changes and those of its controls; null stops.
-    // The controller detaches the pane before the module goes.
+    // Follows the module's changes and those of its controls (through the
+    // source sync); null stops. The controller detaches the pane before the
+    // module goes.
     void AttachToModule (CEditableModule* module);
+    // What keeps the module source in step with the module and its controls,
+    // and owns the source-update lock.
+    ModuleSourceSync& GetModuleSourceSync() noexcept { return sourceSync; }
 
     // Returns the pane to the one module source tab with freshly generated
     // text; running tools are ended and the parser stopped.
     void CloseProject();
 
     //==========================================================================
-    // Keeping the module source in step with the module (CSourcePaneSync.cpp,
+    // Keeping the module source in step with the module (the source sync,
     // CSourcePaneIndent.cpp)
 
     // A project was read into the module and its text into the editor:
     // re-indents for the current preferences (the generated lines keep
     // theirs) and lets the views take in the loaded source.
     void OnProjectLoaded();
-    // Rewrites the generated lines of one control in place, keeping its
-    // breakpoints; while the source-update lock is held the control is only
-    // marked, and the batch's end rewrites it.
+    // The source sync's (see there).
     void OnControlCodeChanged (CEditableControl* control);
-    // Writes the declaration and creation lines of a control that joined.
     void AddControlCode (CEditableControl* control);
-    // Removes every line tagged with the control's id, wherever it stands.
     void RemoveControlCode (const juce::String& controlUUID);
     // The module is storing its extra files while saving; the tabs pause
     // watching their files until it is done.
@@ -204,35 +205,23 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
     void actionListenerCallback (const juce::String& message) override;
 
-    // The module's notifications (CSourcePaneSync.cpp).
-    void ControlAdded (CEditableControl* control, bool flag) override;
-    void ControlRemoved (const juce::String& controlUUID) override;
-    void PackageNameChanged (const juce::var& value) override;
-    void ClassNameChanged (const juce::var& value) override;
-    void ModuleWidthChanged (int widthInPixels) override;
-    void ManufacturerChanged (const juce::var& value) override;
-    void ModuleNameChanged (const juce::var& value) override;
-    void ModuleTypeChanged (const juce::var& value) override;
-    void ModuleSkinChanged() override;
+    // The module's notices of saving (its source's notices go to the sync).
     void ExtraFilesStoring() override { ProjectFilesStoring(); }
     void ExtraFilesStored() override { ProjectFilesStored(); }
 
-    // A control's code-relevant notifications (CSourcePaneSync.cpp).
-    void OnControlVariableNameChanged (CEditableControl* control, const juce::var& newValue) override;
-    void OnControlNameChanged (CEditableControl* control, const juce::var& newValue) override;
-    void OnControlLeftChanged (CEditableControl* control, int left) override;
-    void OnControlTopChanged (CEditableControl* control, int top) override;
-    void OnControlWidthChanged (CEditableControl* control, int width) override;
-    void OnControlHeightChanged (CEditableControl* control, int height) override;
-    void OnControlMessage (CEditableControl* control, const juce::String& text) override;
-    void OnControlSkinChanged (CEditableControl* control, const juce::String& skinId) override;
-    void OnCodeChanged (CEditableControl* control) override;
+    // What the source sync asks of the pane.
+    CCodeEditor* GetSyncedSourceEditor() override { return GetModuleSourceEditor(); }
+    juce::String GetSyncedIndentUnit() override { return GetIndentString(); }
+    bool IsSyncedClassBodyIndented() override;
+    void SyncedSourceChanged() override { RestartParseTimer(); }
 
     // The editors' notifications.
     void SourceTextChanged (CCodeEditor* editor) override;
 
     //==========================================================================
-    // Services answered for the rest of the designer
+    // Services answered for the rest of the designer. The indentation for a
+    // level, a control's source line and the source-update lock are the
+    // source sync's.
     juce::String GetIndentString() override;
     juce::String GetIndentForLevel (int level) override;
     juce::String GetModuleSourceText() override;
@@ -377,13 +366,7 @@ public:
 
 private:
     void CallPaneListeners (const std::function<void (Listener&)>& call);
-    void WatchControl (CEditableControl* control);
     CEditableModule* GetFollowedModule() const;
-    bool IsOpeningProject() const;
-    void ReplaceTaggedLine (const char* tag, const juce::String& text);
-    void UpdatePackageLine();
-    void UpdateClassLines();
-    void UpdateSuperLine();
     bool FindClassBody (int& first, int& last) const;
     void ReindentLines (int first, int last, bool skipReadOnly,
                         const std::function<juce::String (const juce::String&)>& change);
@@ -440,11 +423,10 @@ private:
 
     // Completion list and browse-info loading thread: kept with completion.
 
-    // The module the pane follows; the pane listens to its controls, also
-    // to those it holds for undo.
+    // The module the pane follows; its source sync listens to its controls,
+    // also to those it holds for undo.
     CEditableModule* watchedModule = nullptr;
-
-    int sourceUpdateLockCount = 0;
+    ModuleSourceSync sourceSync { *this };
 
     class CParserThread;
     class CParseTimer;

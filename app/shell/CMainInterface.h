@@ -139,6 +139,8 @@ public:
     CBasePane* GetDesignPaneHolder() const noexcept { return designPane.get(); }
     CBasePane* GetPropertiesPaneHolder() const noexcept { return propertiesPane.get(); }
     CSourcePane* GetSourcePaneComponent() const noexcept { return sourcePane.get(); }
+    // The source pane's sync, which the source-update lock and batch rows reach.
+    ModuleSourceSync* GetModuleSourceSync() const noexcept { return sourcePane != nullptr ? &sourcePane->GetModuleSourceSync() : nullptr; }
     CBasePane* GetSourcePaneHolder() const noexcept;
     CBasePane* GetOutputPaneHolder() const noexcept     { return outputPane.get(); }
 

@@ -3,6 +3,7 @@
 #include "services/CGlobalsClient.h"
 #include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CInputChecker.h"
+#include "designer/controls/CSourceSyncLink.h"
 #include "designer/controls/ControlPropertyKeys.h"
 
 class CControlCodeLines;
@@ -338,6 +339,12 @@ public:
     bool IsCodeChangePending() const noexcept { return codeChangePending; }
     void SetSettingChangedPending (bool pending);
 
+    // The source sync that follows the control (not owned; null when none
+    // does, and then the services answer in its place). The sync sets it when
+    // it starts following the control and clears it when it stops.
+    void SetSourceSync (CSourceSyncLink* link) noexcept { sourceSync = link; }
+    CSourceSyncLink& GetSourceSync() noexcept { return sourceSync != nullptr ? *sourceSync : servicesSourceSync; }
+
     void SetPositionLocked (bool locked);
     void SetSizeLocked (bool locked);
     bool ConfirmUnlockPosition();
@@ -506,6 +513,8 @@ private:
     juce::Colour colourAtChooserOpen;
     juce::Uuid colourChooserId;
     bool codeChangePending = false;
+    CSourceSyncLink* sourceSync = nullptr;
+    CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
     juce::Array<juce::Identifier> pendingProperties;
     juce::ValueTree controlTree;
 

@@ -20,13 +20,13 @@ void CEditableControl::valueTreePropertyChanged (juce::ValueTree& tree, const ju
     {
         if (panelTree[key] == controlTree[key])
             return;
-        if (server != nullptr)
-            server->AdjustSourceUpdateLock (false, {});
+        // The edit and whatever it passes on to the selection reach the
+        // source in one batch.
+        GetSourceSync().AdjustSourceUpdateLock (false, {});
         if (AffectsGeneratedCode (key))
             codeChangePending = true;
         OnPanelPropertyChanged (key);
-        if (server != nullptr)
-            server->EndCodeUpdateBatch ({});
+        GetSourceSync().EndCodeUpdateBatch ({});
         return;
     }
 

@@ -88,14 +88,12 @@ juce::String CEditableControl::GetSetSkinLine() const
 //==============================================================================
 juce::String CEditableControl::Indented (const juce::String& text)
 {
-    auto* server = GetGlobalsServer();
-    return (server != nullptr ? server->GetIndentForLevel (1) : juce::String ("\t")) + text;
+    return GetSourceSync().GetIndentForLevel (1) + text;
 }
 
 int CEditableControl::FindOwnLine (const juce::String& tag)
 {
-    auto* server = GetGlobalsServer();
-    return server != nullptr ? server->GetControlSourceLine (this, tag) : -1;
+    return GetSourceSync().GetControlSourceLine (this, tag);
 }
 
 void CEditableControl::InsertAfterOwnLine (CControlCodeLines* code, const juce::String& anchorTag,

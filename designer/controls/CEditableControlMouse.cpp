@@ -266,7 +266,7 @@ void CEditableControl::StartDuplicateDrag (const juce::MouseEvent& event, int ax
 
     if (server != nullptr)
     {
-        server->AdjustSourceUpdateLock (false, {});
+        GetSourceSync().AdjustSourceUpdateLock (false, {});
         CallListeners ([this] (Listener& l) { l.OnDuplicateDragStarted (this); });
         server->GetSelectedControls (selection);
         count = server->GetNumSelectedControls();
@@ -303,7 +303,7 @@ void CEditableControl::StartDuplicateDrag (const juce::MouseEvent& event, int ax
             server->AddControlToSelection (selected, false);
         server->AddControlToSelection (copy, true);
     }
-    server->EndCodeUpdateBatch ({});
+    GetSourceSync().EndCodeUpdateBatch ({});
 }
 
 void CEditableControl::OnMouseUp (const juce::MouseEvent& event)

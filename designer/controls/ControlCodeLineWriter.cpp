@@ -7,16 +7,14 @@ namespace ControlCodeLines
 int InsertTagged (CEditableControl& control, CControlCodeLines& code, int lineIndex,
                   const juce::String& tag, const juce::String& text)
 {
-    auto* server = control.GetGlobalsServer();
-    auto indent = server != nullptr ? server->GetIndentForLevel (1) : juce::String ("\t");
+    const auto indent = control.GetSourceSync().GetIndentForLevel (1);
     code.InsertLine (indent + text, lineIndex, true, control.MakeLineProperties (tag));
     return lineIndex + 1;
 }
 
 int FindTagged (CEditableControl& control, const juce::String& tag)
 {
-    auto* server = control.GetGlobalsServer();
-    return server != nullptr ? server->GetControlSourceLine (&control, tag) : -1;
+    return control.GetSourceSync().GetControlSourceLine (&control, tag);
 }
 
 int RemoveTagged (CEditableControl& control, CControlCodeLines& code, std::initializer_list<const char*> tags)

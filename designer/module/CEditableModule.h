@@ -4,6 +4,7 @@
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CModuleLayers.h"
+#include "designer/module/CModuleSourceLink.h"
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TUserSection.h"
 #include "runtime/controls/rack/JavaModule.h"
@@ -209,10 +210,24 @@ public:
     std::function<juce::String()> askControlSetName;
 
     //==========================================================================
-    // Code-update batches
+    // Code-update batches and the source that follows the module
+
+    // The source sync that follows the module (not owned; it sets and clears
+    // it). Without one the services answer the lock, the lines and the
+    // module code editor.
+    void SetSourceSync (CModuleSourceLink* link) noexcept { sourceSync = link; }
+    CModuleSourceLink* GetSourceSync() const noexcept { return sourceSync; }
+    void AdjustSourceUpdateLock (bool release, const juce::String& reason) override;
+    bool IsSourceUpdateLocked() override;
+    int GetSourceUpdateLockCount() override;
+    juce::String GetIndentString() override;
+    juce::String GetIndentForLevel (int level) override;
+    CCodeEditor* GetModuleCodeEditor() override;
     int CountControlsWithPendingCode() override;
     // Releases one level of the source-update lock; the outermost release
-    // after several controls changed rebuilds the control code once.
+    // after several controls changed rebuilds the control code once (the
+    // source sync's work). A module that no source follows has no code to
+    // rebuild: the batch only releases the lock.
     void EndCodeUpdateBatch (const juce::String& reason) override;
     void RequestFullCodeRegeneration (bool requested) override;
     bool IsFullCodeRegenerationRequested() override;
@@ -711,6 +726,7 @@ private:
     bool bLassoActive = false;
     bool bLassoAdds = false;
     bool fullRegenerationRequested = false;
+    CModuleSourceLink* sourceSync = nullptr;
     int undoRedoDepth = 0;
     int heldUndoGroupCount = 0;
     int repaintSuppressionCount = 0;

@@ -10,6 +10,51 @@ namespace
 constexpr int controlsPerInitializeMethod = 75;
 }
 
+//==============================================================================
+// The source that follows the module: its sync answers, else the services.
+
+void CEditableModule::AdjustSourceUpdateLock (bool release, const juce::String& reason)
+{
+    if (sourceSync != nullptr)
+        sourceSync->AdjustSourceUpdateLock (release, reason);
+    else
+        CGlobalsClient::AdjustSourceUpdateLock (release, reason);
+}
+
+bool CEditableModule::IsSourceUpdateLocked()
+{
+    return sourceSync != nullptr ? sourceSync->IsSourceUpdateLocked() : CGlobalsClient::IsSourceUpdateLocked();
+}
+
+int CEditableModule::GetSourceUpdateLockCount()
+{
+    return sourceSync != nullptr ? sourceSync->GetSourceUpdateLockCount() : CGlobalsClient::GetSourceUpdateLockCount();
+}
+
+juce::String CEditableModule::GetIndentString()
+{
+    return sourceSync != nullptr ? sourceSync->GetIndentString() : CGlobalsClient::GetIndentString();
+}
+
+juce::String CEditableModule::GetIndentForLevel (int level)
+{
+    return sourceSync != nullptr ? sourceSync->GetIndentForLevel (level) : CGlobalsClient::GetIndentForLevel (level);
+}
+
+CCodeEditor* CEditableModule::GetModuleCodeEditor()
+{
+    return sourceSync != nullptr ? sourceSync->GetModuleCodeEditor() : CGlobalsClient::GetModuleCodeEditor();
+}
+
+void CEditableModule::EndCodeUpdateBatch (const juce::String& reason)
+{
+    if (sourceSync != nullptr)
+        sourceSync->EndCodeUpdateBatch (reason);
+    else
+        AdjustSourceUpdateLock (true, reason);
+}
+
+//==============================================================================
 CEditableModule::TIndents CEditableModule::MakeIndents()
 {
     TIndents indents;

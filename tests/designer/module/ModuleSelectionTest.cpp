@@ -257,36 +257,3 @@ TEST_F (ModuleDocumentTest, TheGridIsDrawnInsideTheModuleOnly)
     EXPECT_EQ (columns, expected);
 }
 
-//==============================================================================
-// Code-update batches: one press and drag reaches the source in one pass.
-
-TEST_F (ModuleSelectionTest, ABatchRebuildsTheControlCodeOnceWhenSeveralControlsChanged)
-{
-    struct TCase { int pending; bool fullRequest; int rebuilds; };
-    const TCase cases[] = { { 0, false, 0 }, { 1, false, 0 }, { 2, false, 1 }, { 3, false, 1 }, { 0, true, 1 } };
-    for (auto& c : cases)
-    {
-        module->constructorRebuilds = 0;
-        module->OnControlMouseDown (At (0));
-        for (int i = 0; i < c.pending; ++i)
-            At (i)->SetSettingChangedPending (true);
-        module->RequestFullCodeRegeneration (c.fullRequest);
-        module->OnControlMouseUp (At (0));
-
-        EXPECT_EQ (module->constructorRebuilds, c.rebuilds) << c.pending << " pending";
-        EXPECT_EQ (module->CountControlsWithPendingCode(), 0);
-        EXPECT_FALSE (module->IsFullCodeRegenerationRequested());
-        EXPECT_EQ (services.sourceLock, 0);
-    }
-
-    // An inner batch leaves the rebuild to the outermost one.
-    module->constructorRebuilds = 0;
-    module->OnControlMouseDown (At (0));
-    module->OnControlMouseDown (At (0));
-    At (0)->SetSettingChangedPending (true);
-    At (1)->SetSettingChangedPending (true);
-    module->OnControlMouseUp (At (0));
-    EXPECT_EQ (module->constructorRebuilds, 0);
-    module->OnControlMouseUp (At (0));
-    EXPECT_EQ (module->constructorRebuilds, 1);
-}

@@ -1,0 +1,354 @@
+#include "designer/module/ModuleDocumentFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "source/ModuleSourceSync.h"
+
+// The module's services with the two batch rows on record, so that a test
+// can tell whether an edit took the road through the services.
+class TSyncTestServices : public TModuleTestServices
+{
+public:
+    void EndCodeUpdateBatch (const juce::String& reason) override
+    {
+        calls.add ("EndCodeUpdateBatch");
+        TModuleTestServices::EndCodeUpdateBatch (reason);
+    }
+};
+
+// What a source pane gives the sync: one code editor, its indentation and
+// the notice of changed source.
+class TSyncTestHost : public ModuleSourceSync::Host
+{
+public:
+    explicit TSyncTestHost (CGlobalsServer& services) : editor (&services) {}
+
+    CCodeEditor* GetSyncedSourceEditor() override { return &editor; }
+    juce::String GetSyncedIndentUnit() override { return unit; }
+    bool IsSyncedClassBodyIndented() override { return classIndented; }
+    void SyncedSourceChanged() override { ++changes; }
+
+    CCodeEditor editor;
+    juce::String unit { "\t" };
+    bool classIndented = false;
+    int changes = 0;
+};
+
+// A module with its source in one code editor, kept in step by a sync: no
+// controller and no source pane.
+class ModuleSourceSyncTest : public ::testing::Test
+{
+protected:
+    ModuleSourceSyncTest()
+    {
+        module = std::make_unique<TDocModule> (nullptr, &services);
+        services.module = module.get();
+        sync.AttachToModule (module.get());
+        module->GenerateModuleSource (&host.editor, false);
+    }
+
+    ~ModuleSourceSyncTest() override
+    {
+        sync.AttachToModule (nullptr);
+        services.module = nullptr;
+        module.reset();
+    }
+
+    CEditableControl* Add (int type, int x, int y)
+    {
+        return module->AddNewControl (type, { x, y }, true, {}, false, false, true);
+    }
+
+    COmbrixCodeDocument& Document() { return host.editor.GetDocument(); }
+
+    juce::StringArray Lines()
+    {
+        juce::StringArray lines;
+        for (int i = 0; i < Document().getNumLines(); ++i)
+            lines.add (Document().getLine (i).trimCharactersAtEnd ("\r\n"));
+        return lines;
+    }
+
+    // The lines of `after` that differ from `before`, when both have the same count.
+    static juce::StringArray ChangedLines (const juce::StringArray& before, const juce::StringArray& after)
+    {
+        juce::StringArray changed;
+        for (int i = 0; i < juce::jmin (before.size(), after.size()); ++i)
+            if (before[i] != after[i])
+                changed.add (after[i]);
+        return changed;
+    }
+
+    int LineWith (const juce::String& text)
+    {
+        auto lines = Lines();
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains (text))
+                return i;
+        return -1;
+    }
+
+    // The module's notice of a changed key of its own, as it tells its listeners.
+    void TellSyncOf (const juce::Identifier& key)
+    {
+        const auto value = module->GetModuleTree()[key];
+        if (key == ModuleKeys::className)         sync.ClassNameChanged (value);
+        else if (key == ModuleKeys::packageName)  sync.PackageNameChanged (value);
+        else if (key == ModuleKeys::name)         sync.ModuleNameChanged (value);
+        else if (key == ModuleKeys::manufacturer) sync.ManufacturerChanged (value);
+        else if (key == ModuleKeys::moduleType)   sync.ModuleTypeChanged (value);
+        else if (key == ModuleKeys::widthInches)  sync.ModuleWidthChanged (0);
+    }
+
+    // An edit in the property panel, as the author types it.
+    void EditInPanel (CEditableControl* control, const juce::Identifier& key, const juce::var& value)
+    {
+        services.undoManager.beginNewTransaction();
+        control->GetPanelTree().setProperty (key, value, nullptr);
+    }
+
+    // Whether one of the operations the sync answers was asked of the services.
+    bool ServicesWereAskedForTheSource() const
+    {
+        for (auto* name : { "AdjustSourceUpdateLock", "EndCodeUpdateBatch", "GetControlSourceLine", "GetIndentForLevel" })
+            if (services.calls.contains (name))
+                return true;
+        return false;
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    TSyncTestServices services;
+    TSyncTestHost host { services };
+    ModuleSourceSync sync { host };
+    std::unique_ptr<TDocModule> module;
+};
+
+//==============================================================================
+// The module and every control it holds take the sync as their source link;
+// detaching hands them back to the services, and a later control is linked
+// when it joins.
+TEST_F (ModuleSourceSyncTest, TheModuleAndItsControlsAreLinkedWhileFollowed)
+{
+    auto* first = Add (1, 10, 20);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (module->GetSourceSync(), &sync);
+    EXPECT_EQ (&first->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+
+    sync.AttachToModule (nullptr);
+    EXPECT_EQ (module->GetSourceSync(), nullptr);
+    EXPECT_NE (&first->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+
+    sync.AttachToModule (module.get());
+    auto* second = Add (1, 50, 60);
+    EXPECT_EQ (&first->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+    EXPECT_EQ (&second->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+
+    // Indentation: the unit level times, one more for an indented class body.
+    host.unit = "  ";
+    EXPECT_EQ (second->GetSourceSync().GetIndentForLevel (2), "    ");
+    host.classIndented = true;
+    EXPECT_EQ (module->GetIndentForLevel (1), "    ");
+    EXPECT_EQ (sync.GetIndentForLevel (-1), "  ");
+    EXPECT_EQ (sync.GetControlSourceLine (nullptr, "control.SetPosition"), -1);
+}
+
+// A property edit in the panel rewrites exactly that control's lines, and a
+// breakpoint on one of them stays on it; nothing of it asks the services. A
+// removed control leaves no line behind, also where its lines are not next
+// to each other.
+TEST_F (ModuleSourceSyncTest, AControlsEditRewritesItsOwnLinesAndKeepsItsBreakpoint)
+{
+    auto* first = Add (1, 10, 20);
+    auto* second = Add (1, 50, 60);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    const auto secondPosition = second->GetVariableName() + ".SetPosition( 50, 60 );";
+    const int positionLine = LineWith (secondPosition);
+    ASSERT_GE (positionLine, 0) << host.editor.GetDocument().getAllContent();
+    Document().SetBreakpoint (positionLine, true);
+
+    services.calls.clear();
+    const int changesBefore = host.changes;
+    const auto before = Lines();
+    EditInPanel (second, ControlKeys::left, 70);
+    const auto after = Lines();
+
+    ASSERT_EQ (before.size(), after.size());
+    const auto changed = ChangedLines (before, after);
+    ASSERT_EQ (changed.size(), 1);
+    EXPECT_EQ (changed[0].trim(), second->GetVariableName() + ".SetPosition( 70, 60 );");
+    EXPECT_TRUE (Document().HasBreakpoint (positionLine));
+    EXPECT_GT (host.changes, changesBefore);
+    EXPECT_FALSE (ServicesWereAskedForTheSource()) << services.calls.joinIntoString (", ");
+    EXPECT_EQ (sync.GetSourceUpdateLockCount(), 0);
+
+    // Removal: declaration and creation lines stand apart in the class.
+    const auto uuid = second->GetUUIDString();
+    int tagged = 0;
+    for (int i = 0; i < Document().getNumLines(); ++i)
+        if (Document().GetLineRecord (i)->lineProperties["Control ID"].toString() == uuid)
+            ++tagged;
+    EXPECT_GE (tagged, 4);
+
+    services.undoManager.beginNewTransaction();
+    ASSERT_TRUE (module->RemoveControlByUUID (second->GetUUID(), true));
+    for (int i = 0; i < Document().getNumLines(); ++i)
+        EXPECT_NE (Document().GetLineRecord (i)->lineProperties["Control ID"].toString(), uuid) << i;
+    EXPECT_GE (LineWith (first->GetVariableName() + ".SetPosition( 10, 20 );"), 0);
+}
+
+// While the source-update lock is held, a moved control changes no line and
+// is only marked; the release of the outermost lock writes it once. A
+// z-order notice alone never rewrites a control.
+TEST_F (ModuleSourceSyncTest, HeldUpdatesAreMarkedAndWrittenWhenTheLockEnds)
+{
+    auto* control = Add (1, 10, 20);
+    ASSERT_NE (control, nullptr);
+    const auto before = Lines();
+
+    sync.AdjustSourceUpdateLock (false, "outer");
+    sync.AdjustSourceUpdateLock (false, "inner");
+    EXPECT_TRUE (sync.IsSourceUpdateLocked());
+    control->GetControlTree().setProperty (ControlKeys::left, 33, nullptr);
+    EXPECT_EQ (Lines(), before);
+    EXPECT_TRUE (control->IsCodeChangePending());
+
+    sync.AdjustSourceUpdateLock (true, "inner");
+    EXPECT_EQ (Lines(), before);
+    sync.AdjustSourceUpdateLock (true, "outer");
+    EXPECT_FALSE (sync.IsSourceUpdateLocked());
+    EXPECT_FALSE (control->IsCodeChangePending());
+    EXPECT_GE (LineWith (control->GetVariableName() + ".SetPosition( 33, 20 );"), 0);
+
+    // A z-order notice for a marked control writes nothing; the end of the
+    // batch does.
+    const auto beforeZOrder = Lines();
+    sync.AdjustSourceUpdateLock (false, "z");
+    control->GetControlTree().setProperty (ControlKeys::top, 44, nullptr);
+    EXPECT_TRUE (control->IsCodeChangePending());
+    sync.AdjustSourceUpdateLock (false, "z2");
+    sync.AdjustSourceUpdateLock (true, "z2");
+    sync.OnControlMessage (control, "Z-Order changed");
+    EXPECT_EQ (Lines(), beforeZOrder);
+    sync.AdjustSourceUpdateLock (true, "z");
+    EXPECT_FALSE (control->IsCodeChangePending());
+    EXPECT_GE (LineWith (control->GetVariableName() + ".SetPosition( 33, 44 );"), 0);
+
+    // A closed project starts outside any batch.
+    sync.AdjustSourceUpdateLock (false, "left open");
+    sync.ResetSourceUpdateLock();
+    EXPECT_EQ (sync.GetSourceUpdateLockCount(), 0);
+}
+
+// The end of a batch in which several controls changed (or a full rebuild
+// was asked for) rebuilds the control code once instead of each control
+// rewriting its lines; an inner batch leaves that to the outermost one. One
+// press and drag reaches the source in one pass.
+TEST_F (ModuleSourceSyncTest, ABatchRebuildsTheControlCodeOnceWhenSeveralControlsChanged)
+{
+    for (int i = 0; i < 5; ++i)
+        Add (1, 25 * i, 10);
+    auto at = [this] (int index) { return module->GetControls()[index]; };
+
+    struct TCase { int pending; bool fullRequest; int rebuilds; };
+    const TCase cases[] = { { 0, false, 0 }, { 1, false, 0 }, { 2, false, 1 }, { 3, false, 1 }, { 0, true, 1 } };
+    for (auto& c : cases)
+    {
+        module->constructorRebuilds = 0;
+        module->OnControlMouseDown (at (0));
+        for (int i = 0; i < c.pending; ++i)
+            at (i)->SetSettingChangedPending (true);
+        module->RequestFullCodeRegeneration (c.fullRequest);
+        module->OnControlMouseUp (at (0));
+
+        EXPECT_EQ (module->constructorRebuilds, c.rebuilds) << c.pending << " pending";
+        EXPECT_EQ (module->CountControlsWithPendingCode(), 0);
+        EXPECT_FALSE (module->IsFullCodeRegenerationRequested());
+        EXPECT_EQ (sync.GetSourceUpdateLockCount(), 0);
+    }
+
+    module->constructorRebuilds = 0;
+    module->OnControlMouseDown (at (0));
+    module->OnControlMouseDown (at (0));
+    at (0)->SetSettingChangedPending (true);
+    at (1)->SetSettingChangedPending (true);
+    module->OnControlMouseUp (at (0));
+    EXPECT_EQ (module->constructorRebuilds, 0);
+    module->OnControlMouseUp (at (0));
+    EXPECT_EQ (module->constructorRebuilds, 1);
+
+    // The rebuilt source still holds every control's position once.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GE (LineWith (at (i)->GetVariableName() + ".SetPosition( " + juce::String (25 * i) + ", 10 );"), 0) << i;
+}
+
+// Each change of the module rewrites exactly the line tagged for it; the
+// author's code and every other line stay as they were.
+TEST_F (ModuleSourceSyncTest, ModuleChangesRewriteOnlyTheirTaggedLines)
+{
+    struct TCase
+    {
+        juce::Identifier key;
+        juce::var value;
+        juce::StringArray expectedChanges;
+    };
+    const TCase cases[] = {
+        { ModuleKeys::className, "Renamed", { "public class Renamed extends OmbrixModule",
+                                              "public Renamed( long moduleID, OmbrixObjects ombrixObjects )" } },
+        { ModuleKeys::packageName, "org.example.synth", { "package org.example.synth;" } },
+        { ModuleKeys::name, "Other Name", {} },
+        { ModuleKeys::manufacturer, "Someone Else", {} },
+        { ModuleKeys::moduleType, "ModuleType.ModuleType_Filters", {} },
+        { ModuleKeys::widthInches, "3.0", {} },
+    };
+
+    // The author's own line inside the class.
+    const int openBracket = Document().FindLineWithProperty ("ID", "class open bracket");
+    ASSERT_GE (openBracket, 0);
+    Document().InsertLine ("    int authorsOwn = 1;", openBracket + 1, false, {}, true);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.toString());
+        const auto before = Lines();
+        // Only the sync's reaction: the module's own (a new background for a
+        // new width, say) is left out.
+        module->GetModuleTree().setPropertyExcludingListener (module.get(), c.key, c.value, nullptr);
+        TellSyncOf (c.key);
+        const auto after = Lines();
+        ASSERT_EQ (before.size(), after.size());
+        auto changed = ChangedLines (before, after);
+
+        if (c.expectedChanges.isEmpty())
+        {
+            // Name, type and width live in the super call, which the maker's
+            // change rewrites as well (to the same text).
+            ASSERT_EQ (changed.size(), c.key == ModuleKeys::manufacturer ? 0 : 1);
+            if (! changed.isEmpty())
+            {
+                EXPECT_TRUE (changed[0].trim().startsWith ("super( moduleID, ombrixObjects,"));
+            }
+            EXPECT_EQ (Document().GetLineRecord (LineWith ("super("))->lineProperties["ID"].toString(), "super");
+        }
+        else
+        {
+            for (auto& line : changed)
+                line = line.trim();
+            EXPECT_EQ (changed, c.expectedChanges);
+        }
+    }
+
+    EXPECT_EQ (LineWith ("int authorsOwn = 1;"), openBracket + 1);
+}
+
+// Adding controls while a project is being opened writes nothing: the
+// stored text already holds their lines.
+TEST_F (ModuleSourceSyncTest, ControlsAddedWhileOpeningAProjectWriteNoLines)
+{
+    const auto before = Lines();
+    module->SetLoadingProject (true);
+    auto* control = Add (1, 10, 20);
+    module->SetLoadingProject (false);
+    EXPECT_EQ (Lines(), before);
+    ASSERT_NE (control, nullptr);
+    EXPECT_EQ (&control->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+}
