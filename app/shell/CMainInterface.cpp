@@ -28,6 +28,7 @@ namespace
 CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& commandLineText)
     : role (processRole),
       commandLine (commandLineText),
+      audio (std::make_unique<CDesignerAudio> (audioDevice, audioPath.GetMidiCollector())),
       debugComm (std::make_unique<CDebugComm> (this)),
       testModeState (this),
       profilingTestModeState (this),
@@ -246,6 +247,27 @@ void CMainInterface::DeleteFilesOnExit()
             juce::File (path).deleteFile();
     filesToDeleteOnExit.clear();
 }
+
+//==============================================================================
+// Audio: the designer's audio keeps the device and the MIDI inputs; the
+// callbacks are the main audio path's.
+
+void CMainInterface::prepareToPlay (int samplesPerBlockExpected, double sampleRate) { audioPath.prepareToPlay (samplesPerBlockExpected, sampleRate); }
+void CMainInterface::getNextAudioBlock (const juce::AudioSourceChannelInfo& info) { audioPath.getNextAudioBlock (info); }
+void CMainInterface::releaseResources() { audioPath.releaseResources(); }
+void CMainInterface::StartAudio() { audio->StartAudio(); }
+void CMainInterface::StopAudio() { audio->StopAudio(); }
+void CMainInterface::EnableChosenMIDIDevices() { audio->EnableChosenMIDIDevices(); }
+void CMainInterface::DisableChosenMIDIDevices() { audio->DisableChosenMIDIDevices(); }
+void CMainInterface::StoreEnabledMIDIDevices() { audio->StoreEnabledMIDIDevices(); }
+juce::StringArray CMainInterface::CollectMidiInputNames (juce::XmlElement* state) { return CDesignerAudio::CollectMidiInputNames (state); }
+void CMainInterface::EnableMidiInputsByName (juce::StringArray& names) { audio->EnableMidiInputsByName (names); }
+void CMainInterface::ReadMidiInputNames (const juce::XmlElement* state) { audio->ReadMidiInputNames (state); }
+void CMainInterface::RememberAbsentMidiInputs() { audio->RememberAbsentMidiInputs(); }
+void CMainInterface::AddRememberedMidiInputs (juce::XmlElement* state) { audio->AddRememberedMidiInputs (state); }
+void CMainInterface::LogAudioManagerSettings (const juce::XmlElement* state) { CDesignerAudio::LogAudioManagerSettings (state); }
+void CMainInterface::PreferencesPanelClosed() { audio->PreferencesPanelClosed (IsTestModeRunning()); }
+bool CMainInterface::SetStoredAudioState (const juce::String& xmlText) { return audio->SetStoredAudioState (xmlText); }
 
 //==============================================================================
 // Test-mode states

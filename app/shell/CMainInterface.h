@@ -16,6 +16,7 @@
 #include "source/CSourcePane.h"
 #include "runtime/engine/JavaEngine.h"
 #include "host/audio/CMainAudioPath.h"
+#include "app/shell/CDesignerAudio.h"
 #include <atomic>
 
 class TimeStampLogger;
@@ -78,13 +79,15 @@ public:
     CMainInterface (const juce::String& commandLine, const juce::StringArray& arguments);
     ~CMainInterface() override;
 
-    // The audio device and the MIDI inputs (message thread). The callbacks
-    // themselves are the main audio path's, on the audio thread.
+    // The audio device and the MIDI inputs (message thread): the designer's
+    // audio keeps them; the callbacks themselves are the main audio path's,
+    // on the audio thread.
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
     void releaseResources() override;
     CMainAudioPath& GetMainAudioPath() noexcept { return audioPath; }
-    bool IsAudioRunning() const noexcept { return audioRunning; }
+    CDesignerAudio& GetDesignerAudio() noexcept { return *audio; }
+    bool IsAudioRunning() const noexcept { return audio->IsAudioRunning(); }
     void EnableChosenMIDIDevices();
     void DisableChosenMIDIDevices();
     void StoreEnabledMIDIDevices();
@@ -98,9 +101,9 @@ public:
     // Takes a device state as XML text (settings file or pipe); text that
     // does not parse as a device state leaves the stored state as it was.
     bool SetStoredAudioState (const juce::String& xmlText);
-    const juce::XmlElement* GetStoredAudioState() const noexcept { return storedAudioState.get(); }
-    juce::StringArray& GetChosenMidiInputs() noexcept { return chosenMidiInputs; }
-    const juce::StringArray& GetRememberedAbsentMidiInputs() const noexcept { return rememberedAbsentMidiInputs; }
+    const juce::XmlElement* GetStoredAudioState() const noexcept { return audio->GetStoredAudioState(); }
+    juce::StringArray& GetChosenMidiInputs() noexcept { return audio->GetChosenMidiInputs(); }
+    const juce::StringArray& GetRememberedAbsentMidiInputs() const noexcept { return audio->GetRememberedAbsentMidiInputs(); }
 
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
@@ -496,10 +499,9 @@ private:
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;
 
-    std::unique_ptr<juce::XmlElement> storedAudioState;
-    juce::StringArray chosenMidiInputs, storedStateMidiInputNames, rememberedAbsentMidiInputs;
-    bool audioRunning = false;
     CMainAudioPath audioPath;
+    CDesignerAudio::ComponentDevice audioDevice { *this };
+    std::unique_ptr<CDesignerAudio> audio;
     std::unique_ptr<OmbSoundManager> soundManager;
 
     // Resources

@@ -349,34 +349,14 @@ void CMainInterface::ApplyAudioSettingsMessage (const juce::ValueTree& child)
         LogLine ("received audio settings, but couldn't initialize pXML");
         return;
     }
-    LogAudioManagerSettings (xml.get());
-    auto error = deviceManager.initialise (2, 2, xml.get(), true, {}, nullptr);
-    LogLine ("initialize device manager returns <" + error + ">");
-    ReadMidiInputNames (xml.get());
-    StoreEnabledMIDIDevices();
-    if (chosenMidiInputs.size() < storedStateMidiInputNames.size())
-        chosenMidiInputs = storedStateMidiInputNames;
-    storedAudioState = std::make_unique<juce::XmlElement> (*xml);
-    DisableChosenMIDIDevices();
-    shutdownAudio();
+    audio->ApplyReceivedState (*xml);
 }
 
 //==============================================================================
 void CMainInterface::BuildAudioSettingsMessage (juce::ValueTree& tree)
 {
     tree.setProperty ("commandName", 2, nullptr);
-    std::unique_ptr<juce::XmlElement> state;
-    if (storedAudioState != nullptr)
-    {
-        state = std::make_unique<juce::XmlElement> (*storedAudioState);
-        AddRememberedMidiInputs (state.get());
-    }
-    else
-    {
-        EnableChosenMIDIDevices();
-        state = deviceManager.createStateXml();
-        DisableChosenMIDIDevices();
-    }
+    auto state = audio->CreateStateToSend();
     if (state == nullptr)
         return;
 
