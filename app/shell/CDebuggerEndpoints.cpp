@@ -1,7 +1,7 @@
 #include "app/shell/CDebuggerEndpoints.h"
 
-CDebuggerMaster::CDebuggerMaster (CGlobalsServer* server, const juce::String& pipeName)
-    : CGlobalsClient (server), CInterAppCommChannel (pipeName, true, server)
+CDebuggerMaster::CDebuggerMaster (const juce::String& pipeName, TPipeMessageSink messageSink)
+    : CInterAppCommChannel (pipeName, true, nullptr), sink (std::move (messageSink))
 {
 }
 
@@ -10,12 +10,12 @@ CDebuggerMaster::~CDebuggerMaster() { Reset(); }
 
 void CDebuggerMaster::MessageReceived (const juce::ValueTree& message)
 {
-    if (auto* services = GetGlobalsServer())
-        services->QueueMessageFromClient (message);
+    if (sink)
+        sink (message);
 }
 
-CDebuggerClient::CDebuggerClient (CGlobalsServer* server, const juce::String& pipeName)
-    : CGlobalsClient (server), CInterAppCommChannel (pipeName, false, server)
+CDebuggerClient::CDebuggerClient (const juce::String& pipeName, TPipeMessageSink messageSink)
+    : CInterAppCommChannel (pipeName, false, nullptr), sink (std::move (messageSink))
 {
 }
 
@@ -23,6 +23,6 @@ CDebuggerClient::~CDebuggerClient() { Reset(); }
 
 void CDebuggerClient::MessageReceived (const juce::ValueTree& message)
 {
-    if (auto* services = GetGlobalsServer())
-        services->QueueMessageFromMaster (message);
+    if (sink)
+        sink (message);
 }

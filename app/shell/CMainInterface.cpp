@@ -1,5 +1,6 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CDebuggerQueries.h"
 #include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
@@ -25,12 +26,112 @@ namespace
 }
 
 //==============================================================================
+// What the test-mode road asks of the controller.
+class CMainInterface::CRoadHost : public CTestModeRoad::Host
+{
+public:
+    explicit CRoadHost (CMainInterface& c) : owner (c) {}
+
+    bool IsAnyClient() override { return owner.IsAnyClient(); }
+    bool IsDebugClient() override { return owner.IsDebugClient(); }
+    bool IsProfileClient() override { return owner.IsProfileClient(); }
+    void PostAction (const juce::String& message) override { owner.sendActionMessage (message); }
+    void RebuildMenus() override { owner.RebuildMenus(); }
+
+    void ShowOutput (const juce::String& text) override
+    {
+        if (owner.outputPane != nullptr)
+            owner.outputPane->AddOutputText (text);
+    }
+    void ClearOutputAndListenToEngine() override
+    {
+        if (owner.outputPane == nullptr)
+            return;
+        owner.outputPane->ClearOutput();
+        JavaEngine::AddListener (&owner);
+    }
+    void StopListeningToEngine() override
+    {
+        if (owner.outputPane != nullptr)
+            JavaEngine::RemoveListener (&owner);
+    }
+    void ShowClientLogLine (const juce::String& line) override
+    {
+        if (owner.outputPane != nullptr)
+            owner.outputPane->PostOutputPaneMessage (line);
+    }
+    bool IsLogForwardingOn() override { return owner.bLogForwarding.load(); }
+
+    bool CanBuild() override { return owner.sourcePane != nullptr; }
+    bool SaveBeforeBuild() override { return owner.SaveBeforeBuild(); }
+    void QueueTestBuild (bool debug) override
+    {
+        owner.bCompilePending = true;
+        owner.sourcePane->QueueCompile (debug, false);
+    }
+    bool IsBackgroundBuild() override { return owner.IsBackgroundBuild(); }
+    void ContinueBackgroundBuild() override
+    {
+        owner.inProcessTestModule.reset();
+        owner.StartBackgroundBuild (true);
+    }
+
+    CEditableModule* GetEditableModule() override { return owner.editableModule.get(); }
+    juce::String GetModulePackageName() override { return owner.GetModulePackageName(); }
+    juce::Uuid GetTestModeModuleUUID() override { return owner.GetTestModeModuleUUID(); }
+    juce::String GetProjectPath() override { return owner.projectPath; }
+    void SaveProject() override { owner.SaveProject(); }
+    void SaveSettingsNow() override { owner.SaveSettingsNow(); }
+    bool UsesOpenGL() override { return owner.bUseOpenGL; }
+
+    bool IsDebugging() override { return owner.IsDebugging(); }
+    void OnDebuggingStopped() override { owner.OnDebuggingStopped(); }
+    void ReleaseDebuggee() override
+    {
+        if (owner.sourcePane == nullptr)
+            return;
+        owner.sourcePane->ClearDebuggerBreakpoints();
+        owner.sourcePane->HandleDebugCommand (6000);
+    }
+    void RepaintSource() override
+    {
+        if (owner.sourcePane != nullptr)
+            owner.sourcePane->sendActionMessage ("Repaint Me");
+    }
+    void UseClientDebuggerPort (int port) override
+    {
+        if (owner.debugComm != nullptr)
+            owner.debugComm->SetPort (port);
+        owner.debuggerPort = -1;
+        owner.bLogForwarding = false;
+    }
+    int GetDebuggerPort() override { return owner.debuggerPort; }
+
+    CGuiDesignerPanel* GetDesignPanel() override { return owner.designPane.get(); }
+    CTrellaneCabinetManager* GetCabinetManager() override { return owner.cabinetManager.get(); }
+    CDesignerAudio* GetDesignerAudio() override { return owner.audio.get(); }
+    void StartAudio() override { owner.StartAudio(); }
+    void SetPolyphony (int voices) override { owner.SetPolyphony (voices); }
+    void ReleaseUnusedClassLoaders() override
+    {
+        if (owner.javaEngine != nullptr)
+            owner.javaEngine->ReleaseUnusedClassLoaders();
+    }
+    juce::ResizableWindow* GetMainWindow() override { return owner.mainWindow; }
+
+private:
+    CMainInterface& owner;
+};
+
+//==============================================================================
 CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& commandLineText)
     : role (processRole),
       commandLine (commandLineText),
+      audio (std::make_unique<CDesignerAudio> (audioDevice, audioPath.GetMidiCollector())),
       debugComm (std::make_unique<CDebugComm> (this)),
-      testModeState (this),
-      profilingTestModeState (this),
+      roadHost (std::make_unique<CRoadHost> (*this)),
+      testRoad (std::make_unique<CTestModeRoad> (*roadHost, this)),
+      debuggerQueries (std::make_unique<CDebuggerQueries> (*debugComm)),
       settings (std::make_unique<CDesignerSettings> (*this))
 {
     ++liveControllers;
@@ -248,42 +349,55 @@ void CMainInterface::DeleteFilesOnExit()
 }
 
 //==============================================================================
-// Test-mode states
+// Audio: the designer's audio keeps the device and the MIDI inputs; the
+// callbacks are the main audio path's.
 
-void CMainInterface::SaveTestModeStateToTree (juce::ValueTree& tree, bool profiling)
-{
-    auto& state = profiling ? profilingTestModeState : testModeState;
-    if (profiling)
-    {
-        auto child = tree.getOrCreateChildWithName ("profiler settings", nullptr);
-        child.removeAllProperties (nullptr);
-        child.removeAllChildren (nullptr);
-        state.SaveToValueTree (child);
-    }
-    else
-    {
-        state.SaveToValueTree (tree);
-    }
-}
+void CMainInterface::prepareToPlay (int samplesPerBlockExpected, double sampleRate) { audioPath.prepareToPlay (samplesPerBlockExpected, sampleRate); }
+void CMainInterface::getNextAudioBlock (const juce::AudioSourceChannelInfo& info) { audioPath.getNextAudioBlock (info); }
+void CMainInterface::releaseResources() { audioPath.releaseResources(); }
+void CMainInterface::StartAudio() { audio->StartAudio(); }
+void CMainInterface::StopAudio() { audio->StopAudio(); }
+void CMainInterface::EnableChosenMIDIDevices() { audio->EnableChosenMIDIDevices(); }
+void CMainInterface::DisableChosenMIDIDevices() { audio->DisableChosenMIDIDevices(); }
+void CMainInterface::StoreEnabledMIDIDevices() { audio->StoreEnabledMIDIDevices(); }
+juce::StringArray CMainInterface::CollectMidiInputNames (juce::XmlElement* state) { return CDesignerAudio::CollectMidiInputNames (state); }
+void CMainInterface::EnableMidiInputsByName (juce::StringArray& names) { audio->EnableMidiInputsByName (names); }
+void CMainInterface::ReadMidiInputNames (const juce::XmlElement* state) { audio->ReadMidiInputNames (state); }
+void CMainInterface::RememberAbsentMidiInputs() { audio->RememberAbsentMidiInputs(); }
+void CMainInterface::AddRememberedMidiInputs (juce::XmlElement* state) { audio->AddRememberedMidiInputs (state); }
+void CMainInterface::LogAudioManagerSettings (const juce::XmlElement* state) { CDesignerAudio::LogAudioManagerSettings (state); }
+void CMainInterface::PreferencesPanelClosed() { audio->PreferencesPanelClosed (IsTestModeRunning()); }
+bool CMainInterface::SetStoredAudioState (const juce::String& xmlText) { return audio->SetStoredAudioState (xmlText); }
 
-void CMainInterface::LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling)
-{
-    if (profiling)
-    {
-        auto child = tree.getChildWithName ("profiler settings");
-        if (child.isValid())
-            profilingTestModeState.LoadTestModeSettings (child);
-    }
-    else
-    {
-        testModeState.LoadTestModeSettings (tree);
-    }
-}
+//==============================================================================
+// The test-mode road keeps the road's state, the pipe's ends and the
+// test-mode states; these operations are its.
 
-bool CMainInterface::HasTestModeSettings()
-{
-    return testModeState.HasContent() || profilingTestModeState.HasContent();
-}
+void CMainInterface::ToggleTestMode (bool debug) { testRoad->ToggleTestMode (debug); }
+void CMainInterface::StartTestBuild (bool debug) { testRoad->StartTestBuild (debug); }
+void CMainInterface::FinishRenderToModule (const juce::String& jarPath) { testRoad->FinishRenderToModule (jarPath); }
+bool CMainInterface::LaunchTestClient (const juce::String& moduleFile) { return testRoad->LaunchTestClient (moduleFile); }
+bool CMainInterface::LaunchTestModeModule (const juce::String& moduleFile) { return testRoad->LaunchTestModeModule (moduleFile); }
+void CMainInterface::SendQuitToClient() { testRoad->SendQuitToClient(); }
+void CMainInterface::StopTestMode() { testRoad->StopTestMode(); }
+void CMainInterface::CheckTestClient() { testRoad->CheckTestClient(); }
+void CMainInterface::CaptureTestModeState() { testRoad->CaptureTestModeState(); }
+CTestModeModule* CMainInterface::GetTestModeModule() { return inProcessTestModule.get(); }
+
+void CMainInterface::QueueMessageFromClient (const juce::ValueTree& message) { testRoad->QueueMessageFromClient (message); }
+void CMainInterface::QueueMessageFromMaster (const juce::ValueTree& message) { testRoad->QueueMessageFromMaster (message); }
+void CMainInterface::DrainClientMessages() { testRoad->DrainClientMessages(); }
+void CMainInterface::DrainMasterMessages() { testRoad->DrainMasterMessages(); }
+void CMainInterface::HandleClientMessage (const juce::ValueTree& message) { testRoad->HandleClientMessage (message); }
+void CMainInterface::HandleMasterMessage (const juce::ValueTree& message) { testRoad->HandleMasterMessage (message); }
+void CMainInterface::SendMessageToPeer (const juce::ValueTree& message) { testRoad->SendMessageToPeer (message); }
+void CMainInterface::BuildAudioSettingsMessage (juce::ValueTree& tree) { testRoad->BuildAudioSettingsMessage (tree); }
+juce::ValueTree CMainInterface::BuildAllSettingsMessage() { return testRoad->BuildAllSettingsMessage(); }
+void CMainInterface::SendHasLaunched() { testRoad->SendHasLaunched(); }
+
+void CMainInterface::SaveTestModeStateToTree (juce::ValueTree& tree, bool profiling) { testRoad->SaveTestModeStateToTree (tree, profiling); }
+void CMainInterface::LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling) { testRoad->LoadTestModeStateFromTree (tree, profiling); }
+bool CMainInterface::HasTestModeSettings() { return testRoad->HasTestModeSettings(); }
 
 //==============================================================================
 // Preferences

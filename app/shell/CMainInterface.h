@@ -16,6 +16,8 @@
 #include "source/CSourcePane.h"
 #include "runtime/engine/JavaEngine.h"
 #include "host/audio/CMainAudioPath.h"
+#include "app/shell/CDesignerAudio.h"
+#include "app/shell/CTestModeRoad.h"
 #include <atomic>
 
 class TimeStampLogger;
@@ -30,11 +32,14 @@ class CSourcePane;
 class CDebuggerMaster;
 class CDebuggerClient;
 class CTestModeModule;
+class CDebuggerQueries;
 
 // The central controller: the component that fills the main window and keeps
-// the preferences, resources, settings file routines, test-mode states and
-// process clean-up duties of the designer. Its services-interface members are
-// declared from the services table; the program's folders are ProgramFolders'.
+// the preferences, resources, settings file routines and process clean-up
+// duties of the designer. The test-mode road (with the pipe and the test-mode
+// states), the audio device and the debugger's data are kept by collaborators
+// that its members hand on to. Its services-interface members are declared
+// from the services table; the program's folders are ProgramFolders'.
 // Message thread unless a member says otherwise.
 class CMainInterface : public juce::AudioAppComponent,
                        public juce::ChangeListener,
@@ -78,13 +83,15 @@ public:
     CMainInterface (const juce::String& commandLine, const juce::StringArray& arguments);
     ~CMainInterface() override;
 
-    // The audio device and the MIDI inputs (message thread). The callbacks
-    // themselves are the main audio path's, on the audio thread.
+    // The audio device and the MIDI inputs (message thread): the designer's
+    // audio keeps them; the callbacks themselves are the main audio path's,
+    // on the audio thread.
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
     void releaseResources() override;
     CMainAudioPath& GetMainAudioPath() noexcept { return audioPath; }
-    bool IsAudioRunning() const noexcept { return audioRunning; }
+    CDesignerAudio& GetDesignerAudio() noexcept { return *audio; }
+    bool IsAudioRunning() const noexcept { return audio->IsAudioRunning(); }
     void EnableChosenMIDIDevices();
     void DisableChosenMIDIDevices();
     void StoreEnabledMIDIDevices();
@@ -98,9 +105,9 @@ public:
     // Takes a device state as XML text (settings file or pipe); text that
     // does not parse as a device state leaves the stored state as it was.
     bool SetStoredAudioState (const juce::String& xmlText);
-    const juce::XmlElement* GetStoredAudioState() const noexcept { return storedAudioState.get(); }
-    juce::StringArray& GetChosenMidiInputs() noexcept { return chosenMidiInputs; }
-    const juce::StringArray& GetRememberedAbsentMidiInputs() const noexcept { return rememberedAbsentMidiInputs; }
+    const juce::XmlElement* GetStoredAudioState() const noexcept { return audio->GetStoredAudioState(); }
+    juce::StringArray& GetChosenMidiInputs() noexcept { return audio->GetChosenMidiInputs(); }
+    const juce::StringArray& GetRememberedAbsentMidiInputs() const noexcept { return audio->GetRememberedAbsentMidiInputs(); }
 
     // True when this process ran as the launcher proxy; the window stays hidden.
     bool IsLauncherProxy() const noexcept { return bLauncherProxy; }
@@ -166,22 +173,12 @@ public:
     void PerformRedo();
     void OpenPreferences();
     // Reads the road flags that the build and run commands set.
-    struct TRoadFlags
-    {
-        bool debugRequested = false, renderToUserFolder = false, launchAfterRender = false,
-             launchWithDebugger = false, profileRequested = false, publishPending = false,
-             savedBeforeBuild = false, askedToSave = false, publishWaitingForLogin = false,
-             renderPending = false, profilingRun = false,
-             // The last client was a profiling client: its answers (codes 3
-             // and 16) arrive after the designer's own stop has cleared
-             // profilingRun, and still belong to the profiling copy.
-             lastClientProfiling = false;
-    };
-    const TRoadFlags& GetRoadFlags() const noexcept { return road; }
-    void SetTestModePhaseForTest (int phase) noexcept { testModePhase = phase; }
-    void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { road = flags; }
-    bool IsProfilingRun() const noexcept { return road.profilingRun; }
-    TTestModeState* GetProfilingTestModeState() noexcept { return &profilingTestModeState; }
+    using TRoadFlags = CTestModeRoad::TRoadFlags;
+    const TRoadFlags& GetRoadFlags() const noexcept { return testRoad->Flags(); }
+    void SetTestModePhaseForTest (int phase) noexcept { testRoad->SetTestModePhase (phase); }
+    void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { testRoad->Flags() = flags; }
+    bool IsProfilingRun() const noexcept { return testRoad->Flags().profilingRun; }
+    TTestModeState* GetProfilingTestModeState() noexcept { return &testRoad->GetProfilingTestModeState(); }
     // Web log-in flags of the test client's menus and messages.
     bool IsLoginAsked() const noexcept { return bLoginAsked; }
     bool IsRefreshAfterDownloadsPending() const noexcept { return bRefreshAfterDownloads; }
@@ -327,7 +324,7 @@ public:
     void CaptureTestModeState();
 
     //==============================================================================
-    // Messages between the designer and its test client (CMainInterfacePipe.cpp).
+    // Messages between the designer and its test client (CTestModeRoad's).
     void DrainClientMessages();
     void DrainMasterMessages();
     void HandleClientMessage (const juce::ValueTree& message);
@@ -338,17 +335,17 @@ public:
     // Called once by the main window when it stands: a test client announces itself.
     void SendHasLaunched();
     // A name of dot-separated Java identifiers, none a keyword.
-    static bool IsJavaPackageName (const juce::String& name);
+    static bool IsJavaPackageName (const juce::String& name) { return CTestModeRoad::IsJavaPackageName (name); }
     // A ".module" file inside the program's temporary folder or the user's work folder.
-    static bool IsAcceptableModuleFile (const juce::File& file);
-    CDebuggerMaster* GetDebuggerMaster() const noexcept { return debuggerMaster.get(); }
-    CDebuggerClient* GetDebuggerClient() const noexcept { return debuggerClient.get(); }
-    const juce::String& GetModuleFilePath() const noexcept { return moduleFilePath; }
-    const juce::String& GetTestPackageName() const noexcept { return testPackageName; }
-    juce::ChildProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }
+    static bool IsAcceptableModuleFile (const juce::File& file) { return CTestModeRoad::IsAcceptableModuleFile (file); }
+    CDebuggerMaster* GetDebuggerMaster() const noexcept { return testRoad->GetDebuggerMaster(); }
+    CDebuggerClient* GetDebuggerClient() const noexcept { return testRoad->GetDebuggerClient(); }
+    const juce::String& GetModuleFilePath() const noexcept { return testRoad->GetModuleFilePath(); }
+    const juce::String& GetTestPackageName() const noexcept { return testRoad->GetTestPackageName(); }
+    juce::ChildProcess* GetTestClientProcess() const noexcept { return testRoad->GetTestClientProcess(); }
 
     //==============================================================================
-    // The test-mode road (CMainInterfaceRoad.cpp): build, render, launch, stop.
+    // The test-mode road: build, render, launch, stop (CTestModeRoad's).
     void ToggleTestMode (bool debug);
     void StartTestBuild (bool debug);
     void FinishRenderToModule (const juce::String& jarPath);
@@ -359,10 +356,10 @@ public:
     // The designer notices a test client that died or never announced itself.
     void CheckTestClient();
     // How long a started client may take to announce itself.
-    static constexpr int clientAnnounceTimeoutMs = 60000;
-    void SetClientAnnounceTimeoutForTest (int ms) noexcept { clientAnnounceTimeoutMs_ = ms; }
+    static constexpr int clientAnnounceTimeoutMs = CTestModeRoad::clientAnnounceTimeoutMs;
+    void SetClientAnnounceTimeoutForTest (int ms) noexcept { testRoad->SetClientAnnounceTimeoutForTest (ms); }
     // The command line a test client is started with; tests may put a program of theirs first.
-    void SetTestClientExecutableForTest (const juce::String& path) { testClientExecutable = path; }
+    void SetTestClientExecutableForTest (const juce::String& path) { testRoad->SetTestClientExecutableForTest (path); }
     //==============================================================================
     // The test client's module menus and clearing test settings
     // (CMainInterfaceCategories.cpp).
@@ -497,10 +494,9 @@ private:
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;
 
-    std::unique_ptr<juce::XmlElement> storedAudioState;
-    juce::StringArray chosenMidiInputs, storedStateMidiInputNames, rememberedAbsentMidiInputs;
-    bool audioRunning = false;
     CMainAudioPath audioPath;
+    CDesignerAudio::ComponentDevice audioDevice { *this };
+    std::unique_ptr<CDesignerAudio> audio;
     std::unique_ptr<OmbSoundManager> soundManager;
 
     // Resources
@@ -521,7 +517,6 @@ private:
     bool bLauncherProxy = false;
     bool bStarted = false;
     juce::String pipeName;
-    std::unique_ptr<CDebuggerClient> debuggerClient;
     JavaEngine* javaEngine = nullptr;
     bool bEngineStarting = false;
     bool bShuttingDown = false;
@@ -552,7 +547,6 @@ private:
     std::unique_ptr<CSourcePane> sourcePane;
 
     CMainMenuBarModel* menuBarModel = nullptr;
-    TRoadFlags road;
     // The output lines of a background build, collected instead of shown.
     juce::StringArray backgroundBuildMessages;
     bool bLoginAsked = false;
@@ -571,43 +565,26 @@ private:
     // modified (the one that clearing its history sends).
     int skipNextChangeCount = 0;
     bool bUndoing = false, bRedoing = false;
-    int testModePhase = 2;
-    bool bTestModeDebugging = false;
-    bool bTestClientRunning = false;
-    bool bTestModuleLaunched = false;
     bool bBackgroundBuild = false;
     bool bCompilePending = false;
     bool bDownloadingModules = false;
     bool bLoggingIn = false;
-    bool bHasManufacturers = false;
-    double testTempo = 120.0;
-    juce::Uuid testModeModuleId { juce::Uuid::null() };
 
-    // The road to the test client.
-    std::unique_ptr<CDebuggerMaster> debuggerMaster;
-    std::unique_ptr<juce::ChildProcess> childClientProcess;
+    // The test runs' voices; the test-mode states read it when they are made.
+    int polyphony = 8;
+    // The road to the test client: its state, the pipe's ends and the
+    // test-mode states, with what it asks of this controller.
+    class CRoadHost;
+    std::unique_ptr<CRoadHost> roadHost;
+    std::unique_ptr<CTestModeRoad> testRoad;
+    // The debugger services' answers from the debugger connection.
+    std::unique_ptr<CDebuggerQueries> debuggerQueries;
+    // Designer: the module kept for background builds; debugging client:
+    // the placeholder module while the debugger attaches.
     std::unique_ptr<CTestModeModule> inProcessTestModule;
-    juce::String moduleFilePath, testPackageName, testClientExecutable;
-    juce::ValueTree manufacturers { "manufacturers" };
-    juce::Array<juce::ValueTree> inboundMessages;
-    juce::CriticalSection inboundLock;
     std::unique_ptr<CModuleCatalogSource> moduleCatalog;
     juce::OwnedArray<TProductCategory> moduleCategories;
-    int clientDebuggerPort = -1;
-    bool bClientAnnounced = false;
-    juce::uint32 clientLaunchedAt = 0;
-    int clientAnnounceTimeoutMs_ = clientAnnounceTimeoutMs;
-    std::unique_ptr<juce::Timer> clientWatch;
-    bool TakeInboundMessage (juce::ValueTree& message);
-    void HandleSettingsChild (const juce::ValueTree& child);
-    void ApplyAudioSettingsMessage (const juce::ValueTree& child);
     bool SendToClient (const juce::ValueTree& message);
-    void OnTestClientLost (const juce::String& why);
-
-    // Test-mode states for ordinary and profiling runs.
-    int polyphony = 8;
-    TTestModeState testModeState;
-    TTestModeState profilingTestModeState;
 
     // The settings file's keys, written and read through one table.
     std::unique_ptr<CDesignerSettings> settings;

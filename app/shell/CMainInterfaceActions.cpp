@@ -15,16 +15,8 @@ namespace
     }
 }
 
-void CMainInterface::SendPipeCode (int code, const juce::String& typeName)
-{
-    juce::ValueTree message (typeName);
-    message.setProperty ("commandName", code, nullptr);
-    // A program holds one end of the pipe: a client's, or the designer's.
-    if (debuggerClient != nullptr)
-        SendMessageToPeer (message);
-    else
-        SendToClient (message);
-}
+void CMainInterface::SendPipeCode (int code, const juce::String& typeName) { testRoad->SendPipeCode (code, typeName); }
+bool CMainInterface::SendToClient (const juce::ValueTree& message) { return testRoad->SendToClient (message); }
 
 void CMainInterface::JavaLogMessage (const juce::String& line)
 {
@@ -104,7 +96,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "queuedMsgFromMaster", false, [] (CMainInterface& c, const juce::String&) { c.DrainMasterMessages(); } },
         { "dmcSendAllSettingsToClient", false, [] (CMainInterface& c, const juce::String&)
             {
-                if (c.debuggerMaster != nullptr)
+                if (c.GetDebuggerMaster() != nullptr)
                     c.SendToClient (c.BuildAllSettingsMessage());
             } },
         // Whether the client should switch to OpenGL is left open; it only asks.
@@ -113,14 +105,14 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             {
                 if (! c.IsDebugClient())
                 {
-                    c.LaunchTestModeModule (c.moduleFilePath);
+                    c.LaunchTestModeModule (c.GetModuleFilePath());
                     return;
                 }
                 // A placeholder whose loading brings the author's classes into
                 // the virtual machine, so that breakpoints can be set in them.
                 c.bLogForwarding = false;
                 c.FinishJavaEngineStart();
-                c.inProcessTestModule = std::make_unique<CTestModeModule> (&c, c.rackRecord.get(), c.moduleFilePath,
+                c.inProcessTestModule = std::make_unique<CTestModeModule> (&c, c.rackRecord.get(), c.GetModuleFilePath(),
                                                                            c.GetTestModeModuleUUID());
                 LogLine ("Sending dmcReadyForDebugInit");
                 c.SendPipeCode (8, "ready for debug init");
@@ -134,7 +126,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "master breakpoints set", false, [] (CMainInterface& c, const juce::String&)
             {
                 c.bLogForwarding = true;
-                c.LaunchTestModeModule (c.moduleFilePath);
+                c.LaunchTestModeModule (c.GetModuleFilePath());
             } },
         { "skin editor closed", false, [] (CMainInterface&, const juce::String&) {} },
         { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
@@ -164,7 +156,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             } },
         { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
             {
-                c.testModePhase = 2;
+                c.testRoad->SetTestModePhase (2);
                 c.OnDebuggingStopped();
                 c.StopTestMode();
             } },
@@ -199,6 +191,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
 
 void CMainInterface::OnProductsReported()
 {
+    auto& road = testRoad->Flags();
     RefreshWindowTitle();
     if (road.publishPending && road.publishWaitingForLogin)
     {
@@ -210,6 +203,7 @@ void CMainInterface::OnProductsReported()
 
 void CMainInterface::OnLoginFailure (const juce::String& message)
 {
+    auto& road = testRoad->Flags();
     if (road.publishWaitingForLogin)
     {
         if (message == "no_internet")
@@ -237,7 +231,7 @@ void CMainInterface::OnQuitSentToDesigner()
         settings.setProperty ("commandName", 3, nullptr);
         StopTestMode();
         SaveTestModeStateToTree (settings, IsProfileClient());
-        LogTestModeState (IsProfileClient() ? profilingTestModeState : testModeState);
+        LogTestModeState (testRoad->GetClientTestModeState());
         SendMessageToPeer (settings);
 
         juce::ValueTree windowState ("window state");

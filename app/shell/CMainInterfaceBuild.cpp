@@ -28,8 +28,8 @@ void CMainInterface::BuildFinished (bool success, const juce::String& jarPath)
 {
     if (! success)
     {
-        road.publishPending = false;
-        testModePhase = 2;
+        testRoad->Flags().publishPending = false;
+        testRoad->SetTestModePhase (2);
         StopTestMode();
         RebuildMenus();
     }

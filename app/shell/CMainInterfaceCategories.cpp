@@ -44,8 +44,7 @@ void CMainInterface::ClearTestSettings()
     if (! clear)
         return;
 
-    testModeState.ResetTestModeState();
-    profilingTestModeState.ResetTestModeState();
+    testRoad->ResetTestModeStates();
     if (editableModule != nullptr)
     {
         auto& tree = editableModule->GetModuleTree();

@@ -242,6 +242,7 @@ void CMainInterface::InstallKeyBindings()
 //==============================================================================
 bool CMainInterface::PerformMenuItem (int id)
 {
+    auto& road = testRoad->Flags();
     // Recent files.
     if (id >= recentFilesFirst && id < recentFilesFirst + GetMaxRecentFiles())
     {
@@ -421,14 +422,12 @@ bool CMainInterface::PerformMenuItem (int id)
         case debugStop:
             if (sourcePane != nullptr)
                 sourcePane->HandleDebugCommand (id);
-            if (testModePhase == 1 || IsTestClientRunning())
+            if (GetTestModePhase() == 1 || IsTestClientRunning())
             {
                 ToggleTestMode (true);
                 return true;
             }
-            testModePhase = 2;
-            bTestClientRunning = false;
-            bTestModuleLaunched = false;
+            testRoad->ForgetTestClient();
             RebuildMenus();
             return true;
 
@@ -567,6 +566,7 @@ bool CMainInterface::PerformMenuItem (int id)
 
 bool CMainInterface::SaveBeforeBuild()
 {
+    auto& road = testRoad->Flags();
     road.savedBeforeBuild = false;
 
     juce::File project (projectPath);

@@ -104,8 +104,7 @@ void CMainInterface::NewProject()
 
     if (! IsAnyClient())
     {
-        testModeState.ResetTestModeState();
-        profilingTestModeState.ResetTestModeState();
+        testRoad->ResetTestModeStates();
         if (editableModule != nullptr)
         {
             editableModule->AddListener (this);
@@ -133,7 +132,7 @@ void CMainInterface::NewProject()
     --undoSuspendCount;
     projectPath.clear();
     RefreshWindowTitle();
-    road.askedToSave = false;
+    testRoad->Flags().askedToSave = false;
 }
 
 void CMainInterface::OpenProjectDialog()
@@ -541,7 +540,7 @@ void CMainInterface::SetPolyphony (int voices)
     if (! IsAnyClient())
     {
         polyphony = voices;
-        testModeState.polyphony = voices;
+        testRoad->GetTestModeState().polyphony = voices;
         return;
     }
 
@@ -568,7 +567,7 @@ void CMainInterface::SetPolyphony (int voices)
     javaEngine->CallVoidMethod (record->javaObjects, setVoices, (jint) voices);
 
     polyphony = voices;
-    (IsProfileClient() ? profilingTestModeState : testModeState).polyphony = voices;
+    testRoad->GetClientTestModeState().polyphony = voices;
     sendActionMessage ("update menus");
 }
 

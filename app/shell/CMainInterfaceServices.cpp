@@ -2,6 +2,7 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerQueries.h"
 #include "source/CSourcePane.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -94,10 +95,10 @@ bool CMainInterface::CanEditModule()
     return GetTestModePhase() == 2 && ! (IsDebugging() && ! IsDebuggerLaunched());
 }
 
-bool CMainInterface::IsTestModeRunning() { return testModePhase == 1; }
-int CMainInterface::GetTestModePhase() { return testModePhase; }
-bool CMainInterface::IsTestModeDebugging() { return bTestModeDebugging; }
-bool CMainInterface::IsTestClientRunning() { return bTestClientRunning; }
+bool CMainInterface::IsTestModeRunning() { return testRoad->GetTestModePhase() == 1; }
+int CMainInterface::GetTestModePhase() { return testRoad->GetTestModePhase(); }
+bool CMainInterface::IsTestModeDebugging() { return testRoad->IsTestModeDebugging(); }
+bool CMainInterface::IsTestClientRunning() { return testRoad->IsTestClientRunning(); }
 bool CMainInterface::IsUndoing() { return bUndoing; }
 bool CMainInterface::IsRedoing() { return bRedoing; }
 juce::String CMainInterface::GetCommonDataFolder()
@@ -157,14 +158,15 @@ void CMainInterface::CloseApp (bool askToSave)
 // The id the designer sent wins; otherwise the designed module's own.
 juce::Uuid CMainInterface::GetTestModeModuleUUID()
 {
-    if (! testModeModuleId.isNull() || editableModule == nullptr)
-        return testModeModuleId;
+    const auto& received = testRoad->GetReceivedModuleId();
+    if (! received.isNull() || editableModule == nullptr)
+        return received;
     auto bytes = editableModule->GetModuleUUID();
     if (bytes.getSize() != 16)
-        return testModeModuleId;
+        return received;
     return juce::Uuid (static_cast<const juce::uint8*> (bytes.getData()));
 }
-bool CMainInterface::IsTestModuleLaunched() { return bTestModuleLaunched; }
+bool CMainInterface::IsTestModuleLaunched() { return testRoad->IsTestModuleLaunched(); }
 bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
 bool CMainInterface::IsLoggingIn() { return bLoggingIn; }
 bool CMainInterface::CanRestorePaneLayout() { return CanRestorePanes(); }
@@ -197,7 +199,7 @@ void CMainInterface::StartBackgroundBuild (bool start)
 
     // The rebuilt module loads here so that its classes exist to be read.
     inProcessTestModule.reset();
-    inProcessTestModule = std::make_unique<CTestModeModule> (this, rackRecord.get(), moduleFilePath, GetTestModeModuleUUID());
+    inProcessTestModule = std::make_unique<CTestModeModule> (this, rackRecord.get(), testRoad->GetModuleFilePath(), GetTestModeModuleUUID());
     sourcePane->LaunchDebugger (true);
 }
 
@@ -230,9 +232,9 @@ void CMainInterface::ConstrainMainWindow()
         mainWindow->setBounds (mainWindow->getBounds());
 }
 
-bool CMainInterface::HasManufacturers() { return bHasManufacturers; }
-void CMainInterface::SetTempo (double beatsPerMinute) { testTempo = beatsPerMinute; }
-double CMainInterface::GetTempo() { return testTempo; }
+bool CMainInterface::HasManufacturers() { return testRoad->HasManufacturers(); }
+void CMainInterface::SetTempo (double beatsPerMinute) { testRoad->SetTempo (beatsPerMinute); }
+double CMainInterface::GetTempo() { return testRoad->GetTempo(); }
 void CMainInterface::RebuildPropertyPanel() { sendActionMessage ("rebuild property panel"); }
 
 
@@ -254,7 +256,7 @@ int CMainInterface::GetNumWornScrewHeads() { return wornScrewHeads.size(); }
 OverlayRecord* CMainInterface::GetNewScrewHead (int index) { return newScrewHeads[index]; }
 OverlayRecord* CMainInterface::GetWornScrewHead (int index) { return wornScrewHeads[index]; }
 int CMainInterface::GetDebuggerPort() { return debuggerPort; }
-TTestModeState* CMainInterface::GetTestModeState() { return &testModeState; }
+TTestModeState* CMainInterface::GetTestModeState() { return &testRoad->GetTestModeState(); }
 int CMainInterface::GetPolyphony() { return polyphony; }
 void CMainInterface::SetLastImagesFolder (const juce::String& folder) { lastImagesFolder = folder; }
 juce::String CMainInterface::GetLastImagesFolder() { return lastImagesFolder; }
@@ -320,3 +322,29 @@ bool CMainInterface::GetAutoUpdateExternalJarFiles() { return bAutoUpdateExterna
 void CMainInterface::SetAutoUpdateExternalJarFiles (bool autoUpdate) { bAutoUpdateExternalJarFiles = autoUpdate; }
 void CMainInterface::SetAutoImportModuleSource (bool autoImport) { bAutoImportModuleSource = autoImport; }
 bool CMainInterface::GetAutoImportModuleSource() { return bAutoImportModuleSource; }
+
+//==============================================================================
+// Debugger data, answered from the debugger connection.
+
+CDebugComm* CMainInterface::GetDebugComm() { return debugComm.get(); }
+bool CMainInterface::IsDebugging() { return debuggerQueries->IsDebugging(); }
+bool CMainInterface::IsDebuggeeStopped() { return debuggerQueries->IsDebuggeeStopped(); }
+bool CMainInterface::IsDebuggeeRunning() { return debuggerQueries->IsDebuggeeRunning(); }
+void CMainInterface::GetVariableInfo (CJavaVariable* variable, bool fetchValues) { debuggerQueries->GetVariableInfo (variable, fetchValues); }
+bool CMainInterface::GetVariablesForClass (const juce::uint8* referenceTypeId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) { return debuggerQueries->GetVariablesForClass (referenceTypeId, fields, fetchValues); }
+bool CMainInterface::RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) { return debuggerQueries->RetrieveObjectValues (objectId, fields, fetchValues); }
+bool CMainInterface::GetThreadIDs (juce::Array<TThreadEntry*>* threads, bool clearFirst) { return debuggerQueries->GetThreadIDs (threads, clearFirst); }
+bool CMainInterface::GetCallStack (const juce::uint8* threadId, TCallStack* callStack) { return debuggerQueries->GetCallStack (threadId, callStack); }
+bool CMainInterface::GetLocalVariables (const TDebugLocation* location, juce::OwnedArray<CJavaVariable>* variables, bool fetchFields) { return debuggerQueries->GetLocalVariables (location, variables, fetchFields); }
+bool CMainInterface::GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId, CJavaVariable* variable) { return debuggerQueries->GetValueOfLocalVariable (location, frameId, variable); }
+bool CMainInterface::FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues) { return debuggerQueries->FillClassVariable (className, variable, fetchValues); }
+bool CMainInterface::GetArrayElements (CJavaVariable* arrayVariable, int first, int count) { return debuggerQueries->GetArrayElements (arrayVariable, first, count); }
+bool CMainInterface::GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count) { return debuggerQueries->GetObjectFields (arrayVariable, withValues, first, count); }
+int CMainInterface::GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted) { return debuggerQueries->GetLocationInfo (location, className, methodName, line, dotted); }
+bool CMainInterface::HasSuperclassBesidesObject (const juce::uint8* referenceTypeId) { return debuggerQueries->HasSuperclassBesidesObject (referenceTypeId); }
+int CMainInterface::GetClassFields (const juce::uint8* referenceTypeId) { return debuggerQueries->GetClassFields (referenceTypeId); }
+int CMainInterface::GetArrayLength (CJavaVariable* arrayVariable) { return debuggerQueries->GetArrayLength (arrayVariable); }
+juce::uint8* CMainInterface::GetArrayElementTypeID (CJavaVariable* arrayVariable) { return debuggerQueries->GetArrayElementTypeID (arrayVariable); }
+bool CMainInterface::GetObjectValues (const juce::uint8* objectId, CJavaVariable* field) { return debuggerQueries->GetObjectValues (objectId, field); }
+bool CMainInterface::RefreshThreadList (const TDebugLocation* location) { return debuggerQueries->RefreshThreadList (location); }
+juce::Array<TThreadEntry*>* CMainInterface::GetThreadList() { return debuggerQueries->GetThreadList(); }

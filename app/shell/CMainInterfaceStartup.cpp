@@ -33,7 +33,6 @@
 
 namespace
 {
-    const char* const pipeBaseName = "ombrix trellane debugger pipe";
     // Client tokens, longest first: "NON_DEBUG_CLIENT" ends in "DEBUG_CLIENT".
     struct ClientToken { const char* text; CMainInterface::ProcessRole role; };
     const ClientToken clientTokens[] = {
@@ -85,7 +84,7 @@ CMainInterface::TRoleRequest CMainInterface::ParseRoleArguments (const juce::Str
 
 juce::String CMainInterface::GetPipeNameFor (const juce::String& pipeNumber)
 {
-    return juce::String (pipeBaseName) + pipeNumber;
+    return CTestModeRoad::GetPipeNameFor (pipeNumber);
 }
 
 CMainInterface::CMainInterface (const juce::String& commandLineText, const juce::StringArray& arguments)
@@ -282,10 +281,8 @@ void CMainInterface::StartLogAndDebuggerPort()
     // The client's end of the pipe opens once the log can tell how it went.
     if (IsAnyClient())
     {
-        debuggerClient = std::make_unique<CDebuggerClient> (this, pipeName);
-        if (! debuggerClient->IsRunning())
-            debuggerClient.reset();
-        LogLine ("debugger client pipe <" + pipeName + "> " + (debuggerClient != nullptr ? "opened" : "could not be opened"));
+        const bool opened = testRoad->OpenClientEnd (pipeName);
+        LogLine ("debugger client pipe <" + pipeName + "> " + (opened ? "opened" : "could not be opened"));
     }
 
     // Debugger port and the temporary folder.
@@ -563,7 +560,7 @@ void CMainInterface::CreatePanes()
 
 bool CMainInterface::IsPipeToDesignerOpen() const
 {
-    return debuggerClient != nullptr && debuggerClient->IsRunning();
+    return testRoad->IsPipeToDesignerOpen();
 }
 
 //==============================================================================
@@ -624,13 +621,13 @@ bool CMainInterface::CanQuit()
     }
 
     // A test client gives its set-up back to the designer before it goes.
-    if (debuggerClient == nullptr)
+    if (GetDebuggerClient() == nullptr)
         return true;
     juce::ValueTree settings ("test settings");
     settings.setProperty ("commandName", 3, nullptr);
     StopTestMode();
     SaveTestModeStateToTree (settings, IsProfileClient());
-    auto& state = IsProfileClient() ? profilingTestModeState : testModeState;
+    auto& state = testRoad->GetClientTestModeState();
     LogTestModeState (state);
     LogLine ("saved test mode settings to vtSettings:");
     LogTestModeSettings (settings);
@@ -736,13 +733,8 @@ void CMainInterface::ShutDown()
     // being handed to it), the pipe end closes (its reader comes with the
     // channel), the web client stops.
     JavaEngine::RemoveListener (this);
-    clientWatch.reset();
-    debuggerClient.reset();
-    debuggerMaster.reset();
+    testRoad->CloseAll();
     inProcessTestModule.reset();
-    if (childClientProcess != nullptr && childClientProcess->isRunning())
-        childClientProcess->waitForProcessToFinish (2000);
-    childClientProcess.reset();
     if (debugComm != nullptr)
         debugComm->StopThreads (2000);
 

@@ -1,9 +1,9 @@
-// What the controllers of the two processes do with the messages of the
+// What the test-mode roads of the two processes do with the messages of the
 // pipe, hostile ones first: nothing that arrives may close the designer, load
 // code from elsewhere or drive deletion with a crafted package name.
 
 #include "app/shell/ShellTestSupport.h"
-#include "debugger/CDebugComm.h"
+#include "app/shell/RecordingRoadHost.h"
 #include "platform/ProgramFolders.h"
 
 namespace
@@ -21,11 +21,6 @@ juce::ValueTree AllSettingsWith (const juce::ValueTree& child)
     all.appendChild (child, nullptr);
     return all;
 }
-
-void DeliverPostedMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-}
 } // namespace
 
 TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
@@ -40,7 +35,8 @@ TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
         const char* what;
         juce::ValueTree message;
         juce::StringArray logged;   // lines of the log, in any order
-        const char* notLogged;
+        const char* notLogged;      // neither logged nor posted
+        const char* posted;
     };
     auto child = [] (const char* type, int code, const char* key, const juce::var& value)
     {
@@ -51,8 +47,8 @@ TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
     juce::ValueTree noCommand ("stray");
     const char* garbageXml = "<DEVICESETUP unclosed";
     const TCase cases[] = {
-        { "no commandName", noCommand, { "HandleMasterMessage: dropped a message: no commandName in <stray>" }, "close app" },
-        { "code 99", PipeCode ("odd", 99), { "Debugger received undefined message 99" }, nullptr },
+        { "no commandName", noCommand, { "HandleMasterMessage: dropped a message: no commandName in <stray>" }, "close app", nullptr },
+        { "code 99", PipeCode ("odd", 99), { "Debugger received undefined message 99" }, nullptr, nullptr },
         { "a child without a command, an unknown child, then a good one",
           [&]
           {
@@ -62,46 +58,53 @@ TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
               return all;
           }(),
           { "dmcAllSettings: skipped a child: no commandName in <bad>", "Received dmcPackageName from host via dmcAllSettings" },
-          "Debug module file doesn't exist" },
+          "Debug module file doesn't exist", nullptr },
         { "an empty module path", AllSettingsWith (child ("module file", 0, "module file name", "")),
-          { "Debug module file doesn't exist, exiting <>", "MIActionmsg: close app" }, "launchTestModule" },
+          { "Debug module file doesn't exist, exiting <>" }, "launchTestModule", "close app" },
         { "a module path outside the program's folders",
           AllSettingsWith (child ("module file", 0, "module file name", outside.getFullPathName())),
-          { "Debug module file is outside the program's folders, exiting <" + outside.getFullPathName() + ">",
-            "MIActionmsg: close app" }, "launchTestModule" },
+          { "Debug module file is outside the program's folders, exiting <" + outside.getFullPathName() + ">" },
+          "launchTestModule", "close app" },
         { "a relative module path", AllSettingsWith (child ("module file", 0, "module file name", "../Good.module")),
-          { "Debug module file doesn't exist, exiting <../Good.module>" }, "launchTestModule" },
+          { "Debug module file doesn't exist, exiting <../Good.module>" }, "launchTestModule", "close app" },
         { "package ../x", AllSettingsWith (child ("test module package name", 14, "package name", "../x")),
-          { "dmcPackageName: <../x> is no Java package name, ignored" }, nullptr },
+          { "dmcPackageName: <../x> is no Java package name, ignored" }, nullptr, nullptr },
         { "a module id that is no id", AllSettingsWith (child ("test module UUID", 13, "module UUID", "../../etc")),
-          { "dmcSetTestModuleUUID: <../../etc> is no module id" }, nullptr },
+          { "dmcSetTestModuleUUID: <../../etc> is no module id" }, nullptr, nullptr },
         { "unparsable audio XML",
           AllSettingsWith (child ("audio settings", 2, "audio props", juce::MemoryBlock (garbageXml, strlen (garbageXml)))),
-          { "received audio settings, but couldn't initialize pXML" }, "initialize device manager returns" },
+          { "received audio settings, but couldn't initialize pXML" }, "initialize device manager returns", nullptr },
         { "a garbage window state", AllSettingsWith (child ("window state", 16, "dmcWindowState", "fs 1e99 -- \x01")),
-          { "Received dmcWindowState from host via dmcAllSettings" }, nullptr },
+          { "Received dmcWindowState from host via dmcAllSettings" }, nullptr, nullptr },
     };
 
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         LogCapture log;
-        CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
+        RecordingRoadHost host;
+        host.client = true;
+        CTestModeRoad client (host, nullptr);
         client.HandleMasterMessage (c.message);
-        DeliverPostedMessages();
         for (auto& line : c.logged)
             EXPECT_TRUE (log.Contains (line)) << line << "\n" << log.Lines().joinIntoString ("\n");
         if (c.notLogged != nullptr)
         {
             EXPECT_FALSE (log.Text().contains (c.notLogged));
+            EXPECT_FALSE (host.HasAction (c.notLogged));
+        }
+        if (c.posted != nullptr)
+        {
+            EXPECT_EQ (juce::StringArray (c.posted), host.Actions());
         }
         EXPECT_TRUE (client.GetModuleFilePath().isEmpty());
         EXPECT_NE (juce::String ("../x"), client.GetTestPackageName());
     }
 
     // The good ones are taken.
-    LogCapture log;
-    CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
+    RecordingRoadHost host;
+    host.client = true;
+    CTestModeRoad client (host, nullptr);
     auto package = PipeCode ("test module package name", 14);
     package.setProperty ("package name", "com.maker.osc", nullptr);
     auto all = AllSettingsWith (package);
@@ -112,38 +115,36 @@ TEST (PipeMessages, HostileMessagesToATestClientAreRefusedWithALogLine)
     file.setProperty ("module file name", inside.getFullPathName(), nullptr);
     all.appendChild (file, nullptr);
     client.HandleMasterMessage (all);
-    DeliverPostedMessages();
     EXPECT_EQ (juce::String ("com.maker.osc"), client.GetTestPackageName());
     EXPECT_EQ (inside.getFullPathName(), client.GetModuleFilePath());
-    EXPECT_EQ (juce::String ("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), client.GetTestModeModuleUUID().toString());
-    EXPECT_TRUE (log.Contains ("MIActionmsg: launchTestModule"));
+    EXPECT_EQ (juce::String ("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), client.GetReceivedModuleId().toString());
+    EXPECT_EQ (juce::StringArray ("launchTestModule"), host.Actions());
 }
 
 TEST (PipeMessages, TheDesignerTakesTheClientsPortAndAnswersWithItsSettings)
 {
     LogCapture log;
-    CMainInterface designer;
+    RecordingRoadHost host;
+    host.logForwarding = true;
+    CTestModeRoad designer (host, nullptr);
 
     // Without a socket number: no port, forwarding as it was, code 1 all the same.
     designer.HandleClientMessage (PipeCode ("hi there", 6));
-    DeliverPostedMessages();
     EXPECT_TRUE (log.Contains ("Received dmcHasLaunched from debug client"));
-    EXPECT_TRUE (log.Contains ("MIActionmsg: dmcSendAllSettingsToClient"));
+    EXPECT_EQ (juce::StringArray ("dmcSendAllSettingsToClient"), host.Actions());
+    EXPECT_TRUE (host.clientPorts.isEmpty());
+    EXPECT_TRUE (host.logForwarding);
 
-    struct TPort
-    {
-        juce::var value;
-        int expected;
-    };
-    for (auto& p : { TPort { 9011, 9011 }, TPort { -3, 9011 }, TPort { 70000, 9011 }, TPort { "x", 9011 } })
+    // Only a port that can be one reaches the debugger.
+    for (auto& value : { juce::var (9011), juce::var (-3), juce::var (70000), juce::var ("x") })
     {
         auto hello = PipeCode ("hi there", 6);
-        hello.setProperty ("socket number", p.value, nullptr);
+        hello.setProperty ("socket number", value, nullptr);
         designer.HandleClientMessage (hello);
-        EXPECT_EQ (p.expected, designer.GetDebugComm()->GetPort()) << p.value.toString();
     }
-    EXPECT_EQ (-1, designer.GetDebuggerPort());
-    EXPECT_FALSE (designer.IsLogForwardingOn());
+    EXPECT_EQ (juce::Array<int> ({ 9011 }), host.clientPorts);
+    EXPECT_TRUE (log.Contains ("dmcHasLaunched: socket number 70000 ignored"));
+    EXPECT_FALSE (host.logForwarding);
 
     designer.HandleClientMessage (juce::ValueTree ("no command"));
     EXPECT_TRUE (log.Contains ("HandleClientMessage: dropped a message: no commandName in <no command>"));
@@ -151,7 +152,8 @@ TEST (PipeMessages, TheDesignerTakesTheClientsPortAndAnswersWithItsSettings)
 
 TEST (PipeMessages, TheSettingsMessageCarriesItsChildrenInOrder)
 {
-    CMainInterface designer;
+    RecordingRoadHost host;
+    CTestModeRoad designer (host, nullptr);
     auto codesOf = [] (const juce::ValueTree& message)
     {
         juce::Array<int> codes;
@@ -166,30 +168,36 @@ TEST (PipeMessages, TheSettingsMessageCarriesItsChildrenInOrder)
     EXPECT_EQ (juce::Array<int> ({ 2, 16, 14, 13, 0, 3 }), codesOf (plain));
     EXPECT_FALSE (plain.getChildWithName ("window state").hasProperty ("dmcWindowState")) << "no state known, none sent";
 
-    auto flags = designer.GetRoadFlags();
-    flags.profileRequested = true;
-    designer.SetRoadFlagsForTest (flags);
+    designer.Flags().profileRequested = true;
     EXPECT_EQ (juce::Array<int> ({ 2, 16, 14, 13, 0, 19, 3 }), codesOf (designer.BuildAllSettingsMessage()));
 }
 
 TEST (PipeMessages, OnlyJavaPackageNamesCount)
 {
     for (auto* good : { "a", "com.maker.osc", "_x.$y9", "com.Maker" })
-        EXPECT_TRUE (CMainInterface::IsJavaPackageName (good)) << good;
+        EXPECT_TRUE (CTestModeRoad::IsJavaPackageName (good)) << good;
     for (auto* bad : { "", "../x", "a..b", "a.b.", ".a", "class.x", "1a", "a/b", "a b", "x.null" })
-        EXPECT_FALSE (CMainInterface::IsJavaPackageName (bad)) << bad;
+        EXPECT_FALSE (CTestModeRoad::IsJavaPackageName (bad)) << bad;
 }
 
 TEST (PipeMessages, MessagesQueuedFromAnotherThreadAreHandledInArrivalOrderByOneDrain)
 {
     LogCapture log;
-    CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
-    juce::Thread::launch ([&client]
+    RecordingRoadHost host;
+    host.client = true;
+    CTestModeRoad client (host, nullptr);
+    juce::WaitableEvent queued;
+    juce::Thread::launch ([&client, &queued]
     {
         for (int code : { 4, 5, 10 })
             client.QueueMessageFromMaster (PipeCode ("m", code));
+        queued.signal();
     });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (queued.wait (5000));
+    EXPECT_EQ (juce::StringArray ({ "queuedMsgFromMaster", "queuedMsgFromMaster", "queuedMsgFromMaster" }), host.Actions());
+    client.DrainMasterMessages();
+    EXPECT_EQ (juce::StringArray ({ "queuedMsgFromMaster", "queuedMsgFromMaster", "queuedMsgFromMaster",
+                                    "dmcQuit sent", "master debug initialized", "master breakpoints set" }), host.Actions());
 
     auto lines = log.Lines();
     const int quit = lines.indexOf ("Debugger received quit request (dmcQuit) from host");

@@ -1,8 +1,9 @@
-// The controller's audio device and MIDI inputs: opening and closing the
+// The designer's audio device and MIDI inputs: opening and closing the
 // device, the chosen MIDI inputs, and the inputs that are absent for now but
 // kept in the stored device state until they come back.
 
-#include "app/shell/CMainInterface.h"
+#include "app/shell/CDesignerAudio.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {
@@ -10,58 +11,55 @@ const char* const midiInputTag = "MIDIINPUT";
 
 juce::String MidiInputIdentifierFor (const juce::String& name)
 {
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (device.name == name)
-            return device.identifier;
+    for (const auto& input : juce::MidiInput::getAvailableDevices())
+        if (input.name == name)
+            return input.identifier;
     return {};
 }
 
 bool MidiInputIsPresent (const juce::String& name)
 {
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (device.name == name)
+    for (const auto& input : juce::MidiInput::getAvailableDevices())
+        if (input.name == name)
             return true;
     return false;
 }
 } // namespace
 
-void CMainInterface::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
+void CDesignerAudio::ComponentDevice::OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state)
 {
-    audioPath.prepareToPlay (samplesPerBlockExpected, sampleRate);
+    owner.setAudioChannels (inputChannels, outputChannels, state);
 }
 
-void CMainInterface::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+CDesignerAudio::CDesignerAudio (Device& audioDevice, juce::MidiMessageCollector& midiCollector)
+    : device (audioDevice), collector (midiCollector)
 {
-    audioPath.getNextAudioBlock (info);
 }
 
-void CMainInterface::releaseResources()
+void CDesignerAudio::StartAudio()
 {
-    audioPath.releaseResources();
-}
-
-void CMainInterface::StartAudio()
-{
+    JUCE_ASSERT_MESSAGE_THREAD
     if (storedAudioState == nullptr)
-        setAudioChannels (0, 2, nullptr);
-    setAudioChannels (2, 2, storedAudioState.get());
+        device.OpenDevice (0, 2, nullptr);
+    device.OpenDevice (2, 2, storedAudioState.get());
     EnableChosenMIDIDevices();
     audioRunning = true;
 }
 
-void CMainInterface::StopAudio()
+void CDesignerAudio::StopAudio()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! audioRunning)
         return;
-    shutdownAudio();
+    device.CloseDevice();
     DisableChosenMIDIDevices();
     audioRunning = false;
 }
 
-void CMainInterface::EnableChosenMIDIDevices()
+void CDesignerAudio::EnableChosenMIDIDevices()
 {
     juce::Logger::writeToLog ("Enter EnableChosenMIDIDevices, " + juce::String (chosenMidiInputs.size()) + " devices");
-    auto& collector = audioPath.GetMidiCollector();
+    auto& deviceManager = device.GetDeviceManager();
     for (const auto& name : chosenMidiInputs)
     {
         juce::Logger::writeToLog ("Enabling MIDI Device " + name);
@@ -83,28 +81,29 @@ void CMainInterface::EnableChosenMIDIDevices()
     }
 }
 
-void CMainInterface::DisableChosenMIDIDevices()
+void CDesignerAudio::DisableChosenMIDIDevices()
 {
-    auto& collector = audioPath.GetMidiCollector();
+    auto& deviceManager = device.GetDeviceManager();
     deviceManager.removeMidiInputDeviceCallback ({}, &collector);
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
+    for (const auto& input : juce::MidiInput::getAvailableDevices())
     {
-        juce::Logger::writeToLog ("Disabling MIDI Device " + device.name);
-        deviceManager.removeMidiInputDeviceCallback (device.identifier, &collector);
-        deviceManager.setMidiInputDeviceEnabled (device.identifier, false);
+        juce::Logger::writeToLog ("Disabling MIDI Device " + input.name);
+        deviceManager.removeMidiInputDeviceCallback (input.identifier, &collector);
+        deviceManager.setMidiInputDeviceEnabled (input.identifier, false);
     }
 }
 
-void CMainInterface::StoreEnabledMIDIDevices()
+void CDesignerAudio::StoreEnabledMIDIDevices()
 {
+    auto& deviceManager = device.GetDeviceManager();
     chosenMidiInputs.clear();
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        if (deviceManager.isMidiInputDeviceEnabled (device.identifier))
-            chosenMidiInputs.add (device.name);
+    for (const auto& input : juce::MidiInput::getAvailableDevices())
+        if (deviceManager.isMidiInputDeviceEnabled (input.identifier))
+            chosenMidiInputs.add (input.name);
     juce::Logger::writeToLog ("StoreEnabledMIDIDevices: " + juce::String (chosenMidiInputs.size()) + " devices");
 }
 
-juce::StringArray CMainInterface::CollectMidiInputNames (juce::XmlElement* state)
+juce::StringArray CDesignerAudio::CollectMidiInputNames (juce::XmlElement* state)
 {
     juce::StringArray names;
     if (state == nullptr)
@@ -128,17 +127,18 @@ juce::StringArray CMainInterface::CollectMidiInputNames (juce::XmlElement* state
     return names;
 }
 
-void CMainInterface::EnableMidiInputsByName (juce::StringArray& names)
+void CDesignerAudio::EnableMidiInputsByName (juce::StringArray& names)
 {
+    auto& deviceManager = device.GetDeviceManager();
     const auto devices = juce::MidiInput::getAvailableDevices();
     for (const auto& name : names)
-        for (const auto& device : devices)
-            if (device.name.equalsIgnoreCase (name))
-                deviceManager.setMidiInputDeviceEnabled (device.identifier, true);
+        for (const auto& input : devices)
+            if (input.name.equalsIgnoreCase (name))
+                deviceManager.setMidiInputDeviceEnabled (input.identifier, true);
     names.clear();
 }
 
-void CMainInterface::ReadMidiInputNames (const juce::XmlElement* state)
+void CDesignerAudio::ReadMidiInputNames (const juce::XmlElement* state)
 {
     if (state == nullptr)
         return;
@@ -148,14 +148,14 @@ void CMainInterface::ReadMidiInputNames (const juce::XmlElement* state)
             storedStateMidiInputNames.add (child->getStringAttribute ("name"));
 }
 
-void CMainInterface::RememberAbsentMidiInputs()
+void CDesignerAudio::RememberAbsentMidiInputs()
 {
     for (const auto& name : storedStateMidiInputNames)
         if (! MidiInputIsPresent (name) && ! rememberedAbsentMidiInputs.contains (name))
             rememberedAbsentMidiInputs.add (name);
 }
 
-void CMainInterface::AddRememberedMidiInputs (juce::XmlElement* state)
+void CDesignerAudio::AddRememberedMidiInputs (juce::XmlElement* state)
 {
     if (state == nullptr)
         return;
@@ -172,7 +172,7 @@ void CMainInterface::AddRememberedMidiInputs (juce::XmlElement* state)
     }
 }
 
-void CMainInterface::LogAudioManagerSettings (const juce::XmlElement* state)
+void CDesignerAudio::LogAudioManagerSettings (const juce::XmlElement* state)
 {
     if (state == nullptr)
         return;
@@ -186,20 +186,20 @@ void CMainInterface::LogAudioManagerSettings (const juce::XmlElement* state)
     juce::Logger::writeToLog ("********* LogAudioManagerSettings finish");
 }
 
-void CMainInterface::PreferencesPanelClosed()
+void CDesignerAudio::PreferencesPanelClosed (bool testModeRunning)
 {
     StoreEnabledMIDIDevices();
-    if (auto state = deviceManager.createStateXml())
+    if (auto state = device.GetDeviceManager().createStateXml())
     {
         storedAudioState = std::move (state);
         juce::Logger::writeToLog ("closed preferences dialog, new audio settings:");
         LogAudioManagerSettings (storedAudioState.get());
     }
-    if (! IsTestModeRunning())
+    if (! testModeRunning)
         StopAudio();
 }
 
-bool CMainInterface::SetStoredAudioState (const juce::String& xmlText)
+bool CDesignerAudio::SetStoredAudioState (const juce::String& xmlText)
 {
     juce::XmlDocument document (xmlText);
     auto state = document.getDocumentElement();
@@ -212,4 +212,32 @@ bool CMainInterface::SetStoredAudioState (const juce::String& xmlText)
     storedAudioState = std::move (state);
     ReadMidiInputNames (storedAudioState.get());
     return true;
+}
+
+std::unique_ptr<juce::XmlElement> CDesignerAudio::CreateStateToSend()
+{
+    if (storedAudioState != nullptr)
+    {
+        auto state = std::make_unique<juce::XmlElement> (*storedAudioState);
+        AddRememberedMidiInputs (state.get());
+        return state;
+    }
+    EnableChosenMIDIDevices();
+    auto state = device.GetDeviceManager().createStateXml();
+    DisableChosenMIDIDevices();
+    return state;
+}
+
+void CDesignerAudio::ApplyReceivedState (const juce::XmlElement& state)
+{
+    LogAudioManagerSettings (&state);
+    auto error = device.GetDeviceManager().initialise (2, 2, &state, true, {}, nullptr);
+    LogLine ("initialize device manager returns <" + error + ">");
+    ReadMidiInputNames (&state);
+    StoreEnabledMIDIDevices();
+    if (chosenMidiInputs.size() < storedStateMidiInputNames.size())
+        chosenMidiInputs = storedStateMidiInputNames;
+    storedAudioState = std::make_unique<juce::XmlElement> (state);
+    DisableChosenMIDIDevices();
+    device.CloseDevice();
 }

@@ -1,0 +1,154 @@
+#include "app/shell/CDebuggerQueries.h"
+
+namespace
+{
+// An id slot from the bytes the services pass; false for none.
+bool ReadSlot (const juce::uint8* bytes, TJdwpID& id)
+{
+    if (bytes == nullptr)
+        return false;
+    std::memcpy (&id, bytes, sizeof (id));
+    return true;
+}
+} // namespace
+
+CDebuggerQueries::CDebuggerQueries (CDebugComm& connection) : debugComm (connection) {}
+
+juce::String CDebuggerQueries::ClassSignatureOf (const juce::String& className)
+{
+    if (className.startsWithChar ('L') && className.endsWithChar (';'))
+        return className;
+    return "L" + className.replaceCharacter ('.', '/') + ";";
+}
+
+bool CDebuggerQueries::IsDebugging()
+{
+    return debugComm.IsAttached();
+}
+
+bool CDebuggerQueries::IsDebuggeeStopped()
+{
+    return IsDebugging() && debugComm.GetRunState() == CDebugComm::runStateStopped;
+}
+
+bool CDebuggerQueries::IsDebuggeeRunning()
+{
+    return IsDebugging() && debugComm.GetRunState() == CDebugComm::runStateRunning;
+}
+
+void CDebuggerQueries::GetVariableInfo (CJavaVariable* variable, bool fetchValues)
+{
+    if (variable != nullptr)
+        debugComm.GetVariableInfo (variable, fetchValues);
+}
+
+bool CDebuggerQueries::GetVariablesForClass (const juce::uint8* referenceTypeId, juce::OwnedArray<CJavaVariable>* fields,
+                                           bool fetchValues)
+{
+    TJdwpID id = 0;
+    if (fields == nullptr || ! ReadSlot (referenceTypeId, id) || ! IsDebugging())
+        return false;
+    debugComm.GetVariablesForClass (id, *fields, fetchValues, 1);
+    return true;
+}
+
+bool CDebuggerQueries::RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields,
+                                           bool fetchValues)
+{
+    TJdwpID id = 0;
+    return fields != nullptr && ReadSlot (objectId, id) && debugComm.RetrieveValues (id, *fields, fetchValues);
+}
+
+bool CDebuggerQueries::GetThreadIDs (juce::Array<TThreadEntry*>* threads, bool clearFirst)
+{
+    return threads != nullptr && debugComm.GetThreadIDs (*threads, clearFirst);
+}
+
+bool CDebuggerQueries::GetCallStack (const juce::uint8* threadId, TCallStack* callStack)
+{
+    TJdwpID id = 0;
+    return callStack != nullptr && ReadSlot (threadId, id) && debugComm.GetCallStack (id, *callStack, 2000);
+}
+
+bool CDebuggerQueries::GetLocalVariables (const TDebugLocation* location, juce::OwnedArray<CJavaVariable>* variables,
+                                        bool fetchFields)
+{
+    return location != nullptr && variables != nullptr
+           && debugComm.GetLocalVariables (*location, *variables, fetchFields);
+}
+
+bool CDebuggerQueries::GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId,
+                                              CJavaVariable* variable)
+{
+    TJdwpID frame = 0;
+    return location != nullptr && variable != nullptr && ReadSlot (frameId, frame)
+           && debugComm.GetValueOfLocalVariable (*location, &frame, variable);
+}
+
+bool CDebuggerQueries::FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues)
+{
+    TLoadedClass loaded;
+    return variable != nullptr && className.isNotEmpty()
+           && debugComm.FindLoadedClass (ClassSignatureOf (className), loaded)
+           && debugComm.FillSuperClassVariable (loaded.typeID, variable, fetchValues);
+}
+
+bool CDebuggerQueries::GetArrayElements (CJavaVariable* arrayVariable, int first, int count)
+{
+    return arrayVariable != nullptr && debugComm.RefreshArrayElementValues (arrayVariable, first, count);
+}
+
+bool CDebuggerQueries::GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count)
+{
+    return arrayVariable != nullptr && debugComm.BuildArrayElementVariables (arrayVariable, withValues, first, count);
+}
+
+int CDebuggerQueries::GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName,
+                                     int& line, bool dotted)
+{
+    if (location == nullptr)
+        return 0;
+    return debugComm.ResolveLocation (*location, className, methodName, line, dotted);
+}
+
+bool CDebuggerQueries::HasSuperclassBesidesObject (const juce::uint8* referenceTypeId)
+{
+    TJdwpID id = 0;
+    return ReadSlot (referenceTypeId, id) && debugComm.HasNonObjectSuperclass (id);
+}
+
+int CDebuggerQueries::GetClassFields (const juce::uint8* referenceTypeId)
+{
+    TJdwpID id = 0;
+    return ReadSlot (referenceTypeId, id) ? debugComm.GetFieldCount (id) : 0;
+}
+
+int CDebuggerQueries::GetArrayLength (CJavaVariable* arrayVariable)
+{
+    return arrayVariable != nullptr ? debugComm.GetArrayLength (arrayVariable, nullptr) : 0;
+}
+
+juce::uint8* CDebuggerQueries::GetArrayElementTypeID (CJavaVariable* arrayVariable)
+{
+    if (arrayVariable == nullptr)
+        return nullptr;
+    // The slot lives in the variable, which the caller owns and may write.
+    auto* id = debugComm.ResolveVariableClassID (arrayVariable);
+    return const_cast<juce::uint8*> (reinterpret_cast<const juce::uint8*> (id));
+}
+
+bool CDebuggerQueries::GetObjectValues (const juce::uint8* objectId, CJavaVariable* field)
+{
+    TJdwpID id = 0;
+    return field != nullptr && ReadSlot (objectId, id) && debugComm.GetObjectValues (id, field);
+}
+
+bool CDebuggerQueries::RefreshThreadList (const TDebugLocation* location)
+{
+    return location != nullptr && debugComm.UpdateThreadCallStack (*location);
+}
+
+juce::Array<TThreadEntry*>* CDebuggerQueries::GetThreadList()
+{
+    return &debugComm.threads;
+}

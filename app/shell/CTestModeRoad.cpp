@@ -1,0 +1,904 @@
+// The test-mode road and the messages between the designer and its test
+// client: the inbound queue that the pipe's reader threads fill, the two
+// dispatchers that the message thread runs, and the designer's settings
+// message (code 1).
+//
+// The designer never depends on the client behaving: a client that cannot
+// start, never announces itself or dies mid-run leaves the designer idle
+// with the project and its unsaved edits as they were. What the peer sends
+// is checked before it is acted on: child messages without a command are
+// skipped, the module file must lie in the program's temporary folder or the
+// user's work folder, the package must be a Java package name, and a window
+// state must be one the screens can hold.
+
+#include "app/shell/CTestModeRoad.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CDesignerAudio.h"
+#include "app/shell/CMainWindow.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "services/TimeStampLogger.h"
+#include "debugger/PipeWire.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/ModuleKeys.h"
+#include "platform/ProgramFolders.h"
+#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/rack/CableMgr.h"
+#include "ui/helpers/JavaKeywords.h"
+
+namespace
+{
+// How often the designer looks at a running test client.
+constexpr int clientWatchIntervalMs = 250;
+
+class CClientWatch : public juce::Timer
+{
+public:
+    explicit CClientWatch (CTestModeRoad& r) : road (r) {}
+    void timerCallback() override { road.CheckTestClient(); }
+
+private:
+    CTestModeRoad& road;
+};
+
+// The channel's own check; the children of a settings message are read here
+// with the same rule.
+juce::String ReadCommandName (const juce::ValueTree& message, int& code)
+{
+    auto why = PipeWire::CheckApplicationMessage (message);
+    if (why.isEmpty())
+        code = (int) message.getProperty ("commandName");
+    return why;
+}
+} // namespace
+
+//==============================================================================
+CTestModeRoad::CTestModeRoad (Host& roadHost, CGlobalsServer* services)
+    : host (roadHost), testModeState (services), profilingTestModeState (services)
+{
+}
+
+CTestModeRoad::~CTestModeRoad()
+{
+    CloseAll();
+}
+
+void CTestModeRoad::CloseAll()
+{
+    // The readers stop with their ends, before anything they hand over to goes.
+    clientWatch.reset();
+    debuggerClient.reset();
+    debuggerMaster.reset();
+    if (childClientProcess != nullptr && childClientProcess->isRunning())
+        childClientProcess->waitForProcessToFinish (2000);
+    childClientProcess.reset();
+}
+
+//==============================================================================
+void CTestModeRoad::ToggleTestMode (bool debug)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (testModePhase == 0)
+        return;
+
+    if (testModePhase == 1 || bTestClientRunning)
+    {
+        // The quit goes while the client still counts as running: StopTestMode
+        // forgets it. Its answers arrive through the queue, after this.
+        const bool quitClient = debuggerMaster != nullptr && ! host.IsAnyClient();
+        testModePhase = 2;
+        if (quitClient)
+            SendQuitToClient();
+        StopTestMode();
+        host.StopListeningToEngine();
+        if (quitClient)
+        {
+            host.OnDebuggingStopped();
+            host.RebuildMenus();
+        }
+        return;
+    }
+
+    host.SaveBeforeBuild();
+    flags.debugRequested = debug;
+    bTestModeDebugging = debug;
+    testModePhase = 0;
+    StartTestBuild (debug);
+}
+
+void CTestModeRoad::StartTestBuild (bool debug)
+{
+    if (! host.CanBuild())
+    {
+        testModePhase = 2;
+        host.RebuildMenus();
+        return;
+    }
+    host.SaveBeforeBuild();
+    host.QueueTestBuild (debug);
+}
+
+//==============================================================================
+void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const bool background = host.IsBackgroundBuild();
+    auto show = [this, background] (const juce::String& text)
+    {
+        if (! background)
+            host.ShowOutput (text);
+    };
+    auto fail = [this, &show]
+    {
+        show (juce::translate ("module creation error"));
+        if (testModePhase == 0)
+            testModePhase = 2;
+        flags.publishPending = false;
+        host.RebuildMenus();
+    };
+
+    show (juce::translate ("creating module"));
+    auto* module = host.GetEditableModule();
+    if (module == nullptr || jarPath.isEmpty() || ! juce::File::isAbsolutePath (jarPath)
+        || ! juce::File (jarPath).existsAsFile())
+        return fail();
+
+    const auto className = module->GetModuleTree()[ModuleKeys::className].toString();
+    if (className.isEmpty() || juce::File::createLegalFileName (className) != className)
+        return fail();
+
+    auto folder = flags.renderToUserFolder ? juce::File (ProgramFolders::GetUserWorkFolder()).getChildFile (className)
+                                           : juce::File (ProgramFolders::GetTempFolder());
+    if (folder.getFullPathName().isEmpty() || (! folder.isDirectory() && ! folder.createDirectory()))
+        return fail();
+
+    const auto moduleFile = folder.getChildFile (className + ".module");
+    moduleFilePath = moduleFile.getFullPathName();
+    // The file of an earlier run goes first, so that a failed save can never
+    // leave the client testing an old module.
+    if (moduleFile.exists() && ! moduleFile.deleteFile())
+        return fail();
+
+    const bool backgroundObjects = module->CountBackgroundObjects() > 0;
+    LogLine ("FinishRenderToModule: need to update bg = " + juce::String (backgroundObjects ? "1" : "0"));
+    if (backgroundObjects)
+    {
+        module->SetControlsTestMode (true);
+        module->UpdateCustomBackgroundImage (true, true);
+        module->SetControlsTestMode (false);
+    }
+
+    const bool saved = module->SaveToTree (moduleFilePath, true) && moduleFile.existsAsFile();
+    LogLine ("FinishRenderToModule: save complete");
+
+    if (backgroundObjects)
+    {
+        LogLine ("FinishRenderToModule: about to restore background");
+        module->UpdateCustomBackgroundImage (true, false);
+    }
+
+    if (! saved)
+    {
+        LogLine ("FinishRenderToModule: the module file could not be written");
+        return fail();
+    }
+    show (juce::translate ("module created") + ": " + moduleFilePath);
+
+    if (testModePhase == 0 && ! flags.publishPending && ! background)
+    {
+        testModePhase = 1;
+        host.RebuildMenus();
+        host.ClearOutputAndListenToEngine();
+        if (flags.launchAfterRender)
+            LaunchTestClient (moduleFilePath);
+    }
+
+    if (background)
+        host.ContinueBackgroundBuild();
+
+    flags.publishPending = false;
+}
+
+//==============================================================================
+bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    moduleFilePath = moduleFile;
+    bTestClientRunning = true;
+    host.SaveSettingsNow();
+
+    debuggerMaster.reset();
+    const auto number = juce::String ((juce::uint64) juce::Time::getMillisecondCounter());
+    debuggerMaster = std::make_unique<CDebuggerMaster> (GetPipeNameFor (number),
+                                                        [this] (const juce::ValueTree& message) { QueueMessageFromClient (message); });
+
+    const juce::String roleArgument = juce::String (flags.launchWithDebugger ? "DEBUG_CLIENT"
+                                                    : flags.profileRequested ? "PROFILE_CLIENT"
+                                                                             : "NON_DEBUG_CLIENT")
+                                      + number;
+    childClientProcess.reset();
+    childClientProcess = std::make_unique<juce::ChildProcess>();
+    const auto executable = testClientExecutable.isNotEmpty()
+                                ? testClientExecutable
+                                : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    // Nobody reads the client's output: it goes nowhere rather than filling
+    // a pipe until the client blocks.
+    const bool started = debuggerMaster->IsRunning() && childClientProcess->start (juce::StringArray { executable, roleArgument }, 0);
+    flags.profilingRun = flags.profileRequested;
+    flags.lastClientProfiling = flags.profileRequested;
+
+    if (! started)
+    {
+        LogLine ("LaunchTestClient: the test client could not be started");
+        host.ShowOutput (juce::translate ("testClient.startFailed"));
+        testModePhase = 2;
+        StopTestMode();
+        return false;
+    }
+
+    LogLine ("Launched debugger Client");
+    bClientAnnounced = false;
+    clientLaunchedAt = juce::Time::getMillisecondCounter();
+    if (clientWatch == nullptr)
+        clientWatch = std::make_unique<CClientWatch> (*this);
+    clientWatch->startTimer (clientWatchIntervalMs);
+    return true;
+}
+
+void CTestModeRoad::CheckTestClient()
+{
+    if (host.IsAnyClient() || ! bTestClientRunning)
+    {
+        if (clientWatch != nullptr)
+            clientWatch->stopTimer();
+        return;
+    }
+
+    if (childClientProcess != nullptr && ! childClientProcess->isRunning())
+        OnTestClientLost ("the test client has ended");
+    else if (debuggerMaster != nullptr && debuggerMaster->IsPeerLost())
+        OnTestClientLost ("the pipe to the test client closed");
+    else if (! bClientAnnounced
+             && (int) (juce::Time::getMillisecondCounter() - clientLaunchedAt) > announceTimeoutMs)
+    {
+        if (childClientProcess != nullptr)
+            childClientProcess->kill();
+        OnTestClientLost ("the test client did not announce itself in time");
+    }
+}
+
+void CTestModeRoad::OnTestClientLost (const juce::String& why)
+{
+    // What the client sent before it went (its settings, its quitting) is
+    // handled first; a client that quit in order needs nothing more.
+    DrainClientMessages();
+    if (! bTestClientRunning)
+        return;
+
+    LogLine ("Test client lost: " + why);
+    const bool silent = ! bClientAnnounced;
+    // Nothing is written behind the author's back: the project keeps its
+    // unsaved edits for the author to save.
+    flags.savedBeforeBuild = false;
+    testModePhase = 2;
+    if (bTestModeDebugging)
+        host.OnDebuggingStopped();
+    StopTestMode();
+    host.ShowOutput (juce::translate (silent ? "testClient.silent" : "testClient.lost"));
+}
+
+//==============================================================================
+bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* designPane = host.GetDesignPanel();
+    if (designPane == nullptr || ! designPane->LaunchTestModeModule (moduleFile))
+    {
+        testModePhase = 2;
+        host.RebuildMenus();
+        return false;
+    }
+
+    auto& state = GetClientTestModeState();
+    auto* cabinetManager = host.GetCabinetManager();
+    auto* cables = cabinetManager != nullptr ? cabinetManager->GetCableMgr() : nullptr;
+    if (host.IsAnyClient() && cables != nullptr)
+    {
+        cabinetManager->setVisible (false);
+        LogLine ("Loading test-mode settings to cabinet mgr & modules");
+        if (auto* tested = designPane->GetTestModeModuleComponent(); tested != nullptr && state.testModule.getNumChildren() + state.testModule.getNumProperties() > 0)
+        {
+            auto copy = state.testModule.createCopy();
+            tested->RestoreState (copy);
+        }
+        if (state.testModeCables.getNumChildren() == 0)
+            LogLine ("LaunchTestModeModule: no cable settings");
+        else
+        {
+            cables->LoadCables (state.testModeCables, nullptr, false);
+            LogLine ("LaunchTestModeModule: cable settings set");
+        }
+    }
+
+    if (host.IsAnyClient())
+    {
+        if (cabinetManager != nullptr)
+        {
+            cabinetManager->ResolveModuleOverlaps();
+            cabinetManager->setVisible (true);
+        }
+        bTestModuleLaunched = true;
+        host.RebuildMenus();
+        host.StartAudio();
+    }
+
+    designPane->resized();
+    return true;
+}
+
+//==============================================================================
+void CTestModeRoad::SendQuitToClient()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (debuggerMaster == nullptr || ! (host.IsDebugging() || bTestClientRunning))
+        return;
+
+    if (host.IsDebugging())
+        host.ReleaseDebuggee();
+    LogLine ("Sending dmcQuit");
+    SendPipeCode (4, "module file");
+    host.RepaintSource();
+}
+
+void CTestModeRoad::StopTestMode()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    testModePhase = 2;
+    bTestClientRunning = false;
+    if (clientWatch != nullptr)
+        clientWatch->stopTimer();
+
+    auto* cabinetManager = host.GetCabinetManager();
+    if (cabinetManager != nullptr && cabinetManager->GetCableMgr() != nullptr)
+    {
+        if (host.IsAnyClient() || ! bTestModeDebugging)
+        {
+            if (host.IsAnyClient())
+                CaptureTestModeState();
+            else if (flags.savedBeforeBuild)
+            {
+                const auto projectPath = host.GetProjectPath();
+                if (projectPath.isNotEmpty() && juce::File (projectPath).existsAsFile())
+                    host.SaveProject();
+            }
+            flags.savedBeforeBuild = false;
+        }
+        cabinetManager->GetCableMgr()->RemoveAllCables();
+    }
+
+    if (auto* designPane = host.GetDesignPanel())
+        designPane->SetTestMode (false);
+    flags.profilingRun = false;
+    host.RebuildMenus();
+}
+
+void CTestModeRoad::ForgetTestClient()
+{
+    testModePhase = 2;
+    bTestClientRunning = false;
+    bTestModuleLaunched = false;
+}
+
+//==============================================================================
+void CTestModeRoad::CaptureTestModeState()
+{
+    auto* cabinetManager = host.GetCabinetManager();
+    auto* cables = cabinetManager != nullptr ? cabinetManager->GetCableMgr() : nullptr;
+    if (cables == nullptr)
+        return;
+
+    ResetTestModeStates();
+    auto& state = GetClientTestModeState();
+    cables->SaveCables (state.testModeCables);
+
+    if (auto* designPane = host.GetDesignPanel())
+    {
+        if (auto* tested = designPane->GetTestModeModuleComponent())
+        {
+            tested->SaveState (state.testModule);
+            state.testModuleX = tested->getX();
+        }
+        if (auto* signals = designPane->GetTestSignalsModule())
+        {
+            signals->SaveState (state.testSignalsModule);
+            state.testSignalsModuleX = signals->getX();
+        }
+    }
+}
+
+//==============================================================================
+TTestModeState& CTestModeRoad::GetClientTestModeState()
+{
+    return host.IsProfileClient() ? profilingTestModeState : testModeState;
+}
+
+void CTestModeRoad::SaveTestModeStateToTree (juce::ValueTree& tree, bool profiling)
+{
+    auto& state = profiling ? profilingTestModeState : testModeState;
+    if (profiling)
+    {
+        auto child = tree.getOrCreateChildWithName ("profiler settings", nullptr);
+        child.removeAllProperties (nullptr);
+        child.removeAllChildren (nullptr);
+        state.SaveToValueTree (child);
+    }
+    else
+    {
+        state.SaveToValueTree (tree);
+    }
+}
+
+void CTestModeRoad::LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling)
+{
+    if (profiling)
+    {
+        auto child = tree.getChildWithName ("profiler settings");
+        if (child.isValid())
+            profilingTestModeState.LoadTestModeSettings (child);
+    }
+    else
+    {
+        testModeState.LoadTestModeSettings (tree);
+    }
+}
+
+bool CTestModeRoad::HasTestModeSettings() const
+{
+    return testModeState.HasContent() || profilingTestModeState.HasContent();
+}
+
+void CTestModeRoad::ResetTestModeStates()
+{
+    testModeState.ResetTestModeState();
+    profilingTestModeState.ResetTestModeState();
+}
+
+//==============================================================================
+bool CTestModeRoad::IsJavaPackageName (const juce::String& name)
+{
+    if (name.isEmpty() || name.length() > 512)
+        return false;
+    juce::StringArray parts;
+    parts.addTokens (name, ".", {});
+    for (auto& part : parts)
+    {
+        if (part.isEmpty() || IsJavaKeyword (part.toRawUTF8(), (int) part.getNumBytesAsUTF8()))
+            return false;
+        auto first = part[0];
+        if (! (juce::CharacterFunctions::isLetter (first) || first == '_' || first == '$'))
+            return false;
+        for (auto c : part)
+            if (! (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '$'))
+                return false;
+    }
+    return true;
+}
+
+bool CTestModeRoad::IsAcceptableModuleFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.hasFileExtension ("module"))
+        return false;
+    // The real place counts: a link out of the folders is not inside them.
+    auto real = file.getLinkedTarget();
+    for (auto& folder : { ProgramFolders::GetTempFolder(), ProgramFolders::GetUserWorkFolder() })
+        if (folder.isNotEmpty() && real.isAChildOf (juce::File (folder).getLinkedTarget()))
+            return true;
+    return false;
+}
+
+//==============================================================================
+juce::String CTestModeRoad::GetPipeNameFor (const juce::String& pipeNumber)
+{
+    return "ombrix trellane debugger pipe" + pipeNumber;
+}
+
+bool CTestModeRoad::OpenClientEnd (const juce::String& pipeName)
+{
+    debuggerClient = std::make_unique<CDebuggerClient> (pipeName,
+                                                        [this] (const juce::ValueTree& message) { QueueMessageFromMaster (message); });
+    if (! debuggerClient->IsRunning())
+        debuggerClient.reset();
+    return debuggerClient != nullptr;
+}
+
+bool CTestModeRoad::IsPipeToDesignerOpen() const
+{
+    return debuggerClient != nullptr && debuggerClient->IsRunning();
+}
+
+void CTestModeRoad::QueueMessageFromClient (const juce::ValueTree& message)
+{
+    {
+        const juce::ScopedLock sl (inboundLock);
+        inboundMessages.add (message.createCopy());
+    }
+    host.PostAction ("queuedMsgFromClient");
+}
+
+void CTestModeRoad::QueueMessageFromMaster (const juce::ValueTree& message)
+{
+    {
+        const juce::ScopedLock sl (inboundLock);
+        inboundMessages.add (message.createCopy());
+    }
+    host.PostAction ("queuedMsgFromMaster");
+}
+
+bool CTestModeRoad::TakeInboundMessage (juce::ValueTree& message)
+{
+    const juce::ScopedLock sl (inboundLock);
+    if (inboundMessages.isEmpty())
+        return false;
+    message = inboundMessages.getReference (0).createCopy();
+    inboundMessages.remove (0);
+    if (inboundMessages.size() < 8)
+        inboundMessages.minimiseStorageOverheads();
+    return true;
+}
+
+void CTestModeRoad::DrainClientMessages()
+{
+    juce::ValueTree message;
+    while (TakeInboundMessage (message))
+        HandleClientMessage (message);
+}
+
+void CTestModeRoad::DrainMasterMessages()
+{
+    juce::ValueTree message;
+    while (TakeInboundMessage (message))
+        HandleMasterMessage (message);
+}
+
+void CTestModeRoad::SendMessageToPeer (const juce::ValueTree& message)
+{
+    if (debuggerClient != nullptr)
+        debuggerClient->SendMessage (message);
+}
+
+bool CTestModeRoad::SendToClient (const juce::ValueTree& message)
+{
+    return debuggerMaster != nullptr && debuggerMaster->SendMessage (message);
+}
+
+void CTestModeRoad::SendPipeCode (int code, const juce::String& typeName)
+{
+    juce::ValueTree message (typeName);
+    message.setProperty ("commandName", code, nullptr);
+    // A program holds one end of the pipe: a client's, or the designer's.
+    if (debuggerClient != nullptr)
+        SendMessageToPeer (message);
+    else
+        SendToClient (message);
+}
+
+//==============================================================================
+void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    int code = 0;
+    auto why = ReadCommandName (message, code);
+    if (why.isNotEmpty())
+    {
+        LogLine ("HandleClientMessage: dropped a message: " + why);
+        return;
+    }
+
+    switch (code)
+    {
+        case 3:
+        {
+            LogLine ("Received dmcTestModeSettings from client");
+            LogTestModeSettings (message);
+            auto copy = message.createCopy();
+            LoadTestModeStateFromTree (copy, flags.lastClientProfiling);
+            auto& state = flags.lastClientProfiling ? profilingTestModeState : testModeState;
+            host.SetPolyphony (state.polyphony);
+            LogLine ("Loaded test mode settings");
+            LogTestModeState (state);
+            break;
+        }
+        case 6:
+            LogLine ("Received dmcHasLaunched from debug client");
+            if (message.hasProperty ("socket number"))
+            {
+                const int port = (int) message.getProperty ("socket number");
+                if (port > 0 && port < 65536)
+                    host.UseClientDebuggerPort (port);
+                else
+                    LogLine ("dmcHasLaunched: socket number " + message.getProperty ("socket number").toString() + " ignored");
+            }
+            bClientAnnounced = true;
+            host.PostAction ("dmcSendAllSettingsToClient");
+            break;
+        case 7:
+            LogLine ("Received dmcHasLoadedModule from debug client");
+            break;
+        case 8:
+            LogLine ("received dmcClientReadyForDebugInit from client");
+            host.PostAction ("dmcReadyForDebugInit");
+            break;
+        case 9:
+            LogLine ("received dmcClientHasDeletedDummyModule from client");
+            host.PostAction ("dmcClientHasDeletedDummyModule");
+            break;
+        case 11:
+            if (host.IsLogForwardingOn())
+                host.ShowClientLogLine (message.getProperty ("log message").toString());
+            break;
+        case 12:
+            LogLine ("Received dmcQuitting from debug client");
+            host.PostAction ("debug client quitting");
+            break;
+        case 15:
+            LogLine ("Received dmcCatalogRefreshed from client");
+            break;
+        case 16:
+            LogLine ("Received dmcWindowState from client");
+            if (auto* module = host.GetEditableModule(); message.hasProperty ("dmcWindowState") && module != nullptr)
+                module->GetModuleTree().setProperty (flags.lastClientProfiling ? "CEditableModule.idProfilerTestModeWindowProperties"
+                                                                              : "test mode window state",
+                                                     message.getProperty ("dmcWindowState").toString(), nullptr);
+            break;
+        case 18:
+            host.PostAction ("masterReceivesDebugResumeAck");
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void CTestModeRoad::HandleMasterMessage (const juce::ValueTree& message)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    int code = 0;
+    auto why = ReadCommandName (message, code);
+    if (why.isNotEmpty())
+    {
+        LogLine ("HandleMasterMessage: dropped a message: " + why);
+        return;
+    }
+
+    switch (code)
+    {
+        case 1:
+            LogLine ("Received dmcAllSettings from host");
+            if ((bool) message.getProperty ("openGL", false))
+                host.PostAction ("init openGL");
+            for (auto child : message)
+                HandleSettingsChild (child);
+            break;
+        case 4:
+            LogLine ("Debugger received quit request (dmcQuit) from host");
+            host.PostAction ("dmcQuit sent");
+            break;
+        case 5:
+            LogLine ("received dmcMasterHasInitializedDebugging from host");
+            host.PostAction ("master debug initialized");
+            break;
+        case 10:
+            LogLine ("received dmcMasterHasInitializedBreakpoints from host");
+            host.PostAction ("master breakpoints set");
+            break;
+        case 17:
+            host.PostAction ("childReceivesDebugResume");
+            break;
+        case 0: case 2: case 3: case 13: case 14: case 16:
+            break;
+        default:
+            LogLine ("Debugger received undefined message " + juce::String (code));
+            break;
+    }
+}
+
+void CTestModeRoad::HandleSettingsChild (const juce::ValueTree& child)
+{
+    int code = 0;
+    auto why = ReadCommandName (child, code);
+    if (why.isNotEmpty())
+    {
+        LogLine ("dmcAllSettings: skipped a child: " + why);
+        return;
+    }
+
+    switch (code)
+    {
+        case 0:
+        {
+            LogLine ("Received dmcSetModuleFile from host via dmcAllSettings");
+            const auto path = child.getProperty ("module file name").toString();
+            const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
+            if (path.isEmpty() || ! file.existsAsFile())
+            {
+                LogLine ("Debug module file doesn't exist, exiting <" + path + ">");
+                host.PostAction ("close app");
+                break;
+            }
+            if (! IsAcceptableModuleFile (file))
+            {
+                LogLine ("Debug module file is outside the program's folders, exiting <" + path + ">");
+                host.PostAction ("close app");
+                break;
+            }
+            moduleFilePath = file.getFullPathName();
+            host.ReleaseUnusedClassLoaders();
+            host.PostAction ("launchTestModule");
+            break;
+        }
+        case 2:
+            LogLine ("Received dmcAudioSettings from host via dmcAllSettings");
+            ApplyAudioSettingsMessage (child);
+            break;
+        case 3:
+        {
+            LogLine ("Received dmcTestModeSettings from host via dmcAllSettings");
+            LogTestModeSettings (child);
+            auto copy = child.createCopy();
+            LoadTestModeStateFromTree (copy, host.IsProfileClient());
+            auto& state = GetClientTestModeState();
+            host.SetPolyphony (state.polyphony);
+            tempo = state.tempo;
+            LogLine ("Loaded test settings");
+            LogTestModeState (state);
+            break;
+        }
+        case 13:
+        {
+            const auto text = child.getProperty ("module UUID").toString();
+            LogLine ("Received dmcSetTestModuleUUID from host via dmcAllSettings, id = " + text);
+            if (text.length() == 32 && text.containsOnly ("0123456789abcdefABCDEF"))
+                receivedModuleId = juce::Uuid (text);
+            else
+                LogLine ("dmcSetTestModuleUUID: <" + text + "> is no module id");
+            break;
+        }
+        case 14:
+        {
+            LogLine ("Received dmcPackageName from host via dmcAllSettings");
+            const auto name = child.getProperty ("package name").toString();
+            if (! IsJavaPackageName (name))
+            {
+                LogLine ("dmcPackageName: <" + name + "> is no Java package name, ignored");
+                break;
+            }
+            testPackageName = name;
+            break;
+        }
+        case 16:
+        {
+            LogLine ("Received dmcWindowState from host via dmcAllSettings");
+            const auto state = child.getProperty ("dmcWindowState").toString();
+            auto* mainWindow = host.GetMainWindow();
+            if (state.isNotEmpty() && mainWindow != nullptr)
+            {
+                auto screens = juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds();
+                auto limited = CMainWindow::LimitWindowState (state, screens);
+                if (limited.isEmpty() || ! mainWindow->restoreWindowStateFromString (limited))
+                    LogLine ("dmcWindowState: <" + state + "> could not be restored");
+            }
+            break;
+        }
+        case 19:
+            manufacturers = child.createCopy();
+            bHasManufacturers = manufacturers.getNumChildren() > 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void CTestModeRoad::ApplyAudioSettingsMessage (const juce::ValueTree& child)
+{
+    auto* bytes = child.getProperty ("audio props").getBinaryData();
+    if (bytes == nullptr)
+        return;
+
+    auto xml = juce::parseXML (bytes->toString());
+    if (xml == nullptr)
+    {
+        LogLine ("received audio settings, but couldn't initialize pXML");
+        return;
+    }
+    if (auto* audio = host.GetDesignerAudio())
+        audio->ApplyReceivedState (*xml);
+}
+
+//==============================================================================
+void CTestModeRoad::BuildAudioSettingsMessage (juce::ValueTree& tree)
+{
+    tree.setProperty ("commandName", 2, nullptr);
+    auto* audio = host.GetDesignerAudio();
+    auto state = audio != nullptr ? audio->CreateStateToSend() : nullptr;
+    if (state == nullptr)
+        return;
+
+    juce::XmlElement::TextFormat format;
+    format.newLineChars = "\r\n";
+    auto text = state->toString (format);
+    tree.setProperty ("audio props", juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), nullptr);
+    tree.setProperty ("audio props tag name", state->getTagName(), nullptr);
+}
+
+juce::ValueTree CTestModeRoad::BuildAllSettingsMessage()
+{
+    juce::ValueTree all ("dmcSendAllSettingsToClient");
+    all.setProperty ("commandName", 1, nullptr);
+    all.setProperty ("openGL", host.UsesOpenGL(), nullptr);
+
+    juce::ValueTree audio ("audio settings");
+    BuildAudioSettingsMessage (audio);
+    all.appendChild (audio, nullptr);
+
+    juce::ValueTree window ("window state");
+    window.setProperty ("commandName", 16, nullptr);
+    if (auto* module = host.GetEditableModule())
+    {
+        juce::String state;
+        auto& tree = module->GetModuleTree();
+        if (flags.profileRequested && tree.hasProperty ("CEditableModule.idProfilerTestModeWindowProperties"))
+            state = tree["CEditableModule.idProfilerTestModeWindowProperties"].toString();
+        else
+            state = tree["test mode window state"].toString();
+        if (state.isNotEmpty())
+            window.setProperty ("dmcWindowState", state, nullptr);
+    }
+    all.appendChild (window, nullptr);
+
+    juce::ValueTree package ("test module package name");
+    package.setProperty ("commandName", 14, nullptr);
+    package.setProperty ("package name", host.GetModulePackageName(), nullptr);
+    all.appendChild (package, nullptr);
+
+    juce::ValueTree id ("test module UUID");
+    id.setProperty ("commandName", 13, nullptr);
+    auto uuid = host.GetTestModeModuleUUID();
+    id.setProperty ("module UUID", juce::String::toHexString (uuid.getRawData(), 16, 0), nullptr);
+    all.appendChild (id, nullptr);
+
+    juce::ValueTree file ("module file");
+    file.setProperty ("commandName", 0, nullptr);
+    file.setProperty ("module file name", moduleFilePath, nullptr);
+    all.appendChild (file, nullptr);
+
+    if (flags.profileRequested)
+    {
+        auto list = manufacturers.isValid() ? manufacturers.createCopy() : juce::ValueTree ("manufacturers");
+        list.setProperty ("commandName", 19, nullptr);
+        all.appendChild (list, nullptr);
+    }
+
+    juce::ValueTree settings ("test settings");
+    settings.setProperty ("commandName", 3, nullptr);
+    LogTestModeState (flags.profileRequested ? profilingTestModeState : testModeState);
+    SaveTestModeStateToTree (settings, flags.profileRequested);
+    LogTestModeSettings (settings);
+    all.appendChild (settings, nullptr);
+    return all;
+}
+
+void CTestModeRoad::SendHasLaunched()
+{
+    // The designer's JDK probe already runs from its start-up.
+    if (! host.IsAnyClient())
+        return;
+
+    LogLine ("sending dmcHasLaunched");
+    juce::ValueTree hello ("hi there");
+    hello.setProperty ("commandName", 6, nullptr);
+    if (host.IsDebugClient())
+        hello.setProperty ("socket number", host.GetDebuggerPort(), nullptr);
+    SendMessageToPeer (hello);
+    testModePhase = 1;
+    bTestModeDebugging = true;
+}

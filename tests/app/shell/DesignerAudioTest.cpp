@@ -1,0 +1,201 @@
+// The designer's audio on its own: a small audio component with the offline
+// device type plays the controller's part, and a recording device shows the
+// order in which the device is opened and closed.
+
+#include "app/shell/CDesignerAudio.h"
+#include "support/LogCapture.h"
+#include "support/audio/OfflineAudioDevice.h"
+#include <gtest/gtest.h>
+
+using trellane_test::OfflineAudioIODeviceType;
+
+namespace
+{
+// An audio component whose device manager knows only the offline device
+// type, so that the default device is an offline one; it counts its blocks.
+struct CountingAudioComponent : public juce::AudioAppComponent
+{
+    CountingAudioComponent() { deviceManager.addAudioDeviceType (std::make_unique<OfflineAudioIODeviceType>()); }
+    ~CountingAudioComponent() override { shutdownAudio(); }
+    void prepareToPlay (int, double sampleRate) override { preparedRate = sampleRate; }
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        ++blocks;
+        info.clearActiveBufferRegion();
+    }
+    void releaseResources() override {}
+
+    int blocks = 0;
+    double preparedRate = 0.0;
+};
+
+struct DesignerAudioRig
+{
+    ~DesignerAudioRig() { audio.StopAudio(); }
+
+    juce::AudioDeviceManager& Devices() { return component.deviceManager; }
+
+    CountingAudioComponent component;
+    juce::MidiMessageCollector collector;
+    CDesignerAudio::ComponentDevice device { component };
+    CDesignerAudio audio { device, collector };
+};
+
+// Writes down every opening and closing instead of touching a device.
+struct RecordingAudioDevice : public CDesignerAudio::Device
+{
+    juce::AudioDeviceManager& GetDeviceManager() override { return manager; }
+    void OpenDevice (int inputs, int outputs, const juce::XmlElement* state) override
+    {
+        calls.add ("open " + juce::String (inputs) + " " + juce::String (outputs) + (state != nullptr ? " " + state->getTagName() : juce::String()));
+    }
+    void CloseDevice() override { calls.add ("close"); }
+
+    juce::AudioDeviceManager manager;
+    juce::StringArray calls;
+};
+
+std::unique_ptr<juce::XmlElement> AudioStateFrom (const char* text)
+{
+    return juce::parseXML (juce::String (text));
+}
+} // namespace
+
+TEST (DesignerAudio, StartOpensWithTheStoredStateOrTheDefaultAndStopClosesOnce)
+{
+    RecordingAudioDevice device;
+    juce::MidiMessageCollector collector;
+    CDesignerAudio audio (device, collector);
+
+    audio.StartAudio();
+    EXPECT_TRUE (audio.IsAudioRunning());
+    EXPECT_EQ (juce::StringArray ({ "open 0 2", "open 2 2" }), device.calls) << "no state: outputs first, then both";
+    audio.StopAudio();
+    audio.StopAudio();
+    EXPECT_EQ (juce::StringArray ({ "open 0 2", "open 2 2", "close" }), device.calls) << "a second stop does nothing";
+
+    device.calls.clear();
+    ASSERT_TRUE (audio.SetStoredAudioState ("<DEVICESETUP deviceType=\"Offline\"/>"));
+    audio.StartAudio();
+    EXPECT_EQ (juce::StringArray ({ "open 2 2 DEVICESETUP" }), device.calls);
+
+    // After the preferences dialog the device stays open while a test runs.
+    audio.PreferencesPanelClosed (true);
+    EXPECT_TRUE (audio.IsAudioRunning());
+    audio.PreferencesPanelClosed (false);
+    EXPECT_FALSE (audio.IsAudioRunning());
+}
+
+TEST (DesignerAudio, TheComponentIsTheSourceOfTheDeviceItOpens)
+{
+    LogCapture log;
+    DesignerAudioRig rig;
+    rig.audio.GetChosenMidiInputs().add ("");
+    rig.audio.StartAudio();
+    auto* device = dynamic_cast<trellane_test::OfflineAudioIODevice*> (rig.Devices().getCurrentAudioDevice());
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ (device->RenderBlocks (3), 3);
+    EXPECT_EQ (rig.component.blocks, 3);
+    EXPECT_EQ (rig.component.preparedRate, device->getCurrentSampleRate());
+    EXPECT_TRUE (log.Contains ("Enter EnableChosenMIDIDevices, 1 devices"));
+    EXPECT_TRUE (log.Contains ("Enabling MIDI Device "));
+
+    rig.audio.StopAudio();
+    EXPECT_EQ (rig.Devices().getCurrentAudioDevice(), nullptr);
+}
+
+TEST (DesignerAudio, AbsentMidiInputsAreKeptNameOnlyAndTakenOutBeforeTheNextLoad)
+{
+    DesignerAudioRig rig;
+    auto& audio = rig.audio;
+    // As the settings file loads a state: the name-only inputs come out, the
+    // rest is read, and inputs not present now are remembered.
+    auto state = AudioStateFrom (
+        "<DEVICESETUP deviceType=\"Offline\">"
+        "<MIDIINPUT name=\"Keys One\" identifier=\"hw:9,0\"/>"
+        "<midiinput name=\"Pads\"/>"
+        "<MIDIINPUT name=\"\"/>"
+        "</DEVICESETUP>");
+    auto names = CDesignerAudio::CollectMidiInputNames (state.get());
+    EXPECT_EQ (names, juce::StringArray ("Pads"));
+    EXPECT_EQ (state->getNumChildElements(), 2) << "only elements with identifiers, and the unnamed one, stay";
+    audio.EnableMidiInputsByName (names);
+    EXPECT_TRUE (names.isEmpty());
+
+    audio.ReadMidiInputNames (state.get());
+    audio.RememberAbsentMidiInputs();
+    audio.RememberAbsentMidiInputs();
+    EXPECT_EQ (audio.GetRememberedAbsentMidiInputs(), juce::StringArray ("Keys One"));
+
+    // Saving writes the absent input back name-only, once, matched ignoring case.
+    auto saved = AudioStateFrom ("<DEVICESETUP deviceType=\"Offline\"/>");
+    audio.AddRememberedMidiInputs (saved.get());
+    audio.AddRememberedMidiInputs (saved.get());
+    ASSERT_EQ (saved->getNumChildElements(), 1);
+    EXPECT_EQ (saved->getChildElement (0)->getStringAttribute ("name"), "Keys One");
+    EXPECT_FALSE (saved->getChildElement (0)->hasAttribute ("identifier"));
+    auto other = AudioStateFrom ("<DEVICESETUP><MIDIINPUT name=\"KEYS ONE\" identifier=\"x\"/></DEVICESETUP>");
+    audio.AddRememberedMidiInputs (other.get());
+    EXPECT_EQ (other->getNumChildElements(), 1);
+
+    // And the next load takes it out again before the device manager sees it.
+    EXPECT_EQ (CDesignerAudio::CollectMidiInputNames (saved.get()), juce::StringArray ("Keys One"));
+    EXPECT_EQ (saved->getNumChildElements(), 0);
+    EXPECT_TRUE (CDesignerAudio::CollectMidiInputNames (nullptr).isEmpty());
+
+    // A test client is sent the stored state with the remembered input.
+    ASSERT_TRUE (audio.SetStoredAudioState ("<DEVICESETUP deviceType=\"Offline\"/>"));
+    auto sent = audio.CreateStateToSend();
+    ASSERT_NE (sent, nullptr);
+    ASSERT_EQ (sent->getNumChildElements(), 1);
+    EXPECT_EQ (sent->getChildElement (0)->getStringAttribute ("name"), "Keys One");
+    EXPECT_EQ (audio.GetStoredAudioState()->getNumChildElements(), 0) << "the stored state itself is left as it was";
+}
+
+TEST (DesignerAudio, DeviceStatesThatDoNotParseLeaveTheDeviceAsItWas)
+{
+    LogCapture log;
+    DesignerAudioRig rig;
+    auto& audio = rig.audio;
+    ASSERT_TRUE (audio.SetStoredAudioState ("<DEVICESETUP deviceType=\"Offline\" audioOutputDeviceName=\"Offline Exclusive\" audioInputDeviceName=\"Offline Exclusive\"/>"));
+    for (const char* bad : { "", "not xml at all", "<OTHER/>", "<DEVICESETUP><MIDIINPUT></DEVICESETUP>" })
+        EXPECT_FALSE (audio.SetStoredAudioState (bad)) << bad;
+    audio.StartAudio();
+    auto* device = rig.Devices().getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), "Offline Exclusive");
+    audio.StopAudio();
+
+    // A device type nobody knows: the default device opens instead.
+    ASSERT_TRUE (audio.SetStoredAudioState ("<DEVICESETUP deviceType=\"No Such Type\" audioOutputDeviceName=\"Nothing\"/>"));
+    audio.StartAudio();
+    device = rig.Devices().getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), "Offline Shared");
+
+    audio.PreferencesPanelClosed (false);
+    EXPECT_FALSE (audio.IsAudioRunning());
+    ASSERT_NE (audio.GetStoredAudioState(), nullptr);
+    EXPECT_TRUE (log.Contains ("closed preferences dialog, new audio settings:"));
+    EXPECT_TRUE (log.Contains ("********* LogAudioManagerSettings finish"));
+}
+
+TEST (DesignerAudio, AReceivedStateSetsTheDeviceUpAndLeavesItClosed)
+{
+    LogCapture log;
+    DesignerAudioRig rig;
+    auto state = AudioStateFrom ("<DEVICESETUP deviceType=\"Offline\" audioOutputDeviceName=\"Offline Exclusive\" "
+                                 "audioInputDeviceName=\"Offline Exclusive\"><MIDIINPUT name=\"Gone Keys\"/></DEVICESETUP>");
+    rig.audio.ApplyReceivedState (*state);
+    EXPECT_TRUE (log.Contains ("initialize device manager returns <>")) << log.Text();
+    EXPECT_EQ (rig.Devices().getCurrentAudioDevice(), nullptr) << "closed until the module under test plays";
+    EXPECT_FALSE (rig.audio.IsAudioRunning());
+    EXPECT_EQ (rig.audio.GetChosenMidiInputs(), juce::StringArray ("Gone Keys")) << "the state's inputs are chosen";
+    ASSERT_NE (rig.audio.GetStoredAudioState(), nullptr);
+
+    rig.audio.StartAudio();
+    ASSERT_NE (rig.Devices().getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (rig.Devices().getCurrentAudioDevice()->getName(), "Offline Exclusive");
+}

@@ -1,0 +1,327 @@
+// The test-mode road on its own: a recording host in place of the
+// controller, and real pipe ends (a channel of the test's own at the other
+// end) for the codes that travel between the designer and its test client.
+
+#include "app/shell/ShellTestSupport.h"
+#include "app/shell/RecordingRoadHost.h"
+#include "app/shell/CDebuggerEndpoints.h"
+#include "services/CEmptyGlobalsServer.h"
+#include <deque>
+
+namespace
+{
+// The other end of the road's pipe, collecting what arrives.
+class RoadPeerChannel : public CInterAppCommChannel
+{
+public:
+    RoadPeerChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) {}
+    ~RoadPeerChannel() override { Reset(); }
+
+    void MessageReceived (const juce::ValueTree& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        received.push_back (message.createCopy());
+    }
+
+    // The next message, waiting at most the time given; invalid when none came.
+    juce::ValueTree WaitForMessage (int timeoutMs = 5000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 10)
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                if (! received.empty())
+                {
+                    auto next = received.front();
+                    received.pop_front();
+                    return next;
+                }
+            }
+            juce::Thread::sleep (10);
+        }
+        return {};
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::deque<juce::ValueTree> received;
+};
+
+juce::ValueTree RoadCode (const char* type, int code)
+{
+    juce::ValueTree tree (type);
+    tree.setProperty ("commandName", code, nullptr);
+    return tree;
+}
+
+bool WaitForAction (RecordingRoadHost& host, const juce::String& action, int timeoutMs = 5000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10)
+    {
+        if (host.HasAction (action))
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return false;
+}
+
+// A stand-in for the test client program: it writes its role argument to a
+// file and waits, so that the test can open the pipe the road named.
+juce::File MakeStandInClient (const juce::File& folder, const juce::File& argumentFile, int seconds)
+{
+    auto script = folder.getChildFile ("standin-client.sh");
+    script.replaceWithText ("#!/bin/sh\necho \"$1\" > '" + argumentFile.getFullPathName() + "'\nexec sleep "
+                            + juce::String (seconds) + "\n", false, false, "\n");
+    script.setExecutePermission (true);
+    return script;
+}
+
+juce::String WaitForRoleArgument (const juce::File& argumentFile)
+{
+    for (int waited = 0; waited < 10000; waited += 10)
+    {
+        auto text = argumentFile.loadFileAsString().trim();
+        if (text.isNotEmpty())
+            return text;
+        juce::Thread::sleep (10);
+    }
+    return {};
+}
+} // namespace
+
+TEST (TestModeRoad, TheTestCommandBuildsWhenIdleIsIgnoredWhileBuildingAndStopsARun)
+{
+    RecordingRoadHost host;
+    CTestModeRoad road (host, nullptr);
+    EXPECT_EQ (2, road.GetTestModePhase()) << "idle after construction";
+
+    road.ToggleTestMode (true);
+    EXPECT_EQ (0, road.GetTestModePhase());
+    EXPECT_TRUE (road.IsTestModeDebugging());
+    EXPECT_TRUE (road.Flags().debugRequested);
+    EXPECT_EQ (juce::Array<bool> ({ true }), host.queuedBuilds);
+    EXPECT_EQ (2, host.buildSaves) << "the toggle and the build each save";
+
+    road.ToggleTestMode (false);
+    EXPECT_EQ (0, road.GetTestModePhase()) << "a running build ignores the command";
+    EXPECT_EQ (1, host.queuedBuilds.size());
+
+    // The build's module is written and a client would run: the command stops it.
+    road.SetTestModePhase (1);
+    road.Flags().profilingRun = true;
+    road.ToggleTestMode (false);
+    EXPECT_EQ (2, road.GetTestModePhase());
+    EXPECT_FALSE (road.Flags().profilingRun);
+    EXPECT_EQ (-1, host.engineListening) << "the engine's lines stop reaching the output";
+    EXPECT_EQ (0, host.debuggingStops) << "no client end, no quit and no debugging stop";
+
+    // Without a source pane there is nothing to build with.
+    host.canBuild = false;
+    road.ToggleTestMode (false);
+    EXPECT_EQ (2, road.GetTestModePhase());
+    EXPECT_EQ (1, host.queuedBuilds.size());
+}
+
+TEST (TestModeRoad, AModuleThatCannotBeWrittenEndsTheRoadWithOneMessage)
+{
+    RecordingRoadHost host;
+    CTestModeRoad road (host, nullptr);
+    road.SetTestModePhase (0);
+    road.Flags().publishPending = true;
+    road.FinishRenderToModule ("/no/such/file.jar");
+    EXPECT_EQ (2, road.GetTestModePhase());
+    EXPECT_FALSE (road.Flags().publishPending);
+    EXPECT_EQ (juce::StringArray (juce::translate ("creating module"), juce::translate ("module creation error")), host.output);
+    EXPECT_EQ (0, host.settingsSaves) << "no client is started";
+
+    // A background build shows nothing and leaves the road as it was.
+    host.output.clear();
+    host.backgroundBuild = true;
+    road.SetTestModePhase (2);
+    road.FinishRenderToModule ({});
+    EXPECT_TRUE (host.output.isEmpty());
+    EXPECT_EQ (2, road.GetTestModePhase());
+}
+
+TEST (TestModeRoad, TheClientEndAnnouncesItselfAndHandsTheDesignersCodesOn)
+{
+    const auto pipeName = CTestModeRoad::GetPipeNameFor (juce::String (juce::Random::getSystemRandom().nextInt (1 << 30)));
+    RoadPeerChannel designer (pipeName, true);
+    ASSERT_TRUE (designer.IsRunning());
+
+    RecordingRoadHost host;
+    host.debugClient = true;
+    host.debuggerPort = 9123;
+    CTestModeRoad client (host, nullptr);
+    ASSERT_TRUE (client.OpenClientEnd (pipeName));
+    EXPECT_TRUE (client.IsPipeToDesignerOpen());
+
+    client.SendHasLaunched();
+    auto hello = designer.WaitForMessage();
+    EXPECT_EQ (6, (int) hello["commandName"]);
+    EXPECT_EQ (9123, (int) hello["socket number"]) << "a debugging client tells its port";
+    EXPECT_EQ (1, client.GetTestModePhase());
+    EXPECT_TRUE (client.IsTestModeDebugging());
+
+    // The designer's quit arrives through the reader thread and is handled on a drain.
+    ASSERT_TRUE (designer.SendMessage (RoadCode ("module file", 4)));
+    ASSERT_TRUE (WaitForAction (host, "queuedMsgFromMaster"));
+    client.DrainMasterMessages();
+    EXPECT_TRUE (host.HasAction ("dmcQuit sent"));
+
+    client.SendPipeCode (8, "ready for debug init");
+    auto ready = designer.WaitForMessage();
+    EXPECT_EQ (8, (int) ready["commandName"]);
+    EXPECT_EQ (juce::String ("ready for debug init"), ready.getType().toString());
+
+    client.CloseAll();
+    EXPECT_FALSE (client.IsPipeToDesignerOpen());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.IsPeerLost(); }, 3000));
+}
+
+TEST (TestModeRoad, TheDesignerLaunchesAClientOverAFreshPipeAndQuitsIt)
+{
+    auto folder = ShellTest::MakeFolder ("road");
+    auto argumentFile = folder.getChildFile ("role.txt");
+    RecordingRoadHost host;
+    host.debugging = true;
+    CTestModeRoad road (host, nullptr);
+    road.SetTestClientExecutableForTest (MakeStandInClient (folder, argumentFile, 30).getFullPathName());
+    road.Flags().profileRequested = true;
+
+    ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+    EXPECT_TRUE (road.IsTestClientRunning());
+    EXPECT_TRUE (road.Flags().profilingRun);
+    EXPECT_EQ (1, host.settingsSaves);
+    const auto role = WaitForRoleArgument (argumentFile);
+    ASSERT_TRUE (role.startsWith ("PROFILE_CLIENT")) << role;
+
+    RoadPeerChannel client (CTestModeRoad::GetPipeNameFor (role.fromFirstOccurrenceOf ("PROFILE_CLIENT", false, false)), false);
+    ASSERT_TRUE (client.IsRunning());
+    auto hello = RoadCode ("hi there", 6);
+    hello.setProperty ("socket number", 9200, nullptr);
+    ASSERT_TRUE (client.SendMessage (hello));
+    ASSERT_TRUE (WaitForAction (host, "queuedMsgFromClient"));
+    road.DrainClientMessages();
+    EXPECT_EQ (juce::Array<int> ({ 9200 }), host.clientPorts);
+    EXPECT_TRUE (host.HasAction ("dmcSendAllSettingsToClient"));
+
+    // The settings go through the master end, with the profiling child.
+    ASSERT_TRUE (road.SendToClient (road.BuildAllSettingsMessage()));
+    auto settings = client.WaitForMessage();
+    EXPECT_EQ (1, (int) settings["commandName"]);
+    EXPECT_TRUE (settings.getChildWithName ("manufacturers").isValid());
+    EXPECT_EQ (juce::String ("/tmp/Osc.module"), settings.getChildWithName ("module file")["module file name"].toString());
+
+    // Quitting releases the debuggee first, then code 4 goes.
+    road.SendQuitToClient();
+    EXPECT_EQ (1, host.releases);
+    EXPECT_EQ (1, host.repaints);
+    EXPECT_EQ (4, (int) client.WaitForMessage()["commandName"]);
+
+    // The client's state comes back into the profiling copy.
+    auto state = RoadCode ("test settings", 3);
+    juce::ValueTree profiler ("profiler settings");
+    juce::ValueTree parent ("test mode parent");
+    parent.setProperty ("test module x", 33, nullptr);
+    parent.setProperty ("polyphony", 5, nullptr);
+    profiler.appendChild (parent, nullptr);
+    state.appendChild (profiler, nullptr);
+    road.StopTestMode();
+    EXPECT_FALSE (road.Flags().profilingRun);
+    ASSERT_TRUE (client.SendMessage (state));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return host.Actions().size() >= 3; }, 5000));
+    road.DrainClientMessages();
+    EXPECT_EQ (33, road.GetProfilingTestModeState().testModuleX) << "the last client was a profiling one";
+    EXPECT_EQ (-1, road.GetTestModeState().testModuleX);
+    EXPECT_EQ (juce::Array<int> ({ 5 }), host.polyphonies);
+
+    road.GetTestClientProcess()->kill();
+    road.CloseAll();
+}
+
+TEST (TestModeRoad, AClientThatEndsOrNeverAnnouncesItselfLeavesTheRoadIdle)
+{
+    auto folder = ShellTest::MakeFolder ("road-lost");
+    struct TCase
+    {
+        const char* what;
+        int sleepSeconds;
+        int announceTimeoutMs;
+        const char* logged;
+    };
+    const TCase cases[] = {
+        { "a client that ends", 0, 60000, "Test client lost: the test client has ended" },
+        { "a client that stays silent", 30, 0, "Test client lost: the test client did not announce itself in time" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LogCapture log;
+        auto argumentFile = folder.getNonexistentChildFile ("role", ".txt");
+        RecordingRoadHost host;
+        CTestModeRoad road (host, nullptr);
+        road.SetTestClientExecutableForTest (MakeStandInClient (folder, argumentFile, c.sleepSeconds).getFullPathName());
+        road.SetClientAnnounceTimeoutForTest (c.announceTimeoutMs);
+        road.SetTestModePhase (1);
+        road.Flags().savedBeforeBuild = true;
+        ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+        ASSERT_FALSE (WaitForRoleArgument (argumentFile).isEmpty());
+        if (c.sleepSeconds == 0)
+        {
+            ASSERT_TRUE (road.GetTestClientProcess()->waitForProcessToFinish (5000));
+        }
+
+        // The watch's timer runs on the message thread.
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! road.IsTestClientRunning(); }, 5000));
+        EXPECT_TRUE (log.Contains (c.logged)) << log.Text();
+        EXPECT_EQ (2, road.GetTestModePhase());
+        EXPECT_FALSE (road.Flags().savedBeforeBuild) << "nothing is saved behind the author's back";
+        EXPECT_EQ (juce::StringArray (juce::translate ("testClient.silent")), host.output);
+        EXPECT_EQ (0, host.projectSaves);
+    }
+}
+
+TEST (TestModeRoad, KeepsTheProfilingCopyInItsOwnChild)
+{
+    CEmptyGlobalsServer services;
+    RecordingRoadHost host;
+    CTestModeRoad road (host, &services);
+    EXPECT_FALSE (road.HasTestModeSettings());
+
+    juce::ValueTree project ("project");
+    juce::ValueTree normalParent ("test mode parent");
+    normalParent.setProperty ("test module x", 50, nullptr);
+    project.appendChild (normalParent, nullptr);
+    juce::ValueTree profiler ("profiler settings");
+    juce::ValueTree profilingParent ("test mode parent");
+    profilingParent.setProperty ("test module x", 70, nullptr);
+    profiler.appendChild (profilingParent, nullptr);
+    project.appendChild (profiler, nullptr);
+
+    road.LoadTestModeStateFromTree (project, false);
+    road.LoadTestModeStateFromTree (project, true);
+    EXPECT_EQ (road.GetTestModeState().testModuleX, 50);
+    EXPECT_TRUE (road.HasTestModeSettings());
+
+    // A tree without a profiler child leaves the profiling copy alone.
+    juce::ValueTree other ("other");
+    road.LoadTestModeStateFromTree (other, true);
+
+    juce::ValueTree saved ("saved");
+    saved.appendChild (juce::ValueTree ("profiler settings").setProperty ("stale", 1, nullptr), nullptr);
+    road.SaveTestModeStateToTree (saved, false);
+    road.SaveTestModeStateToTree (saved, true);
+    EXPECT_EQ ((int) saved.getChildWithName ("test mode parent")["test module x"], 50);
+    auto savedProfiler = saved.getChildWithName ("profiler settings");
+    EXPECT_FALSE (savedProfiler.hasProperty ("stale"));
+    EXPECT_EQ ((int) savedProfiler.getChildWithName ("test mode parent")["test module x"], 70);
+
+    road.CaptureTestModeState();
+    EXPECT_EQ (road.GetTestModeState().testModuleX, 50) << "without a test rack nothing is captured";
+
+    // The profiling client reads its own copy; the others the ordinary one.
+    EXPECT_EQ (&road.GetClientTestModeState(), &road.GetTestModeState());
+    host.profileClient = true;
+    EXPECT_EQ (&road.GetClientTestModeState(), &road.GetProfilingTestModeState());
+}
