@@ -1,6 +1,8 @@
 #include "designer/module/CEditableModule.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CModuleProjectReader.h"
+#include "designer/module/CModuleProjectWriter.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/CImageFile.h"
 
@@ -104,6 +106,33 @@ CEditableModule::~CEditableModule()
 
     if (services != nullptr)
         --services->undoSuspendCount;
+}
+
+//==============================================================================
+// Project files
+
+bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
+{
+    return CModuleProjectWriter (*this).Write (file, writeBackup, lastProjectFileError);
+}
+
+bool CEditableModule::LoadFromProjectFile (const juce::File& file)
+{
+    return CModuleProjectReader (*this).Read (file, lastProjectFileError);
+}
+
+juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
+{
+    return CModuleProjectReader::ReadProjectFileTree (file, whyNot);
+}
+
+void CEditableModule::ResetPanelCopyTree()
+{
+    panelCopyTree.removeListener (this);
+    panelCopyTree = moduleTree.createCopy();
+    panelCopyTree.removeAllChildren (nullptr);
+    panelCopyTree.setProperty (ControlKeys::function, kPropertiesPanelFunction, nullptr);
+    panelCopyTree.addListener (this);
 }
 
 //==============================================================================

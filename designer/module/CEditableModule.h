@@ -75,6 +75,8 @@ public:
 
     void AddListener (Listener* listener);
     void RemoveListener (Listener* listener);
+    // Calls every listener, last added first; a listener may remove itself.
+    void CallListeners (const std::function<void (Listener&)>& call);
 
     // The designer's undo manager, not the rack's.
     using CGlobalsClient::GetUndoManager;
@@ -465,20 +467,43 @@ public:
     //==========================================================================
     // Project files
 
-    // Writes the project to the file: the plain tree at compression level 0,
-    // else a zip archive of one entry. The new bytes go to a file beside the
-    // target, are checked, and only then replace it; the old file is kept as
-    // "<name>.bak" when writeBackup is set. False, with the old file, the
-    // module and its tree untouched, when the project could not be written;
-    // GetLastProjectFileError then says why.
+    // Writes the project to the file (CModuleProjectWriter): the plain tree
+    // at compression level 0, else a zip archive of one entry. The new bytes
+    // go to a file beside the target, are checked, and only then replace it;
+    // the old file is kept as "<name>.bak" when writeBackup is set. False,
+    // with the old file, the module and its tree untouched, when the project
+    // could not be written; GetLastProjectFileError then says why.
     bool SaveProjectFile (const juce::File& file, bool writeBackup);
-    // Reads a project into this freshly made module. False, with the module
-    // left as it was made, when the file holds no project tree.
+    // Reads a project into this freshly made module (CModuleProjectReader).
+    // False, with the module left as it was made, when the file holds no
+    // project tree.
     bool LoadFromProjectFile (const juce::File& file);
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
     const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
+
+    // What a project file reads and writes beside the module's own trees.
+    // The stored code records of the controls' functions.
+    juce::ValueTree& GetCodeTree() noexcept { return codeTree; }
+    // The ids of the resources and skins the rendered background is registered
+    // under: a project leaves them out, as every opening renders them anew.
+    juce::StringArray GetRenderedBackgroundIds() const;
+    // Whether the background picture file (hiRes: the hi-res one) is taken
+    // for changed, so that the next background update reads it again.
+    void MarkBackgroundFileChanged (bool hiRes, bool changed) noexcept;
+    // Empties both background picture holders.
+    void ClearBackgroundImageHolders();
+    void SetUseWornScrewsFlag (bool worn) noexcept { bUseWornScrews = worn; }
+    // While set, changes of the module tree have none of their usual effects.
+    void SetTreeReactionsSuspended (bool suspended) noexcept { bSuspendTreeReactions = suspended; }
+    // The panel copy made afresh from the module tree's properties.
+    void ResetPanelCopyTree();
+    // A resource of the shared store that the module holds until it releases
+    // its resources (ReleaseUsedResources).
+    void AddUsedResourceId (const juce::Uuid& id) { usedResourceIds.add (id); }
+    // While set, z-order changes of the controls are not taken for moves.
+    void SetUpdatingZOrder (bool updating) noexcept { bUpdatingZOrder = updating; }
 
     // Stores the background image file's bytes in the tree under the key
     // "background image" (hiRes: "hi-res background image"); false when there
@@ -611,10 +636,6 @@ private:
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
     void RememberExportedSections (const juce::Array<TUserSection>& sections);
     bool DesignerSectionsChangedSinceExport();
-    // Puts a project's source into the module code editor and regenerates it
-    // around the author's sections, unless the stored line information does
-    // not fit the stored text and cannot be mended.
-    void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
     void OnPanelCopyEdited (const juce::Identifier& key);
     // True when the key was one of the markers of an undo group, handled.
     bool HandleUndoGroupMarker (const juce::Identifier& key);
@@ -671,7 +692,6 @@ private:
         juce::Image image;
     };
 
-    void CallListeners (const std::function<void (Listener&)>& call);
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
     void RepaintControl (CEditableControl* control);
