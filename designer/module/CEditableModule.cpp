@@ -77,8 +77,7 @@ CEditableModule::~CEditableModule()
         DetachFromModuleBase (control);
     DeleteOmbrixComponents();
 
-    currentControl = nullptr;
-    selectedControls.clear();
+    selection.ForgetAll();
     DeleteAllControls();
     PurgeRemovedControls();
 
@@ -213,7 +212,7 @@ void CEditableModule::PaintDesignGrid (juce::Graphics& g)
 
 bool CEditableModule::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::tabKey && currentControl == nullptr && ! controls.isEmpty())
+    if (key.getKeyCode() == juce::KeyPress::tabKey && selection.GetCurrentControl() == nullptr && ! controls.isEmpty())
     {
         SelectControl (controls.getFirst(), false);
         return true;
@@ -261,11 +260,11 @@ void CEditableModule::mouseDown (const juce::MouseEvent& e)
     }
 
     bLassoAdds = e.mods.isCtrlDown();
-    if (currentControl != nullptr && ! e.mods.isCtrlDown() && ! bTestMode)
+    if (selection.GetCurrentControl() != nullptr && ! e.mods.isCtrlDown() && ! bTestMode)
     {
-        if (ContainsControl (currentControl))
-            RepaintControl (currentControl);
-        currentControl = nullptr;
+        if (ContainsControl (selection.GetCurrentControl()))
+            RepaintControl (selection.GetCurrentControl());
+        selection.ForgetCurrentControl();
         ClearSelection (true);
         CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
     }
@@ -313,13 +312,13 @@ void CEditableModule::FinishLasso()
                                                                 juce::jmax (lassoStart.y, lassoEnd.y));
     if (! bLassoAdds)
     {
-        selectedControls.clear();
-        currentControl = nullptr;
+        selection.ClearSelection (false);
+        selection.ForgetCurrentControl();
     }
 
     for (auto* control : juce::Array<CEditableControl*> (controls.begin(), controls.size()))
         if (ControlIntersects (control, area))
-            AddControlToSelection (control, currentControl == nullptr);
+            AddControlToSelection (control, selection.GetCurrentControl() == nullptr);
 
     repaint();
 }
@@ -352,7 +351,7 @@ void CEditableModule::PaintSelectionRects (juce::Graphics& g)
 void CEditableModule::EndMouseOperation()
 {
     mouseForwardControl = nullptr;
-    dragOrigins.clear();
+    selection.ForgetDragOrigins();
 
     if (auto* services = GetGlobalsServer())
     {

@@ -3,7 +3,10 @@
 #include "services/CGlobalsClient.h"
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
+#include "designer/module/CModuleDuplication.h"
 #include "designer/module/CModuleLayers.h"
+#include "designer/module/CModuleSelection.h"
+#include "designer/module/CModuleZOrder.h"
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TUserSection.h"
 #include "runtime/controls/rack/JavaModule.h"
@@ -151,9 +154,10 @@ public:
     bool MakeUniqueNamesForNewControl (juce::ValueTree& controlTree);
 
     //==========================================================================
-    // Selection: one primary control (the current one) within an ordered set
-    // of selected controls. Nothing changes in test mode.
-    CEditableControl* GetCurrentControl() const noexcept { return currentControl; }
+    // Selection (CModuleSelection): one primary control (the current one)
+    // within an ordered set of selected controls. Nothing changes in test mode.
+    CModuleSelection& GetSelection() noexcept { return selection; }
+    CEditableControl* GetCurrentControl() const noexcept { return selection.GetCurrentControl(); }
     void SelectControl (CEditableControl* control, bool additive);
     void AddControlToSelection (CEditableControl* control, bool makePrimary) override;
     void SetControlSelected (CEditableControl* control, bool additive) override;
@@ -171,13 +175,15 @@ public:
     bool IsControlIdDuplicated (CEditableControl* control) override;
     void RepaintAllControls() override;
     void RepaintSelectedControls();
+    void RepaintControl (CEditableControl* control);
     // Reduces a proposed move of the selection until every selected control
     // can make it.
     void ConstrainSelectionMove (int& dx, int& dy) override;
     void MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin);
 
     //==========================================================================
-    // Many controls at once (CEditableModuleDuplicate.cpp)
+    // Many controls at once (CModuleDuplication)
+    CModuleDuplication& GetDuplication() noexcept { return duplication; }
 
     // The empty module area's menu: select all, unlink, selection frames,
     // lock all, grid and snapping. Build and perform are apart for tests.
@@ -200,7 +206,7 @@ public:
     void OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind) override;
     // The release of an Alt drag: the drag's undo hold ends.
     void EndDuplicateDrag();
-    CEditableControl* GetDuplicateDragTarget() const noexcept { return duplicateDragTarget; }
+    CEditableControl* GetDuplicateDragTarget() const noexcept { return duplication.GetDuplicateDragTarget(); }
     void LinkSelectedControls (bool undoable) override;
     void LinkControls (juce::Array<CEditableControl*> group, bool undoable);
     void UnlinkAllControls();
@@ -220,8 +226,9 @@ public:
     bool IsFullCodeRegenerationRequested() override;
 
     //==========================================================================
-    // Z-order: the controls list is the stacking order, back to front, with
-    // the background objects first.
+    // Z-order (CModuleZOrder): the controls list is the stacking order, back
+    // to front, with the background objects first.
+    CModuleZOrder& GetZOrder() noexcept { return zOrder; }
     bool IsFrontmostControl (CEditableControl* control) override;
     bool IsBackmostControl (CEditableControl* control) override;
     bool IsFrontmostBackgroundObject (CEditableControl* control) override;
@@ -369,10 +376,6 @@ public:
     void BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards) override;
     void OnControlZOrderChanged (CEditableControl* control) override;
 
-private:
-    void SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey);
-
-public:
 
 protected:
     // The control factory; a test module makes controls of its own.
@@ -502,8 +505,6 @@ public:
     // A resource of the shared store that the module holds until it releases
     // its resources (ReleaseUsedResources).
     void AddUsedResourceId (const juce::Uuid& id) { usedResourceIds.add (id); }
-    // While set, z-order changes of the controls are not taken for moves.
-    void SetUpdatingZOrder (bool updating) noexcept { bUpdatingZOrder = updating; }
 
     // Stores the background image file's bytes in the tree under the key
     // "background image" (hiRes: "hi-res background image"); false when there
@@ -694,26 +695,18 @@ private:
 
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
-    void RepaintControl (CEditableControl* control);
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;
     CEditableControl* PlaceNewControl (std::unique_ptr<CEditableControl> made, juce::Point<int> position,
                                        bool undoable, const juce::ValueTree& sourceTree, bool select,
                                        bool constrain, bool newTransaction);
-    int FindFirstForegroundIndex() const;
     void TakeOutOfModule (CEditableControl* control);
     void RestoreControlForTree (juce::ValueTree& child);
     void PutComponentInItsLayer (CEditableControl* control);
     bool IsUndoOrRedoRunning() const;
-    void SelectLinkedControls (CEditableControl* control);
     bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
                      CEditableControl* control, bool includeBackgroundObjects) const;
-    void FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
-                           const char* transactionKey, const char* label);
-    void BeginZOrderEdit();
-    void EndZOrderEdit (const juce::String& label);
-    void StepSelectedControls (bool forwards);
     void DeleteControlAndSelection (const juce::Uuid& id);
     const TResourceName* FindResourceName (const juce::Array<TResourceName>& names, const juce::String& fileName);
     void SetResourceName (juce::Array<TResourceName>& names, const juce::String& fileName, const juce::String& idHex);
@@ -725,7 +718,6 @@ private:
     bool bDeletingControls = false;
     bool bTestMode = false;
     bool bSuspendTreeReactions = false;
-    bool bUpdatingZOrder = false;
     bool bReapplyZOrder = false;
     bool bLoadingProject = false;
     bool bLassoActive = false;
@@ -733,16 +725,8 @@ private:
     bool fullRegenerationRequested = false;
     int undoRedoDepth = 0;
     int heldUndoGroupCount = 0;
-    int repaintSuppressionCount = 0;
-    int duplicateDragCount = 0;
-    CEditableControl* duplicateDragTarget = nullptr;
-    CEditableControl* saveSetControl = nullptr;
 
-    CEditableControl* currentControl = nullptr;
     CEditableControl* mouseForwardControl = nullptr;
-    juce::Array<CEditableControl*> selectedControls;
-    std::map<CEditableControl*, juce::Point<int>> dragOrigins;
-    juce::StringArray propertiesBeingPropagated;
     juce::Array<Listener*> listeners;
     juce::Point<int> lassoStart, lassoEnd;
 
@@ -755,6 +739,12 @@ private:
     std::unique_ptr<CModuleLayer> backgroundLayer, foregroundLayer;
     std::unique_ptr<CScrewsLayer> screwsLayer;
     CSelectionRectLayer selectionRectLayer;
+
+    // The collaborators that hold the module's topics; each reaches the
+    // module through its public interface.
+    CModuleSelection selection { *this };
+    CModuleZOrder zOrder { *this, controls };
+    CModuleDuplication duplication { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableModule)
 };

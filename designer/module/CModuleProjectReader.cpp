@@ -474,7 +474,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
             module.AddResourceLookupEntry (id, name, type);
     }
 
-    module.SetUpdatingZOrder (true);
+    module.GetZOrder().SetUpdating (true);
     for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
     {
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
@@ -518,7 +518,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 
     if (services != nullptr)
         services->AdjustSourceUpdateLock (true, "LoadFromProjectFile");
-    module.SetUpdatingZOrder (false);
+    module.GetZOrder().SetUpdating (false);
 
     if (services != nullptr && services->GetAutoImportModuleSource())
         module.ImportSourceIfChanged();
