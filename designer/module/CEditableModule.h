@@ -175,6 +175,7 @@ public:
     bool IsControlIdDuplicated (CEditableControl* control) override;
     void RepaintAllControls() override;
     void RepaintSelectedControls();
+    // Repaints the control's component; nothing for null.
     void RepaintControl (CEditableControl* control);
     // Reduces a proposed move of the selection until every selected control
     // can make it.
@@ -376,7 +377,6 @@ public:
     void BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards) override;
     void OnControlZOrderChanged (CEditableControl* control) override;
 
-
 protected:
     // The control factory; a test module makes controls of its own.
     virtual std::unique_ptr<CEditableControl> MakeControlOfType (int controlType);
@@ -497,6 +497,7 @@ public:
     void MarkBackgroundFileChanged (bool hiRes, bool changed) noexcept;
     // Empties both background picture holders.
     void ClearBackgroundImageHolders();
+    // The worn-screws choice as the project stores it, taken without redrawing.
     void SetUseWornScrewsFlag (bool worn) noexcept { bUseWornScrews = worn; }
     // While set, changes of the module tree have none of their usual effects.
     void SetTreeReactionsSuspended (bool suspended) noexcept { bSuspendTreeReactions = suspended; }
