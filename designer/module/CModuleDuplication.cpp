@@ -325,7 +325,7 @@ void CModuleDuplication::UnlinkAllControls()
         server->BeginUndoTransaction (juce::translate ("unlink.controls"));
     for (auto* control : module.GetControls())
         control->GetLinkedControlsTree().removeAllProperties (module.GetUndoManager (true));
-    module.SetControlSelected (module.GetSelection().GetCurrentControl(), false);
+    module.SetControlSelected (module.GetCurrentControl(), false);
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
 #include "designer/module/CModuleZOrder.h"
 
-#include "designer/module/CEditableModule.h"
-
 #include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CEditableModule.h"
 
 #include <algorithm>
 
