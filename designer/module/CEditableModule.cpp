@@ -1,6 +1,8 @@
 #include "designer/module/CEditableModule.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CModuleProjectReader.h"
+#include "designer/module/CModuleProjectWriter.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/CImageFile.h"
 
@@ -75,8 +77,7 @@ CEditableModule::~CEditableModule()
         DetachFromModuleBase (control);
     DeleteOmbrixComponents();
 
-    currentControl = nullptr;
-    selectedControls.clear();
+    selection.ForgetAll();
     DeleteAllControls();
     PurgeRemovedControls();
 
@@ -104,6 +105,33 @@ CEditableModule::~CEditableModule()
 
     if (services != nullptr)
         --services->undoSuspendCount;
+}
+
+//==============================================================================
+// Project files
+
+bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
+{
+    return CModuleProjectWriter (*this).Write (file, writeBackup, lastProjectFileError);
+}
+
+bool CEditableModule::LoadFromProjectFile (const juce::File& file)
+{
+    return CModuleProjectReader (*this).Read (file, lastProjectFileError);
+}
+
+juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
+{
+    return CModuleProjectReader::ReadProjectFileTree (file, whyNot);
+}
+
+void CEditableModule::ResetPanelCopyTree()
+{
+    panelCopyTree.removeListener (this);
+    panelCopyTree = moduleTree.createCopy();
+    panelCopyTree.removeAllChildren (nullptr);
+    panelCopyTree.setProperty (ControlKeys::function, kPropertiesPanelFunction, nullptr);
+    panelCopyTree.addListener (this);
 }
 
 //==============================================================================
@@ -184,7 +212,7 @@ void CEditableModule::PaintDesignGrid (juce::Graphics& g)
 
 bool CEditableModule::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::tabKey && currentControl == nullptr && ! controls.isEmpty())
+    if (key.getKeyCode() == juce::KeyPress::tabKey && selection.GetCurrentControl() == nullptr && ! controls.isEmpty())
     {
         SelectControl (controls.getFirst(), false);
         return true;
@@ -232,11 +260,11 @@ void CEditableModule::mouseDown (const juce::MouseEvent& e)
     }
 
     bLassoAdds = e.mods.isCtrlDown();
-    if (currentControl != nullptr && ! e.mods.isCtrlDown() && ! bTestMode)
+    if (selection.GetCurrentControl() != nullptr && ! e.mods.isCtrlDown() && ! bTestMode)
     {
-        if (ContainsControl (currentControl))
-            RepaintControl (currentControl);
-        currentControl = nullptr;
+        if (ContainsControl (selection.GetCurrentControl()))
+            RepaintControl (selection.GetCurrentControl());
+        selection.ForgetCurrentControl();
         ClearSelection (true);
         CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
     }
@@ -284,13 +312,13 @@ void CEditableModule::FinishLasso()
                                                                 juce::jmax (lassoStart.y, lassoEnd.y));
     if (! bLassoAdds)
     {
-        selectedControls.clear();
-        currentControl = nullptr;
+        selection.ClearSelection (false);
+        selection.ForgetCurrentControl();
     }
 
     for (auto* control : juce::Array<CEditableControl*> (controls.begin(), controls.size()))
         if (ControlIntersects (control, area))
-            AddControlToSelection (control, currentControl == nullptr);
+            AddControlToSelection (control, selection.GetCurrentControl() == nullptr);
 
     repaint();
 }
@@ -323,7 +351,7 @@ void CEditableModule::PaintSelectionRects (juce::Graphics& g)
 void CEditableModule::EndMouseOperation()
 {
     mouseForwardControl = nullptr;
-    dragOrigins.clear();
+    selection.ForgetDragOrigins();
 
     if (auto* services = GetGlobalsServer())
     {

@@ -3,8 +3,11 @@
 #include "services/CGlobalsClient.h"
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
+#include "designer/module/CModuleDuplication.h"
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/CModuleSourceLink.h"
+#include "designer/module/CModuleSelection.h"
+#include "designer/module/CModuleZOrder.h"
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TUserSection.h"
 #include "runtime/controls/rack/JavaModule.h"
@@ -76,6 +79,8 @@ public:
 
     void AddListener (Listener* listener);
     void RemoveListener (Listener* listener);
+    // Calls every listener, last added first; a listener may remove itself.
+    void CallListeners (const std::function<void (Listener&)>& call);
 
     // The designer's undo manager, not the rack's.
     using CGlobalsClient::GetUndoManager;
@@ -150,9 +155,10 @@ public:
     bool MakeUniqueNamesForNewControl (juce::ValueTree& controlTree);
 
     //==========================================================================
-    // Selection: one primary control (the current one) within an ordered set
-    // of selected controls. Nothing changes in test mode.
-    CEditableControl* GetCurrentControl() const noexcept { return currentControl; }
+    // Selection (CModuleSelection): one primary control (the current one)
+    // within an ordered set of selected controls. Nothing changes in test mode.
+    CModuleSelection& GetSelection() noexcept { return selection; }
+    CEditableControl* GetCurrentControl() const noexcept { return selection.GetCurrentControl(); }
     void SelectControl (CEditableControl* control, bool additive);
     void AddControlToSelection (CEditableControl* control, bool makePrimary) override;
     void SetControlSelected (CEditableControl* control, bool additive) override;
@@ -170,13 +176,16 @@ public:
     bool IsControlIdDuplicated (CEditableControl* control) override;
     void RepaintAllControls() override;
     void RepaintSelectedControls();
+    // Repaints the control's component; nothing for null.
+    void RepaintControl (CEditableControl* control);
     // Reduces a proposed move of the selection until every selected control
     // can make it.
     void ConstrainSelectionMove (int& dx, int& dy) override;
     void MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin);
 
     //==========================================================================
-    // Many controls at once (CEditableModuleDuplicate.cpp)
+    // Many controls at once (CModuleDuplication)
+    CModuleDuplication& GetDuplication() noexcept { return duplication; }
 
     // The empty module area's menu: select all, unlink, selection frames,
     // lock all, grid and snapping. Build and perform are apart for tests.
@@ -199,7 +208,7 @@ public:
     void OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind) override;
     // The release of an Alt drag: the drag's undo hold ends.
     void EndDuplicateDrag();
-    CEditableControl* GetDuplicateDragTarget() const noexcept { return duplicateDragTarget; }
+    CEditableControl* GetDuplicateDragTarget() const noexcept { return duplication.GetDuplicateDragTarget(); }
     void LinkSelectedControls (bool undoable) override;
     void LinkControls (juce::Array<CEditableControl*> group, bool undoable);
     void UnlinkAllControls();
@@ -233,8 +242,9 @@ public:
     bool IsFullCodeRegenerationRequested() override;
 
     //==========================================================================
-    // Z-order: the controls list is the stacking order, back to front, with
-    // the background objects first.
+    // Z-order (CModuleZOrder): the controls list is the stacking order, back
+    // to front, with the background objects first.
+    CModuleZOrder& GetZOrder() noexcept { return zOrder; }
     bool IsFrontmostControl (CEditableControl* control) override;
     bool IsBackmostControl (CEditableControl* control) override;
     bool IsFrontmostBackgroundObject (CEditableControl* control) override;
@@ -382,11 +392,6 @@ public:
     void BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards) override;
     void OnControlZOrderChanged (CEditableControl* control) override;
 
-private:
-    void SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey);
-
-public:
-
 protected:
     // The control factory; a test module makes controls of its own.
     virtual std::unique_ptr<CEditableControl> MakeControlOfType (int controlType);
@@ -480,20 +485,42 @@ public:
     //==========================================================================
     // Project files
 
-    // Writes the project to the file: the plain tree at compression level 0,
-    // else a zip archive of one entry. The new bytes go to a file beside the
-    // target, are checked, and only then replace it; the old file is kept as
-    // "<name>.bak" when writeBackup is set. False, with the old file, the
-    // module and its tree untouched, when the project could not be written;
-    // GetLastProjectFileError then says why.
+    // Writes the project to the file (CModuleProjectWriter): the plain tree
+    // at compression level 0, else a zip archive of one entry. The new bytes
+    // go to a file beside the target, are checked, and only then replace it;
+    // the old file is kept as "<name>.bak" when writeBackup is set. False,
+    // with the old file, the module and its tree untouched, when the project
+    // could not be written; GetLastProjectFileError then says why.
     bool SaveProjectFile (const juce::File& file, bool writeBackup);
-    // Reads a project into this freshly made module. False, with the module
-    // left as it was made, when the file holds no project tree.
+    // Reads a project into this freshly made module (CModuleProjectReader).
+    // False, with the module left as it was made, when the file holds no
+    // project tree.
     bool LoadFromProjectFile (const juce::File& file);
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
     const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
+
+    // What a project file reads and writes beside the module's own trees.
+    // The stored code records of the controls' functions.
+    juce::ValueTree& GetCodeTree() noexcept { return codeTree; }
+    // The ids of the resources and skins the rendered background is registered
+    // under: a project leaves them out, as every opening renders them anew.
+    juce::StringArray GetRenderedBackgroundIds() const;
+    // Whether the background picture file (hiRes: the hi-res one) is taken
+    // for changed, so that the next background update reads it again.
+    void MarkBackgroundFileChanged (bool hiRes, bool changed) noexcept;
+    // Empties both background picture holders.
+    void ClearBackgroundImageHolders();
+    // The worn-screws choice as the project stores it, taken without redrawing.
+    void SetUseWornScrewsFlag (bool worn) noexcept { bUseWornScrews = worn; }
+    // While set, changes of the module tree have none of their usual effects.
+    void SetTreeReactionsSuspended (bool suspended) noexcept { bSuspendTreeReactions = suspended; }
+    // The panel copy made afresh from the module tree's properties.
+    void ResetPanelCopyTree();
+    // A resource of the shared store that the module holds until it releases
+    // its resources (ReleaseUsedResources).
+    void AddUsedResourceId (const juce::Uuid& id) { usedResourceIds.add (id); }
 
     // Stores the background image file's bytes in the tree under the key
     // "background image" (hiRes: "hi-res background image"); false when there
@@ -626,10 +653,6 @@ private:
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
     void RememberExportedSections (const juce::Array<TUserSection>& sections);
     bool DesignerSectionsChangedSinceExport();
-    // Puts a project's source into the module code editor and regenerates it
-    // around the author's sections, unless the stored line information does
-    // not fit the stored text and cannot be mended.
-    void LoadModuleSourceFromProject (const juce::ValueTree& moduleCode);
     void OnPanelCopyEdited (const juce::Identifier& key);
     // True when the key was one of the markers of an undo group, handled.
     bool HandleUndoGroupMarker (const juce::Identifier& key);
@@ -686,29 +709,20 @@ private:
         juce::Image image;
     };
 
-    void CallListeners (const std::function<void (Listener&)>& call);
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
-    void RepaintControl (CEditableControl* control);
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;
     CEditableControl* PlaceNewControl (std::unique_ptr<CEditableControl> made, juce::Point<int> position,
                                        bool undoable, const juce::ValueTree& sourceTree, bool select,
                                        bool constrain, bool newTransaction);
-    int FindFirstForegroundIndex() const;
     void TakeOutOfModule (CEditableControl* control);
     void RestoreControlForTree (juce::ValueTree& child);
     void PutComponentInItsLayer (CEditableControl* control);
     bool IsUndoOrRedoRunning() const;
-    void SelectLinkedControls (CEditableControl* control);
     bool IsNameFree (const juce::Identifier& key, const juce::String& candidate,
                      CEditableControl* control, bool includeBackgroundObjects) const;
-    void FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
-                           const char* transactionKey, const char* label);
-    void BeginZOrderEdit();
-    void EndZOrderEdit (const juce::String& label);
-    void StepSelectedControls (bool forwards);
     void DeleteControlAndSelection (const juce::Uuid& id);
     const TResourceName* FindResourceName (const juce::Array<TResourceName>& names, const juce::String& fileName);
     void SetResourceName (juce::Array<TResourceName>& names, const juce::String& fileName, const juce::String& idHex);
@@ -720,7 +734,6 @@ private:
     bool bDeletingControls = false;
     bool bTestMode = false;
     bool bSuspendTreeReactions = false;
-    bool bUpdatingZOrder = false;
     bool bReapplyZOrder = false;
     bool bLoadingProject = false;
     bool bLassoActive = false;
@@ -729,16 +742,8 @@ private:
     CModuleSourceLink* sourceSync = nullptr;
     int undoRedoDepth = 0;
     int heldUndoGroupCount = 0;
-    int repaintSuppressionCount = 0;
-    int duplicateDragCount = 0;
-    CEditableControl* duplicateDragTarget = nullptr;
-    CEditableControl* saveSetControl = nullptr;
 
-    CEditableControl* currentControl = nullptr;
     CEditableControl* mouseForwardControl = nullptr;
-    juce::Array<CEditableControl*> selectedControls;
-    std::map<CEditableControl*, juce::Point<int>> dragOrigins;
-    juce::StringArray propertiesBeingPropagated;
     juce::Array<Listener*> listeners;
     juce::Point<int> lassoStart, lassoEnd;
 
@@ -751,6 +756,12 @@ private:
     std::unique_ptr<CModuleLayer> backgroundLayer, foregroundLayer;
     std::unique_ptr<CScrewsLayer> screwsLayer;
     CSelectionRectLayer selectionRectLayer;
+
+    // The collaborators that hold the module's topics; each reaches the
+    // module through its public interface.
+    CModuleSelection selection { *this };
+    CModuleZOrder zOrder { *this, controls };
+    CModuleDuplication duplication { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableModule)
 };

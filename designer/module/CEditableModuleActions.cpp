@@ -80,7 +80,7 @@ void CEditableModule::DeleteControlAndSelection (const juce::Uuid& id)
 
     if (auto* control = FindControlByUUID (id))
     {
-        const auto selectionCopy = selectedControls;
+        const auto selectionCopy = selection.GetSelectedControls();
 
         if (auto* component = control->GetRuntimeComponent())
             if (auto* parent = component->getParentComponent())
@@ -98,11 +98,11 @@ void CEditableModule::DeleteControlAndSelection (const juce::Uuid& id)
         const auto uuidText = control->GetUUIDString();
         CallListeners ([&uuidText] (Listener& l) { l.ControlRemoved (uuidText); });
 
-        if (control == currentControl && ! bTestMode)
+        if (control == selection.GetCurrentControl() && ! bTestMode)
         {
             if (ContainsControl (control))
                 RepaintControl (control);
-            currentControl = nullptr;
+            selection.ForgetCurrentControl();
             ClearSelection (true);
             CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
         }
@@ -169,7 +169,7 @@ void CEditableModule::ConvertJack (const juce::Uuid& id, int mode)
     if (found == nullptr)
         return;
 
-    auto work = selectedControls;
+    auto work = selection.GetSelectedControls();
     work.addIfNotAlreadyThere (found);
 
     auto* services = GetGlobalsServer();
@@ -226,11 +226,11 @@ void CEditableModule::ConvertJack (const juce::Uuid& id, int mode)
             controlsTree.removeChild (old->GetControlTree(), um);
         }
 
-        const bool wasCurrent = old == currentControl;
-        selectedControls.removeFirstMatchingValue (old);
+        const bool wasCurrent = old == selection.GetCurrentControl();
+        selection.ForgetControl (old);
         if (wasCurrent)
         {
-            currentControl = nullptr;
+            selection.ForgetCurrentControl();
             SelectControl (made, false);
         }
 

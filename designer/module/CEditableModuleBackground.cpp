@@ -1,5 +1,6 @@
 #include "services/TimeStampLogger.h"
 #include "designer/module/CEditableModule.h"
+#include "designer/module/ProjectFileFormat.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/CImageFile.h"
 
@@ -566,4 +567,91 @@ void CEditableModule::ReleaseBackgroundResources()
     for (auto& path : temporaryBackgroundFiles)
         juce::File (path).deleteFile();
     temporaryBackgroundFiles.clear();
+}
+
+//==============================================================================
+// The background in the project file
+
+bool CEditableModule::SaveBGImageFile (juce::ValueTree& tree, bool hiRes)
+{
+    const auto& holder = hiRes ? *backgroundImageFileHiRes : *backgroundImageFile;
+    if (holder.GetImage() == nullptr && holder.GetDrawable() == nullptr)
+        return false;
+
+    const auto holderFile = holder.GetCurrentSlot() == 0 && holder.GetSourcePath().isNotEmpty()
+                              ? holder.GetSourcePath() : holder.GetTemporaryPath();
+    juce::String chosen;
+    for (const auto& candidate : { hiRes ? customBackgroundFileHiRes : customBackgroundFile, holderFile,
+                                   moduleTree[hiRes ? ModuleKeys::hiResBgImageTempFile : ModuleKeys::bgImageTempFile].toString() })
+        if (IsExistingBackgroundFile (candidate))
+        {
+            chosen = candidate;
+            break;
+        }
+    if (chosen.isEmpty())
+        return false;
+
+    const juce::File source (chosen);
+    juce::MemoryBlock bytes;
+    if (source.getSize() <= 0 || ! source.loadFileAsData (bytes) || (juce::int64) bytes.getSize() < source.getSize())
+        return false;
+
+    tree.setProperty (hiRes ? ProjectFileFormat::hiResBackgroundImage : ProjectFileFormat::backgroundImage,
+                      juce::var (std::move (bytes)), nullptr);
+    LogLine ("SaveBGImageFile: fn = <" + chosen + ">, " + (hiRes ? "hi-res" : "normal res"));
+    return true;
+}
+
+juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& child, bool hiRes)
+{
+    auto& holder = hiRes ? *backgroundImageFileHiRes : *backgroundImageFile;
+    holder.Clear();
+    holder.LoadFromResourceList (child, hiRes ? ProjectFileFormat::hiResBackgroundImage : ProjectFileFormat::backgroundImage);
+    if (holder.GetImage() == nullptr && holder.GetDrawable() == nullptr)
+        return {};
+
+    const auto target = juce::File (GetTempFolder())
+                            .getNonexistentChildFile (hiRes ? "hi-res module background" : "module background",
+                                                      holder.GetTypeExtension(), true);
+    const auto current = holder.GetTemporaryPath();
+    if (! IsExistingBackgroundFile (current) || ! juce::File (current).copyFileTo (target))
+        return {};
+    if (auto* services = GetGlobalsServer())
+        services->AddFileToDeleteOnExit (target.getFullPathName());
+    temporaryBackgroundFiles.add (target.getFullPathName());
+    return target.getFullPathName();
+}
+
+bool CEditableModule::IsBackgroundFileNewerThanProject (const juce::String& imagePath, const juce::File& projectFile)
+{
+    if (! IsExistingBackgroundFile (imagePath))
+        return false;
+    if (imagePath.startsWith (juce::File (GetTempFolder()).getFullPathName()))
+        return false;
+    if (! projectFile.existsAsFile())
+        return false;
+    return juce::File (imagePath).getLastModificationTime().toMilliseconds()
+         > projectFile.getLastModificationTime().toMilliseconds();
+}
+
+juce::StringArray CEditableModule::GetRenderedBackgroundIds() const
+{
+    juce::StringArray ids;
+    for (auto& id : backgroundSkinIds)
+        ids.add (id.toString());
+    for (auto* id : { &backgroundResourceId, &backgroundResourceIdHiRes })
+        if (! id->isNull())
+            ids.add (id->toString());
+    return ids;
+}
+
+void CEditableModule::MarkBackgroundFileChanged (bool hiRes, bool changed) noexcept
+{
+    (hiRes ? bBackgroundFileHiResChanged : bBackgroundFileChanged) = changed;
+}
+
+void CEditableModule::ClearBackgroundImageHolders()
+{
+    backgroundImageFile->Clear();
+    backgroundImageFileHiRes->Clear();
 }

@@ -1,4 +1,5 @@
 #include "designer/module/CEditableModule.h"
+#include "editor/CCodeEditor.h"
 
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableAnimation.h"
@@ -105,7 +106,7 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
     if (undoable)
         SetProjectModified (true);
 
-    const int firstForeground = FindFirstForegroundIndex();
+    const int firstForeground = zOrder.FindFirstForegroundIndex();
     if (control->IsBackgroundObject() && firstForeground >= 0)
     {
         controls.insert (firstForeground, made.release());
@@ -128,14 +129,6 @@ std::unique_ptr<CEditableControl> CEditableModule::MakeControlOfType (int contro
     return CreateControlOfType (globals, controlType, GetGlobalsServer());
 }
 
-int CEditableModule::FindFirstForegroundIndex() const
-{
-    for (int i = 0; i < controls.size(); ++i)
-        if (! controls.getUnchecked (i)->IsBackgroundObject())
-            return i;
-    return -1;
-}
-
 //==============================================================================
 bool CEditableModule::RemoveControlByUUID (const juce::Uuid& id, bool undoable)
 {
@@ -150,12 +143,12 @@ bool CEditableModule::RemoveControlByUUID (const juce::Uuid& id, bool undoable)
         controlsTree.removeChild (control->GetControlTree(), GetUndoManager (false));
     }
 
-    if (control == currentControl)
+    if (control == selection.GetCurrentControl())
     {
         if (! bTestMode)
         {
             RepaintControl (control);
-            currentControl = nullptr;
+            selection.ForgetCurrentControl();
             ClearSelection (true);
         }
         CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
@@ -314,12 +307,12 @@ void CEditableModule::ReapplyZOrderAfterUndoRedo()
 void CEditableModule::UpdateZOrderStuffToMatchControlsArray (juce::UndoManager* undoManager)
 {
     static const juce::String label ("UpdateZOrderStuffToMatchControlsArray");
-    bUpdatingZOrder = true;
+    zOrder.SetUpdating (true);
     AdjustSourceUpdateLock (false, label);
     WriteZOrderProperties (undoManager);
     RestackControlComponents();
     AdjustSourceUpdateLock (true, label);
-    bUpdatingZOrder = false;
+    zOrder.SetUpdating (false);
     selectionRectLayer.toFront (false);
     RegenerateConstructorCode (true);
 }
@@ -478,4 +471,225 @@ CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Poi
             component->grabKeyboardFocus();
         }
     return control;
+}
+
+//==============================================================================
+// The selection (CModuleSelection)
+
+void CEditableModule::SelectControl (CEditableControl* control, bool additive)        { selection.SelectControl (control, additive); }
+void CEditableModule::AddControlToSelection (CEditableControl* control, bool makePrimary) { selection.AddControlToSelection (control, makePrimary); }
+void CEditableModule::SetControlSelected (CEditableControl* control, bool additive)   { selection.SetControlSelected (control, additive); }
+void CEditableModule::DeselectAll()                                                   { selection.DeselectAll(); }
+void CEditableModule::ClearSelection (bool repaintControls)                           { selection.ClearSelection (repaintControls); }
+void CEditableModule::DeselectControl (CEditableControl* control)                     { selection.DeselectControl (control); }
+void CEditableModule::SelectAllControls()                                             { selection.SelectAllControls(); }
+int CEditableModule::GetControlSelectionState (const CEditableControl* control)       { return selection.GetControlSelectionState (control); }
+bool CEditableModule::IsControlSelected (const CEditableControl* control)             { return selection.IsControlSelected (control); }
+void CEditableModule::GetSelectedControls (juce::Array<CEditableControl*>& result)    { result = selection.GetSelectedControls(); }
+int CEditableModule::GetNumSelectedControls()                                         { return selection.GetSelectedControls().size(); }
+juce::Uuid CEditableModule::GetSelectedControlId()                                    { return selection.GetSelectedControlId(); }
+int CEditableModule::CountSelectedControlsNotLinkedTo (CEditableControl* control)     { return selection.CountSelectedControlsNotLinkedTo (control); }
+void CEditableModule::RepaintSelectedControls()                                       { selection.RepaintSelectedControls(); }
+void CEditableModule::ConstrainSelectionMove (int& dx, int& dy)                       { selection.ConstrainSelectionMove (dx, dy); }
+void CEditableModule::OnControlClicked (CEditableControl* control, const juce::MouseEvent& event) { selection.OnControlClicked (control, event); }
+void CEditableModule::OnControlDragStarted (CEditableControl* dragged)                { selection.OnControlDragStarted (dragged); }
+void CEditableModule::OnControlResized (CEditableControl* resized, int dw, int dh, int edge) { selection.OnControlResized (resized, dw, dh, edge); }
+
+void CEditableModule::MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin)
+{
+    selection.MoveOtherSelectedControls (moved, dx, dy, fromDragOrigin);
+}
+
+void CEditableModule::ChangePropertyForSelectedControls (CEditableControl* source, const juce::Identifier& key,
+                                                         const juce::var& value)
+{
+    selection.ChangePropertyForSelectedControls (source, key, value);
+}
+
+void CEditableModule::OnControlDragged (CEditableControl* dragged, int dx, int dy)
+{
+    MoveOtherSelectedControls (dragged, dx, dy, true);
+}
+
+void CEditableModule::OnControlNudged (CEditableControl* moved, int dx, int dy)
+{
+    MoveOtherSelectedControls (moved, dx, dy, false);
+}
+
+void CEditableModule::OnControlMouseDown (CEditableControl*)
+{
+    AdjustSourceUpdateLock (false, "OnControlMouseDown");
+}
+
+void CEditableModule::OnControlMouseUp (CEditableControl*)
+{
+    EndDuplicateDrag();
+    EndCodeUpdateBatch ("OnControlMouseUp");
+}
+
+bool CEditableModule::IsControlIdDuplicated (CEditableControl* control)
+{
+    if (control == nullptr)
+        return false;
+
+    const auto id = control->GetUUID();
+    if (id.isNull())
+        return false;
+
+    for (auto* list : { &controls, &removedControls })
+        for (auto* other : *list)
+            if (other != control && other->GetUUID() == id)
+                return true;
+    return false;
+}
+
+void CEditableModule::RepaintAllControls()
+{
+    if (duplication.AreRepaintsSuppressed())
+        return;
+    for (auto* control : controls)
+        RepaintControl (control);
+}
+
+//==============================================================================
+// The stacking order (CModuleZOrder)
+
+bool CEditableModule::IsFrontmostControl (CEditableControl* control)          { return zOrder.IsFrontmostControl (control); }
+bool CEditableModule::IsBackmostControl (CEditableControl* control)           { return zOrder.IsBackmostControl (control); }
+bool CEditableModule::IsFrontmostBackgroundObject (CEditableControl* control) { return zOrder.IsFrontmostBackgroundObject (control); }
+bool CEditableModule::IsBackmostForegroundControl (CEditableControl* control) { return zOrder.IsBackmostForegroundControl (control); }
+int CEditableModule::GetZOrderIndex (CEditableControl* control)               { return zOrder.GetZOrderIndex (control); }
+bool CEditableModule::CanBringControlForward (CEditableControl* control)      { return zOrder.CanBringControlForward (control); }
+
+bool CEditableModule::CanBringControlToFront (CEditableControl* control)
+{
+    return CanBringControlForward (control);
+}
+
+bool CEditableModule::CanSendControlBackward (CEditableControl* control)
+{
+    return zOrder.CanSendControlBackward (control);
+}
+
+bool CEditableModule::CanSendControlToBack (CEditableControl* control)
+{
+    return CanSendControlBackward (control);
+}
+
+bool CEditableModule::CanBringSelectedControlForward()  { return CanBringControlForward (selection.GetCurrentControl()); }
+bool CEditableModule::CanBringSelectedControlToFront()  { return CanBringControlToFront (selection.GetCurrentControl()); }
+bool CEditableModule::CanSendSelectedControlBackward()  { return CanSendControlBackward (selection.GetCurrentControl()); }
+bool CEditableModule::CanSendSelectedControlToBack()    { return CanSendControlToBack (selection.GetCurrentControl()); }
+
+//==============================================================================
+// Commands for one control: the control announces the move to all its
+// listeners, the module among them.
+
+void CEditableModule::NotifyControlToFront (CEditableControl* control)  { if (control != nullptr) control->OnControlToFront(); }
+void CEditableModule::NotifyControlForward (CEditableControl* control)  { if (control != nullptr) control->OnControlForward(); }
+void CEditableModule::NotifyControlToBack (CEditableControl* control)   { if (control != nullptr) control->OnControlToBack(); }
+void CEditableModule::NotifyControlBackward (CEditableControl* control) { if (control != nullptr) control->OnControlBackward(); }
+void CEditableModule::NotifySelectedControlToFront()  { NotifyControlToFront (selection.GetCurrentControl()); }
+void CEditableModule::NotifySelectedControlForward()  { NotifyControlForward (selection.GetCurrentControl()); }
+void CEditableModule::NotifySelectedControlToBack()   { NotifyControlToBack (selection.GetCurrentControl()); }
+void CEditableModule::NotifySelectedControlBackward() { NotifyControlBackward (selection.GetCurrentControl()); }
+
+// The main window's Z-order commands run the primary selected control's own move.
+void CEditableModule::OnControlToFront()  { NotifySelectedControlToFront(); }
+void CEditableModule::OnControlForward()  { NotifySelectedControlForward(); }
+void CEditableModule::OnControlToBack()   { NotifySelectedControlToBack(); }
+void CEditableModule::OnControlBackward() { NotifySelectedControlBackward(); }
+
+void CEditableModule::BringControlToFront (CEditableControl* control, bool undoable, bool newTransaction)
+{
+    zOrder.BringControlToFront (control, undoable, newTransaction);
+}
+
+void CEditableModule::SendControlToBack (CEditableControl* control, bool undoable, bool newTransaction)
+{
+    zOrder.SendControlToBack (control, undoable, newTransaction);
+}
+
+void CEditableModule::BringSelectedControlsToFrontOrBack (CEditableControl* clicked, bool toFront)
+{
+    zOrder.BringSelectedControlsToFrontOrBack (clicked, toFront);
+}
+
+void CEditableModule::BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards)
+{
+    zOrder.BringSelectedControlsForwardsOrBackwards (clicked, forwards);
+}
+
+void CEditableModule::OnControlZOrderChanged (CEditableControl* control)        { zOrder.OnControlZOrderChanged (control); }
+void CEditableModule::WriteZOrderProperties (juce::UndoManager* undoManager)    { zOrder.WriteZOrderProperties (undoManager); }
+void CEditableModule::RestackControlComponents()                              { zOrder.RestackControlComponents(); }
+void CEditableModule::ApplyZOrderFromProperties()                             { zOrder.ApplyZOrderFromProperties(); }
+void CEditableModule::SortControlsByZOrder (juce::Array<CEditableControl*>& list) { CModuleZOrder::SortControlsByZOrder (list); }
+void CEditableModule::RestackLayers()                                         { zOrder.RestackLayers(); }
+void CEditableModule::OnZOrderMarkerChanged (bool isStart)                    { zOrder.OnZOrderMarkerChanged (isStart); }
+
+//==============================================================================
+// Many controls at once (CModuleDuplication)
+
+void CEditableModule::ShowModuleContextMenu()                      { duplication.ShowModuleContextMenu(); }
+void CEditableModule::BuildModuleContextMenu (juce::PopupMenu& menu) { duplication.BuildModuleContextMenu (menu); }
+void CEditableModule::PerformModuleMenuItem (int result)           { duplication.PerformModuleMenuItem (result); }
+void CEditableModule::SetAllSizesLocked (bool locked)              { duplication.SetAllSizesLocked (locked); }
+void CEditableModule::SetAllPositionsLocked (bool locked)          { duplication.SetAllPositionsLocked (locked); }
+
+CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget)
+{
+    return duplication.DuplicateControl (control, x, y, makeDragTarget);
+}
+
+CEditableControl* CEditableModule::DuplicateControls (CEditableControl* primary, int dx, int dy,
+                                                      const juce::Array<CEditableControl*>& sources, bool makeDragTarget)
+{
+    return duplication.DuplicateControls (primary, dx, dy, sources, makeDragTarget);
+}
+
+CEditableControl* CEditableModule::DuplicateSelection (CEditableControl* primary, bool makeDragTarget)
+{
+    return duplication.DuplicateSelection (primary, makeDragTarget);
+}
+
+CEditableControl* CEditableModule::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget)
+{
+    return duplication.DuplicateSelectionAt (primary, dx, dy, makeDragTarget);
+}
+
+void CEditableModule::OnDuplicateDragStarted (CEditableControl* control) { duplication.OnDuplicateDragStarted (control); }
+
+void CEditableModule::OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind)
+{
+    duplication.OnRedirectedMouseEvent (from, e, kind);
+}
+
+void CEditableModule::EndDuplicateDrag()                                 { duplication.EndDuplicateDrag(); }
+void CEditableModule::LinkSelectedControls (bool undoable)               { duplication.LinkSelectedControls (undoable); }
+void CEditableModule::LinkControls (juce::Array<CEditableControl*> group, bool undoable) { duplication.LinkControls (group, undoable); }
+void CEditableModule::UnlinkAllControls()                                { duplication.UnlinkAllControls(); }
+void CEditableModule::ShowSaveControlSetDialog (CEditableControl* control) { duplication.ShowSaveControlSetDialog (control); }
+void CEditableModule::CreateControlSetFromSelection (const juce::String& name) { duplication.CreateControlSetFromSelection (name); }
+
+//==============================================================================
+// Code-update batches
+
+int CEditableModule::CountControlsWithPendingCode()
+{
+    int count = 0;
+    for (auto* control : controls)
+        if (control->IsCodeChangePending())
+            ++count;
+    return count;
+}
+
+void CEditableModule::RequestFullCodeRegeneration (bool requested)
+{
+    fullRegenerationRequested = requested;
+}
+
+bool CEditableModule::IsFullCodeRegenerationRequested()
+{
+    return fullRegenerationRequested;
 }

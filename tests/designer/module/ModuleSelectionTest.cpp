@@ -130,6 +130,39 @@ TEST_F (ModuleSelectionTest, TabSelectsTheFirstControlOnlyWhenNoneIsCurrent)
     EXPECT_EQ (Selection(), "1*");
 }
 
+// The selection tells the module's listeners of every change of the primary
+// control, and bookkeeping for controls leaving the module tells nobody.
+TEST_F (ModuleSelectionTest, ListenersHearEachChangeOfThePrimaryControl)
+{
+    struct TListener : CEditableModule::Listener
+    {
+        juce::StringArray heard;
+        CEditableModule* module = nullptr;
+        void SelectedControlChanged (CEditableControl* control) override
+        {
+            heard.add (control != nullptr ? juce::String (module->GetControls().indexOf (control) + 1) : "none");
+        }
+    } listener;
+    listener.module = module.get();
+    module->AddListener (&listener);
+
+    auto& selection = module->GetSelection();
+    selection.SelectControl (At (0), false);
+    selection.AddControlToSelection (At (2), true);
+    selection.DeselectControl (At (2));       // the other selected control becomes primary
+    selection.ForgetCurrentControl();
+    selection.ForgetAll();
+    EXPECT_EQ (Selection(), "");
+    selection.SelectAllControls();
+    module->SetControlsTestMode (true);
+    selection.DeselectAll();                  // frozen in test mode
+    module->SetControlsTestMode (false);
+    selection.DeselectAll();
+
+    EXPECT_EQ (listener.heard.joinIntoString (" "), "1 3 1 none 1 none");
+    module->RemoveListener (&listener);
+}
+
 //==============================================================================
 // Moves and sizes of the selection
 

@@ -216,3 +216,31 @@ TEST_F (ModuleZOrderTest, TheCommandsRunThePrimaryControlsOwnMove)
     EXPECT_TRUE (messages.texts.contains ("Z-Order changed"));
     Named ("knob2")->RemoveListener (&messages);
 }
+
+// The collaborator on its own: the first foreground place, the sort by the
+// stored order, and a "Z-Order" write of its own that is no move.
+TEST_F (ModuleZOrderTest, TheOrdersOwnWritesAreNoMoves)
+{
+    AddFive();
+    auto& zOrder = module->GetZOrder();
+    EXPECT_EQ (zOrder.FindFirstForegroundIndex(), 0);
+    SetBackground ("knob1");
+    SetBackground ("knob2");
+    EXPECT_EQ (zOrder.FindFirstForegroundIndex(), 2);
+    EXPECT_FALSE (zOrder.CanSendControlBackward (Named ("knob3")));
+    EXPECT_FALSE (zOrder.CanBringControlForward (Named ("knob2")));
+
+    juce::Array<CEditableControl*> list { Named ("knob4"), Named ("knob1"), Named ("knob5") };
+    CModuleZOrder::SortControlsByZOrder (list);
+    EXPECT_EQ (list, (juce::Array<CEditableControl*> { Named ("knob1"), Named ("knob4"), Named ("knob5") }));
+
+    zOrder.SetUpdating (true);
+    Named ("knob5")->GetControlTree().setProperty (ControlKeys::zOrder, 0, nullptr);
+    zOrder.SetUpdating (false);
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+
+    // Outside the order's own writes the same change is a move.
+    Named ("knob5")->GetControlTree().setProperty (ControlKeys::zOrder, 2, nullptr);
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob5 knob3 knob4");
+    ExpectZOrderMatchesList();
+}

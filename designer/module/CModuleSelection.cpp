@@ -1,20 +1,18 @@
-#include "designer/module/CEditableModule.h"
+#include "designer/module/CModuleSelection.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
-#include "editor/CCodeEditor.h"
+#include "designer/module/CEditableModule.h"
 
 //==============================================================================
-// Selection
-
-void CEditableModule::SelectControl (CEditableControl* control, bool additive)
+void CModuleSelection::SelectControl (CEditableControl* control, bool additive)
 {
-    if (bTestMode)
+    if (module.IsTestMode())
         return;
 
     const int stateBefore = GetControlSelectionState (control);
 
-    if (currentControl != nullptr && currentControl != control && ContainsControl (currentControl))
-        RepaintControl (currentControl);
+    if (currentControl != nullptr && currentControl != control && module.ContainsControl (currentControl))
+        module.RepaintControl (currentControl);
 
     currentControl = control;
 
@@ -30,32 +28,32 @@ void CEditableModule::SelectControl (CEditableControl* control, bool additive)
             if (component->isShowing())
                 component->grabKeyboardFocus();
         }
-        RepaintControl (control);
+        module.RepaintControl (control);
     }
     else
     {
         ClearSelection (true);
     }
 
-    CallListeners ([control] (Listener& l) { l.SelectedControlChanged (control); });
+    module.CallListeners ([control] (CEditableModule::Listener& l) { l.SelectedControlChanged (control); });
 }
 
-void CEditableModule::SelectLinkedControls (CEditableControl* control)
+void CModuleSelection::SelectLinkedControls (CEditableControl* control)
 {
     for (int i = 0; i < control->GetNumLinkedControls(); ++i)
     {
         const auto id = control->GetLinkedControlUUID (i);
         if (id.isNull())
             continue;
-        if (auto* linked = FindControlByUUID (id))
+        if (auto* linked = module.FindControlByUUID (id))
         {
             selectedControls.addIfNotAlreadyThere (linked);
-            RepaintControl (linked);
+            module.RepaintControl (linked);
         }
     }
 }
 
-void CEditableModule::AddControlToSelection (CEditableControl* control, bool makePrimary)
+void CModuleSelection::AddControlToSelection (CEditableControl* control, bool makePrimary)
 {
     if (control == nullptr)
         return;
@@ -68,40 +66,40 @@ void CEditableModule::AddControlToSelection (CEditableControl* control, bool mak
 
     selectedControls.addIfNotAlreadyThere (control);
     SelectLinkedControls (control);
-    RepaintControl (control);
+    module.RepaintControl (control);
 }
 
-void CEditableModule::SetControlSelected (CEditableControl* control, bool additive)
+void CModuleSelection::SetControlSelected (CEditableControl* control, bool additive)
 {
     if (! additive)
         DeselectAll();
     if (control != nullptr)
         SelectControl (control, additive);
-    RepaintAllControls();
+    module.RepaintAllControls();
 }
 
-void CEditableModule::DeselectAll()
+void CModuleSelection::DeselectAll()
 {
-    if (bTestMode)
+    if (module.IsTestMode())
         return;
 
-    if (ContainsControl (currentControl))
-        RepaintControl (currentControl);
+    if (module.ContainsControl (currentControl))
+        module.RepaintControl (currentControl);
     currentControl = nullptr;
     ClearSelection (true);
-    CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
+    module.CallListeners ([] (CEditableModule::Listener& l) { l.SelectedControlChanged (nullptr); });
 }
 
-void CEditableModule::ClearSelection (bool repaintControls)
+void CModuleSelection::ClearSelection (bool repaintControls)
 {
     if (repaintControls)
         for (auto* control : selectedControls)
-            if (ContainsControl (control))
-                RepaintControl (control);
+            if (module.ContainsControl (control))
+                module.RepaintControl (control);
     selectedControls.clear();
 }
 
-void CEditableModule::DeselectControl (CEditableControl* control)
+void CModuleSelection::DeselectControl (CEditableControl* control)
 {
     if (control == nullptr || ! selectedControls.contains (control))
         return;
@@ -112,19 +110,19 @@ void CEditableModule::DeselectControl (CEditableControl* control)
     {
         currentControl = nullptr;
         for (auto* other : selectedControls)
-            if (ContainsControl (other))
+            if (module.ContainsControl (other))
             {
                 SelectControl (other, true);
                 break;
             }
     }
 
-    if (ContainsControl (control))
-        RepaintControl (control);
+    if (module.ContainsControl (control))
+        module.RepaintControl (control);
 
     for (int i = 0; i < control->GetNumLinkedControls(); ++i)
     {
-        auto* linked = FindControlByUUID (control->GetLinkedControlUUID (i));
+        auto* linked = module.FindControlByUUID (control->GetLinkedControlUUID (i));
         if (linked != nullptr && GetControlSelectionState (linked) != 0)
         {
             DeselectControl (linked);
@@ -133,94 +131,61 @@ void CEditableModule::DeselectControl (CEditableControl* control)
     }
 }
 
-void CEditableModule::SelectAllControls()
+void CModuleSelection::SelectAllControls()
 {
     auto* remembered = currentControl;
     DeselectAll();
 
-    for (auto* control : juce::Array<CEditableControl*> (controls.begin(), controls.size()))
+    for (auto* control : juce::Array<CEditableControl*> (module.GetControls().begin(), module.GetControls().size()))
         AddControlToSelection (control, control == remembered);
 
     if (currentControl == nullptr && ! selectedControls.isEmpty())
         SelectControl (selectedControls.getFirst(), true);
 
-    RepaintAllControls();
+    module.RepaintAllControls();
 }
 
-int CEditableModule::GetControlSelectionState (const CEditableControl* control)
+int CModuleSelection::GetControlSelectionState (const CEditableControl* control) const
 {
     if (control == nullptr || ! selectedControls.contains (const_cast<CEditableControl*> (control)))
         return 0;
     return control == currentControl ? 1 : 2;
 }
 
-bool CEditableModule::IsControlSelected (const CEditableControl* control)
+bool CModuleSelection::IsControlSelected (const CEditableControl* control) const
 {
     return GetControlSelectionState (control) != 0;
 }
 
-void CEditableModule::GetSelectedControls (juce::Array<CEditableControl*>& result)
-{
-    result = selectedControls;
-}
-
-int CEditableModule::GetNumSelectedControls()
-{
-    return selectedControls.size();
-}
-
-juce::Uuid CEditableModule::GetSelectedControlId()
+juce::Uuid CModuleSelection::GetSelectedControlId() const
 {
     return currentControl != nullptr ? currentControl->GetUUID() : juce::Uuid::null();
 }
 
-int CEditableModule::CountSelectedControlsNotLinkedTo (CEditableControl* control)
+int CModuleSelection::CountSelectedControlsNotLinkedTo (CEditableControl* control) const
 {
     if (control == nullptr)
         return selectedControls.size();
 
     int count = 0;
     for (auto* other : selectedControls)
-        if (other != control && ContainsControl (other) && ! control->IsLinkedTo (other))
+        if (other != control && module.ContainsControl (other) && ! control->IsLinkedTo (other))
             ++count;
     return count;
 }
 
-bool CEditableModule::IsControlIdDuplicated (CEditableControl* control)
-{
-    if (control == nullptr)
-        return false;
-
-    const auto id = control->GetUUID();
-    if (id.isNull())
-        return false;
-
-    for (auto* list : { &controls, &removedControls })
-        for (auto* other : *list)
-            if (other != control && other->GetUUID() == id)
-                return true;
-    return false;
-}
-
-void CEditableModule::RepaintAllControls()
-{
-    if (repaintSuppressionCount > 0)
-        return;
-    for (auto* control : controls)
-        RepaintControl (control);
-}
-
-void CEditableModule::RepaintSelectedControls()
+void CModuleSelection::RepaintSelectedControls()
 {
     for (auto* control : selectedControls)
-        if (ContainsControl (control))
-            RepaintControl (control);
+        if (module.ContainsControl (control))
+            module.RepaintControl (control);
 }
+
 
 //==============================================================================
 // Presses, drags, key moves and size steps of the controls
 
-void CEditableModule::OnControlClicked (CEditableControl* control, const juce::MouseEvent& event)
+void CModuleSelection::OnControlClicked (CEditableControl* control, const juce::MouseEvent& event)
 {
     const bool ctrlPress = event.mods.isCtrlDown() && event.mods.isLeftButtonDown();
     if (ctrlPress && IsControlSelected (control) && selectedControls.size() > 1)
@@ -231,18 +196,7 @@ void CEditableModule::OnControlClicked (CEditableControl* control, const juce::M
     SelectControl (control, ctrlPress);
 }
 
-void CEditableModule::OnControlMouseDown (CEditableControl*)
-{
-    AdjustSourceUpdateLock (false, "OnControlMouseDown");
-}
-
-void CEditableModule::OnControlMouseUp (CEditableControl*)
-{
-    EndDuplicateDrag();
-    EndCodeUpdateBatch ("OnControlMouseUp");
-}
-
-void CEditableModule::OnControlDragStarted (CEditableControl* dragged)
+void CModuleSelection::OnControlDragStarted (CEditableControl* dragged)
 {
     dragOrigins.clear();
     for (auto* control : selectedControls)
@@ -251,21 +205,11 @@ void CEditableModule::OnControlDragStarted (CEditableControl* dragged)
                 dragOrigins[control] = component->getPosition();
 }
 
-void CEditableModule::OnControlDragged (CEditableControl* dragged, int dx, int dy)
-{
-    MoveOtherSelectedControls (dragged, dx, dy, true);
-}
-
-void CEditableModule::OnControlNudged (CEditableControl* moved, int dx, int dy)
-{
-    MoveOtherSelectedControls (moved, dx, dy, false);
-}
-
-void CEditableModule::MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin)
+void CModuleSelection::MoveOtherSelectedControls (CEditableControl* moved, int dx, int dy, bool fromDragOrigin)
 {
     for (auto* control : juce::Array<CEditableControl*> (selectedControls))
     {
-        if (control == moved || ! ContainsControl (control) || control->IsPositionLocked())
+        if (control == moved || ! module.ContainsControl (control) || control->IsPositionLocked())
             continue;
         auto* component = control->GetRuntimeComponent();
         if (component == nullptr)
@@ -281,11 +225,11 @@ void CEditableModule::MoveOtherSelectedControls (CEditableControl* moved, int dx
 
         int x = base.x + dx, y = base.y + dy;
         control->ConstrainPosition (x, y);
-        control->SetControlPosition (x, y, GetUndoManager (false));
+        control->SetControlPosition (x, y, module.GetUndoManager (false));
     }
 }
 
-void CEditableModule::ConstrainSelectionMove (int& dx, int& dy)
+void CModuleSelection::ConstrainSelectionMove (int& dx, int& dy) const
 {
     // A control later in the order may reduce the move after an earlier one
     // accepted it, so the passes go on until one changes nothing. A control
@@ -321,17 +265,17 @@ void CEditableModule::ConstrainSelectionMove (int& dx, int& dy)
     }
 }
 
-void CEditableModule::OnControlResized (CEditableControl* resized, int dw, int dh, int edge)
+void CModuleSelection::OnControlResized (CEditableControl* resized, int dw, int dh, int edge)
 {
     for (auto* control : juce::Array<CEditableControl*> (selectedControls))
-        if (control != resized && ContainsControl (control))
+        if (control != resized && module.ContainsControl (control))
             control->MatchSizeChange (dw, dh, edge);
 }
 
 //==============================================================================
 // A property passed to the selection
 
-void CEditableModule::ChangePropertyForSelectedControls (CEditableControl* source, const juce::Identifier& key,
+void CModuleSelection::ChangePropertyForSelectedControls (CEditableControl* source, const juce::Identifier& key,
                                                          const juce::var& value)
 {
     const auto name = key.toString();
@@ -342,15 +286,15 @@ void CEditableModule::ChangePropertyForSelectedControls (CEditableControl* sourc
     static const juce::String label ("ChangePropertyForSelectedControls");
     const bool common = IsCommonProperty (key);
 
-    AdjustSourceUpdateLock (false, label);
-    auto* services = GetGlobalsServer();
+    module.AdjustSourceUpdateLock (false, label);
+    auto* services = module.GetGlobalsServer();
     if (services != nullptr)
         ++services->undoGroupCount;
 
     int taken = 0;
     for (auto* control : juce::Array<CEditableControl*> (selectedControls))
     {
-        if (control == source || ! ContainsControl (control) || ! control->IsPropertyEditable (key))
+        if (control == source || ! module.ContainsControl (control) || ! control->IsPropertyEditable (key))
             continue;
         if (! common && (source == nullptr || control->GetControlType() != source->GetControlType()))
             continue;
@@ -362,31 +306,23 @@ void CEditableModule::ChangePropertyForSelectedControls (CEditableControl* sourc
         --services->undoGroupCount;
 
     if (taken > 0)
-        EndCodeUpdateBatch (label);
+        module.EndCodeUpdateBatch (label);
     else
-        AdjustSourceUpdateLock (true, label);
+        module.AdjustSourceUpdateLock (true, label);
 
     propertiesBeingPropagated.removeString (name);
 }
 
 //==============================================================================
-// Code-update batches
-
-int CEditableModule::CountControlsWithPendingCode()
+void CModuleSelection::ForgetControlsOutsideModule()
 {
-    int count = 0;
-    for (auto* control : controls)
-        if (control->IsCodeChangePending())
-            ++count;
-    return count;
+    for (int i = selectedControls.size(); --i >= 0;)
+        if (! module.ContainsControl (selectedControls[i]))
+            selectedControls.remove (i);
 }
 
-void CEditableModule::RequestFullCodeRegeneration (bool requested)
+void CModuleSelection::ForgetAll() noexcept
 {
-    fullRegenerationRequested = requested;
-}
-
-bool CEditableModule::IsFullCodeRegenerationRequested()
-{
-    return fullRegenerationRequested;
+    currentControl = nullptr;
+    selectedControls.clear();
 }

@@ -1,4 +1,6 @@
 #include "ProjectFileFixture.h"
+#include "designer/module/CModuleProjectReader.h"
+#include "designer/module/CModuleProjectWriter.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -359,4 +361,45 @@ TEST (ProjectWriter, TheWriteDateIsTheExportedFilesOwnTime)
     ASSERT_TRUE (java.existsAsFile());
     EXPECT_EQ (ReadFileTree (file)["CEditableModule.idPermanentModuleSourceFileWriteDate"].toString(),
                juce::String (java.getLastModificationTime().toMilliseconds()));
+}
+
+//==============================================================================
+// The reader and writer on their own: the bytes the writer makes at each
+// compression level are what the reader takes back, and a reader put on a
+// module reports its refusal itself.
+
+TEST (ProjectWriter, TheBytesOfEveryLevelReadBackToTheSameTree)
+{
+    auto tree = MinimalProject();
+    tree.setProperty ("class name", "Echo", nullptr);
+    tree.getChildWithName ("controls").appendChild (juce::ValueTree ("control").setProperty ("left", 7, nullptr), nullptr);
+
+    struct TCase { int level; bool zipped; };
+    for (const TCase c : { TCase { 0, false }, TCase { 1, true }, TCase { 9, true }, TCase { 10, false }, TCase { -1, false } })
+    {
+        const auto file = ReaderFolder().getChildFile ("level" + juce::String (c.level) + ".obxm");
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (CModuleProjectWriter::WriteProjectBytes (tree, c.level, out)) << c.level;
+        }
+        EXPECT_EQ (juce::ZipFile (file).getNumEntries() > 0, c.zipped) << c.level;
+        juce::String whyNot;
+        const auto back = CModuleProjectReader::ReadProjectFileTree (file, &whyNot);
+        EXPECT_TRUE (back.isEquivalentTo (tree)) << c.level << ": " << whyNot;
+    }
+}
+
+TEST (ProjectReader, AReaderOnAModuleGivesTheReasonAndLeavesTheModuleAsMade)
+{
+    TProjectDocument doc (ReaderFolder().getChildFile ("own-reader-temp"));
+    const auto before = doc.module->GetModuleTree().createCopy();
+    const auto file = ReaderFolder().getChildFile ("not-a-project.obxm");
+    file.replaceWithText ("plain words");
+
+    juce::String whyNot = "left over";
+    EXPECT_FALSE (CModuleProjectReader (*doc.module).Read (file, whyNot));
+    EXPECT_TRUE (whyNot.startsWith ("the file is not a module project")) << whyNot;
+    EXPECT_TRUE (doc.module->GetModuleTree().isEquivalentTo (before));
+    EXPECT_FALSE (doc.module->IsLoadingProject());
 }

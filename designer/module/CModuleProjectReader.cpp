@@ -1,3 +1,5 @@
+#include "designer/module/CModuleProjectReader.h"
+
 #include "services/TimeStampLogger.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
@@ -5,7 +7,6 @@
 #include "editor/CCodeEditor.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/controls/skins/ResourceManager.h"
-#include "ui/helpers/CImageFile.h"
 #include "ui/helpers/TextValidation.h"
 
 #include <map>
@@ -191,7 +192,7 @@ bool IsAcceptablePackageName (const juce::String& name)
 }
 
 //==============================================================================
-juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
+juce::ValueTree CModuleProjectReader::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
 {
     auto refuse = [whyNot] (const juce::String& reason)
     {
@@ -242,18 +243,19 @@ juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, ju
     return tree;
 }
 
-bool CEditableModule::LoadFromProjectFile (const juce::File& file)
+bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 {
-    lastProjectFileError.clear();
-    const auto project = ReadProjectFileTree (file, &lastProjectFileError);
+    whyNot.clear();
+    const auto project = ReadProjectFileTree (file, &whyNot);
     if (! project.isValid())
     {
-        LogLine ("Loading project " + file.getFullPathName() + " refused: " + lastProjectFileError);
+        LogLine ("Loading project " + file.getFullPathName() + " refused: " + whyNot);
         return false;
     }
 
-    auto* services = GetGlobalsServer();
-    bLoadingProject = true;
+    auto* services = module.GetGlobalsServer();
+    auto& moduleTree = module.GetModuleTree();
+    module.SetLoadingProject (true);
     if (services != nullptr)
         services->AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
@@ -262,7 +264,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
 
     // Values the file lacks, or holds in a form the designer cannot use, keep
     // the new module's own.
-    auto take = [this, &project] (const juce::Identifier& key, const juce::var& value)
+    auto take = [&moduleTree, &project] (const juce::Identifier& key, const juce::var& value)
     {
         juce::ignoreUnused (project);
         moduleTree.setProperty (key, value, nullptr);
@@ -341,7 +343,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
     copyIfPresent (ModuleKeys::testModeWindowState);
     if (project.hasProperty (ModuleKeys::useWornScrews))
         take (ModuleKeys::useWornScrews, (bool) project[ModuleKeys::useWornScrews]);
-    bUseWornScrews = (bool) moduleTree[ModuleKeys::useWornScrews];
+    module.SetUseWornScrewsFlag ((bool) moduleTree[ModuleKeys::useWornScrews]);
 
     for (auto* counter : { &ModuleKeys::nextPolyInputJackID, &ModuleKeys::nextPolyOutputJackID,
                            &ModuleKeys::nextScrollbarID, &ModuleKeys::nextKnobID, &ModuleKeys::nextInputJackID,
@@ -358,7 +360,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         {
             LogLine ("Loading project: module ID is " + idText);
             take (ModuleKeys::testModeModuleUUID, idText.toLowerCase());
-            SetModuleUUIDFromString (idText);
+            module.SetModuleUUIDFromString (idText);
         }
     }
 
@@ -369,20 +371,20 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         services->LoadTestModeStateFromTree (copy, false);
     }
 
-    bypassedSampleCode.Clear();
+    module.bypassedSampleCode.Clear();
     if (auto bypassed = project.getChildWithName (ModuleKeys::bypassedSampleChild); bypassed.isValid())
-        bypassedSampleCode.LoadFromTree (bypassed);
+        module.bypassedSampleCode.LoadFromTree (bypassed);
 
     // Backgrounds: a path inside the temporary folder belonged to an earlier
     // run and is never referenced again; the stored bytes stand in for it.
-    const auto tempFolder = juce::File (GetTempFolder()).getFullPathName();
+    const auto tempFolder = juce::File (module.GetTempFolder()).getFullPathName();
     for (const bool hiRes : { false, true })
     {
         const auto& fileKey = hiRes ? ModuleKeys::hiResBackgroundImageFile : ModuleKeys::backgroundImageFile;
         const auto& nameKey = hiRes ? ModuleKeys::hiResBackgroundFileName : ModuleKeys::backgroundFileName;
         const auto& tempKey = hiRes ? ModuleKeys::hiResBgImageTempFile : ModuleKeys::bgImageTempFile;
 
-        bSuspendTreeReactions = true;
+        module.SetTreeReactionsSuspended (true);
         auto path = project[fileKey].toString();
         if (tempFolder.isNotEmpty() && path.startsWith (tempFolder))
             path.clear();
@@ -391,36 +393,37 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         if (! hiRes)
             LogLine ("LoadFromProjectFile: set bgImageFile to " + path + ", " + project[nameKey].toString());
         take (tempKey, juce::String());
-        bSuspendTreeReactions = false;
-        (hiRes ? bBackgroundFileHiResChanged : bBackgroundFileChanged) = false;
+        module.SetTreeReactionsSuspended (false);
+        module.MarkBackgroundFileChanged (hiRes, false);
 
         const auto child = project.getChildWithName (hiRes ? ProjectFileFormat::hiResBackgroundImage
                                                            : ProjectFileFormat::backgroundImage);
         if (child.isValid())
         {
-            const auto extracted = ExtractBackgroundImage (child, hiRes);
+            const auto extracted = module.ExtractBackgroundImage (child, hiRes);
             if (IsExistingFileForLoad (extracted))
             {
-                bSuspendTreeReactions = true;
+                module.SetTreeReactionsSuspended (true);
                 take (tempKey, extracted);
-                bSuspendTreeReactions = false;
+                module.SetTreeReactionsSuspended (false);
             }
         }
     }
 
     // Side trees pass through whole; their records are handled by the dialogs
     // that make them.
-    for (auto* side : { &extraJarFilesTree, &extraJavaFilesTree, &extraResourcesTree, &extraSkinsTree })
+    for (auto* side : { &module.GetExtraJarFilesTree(), &module.GetExtraJavaFilesTree(),
+                       &module.GetExtraResourcesTree(), &module.GetExtraSkinsTree() })
     {
         side->removeAllChildren (nullptr);
         const auto stored = project.getChildWithName (side->getType());
         if (stored.isValid())
             side->copyPropertiesAndChildrenFrom (stored, nullptr);
     }
-    TakeExtraFilesFromProject();
+    module.TakeExtraFilesFromProject();
     if (const auto skinResources = project.getChildWithName (ProjectFileFormat::extraSkinsResources); skinResources.isValid())
-        ReadExtraSkinResources (skinResources);
-    LogLine ("load project: num extra skins: " + juce::String (extraSkinsTree.getNumChildren()));
+        module.ReadExtraSkinResources (skinResources);
+    LogLine ("load project: num extra skins: " + juce::String (module.GetExtraSkinsTree().getNumChildren()));
 
     if (project.hasProperty (ModuleKeys::bypassable))
         take (ModuleKeys::bypassable, (bool) project[ModuleKeys::bypassable]);
@@ -430,11 +433,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         services->SetDesignZoom (zoom.isDouble() || zoom.isInt() ? (float) (double) zoom : 1.0f);
     }
 
-    panelCopyTree.removeListener (this);
-    panelCopyTree = moduleTree.createCopy();
-    panelCopyTree.removeAllChildren (nullptr);
-    panelCopyTree.setProperty (ControlKeys::function, kPropertiesPanelFunction, nullptr);
-    panelCopyTree.addListener (this);
+    module.ResetPanelCopyTree();
 
     // Embedded resources, then the names the module knows them by.
     if (const auto art = project.getChildWithName (ProjectFileFormat::artResources); art.isValid())
@@ -443,14 +442,14 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         if (resources != nullptr)
         {
             resources->AddResourcesFromTree (art);
-            ReleaseUsedResources();
+            module.ReleaseUsedResources();
             for (const auto& child : art)
             {
                 const juce::Uuid id (child["id"].toString());
                 if (id.isNull())
                     continue;
                 if (resources->FindResource (id, false) != nullptr)
-                    usedResourceIds.add (id);
+                    module.AddUsedResourceId (id);
                 else
                     LogLine ("ResourceManager failed to load embedded resource <" + id.toString() + ">");
             }
@@ -463,7 +462,7 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
             const auto key = group.getPropertyName (p);
             const auto idText = group[key].toString();
             if (key.toString().isNotEmpty() && idText.isNotEmpty())
-                AddResourceLookupEntry (idText, key.toString(), group.getType().toString());
+                module.AddResourceLookupEntry (idText, key.toString(), group.getType().toString());
         }
 
     for (const auto& use : project.getChildWithName (ProjectFileFormat::skinNames))
@@ -472,19 +471,20 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         const auto id = use[ProjectFileFormat::skinUseId].toString();
         const auto type = use[ProjectFileFormat::skinUseType].toString();
         if (name.isNotEmpty() && id.isNotEmpty() && type.isNotEmpty())
-            AddResourceLookupEntry (id, name, type);
+            module.AddResourceLookupEntry (id, name, type);
     }
 
-    bUpdatingZOrder = true;
+    module.GetZOrder().SetUpdating (true);
     for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
     {
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
         if (type < 0 || type > 36)
             continue;
-        AddNewControl (type, { (int) child[ControlKeys::left], (int) child[ControlKeys::top] }, false, child, false,
+        module.AddNewControl (type, { (int) child[ControlKeys::left], (int) child[ControlKeys::top] }, false, child, false,
                        false, true);
     }
 
+    auto& codeTree = module.GetCodeTree();
     codeTree.removeAllProperties (nullptr);
     for (const auto& record : project.getChildWithName (ModuleKeys::codeType))
     {
@@ -494,19 +494,19 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         codeTree.appendChild (copy, nullptr);
     }
 
-    LoadModuleSourceFromProject (project.getChildWithName (ModuleKeys::moduleCodeType));
+    LoadModuleSource (project.getChildWithName (ModuleKeys::moduleCodeType));
 
     if (services != nullptr)
         ++services->undoSuspendCount;
 
-    backgroundImageFile->Clear();
-    backgroundImageFileHiRes->Clear();
-    if (IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::backgroundImageFile].toString(), file))
-        bBackgroundFileChanged = true;
-    if (IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::hiResBackgroundImageFile].toString(), file))
-        bBackgroundFileHiResChanged = true;
-    UpdateCustomBackgroundImage (false, false);
-    bBackgroundFileChanged = bBackgroundFileHiResChanged = false;
+    module.ClearBackgroundImageHolders();
+    if (module.IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::backgroundImageFile].toString(), file))
+        module.MarkBackgroundFileChanged (false, true);
+    if (module.IsBackgroundFileNewerThanProject (moduleTree[ModuleKeys::hiResBackgroundImageFile].toString(), file))
+        module.MarkBackgroundFileChanged (true, true);
+    module.UpdateCustomBackgroundImage (false, false);
+    module.MarkBackgroundFileChanged (false, false);
+    module.MarkBackgroundFileChanged (true, false);
 
     if (services != nullptr)
     {
@@ -514,14 +514,14 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
         services->SetCodeEditorTabSize (services->GetCodeEditorTabSize(), false);
     }
 
-    ClearPendingSettingFlags();
+    module.ClearPendingSettingFlags();
 
     if (services != nullptr)
         services->AdjustSourceUpdateLock (true, "LoadFromProjectFile");
-    bUpdatingZOrder = false;
+    module.GetZOrder().SetUpdating (false);
 
     if (services != nullptr && services->GetAutoImportModuleSource())
-        ImportSourceIfChanged();
+        module.ImportSourceIfChanged();
 
     if (services != nullptr)
     {
@@ -532,10 +532,10 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
     return true;
 }
 
-void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& moduleCode)
+void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
 {
-    auto* services = GetGlobalsServer();
-    auto* editor = GetModuleCodeEditor();
+    auto* services = module.GetGlobalsServer();
+    auto* editor = module.GetModuleCodeEditor();
     if (services == nullptr || ! moduleCode.isValid())
         return;
 
@@ -546,7 +546,7 @@ void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& module
     auto given = moduleCode.createCopy();
     bool regenerate = true;
     CCodeEditor scratch (services);
-    GenerateModuleSource (&scratch, nullptr, false);
+    module.GenerateModuleSource (&scratch, nullptr, false);
     if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch))
     {
         // The tags would land on the wrong lines, and regeneration would take
@@ -575,47 +575,16 @@ void CEditableModule::LoadModuleSourceFromProject (const juce::ValueTree& module
             given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
             given.appendChild (fitting, nullptr);
             regenerate = false;
-            PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
+            module.PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
         }
     }
 
     services->SetSourceLineProperties (given);
     if (regenerate && editor != nullptr)
     {
-        RegenerateSourceKeepingUserCode (editor, editor, false);
+        module.RegenerateSourceKeepingUserCode (editor, editor, false);
         if (given.getChildWithName (ModuleKeys::lineProperties).isValid())
             editor->RestoreBreakpoints (given);
     }
 }
 
-juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& child, bool hiRes)
-{
-    auto& holder = hiRes ? *backgroundImageFileHiRes : *backgroundImageFile;
-    holder.Clear();
-    holder.LoadFromResourceList (child, hiRes ? ProjectFileFormat::hiResBackgroundImage : ProjectFileFormat::backgroundImage);
-    if (holder.GetImage() == nullptr && holder.GetDrawable() == nullptr)
-        return {};
-
-    const auto target = juce::File (GetTempFolder())
-                            .getNonexistentChildFile (hiRes ? "hi-res module background" : "module background",
-                                                      holder.GetTypeExtension(), true);
-    const auto current = holder.GetTemporaryPath();
-    if (! IsExistingFileForLoad (current) || ! juce::File (current).copyFileTo (target))
-        return {};
-    if (auto* services = GetGlobalsServer())
-        services->AddFileToDeleteOnExit (target.getFullPathName());
-    temporaryBackgroundFiles.add (target.getFullPathName());
-    return target.getFullPathName();
-}
-
-bool CEditableModule::IsBackgroundFileNewerThanProject (const juce::String& imagePath, const juce::File& projectFile)
-{
-    if (! IsExistingFileForLoad (imagePath))
-        return false;
-    if (imagePath.startsWith (juce::File (GetTempFolder()).getFullPathName()))
-        return false;
-    if (! projectFile.existsAsFile())
-        return false;
-    return juce::File (imagePath).getLastModificationTime().toMilliseconds()
-         > projectFile.getLastModificationTime().toMilliseconds();
-}

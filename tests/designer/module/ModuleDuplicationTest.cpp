@@ -232,3 +232,27 @@ TEST_F (ModuleDuplicateTest, SavedSetHoldsTheControlAndTheSelectionUnlocked)
     module.ShowSaveControlSetDialog (b);
     EXPECT_EQ (services.savedSet, nullptr);
 }
+
+// The collaborator's own counters: a copy of the selection made while a drag
+// holds no undo step leaves repaints, the source lock and the drag target as
+// they were, and a drag target is the copy of the primary control only.
+TEST_F (ModuleDuplicateTest, ACopyOfTheSelectionLeavesTheCollaboratorAtRest)
+{
+    auto* a = Square (10, 10);
+    auto* b = Square (60, 10);
+    module.SelectControl (a, false);
+    module.SelectControl (b, true);
+
+    auto& duplication = module.GetDuplication();
+    auto* copyOfB = duplication.DuplicateSelectionAt (b, 0, 50, true);
+    ASSERT_NE (copyOfB, nullptr);
+    EXPECT_EQ (copyOfB->GetRuntimeComponent()->getPosition(), juce::Point<int> (60, 60));
+    EXPECT_EQ (duplication.GetDuplicateDragTarget(), copyOfB);
+    EXPECT_FALSE (duplication.AreRepaintsSuppressed());
+    EXPECT_EQ (module.GetNumSelectedControls(), 2);
+    EXPECT_EQ (module.GetCurrentControl(), copyOfB);
+
+    duplication.EndDuplicateDrag();
+    EXPECT_EQ (module.GetDuplicateDragTarget(), nullptr);
+    EXPECT_EQ (services.undoGroupCount, 0);
+}

@@ -1,11 +1,10 @@
+#include "designer/module/CModuleDuplication.h"
+
 #include "designer/module/CEditableModule.h"
 #include "designer/controls/CControlSet.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/ControlFactory.h"
-
-// Operations on many controls at once: the module's own context menu,
-// duplicating one control or the selection (from a menu or by an Alt drag),
-// linking and unlinking, locking all, and saving the selection as a set.
+#include "designer/controls/ControlPropertyKeys.h"
 
 namespace
 {
@@ -19,18 +18,18 @@ namespace
 }
 
 //==============================================================================
-void CEditableModule::BuildModuleContextMenu (juce::PopupMenu& menu)
+void CModuleDuplication::BuildModuleContextMenu (juce::PopupMenu& menu)
 {
     int sizeLocked = 0, positionLocked = 0;
     bool anyLinks = false;
-    for (auto* control : controls)
+    for (auto* control : module.GetControls())
     {
         sizeLocked += control->IsSizeLocked() ? 1 : 0;
         positionLocked += control->IsPositionLocked() ? 1 : 0;
         anyLinks = anyLinks || control->GetNumLinkedControls() > 0;
     }
-    const int n = controls.size();
-    auto* server = GetGlobalsServer();
+    const int n = module.GetControls().size();
+    auto* server = module.GetGlobalsServer();
     const float grid = server != nullptr ? server->GetGridSize() : 0.0f;
 
     menu.addItem (moduleMenuSelectAll, juce::translate ("module_popup:select all"), n > 0);
@@ -57,19 +56,19 @@ void CEditableModule::BuildModuleContextMenu (juce::PopupMenu& menu)
     }
 }
 
-void CEditableModule::ShowModuleContextMenu()
+void CModuleDuplication::ShowModuleContextMenu()
 {
     juce::PopupMenu menu;
     BuildModuleContextMenu (menu);
     PerformModuleMenuItem (CDesignerPrompts::Get().ShowMenu (menu, nullptr));
 }
 
-void CEditableModule::PerformModuleMenuItem (int result)
+void CModuleDuplication::PerformModuleMenuItem (int result)
 {
-    auto* server = GetGlobalsServer();
+    auto* server = module.GetGlobalsServer();
     switch (result)
     {
-        case moduleMenuSelectAll:          SelectAllControls(); break;
+        case moduleMenuSelectAll:          module.SelectAllControls(); break;
         case moduleMenuUnlink:             UnlinkAllControls(); break;
         case moduleMenuSelectionRects:     if (server != nullptr) server->SetShowSelectionRects (! server->GetShowSelectionRects()); break;
         case moduleMenuLockAllSize:        SetAllSizesLocked (true); break;
@@ -88,15 +87,15 @@ void CEditableModule::PerformModuleMenuItem (int result)
 }
 
 //==============================================================================
-void CEditableModule::SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey)
+void CModuleDuplication::SetAllLocks (const juce::Identifier& key, bool locked, const char* transactionKey)
 {
-    auto* server = GetGlobalsServer();
+    auto* server = module.GetGlobalsServer();
     if (server != nullptr)
     {
         server->BeginUndoTransaction (juce::translate (transactionKey));
         ++server->undoGroupCount;
     }
-    for (auto* control : juce::Array<CEditableControl*> (controls.begin(), controls.size()))
+    for (auto* control : juce::Array<CEditableControl*> (module.GetControls().begin(), module.GetControls().size()))
     {
         if (key == ControlKeys::lockSize)
             control->SetSizeLocked (locked);
@@ -107,18 +106,18 @@ void CEditableModule::SetAllLocks (const juce::Identifier& key, bool locked, con
         --server->undoGroupCount;
 }
 
-void CEditableModule::SetAllSizesLocked (bool locked)
+void CModuleDuplication::SetAllSizesLocked (bool locked)
 {
     SetAllLocks (ControlKeys::lockSize, locked, locked ? "lock all sizes" : "unlock all sizes");
 }
 
-void CEditableModule::SetAllPositionsLocked (bool locked)
+void CModuleDuplication::SetAllPositionsLocked (bool locked)
 {
     SetAllLocks (ControlKeys::lockPosition, locked, locked ? "lock all positions" : "unlock all positions");
 }
 
 //==============================================================================
-CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget)
+CEditableControl* CModuleDuplication::DuplicateControl (CEditableControl* control, int x, int y, bool makeDragTarget)
 {
     if (control == nullptr || control->GetRuntimeComponent() == nullptr)
         return nullptr;
@@ -134,13 +133,13 @@ CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, 
         // Half a size down and right; where that would pass the module's
         // edge, half a size back instead.
         target = { bounds.getX() + w / 2, bounds.getY() + h / 2 };
-        if (target.x + w > getWidth())
+        if (target.x + w > module.getWidth())
         {
             target.x = bounds.getX() - w / 2;
             if (target.x < 1)
                 target.x = 0;
         }
-        if (target.y + h > getHeight())
+        if (target.y + h > module.getHeight())
         {
             target.y = bounds.getY() - h / 2;
             if (target.y < 1)
@@ -148,23 +147,23 @@ CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, 
         }
     }
 
-    auto* copy = AddNewControl (control->GetControlType(), target, true, control->GetControlTree().createCopy(), false, false, false);
+    auto* copy = module.AddNewControl (control->GetControlType(), target, true, control->GetControlTree().createCopy(), false, false, false);
     if (copy == nullptr)
         return nullptr;
 
-    auto* undo = GetUndoManager (false);
+    auto* undo = module.GetUndoManager (false);
     if (copy->IsPositionLocked())
         copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, undo);
-    copy->GetLinkedControlsTree().removeAllProperties (GetUndoManager (true));
-    SetControlSelected (copy, false);
+    copy->GetLinkedControlsTree().removeAllProperties (module.GetUndoManager (true));
+    module.SetControlSelected (copy, false);
     copy->SetControlPosition (target.x, target.y, undo);
 
-    const auto variable = IsVariableNameAvailable (control->GetVariableName(), copy, true)
-                              ? control->GetVariableName() : MakeUniqueName (control->GetVariableName());
-    const auto name = IsControlNameAvailable (control->GetName(), copy, true)
-                          ? control->GetName() : MakeUniqueName3 (control->GetName());
-    const auto shown = IsDisplayNameAvailable (control->GetDisplayNameProperty(), copy, true)
-                           ? control->GetDisplayNameProperty() : MakeUniqueName2 (control->GetDisplayNameProperty());
+    const auto variable = module.IsVariableNameAvailable (control->GetVariableName(), copy, true)
+                              ? control->GetVariableName() : module.MakeUniqueName (control->GetVariableName());
+    const auto name = module.IsControlNameAvailable (control->GetName(), copy, true)
+                          ? control->GetName() : module.MakeUniqueName3 (control->GetName());
+    const auto shown = module.IsDisplayNameAvailable (control->GetDisplayNameProperty(), copy, true)
+                           ? control->GetDisplayNameProperty() : module.MakeUniqueName2 (control->GetDisplayNameProperty());
     copy->GetControlTree().setProperty (ControlKeys::variableName, variable, undo);
     copy->GetControlTree().setProperty (ControlKeys::name, name, undo);
     copy->GetControlTree().setProperty (ControlKeys::displayName, shown, undo);
@@ -175,78 +174,78 @@ CEditableControl* CEditableModule::DuplicateControl (CEditableControl* control, 
     return copy;
 }
 
-CEditableControl* CEditableModule::DuplicateControls (CEditableControl* primary, int dx, int dy,
+CEditableControl* CModuleDuplication::DuplicateControls (CEditableControl* primary, int dx, int dy,
                                                       const juce::Array<CEditableControl*>& sources, bool makeDragTarget)
 {
     if (primary == nullptr)
         return nullptr;
     ++repaintSuppressionCount;
-    AdjustSourceUpdateLock (false, {});
-    if (auto* server = GetGlobalsServer())
+    module.AdjustSourceUpdateLock (false, {});
+    if (auto* server = module.GetGlobalsServer())
         server->SetPropertyPanelUpdating (false);
 
     auto work = sources;
     work.addIfNotAlreadyThere (primary);
-    SortControlsByZOrder (work);
+    CModuleZOrder::SortControlsByZOrder (work);
 
     juce::Array<CEditableControl*> copies;
     CEditableControl* primaryCopy = nullptr;
     for (auto* source : work)
     {
-        if (! ContainsControl (source) || source->GetRuntimeComponent() == nullptr)
+        if (! module.ContainsControl (source) || source->GetRuntimeComponent() == nullptr)
             continue;
         auto* copy = DuplicateControl (source, source->GetRuntimeComponent()->getX() + dx,
                                        source->GetRuntimeComponent()->getY() + dy, makeDragTarget && source == primary);
         if (copy == nullptr)
             continue;
         if (copy->IsPositionLocked())
-            copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, GetUndoManager (false));
+            copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, module.GetUndoManager (false));
         copies.add (copy);
         if (source == primary)
             primaryCopy = copy;
     }
 
-    if (! bTestMode)
+    if (! module.IsTestMode())
     {
-        currentControl = nullptr;
-        ClearSelection (true);
-        CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
+        module.GetSelection().ForgetCurrentControl();
+        module.ClearSelection (true);
+        module.CallListeners ([] (CEditableModule::Listener& l) { l.SelectedControlChanged (nullptr); });
     }
     for (auto* copy : copies)
-        SelectControl (copy, true);
+        module.SelectControl (copy, true);
     if (primaryCopy != nullptr)
-        SelectControl (primaryCopy, true);
+        module.SelectControl (primaryCopy, true);
 
-    if (auto* server = GetGlobalsServer())
+    if (auto* server = module.GetGlobalsServer())
         server->SetPropertyPanelUpdating (true);
-    EndCodeUpdateBatch ({});
+    module.EndCodeUpdateBatch ({});
     --repaintSuppressionCount;
-    RepaintAllControls();
+    module.RepaintAllControls();
     return primaryCopy;
 }
 
-CEditableControl* CEditableModule::DuplicateSelection (CEditableControl* primary, bool makeDragTarget)
+CEditableControl* CModuleDuplication::DuplicateSelection (CEditableControl* primary, bool makeDragTarget)
 {
     if (primary == nullptr)
         return nullptr;
     int step = 16;
-    if (auto* server = GetGlobalsServer())
+    if (auto* server = module.GetGlobalsServer())
         if (server->IsSnapEnabled())
             step = (int) server->GetGridSize();
-    return DuplicateControls (primary, step, step, selectedControls, makeDragTarget);
+    return DuplicateControls (primary, step, step, module.GetSelection().GetSelectedControls(), makeDragTarget);
 }
 
-CEditableControl* CEditableModule::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget)
+CEditableControl* CModuleDuplication::DuplicateSelectionAt (CEditableControl* primary, int dx, int dy, bool makeDragTarget)
 {
     if (primary == nullptr)
         return nullptr;
-    return DuplicateControls (primary, dx, dy, selectedControls, makeDragTarget);
+    return DuplicateControls (primary, dx, dy, module.GetSelection().GetSelectedControls(), makeDragTarget);
 }
 
 //==============================================================================
-void CEditableModule::OnDuplicateDragStarted (CEditableControl*)
+void CModuleDuplication::OnDuplicateDragStarted (CEditableControl*)
 {
-    if (auto* server = GetGlobalsServer())
+    if (auto* server = module.GetGlobalsServer())
     {
         server->BeginUndoTransaction (juce::translate ("dupe.controls"));
         ++server->undoGroupCount;
@@ -254,11 +253,11 @@ void CEditableModule::OnDuplicateDragStarted (CEditableControl*)
     }
 }
 
-void CEditableModule::OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind)
+void CModuleDuplication::OnRedirectedMouseEvent (CEditableControl* from, const juce::MouseEvent& e, int kind)
 {
     juce::ignoreUnused (from);
     auto* target = duplicateDragTarget;
-    if (target == nullptr || ! ContainsControl (target) || target->IsMouseRedirected())
+    if (target == nullptr || ! module.ContainsControl (target) || target->IsMouseRedirected())
         return;
     auto* component = target->GetRuntimeComponent();
     if (component == nullptr)
@@ -277,39 +276,37 @@ void CEditableModule::OnRedirectedMouseEvent (CEditableControl* from, const juce
     }
 }
 
-void CEditableModule::EndDuplicateDrag()
+void CModuleDuplication::EndDuplicateDrag()
 {
     duplicateDragTarget = nullptr;
-    for (auto* control : controls)
+    for (auto* control : module.GetControls())
     {
         control->SetDuplicatedInThisDrag (false);
         control->SetMouseRedirected (false);
     }
-    if (auto* server = GetGlobalsServer())
+    if (auto* server = module.GetGlobalsServer())
         server->undoGroupCount -= duplicateDragCount;
     duplicateDragCount = 0;
 }
 
 //==============================================================================
-void CEditableModule::LinkSelectedControls (bool undoable)
+void CModuleDuplication::LinkSelectedControls (bool undoable)
 {
-    for (int i = selectedControls.size(); --i >= 0;)
-        if (! ContainsControl (selectedControls[i]))
-            selectedControls.remove (i);
-    if (selectedControls.size() < 2)
+    module.GetSelection().ForgetControlsOutsideModule();
+    if (module.GetSelection().GetSelectedControls().size() < 2)
         return;
     ++repaintSuppressionCount;
-    LinkControls (selectedControls, undoable);
+    LinkControls (module.GetSelection().GetSelectedControls(), undoable);
     --repaintSuppressionCount;
-    RepaintAllControls();
+    module.RepaintAllControls();
 }
 
-void CEditableModule::LinkControls (juce::Array<CEditableControl*> group, bool undoable)
+void CModuleDuplication::LinkControls (juce::Array<CEditableControl*> group, bool undoable)
 {
     if (group.size() < 2)
         return;
     if (undoable)
-        if (auto* server = GetGlobalsServer())
+        if (auto* server = module.GetGlobalsServer())
             server->BeginUndoTransaction (juce::translate ("link.controls"));
     for (auto* a : group)
         for (auto* b : group)
@@ -317,39 +314,39 @@ void CEditableModule::LinkControls (juce::Array<CEditableControl*> group, bool u
                 a->LinkControl (b);
 }
 
-void CEditableModule::UnlinkAllControls()
+void CModuleDuplication::UnlinkAllControls()
 {
     bool anyLinks = false;
-    for (auto* control : controls)
+    for (auto* control : module.GetControls())
         anyLinks = anyLinks || control->GetNumLinkedControls() > 0;
     if (! anyLinks)
         return;
-    if (auto* server = GetGlobalsServer())
+    if (auto* server = module.GetGlobalsServer())
         server->BeginUndoTransaction (juce::translate ("unlink.controls"));
-    for (auto* control : controls)
-        control->GetLinkedControlsTree().removeAllProperties (GetUndoManager (true));
-    SetControlSelected (currentControl, false);
+    for (auto* control : module.GetControls())
+        control->GetLinkedControlsTree().removeAllProperties (module.GetUndoManager (true));
+    module.SetControlSelected (module.GetCurrentControl(), false);
 }
 
 //==============================================================================
-void CEditableModule::ShowSaveControlSetDialog (CEditableControl* control)
+void CModuleDuplication::ShowSaveControlSetDialog (CEditableControl* control)
 {
     saveSetControl = control;
     // The name dialog answers through the seam; none given, nothing is saved.
-    if (askControlSetName)
-        CreateControlSetFromSelection (askControlSetName());
+    if (module.askControlSetName)
+        CreateControlSetFromSelection (module.askControlSetName());
 }
 
-void CEditableModule::CreateControlSetFromSelection (const juce::String& name)
+void CModuleDuplication::CreateControlSetFromSelection (const juce::String& name)
 {
-    auto* server = GetGlobalsServer();
+    auto* server = module.GetGlobalsServer();
     if (name.isEmpty() || server == nullptr)
         return;
-    auto work = selectedControls;
-    if (saveSetControl != nullptr && ContainsControl (saveSetControl))
+    auto work = module.GetSelection().GetSelectedControls();
+    if (saveSetControl != nullptr && module.ContainsControl (saveSetControl))
         work.addIfNotAlreadyThere (saveSetControl);
     std::sort (work.begin(), work.end(), [this] (CEditableControl* a, CEditableControl* b)
-               { return controls.indexOf (a) < controls.indexOf (b); });
+               { return module.GetControls().indexOf (a) < module.GetControls().indexOf (b); });
 
     auto set = std::make_unique<CControlSet> (name);
     for (auto* source : work)

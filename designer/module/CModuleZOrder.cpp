@@ -1,23 +1,24 @@
-#include "designer/module/CEditableModule.h"
+#include "designer/module/CModuleZOrder.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CEditableModule.h"
 
 #include <algorithm>
 
 //==============================================================================
 // Queries
 
-bool CEditableModule::IsFrontmostControl (CEditableControl* control)
+bool CModuleZOrder::IsFrontmostControl (const CEditableControl* control) const
 {
     return control != nullptr && ! controls.isEmpty() && controls.getLast() == control;
 }
 
-bool CEditableModule::IsBackmostControl (CEditableControl* control)
+bool CModuleZOrder::IsBackmostControl (const CEditableControl* control) const
 {
     return control != nullptr && ! controls.isEmpty() && controls.getFirst() == control;
 }
 
-bool CEditableModule::IsFrontmostBackgroundObject (CEditableControl* control)
+bool CModuleZOrder::IsFrontmostBackgroundObject (const CEditableControl* control) const
 {
     const int index = controls.indexOf (control);
     if (control == nullptr || index < 0 || ! control->IsBackgroundObject())
@@ -25,65 +26,39 @@ bool CEditableModule::IsFrontmostBackgroundObject (CEditableControl* control)
     return index == controls.size() - 1 || ! controls.getUnchecked (index + 1)->IsBackgroundObject();
 }
 
-bool CEditableModule::IsBackmostForegroundControl (CEditableControl* control)
+bool CModuleZOrder::IsBackmostForegroundControl (const CEditableControl* control) const
 {
     return control != nullptr && ! control->IsBackgroundObject()
         && FindFirstForegroundIndex() == controls.indexOf (control) && controls.contains (control);
 }
 
-int CEditableModule::GetZOrderIndex (CEditableControl* control)
+int CModuleZOrder::FindFirstForegroundIndex() const
+{
+    for (int i = 0; i < controls.size(); ++i)
+        if (! controls.getUnchecked (i)->IsBackgroundObject())
+            return i;
+    return -1;
+}
+
+int CModuleZOrder::GetZOrderIndex (const CEditableControl* control) const
 {
     return control != nullptr ? controls.indexOf (control) : -1;
 }
 
-bool CEditableModule::CanBringControlForward (CEditableControl* control)
+bool CModuleZOrder::CanBringControlForward (const CEditableControl* control) const
 {
     return control != nullptr && ! IsFrontmostControl (control) && ! IsFrontmostBackgroundObject (control);
 }
 
-bool CEditableModule::CanBringControlToFront (CEditableControl* control)
-{
-    return CanBringControlForward (control);
-}
-
-bool CEditableModule::CanSendControlBackward (CEditableControl* control)
+bool CModuleZOrder::CanSendControlBackward (const CEditableControl* control) const
 {
     return control != nullptr && ! IsBackmostControl (control) && ! IsBackmostForegroundControl (control);
 }
 
-bool CEditableModule::CanSendControlToBack (CEditableControl* control)
-{
-    return CanSendControlBackward (control);
-}
-
-bool CEditableModule::CanBringSelectedControlForward()  { return CanBringControlForward (currentControl); }
-bool CEditableModule::CanBringSelectedControlToFront()  { return CanBringControlToFront (currentControl); }
-bool CEditableModule::CanSendSelectedControlBackward()  { return CanSendControlBackward (currentControl); }
-bool CEditableModule::CanSendSelectedControlToBack()    { return CanSendControlToBack (currentControl); }
-
-//==============================================================================
-// Commands for one control: the control announces the move to all its
-// listeners, the module among them.
-
-void CEditableModule::NotifyControlToFront (CEditableControl* control)  { if (control != nullptr) control->OnControlToFront(); }
-void CEditableModule::NotifyControlForward (CEditableControl* control)  { if (control != nullptr) control->OnControlForward(); }
-void CEditableModule::NotifyControlToBack (CEditableControl* control)   { if (control != nullptr) control->OnControlToBack(); }
-void CEditableModule::NotifyControlBackward (CEditableControl* control) { if (control != nullptr) control->OnControlBackward(); }
-void CEditableModule::NotifySelectedControlToFront()  { NotifyControlToFront (currentControl); }
-void CEditableModule::NotifySelectedControlForward()  { NotifyControlForward (currentControl); }
-void CEditableModule::NotifySelectedControlToBack()   { NotifyControlToBack (currentControl); }
-void CEditableModule::NotifySelectedControlBackward() { NotifyControlBackward (currentControl); }
-
-// The main window's Z-order commands run the primary selected control's own move.
-void CEditableModule::OnControlToFront()  { NotifySelectedControlToFront(); }
-void CEditableModule::OnControlForward()  { NotifySelectedControlForward(); }
-void CEditableModule::OnControlToBack()   { NotifySelectedControlToBack(); }
-void CEditableModule::OnControlBackward() { NotifySelectedControlBackward(); }
-
 //==============================================================================
 // Moves of one control
 
-void CEditableModule::BringControlToFront (CEditableControl* control, bool undoable, bool newTransaction)
+void CModuleZOrder::BringControlToFront (CEditableControl* control, bool undoable, bool newTransaction)
 {
     const int index = controls.indexOf (control);
     if (control == nullptr || index < 0)
@@ -101,7 +76,7 @@ void CEditableModule::BringControlToFront (CEditableControl* control, bool undoa
     FinishSingleMove (control, undoable, newTransaction, "control.toFront", "BringToFront");
 }
 
-void CEditableModule::SendControlToBack (CEditableControl* control, bool undoable, bool newTransaction)
+void CModuleZOrder::SendControlToBack (CEditableControl* control, bool undoable, bool newTransaction)
 {
     const int index = controls.indexOf (control);
     if (control == nullptr || index < 0)
@@ -137,7 +112,7 @@ void CEditableModule::SendControlToBack (CEditableControl* control, bool undoabl
     FinishSingleMove (control, undoable, newTransaction, "control.toBack", "SendToBack");
 }
 
-void CEditableModule::FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
+void CModuleZOrder::FinishSingleMove (CEditableControl* control, bool undoable, bool newTransaction,
                                         const char* transactionKey, const char* label)
 {
     if (undoable)
@@ -145,66 +120,66 @@ void CEditableModule::FinishSingleMove (CEditableControl* control, bool undoable
                                       juce::Value (juce::var (controls.indexOf (control))), newTransaction);
 
     bUpdatingZOrder = true;
-    AdjustSourceUpdateLock (false, label);
-    WriteZOrderProperties (undoable ? GetUndoManager (false) : nullptr);
-    AdjustSourceUpdateLock (true, label);
+    module.AdjustSourceUpdateLock (false, label);
+    WriteZOrderProperties (undoable ? module.GetUndoManager (false) : nullptr);
+    module.AdjustSourceUpdateLock (true, label);
     bUpdatingZOrder = false;
 
     RestackLayers();
-    RegenerateConstructorCode (true);
+    module.RegenerateConstructorCode (true);
 }
 
 //==============================================================================
 // Group commands
 
-void CEditableModule::BeginZOrderEdit()
+void CModuleZOrder::BeginZOrderEdit()
 {
     // Each marker is emptied without undo first, so that its write is always
     // a change that undo and redo pass.
-    auto* services = GetGlobalsServer();
+    auto* services = module.GetGlobalsServer();
     if (services == nullptr)
     {
-        moduleTree.removeProperty (ModuleKeys::zOrderStart, nullptr);
-        moduleTree.setProperty (ModuleKeys::zOrderStart, ModuleKeys::zOrderUndoStart, nullptr);
+        module.GetModuleTree().removeProperty (ModuleKeys::zOrderStart, nullptr);
+        module.GetModuleTree().setProperty (ModuleKeys::zOrderStart, ModuleKeys::zOrderUndoStart, nullptr);
         return;
     }
     if (services->undoSuspendCount > 0)
         return;
 
-    moduleTree.removeProperty (ModuleKeys::zOrderStart, nullptr);
+    module.GetModuleTree().removeProperty (ModuleKeys::zOrderStart, nullptr);
     services->BeginUndoTransaction (juce::translate ("edit.z-order"));
-    moduleTree.setProperty (ModuleKeys::zOrderStart, ModuleKeys::zOrderUndoStart, GetUndoManager (true));
-    SetProjectModified (true);
+    module.GetModuleTree().setProperty (ModuleKeys::zOrderStart, ModuleKeys::zOrderUndoStart, module.GetUndoManager (true));
+    module.SetProjectModified (true);
 }
 
-void CEditableModule::EndZOrderEdit (const juce::String& label)
+void CModuleZOrder::EndZOrderEdit (const juce::String& label)
 {
-    const int pending = CountControlsWithPendingCode();
-    EndCodeUpdateBatch (label);
+    const int pending = module.CountControlsWithPendingCode();
+    module.EndCodeUpdateBatch (label);
     if (pending <= 1)
-        RegenerateConstructorCode (true);
+        module.RegenerateConstructorCode (true);
 
-    moduleTree.removeProperty (ModuleKeys::zOrderFinish, nullptr);
-    moduleTree.setProperty (ModuleKeys::zOrderFinish, ModuleKeys::zOrderUndoEnd, GetUndoManager (true));
+    module.GetModuleTree().removeProperty (ModuleKeys::zOrderFinish, nullptr);
+    module.GetModuleTree().setProperty (ModuleKeys::zOrderFinish, ModuleKeys::zOrderUndoEnd, module.GetUndoManager (true));
     RestackLayers();
 }
 
-void CEditableModule::BringSelectedControlsToFrontOrBack (CEditableControl* clicked, bool toFront)
+void CModuleZOrder::BringSelectedControlsToFrontOrBack (CEditableControl* clicked, bool toFront)
 {
     static const juce::String label ("BringSelectedControlsToFrontOrBack");
     BeginZOrderEdit();
-    AdjustSourceUpdateLock (false, label);
+    module.AdjustSourceUpdateLock (false, label);
 
-    for (auto* control : juce::Array<CEditableControl*> (selectedControls))
+    for (auto* control : juce::Array<CEditableControl*> (module.GetSelection().GetSelectedControls()))
     {
-        if (! ContainsControl (control))
+        if (! module.ContainsControl (control))
             continue;
         if (toFront)
             BringControlToFront (control, true, false);
         else
             SendControlToBack (control, true, false);
     }
-    if (ContainsControl (clicked))
+    if (module.ContainsControl (clicked))
     {
         if (toFront)
             BringControlToFront (clicked, true, false);
@@ -215,26 +190,26 @@ void CEditableModule::BringSelectedControlsToFrontOrBack (CEditableControl* clic
     EndZOrderEdit (label);
 }
 
-void CEditableModule::BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards)
+void CModuleZOrder::BringSelectedControlsForwardsOrBackwards (CEditableControl* clicked, bool forwards)
 {
     juce::ignoreUnused (clicked);
     static const juce::String label ("BringSelectedControlsForwardsOrBackwards");
     BeginZOrderEdit();
-    AdjustSourceUpdateLock (false, label);
+    module.AdjustSourceUpdateLock (false, label);
 
     StepSelectedControls (forwards);
 
     bUpdatingZOrder = true;
-    WriteZOrderProperties (GetUndoManager (false));
+    WriteZOrderProperties (module.GetUndoManager (false));
     RestackControlComponents();
     bUpdatingZOrder = false;
 
     EndZOrderEdit (label);
 }
 
-void CEditableModule::StepSelectedControls (bool forwards)
+void CModuleZOrder::StepSelectedControls (bool forwards)
 {
-    auto isSelected = [this] (int j) { return selectedControls.contains (controls.getUnchecked (j)); };
+    auto isSelected = [this] (int j) { return module.GetSelection().GetSelectedControls().contains (controls.getUnchecked (j)); };
     int blocked = -1;
 
     if (forwards)
@@ -275,7 +250,7 @@ void CEditableModule::StepSelectedControls (bool forwards)
     }
 }
 
-void CEditableModule::OnControlZOrderChanged (CEditableControl* control)
+void CModuleZOrder::OnControlZOrderChanged (CEditableControl* control)
 {
     if (bUpdatingZOrder)
         return;
@@ -297,15 +272,15 @@ void CEditableModule::OnControlZOrderChanged (CEditableControl* control)
         bUpdatingZOrder = false;
     }
 
-    UpdateZOrderStuffToMatchControlsArray (nullptr);
+    module.UpdateZOrderStuffToMatchControlsArray (nullptr);
 }
 
 //==============================================================================
 // The order and the controls' "Z-Order" properties
 
-void CEditableModule::WriteZOrderProperties (juce::UndoManager* undoManager)
+void CModuleZOrder::WriteZOrderProperties (juce::UndoManager* undoManager)
 {
-    if (bLoadingProject)
+    if (module.IsLoadingProject())
         return;
 
     for (int i = 0; i < controls.size(); ++i)
@@ -316,14 +291,14 @@ void CEditableModule::WriteZOrderProperties (juce::UndoManager* undoManager)
     }
 }
 
-void CEditableModule::RestackControlComponents()
+void CModuleZOrder::RestackControlComponents()
 {
     for (auto* control : controls)
         if (auto* component = control->GetRuntimeComponent())
             component->toFront (false);
 }
 
-void CEditableModule::ApplyZOrderFromProperties()
+void CModuleZOrder::ApplyZOrderFromProperties()
 {
     bUpdatingZOrder = true;
 
@@ -344,10 +319,10 @@ void CEditableModule::ApplyZOrderFromProperties()
     WriteZOrderProperties (nullptr);
     RestackControlComponents();
     bUpdatingZOrder = false;
-    selectionRectLayer.toFront (false);
+    module.GetSelectionRectLayer().toFront (false);
 }
 
-void CEditableModule::SortControlsByZOrder (juce::Array<CEditableControl*>& list)
+void CModuleZOrder::SortControlsByZOrder (juce::Array<CEditableControl*>& list)
 {
     std::vector<std::pair<CEditableControl*, int>> pairs;
     for (auto* control : list)
@@ -359,20 +334,20 @@ void CEditableModule::SortControlsByZOrder (juce::Array<CEditableControl*>& list
         list.add (pair.first);
 }
 
-void CEditableModule::RestackLayers()
+void CModuleZOrder::RestackLayers()
 {
-    screwsLayer->toBack();
-    backgroundLayer->toBack();
-    foregroundLayer->toFront (false);
-    selectionRectLayer.toFront (false);
+    module.GetScrewsLayer().toBack();
+    module.GetBackgroundLayer().toBack();
+    module.GetForegroundLayer().toFront (false);
+    module.GetSelectionRectLayer().toFront (false);
 }
 
 //==============================================================================
-void CEditableModule::OnZOrderMarkerChanged (bool isStart)
+void CModuleZOrder::OnZOrderMarkerChanged (bool isStart)
 {
-    auto* services = GetGlobalsServer();
+    auto* services = module.GetGlobalsServer();
     if (services == nullptr)
         return;
     if (isStart ? services->IsUndoing() : services->IsRedoing())
-        RegenerateConstructorCode (true);
+        module.RegenerateConstructorCode (true);
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+class CEditableModule;
+
+//==============================================================================
+// Reads a project file into a freshly made module under design: the module's
+// properties (values the designer cannot use keep the new module's own), the
+// background pictures, the extra files, the embedded resources and the names
+// they go by, the controls, and the author's source with its line information.
+// It sees the module through its public interface alone. Message thread only.
+class CModuleProjectReader
+{
+public:
+    explicit CModuleProjectReader (CEditableModule& moduleToFill) noexcept : module (moduleToFill) {}
+
+    // Reads the project into the module. False, with the module left as it
+    // was made and the reason in whyNot, when the file holds no project tree;
+    // whyNot is emptied otherwise.
+    bool Read (const juce::File& file, juce::String& whyNot);
+
+    // The project tree a file holds (plain or zipped), invalid when none;
+    // the reason goes to whyNot. Reading is bounded: damaged files are refused.
+    static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
+
+private:
+    // Puts a project's source into the module code editor and regenerates it
+    // around the author's sections, unless the stored line information does
+    // not fit the stored text and cannot be mended.
+    void LoadModuleSource (const juce::ValueTree& moduleCode);
+
+    CEditableModule& module;
+
+    JUCE_DECLARE_NON_COPYABLE (CModuleProjectReader)
+};

@@ -1,0 +1,198 @@
+#include "designer/module/CModuleProjectWriter.h"
+
+#include "services/TimeStampLogger.h"
+#include "designer/controls/ControlPropertyKeys.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/ProjectFileFormat.h"
+#include "platform/SafeFileReplace.h"
+#include "runtime/controls/skins/ResourceManager.h"
+
+//==============================================================================
+bool CModuleProjectWriter::WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out)
+{
+    if (compressionLevel < 1 || compressionLevel > 9)
+    {
+        tree.writeToStream (out);
+        return true;
+    }
+
+    juce::MemoryOutputStream plain;
+    tree.writeToStream (plain);
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (plain.getData(), plain.getDataSize(), true), compressionLevel,
+                      ProjectFileFormat::zipEntryName, juce::Time::getCurrentTime());
+    return builder.writeToStream (out, nullptr);
+}
+
+//==============================================================================
+bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce::String& whyNot)
+{
+    LogLine ("Save starting...");
+    whyNot.clear();
+    auto* services = module.GetGlobalsServer();
+    auto& moduleTree = module.GetModuleTree();
+
+    moduleTree.setProperty (ModuleKeys::tabSize, services != nullptr ? services->GetCodeEditorTabSize() : 3, nullptr);
+    moduleTree.setProperty (ModuleKeys::useTabs, services != nullptr && services->GetCodeEditorUsesTabs(), nullptr);
+    moduleTree.setProperty (ModuleKeys::indentClass, services != nullptr && services->GetCodeEditorIndentClass(), nullptr);
+
+    if (services != nullptr)
+    {
+        services->SaveTestModeStateToTree (moduleTree, true);
+        services->SaveTestModeStateToTree (moduleTree, false);
+    }
+
+    moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
+                            juce::String (juce::Time::currentTimeMillis()), nullptr);
+
+    // Everything below is added for the write only and taken out again.
+    juce::Array<juce::ValueTree> appended;
+    auto append = [&moduleTree, &appended] (juce::ValueTree child)
+    {
+        moduleTree.appendChild (child, nullptr);
+        appended.add (child);
+    };
+
+    auto testModeParent = moduleTree.getChildWithName (ProjectFileFormat::testModeParent);
+    if (testModeParent.isValid())
+        appended.add (testModeParent);
+
+    for (const bool hiRes : { false, true })
+    {
+        juce::ValueTree image (hiRes ? ProjectFileFormat::hiResBackgroundImage : ProjectFileFormat::backgroundImage);
+        if (module.SaveBGImageFile (image, hiRes))
+            append (image);
+    }
+
+    // The rendered background is left out: every opening renders it again
+    // from the stored images, under new ids, so storing it would only make
+    // each save differ from the last.
+    const auto backgroundIds = module.GetRenderedBackgroundIds();
+    append (MakeArtResources (backgroundIds));
+    append (MakeResourceNames (backgroundIds));
+    append (MakeSkinNames());
+
+    module.AddModuleCodeChild (moduleTree);
+    appended.add (moduleTree.getChildWithName (ModuleKeys::moduleCodeType));
+
+    module.PrepareExtraFilesForSave();
+    for (auto side : { module.GetExtraJarFilesTree(), module.GetExtraJavaFilesTree(),
+                       module.GetExtraResourcesTree(), module.GetExtraSkinsTree() })
+        append (side);
+    if (services != nullptr)
+        services->SetExtraFileBreakpoints (module.GetExtraJavaFilesTree());
+
+    {
+        juce::ValueTree skinResources (ProjectFileFormat::extraSkinsResources);
+        module.WriteExtraSkinResources (skinResources);
+        append (skinResources);
+    }
+
+    // The bypass section as the editor holds it now, when it is written there.
+    if (auto* editor = module.GetModuleCodeEditor())
+    {
+        juce::Array<TUserSection> sections;
+        module.CollectUserSections (sections, editor);
+        if (const auto* current = UserSections::Find (sections, UserSections::bypassTag))
+            module.bypassedSampleCode = *current;
+    }
+    juce::ValueTree bypassed (ModuleKeys::bypassedSampleChild);
+    module.bypassedSampleCode.SaveToTree (bypassed);
+    append (bypassed);
+
+    if (services != nullptr && (writeBackup || services->GetAutoImportModuleSource()))
+    {
+        using Listener = CEditableModule::Listener;
+        // The source pane must not take the files written here for outside changes.
+        module.CallListeners ([] (Listener& l) { l.ExtraFilesStoring(); });
+        module.WriteSourceBesideProject (file.getFullPathName());
+        module.CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
+        // The exported file's own time, so that the automatic import never
+        // takes the file this save wrote for a newer one.
+        const auto javaFile = file.withFileExtension ("java");
+        if (javaFile.existsAsFile())
+            moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
+                                    juce::String (javaFile.getLastModificationTime().toMilliseconds()), nullptr);
+    }
+
+    const int level = services != nullptr ? services->GetCompressionLevel() : 0;
+    juce::String reason;
+    const bool written = SafeFileReplace::Write (file, writeBackup,
+                                                 [&moduleTree, level] (juce::OutputStream& out)
+                                                 { return WriteProjectBytes (moduleTree, level, out); },
+                                                 &reason);
+
+    for (auto& child : appended)
+        moduleTree.removeChild (child, nullptr);
+
+    if (! written)
+    {
+        whyNot = reason;
+        LogLine ("Save failed: " + file.getFullPathName() + ": " + reason);
+        return false;
+    }
+
+    LogLine ("Save completed");
+    return true;
+}
+
+juce::ValueTree CModuleProjectWriter::MakeArtResources (const juce::StringArray& backgroundIds)
+{
+    juce::ValueTree artResources (ProjectFileFormat::artResources);
+    juce::Array<OmbResource*> used;
+    module.CollectResources (used);
+    for (int i = 0; i < module.GetNumControls(); ++i)
+        if (auto* control = module.GetControl (i); control != nullptr && control != &module)
+        {
+            juce::Array<OmbResource*> own;
+            control->CollectResources (own);
+            for (auto* resource : own)
+                used.addIfNotAlreadyThere (resource);
+        }
+    int index = 0;
+    for (auto* resource : used)
+    {
+        if (resource == nullptr || backgroundIds.contains (resource->GetId().toString()))
+            continue;
+        juce::ValueTree child ("r" + juce::String (index++));
+        resource->SaveToTree (child);
+        artResources.appendChild (child, nullptr);
+    }
+    return artResources;
+}
+
+juce::ValueTree CModuleProjectWriter::MakeResourceNames (const juce::StringArray& backgroundIds)
+{
+    juce::ValueTree resourceNames (ProjectFileFormat::resourceNames);
+    module.SaveResourceLookupToTree (resourceNames);
+    for (int i = resourceNames.getNumChildren(); --i >= 0;)
+    {
+        auto group = resourceNames.getChild (i);
+        for (int p = group.getNumProperties(); --p >= 0;)
+            if (backgroundIds.contains (group[group.getPropertyName (p)].toString()))
+                group.removeProperty (group.getPropertyName (p), nullptr);
+        if (group.getNumProperties() == 0)
+            resourceNames.removeChild (i, nullptr);
+    }
+    ProjectFileFormat::DropEmptyNames (resourceNames);
+    return resourceNames;
+}
+
+juce::ValueTree CModuleProjectWriter::MakeSkinNames()
+{
+    juce::ValueTree skinNames (ProjectFileFormat::skinNames);
+    for (auto* control : module.GetControls())
+    {
+        const auto idText = control->GetControlTree()[ControlKeys::skin].toString();
+        const auto name = module.GetSkinNameForUUID (juce::Uuid (idText));
+        const auto type = control->GetSkinTag();
+        if (idText.isEmpty() || name.isEmpty() || type.isEmpty())
+            continue;
+        juce::ValueTree use (idText);
+        use.setProperty (ProjectFileFormat::skinUseId, idText, nullptr);
+        use.setProperty (ProjectFileFormat::skinUseName, name, nullptr);
+        use.setProperty (ProjectFileFormat::skinUseType, type, nullptr);
+        skinNames.appendChild (use, nullptr);
+    }
+    return skinNames;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+class CEditableModule;
+
+//==============================================================================
+// Writes a module under design to its project file: the module tree with the
+// children a project adds for the write only (background pictures, embedded
+// resources, the names of resources and skins, the source with its line
+// information, the extra files, the bypass section), plain or zipped. It sees
+// the module through its public interface alone. Message thread only.
+class CModuleProjectWriter
+{
+public:
+    explicit CModuleProjectWriter (CEditableModule& moduleToWrite) noexcept : module (moduleToWrite) {}
+
+    // Writes the project to the file: the plain tree at compression level 0,
+    // else a zip archive of one entry. The new bytes go to a file beside the
+    // target, are checked, and only then replace it; the old file is kept as
+    // "<name>.bak" when writeBackup is set. False, with the old file and the
+    // module's tree as they were, when the project could not be written; the
+    // reason is then in whyNot (else it is emptied).
+    bool Write (const juce::File& file, bool writeBackup, juce::String& whyNot);
+
+    // The tree as the file stores it: at level 0 (or out of 1 to 9) the plain
+    // bytes, else a zip archive of one entry holding them. False when the
+    // archive could not be written to the stream.
+    static bool WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out);
+
+private:
+    // The children that describe what the module uses beside its own tree.
+    juce::ValueTree MakeArtResources (const juce::StringArray& backgroundIds);
+    juce::ValueTree MakeResourceNames (const juce::StringArray& backgroundIds);
+    juce::ValueTree MakeSkinNames();
+
+    CEditableModule& module;
+
+    JUCE_DECLARE_NON_COPYABLE (CModuleProjectWriter)
+};
