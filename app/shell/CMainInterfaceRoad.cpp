@@ -13,9 +13,9 @@
 #include "designer/module/CTestModeModule.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/ProgramFolders.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "app/shell/CTrellaneCabinetManager.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CableMgr.h"
 
 namespace
 {

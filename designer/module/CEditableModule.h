@@ -6,7 +6,7 @@
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TUserSection.h"
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/JavaModule.h"
 
 #include <functional>
 #include <map>

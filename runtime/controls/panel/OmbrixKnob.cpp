@@ -1,6 +1,6 @@
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/base/ControlOwner.h"
 
 namespace
 {
