@@ -6,7 +6,6 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/controls/base/ControlRack.h"
-#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace

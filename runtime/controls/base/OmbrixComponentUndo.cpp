@@ -1,5 +1,4 @@
 #include "runtime/controls/base/OmbrixComponentUndo.h"
-#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 

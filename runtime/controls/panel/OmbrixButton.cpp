@@ -2,7 +2,6 @@
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 

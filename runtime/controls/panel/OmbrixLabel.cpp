@@ -2,7 +2,6 @@
 #include "runtime/controls/base/TSUpdateRecords.h"
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
-#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 

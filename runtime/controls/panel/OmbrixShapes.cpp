@@ -1,5 +1,4 @@
 #include "runtime/controls/panel/OmbrixShapes.h"
-#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/engine/JavaEngine.h"
 
 // ---- Ellipse
