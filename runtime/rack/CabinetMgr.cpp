@@ -165,12 +165,14 @@ CabinetMgr* CabinetMgr::Of (const OmbrixObjects* globals) noexcept
 
 void CabinetMgr::HandleCableMouseMove (const juce::MouseEvent& e)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (auto* cables = GetCableMgr())
         cables->HandleMouseMove (e);
 }
 
 void CabinetMgr::SetCablesHiddenOver (juce::Component& control, bool hidden)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (auto* layer = GetCableMgr())
         layer->SetCablesHiddenOver (layer->getLocalArea (&control, control.getLocalBounds()), hidden);
 }

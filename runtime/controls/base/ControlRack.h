@@ -19,7 +19,7 @@ public:
 
     // Any thread; lives as long as the rack.
     virtual ThreadSafeOmbrixComponentManager& GetUpdateQueue() noexcept = 0;
-    // Message thread, as every member below.
+    // Message thread, as every member below but FindOwnerByComponentID.
     virtual juce::UndoManager& GetUndoManager() noexcept = 0;
 
     // The value tooltip of a control as its value changes: pinned while the
@@ -41,7 +41,8 @@ public:
     virtual bool DoubleClickEditsValue() const noexcept = 0;
 
     // The module with this id text, or whose component ID this is; null when
-    // there is none.
+    // there is none. FindOwnerByComponentID also serves the natives of Java
+    // threads: it reads the rack's module list on the calling thread.
     virtual ControlOwner* FindOwnerByID (const juce::String& moduleIdText) const = 0;
     virtual ControlOwner* FindOwnerByComponentID (juce::uint32 id) const = 0;
 
