@@ -25,10 +25,16 @@ trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
 trellane_library(trellane_host_audio DIRS host/audio DEPS trellane_platform)
 trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platform)
 
-# Runtime panel controls: the control base, the panel controls, skins and the
-# shared resource store, the controls' native bodies, and the least of the rack
-# (module, cabinet manager, cable layer) that the controls stand on.
+# Runtime panel controls: skins and the shared resource store, the control
+# base with the small interfaces through which a control reaches its module
+# and its rack, and the panel controls. Nothing here knows the rack.
 trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+
+# The rack: modules and Java modules, cabinets and their manager, cables,
+# busses, the jacks and multi-jacks that cables and busses join, and the
+# native bodies of the Java controls, which find a control's module in the
+# rack (runtime/rack/natives).
+trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
 # The web client and the web-side stores. The web service's base addresses
 # are build settings.
@@ -41,7 +47,7 @@ target_compile_definitions(trellane_web PRIVATE
 
 # The host's settings (preferences, settings file, log files and the logging
 # switch) and preset records.
-trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_controls trellane_services trellane_platform)
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_rack trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 # Of the services it uses only the process logger: what a pane or a tree item
@@ -51,14 +57,14 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.
-trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
 # every library that holds a body. A library that comes to hold bodies joins
 # its DEPS. The program installs the operations at start-up
 # (InstallOmbrixCallbacks).
-trellane_library(trellane_callbacks DIRS callbacks DEPS trellane_objects trellane_controls trellane_engine trellane_platform)
+trellane_library(trellane_callbacks DIRS callbacks DEPS trellane_objects trellane_rack trellane_controls trellane_engine trellane_platform)
 target_sources(trellane_callbacks PRIVATE "${TRELLANE_GENERATED_DIR}/OmbrixCommonOperations.cpp")
 add_dependencies(trellane_callbacks trellane_natives_generated)
 
@@ -79,12 +85,12 @@ trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui 
 # the change roads and undo, linking, validation, restoring, the control
 # factory, the control's generated Java lines, and the property panel with its
 # rows.
-trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
 
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and the lines it
 # keeps in step with the panel in the module code editor.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
@@ -96,7 +102,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -1,5 +1,5 @@
 #include "objects/OmbrixAudioDevice.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaByteBuffers.h"
 #include "runtime/engine/JavaEngine.h"
 

@@ -3,7 +3,7 @@
 // own audio thread in step.
 
 #include "objects/OmbrixAudioDevice.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

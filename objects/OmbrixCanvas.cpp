@@ -1,6 +1,6 @@
 #include "objects/OmbrixCanvas.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/CableMgr.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -171,7 +171,7 @@ void OmbrixCanvas::paint (juce::Graphics& g)
 bool OmbrixCanvas::hitTest (int, int)
 {
     if (globals != nullptr && globals->cabinetManager != nullptr)
-        if (auto* cables = globals->cabinetManager->GetCableMgr())
+        if (auto* cables = CabinetMgr::Of (globals)->GetCableMgr())
             if (cables->IsDraggingCable())
                 repaint();
     return true;

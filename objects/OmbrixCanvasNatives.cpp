@@ -1,7 +1,7 @@
 // The natives of the Java canvas.
 
 #include "objects/OmbrixCanvas.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

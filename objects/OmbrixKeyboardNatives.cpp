@@ -2,7 +2,7 @@
 // getters read under the message-manager lock.
 
 #include "objects/OmbrixKeyboard.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixNativeBodies.h"
 

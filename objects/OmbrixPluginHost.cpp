@@ -1,7 +1,7 @@
 #include "objects/OmbrixPluginHost.h"
 #include "objects/PluginFormatList.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace
@@ -135,7 +135,7 @@ OmbrixPluginHost::LoadStep OmbrixPluginHost::BeginLoad (const juce::String& path
         choiceNames.add (description->name);
     choiceNames.sort (true);
 
-    juce::Component* parent = globals != nullptr ? globals->cabinetManager : nullptr;
+    juce::Component* parent = CabinetMgr::Of (globals);
     choiceDialog = std::make_unique<SafeMsgDialog> (this, parent);
     choiceEvent = std::make_shared<juce::WaitableEvent> (true);
     choosing = true;
@@ -554,7 +554,7 @@ juce::Component* OmbrixPluginHost::FindOwner() const
 {
     if (globals == nullptr || globals->cabinetManager == nullptr)
         return nullptr;
-    return globals->cabinetManager->getTopLevelComponent();
+    return CabinetMgr::Of (globals)->getTopLevelComponent();
 }
 
 OmbrixPluginHost* OmbrixPluginHost::GetCurrentPluginWindow()
@@ -566,7 +566,7 @@ void OmbrixPluginHost::ListenToBroadcasters (bool listen)
 {
     if (globals == nullptr || globals->cabinetManager == nullptr)
         return;
-    auto* rack = static_cast<juce::ActionBroadcaster*> (globals->cabinetManager);
+    auto* rack = static_cast<juce::ActionBroadcaster*> (CabinetMgr::Of (globals));
     rack->removeActionListener (this);
     if (listen)
         rack->addActionListener (this);

@@ -4,7 +4,7 @@
 // while the Java thread waits.
 
 #include "objects/OmbrixPluginHost.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "OmbrixNativeBodies.h"

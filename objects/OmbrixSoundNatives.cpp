@@ -4,7 +4,7 @@
 // the message-manager lock.
 
 #include "objects/OmbrixSoundView.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

@@ -1,5 +1,5 @@
 #include "objects/OmbrixViewport.h"
-#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/rack/OmbrixJack.h"
 
 OmbrixViewport::OmbrixViewport (OmbrixObjects* record)
     : juce::Viewport (juce::String()), OmbrixComponent (record, this)

@@ -2,7 +2,7 @@
 // getters read under the message-manager lock.
 
 #include "objects/OmbrixViewport.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "OmbrixNativeBodies.h"
 
 using namespace ControlNatives;

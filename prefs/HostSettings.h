@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "runtime/controls/rack/CableSettings.h"
+#include "runtime/rack/CableSettings.h"
 #include "prefs/presets/PresetInfo.h"
 
 // The values of the host engine's settings, kept in the host settings file by

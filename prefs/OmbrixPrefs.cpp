@@ -1,5 +1,5 @@
 #include "prefs/OmbrixPrefs.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CableMgr.h"
 #include "prefs/HostLogFiles.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"

@@ -3,7 +3,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CTrellaneCabinetManager.h"
-#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 

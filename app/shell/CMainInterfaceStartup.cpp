@@ -11,7 +11,7 @@
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
 #include "app/shell/CMainMenuBarModel.h"

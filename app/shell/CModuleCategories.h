@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include "runtime/controls/rack/RackCatalog.h"
+#include "runtime/rack/RackCatalog.h"
 
 #include <vector>
 

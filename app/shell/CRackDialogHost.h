@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/dialogs/SafeMsgDialog.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/CabinetMgr.h"
 
 // The rack's questions in the program's message dialog, shown over the main
 // controller; an answer confirmed with the dialog's first button goes back

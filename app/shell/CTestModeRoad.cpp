@@ -22,8 +22,8 @@
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/ProgramFolders.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/CableMgr.h"
 #include "ui/helpers/JavaKeywords.h"
 
 namespace

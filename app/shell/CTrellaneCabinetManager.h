@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "services/CGlobalsClient.h"
 
 class CMainInterface;

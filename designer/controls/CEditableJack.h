@@ -1,7 +1,7 @@
 #pragma once
 
 #include "designer/controls/CEditableControl.h"
-#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/rack/OmbrixJack.h"
 
 //==============================================================================
 // The designer's jacks: mono audio, MIDI and poly, each as an input and an

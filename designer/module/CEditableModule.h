@@ -10,7 +10,7 @@
 #include "designer/module/CModuleZOrder.h"
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TUserSection.h"
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/JavaModule.h"
 
 #include <functional>
 #include <map>

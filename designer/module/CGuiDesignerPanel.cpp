@@ -1,9 +1,9 @@
 #include "designer/module/CGuiDesignerPanel.h"
 #include "services/TimeStampLogger.h"
 
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "ui/helpers/ListenerCalls.h"
@@ -84,7 +84,7 @@ CEditableModule* CGuiDesignerPanel::GetDesignedModule() const
 
 CabinetMgr* CGuiDesignerPanel::GetRack() const
 {
-    return record != nullptr ? record->cabinetManager : nullptr;
+    return CabinetMgr::Of (record);
 }
 
 bool CGuiDesignerPanel::IsBusy() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/CGlobalsClient.h"
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/JavaModule.h"
 
 // The module under test: the author's compiled class, loaded from the module
 // file the designer has just built, with the designed module's id. Right

@@ -3,7 +3,7 @@
 #include "services/CGlobalsClient.h"
 #include "host/audio/CMainAudioPath.h"
 #include "objects/OmbrixKeyboard.h"
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/JavaModule.h"
 
 #include <atomic>
 

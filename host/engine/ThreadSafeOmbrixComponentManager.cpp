@@ -13,12 +13,12 @@ ThreadSafeOmbrixComponentManager::~ThreadSafeOmbrixComponentManager()
     applying.clear();
 }
 
-void ThreadSafeOmbrixComponentManager::AddUpdate (TSUpdaterBase* update)
+void ThreadSafeOmbrixComponentManager::AddUpdate (std::unique_ptr<TSUpdaterBase> owned)
 {
-    if (update == nullptr)
+    if (owned == nullptr)
         return;
 
-    std::unique_ptr<TSUpdaterBase> owned (update);
+    const auto* update = owned.get();
     const void* target = update->GetTarget();
     const int kind = update->GetType();
     const auto key = update->GetReplaceKey();

@@ -79,7 +79,7 @@ public:
 
     // Takes ownership; replaces the first pending update of the same control,
     // kind and replace key, and appends. Any thread.
-    void AddUpdate (TSUpdaterBase* update);
+    void AddUpdate (std::unique_ptr<TSUpdaterBase> update);
 
     // Deletes every pending update. Any thread.
     void ClearPending();

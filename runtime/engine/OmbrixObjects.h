@@ -4,7 +4,7 @@
 #include <cstddef>
 
 class OmbrixCommon;
-class CabinetMgr;
+class ControlRack;
 class PresetManager;
 class OmbSoundManager;
 class OmbrixGLManager;
@@ -54,7 +54,9 @@ public:
 
     void* hostObject = nullptr;
     juce::Component* hostInterface = nullptr;
-    CabinetMgr* cabinetManager = nullptr;
+    // The rack's cabinet manager, as its controls see it (the rack reads its
+    // own class through CabinetMgr::Of). Not owned.
+    ControlRack* cabinetManager = nullptr;
     PresetManager* presetManager = nullptr;
     OmbSoundManager* soundManager = nullptr;
     OmbrixGLManager* glManager = nullptr;

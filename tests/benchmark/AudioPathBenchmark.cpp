@@ -13,7 +13,7 @@
 #include "host/audio/CMainAudioPath.h"
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/audio/OfflineAudioDevice.h"
 #include "support/engine/EngineTestSupport.h"

@@ -6,8 +6,8 @@
 // Prints "LOADED=B CONTROLS=N JACKS=N" and exits with 0 when the module loaded.
 
 #include "callbacks/OmbrixCallbacks.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/JavaModule.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cstdio>

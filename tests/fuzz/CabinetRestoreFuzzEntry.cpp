@@ -4,9 +4,9 @@
 // saved cabinet loads under new ids. The process stops on a broken promise.
 
 #include "platform/ValueTreeReader.h"
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/MissingModule.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/MissingModule.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 #include <cstdio>

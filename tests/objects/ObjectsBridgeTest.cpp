@@ -8,8 +8,8 @@
 #include "objects/OmbrixKeyboard.h"
 #include "objects/OmbrixPluginHost.h"
 #include "objects/OmbrixViewport.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
+#include "runtime/rack/Module.h"
 #include "runtime/engine/OmbrixNativeTable.h"
 #include <atomic>
 #include <dlfcn.h>

@@ -5,7 +5,7 @@
 #include "objects/OmbrixCanvas.h"
 #include "objects/OmbrixKeyboard.h"
 #include "objects/OmbrixViewport.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Module.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #undef KeyPress

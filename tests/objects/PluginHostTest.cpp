@@ -4,7 +4,7 @@
 
 #include "ObjectsTestSupport.h"
 #include "objects/OmbrixPluginHost.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Module.h"
 #include <cmath>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -7,7 +7,7 @@
 #include "host/audio/OmbSoundManager.h"
 #include "objects/OmbrixAudioDevice.h"
 #include "objects/OmbrixSoundView.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Module.h"
 #include "support/LogCapture.h"
 #include "support/audio/OfflineAudioDevice.h"
 #include <cmath>

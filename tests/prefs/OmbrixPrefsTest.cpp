@@ -1,6 +1,6 @@
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/HostLogFiles.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/CableMgr.h"
 #include "services/TimeStampLogger.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/PlatformFolders.h"

@@ -3,13 +3,13 @@
 middle strip (tiled) and a right end, 19 pixels high, as PNG data compiled
 into the program.
 
-Run from the repository root; it rewrites runtime/controls/rack/TapePictures.cpp.
+Run from the repository root; it rewrites runtime/rack/TapePictures.cpp.
 The drawing is plain arithmetic, so running it again gives the same file.
 """
 import struct
 import zlib
 
-OUT = "runtime/controls/rack/TapePictures.cpp"
+OUT = "runtime/rack/TapePictures.cpp"
 HEIGHT = 19
 
 # name, top colour, bottom colour, embossed (cut ends) or torn (ragged ends)
@@ -90,7 +90,7 @@ def c_array(name, data):
 
 def main():
     out = ["// Made by tools/tapes/make_tape_pictures.py; edit the tool, not this file.",
-           '#include "runtime/controls/rack/TapePictures.h"',
+           '#include "runtime/rack/TapePictures.h"',
            "#include <cstring>",
            "",
            "namespace",

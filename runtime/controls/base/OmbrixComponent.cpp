@@ -1,8 +1,6 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/TSUpdateRecords.h"
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -236,29 +234,34 @@ bool OmbrixComponent::IsVisibleInWindow() const
 
 // ---- The rack
 
+ControlRack* OmbrixComponent::GetRack() const noexcept
+{
+    return globals != nullptr ? globals->cabinetManager : nullptr;
+}
+
 ThreadSafeOmbrixComponentManager* OmbrixComponent::GetUpdateQueue() const
 {
-    if (globals != nullptr && globals->cabinetManager != nullptr)
-        return &globals->cabinetManager->GetUpdateQueue();
+    if (auto* rack = GetRack())
+        return &rack->GetUpdateQueue();
     return nullptr;
 }
 
 juce::UndoManager* OmbrixComponent::GetUndoManager() const
 {
-    if (globals != nullptr && globals->cabinetManager != nullptr)
-        return &globals->cabinetManager->GetUndoManager();
+    if (auto* rack = GetRack())
+        return &rack->GetUndoManager();
     return nullptr;
 }
 
-void OmbrixComponent::QueueUpdate (TSUpdaterBase* update)
+void OmbrixComponent::QueueUpdate (std::unique_ptr<TSUpdaterBase> update)
 {
     if (auto* queue = GetUpdateQueue())
     {
-        queue->AddUpdate (update);
+        queue->AddUpdate (std::move (update));
         return;
     }
     // Without a rack there is no queue: the change still reaches the control.
-    std::shared_ptr<TSUpdaterBase> owned (update);
+    std::shared_ptr<TSUpdaterBase> owned (std::move (update));
     juce::MessageManager::callAsync ([owned] { owned->Apply(); });
 }
 
@@ -273,7 +276,7 @@ void OmbrixComponent::SetValueThreadSafe (double value, bool updateControl, bool
     }
     if (notifyJava)
         SetValue (value, false, true);
-    QueueUpdate (new TSSetValue (this, value, false, updateControl));
+    QueueUpdate (std::make_unique<TSSetValue> (this, value, false, updateControl));
 }
 
 void OmbrixComponent::SetNormalizedValueThreadSafe (double proportion, bool updateControl, bool notifyJava, bool sendChangeMessage)
@@ -285,7 +288,7 @@ void OmbrixComponent::SetNormalizedValueThreadSafe (double proportion, bool upda
     }
     if (notifyJava)
         SetNormalizedValue (proportion, false, true, true);
-    QueueUpdate (new TSSetNormalizedValue (this, proportion, false, updateControl, sendChangeMessage));
+    QueueUpdate (std::make_unique<TSSetNormalizedValue> (this, proportion, false, updateControl, sendChangeMessage));
 }
 
 void OmbrixComponent::SetDoublePropertyValueThreadSafe (double value, const juce::String& property, bool updateControl, bool notifyJava)
@@ -297,7 +300,7 @@ void OmbrixComponent::SetDoublePropertyValueThreadSafe (double value, const juce
     }
     if (notifyJava)
         SetDoublePropertyValue (value, property, false, true);
-    QueueUpdate (new TSSetDoublePropertyValue (this, value, property, false, updateControl));
+    QueueUpdate (std::make_unique<TSSetDoublePropertyValue> (this, value, property, false, updateControl));
 }
 
 void OmbrixComponent::RepaintThreadSafe (juce::Rectangle<int>& area, bool deferred)
@@ -323,17 +326,17 @@ void OmbrixComponent::RepaintThreadSafe (juce::Rectangle<int>& area, bool deferr
         if (queued.getWidth() >= 1 && queued.getHeight() >= 1)
             toQueue = (area.getWidth() <= 0 || area.getHeight() <= 0) ? queued : queued.getUnion (area);
         pendingRepaintArea = toQueue;
-        queue->AddUpdate (new TSRepainter (this, toQueue));
+        queue->AddUpdate (std::make_unique<TSRepainter> (this, toQueue));
         return;
     }
-    QueueUpdate (new TSRepainter (this, toQueue));
+    QueueUpdate (std::make_unique<TSRepainter> (this, toQueue));
 }
 
 bool OmbrixComponent::SetSkin (const juce::Uuid& id)
 {
     if (! OnMessageThread())
     {
-        QueueUpdate (new TSUpdateSkin (this, id));
+        QueueUpdate (std::make_unique<TSUpdateSkin> (this, id));
         return true;
     }
     if (id == skin.GetID() && skin.HasID())
@@ -506,8 +509,10 @@ juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jo
     }
 
     const auto componentId = (juce::uint32) (ReadLongField (env, object, "componentID") & 0xffffffff);
-    if (auto* module = ControlNatives::FindOwnerModule (env, object, ReadLongField (env, object, "moduleID")))
-        return module->FindComponentByID (componentId);
+    const auto moduleId = (juce::uint32) (ReadLongField (env, object, "moduleID") & 0xffffffff);
+    if (auto* record = ControlNatives::RecordOf (env, object); record != nullptr && record->cabinetManager != nullptr)
+        if (auto* module = record->cabinetManager->FindOwnerByComponentID (moduleId))
+            return module->FindComponentByID (componentId);
     return {};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/skins/Skin.h"
 #include <jni.h>
 
 class OmbrixObjects;
-class Module;
-class CabinetMgr;
+class ControlRack;
 class ThreadSafeOmbrixComponentManager;
 class OmbrixComponent;
 
@@ -96,6 +96,9 @@ public:
     // before this one.
     void ForwardMouseToJava();
 
+    // The rack the control's record names, or null. Any thread (the pointer;
+    // its members say their own threads).
+    ControlRack* GetRack() const noexcept;
     // The update queue of the rack this control lives in, or null.
     ThreadSafeOmbrixComponentManager* GetUpdateQueue() const;
     // The undo manager of the rack, or null.
@@ -116,7 +119,9 @@ public:
     bool wantsMouseNotifications = false;
     bool recordsUndo = true;
     Skin skin;
-    juce::WeakReference<Module> ownerModule;
+    // The module that holds the control; null until it is adopted and once
+    // the module goes.
+    juce::WeakReference<ControlOwner> ownerModule;
     bool canBeAutomated = false;
     bool hasDefaultValue = false;
     double defaultValue = 0.0;
@@ -150,7 +155,7 @@ private:
     bool MouseNotificationsAllowed() const;
     void CallJavaMouse (JavaMouseMethod method, int x, int y, int modifiers);
     void CallJavaMouse (JavaMouseMethod method, int modifiers);
-    void QueueUpdate (class TSUpdaterBase* update);
+    void QueueUpdate (std::unique_ptr<class TSUpdaterBase> update);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixComponent)
     JUCE_DECLARE_NON_COPYABLE (OmbrixComponent)

@@ -5,8 +5,7 @@
 
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace

@@ -1,6 +1,5 @@
 #include "runtime/controls/base/OmbrixComponentUndo.h"
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 OmbrixComponentUndo::OmbrixComponentUndo (OmbrixObjects* globalsRecord, OmbrixComponent& control,
@@ -15,7 +14,7 @@ void OmbrixComponentUndo::ApplyValue (double value)
 {
     if (globals == nullptr || globals->cabinetManager == nullptr)
         return;
-    if (auto* module = globals->cabinetManager->FindModuleByID (moduleID))
+    if (auto* module = globals->cabinetManager->FindOwnerByID (moduleID))
         if (auto* control = module->FindComponentByName (controlName))
             control->SetValue (value, true, true);
 }

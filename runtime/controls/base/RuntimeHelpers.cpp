@@ -1,6 +1,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "platform/ImageDecodeCheck.h"
+#include "runtime/engine/OmbrixObjects.h"
 
 bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
                          juce::RelativeTime heldFor)
@@ -15,23 +16,6 @@ bool IsRightClickOrLongPress (const juce::MouseEvent& event)
     return IsPopupMenuGesture (event.mods.isPopupMenu(), event.source.isTouch(),
                                event.position.getDistanceFrom (event.mouseDownPosition),
                                event.eventTime - event.mouseDownTime);
-}
-
-bool IsSvgData (const void* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return false;
-
-    auto* bytes = static_cast<const juce::uint8*> (data);
-    juce::String head;
-    for (int i = 0; i < juce::jmin (size, 128) && bytes[i] != 0; ++i)
-        head += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    return head.contains ("svg");
-}
-
-bool IsSvgBlock (const juce::MemoryBlock& block)
-{
-    return IsSvgData (block.getData(), (int) block.getSize());
 }
 
 juce::String FormatShortcutText (const juce::String& text)
@@ -95,4 +79,32 @@ void LogJavaCallFailure (JNIEnv* env, const char* line)
     if (auto* engine = JavaEngine::GetExistingInstance())
         JavaEngine::Log (engine->GetExceptionText (failure));
     env->DeleteLocalRef (failure);
+}
+
+namespace ControlNatives
+{
+int JustificationFromOrdinal (int ordinal)
+{
+    static const int flags[] = { 1, 2, 4, 8, 16, 32, 64, 36, 33, 34, 12, 20, 9, 10, 17, 18 };
+    return ordinal >= 0 && ordinal < (int) std::size (flags) ? flags[ordinal] : 1;
+}
+
+OmbrixObjects* RecordOf (JNIEnv* env, jobject javaObject)
+{
+    if (env == nullptr || javaObject == nullptr)
+        return nullptr;
+    jclass cls = env->GetObjectClass (javaObject);
+    if (cls == nullptr)
+        return nullptr;
+    jfieldID field = env->GetFieldID (cls, "ombrixObjects", "J");
+    env->DeleteLocalRef (cls);
+    if (field == nullptr)
+    {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    // The address comes from Java: follow it only while it names a record.
+    auto* record = reinterpret_cast<OmbrixObjects*> ((intptr_t) env->GetLongField (javaObject, field));
+    return OmbrixObjects::IsLiveRecord (record) ? record : nullptr;
+}
 }

@@ -3,6 +3,9 @@
 #include <jni.h>
 
 #include "platform/JuceIncludes.h"
+#include "runtime/controls/skins/ImageData.h"
+
+class OmbrixObjects;
 
 // Small helpers shared by the runtime controls.
 // Stateless; IsRightClickOrLongPress runs in mouse handlers on the message
@@ -16,10 +19,7 @@ bool IsRightClickOrLongPress (const juce::MouseEvent& event);
 bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
                          juce::RelativeTime heldFor);
 
-// True when the first bytes (at most 128, up to the first zero byte) contain
-// "svg" in lower case.
-bool IsSvgData (const void* data, int size);
-bool IsSvgBlock (const juce::MemoryBlock& block);
+// IsSvgData and IsSvgBlock: runtime/controls/skins/ImageData.h.
 
 // A key-press description as shown in menus and tooltips: unchanged except on
 // macOS, where modifier and key names become their symbols.
@@ -42,3 +42,15 @@ JNIEnv* PrepareJavaCall();
 // After such a call: an exception it left is cleared, and the line and the
 // exception's text go to the engine log.
 void LogJavaCallFailure (JNIEnv* env, const char* line);
+
+// What the natives of every Java control and the control base share.
+namespace ControlNatives
+{
+// JUCE justification flags for an ordinal of the SDK's justification
+// enumeration; an unknown ordinal gives left.
+int JustificationFromOrdinal (int ordinal);
+
+// The globals record named by the Java object's "ombrixObjects" field, or
+// null when the field is missing or names no live record. Any thread.
+OmbrixObjects* RecordOf (JNIEnv* env, jobject javaObject);
+}

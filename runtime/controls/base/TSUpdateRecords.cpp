@@ -1,5 +1,4 @@
 #include "runtime/controls/base/TSUpdateRecords.h"
-#include "runtime/controls/panel/OmbrixLabel.h"
 
 TSRepainter::TSRepainter (TSTarget control, juce::Rectangle<int> areaToRepaint)
     : TSUpdaterBase (std::move (control)), area (areaToRepaint) {}
@@ -72,18 +71,6 @@ bool TSSetNormalizedValue::Apply()
 {
     if (auto* control = component.get())
         control->SetNormalizedValue (value, updateDisplay, notifyJava, notifyListeners);
-    return true;
-}
-
-TSSetLabelText::TSSetLabelText (TSTarget control, const juce::String& newText)
-    : TSUpdaterBase (std::move (control)), text (newText) {}
-
-bool TSSetLabelText::Apply()
-{
-    if (auto* control = component.get())
-        if (control->component != nullptr)
-            if (auto* label = dynamic_cast<OmbrixLabel*> (control))
-                label->SetText (text, false);
     return true;
 }
 

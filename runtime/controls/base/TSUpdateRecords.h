@@ -80,17 +80,6 @@ public:
     bool notifyListeners;
 };
 
-class TSSetLabelText : public TSUpdaterBase
-{
-public:
-    TSSetLabelText (TSTarget control, const juce::String& newText);
-    int GetType() const override { return TSKindLabelText; }
-    bool Apply() override;
-    TSUpdaterBase* Clone() const override { return new TSSetLabelText (*this); }
-
-    juce::String text;
-};
-
 // A named property's value. Pending updates of different properties of one
 // control are kept apart: each property's newest value is applied.
 class TSSetDoublePropertyValue : public TSSetValue

@@ -1,5 +1,4 @@
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>

@@ -1,9 +1,7 @@
 #include "runtime/controls/panel/OmbrixButton.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 
@@ -300,7 +298,7 @@ void OmbrixButton::SweepTo (const juce::MouseEvent& e)
         return;
 
     const juce::Point<int> down (juce::roundToInt (e.mouseDownPosition.x), juce::roundToInt (e.mouseDownPosition.y));
-    const auto sweep = module->getLocalArea (this, SweepRectangle (down, e.getPosition()));
+    const auto sweep = module->GetOwnerComponent().getLocalArea (this, SweepRectangle (down, e.getPosition()));
     const bool javaAllowed = JavaAllowed();
 
     for (int i = 0; i < module->GetNumControls(); ++i)
@@ -343,8 +341,8 @@ void OmbrixButton::mouseDrag (const juce::MouseEvent& e)
 void OmbrixButton::mouseMove (const juce::MouseEvent& e)
 {
     if (isEnabled())
-        if (auto* cables = CabinetMgr::CableMgrOf (globals))
-            cables->HandleMouseMove (e);
+        if (auto* rack = GetRack())
+            rack->HandleCableMouseMove (e);
     NotifyJavaMouseMove (e);
 }
 

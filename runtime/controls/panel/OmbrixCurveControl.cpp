@@ -1,6 +1,5 @@
 #include "runtime/controls/panel/OmbrixCurveControl.h"
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/engine/JavaEngine.h"
@@ -570,7 +569,7 @@ void OmbrixCurveControl::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (globals != nullptr && globals->cabinetManager != nullptr)
     {
-        if (globals->cabinetManager->doubleClickToEdit)
+        if (globals->cabinetManager->DoubleClickEditsValue())
         {
             UpdateValueTooltip();
         }

@@ -1,6 +1,5 @@
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
 
 namespace
 {

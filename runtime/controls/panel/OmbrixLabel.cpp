@@ -1,9 +1,7 @@
 #include "runtime/controls/panel/OmbrixLabel.h"
 #include "runtime/controls/base/TSUpdateRecords.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/controls/base/ControlRack.h"
+#include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 
@@ -195,12 +193,12 @@ void OmbrixLabel::SetText (const juce::String& text, bool suppress)
 {
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
-        auto* update = new TSSetLabelText (this, text);
+        auto update = std::make_unique<TSSetLabelText> (this, text);
         if (auto* queue = GetUpdateQueue())
-            queue->AddUpdate (update);
+            queue->AddUpdate (std::move (update));
         else
         {
-            std::shared_ptr<TSUpdaterBase> owned (update);
+            std::shared_ptr<TSUpdaterBase> owned (std::move (update));
             juce::MessageManager::callAsync ([owned] { owned->Apply(); });
         }
         return;
@@ -273,7 +271,7 @@ void OmbrixLabel::NotifyJavaTextChanged (const juce::String& text)
 {
     if (setTextMethodID == nullptr || javaPeer == nullptr || ownerModule.get() == nullptr)
         return;
-    if (globals != nullptr && globals->cabinetManager != nullptr && globals->cabinetManager->nativeDialogOpen)
+    if (globals != nullptr && globals->cabinetManager != nullptr && globals->cabinetManager->IsNativeDialogOpen())
         return;
     auto* engine = JavaEngine::GetInstance();
     if (engine == nullptr)
@@ -333,8 +331,8 @@ void OmbrixLabel::editorHidden (juce::Label*, juce::TextEditor&)
 void OmbrixLabel::SetCablesHiddenOverLabel (bool hidden)
 {
     // No cable may cover the editor while it is in use.
-    if (auto* layer = CabinetMgr::CableMgrOf (globals))
-        layer->SetCablesHiddenOver (layer->getLocalArea (this, getLocalBounds()), hidden);
+    if (auto* rack = GetRack())
+        rack->SetCablesHiddenOver (*this, hidden);
 }
 
 void OmbrixLabel::textWasEdited()
@@ -400,4 +398,16 @@ void OmbrixLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhee
 {
     // Never passed on to the parent, also when the number editor is off.
     MouseWheelMoved (wheel);
+}
+
+TSSetLabelText::TSSetLabelText (TSTarget control, const juce::String& newText)
+    : TSUpdaterBase (std::move (control)), text (newText) {}
+
+bool TSSetLabelText::Apply()
+{
+    if (auto* control = component.get())
+        if (control->component != nullptr)
+            if (auto* label = dynamic_cast<OmbrixLabel*> (control))
+                label->SetText (text, false);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/controls/base/TSUpdateRecords.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 
 // The integer field a label can become: while on, the label accepts only
@@ -138,4 +139,17 @@ private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixLabel)
     JUCE_DECLARE_NON_COPYABLE (OmbrixLabel)
+};
+
+// A label's new text from any thread, applied on the message thread without
+// telling Java.
+class TSSetLabelText : public TSUpdaterBase
+{
+public:
+    TSSetLabelText (TSTarget control, const juce::String& newText);
+    int GetType() const override { return TSKindLabelText; }
+    bool Apply() override;
+    TSUpdaterBase* Clone() const override { return new TSSetLabelText (*this); }
+
+    juce::String text;
 };

@@ -1,5 +1,4 @@
 #include "runtime/controls/panel/OmbrixShapes.h"
-#include "runtime/controls/rack/Module.h"
 #include "runtime/engine/JavaEngine.h"
 
 // ---- Ellipse
@@ -156,9 +155,9 @@ void OmbrixLine::RepaintModule (juce::Rectangle<int> area)
     if (auto* module = ownerModule.get())
     {
         if (area.isEmpty())
-            module->repaint();
+            module->GetOwnerComponent().repaint();
         else
-            module->repaint (area);
+            module->GetOwnerComponent().repaint (area);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "runtime/controls/panel/OmbrixSlider.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
 
 OmbrixSlider::OmbrixSlider (OmbrixObjects* globalsRecord, bool vertical)
     : OmbrixValueSlider (globalsRecord, vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal)

@@ -1,7 +1,5 @@
 #include "runtime/controls/panel/OmbrixToggle.h"
 #include "runtime/controls/base/ValueControlSupport.h"
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"

@@ -1,6 +1,5 @@
 #include "runtime/controls/panel/OmbrixValueSlider.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
@@ -145,8 +144,8 @@ void OmbrixValueSlider::mouseMove (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
     juce::Slider::mouseMove (e);
-    if (auto* cables = CabinetMgr::CableMgrOf (globals))
-        cables->HandleMouseMove (e);
+    if (auto* rack = GetRack())
+        rack->HandleCableMouseMove (e);
     NotifyJavaMouseMove (e);
 }
 

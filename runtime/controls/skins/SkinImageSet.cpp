@@ -1,6 +1,6 @@
 #include "runtime/controls/skins/SkinImageSet.h"
 #include "runtime/controls/skins/ResourceManager.h"
-#include "runtime/controls/base/RuntimeHelpers.h"
+#include "runtime/controls/skins/ImageData.h"
 #include "host/engine/SvgDrawableCache.h"
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
 
 using namespace CommandIds;
 

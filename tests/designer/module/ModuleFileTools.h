@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/rack/JavaModule.h"
+#include "runtime/rack/JavaModule.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <gtest/gtest.h>
 

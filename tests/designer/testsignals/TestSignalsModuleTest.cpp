@@ -4,7 +4,7 @@
 
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"

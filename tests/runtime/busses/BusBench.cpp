@@ -1,5 +1,5 @@
 #include "BusBench.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Module.h"
 #include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/BusManager.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
-#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/BusManager.h"
+#include "runtime/rack/OmbrixMultiJack.h"
+#include "runtime/rack/OmbrixJack.h"
 
 // A rack on the screen with two Java modules in one cabinet, each with four
 // platters made through the native (audio in, audio out, MIDI in, poly out,

@@ -1,5 +1,5 @@
 #include "BusBench.h"
-#include "runtime/controls/rack/Cable.h"
+#include "runtime/rack/Cable.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "BusBench.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Module.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>

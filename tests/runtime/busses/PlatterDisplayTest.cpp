@@ -1,6 +1,6 @@
 #include "BusBench.h"
-#include "runtime/controls/rack/ChooseBusDialog.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/ChooseBusDialog.h"
+#include "runtime/rack/Module.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cmath>

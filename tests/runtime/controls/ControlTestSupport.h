@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/controls/base/OmbrixComponent.h"
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <atomic>
 #include <mutex>

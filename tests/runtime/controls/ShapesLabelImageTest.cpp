@@ -1,7 +1,7 @@
 #include "runtime/controls/panel/OmbrixLabel.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 #include "runtime/controls/panel/OmbrixImage.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>

@@ -24,16 +24,16 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     // The value and the height are replaced after the width was queued: the
     // newest of each takes the place of the older one at the end of the
     // queue, so they are applied after the width.
-    queue.AddUpdate (new TSSetValue (a, 0.1, false, true));
-    queue.AddUpdate (new TSSetValue (b, 0.5, false, true));
-    queue.AddUpdate (new TSSetDoublePropertyValue (a, 8.0, "height", false, true));
-    queue.AddUpdate (new TSSetDoublePropertyValue (a, 7.0, "width", false, true));
-    queue.AddUpdate (new TSSetValue (a, 0.2, false, true));
-    queue.AddUpdate (new TSSetValue (a, 0.3, false, true));
-    queue.AddUpdate (new TSSetDoublePropertyValue (a, 9.0, "height", false, true));
-    queue.AddUpdate (new TSEnable (a, false));
-    queue.AddUpdate (new TSRepainter (a, { 0, 0, 5, 5 }));
-    queue.AddUpdate (new TSSetVisible (b, false));
+    queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.1, false, true));
+    queue.AddUpdate (std::make_unique<TSSetValue> (b, 0.5, false, true));
+    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 8.0, "height", false, true));
+    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 7.0, "width", false, true));
+    queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.2, false, true));
+    queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.3, false, true));
+    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 9.0, "height", false, true));
+    queue.AddUpdate (std::make_unique<TSEnable> (a, false));
+    queue.AddUpdate (std::make_unique<TSRepainter> (a, juce::Rectangle<int> (0, 0, 5, 5)));
+    queue.AddUpdate (std::make_unique<TSSetVisible> (b, false));
     EXPECT_EQ (queue.GetNumPending(), 7);
 
     queue.ApplyPendingNow();
@@ -52,7 +52,7 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     EXPECT_EQ (queue.GetNumPending(), 0);
 
     // The timer applies the next batch on its own.
-    queue.AddUpdate (new TSSetValue (b, 0.9, false, true));
+    queue.AddUpdate (std::make_unique<TSSetValue> (b, 0.9, false, true));
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ValueCalls (*b).size() == 2; }));
 }
 
@@ -61,19 +61,19 @@ TEST (UpdateQueue, RecordsForDeletedControlsAndOtherKindsDoNothing)
     TestRack rack;
     auto* gone = rack.AddControl ("gone");
     auto& queue = rack.cabinet.GetUpdateQueue();
-    queue.AddUpdate (new TSSetValue (gone, 1.0, false, true));
-    queue.AddUpdate (new TSUpdateSkin (gone, juce::Uuid()));
-    queue.AddUpdate (new TSEnable (gone, false));
+    queue.AddUpdate (std::make_unique<TSSetValue> (gone, 1.0, false, true));
+    queue.AddUpdate (std::make_unique<TSUpdateSkin> (gone, juce::Uuid()));
+    queue.AddUpdate (std::make_unique<TSEnable> (gone, false));
     rack.owned.removeObject (gone);
     queue.ApplyPendingNow();   // nothing to touch, nothing crashes
 
     auto* plain = rack.AddControl ("plain");
-    queue.AddUpdate (new TSSetLabelText (plain, "text"));
+    queue.AddUpdate (std::make_unique<TSSetLabelText> (plain, "text"));
     queue.ApplyPendingNow();
     EXPECT_EQ (plain->getName(), "plain");
 
     OmbrixLabel label (&rack.objects);
-    queue.AddUpdate (new TSSetLabelText (&label, "hello"));
+    queue.AddUpdate (std::make_unique<TSSetLabelText> (&label, "hello"));
     queue.ApplyPendingNow();
     EXPECT_EQ (label.getText(), "hello");
 }
@@ -90,12 +90,12 @@ TEST (UpdateQueue, SkinUpdateKeepsTheSkinWhenTheResourceIsNoSkin)
     auto& queue = rack.cabinet.GetUpdateQueue();
     const juce::Uuid skinId (SkinFixtures::Id (0x5111));
 
-    queue.AddUpdate (new TSUpdateSkin (control, skinId));
+    queue.AddUpdate (std::make_unique<TSUpdateSkin> (control, skinId));
     queue.ApplyPendingNow();
     EXPECT_EQ (control->skin.GetID(), skinId);
     EXPECT_EQ (control->skinsApplied, 1);
 
-    queue.AddUpdate (new TSUpdateSkin (control, juce::Uuid (SkinFixtures::Id (0xa1))));
+    queue.AddUpdate (std::make_unique<TSUpdateSkin> (control, juce::Uuid (SkinFixtures::Id (0xa1))));
     queue.ApplyPendingNow();
     EXPECT_EQ (control->skin.GetID(), skinId);
     EXPECT_EQ (control->skinsApplied, 1);
@@ -215,10 +215,10 @@ TEST (ControlBase, ProducersPostWhileControlsAreDeleted)
             {
                 switch (random.nextInt (4))
                 {
-                    case 0:  queue.AddUpdate (new TSSetValue (t, random.nextDouble(), false, true)); break;
-                    case 1:  queue.AddUpdate (new TSRepainter (t, { 0, 0, 3, 3 })); break;
-                    case 2:  queue.AddUpdate (new TSSetDoublePropertyValue (t, 1.0, "p" + juce::String (random.nextInt (3)), false, true)); break;
-                    default: queue.AddUpdate (new TSEnable (t, random.nextBool())); break;
+                    case 0:  queue.AddUpdate (std::make_unique<TSSetValue> (t, random.nextDouble(), false, true)); break;
+                    case 1:  queue.AddUpdate (std::make_unique<TSRepainter> (t, juce::Rectangle<int> (0, 0, 3, 3))); break;
+                    case 2:  queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (t, 1.0, "p" + juce::String (random.nextInt (3)), false, true)); break;
+                    default: queue.AddUpdate (std::make_unique<TSEnable> (t, random.nextBool())); break;
                 }
                 ++posted;
             }

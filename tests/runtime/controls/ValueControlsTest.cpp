@@ -2,7 +2,7 @@
 #include "runtime/controls/panel/OmbrixSlider.h"
 #include "runtime/controls/panel/OmbrixSwitch.h"
 #include "runtime/controls/panel/OmbrixToggle.h"
-#include "runtime/controls/natives/ControlNativeProcedures.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "ControlTestSupport.h"
 #include "SkinFixtures.h"

@@ -9,7 +9,7 @@
 #include "runtime/controls/panel/OmbrixDigitalCounter.h"
 #include "runtime/controls/panel/OmbrixLED.h"
 #include "runtime/controls/panel/OmbrixCurveControl.h"
-#include "runtime/controls/panel/OmbrixJack.h"
+#include "runtime/rack/OmbrixJack.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 #include "runtime/controls/panel/OmbrixScrollbar.h"
 #include "runtime/controls/panel/OmbrixImage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/controls/rack/Module.h"
-#include "runtime/controls/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/controls/skins/Skin.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"

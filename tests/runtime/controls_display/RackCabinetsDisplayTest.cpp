@@ -1,5 +1,5 @@
 #include "runtime/controls_display/ControlsDisplaySupport.h"
-#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/rack/Cabinet.h"
 #include "support/engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "JavaModuleTestSupport.h"
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/MissingModule.h"
-#include "runtime/controls/rack/RackUndo.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/MissingModule.h"
+#include "runtime/rack/RackUndo.h"
 
 using namespace JavaModuleTests;
 using EngineTestSupport::Logger;

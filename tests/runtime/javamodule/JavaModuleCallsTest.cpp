@@ -1,6 +1,6 @@
 #include "JavaModuleTestSupport.h"
 #include "runtime/controls/skins/ResourceManager.h"
-#include "runtime/controls/rack/ModuleRackServices.h"
+#include "runtime/rack/ModuleRackServices.h"
 
 using namespace JavaModuleTests;
 using EngineTestSupport::Logger;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/engine/EngineTestSupport.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/JavaModule.h"
-#include "runtime/controls/rack/JavaModuleServices.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/JavaModule.h"
+#include "runtime/rack/JavaModuleServices.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <gtest/gtest.h>
 

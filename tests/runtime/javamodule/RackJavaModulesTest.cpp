@@ -1,5 +1,5 @@
 #include "JavaModuleTestSupport.h"
-#include "runtime/controls/rack/Cabinet.h"
+#include "runtime/rack/Cabinet.h"
 
 using namespace JavaModuleTests;
 

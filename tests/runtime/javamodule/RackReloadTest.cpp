@@ -1,10 +1,10 @@
 #include "JavaModuleTestSupport.h"
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/MissingModule.h"
-#include "runtime/controls/rack/Cable.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/panel/OmbrixJack.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/MissingModule.h"
+#include "runtime/rack/Cable.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/engine/JavaEngine.h"
 
 using namespace JavaModuleTests;

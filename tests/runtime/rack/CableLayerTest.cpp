@@ -1,7 +1,7 @@
 #include "RackTestSupport.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/panel/OmbrixJack.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "RackTestSupport.h"
-#include "runtime/controls/rack/DragModContainer.h"
+#include "runtime/rack/DragModContainer.h"
 
 using namespace RackTests;
 

@@ -1,6 +1,6 @@
 #include "RackTestSupport.h"
-#include "runtime/controls/rack/DragModContainer.h"
-#include "runtime/controls/rack/RackUndo.h"
+#include "runtime/rack/DragModContainer.h"
+#include "runtime/rack/RackUndo.h"
 
 using namespace RackTests;
 

@@ -1,6 +1,6 @@
 #include "RackTestSupport.h"
-#include "runtime/controls/rack/ModuleNoteTape.h"
-#include "runtime/controls/rack/QJX.h"
+#include "runtime/rack/ModuleNoteTape.h"
+#include "runtime/rack/QJX.h"
 
 using namespace RackTests;
 

@@ -1,6 +1,6 @@
 #include "RackManagerFixture.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/RackSkins.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/RackSkins.h"
 
 using namespace RackManagerTests;
 

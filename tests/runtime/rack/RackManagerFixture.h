@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/controls/rack/Cabinet.h"
-#include "runtime/controls/rack/CabinetMgr.h"
-#include "runtime/controls/rack/Module.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "RackTestSupport.h"
-#include "runtime/controls/rack/RackUndo.h"
+#include "runtime/rack/RackUndo.h"
 
 using namespace RackTests;
 

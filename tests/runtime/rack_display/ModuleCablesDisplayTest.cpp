@@ -1,6 +1,6 @@
 #include "RackBench.h"
-#include "runtime/controls/panel/OmbrixJack.h"
-#include "runtime/controls/rack/CableMgr.h"
+#include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/CableMgr.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
-#include "runtime/controls/rack/ModuleNoteTape.h"
+#include "runtime/rack/ModuleNoteTape.h"
 #include <gtest/gtest.h>
 
 using namespace RackDisplay;

@@ -1,7 +1,7 @@
 #include "RackBench.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
-#include "runtime/controls/rack/ModuleNoteTape.h"
+#include "runtime/rack/ModuleNoteTape.h"
 #include <gtest/gtest.h>
 
 using namespace RackDisplay;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/controls/rack/ModuleRackServices.h"
+#include "runtime/rack/ModuleRackServices.h"
 
 // Module presets with no store behind them: no presets, no variations, and
 // every change fails. Test doubles override what their test looks at.

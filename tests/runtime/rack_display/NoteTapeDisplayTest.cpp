@@ -1,5 +1,5 @@
 #include "RackBench.h"
-#include "runtime/controls/rack/ModuleNoteTape.h"
+#include "runtime/rack/ModuleNoteTape.h"
 #include <gtest/gtest.h>
 
 using namespace RackDisplay;

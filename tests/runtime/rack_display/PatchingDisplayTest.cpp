@@ -1,9 +1,9 @@
 #include "RackBench.h"
-#include "runtime/controls/panel/OmbrixJack.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
+#include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/DragModContainer.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/DragModContainer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
-#include "runtime/controls/panel/OmbrixMultiJack.h"
-#include "runtime/controls/rack/MissingModule.h"
-#include "runtime/controls/rack/ModuleNoteTape.h"
-#include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "runtime/rack/OmbrixMultiJack.h"
+#include "runtime/rack/MissingModule.h"
+#include "runtime/rack/ModuleNoteTape.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // events sent through the window's peer.
 
 #include "RackBench.h"
-#include "runtime/controls/rack/CableDrawers.h"
-#include "runtime/controls/rack/CableMgr.h"
-#include "runtime/controls/rack/DragModContainer.h"
+#include "runtime/rack/CableDrawers.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/DragModContainer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

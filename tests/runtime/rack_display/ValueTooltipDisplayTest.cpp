@@ -1,6 +1,6 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
-#include "runtime/controls/rack/OmbrixToolTipManager.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 

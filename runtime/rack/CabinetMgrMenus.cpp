@@ -1,0 +1,166 @@
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/Module.h"
+
+namespace
+{
+    juce::String CategoryTitle (const juce::String& category)
+    {
+        static const char* const titles[][2] = {
+            { "Source", "Sources" }, { "Processor", "Processors" }, { "Effect", "Effects" },
+            { "Controller", "Controllers" }, { "Utility", "Utilities" }, { "Cv Processors", "CV Processors" },
+        };
+        for (auto& row : titles)
+            if (category.equalsIgnoreCase (row[0]))
+                return row[1];
+        return category;
+    }
+
+    juce::PopupMenu ProductSubmenu (const juce::Array<TRackProduct>& products)
+    {
+        juce::StringPairArray counts (true);
+        for (auto& product : products)
+            counts.set (product.name, juce::String (counts[product.name].getIntValue() + 1));
+        juce::PopupMenu menu;
+        for (auto& product : products)
+        {
+            auto text = product.name;
+            if (counts[product.name].getIntValue() > 1)
+                text << " (" << product.manufacturer << ")";
+            menu.addItem (CabinetMgr::firstProductItem + product.productID.getIntValue(), text,
+                          product.filePath.isNotEmpty(), false);
+        }
+        return menu;
+    }
+}
+
+juce::PopupMenu CabinetMgr::BuildAddModuleMenu() const
+{
+    auto& catalog = GetCatalog();
+    juce::Array<TRackProduct> all;
+    catalog.ListProducts (all);
+    juce::Array<TRackProduct> modulesOnly;
+    for (auto& product : all)
+        if (product.productType == "modules" && ! product.localProduct)
+            modulesOnly.add (product);
+    std::stable_sort (modulesOnly.begin(), modulesOnly.end(),
+                      [] (const TRackProduct& a, const TRackProduct& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+
+    auto where = [&modulesOnly] (auto&& keep)
+    {
+        juce::Array<TRackProduct> found;
+        for (auto& product : modulesOnly)
+            if (keep (product))
+                found.add (product);
+        return found;
+    };
+
+    juce::PopupMenu menu;
+    const auto favourites = where ([] (const TRackProduct& p) { return p.favourite; });
+    if (! favourites.isEmpty())
+        menu.addSubMenu (TRANS ("Favorites"), ProductSubmenu (favourites), true);
+    for (auto& category : catalog.BuildCategoryList())
+    {
+        const auto inCategory = where ([&category] (const TRackProduct& p) { return p.category.equalsIgnoreCase (category); });
+        if (! inCategory.isEmpty())
+            menu.addSubMenu (CategoryTitle (category), ProductSubmenu (inCategory), true);
+    }
+    return menu;
+}
+
+bool CabinetMgr::HoldsModuleThatStays (Cabinet& cabinet)
+{
+    for (int i = 0; i < cabinet.GetNumModules(); ++i)
+        if (auto* module = cabinet.GetModule (i); module != nullptr && ! module->CanBeRemoved())
+            return true;
+    return false;
+}
+
+juce::PopupMenu CabinetMgr::BuildCabinetMenu (Cabinet& cabinet) const
+{
+    const bool holdsModules = cabinet.GetNumModules() > 0;
+    // A cabinet that holds a module which must stay (the module under test,
+    // the test-signal module, the designer's module) is neither removed nor
+    // copied: both would take that module along.
+    const bool keepsModules = HoldsModuleThatStays (cabinet);
+    juce::PopupMenu menu;
+    menu.addSubMenu (TRANS ("Add Module..."), BuildAddModuleMenu(), true);
+    menu.addItem (addEmptyCabinetItem, TRANS ("Add Empty Cabinet"));
+    menu.addItem (saveCabinetItem, TRANS ("Save Cabinet"), cabinet.duplicable && holdsModules);
+    if (cabinet.duplicable)
+        menu.addItem (duplicateCabinetItem, TRANS ("Duplicate Cabinet"), holdsModules && ! keepsModules);
+    menu.addItem (duplicateWithCablesItem, TRANS ("Duplicate Cabinet With External Cables"),
+                  cabinet.duplicable && holdsModules && ! keepsModules);
+    menu.addSeparator();
+    menu.addItem (removeCabinetItem, TRANS ("Remove Cabinet"), cabinet.duplicable && ! keepsModules);
+    menu.addSeparator();
+    menu.addItem (alignModulesItem, TRANS ("Align Modules"));
+    menu.addItem (selectModulesInCabinetItem, TRANS ("Select All Modules In Cabinet"));
+    menu.addItem (selectAllModulesItem, TRANS ("Select All Modules"));
+    return menu;
+}
+
+void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
+{
+    if (itemID >= firstProductItem)
+    {
+        AddModuleFromCatalog (juce::String (itemID - firstProductItem));
+        return;
+    }
+    if ((itemID == duplicateCabinetItem || itemID == duplicateWithCablesItem || itemID == removeCabinetItem)
+        && HoldsModuleThatStays (cabinet))
+        return;
+    switch (itemID)
+    {
+        case addEmptyCabinetItem:
+        {
+            undoManager.beginNewTransaction (TRANS ("Add Empty Cabinet"));
+            auto* selected = selectedCabinets.isEmpty() ? nullptr : FindCabinetByID (selectedCabinets.getFirst());
+            AddCabinet (selected != nullptr ? IndexOfCabinet (selected) : -1, true);
+            break;
+        }
+        case saveCabinetItem:
+            if (showSaveCabinetDialog)
+                showSaveCabinetDialog (cabinet, cabinet.getPosition() + juce::Point<int> (20, 0));
+            break;
+        case duplicateCabinetItem:
+        case duplicateWithCablesItem:
+        {
+            // The cabinet's modules and inner cables, as a saved cabinet is
+            // added: fresh ids, one step.
+            const auto saved = MakeSavedCabinet (cabinet, true);
+            undoManager.beginNewTransaction (TRANS ("Duplicate Cabinet"));
+            if (auto* copy = AddCabinet (IndexOfCabinet (&cabinet) + 1, true))
+            {
+                juce::HashMap<juce::String, juce::String> idMap;
+                copy->LoadModulesFromTree (saved.getChildWithName ("cabinet"), &idMap, true);
+                if (auto* layer = GetCableMgr())
+                {
+                    juce::StringPairArray cableIds (false);
+                    for (juce::HashMap<juce::String, juce::String>::Iterator it (idMap); it.next();)
+                        cableIds.set (it.getKey(), it.getValue());
+                    layer->LoadCables (saved.getChildWithName ("cables"), &cableIds, true);
+                }
+                RefreshLayout();
+            }
+            break;
+        }
+        case removeCabinetItem:
+            undoManager.beginNewTransaction (TRANS ("Remove Cabinet"));
+            RemoveCabinet (&cabinet, true, true);
+            break;
+        case selectModulesInCabinetItem: SelectAllModules (&cabinet); break;
+        case selectAllModulesItem: SelectAllModules (nullptr); break;
+        default: break;
+    }
+}
+
+void CabinetMgr::ShowCabinetMenu (Cabinet& cabinet, juce::Point<int> screenPosition)
+{
+    if (rackServices == nullptr)
+        return;
+    const int choice = rackServices->ShowMenu (BuildCabinetMenu (cabinet), { screenPosition.x, screenPosition.y, 0, 0 });
+    if (choice != 0)
+        PerformCabinetMenuItem (cabinet, choice);
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "runtime/controls/base/ControlOwner.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/rack/ModuleBackground.h"
+
+class OmbrixJack;
+class OmbrixMultiJack;
+class Cabinet;
+class CabinetMgr;
+class ModuleNoteTape;
+
+// One module standing in a cabinet of the rack: the component that owns the
+// runtime controls a module puts on its panel, knows its jacks and thereby its
+// cables, takes part in the rack's selection, dragging and context menu,
+// paints its background and keeps its note tapes and its resource lookup.
+// The Java-backed module derives from it. Message thread only.
+class Module : public juce::Component,
+               public OmbrixComponent,
+               public juce::FileDragAndDropTarget,
+               public ControlOwner
+{
+public:
+    // Starts 200 pixels wide with the given height (rack modules are 360
+    // high), opaque and focusable, with a fresh id, listed in the record's rack.
+    explicit Module (OmbrixObjects* record, int height = 360);
+    // A copy for duplication: the other's size and resource lookup, and one
+    // more store reference on every resource it and its controls use. Neither
+    // controls, jacks, tapes, background nor flags are copied; the id is new.
+    Module (const Module& other);
+    ~Module() override;
+
+    //==========================================================================
+    // Operations a kind of module overrides.
+    virtual void SetStateInfo (Module* other, bool withUndo) {}
+    virtual void RandomizeControls();
+    virtual void ResetControls();
+    virtual bool FillsCabinetWidth() { return false; }
+    virtual bool CanBeRemoved() { return true; }
+    virtual int GetModuleWidth() { return getWidth(); }
+    virtual bool CanBeBypassed() { return false; }
+    // The plain module keeps its flag; the Java-backed one records the change.
+    virtual void SetBypassed (bool shouldBeBypassed, bool withUndo) {}
+    virtual bool ExcludesMappingOfControl (OmbrixComponent* control) { return false; }
+    virtual bool IsRackModule() { return true; }
+    // The module under test of a test run.
+    virtual bool IsTestModule() { return false; }
+    virtual void ResetModule() {}
+    virtual bool ShowsControlTooltips() { return true; }
+    virtual void SetAcceptedFileTypes (const juce::String& extensions) { acceptedFileTypes = extensions; }
+    // The Java-backed module asks its class; a module without one has no text.
+    virtual juce::String GetTooltipText (OmbrixComponent* control) { return {}; }
+    virtual void ShowModuleHelp();
+    virtual bool IsDevelopmentModule() { return false; }
+    virtual bool SupportsVariationsFlag() { return true; }
+    // The Java package of the module's class ("com.maker"); empty without one.
+    virtual juce::String GetPackageName() { return {}; }
+
+    // Whether its controls begin undo transactions and record undo steps;
+    // every module kind of this program takes them.
+    bool AllowsControlUndo() const override { return true; }
+
+    // What a Java-backed module answers through its Java class; the plain
+    // module has no Java class and answers nothing.
+    juce::String GetModuleValueText (OmbrixComponent& control) override { return {}; }
+    void EditComponentValue (OmbrixComponent& control, double value, const juce::String& text) override {}
+
+    //==========================================================================
+    // OmbrixComponent: state, skin and ids.
+    void SaveState (juce::ValueTree& tree) override;
+    void RestoreState (juce::ValueTree& tree) override;
+    void ModuleIDChanged (const juce::String& oldID, const juce::String& newID) override;
+    void ApplySkin (Skin& newSkin) override;
+    juce::String GetSkinType() override { return "module"; }
+
+    // juce::Component
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void moved() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    // juce::FileDragAndDropTarget
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    //==========================================================================
+    // Identity.
+    void SetModuleUUIDFromString (const juce::String& hexText);
+    // The 16 bytes of the module's id.
+    juce::MemoryBlock GetModuleUUID() const;
+    // The id as 32 lower-case hex digits.
+    juce::String GetModuleIDText() const override;
+    const juce::Uuid& GetUuid() const noexcept { return moduleUUID; }
+    CabinetMgr* GetCabinetMgr() const;
+    juce::Component& GetOwnerComponent() noexcept override { return *this; }
+    // The module that holds a control; null when it has none (or its owner
+    // is not a module of the rack).
+    static Module* OwnerOf (const OmbrixComponent& control);
+    void SetWidth (int width);
+
+    //==========================================================================
+    // Controls. The module owns them: DeleteOmbrixComponents (and the
+    // destructor) deletes those still alive.
+    void AddOmbrixComponent (OmbrixComponent* control);
+    void RemoveOmbrixComponent (OmbrixComponent* control);
+    void DeleteOmbrixComponents();
+    OmbrixComponent* FindComponentByName (const juce::String& controlName) const override;
+    OmbrixComponent* FindComponentByDisplayName (const juce::String& controlName) const;
+    juce::WeakReference<OmbrixComponent> FindComponentByID (juce::uint32 id) const override;
+    juce::WeakReference<OmbrixComponent> GetComponent (int index) const;
+    int GetNumControls() const override { return controls.size(); }
+    // The control at a place of the list, in the order controls were added;
+    // null when it has gone.
+    OmbrixComponent* GetControl (int index) const override { return controls[index].get(); }
+    OmbrixMultiJack* GetMultiJack (int index) const;
+    int GetNumMultiJacks() const { return multiJacks.size(); }
+    void SetModuleCursor (const juce::MouseCursor& cursor);
+    const juce::MouseCursor& GetNormalCursor() const noexcept { return normalCursor; }
+
+    //==========================================================================
+    // Jacks and cables. AddJack lists the jack here and in the cable layer,
+    // each once; RemoveJack takes it out of both.
+    void AddJack (OmbrixJack* jack);
+    void RemoveJack (OmbrixJack* jack);
+    int GetNumJacks() const { return jacks.size(); }
+    OmbrixJack* GetJack (int index) const;
+    void UpdateCables (bool flag);
+    void RepaintCables();
+    void DisconnectAllCables (bool withUndo);
+    int CountConnectedJacks() const;
+    // Writes what a placeholder needs to stand in for this module: its jacks
+    // ("Jack<n>" children), then "NumJacks", "packageName", "width", "height".
+    void SaveMissingInfo (juce::ValueTree& info);
+
+    //==========================================================================
+    // Selection, dragging and bounds.
+    void SetSelected (bool shouldBeSelected);
+    bool IsSelected() const noexcept { return selected; }
+    void SetCabinet (Cabinet* newCabinet) noexcept { cabinet = newCabinet; }
+    // The cabinet the module stands in (null while a drag carries it).
+    Cabinet* GetCabinet() const noexcept { return cabinet; }
+    // Its cabinet, or while it is dragged the one it came from.
+    Cabinet* GetCurrentCabinet() const noexcept;
+    void SetBeingDragged (bool dragging);
+    bool IsBeingDragged() const noexcept { return beingDragged; }
+    // Remembers where the module stands, or where it is sliding to.
+    void SaveBounds();
+    juce::Rectangle<int> GetSavedBounds() const;
+    void FitHeightToCabinet();
+    bool IsInDragStrip() const noexcept { return inDragStrip != 0; }
+    bool IsFileDragHovering() const noexcept { return fileDragHover; }
+
+    // -1, 0 or 1 as this module's x lies left of, at or right of the other's;
+    // a module that is sliding counts as being at its destination.
+    int CompareX (Module& other);
+    // The x where the module is going (its destination while it slides).
+    int GetDestinationX();
+
+    //==========================================================================
+    // Context menu: built, shown (through the rack's menu seam) and handled.
+    enum MenuItem
+    {
+        menuModulePreset = 1, menuDuplicate = 4, menuRandomize = 6, menuReset = 7,
+        menuBypass = 9, menuEnableVariations = 10, menuDisconnectCables = 11, menuRemove = 12,
+        menuSavePreset = 1000, menuManagePresets = 1001, menuFirstPreset = 1003
+    };
+    void ShowContextMenu (juce::Point<int> pressPoint);
+    // The menu as ShowContextMenu shows it, with the sorted preset names it lists.
+    juce::PopupMenu BuildContextMenu (juce::StringArray& presets);
+    void HandleContextMenuChoice (int itemId, const juce::StringArray& presets);
+
+    //==========================================================================
+    // Resource lookup: per category, resource names and their ids.
+    void AddResourceLookupEntry (const juce::String& idText, const juce::String& resourceName, const juce::String& category);
+    // The resource a name stands for in a category (any category when empty);
+    // the null id when the module has no such entry.
+    juce::Uuid FindResourceID (const juce::String& resourceName, const juce::String& category) const override;
+    // The name an id text stands for in any category; empty when none.
+    juce::String FindResourceNameForId (const juce::String& idText) const;
+    bool LoadResourceLookup (const juce::ValueTree& lookupTree);
+    bool SaveResourceLookupToTree (juce::ValueTree& lookupTree);
+    void AddResourceLookup (const juce::String& resourceName, const juce::String& category, const juce::Uuid& id);
+
+    //==========================================================================
+    // Background.
+    void ClearBackground();
+    const ModuleBackground& GetBackground() const noexcept { return background; }
+
+    //==========================================================================
+    // Note tapes, reset and randomise.
+    ModuleNoteTape* AddNoteTape (const juce::String& text, juce::Point<int> position, bool withUndo);
+    void RemoveNoteTape (ModuleNoteTape* tape);
+    void RemoveAllNoteTapes (bool withUndo);
+    void RemoveNoteTapeByID (int tapeID);
+    int GetNumNoteTapes() const { return noteTapes.size(); }
+    ModuleNoteTape* GetNoteTape (int index) const { return noteTapes[index]; }
+    void RemoveAutomationAssignments (bool enabled);
+
+    //==========================================================================
+    const int dragStripHeight = 25;
+    juce::String acceptedFileTypes;
+    bool variationsAffectThisModule = true;
+    bool bypassed = false;
+    bool hasApiLevel = false;
+    int apiLevel = -1;
+    bool keyPressConsumed = false;
+    bool contextMenuEnabled = true;
+    // Set until a cabinet first places the module.
+    bool neverPlaced = true;
+
+protected:
+    void UpdateDragStrip (const juce::MouseEvent& e);
+    void UpdateCursor();
+    // The module and every live control show the cursor.
+    void ShowCursor (const juce::MouseCursor& cursor);
+    // The rack's undo manager, or null without a rack.
+    juce::UndoManager* GetRackUndoManager() const;
+    // Calls the function for every jack that carries a cable its layer holds.
+    void ForEachConnectedJack (const std::function<void (OmbrixJack&, int cableID)>& action) const;
+
+    ModuleBackground background;
+    juce::Array<juce::WeakReference<OmbrixComponent>> controls;
+    juce::HashMap<juce::String, juce::StringPairArray> resourceLookupByName;
+    juce::HashMap<juce::String, juce::StringPairArray> resourceLookupById;
+    juce::Array<juce::WeakReference<OmbrixJack>> jacks;
+    juce::Array<OmbrixMultiJack*> multiJacks;
+    juce::OwnedArray<ModuleNoteTape> noteTapes;
+    Cabinet* cabinet = nullptr;
+    bool selected = false;
+    bool beingDragged = false;
+    Cabinet* dragCabinet = nullptr;
+    juce::Point<int> savedPosition;
+    int inDragStrip = 0;
+    juce::Uuid moduleUUID;
+    bool fileDragHover = false;
+    juce::MouseCursor normalCursor;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Module)
+};
