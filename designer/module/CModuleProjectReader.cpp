@@ -256,8 +256,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
     auto* services = module.GetGlobalsServer();
     auto& moduleTree = module.GetModuleTree();
     module.SetLoadingProject (true);
-    if (services != nullptr)
-        services->AdjustSourceUpdateLock (false, "LoadFromProjectFile");
+    module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     moduleTree.setProperty (ModuleKeys::zOrderStart, juce::String(), nullptr);
     moduleTree.setProperty (ModuleKeys::zOrderFinish, juce::String(), nullptr);
@@ -516,8 +515,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 
     module.ClearPendingSettingFlags();
 
-    if (services != nullptr)
-        services->AdjustSourceUpdateLock (true, "LoadFromProjectFile");
+    module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
     module.GetZOrder().SetUpdating (false);
 
     if (services != nullptr && services->GetAutoImportModuleSource())
