@@ -3,6 +3,7 @@
 // ends write what a hostile or broken peer would.
 
 #include "debugger/CInterAppCommChannel.h"
+#include "CollectingChannel.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,48 +13,6 @@
 
 namespace
 {
-class CollectingChannel : public CInterAppCommChannel
-{
-public:
-    CollectingChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) {}
-    ~CollectingChannel() override { Reset(); }
-
-    void MessageReceived (const juce::ValueTree& message) override
-    {
-        const juce::ScopedLock sl (queueLock);
-        received.push_back (message.createCopy());
-    }
-
-    // The next message, waiting at most the time given.
-    juce::ValueTree WaitForMessage (int timeoutMs = 10000)
-    {
-        for (int waited = 0; waited < timeoutMs; waited += 10)
-        {
-            {
-                const juce::ScopedLock sl (queueLock);
-                if (! received.empty())
-                {
-                    auto next = received.front();
-                    received.pop_front();
-                    return next;
-                }
-            }
-            juce::Thread::sleep (10);
-        }
-        return {};
-    }
-
-    int NumWaiting()
-    {
-        const juce::ScopedLock sl (queueLock);
-        return (int) received.size();
-    }
-
-private:
-    juce::CriticalSection queueLock;
-    std::deque<juce::ValueTree> received;
-};
-
 juce::String FreshPipeName()
 {
     return "ombrix trellane debugger pipe" + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30));

@@ -1,3 +1,4 @@
+#include "SourceLinesSupport.h"
 #include "designer/module/ModuleDocumentFixture.h"
 #include "designer/module/ModuleKeys.h"
 #include "source/ModuleSourceSync.h"
@@ -59,44 +60,10 @@ protected:
 
     COmbrixCodeDocument& Document() { return host.editor.GetDocument(); }
 
-    juce::StringArray Lines()
-    {
-        juce::StringArray lines;
-        for (int i = 0; i < Document().getNumLines(); ++i)
-            lines.add (Document().getLine (i).trimCharactersAtEnd ("\r\n"));
-        return lines;
-    }
-
-    // The lines of `after` that differ from `before`, when both have the same count.
-    static juce::StringArray ChangedLines (const juce::StringArray& before, const juce::StringArray& after)
-    {
-        juce::StringArray changed;
-        for (int i = 0; i < juce::jmin (before.size(), after.size()); ++i)
-            if (before[i] != after[i])
-                changed.add (after[i]);
-        return changed;
-    }
-
-    int LineWith (const juce::String& text)
-    {
-        auto lines = Lines();
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains (text))
-                return i;
-        return -1;
-    }
-
-    // The module's notice of a changed key of its own, as it tells its listeners.
-    void TellSyncOf (const juce::Identifier& key)
-    {
-        const auto value = module->GetModuleTree()[key];
-        if (key == ModuleKeys::className)         sync.ClassNameChanged (value);
-        else if (key == ModuleKeys::packageName)  sync.PackageNameChanged (value);
-        else if (key == ModuleKeys::name)         sync.ModuleNameChanged (value);
-        else if (key == ModuleKeys::manufacturer) sync.ManufacturerChanged (value);
-        else if (key == ModuleKeys::moduleType)   sync.ModuleTypeChanged (value);
-        else if (key == ModuleKeys::widthInches)  sync.ModuleWidthChanged (0);
-    }
+    juce::StringArray Lines() { return SourceLines::Of (Document()); }
+    static juce::StringArray ChangedLines (const juce::StringArray& before, const juce::StringArray& after) { return SourceLines::Changed (before, after); }
+    int LineWith (const juce::String& text) { return SourceLines::IndexWith (Lines(), text); }
+    void TellSyncOf (const juce::Identifier& key) { SourceLines::TellOfModuleKey (*module, sync, key); }
 
     // An edit in the property panel, as the author types it.
     void EditInPanel (CEditableControl* control, const juce::Identifier& key, const juce::var& value)

@@ -6,47 +6,11 @@
 #include "app/shell/RecordingRoadHost.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "services/CEmptyGlobalsServer.h"
+#include "debugger/CollectingChannel.h"
 #include <deque>
 
 namespace
 {
-// The other end of the road's pipe, collecting what arrives.
-class RoadPeerChannel : public CInterAppCommChannel
-{
-public:
-    RoadPeerChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) {}
-    ~RoadPeerChannel() override { Reset(); }
-
-    void MessageReceived (const juce::ValueTree& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        received.push_back (message.createCopy());
-    }
-
-    // The next message, waiting at most the time given; invalid when none came.
-    juce::ValueTree WaitForMessage (int timeoutMs = 5000)
-    {
-        for (int waited = 0; waited < timeoutMs; waited += 10)
-        {
-            {
-                const juce::ScopedLock sl (lock);
-                if (! received.empty())
-                {
-                    auto next = received.front();
-                    received.pop_front();
-                    return next;
-                }
-            }
-            juce::Thread::sleep (10);
-        }
-        return {};
-    }
-
-private:
-    juce::CriticalSection lock;
-    std::deque<juce::ValueTree> received;
-};
-
 juce::ValueTree RoadCode (const char* type, int code)
 {
     juce::ValueTree tree (type);
@@ -146,7 +110,7 @@ TEST (TestModeRoad, AModuleThatCannotBeWrittenEndsTheRoadWithOneMessage)
 TEST (TestModeRoad, TheClientEndAnnouncesItselfAndHandsTheDesignersCodesOn)
 {
     const auto pipeName = CTestModeRoad::GetPipeNameFor (juce::String (juce::Random::getSystemRandom().nextInt (1 << 30)));
-    RoadPeerChannel designer (pipeName, true);
+    CollectingChannel designer (pipeName, true);
     ASSERT_TRUE (designer.IsRunning());
 
     RecordingRoadHost host;
@@ -196,7 +160,7 @@ TEST (TestModeRoad, TheDesignerLaunchesAClientOverAFreshPipeAndQuitsIt)
     const auto role = WaitForRoleArgument (argumentFile);
     ASSERT_TRUE (role.startsWith ("PROFILE_CLIENT")) << role;
 
-    RoadPeerChannel client (CTestModeRoad::GetPipeNameFor (role.fromFirstOccurrenceOf ("PROFILE_CLIENT", false, false)), false);
+    CollectingChannel client (CTestModeRoad::GetPipeNameFor (role.fromFirstOccurrenceOf ("PROFILE_CLIENT", false, false)), false);
     ASSERT_TRUE (client.IsRunning());
     auto hello = RoadCode ("hi there", 6);
     hello.setProperty ("socket number", 9200, nullptr);
