@@ -1,7 +1,12 @@
 # The system's own libraries, lowest layer first. Each library states in DEPS
 # every library whose folders its sources include; a lower layer never
-# includes a higher one, and the link graph has no cycle. tools/check-includes.sh
-# (run by the test command) holds every library to its DEPS.
+# includes a higher one, and the link graph has no cycle. The folders are
+# layers too: a top-level folder holds one library, or libraries side by side
+# on one layer (host/), or a stack of libraries that nothing outside comes
+# between (runtime/: engine, controls, rack; debugger/ with its views;
+# designer/), and the sub-folders of one library never include each other
+# both ways. tools/check-includes.sh (run by the test command) holds every
+# library to its DEPS and the folders to their order.
 
 # Folders, dynamic libraries and other operating-system services.
 trellane_library(trellane_platform DIRS platform)
@@ -88,17 +93,22 @@ trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui 
 trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
 
 # The module under design: its property tree and controls, the generator of
-# the module's Java class around the author's own sections, and the lines it
-# keeps in step with the panel in the module code editor.
+# the module's Java class around the author's own sections, and its
+# collaborators: the selection, the stacking order, duplication and linking,
+# and the project file's reader and writer.
 trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
 
 # Source pane, Java tool launching and the SDK's programming-interface tables.
-# The pane holds the module's code editor and follows the module and its
-# controls, so it stands above both.
+# The pane holds the module's code editor; its source sync (ModuleSourceSync)
+# follows the module and its controls and keeps their lines in step, and its
+# debug session keeps the breakpoints and the debugger's stop, so it stands
+# above the module, the controls and the debugger.
 trellane_library(trellane_source DIRS source DEPS trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger trellane_controls trellane_ui trellane_services trellane_platform)
 
-# Application object, main window and the central controller. The key under
+# Application object, main window and the central controller with its
+# collaborators: the test-mode road with the pipe's ends, the designer's audio
+# and the debugger's queries. The key under
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
