@@ -1,4 +1,5 @@
 #include "app/shell/CDebuggerQueries.h"
+#include "editor/CCodeEditor.h"
 
 namespace
 {
@@ -151,4 +152,58 @@ bool CDebuggerQueries::RefreshThreadList (const TDebugLocation* location)
 juce::Array<TThreadEntry*>* CDebuggerQueries::GetThreadList()
 {
     return &debugComm.threads;
+}
+
+//==============================================================================
+void CDebuggerQueries::ResolveTabClass (CCodeEditor& editor)
+{
+    // The tab's class as the virtual machine knows it: its reference type is
+    // looked up among the loaded classes when the tab has none yet.
+    TLoadedClass loaded;
+    if (editor.refTypeId == 0 && IsDebugging() && debugComm.FindLoadedClass (editor.GetClassSignature(), loaded))
+        editor.refTypeId = (juce::int64) loaded.typeID;
+}
+
+juce::OwnedArray<CJavaVariable>* CDebuggerQueries::GetSourceTabClassVariables (const juce::OwnedArray<CCodeEditor>& tabs,
+                                                                              const juce::String& className)
+{
+    if (className.isEmpty())
+        return nullptr;
+    for (auto* editor : tabs)
+        if (editor != nullptr && editor->className == className)
+        {
+            // The fields come from the virtual machine the first time they
+            // are asked for.
+            ResolveTabClass (*editor);
+            if (editor->classFields.isEmpty() && editor->refTypeId != 0 && IsDebugging())
+                debugComm.GetVariablesForClass ((TJdwpID) editor->refTypeId, editor->classFields, false, 1);
+            return &editor->classFields;
+        }
+    return nullptr;
+}
+
+juce::uint8* CDebuggerQueries::GetSourceTabObjectID (const juce::OwnedArray<CCodeEditor>& tabs, int tabIndex)
+{
+    auto* editor = juce::isPositiveAndBelow (tabIndex, tabs.size()) ? tabs[tabIndex] : nullptr;
+    return editor != nullptr ? reinterpret_cast<juce::uint8*> (&editor->classId) : nullptr;
+}
+
+juce::uint8* CDebuggerQueries::GetSourceTabRefTypeID (const juce::OwnedArray<CCodeEditor>& tabs, int tabIndex)
+{
+    auto* editor = juce::isPositiveAndBelow (tabIndex, tabs.size()) ? tabs[tabIndex] : nullptr;
+    if (editor == nullptr)
+        return nullptr;
+    ResolveTabClass (*editor);
+    return reinterpret_cast<juce::uint8*> (&editor->refTypeId);
+}
+
+juce::String CDebuggerQueries::MainSourceClassSignature (const CCodeEditor* editor)
+{
+    if (editor == nullptr)
+        return {};
+    auto signature = editor->GetClassSignature();
+    if (signature.isEmpty() && editor->className.isNotEmpty())
+        signature = ("L" + (editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
+                     + editor->className + ";").replaceCharacter ('.', '/');
+    return signature;
 }

@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 #include "debugger/CDebugComm.h"
 
+class CCodeEditor;
 class CJavaVariable;
 
 // The debugger data that the services hand out, answered by the debugger's
@@ -46,7 +47,22 @@ public:
     // "foo.Bar" or "Lfoo/Bar;" as a JNI class signature.
     static juce::String ClassSignatureOf (const juce::String& className);
 
+    // The source tabs' classes in the virtual machine. The fields of the
+    // tab whose class has the name, read from the machine the first time
+    // (the tab keeps them); null when no tab has that class.
+    juce::OwnedArray<CJavaVariable>* GetSourceTabClassVariables (const juce::OwnedArray<CCodeEditor>& tabs, const juce::String& className);
+    // The slot of the tab's class object id, or null past the tabs.
+    static juce::uint8* GetSourceTabObjectID (const juce::OwnedArray<CCodeEditor>& tabs, int tabIndex);
+    // The slot of the tab's reference type id, looked up among the loaded
+    // classes while debugging when the tab has none yet; null past the tabs.
+    juce::uint8* GetSourceTabRefTypeID (const juce::OwnedArray<CCodeEditor>& tabs, int tabIndex);
+    // The module source's class signature, made from its package and class
+    // name when the editor has none; empty without an editor.
+    static juce::String MainSourceClassSignature (const CCodeEditor* editor);
+
 private:
+    void ResolveTabClass (CCodeEditor& editor);
+
     CDebugComm& debugComm;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDebuggerQueries)

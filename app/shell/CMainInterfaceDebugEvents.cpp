@@ -3,6 +3,7 @@
 // stop in the output pane.
 
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CDebuggerQueries.h"
 #include "debugger/CDebugComm.h"
 
 namespace
@@ -125,62 +126,22 @@ void CMainInterface::OnDebuggingStopped()
         outputPane->OnDebuggingStopped();
 }
 
-namespace
-{
-    // The tab's class as the virtual machine knows it: its reference type is
-    // looked up among the loaded classes when the tab has none yet.
-    void ResolveTabClass (CCodeEditor& editor, CDebugComm& debugger, bool debugging)
-    {
-        TLoadedClass loaded;
-        if (editor.refTypeId == 0 && debugging && debugger.FindLoadedClass (editor.GetClassSignature(), loaded))
-            editor.refTypeId = (juce::int64) loaded.typeID;
-    }
-}
-
 juce::OwnedArray<CJavaVariable>* CMainInterface::GetSourceTabClassVariables (const juce::String& className)
 {
-    if (sourcePane == nullptr || className.isEmpty())
-        return nullptr;
-    for (auto* editor : sourcePane->GetEditorTabs())
-        if (editor != nullptr && editor->className == className)
-        {
-            // The fields come from the virtual machine the first time they
-            // are asked for.
-            ResolveTabClass (*editor, *debugComm, IsDebugging());
-            if (editor->classFields.isEmpty() && editor->refTypeId != 0 && IsDebugging())
-                debugComm->GetVariablesForClass ((TJdwpID) editor->refTypeId, editor->classFields, false, 1);
-            return &editor->classFields;
-        }
-    return nullptr;
+    return sourcePane != nullptr ? debuggerQueries->GetSourceTabClassVariables (sourcePane->GetEditorTabs(), className) : nullptr;
 }
 
 juce::uint8* CMainInterface::GetSourceTabObjectID (int tabIndex)
 {
-    if (sourcePane == nullptr || ! juce::isPositiveAndBelow (tabIndex, sourcePane->GetEditorTabs().size()))
-        return nullptr;
-    auto* editor = sourcePane->GetEditorTabs()[tabIndex];
-    return editor != nullptr ? reinterpret_cast<juce::uint8*> (&editor->classId) : nullptr;
+    return sourcePane != nullptr ? CDebuggerQueries::GetSourceTabObjectID (sourcePane->GetEditorTabs(), tabIndex) : nullptr;
 }
 
 juce::uint8* CMainInterface::GetSourceTabRefTypeID (int tabIndex)
 {
-    if (sourcePane == nullptr || ! juce::isPositiveAndBelow (tabIndex, sourcePane->GetEditorTabs().size()))
-        return nullptr;
-    auto* editor = sourcePane->GetEditorTabs()[tabIndex];
-    if (editor == nullptr)
-        return nullptr;
-    ResolveTabClass (*editor, *debugComm, IsDebugging());
-    return reinterpret_cast<juce::uint8*> (&editor->refTypeId);
+    return sourcePane != nullptr ? debuggerQueries->GetSourceTabRefTypeID (sourcePane->GetEditorTabs(), tabIndex) : nullptr;
 }
 
 juce::String CMainInterface::GetMainSourceClassSignature()
 {
-    auto* editor = sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr;
-    if (editor == nullptr)
-        return {};
-    auto signature = editor->GetClassSignature();
-    if (signature.isEmpty() && editor->className.isNotEmpty())
-        signature = ("L" + (editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
-                     + editor->className + ";").replaceCharacter ('.', '/');
-    return signature;
+    return CDebuggerQueries::MainSourceClassSignature (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "app/shell/CDebuggerQueries.h"
 #include "debugger/CJavaVariable.h"
+#include "editor/CCodeEditor.h"
 #include <gtest/gtest.h>
 
 TEST (DebuggerQueries, WithoutAVirtualMachineOrWithoutArgumentsEveryQueryAnswersNothing)
@@ -53,4 +54,37 @@ TEST (DebuggerQueries, ClassNamesBecomeSignaturesOnce)
     EXPECT_EQ (juce::String ("Lfoo/Bar;"), CDebuggerQueries::ClassSignatureOf ("foo.Bar"));
     EXPECT_EQ (juce::String ("Lfoo/Bar;"), CDebuggerQueries::ClassSignatureOf ("Lfoo/Bar;"));
     EXPECT_EQ (juce::String ("LBar;"), CDebuggerQueries::ClassSignatureOf ("Bar"));
+}
+
+TEST (DebuggerQueries, TheSourceTabsAnswerForTheirOwnClassesAndNothingPastTheTabs)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    CDebugComm connection;
+    CDebuggerQueries queries (connection);
+    juce::OwnedArray<CCodeEditor> tabs;
+    auto* module = tabs.add (new CCodeEditor (nullptr));
+    module->className = "Echo";
+    module->packageName = "com.author.echo";
+    auto* extra = tabs.add (new CCodeEditor (nullptr));
+    extra->className = "Helper";
+
+    // Without a virtual machine the tab's (empty) fields are its own, and no
+    // reference type is looked up.
+    EXPECT_EQ (&extra->classFields, queries.GetSourceTabClassVariables (tabs, "Helper"));
+    EXPECT_EQ (nullptr, queries.GetSourceTabClassVariables (tabs, "Missing"));
+    EXPECT_EQ (nullptr, queries.GetSourceTabClassVariables (tabs, {}));
+
+    EXPECT_EQ (reinterpret_cast<juce::uint8*> (&module->classId), CDebuggerQueries::GetSourceTabObjectID (tabs, 0));
+    EXPECT_EQ (reinterpret_cast<juce::uint8*> (&extra->refTypeId), queries.GetSourceTabRefTypeID (tabs, 1));
+    EXPECT_EQ (0, extra->refTypeId);
+    for (int index : { -1, 2 })
+    {
+        EXPECT_EQ (nullptr, CDebuggerQueries::GetSourceTabObjectID (tabs, index));
+        EXPECT_EQ (nullptr, queries.GetSourceTabRefTypeID (tabs, index));
+    }
+
+    // A module source that has not been parsed yet names its class by its
+    // package and class name.
+    EXPECT_EQ (juce::String ("Lcom/author/echo/Echo;"), CDebuggerQueries::MainSourceClassSignature (module));
+    EXPECT_EQ (juce::String(), CDebuggerQueries::MainSourceClassSignature (nullptr));
 }
