@@ -39,12 +39,6 @@ OmbrixAudioDevice::~OmbrixAudioDevice()
     masterReference.clear();
 }
 
-void OmbrixAudioDevice::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
-}
-
 void OmbrixAudioDevice::LookUpJavaCallback (JNIEnv* env, jobject javaObject)
 {
     callbackMethod = ControlNatives::LookUpMethod (env, javaObject, "AudioDeviceCallback",

@@ -13,8 +13,6 @@ public:
     explicit OmbrixAudioDevice (OmbrixObjects* record);
     ~OmbrixAudioDevice() override;
 
-    void ReleaseSkinAndDelete() override;
-
     // How devices made from now on get their device types (the system's by
     // default; tests give their own).
     static ModuleAudioDevice::TypeFactory& DeviceTypesForNewDevices();

@@ -183,9 +183,3 @@ void OmbrixCanvas::mouseExit (const juce::MouseEvent& e) { NotifyJavaMouseExit (
 void OmbrixCanvas::mouseDown (const juce::MouseEvent& e) { NotifyJavaMouseDown (e); }
 void OmbrixCanvas::mouseUp (const juce::MouseEvent& e) { NotifyJavaMouseUp (e); }
 void OmbrixCanvas::mouseDoubleClick (const juce::MouseEvent& e) { NotifyJavaDoubleClick (e); }
-
-void OmbrixCanvas::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
-}

@@ -45,7 +45,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
-    void ReleaseSkinAndDelete() override;
     void SetPosition (int x, int y) override;
     void SetSize (int width, int height) override;
 

@@ -25,12 +25,6 @@ void OmbrixKeyboard::resized()
     keys->setBounds (0, 0, getWidth(), getHeight());
 }
 
-void OmbrixKeyboard::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
-}
-
 void OmbrixKeyboard::SetKeyboardColours (const juce::uint32 (&colours)[10])
 {
     using K = juce::MidiKeyboardComponent;

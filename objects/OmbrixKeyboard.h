@@ -25,7 +25,6 @@ public:
     ~OmbrixKeyboard() override;
 
     void resized() override;
-    void ReleaseSkinAndDelete() override;
 
     // White note, black note, separator line, mouse-over overlay, key-down
     // overlay, text label, key-text colour, scroll-button background,

@@ -59,12 +59,6 @@ OmbrixPluginHost::~OmbrixPluginHost()
     masterReference.clear();
 }
 
-void OmbrixPluginHost::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
-}
-
 std::function<void (SafeMsgDialog&)>& OmbrixPluginHost::ChoiceShown()
 {
     static std::function<void (SafeMsgDialog&)> hook;

@@ -31,8 +31,6 @@ public:
     explicit OmbrixPluginHost (OmbrixObjects* record);
     ~OmbrixPluginHost() override;
 
-    void ReleaseSkinAndDelete() override;
-
     // ---- Loading (message thread). Load does the whole load; with index -1
     // on a file of several plug-ins it asks the user and, having no other
     // thread to wait on, runs the message loop until the answer comes. The

@@ -31,6 +31,16 @@ OmbrixSoundObject::~OmbrixSoundObject()
     masterReference.clear();
 }
 
+bool OmbrixSoundObject::FreeThroughOwner()
+{
+    auto* module = Module::OwnerOf (*this);
+    auto handedBack = module != nullptr ? module->RemoveOmbrixComponent (this) : OwnedControl();
+    if (handedBack == nullptr)
+        return false;
+    handedBack.reset();
+    return true;
+}
+
 void OmbrixSoundObject::CloseForDeletion()
 {
     if (closed)
@@ -42,12 +52,6 @@ void OmbrixSoundObject::CloseForDeletion()
     stopTimer();
     onPlayback = nullptr;
     onStop = nullptr;
-}
-
-void OmbrixSoundObject::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
 }
 
 void OmbrixSoundObject::LookUpJavaCallbacks (JNIEnv* env, jobject javaObject)

@@ -6,8 +6,8 @@
 // The sample sound a Java module drives: the sound of the sound manager's mix
 // bound to its Java peer, which hears of playing and stopping through
 // "OnSoundPlayback" and "OnSoundStop". Natives reach it directly on the
-// calling Java thread; the module deletes it, or the sound manager when it was
-// played to be dropped.
+// calling Java thread. Its module owns it; a sound played to be dropped is
+// handed back by the module and freed when it stops.
 class OmbrixSoundObject : public OmbrixComponent,
                           public OmbrixSound
 {
@@ -15,8 +15,6 @@ public:
     // `shownIn` is the component that shows the sound, for a sound view.
     OmbrixSoundObject (OmbrixObjects* record, juce::Component* shownIn = nullptr);
     ~OmbrixSoundObject() override;
-
-    void ReleaseSkinAndDelete() override;
 
     // The module's "audio" resource of that name; false (and nothing loaded)
     // when the module or the resource is gone or holds no readable audio.
@@ -29,6 +27,8 @@ public:
     void LookUpJavaCallbacks (JNIEnv* env, jobject javaObject);
 
 protected:
+    bool FreeThroughOwner() override;
+
     // The first step of a destructor: no native reaches the sound any more,
     // and playback is stopped with its reports while the object is whole.
     void CloseForDeletion();

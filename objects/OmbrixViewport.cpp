@@ -16,12 +16,6 @@ OmbrixViewport::~OmbrixViewport()
     masterReference.clear();
 }
 
-void OmbrixViewport::ReleaseSkinAndDelete()
-{
-    OmbrixComponent::ReleaseSkinAndDelete();
-    delete this;
-}
-
 bool OmbrixViewport::AddOmbrixComponent (OmbrixComponent* control, int x, int y)
 {
     if (dynamic_cast<OmbrixJack*> (control) != nullptr)

@@ -13,8 +13,6 @@ public:
     explicit OmbrixViewport (OmbrixObjects* record);
     ~OmbrixViewport() override;
 
-    void ReleaseSkinAndDelete() override;
-
     // Places the control's component in the content at (x, y), taking it off
     // the panel. Refuses jacks (logged) and objects that show nothing. Any
     // thread: the insertion holds the message-manager lock.

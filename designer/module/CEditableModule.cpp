@@ -69,8 +69,8 @@ CEditableModule::~CEditableModule()
     panelRebuildTimer.RemoveListener (this);
     panelRebuildTimer.stopTimer();
 
-    // The module owns its controls; the rack base must not delete those
-    // that are runtime controls as well.
+    // The document owns its controls; the rack base only borrows those that
+    // are runtime controls as well, and lets them go here.
     for (auto* control : controls)
         DetachFromModuleBase (control);
     for (auto* control : removedControls)
@@ -157,7 +157,7 @@ void CEditableModule::CallListeners (const std::function<void (Listener&)>& call
 void CEditableModule::AttachToModuleBase (CEditableControl* control)
 {
     if (auto* runtime = dynamic_cast<OmbrixComponent*> (control))
-        AddOmbrixComponent (runtime);
+        AddBorrowedComponent (*runtime);
 }
 
 void CEditableModule::DetachFromModuleBase (CEditableControl* control)

@@ -709,6 +709,8 @@ private:
         juce::Image image;
     };
 
+    // The rack base borrows the runtime part of a designer control (the
+    // document keeps owning it) and lets it go before the document frees it.
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
     void PaintDesignGrid (juce::Graphics& g);

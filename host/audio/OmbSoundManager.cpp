@@ -36,6 +36,12 @@ OmbSoundSource::~OmbSoundSource()
     LeaveMix();
 }
 
+void OmbSoundSource::FreeDropped (OmbSoundSource* sound)
+{
+    if (sound != nullptr && ! sound->FreeThroughOwner())
+        delete sound;
+}
+
 void OmbSoundSource::LeaveMix()
 {
     // Called while being destroyed: leaving the mix must not delete it again.
@@ -85,7 +91,7 @@ void OmbSoundManager::StopPlaying (OmbSoundSource* sound)
     // A stop asked for is reported by whoever asked; only ends the manager
     // finds itself are reported from here.
     for (auto* s : toDelete)
-        delete s;
+        OmbSoundSource::FreeDropped (s);
 }
 
 bool OmbSoundManager::IsPlaying (const OmbSoundSource* sound) const
@@ -123,7 +129,7 @@ void OmbSoundManager::RemoveFinishedSounds()
                 StopLocked (playing[i], toDelete, stopped);
     }
     for (auto* s : toDelete)
-        delete s;
+        OmbSoundSource::FreeDropped (s);
     for (auto* s : stopped)
         s->SoundStopped();
 }

@@ -24,10 +24,22 @@ public:
     // for sounds deleted on drop, nor for a stop asked for.
     virtual void SoundStopped() {}
 
+    // Frees a sound that was played to be dropped, once it has left the mix
+    // (the manager and the sound's own stop call it): a sound with an owner
+    // is handed back to it and freed there, any other is deleted. Message
+    // thread.
+    static void FreeDropped (OmbSoundSource* sound);
+
     // Set by the play call: the manager deletes the sound when it stops.
     void SetDeleteOnDrop (bool shouldDelete) { deleteOnDrop = shouldDelete; }
     bool IsDeleteOnDrop() const { return deleteOnDrop; }
     void LeaveMix();
+
+protected:
+    // For FreeDropped: a sound that something else owns asks its owner to
+    // hand it back and frees it, answering true; false for a sound that has
+    // no owner.
+    virtual bool FreeThroughOwner() { return false; }
 
 private:
     friend class OmbSoundManager;

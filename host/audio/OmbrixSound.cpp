@@ -199,9 +199,9 @@ void OmbrixSound::StopAndReport (bool allowDelete)
     if (drop)
     {
         if (juce::MessageManager::existsAndIsCurrentThread())
-            delete this;
+            FreeDropped (this);
         else
-            juce::MessageManager::callAsync ([this] { delete this; });
+            juce::MessageManager::callAsync ([this] { FreeDropped (this); });
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // made when the engine runs.
     Cable (OmbrixObjects* globals, CableMgr& layer, int type);
     ~Cable() override;
-    void ReleaseSkinAndDelete() override { delete this; }
+    // Freed with its skin, which its destruction releases.
+    bool ReleasesSkinFirst() const override { return false; }
 
     int GetID() const noexcept { return (int) componentID; }
     int GetType() const noexcept { return type; }

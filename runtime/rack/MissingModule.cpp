@@ -93,12 +93,12 @@ bool MissingModule::BuildPlaceholderPanel (const juce::ValueTree& missingInfo)
         const juce::Rectangle<int> bounds (SavedInt (saved, "x", 0), SavedInt (saved, "y", 0), w, h);
         if (bounds.isEmpty() || ! getLocalBounds().contains (bounds))
             continue;
-        auto* jack = new OmbrixMultiJack (globals, this, kind);
+        auto jack = std::make_unique<OmbrixMultiJack> (globals, this, kind);
         jack->SetName (saved.getProperty ("name").toString());
         jack->setSize (w, h);
-        addAndMakeVisible (jack);
+        addAndMakeVisible (*jack);
         jack->setTopLeftPosition (bounds.getPosition());
-        AddOmbrixComponent (jack);
+        AddOmbrixComponent (std::move (jack));
         ++made;
     }
 

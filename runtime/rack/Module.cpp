@@ -119,26 +119,43 @@ void Module::ShowModuleHelp()
 }
 
 //==============================================================================
-void Module::AddOmbrixComponent (OmbrixComponent* control)
+void Module::AddOmbrixComponent (OwnedControl control)
 {
     if (control == nullptr)
         return;
-    control->ownerModule = this;
-    bool listed = false;
-    for (auto& entry : controls)
-        listed = listed || entry.get() == control;
-    if (! listed)
-        controls.add (juce::WeakReference<OmbrixComponent> (control));
-    if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (control))
-        multiJacks.addIfNotAlreadyThere (multiJack);
-    if (control->component != nullptr)
-        control->component->addMouseListener (this, true);
+    auto& adopted = *control;
+    bool owned = false;
+    for (auto& entry : ownedControls)
+        owned = owned || entry.get() == &adopted;
+    jassert (! owned);
+    if (! owned)
+        ownedControls.push_back (std::move (control));
+    ListControl (adopted);
 }
 
-void Module::RemoveOmbrixComponent (OmbrixComponent* control)
+void Module::AddBorrowedComponent (OmbrixComponent& control)
+{
+    ListControl (control);
+}
+
+void Module::ListControl (OmbrixComponent& control)
+{
+    control.ownerModule = this;
+    bool listed = false;
+    for (auto& entry : controls)
+        listed = listed || entry.get() == &control;
+    if (! listed)
+        controls.add (juce::WeakReference<OmbrixComponent> (&control));
+    if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (&control))
+        multiJacks.addIfNotAlreadyThere (multiJack);
+    if (control.component != nullptr)
+        control.component->addMouseListener (this, true);
+}
+
+OwnedControl Module::RemoveOmbrixComponent (OmbrixComponent* control)
 {
     if (control == nullptr)
-        return;
+        return {};
     if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (control))
         multiJacks.removeAllInstancesOf (multiJack);
     if (control->component != nullptr)
@@ -147,22 +164,50 @@ void Module::RemoveOmbrixComponent (OmbrixComponent* control)
     for (int i = controls.size(); --i >= 0;)
         if (controls.getReference (i).get() == control || controls.getReference (i).get() == nullptr)
             controls.remove (i);
+
+    for (auto it = ownedControls.begin(); it != ownedControls.end(); ++it)
+    {
+        if (it->get() == control)
+        {
+            auto handedBack = std::move (*it);
+            ownedControls.erase (it);
+            return handedBack;
+        }
+    }
+    return {};
 }
 
 void Module::DeleteOmbrixComponents()
 {
     for (int i = controls.size(); --i >= 0;)
     {
+        if (i >= controls.size())
+            continue;
         if (auto* live = controls.getReference (i).get())
         {
             if (live->component != nullptr)
                 live->component->removeMouseListener (this);
-            live->ReleaseSkinAndDelete();
+            // Out of the store before it goes, so that nothing the control
+            // does while it is freed finds it there.
+            for (auto it = ownedControls.begin(); it != ownedControls.end(); ++it)
+            {
+                if (it->get() == live)
+                {
+                    auto freed = std::move (*it);
+                    ownedControls.erase (it);
+                    freed.reset();
+                    break;
+                }
+            }
         }
     }
     controls.clear();
     controls.minimiseStorageOverheads();
     multiJacks.clear();
+    // Every adopted control is listed, so none is left; should one be, it
+    // goes with the rest.
+    jassert (ownedControls.empty());
+    ownedControls.clear();
 }
 
 OmbrixComponent* Module::FindComponentByName (const juce::String& controlName) const

@@ -3,6 +3,7 @@
 #include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/rack/ModuleBackground.h"
+#include <vector>
 
 class OmbrixJack;
 class OmbrixMultiJack;
@@ -106,10 +107,20 @@ public:
     void SetWidth (int width);
 
     //==========================================================================
-    // Controls. The module owns them: DeleteOmbrixComponents (and the
-    // destructor) deletes those still alive.
-    void AddOmbrixComponent (OmbrixComponent* control);
-    void RemoveOmbrixComponent (OmbrixComponent* control);
+    // Controls. The module owns the controls it adopts and frees them, each
+    // through OmbrixComponent::ReleaseSkinAndDelete, in DeleteOmbrixComponents
+    // (and its destructor), last added first. A borrowed control (the
+    // designer's, which its document owns, or one a test keeps) is listed
+    // alike but never freed: its owner removes it before freeing it, or its
+    // entry goes empty.
+    // Adopts the control; null is ignored.
+    void AddOmbrixComponent (OwnedControl control);
+    // Lists a control owned elsewhere; a control listed already stays as it is.
+    void AddBorrowedComponent (OmbrixComponent& control);
+    // Takes the control off the module and hands it back when the module
+    // owned it (null for a borrowed or unknown control, and for null). A
+    // result left unused frees the control at once.
+    OwnedControl RemoveOmbrixComponent (OmbrixComponent* control);
     void DeleteOmbrixComponents();
     OmbrixComponent* FindComponentByName (const juce::String& controlName) const override;
     OmbrixComponent* FindComponentByDisplayName (const juce::String& controlName) const;
@@ -226,6 +237,7 @@ protected:
     void ForEachConnectedJack (const std::function<void (OmbrixJack&, int cableID)>& action) const;
 
     ModuleBackground background;
+    // Every control in the order added, adopted or borrowed.
     juce::Array<juce::WeakReference<OmbrixComponent>> controls;
     juce::HashMap<juce::String, juce::StringPairArray> resourceLookupByName;
     juce::HashMap<juce::String, juce::StringPairArray> resourceLookupById;
@@ -243,5 +255,10 @@ protected:
     juce::MouseCursor normalCursor;
 
 private:
+    // Lists the control and wires it to the module (owner, mouse, multi-jacks).
+    void ListControl (OmbrixComponent& control);
+    // The adopted controls, in no particular order.
+    std::vector<OwnedControl> ownedControls;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (Module)
 };

@@ -84,7 +84,8 @@ public:
     // ---- OmbrixComponent
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return SkinTypeForKind (kind); }
-    void ReleaseSkinAndDelete() override { delete this; }
+    // Freed with its skin, which its destruction releases.
+    bool ReleasesSkinFirst() const override { return false; }
 
     SkinImageSet imageSet;
     // The peer's "Connect" and "Disconnect", looked up when the jack is bound.

@@ -107,16 +107,20 @@ bool OmbrixMultiJack::RemoveJack (juce::uint32 jackComponentID, bool withUndo)
         answer = engine->CallBooleanMethod (javaPeer, javaRemoveJack, (jlong) jackComponentID);
 
     juce::WeakReference<OmbrixJack> gone (jack);
+    OwnedControl handedBack;
     if (auto* module = jack->GetModule())
     {
         module->RemoveJack (jack);
-        module->RemoveOmbrixComponent (jack);
+        handedBack = module->RemoveOmbrixComponent (jack);
     }
     if (gone == nullptr)
         return answer;
     removeChildComponent (jack);
     subJacks.removeFirstMatchingValue (gone);
-    pendingDeletion.add (gone);
+    if (handedBack == nullptr && ownJacks.contains (jack))
+        handedBack.reset (ownJacks.removeAndReturn (ownJacks.indexOf (jack)));
+    if (handedBack != nullptr)
+        pendingDeletion.push_back (std::move (handedBack));
     if (! isTimerRunning (deletionTimer))
         startTimer (deletionTimer, 200);
     if (open || animating)
@@ -128,15 +132,8 @@ void OmbrixMultiJack::DeletePendingJacks()
 {
     stopTimer (deletionTimer);
     auto waiting = std::move (pendingDeletion);
-    pendingDeletion = {};
-    for (auto& entry : waiting)
-        if (auto* jack = entry.get())
-        {
-            if (ownJacks.contains (jack))
-                ownJacks.removeObject (jack);
-            else
-                jack->ReleaseSkinAndDelete();
-        }
+    pendingDeletion.clear();
+    waiting.clear();
 }
 
 OmbrixJack* OmbrixMultiJack::FindFreeJack()

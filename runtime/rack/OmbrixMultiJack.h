@@ -14,8 +14,9 @@ class PopupColorPicker;
 // gives one back when it has more than six and two are free. Records and
 // undo steps name a sub-jack by the platter's name and the sub-jack's index.
 //
-// Sub-jacks that Java made are controls of the module, which deletes them;
-// the six of a placeholder platter belong to the platter.
+// Sub-jacks that Java made are controls of the module, which frees them
+// (a removed one is handed back to the platter, which frees it a little
+// later); the six of a placeholder platter belong to the platter.
 //
 // Message thread, except the create native (which holds the lock).
 class OmbrixMultiJack : public juce::Component,
@@ -119,7 +120,8 @@ public:
     juce::String getTooltip() override { return GetValueText(); }
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override;
-    void ReleaseSkinAndDelete() override { delete this; }
+    // Freed with its skin, which its destruction releases.
+    bool ReleasesSkinFirst() const override { return false; }
     void SetName (const juce::String& newName) override;
 
     // ---- juce::Component, juce::MultiTimer
@@ -163,7 +165,9 @@ private:
     SkinImageSet closedImages;
     SkinImageSet platterImages;
     juce::Array<juce::WeakReference<OmbrixJack>> subJacks;
-    juce::Array<juce::WeakReference<OmbrixJack>> pendingDeletion;
+    // Sub-jacks given back, freed by the deletion timer or with the platter:
+    // those the module handed back and the platter's own.
+    std::vector<OwnedControl> pendingDeletion;
     juce::OwnedArray<OmbrixJack> ownJacks;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixMultiJack)

@@ -110,8 +110,7 @@ TEST_F (BridgeTest, APostedChangeForAnObjectDeletedBeforeItRunsTouchesNothing)
 
     // The Java thread posts and ends while this, the message thread, waits.
     ASSERT_GE (Long (Module(), "CallOnThread", "(IJ)J", 2, (jlong) 5000), 0);
-    panel.module->RemoveOmbrixComponent (object);
-    object->ReleaseSkinAndDelete();
+    panel.module->RemoveOmbrixComponent (object).reset();
     ControlsDisplaySupport::Panel::Pump (100);
     EXPECT_EQ (Float (viewport, "GetHorizontalZoom", "()F"), 0.0f);
 
@@ -169,8 +168,7 @@ TEST_F (BridgeTest, ADirectNativeKeepsItsObjectAliveUntilItReturns)
         released = true;
     });
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return entered.load(); }, 5000));
-    panel.module->RemoveOmbrixComponent (host);
-    host->ReleaseSkinAndDelete();
+    panel.module->RemoveOmbrixComponent (host).reset();
     // Deletion waited for the native.
     EXPECT_TRUE (released.load());
     javaThread.join();

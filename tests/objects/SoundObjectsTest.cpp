@@ -245,7 +245,7 @@ TEST_F (SoundObjects, ClicksSeekOnlyOnAClickableView)
         EXPECT_EQ (view->hitTest (200, 30), c.clickable) << "an unclickable view lets clicks through";
         panel.Click (*view, { (int) c.x, 30 });
         EXPECT_EQ (Int (java, "CurrentOffset", "()I"), c.offset) << c.clickable << " at " << c.x;
-        view->ReleaseSkinAndDelete();
+        panel.module->RemoveOmbrixComponent (view).reset();
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F (SoundObjects, AudioDeviceHandsEachBlockToJavaInBuffersMadeOncePerOpen)
         jclass cls = env->GetObjectClass (Module());
         env->SetIntField (Module(), env->GetFieldID (cls, "calls", "I"), 0);
         env->DeleteLocalRef (cls);
-        device->ReleaseSkinAndDelete();
+        panel.module->RemoveOmbrixComponent (device).reset();
         EXPECT_EQ (LongField (java, "nativePointer"), 0);
     }
     OmbrixAudioDevice::DeviceTypesForNewDevices() = nullptr;

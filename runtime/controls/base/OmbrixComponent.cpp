@@ -124,6 +124,15 @@ void OmbrixComponent::ForwardMouseToJava()
     component->addMouseListener (javaMouseForwarder.get(), false);
 }
 
+void OmbrixComponent::ReleaseSkinAndDelete (OmbrixComponent* control)
+{
+    if (control == nullptr)
+        return;
+    if (control->ReleasesSkinFirst())
+        control->skin.Clear();
+    delete control;
+}
+
 OmbrixComponent::~OmbrixComponent()
 {
     // The component is a base constructed before this one, so it is still

@@ -42,7 +42,9 @@ public:
     virtual void CollectResources (juce::Array<OmbResource*>& out) { skin.CollectResources (out); }
     virtual void ApplySkin (Skin&) {}
     virtual juce::String GetSkinType() { return {}; }
-    virtual void ReleaseSkinAndDelete() { skin.Clear(); }
+    // Whether ReleaseSkinAndDelete releases the skin before the control is
+    // deleted; jacks, platters and cables keep theirs until destruction.
+    virtual bool ReleasesSkinFirst() const { return true; }
     virtual void SetName (const juce::String& newName);
     virtual void SetDisplayName (const juce::String& newName) { displayName = newName; }
     virtual void SetValue (double value, bool updateControl, bool notifyJava) {}
@@ -104,6 +106,12 @@ public:
     // The undo manager of the rack, or null.
     juce::UndoManager* GetUndoManager() const;
 
+    // The way a module frees a control it owns (the deleter of OwnedControl):
+    // the skin is released first when the control's kind does that
+    // (ReleasesSkinFirst), then the control is deleted. Null does nothing.
+    // Message thread.
+    static void ReleaseSkinAndDelete (OmbrixComponent* control);
+
     // The starting value of the process-wide ID counter.
     static constexpr juce::uint32 firstComponentID = 100;
     // The ID the next control will get.
@@ -160,6 +168,20 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixComponent)
     JUCE_DECLARE_NON_COPYABLE (OmbrixComponent)
 };
+
+// Frees a control through OmbrixComponent::ReleaseSkinAndDelete. A control
+// made with std::make_unique converts to it.
+struct ControlDeleter
+{
+    ControlDeleter() noexcept = default;
+    template <typename Control>
+    ControlDeleter (const std::default_delete<Control>&) noexcept {}
+    void operator() (OmbrixComponent* control) const { OmbrixComponent::ReleaseSkinAndDelete (control); }
+};
+
+// A control and the one who owns it: its module (Module::AddOmbrixComponent),
+// or whoever the module handed it back to (Module::RemoveOmbrixComponent).
+using OwnedControl = std::unique_ptr<OmbrixComponent, ControlDeleter>;
 
 // ---- Binding Java peers (the calling thread's JNI environment)
 

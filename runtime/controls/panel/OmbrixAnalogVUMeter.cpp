@@ -15,12 +15,6 @@ OmbrixAnalogVUMeter::~OmbrixAnalogVUMeter()
     stopTimer();
 }
 
-void OmbrixAnalogVUMeter::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 float OmbrixAnalogVUMeter::SkinDegreesToRadians (int degrees)
 {
     return (float) (degrees - 90) * (juce::MathConstants<float>::pi / 180.0f);

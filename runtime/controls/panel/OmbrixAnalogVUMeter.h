@@ -22,7 +22,6 @@ public:
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return "analog-vumeter"; }
-    void ReleaseSkinAndDelete() override;
 
     // Advances the glide and moves the needle when its pixel box changed (or
     // always, with force).

@@ -173,12 +173,6 @@ void OmbrixButton::ApplySkin (Skin& newSkin)
     stateImages.LoadFromSkin (newSkin, "button");
 }
 
-void OmbrixButton::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 bool OmbrixButton::JavaAllowed() const
 {
     return ValueControlSupport::JavaAllowed (*this);

@@ -40,7 +40,6 @@ public:
     void CollectResources (juce::Array<OmbResource*>& out) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return "button"; }
-    void ReleaseSkinAndDelete() override;
     void SetValue (double value, bool updateDisplay, bool notifyJava) override;
     double GetValue() override { return value; }
     double GetNormalizedValue() override { return value; }

@@ -16,12 +16,6 @@ OmbrixCurveControl::~OmbrixCurveControl()
     masterReference.clear();
 }
 
-void OmbrixCurveControl::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 // ---- Setters
 
 void OmbrixCurveControl::SetRange (float a, float b)

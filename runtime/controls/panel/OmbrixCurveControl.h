@@ -78,7 +78,6 @@ public:
     void CollectResources (juce::Array<OmbResource*>&) override {}
     void ApplySkin (Skin&) override {}
     juce::String GetSkinType() override { return "curveControl"; }
-    void ReleaseSkinAndDelete() override;
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyJava, bool sendChangeMessage) override;
     void SetDoublePropertyValue (double value, const juce::String& property, bool updateControl, bool notifyJava) override;

@@ -40,12 +40,6 @@ OmbrixDigitalCounter::~OmbrixDigitalCounter()
     digitOffImages.Clear();
 }
 
-void OmbrixDigitalCounter::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 void OmbrixDigitalCounter::RepaintAll()
 {
     juce::Rectangle<int> whole;

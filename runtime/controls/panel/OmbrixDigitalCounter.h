@@ -36,7 +36,6 @@ public:
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return "digital-counter"; }
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     juce::String getTooltip() override { return GetValueText(); }

@@ -28,12 +28,6 @@ OmbrixImage::~OmbrixImage()
     stopTimer();
 }
 
-void OmbrixImage::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 SkinImageSet* OmbrixImage::AppendFrame()
 {
     auto* set = frames.add (new SkinImageSet (this, {}));

@@ -44,7 +44,6 @@ public:
     void CollectResources (juce::Array<OmbResource*>& out) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return isAnimation ? "animation" : "image"; }
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     // Consumed, so the wheel never scrolls what lies below the image.

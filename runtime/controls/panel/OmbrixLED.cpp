@@ -18,12 +18,6 @@ OmbrixLED::~OmbrixLED()
     stopTimer (blinkTimer);
 }
 
-void OmbrixLED::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 void OmbrixLED::SetValue (double value, bool, bool)
 {
     // The level belongs to the message thread; a call from elsewhere is

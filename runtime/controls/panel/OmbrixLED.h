@@ -24,7 +24,6 @@ public:
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return "led"; }
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     void timerCallback (int timerID) override;

@@ -135,12 +135,6 @@ OmbrixLabel::~OmbrixLabel()
     masterReference.clear();
 }
 
-void OmbrixLabel::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 bool OmbrixLabel::SavesState()
 {
     return isEditableOnSingleClick() || isEditableOnDoubleClick() || numberEditorEnabled;

@@ -82,7 +82,6 @@ public:
     void RestoreState (juce::ValueTree& state) override;
     void SaveState (juce::ValueTree& state) override;
     bool IsInteractive() override;
-    void ReleaseSkinAndDelete() override;
 
     // On the message thread sets the text (notifying unless suppressed) and
     // hands it to the number editor when that is on; from any other thread

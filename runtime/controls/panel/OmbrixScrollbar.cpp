@@ -54,12 +54,6 @@ OmbrixScrollbar::~OmbrixScrollbar()
     masterReference.clear();
 }
 
-void OmbrixScrollbar::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 void OmbrixScrollbar::SetThumbCornerSize (double size)
 {
     scrollbarLookAndFeel.thumbCornerSize = juce::jmax (0.0f, (float) size);

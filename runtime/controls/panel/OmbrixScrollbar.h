@@ -30,7 +30,6 @@ public:
 
     void ApplySkin (Skin&) override {}
     juce::String GetSkinType() override { return "scrollbar"; }
-    void ReleaseSkinAndDelete() override;
     bool IsInteractive() override { return true; }
 
     void mouseMove (const juce::MouseEvent& e) override;

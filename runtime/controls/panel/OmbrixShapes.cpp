@@ -15,12 +15,6 @@ OmbrixEllipse::~OmbrixEllipse()
     masterReference.clear();
 }
 
-void OmbrixEllipse::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 void OmbrixEllipse::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -51,12 +45,6 @@ OmbrixRectangle::OmbrixRectangle (OmbrixObjects* globalsRecord)
 OmbrixRectangle::~OmbrixRectangle()
 {
     masterReference.clear();
-}
-
-void OmbrixRectangle::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
 }
 
 void OmbrixRectangle::paint (juce::Graphics& g)
@@ -106,12 +94,6 @@ OmbrixLine::OmbrixLine (OmbrixObjects* globalsRecord)
 OmbrixLine::~OmbrixLine()
 {
     masterReference.clear();
-}
-
-void OmbrixLine::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
 }
 
 void OmbrixLine::UpdateMargin()

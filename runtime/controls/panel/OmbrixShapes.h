@@ -26,7 +26,6 @@ public:
     void SetBorderSize (int size)              { borderSize = size; repaint(); }
 
     void CollectResources (juce::Array<OmbResource*>&) override {}
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
 
@@ -58,7 +57,6 @@ public:
     void SetCornerSize (int size)                { cornerSize = size; repaint(); }
 
     void CollectResources (juce::Array<OmbResource*>&) override {}
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
 
@@ -114,7 +112,6 @@ public:
     void SetArrowLength (float length);
 
     void CollectResources (juce::Array<OmbResource*>&) override {}
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
 

@@ -17,12 +17,6 @@ OmbrixVUMeter::~OmbrixVUMeter()
     stopTimer();
 }
 
-void OmbrixVUMeter::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 void OmbrixVUMeter::ShowLevel (double level)
 {
     displayedLevel = (float) level;

@@ -26,7 +26,6 @@ public:
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void ApplySkin (Skin& newSkin) override;
     juce::String GetSkinType() override { return orientation == 0 ? "vert-vumeter" : "horiz-vumeter"; }
-    void ReleaseSkinAndDelete() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override {}

@@ -131,12 +131,6 @@ void OmbrixValueSlider::RestoreState (juce::ValueTree& state)
         SetValueThreadSafe ((double) state.getProperty (name), true, true);
 }
 
-void OmbrixValueSlider::ReleaseSkinAndDelete()
-{
-    skin.Clear();
-    delete this;
-}
-
 // ---- Mouse
 
 void OmbrixValueSlider::mouseMove (const juce::MouseEvent& e)

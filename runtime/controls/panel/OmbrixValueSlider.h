@@ -26,7 +26,6 @@ public:
     bool SavesState() override { return true; }
     void RestoreState (juce::ValueTree& state) override;
     void SaveState (juce::ValueTree& state) override;
-    void ReleaseSkinAndDelete() override;
     // Dropped while the mouse is down. The value shown and sent is the
     // control's LegalValue of x.
     void SetValue (double value, bool updateDisplay, bool notifyJava) override;

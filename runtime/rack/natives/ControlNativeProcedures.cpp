@@ -165,7 +165,9 @@ jlong CreateModuleObject (JNIEnv* env, jobject javaObject, jlong moduleID, const
     if (module == nullptr)
         return 0;
 
-    auto* control = make (record, *module);
+    // What make returns is new, and the module's once adopted.
+    OwnedControl made (make (record, *module));
+    auto* control = made.get();
     if (control == nullptr)
         return 0;
     if (options.placement == ObjectPlacement::panel)
@@ -177,7 +179,7 @@ jlong CreateModuleObject (JNIEnv* env, jobject javaObject, jlong moduleID, const
         module->addChildComponent (component, -1);
         component.toFront (false);
     }
-    module->AddOmbrixComponent (control);
+    module->AddOmbrixComponent (std::move (made));
     if (hooks.attached)
         hooks.attached (*control);
 

@@ -77,6 +77,7 @@ struct CreationHooks
     std::function<void (OmbrixComponent&)> afterMouseCallbacks;
 };
 
+// Makes a new object (or null) and hands it over: the module adopts it.
 using MakeControl = std::function<OmbrixComponent* (OmbrixObjects* record, Module& module)>;
 
 // Where a new module object shows itself.

@@ -55,14 +55,10 @@ Bench::~Bench()
     auto* env = engine.GetJNIEnv();
     for (auto* java : javaModules)
         engine.ReleaseModuleObject ("busfixtures/BusModule", java);
+    // The modules free their controls, open platters (which stand in the
+    // rack) included, before the rack goes.
     for (auto* module : modules)
-        for (int i = module->getNumChildComponents(); --i >= 0;)
-            if (auto* control = dynamic_cast<OmbrixComponent*> (module->getChildComponent (i)))
-                control->ReleaseSkinAndDelete();
-    // Open platters stand in the rack, not their module.
-    for (int i = rack->getNumChildComponents(); --i >= 0;)
-        if (auto* platter = dynamic_cast<OmbrixMultiJack*> (rack->getChildComponent (i)))
-            platter->ReleaseSkinAndDelete();
+        module->DeleteOmbrixComponents();
     rack->removeFromDesktop();
     rack.reset();
     if (record.javaObjects != nullptr)

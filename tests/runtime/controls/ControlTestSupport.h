@@ -68,7 +68,7 @@ struct TestRack
         control->setBounds (0, 0, 50, 50);
         control->SetName (name);
         module->addAndMakeVisible (control);
-        module->AddOmbrixComponent (control);
+        module->AddBorrowedComponent (*control);
         owned.add (control);
         return control;
     }

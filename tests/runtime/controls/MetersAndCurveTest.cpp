@@ -29,7 +29,7 @@ namespace
             curve->setBounds (0, 0, 100, 60);
             curve->SetName ("env");
             rack.module->addAndMakeVisible (curve);
-            rack.module->AddOmbrixComponent (curve);
+            rack.module->AddBorrowedComponent (*curve);
         }
         ~CurveOnRack() { delete curve; }
 

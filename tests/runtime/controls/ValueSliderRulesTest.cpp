@@ -146,7 +146,7 @@ TEST (ValueSliderRules, UndoStepsOnlyForModulesThatTakeThem)
         OmbrixSwitch selector { &rack.objects };
         selector.setRange (0.0, 3.0, 1.0);
         module->addAndMakeVisible (selector);
-        module->AddOmbrixComponent (&selector);
+        module->AddBorrowedComponent (selector);
         const bool takes = module->AllowsControlUndo();
         EXPECT_EQ (ValueControlSupport::UndoManagerFor (selector) != nullptr, takes);
 

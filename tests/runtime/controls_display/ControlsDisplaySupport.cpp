@@ -97,10 +97,8 @@ Panel::~Panel()
 {
     if (moduleObject != nullptr)
         engine.ReleaseModuleObject (moduleClassPath, moduleObject);
-    // The controls belong to the module's component tree.
-    for (int i = module->getNumChildComponents(); --i >= 0;)
-        if (auto* control = dynamic_cast<OmbrixComponent*> (module->getChildComponent (i)))
-            control->ReleaseSkinAndDelete();
+    // The module frees its controls before the skins go.
+    module->DeleteOmbrixComponents();
     skins.clear();
     cabinet.RemoveModuleFromList (module.get());
     module.reset();

@@ -56,19 +56,26 @@ struct JackBench
         platter = new LockCheckingPlatter (&objects, OmbrixJack::audioInput);
         platter->setBounds (60, 200, 31, 31);
         module->addAndMakeVisible (platter);
-        module->AddOmbrixComponent (platter);
+        module->AddBorrowedComponent (*platter);
     }
 
     ~JackBench()
     {
-        // The module owns nothing here: its jacks go first, the platter's
-        // sub-jacks with them, then the platter, then the layer.
+        // The jacks go first, the platter's sub-jacks with them, then the
+        // platter (the test's), then the layer. The module hands back the
+        // jacks Java made; the others are the test's.
         while (module->GetNumJacks() > 0)
         {
             if (auto* jack = module->GetJack (0))
-                jack->ReleaseSkinAndDelete();
+            {
+                auto freed = module->RemoveOmbrixComponent (jack);
+                if (freed == nullptr)
+                    freed.reset (jack);
+            }
             else
+            {
                 module->RemoveJack (nullptr);
+            }
         }
         delete platter;
         if (javaModule != nullptr)
@@ -379,7 +386,7 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     // A deleted jack leaves no cable naming it; the other end is unplugged.
     bench.cables.ConnectJacks (aout, ain, false);
     bench.TakeEvents();
-    ain->ReleaseSkinAndDelete();
+    bench.module->RemoveOmbrixComponent (ain).reset();
     EXPECT_EQ (bench.TakeEvents(), "aout disconnect;");
     EXPECT_TRUE (bench.cables.GetCables().isEmpty());
     EXPECT_EQ (aout->GetCableID(), 0);

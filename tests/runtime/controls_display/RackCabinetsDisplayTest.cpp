@@ -33,9 +33,7 @@ struct RackWindow
         if (javaObject != nullptr)
             engine.ReleaseModuleObject ("allcontrols/PanelModule", javaObject);
         if (javaModule != nullptr)
-            for (int i = javaModule->getNumChildComponents(); --i >= 0;)
-                if (auto* control = dynamic_cast<OmbrixComponent*> (javaModule->getChildComponent (i)))
-                    control->ReleaseSkinAndDelete();
+            javaModule->DeleteOmbrixComponents();
         rack->removeFromDesktop();
         rack.reset();
         record.cabinetManager = nullptr;

@@ -248,7 +248,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
 
     // A change posted for a control deleted before it runs is dropped.
     call ("FromThread");
-    ellipse->ReleaseSkinAndDelete();
+    panel.RemoveOmbrixComponent (ellipse).reset();
     ellipse = nullptr;
     TestSupport::PumpUntil ([] { return false; }, 200);
     call ("EllipseRed");   // the Java object names no control any more
@@ -262,7 +262,7 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     EXPECT_EQ (intCall ("Frames"), 0);
 
     for (auto* c : juce::Array<OmbrixComponent*> { rectangle, line, bar, image, label, number })
-        c->ReleaseSkinAndDelete();
+        panel.RemoveOmbrixComponent (c).reset();
     red = nullptr;
     green = nullptr;
     ResourceManager::DeleteInstance();

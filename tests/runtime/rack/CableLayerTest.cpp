@@ -53,7 +53,7 @@ struct CableRack : RackFixture
         auto* p = platter.release();
         p->setBounds (10, y, 6 * p->cellSize, p->cellSize);
         module.addAndMakeVisible (p);
-        module.AddOmbrixComponent (p);
+        module.AddOmbrixComponent (OwnedControl (p));
         p->SetName (name);
         return p;
     }
@@ -328,7 +328,7 @@ TEST (CableUndoTest, AControlValueUndoesAndRedoesByName)
     knob->ownerModule = &a;
     knob->SetName ("level");
     a.addAndMakeVisible (knob);
-    a.AddOmbrixComponent (knob);
+    a.AddOmbrixComponent (OwnedControl (knob));
     knob->SetValue (0.2, true, false);
 
     auto& undo = f.rack->GetUndoManager();
@@ -359,7 +359,7 @@ TEST (CableRecords, SaveWritesOnlyMultiJackCablesAndHonoursFilters)
     auto* plain = new OmbrixJack (&a, OmbrixJack::audioInput);
     plain->SetName ("plain");
     a.addAndMakeVisible (plain);
-    a.AddOmbrixComponent (plain);
+    a.AddOmbrixComponent (OwnedControl (plain));
 
     auto* aOuts = CableRack::PlatterOf (a, "outs");
     ASSERT_NE (layer.CreateCableBetween (CableRack::IdOf (aOuts->GetJack (0)), CableRack::IdOf (CableRack::PlatterOf (b, "ins")->GetJack (1)), false, juce::Colour (0xffffb300)), nullptr);

@@ -3,7 +3,7 @@
 
 namespace
 {
-// A control with no deletion of its own: it outlives the module that lists it.
+// A control the test keeps: the module only borrows it and it outlives the module.
 struct ListedControl : juce::Component, OmbrixComponent
 {
     explicit ListedControl (OmbrixObjects* record) : OmbrixComponent (record, this) {}
@@ -22,8 +22,8 @@ TEST_F (ControlOwnerTest, AControlReachesItsModuleAndItsRackThroughTheirInterfac
     ListedControl a (&record), b (&record);
     a.name = "a";
     b.name = "b";
-    module->AddOmbrixComponent (&a);
-    module->AddOmbrixComponent (&b);
+    module->AddBorrowedComponent (a);
+    module->AddBorrowedComponent (b);
 
     ControlOwner* owner = a.ownerModule.get();
     ASSERT_EQ (owner, static_cast<ControlOwner*> (module.get()));

@@ -29,7 +29,7 @@ struct JackRack : TestRack
         auto* jack = jacks.add (new OmbrixJack (module.get(), kind));
         jack->setBounds (x, 0, 30, 30);
         module->addAndMakeVisible (jack);
-        module->AddOmbrixComponent (jack);
+        module->AddBorrowedComponent (*jack);
         return jack;
     }
 

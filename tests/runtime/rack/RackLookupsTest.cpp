@@ -96,7 +96,7 @@ TEST (RackLookups, ControlsLastClickAndRepaint)
     {
         control->setBounds (0, 0, 20, 20);
         module->addAndMakeVisible (*control);
-        module->AddOmbrixComponent (control);
+        module->AddBorrowedComponent (*control);
     }
     EXPECT_EQ (f.rack.FindComponentByID (plain.OmbrixComponent::componentID), &plain);
     EXPECT_EQ (f.rack.FindComponentByID (module->OmbrixComponent::componentID + 100000), nullptr);

@@ -15,7 +15,7 @@ namespace
         jack->SetName ("jack" + juce::String (kind) + "at" + juce::String (x));
         jack->setBounds (x, 300, 30, 30);
         module.addAndMakeVisible (jack);
-        module.AddOmbrixComponent (jack);
+        module.AddOmbrixComponent (OwnedControl (jack));
         return jack;
     }
 }

@@ -25,7 +25,7 @@ namespace
         knob->SetKnobRange (0.0, 10.0, 5.0, false, 0);
         knob->setBounds (20, 60, 40, 40);
         module.addAndMakeVisible (knob);
-        module.AddOmbrixComponent (knob);
+        module.AddOmbrixComponent (OwnedControl (knob));
         knob->SetValue (value, true, false);
         return knob;
     }

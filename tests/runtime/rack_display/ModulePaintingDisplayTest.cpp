@@ -55,7 +55,7 @@ namespace
         shape->SetRectangleColor (colour);
         shape->setBounds (bounds);
         module.addAndMakeVisible (shape);
-        module.AddOmbrixComponent (shape);
+        module.AddOmbrixComponent (OwnedControl (shape));
     }
 
     juce::Colour Opaque (juce::Colour c) { return c.withAlpha ((juce::uint8) 255); }
@@ -222,7 +222,7 @@ TEST (ModulePainting, ScreenshotOfAModule)
         auto* ellipse = new OmbrixEllipse (&bench.objects);
         ellipse->setBounds (20 + i * 60, 80, 40, 40);
         module.addAndMakeVisible (ellipse);
-        module.AddOmbrixComponent (ellipse);
+        module.AddOmbrixComponent (OwnedControl (ellipse));
         AddRectangle (bench, module, colours[i], { 20 + i * 60, 160, 40, 120 });
     }
     module.AddNoteTape ("Lead", { 60, 300 }, false);

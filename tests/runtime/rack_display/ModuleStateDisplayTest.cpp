@@ -177,8 +177,8 @@ TEST (ModuleControls, OwnedControlsAndTheirLists)
     shape->SetName ("box");
     shape->SetDisplayName ("Box");
     module.addAndMakeVisible (shape);
-    module.AddOmbrixComponent (shape);
-    module.AddOmbrixComponent (shape);
+    module.AddOmbrixComponent (OwnedControl (shape));
+    module.AddBorrowedComponent (*shape);
     module.AddOmbrixComponent (nullptr);
     EXPECT_EQ (module.GetNumControls(), 1);
     EXPECT_EQ (module.FindComponentByName ("box"), shape);
@@ -188,12 +188,12 @@ TEST (ModuleControls, OwnedControlsAndTheirLists)
 
     auto* platter = new OmbrixMultiJack (&bench.objects, 0);
     module.addAndMakeVisible (platter);
-    module.AddOmbrixComponent (platter);
+    module.AddOmbrixComponent (OwnedControl (platter));
     EXPECT_EQ (module.GetNumMultiJacks(), 1);
     EXPECT_EQ (module.GetMultiJack (0), platter);
-    module.RemoveOmbrixComponent (platter);
+    auto handedBack = module.RemoveOmbrixComponent (platter);
     EXPECT_EQ (module.GetNumMultiJacks(), 0);
-    module.AddOmbrixComponent (platter);
+    module.AddOmbrixComponent (std::move (handedBack));
 
     juce::WeakReference<OmbrixComponent> watched (shape);
     juce::WeakReference<Module> moduleRef (&module);
@@ -272,7 +272,7 @@ TEST (ModuleDragging, PressOnAControlSelectsTheModule)
     auto* shape = new OmbrixRectangle (&bench.objects);
     shape->setBounds (50, 150, 60, 60);
     module.addAndMakeVisible (shape);
-    module.AddOmbrixComponent (shape);
+    module.AddOmbrixComponent (OwnedControl (shape));
     bench.rack.SelectModule (other.OmbrixComponent::componentID, true, true);
 
     bench.Press (*shape, { 10, 10 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));

@@ -49,7 +49,7 @@ struct PatchBench
         auto* p = OmbrixMultiJack::CreatePlaceholder (module.globals, &module, kind).release();
         p->setBounds (40, y, p->cellSize, p->cellSize);
         module.addAndMakeVisible (p);
-        module.AddOmbrixComponent (p);
+        module.AddOmbrixComponent (OwnedControl (p));
         p->SetName (name);
         return p;
     }

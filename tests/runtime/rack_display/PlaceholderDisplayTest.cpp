@@ -188,7 +188,7 @@ TEST (Placeholders, ScreenshotOfTapesBubbleAndPlaceholder)
     knob->SetKnobRange (0.0, 10.0, 5.0, false, 0);
     knob->setBounds (60, 40, 60, 60);
     module.addAndMakeVisible (knob);
-    module.AddOmbrixComponent (knob);
+    module.AddOmbrixComponent (OwnedControl (knob));
     b.bench.cabinet.ShowValueToolTip (knob, true, false);
     PlaceholderBench::Pump (300);
 

@@ -39,7 +39,7 @@ struct TipBench
         knob->SetKnobRange (0.0, 10.0, 5.0, false, 0);
         knob->setBounds (40, 60, 60, 60);
         module.addAndMakeVisible (knob);
-        module.AddOmbrixComponent (knob);
+        module.AddOmbrixComponent (OwnedControl (knob));
         knob->SetValue (5.0, true, false);
         bench.cabinet.GetUndoManager().clearUndoHistory();
     }
