@@ -166,14 +166,21 @@ printf '%s\n' "$includes" | awk -v table="$table" -v generated="$generated" -v r
   function visit(node, path,   n, i, list, nextNode) {
     if (state[node] == 1) { cycle(path, node); return }
     if (state[node] == 2) return
-    state[node] = 1; onPath[node] = path
+    state[node] = 1
     n = split(edgeList[node], list, " ")
     for (i = 1; i <= n; i++) { nextNode = list[i]; visit(nextNode, path " -> " nextNode) }
     state[node] = 2
   }
-  function cycle(path, node,   start, kind) {
+  # Names the cycle from where it closes (the hop equal to the node, not a
+  # name that merely contains it), then the include that makes each hop.
+  function cycle(path, node,   kind, n, i, first, hops, ring) {
     kind = (node ~ /^\// ? "top-level folders" : "sub-folders of one library")
-    print kind " include each other in a cycle: " substr(path, index(path, node))
+    n = split(path, hops, " -> ")
+    for (first = 1; first < n && hops[first] != node; first++) {}
+    ring = hops[first]
+    for (i = first + 1; i <= n; i++) ring = ring " -> " hops[i]
+    print kind " include each other in a cycle: " ring
+    for (i = first; i < n; i++) print "  " hops[i] " -> " hops[i + 1] ": " edgeSeen[hops[i], hops[i + 1]]
     bad = 1
   }
   END {

@@ -76,6 +76,8 @@ printf '#include "low/one/One.h"\n' >> "$tree/low/two/Two.h"
 out="$(bash "$check" "$tree" 2>&1)" && fail "sub-folders that include each other pass"
 grep -q 'sub-folders of one library include each other in a cycle: .*low/one.*low/two' <<< "$out" \
   || fail "the sub-folder cycle is not named: $out"
+grep -q 'low/one.* -> .*low/two: low/one/One.h:2$' <<< "$out" && grep -q 'low/two.* -> .*low/one: low/two/Two.h:2$' <<< "$out" \
+  || fail "the includes that make the cycle are not named: $out"
 sed -i '$d' "$tree/low/two/Two.h"
 
 # A folder that holds a library below another folder and one above it points
