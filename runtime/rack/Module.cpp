@@ -128,7 +128,9 @@ void Module::AddOmbrixComponent (OwnedControl control)
     for (auto& entry : ownedControls)
         owned = owned || entry.get() == &adopted;
     jassert (! owned);
-    if (! owned)
+    if (owned)
+        control.release(); // the module holds it already: this second pointer must not free it
+    else
         ownedControls.push_back (std::move (control));
     ListControl (adopted);
 }
