@@ -55,7 +55,6 @@ public:
 
     // While set, changes of the controls' "Z-Order" properties are the
     // order's own writes, not moves.
-    bool IsUpdating() const noexcept { return bUpdatingZOrder; }
     void SetUpdating (bool updating) noexcept { bUpdatingZOrder = updating; }
 
 private:
