@@ -58,7 +58,6 @@ TEST (DebuggerQueries, ClassNamesBecomeSignaturesOnce)
 
 TEST (DebuggerQueries, TheSourceTabsAnswerForTheirOwnClassesAndNothingPastTheTabs)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     CDebugComm connection;
     CDebuggerQueries queries (connection);
     juce::OwnedArray<CCodeEditor> tabs;
