@@ -410,10 +410,9 @@ void CSourcePane::SetCodeEditorFontHeight (float height)
 
 void CSourcePane::AttachToModule (CEditableModule* module)
 {
-    if (watchedModule != nullptr)
-        watchedModule->RemoveListener (this);
+    if (auto* followed = sourceSync.GetModule())
+        followed->RemoveListener (this);
     sourceSync.AttachToModule (module);
-    watchedModule = module;
     if (module != nullptr)
         module->AddListener (this);
 }
@@ -425,7 +424,7 @@ CEditableModule* CSourcePane::GetFollowedModule() const
     if (auto* server = GetGlobalsServer())
         if (auto* module = server->GetModule())
             return module;
-    return watchedModule;
+    return sourceSync.GetModule();
 }
 
 void CSourcePane::OnControlCodeChanged (CEditableControl* control)      { sourceSync.OnControlCodeChanged (control); }

@@ -423,9 +423,9 @@ private:
 
     // Completion list and browse-info loading thread: kept with completion.
 
-    // The module the pane follows; its source sync listens to its controls,
+    // Keeps the module source in step with the module the pane follows (the
+    // one module the pane follows is the sync's); it listens to its controls,
     // also to those it holds for undo.
-    CEditableModule* watchedModule = nullptr;
     ModuleSourceSync sourceSync { *this };
 
     class CParserThread;

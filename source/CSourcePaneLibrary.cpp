@@ -105,8 +105,9 @@ void CSourcePane::BuildModuleFunctionsList()
         return;
 
     auto* services = GetGlobalsServer();
-    const bool bypassable = watchedModule != nullptr ? watchedModule->IsBypassable()
-                                                     : services != nullptr && services->IsModuleBypassable();
+    auto* followed = sourceSync.GetModule();
+    const bool bypassable = followed != nullptr ? followed->IsBypassable()
+                                                : services != nullptr && services->IsModuleBypassable();
     auto& tree = functionsPane->GetModuleFunctionsTree();
     tree.ClearItems();
 

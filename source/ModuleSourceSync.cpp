@@ -1,12 +1,12 @@
 #include "source/ModuleSourceSync.h"
 
+#include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditorCodeLines.h"
 #include "designer/module/ModuleSourceTags.h"
 #include "editor/CCodeEditor.h"
 
 namespace ModuleSourceSyncRules
 {
-    const juce::Identifier controlIdKey ("Control ID");
     constexpr const char* zOrderMessage = "Z-Order changed";
     constexpr int controlsPerInitializeMethod = 75;
 }
@@ -122,7 +122,7 @@ void ModuleSourceSync::RemoveControlCode (const juce::String& controlUUID)
     auto& document = editor->GetDocument();
     for (int i = document.getNumLines(); --i >= 0;)
         if (auto* line = document.GetLineRecord (i))
-            if (line->IsTagged() && line->lineProperties[ModuleSourceSyncRules::controlIdKey].toString() == controlUUID)
+            if (line->IsTagged() && line->lineProperties[ControlKeys::lineControlId].toString() == controlUUID)
                 document.RemoveLine (i);
 }
 
@@ -194,7 +194,7 @@ int ModuleSourceSync::GetControlSourceLine (CEditableControl* control, const juc
     auto* editor = host.GetSyncedSourceEditor();
     if (editor == nullptr || control == nullptr)
         return -1;
-    return editor->GetDocument().FindTaggedLine (ModuleSourceTags::id, tag, ModuleSourceSyncRules::controlIdKey,
+    return editor->GetDocument().FindTaggedLine (ModuleSourceTags::id, tag, ControlKeys::lineControlId,
                                                  control->GetUUIDString());
 }
 

@@ -165,7 +165,7 @@ TEST_F (ModuleSourceSyncTest, AControlsEditRewritesItsOwnLinesAndKeepsItsBreakpo
 
 // While the source-update lock is held, a moved control changes no line and
 // is only marked; the release of the outermost lock writes it once. A
-// z-order notice alone never rewrites a control.
+// z-order notice alone never rewrites a marked control.
 TEST_F (ModuleSourceSyncTest, HeldUpdatesAreMarkedAndWrittenWhenTheLockEnds)
 {
     auto* control = Add (1, 10, 20);
@@ -186,19 +186,17 @@ TEST_F (ModuleSourceSyncTest, HeldUpdatesAreMarkedAndWrittenWhenTheLockEnds)
     EXPECT_FALSE (control->IsCodeChangePending());
     EXPECT_GE (LineWith (control->GetVariableName() + ".SetPosition( 33, 20 );"), 0);
 
-    // A z-order notice for a marked control writes nothing; the end of the
-    // batch does.
+    // Outside any batch, a z-order notice for a marked control writes
+    // nothing; any other notice of it does.
     const auto beforeZOrder = Lines();
-    sync.AdjustSourceUpdateLock (false, "z");
-    control->GetControlTree().setProperty (ControlKeys::top, 44, nullptr);
-    EXPECT_TRUE (control->IsCodeChangePending());
-    sync.AdjustSourceUpdateLock (false, "z2");
-    sync.AdjustSourceUpdateLock (true, "z2");
+    control->GetControlTree().setPropertyExcludingListener (control, ControlKeys::top, 44, nullptr);
+    control->SetSettingChangedPending (true);
+    ASSERT_FALSE (sync.IsSourceUpdateLocked());
     sync.OnControlMessage (control, "Z-Order changed");
     EXPECT_EQ (Lines(), beforeZOrder);
-    sync.AdjustSourceUpdateLock (true, "z");
-    EXPECT_FALSE (control->IsCodeChangePending());
+    sync.OnControlMessage (control, "control setting");
     EXPECT_GE (LineWith (control->GetVariableName() + ".SetPosition( 33, 44 );"), 0);
+    control->SetSettingChangedPending (false);
 
     // A closed project starts outside any batch.
     sync.AdjustSourceUpdateLock (false, "left open");
