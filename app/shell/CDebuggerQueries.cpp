@@ -203,7 +203,7 @@ juce::String CDebuggerQueries::MainSourceClassSignature (const CCodeEditor* edit
         return {};
     auto signature = editor->GetClassSignature();
     if (signature.isEmpty() && editor->className.isNotEmpty())
-        signature = ("L" + (editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
-                     + editor->className + ";").replaceCharacter ('.', '/');
+        signature = ClassSignatureOf ((editor->packageName.isNotEmpty() ? editor->packageName + "." : juce::String())
+                                      + editor->className);
     return signature;
 }

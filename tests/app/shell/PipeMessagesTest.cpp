@@ -4,6 +4,7 @@
 
 #include "app/shell/ShellTestSupport.h"
 #include "app/shell/RecordingRoadHost.h"
+#include "debugger/CDebugComm.h"
 #include "platform/ProgramFolders.h"
 
 namespace
@@ -148,6 +149,19 @@ TEST (PipeMessages, TheDesignerTakesTheClientsPortAndAnswersWithItsSettings)
 
     designer.HandleClientMessage (juce::ValueTree ("no command"));
     EXPECT_TRUE (log.Contains ("HandleClientMessage: dropped a message: no commandName in <no command>"));
+}
+
+// The controller's side of a client's port: its debugger connects there,
+// its own port is given up, and the client's log stops being forwarded.
+TEST (PipeMessages, TheControllerHandsTheClientsPortToItsDebugger)
+{
+    CMainInterface designer;
+    auto hello = PipeCode ("hi there", 6);
+    hello.setProperty ("socket number", 9011, nullptr);
+    designer.HandleClientMessage (hello);
+    EXPECT_EQ (9011, designer.GetDebugComm()->GetPort());
+    EXPECT_EQ (-1, designer.GetDebuggerPort());
+    EXPECT_FALSE (designer.IsLogForwardingOn());
 }
 
 TEST (PipeMessages, TheSettingsMessageCarriesItsChildrenInOrder)

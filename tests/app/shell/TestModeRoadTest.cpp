@@ -7,7 +7,6 @@
 #include "app/shell/CDebuggerEndpoints.h"
 #include "services/CEmptyGlobalsServer.h"
 #include "debugger/CollectingChannel.h"
-#include <deque>
 
 namespace
 {
