@@ -19,6 +19,16 @@ namespace CablePatchingHelpers
     {
         juce::LookAndFeel::getDefaultLookAndFeel().playAlertSound();
     }
+
+    // Opens the platter of each multi-jack given (null: none), each once.
+    void OpenFullPlatters (OmbrixMultiJack* first, OmbrixMultiJack* second)
+    {
+        juce::Component::SafePointer<OmbrixMultiJack> other (second);
+        if (first != nullptr && ! first->IsOpen())
+            first->Expand (false);
+        if (auto* platter = other.getComponent(); platter != nullptr && platter != first && ! platter->IsOpen())
+            platter->Expand (false);
+    }
 }
 
 juce::Component* CableMgr::GetTargetRoot() const
@@ -156,8 +166,10 @@ void CableMgr::JackClicked (OmbrixJack* jack)
         CreateCableBetween ((int) from->OmbrixComponent::componentID, (int) to->OmbrixComponent::componentID, true);
         return;
     }
-    // The platters that had no free jack would open here.
+    // A full multi-jack opens its platter, where the user can free a jack.
     CablePatchingHelpers::Alert();
+    CablePatchingHelpers::OpenFullPlatters (from == nullptr ? fromPlatter.getComponent() : nullptr,
+                                            to == nullptr ? clickedPlatter.getComponent() : nullptr);
 }
 
 void CableMgr::MultiJackClicked (OmbrixMultiJack* platter)
@@ -167,7 +179,10 @@ void CableMgr::MultiJackClicked (OmbrixMultiJack* platter)
     if (pendingJack == nullptr && pendingMultiJack == nullptr)
     {
         if (platter->FindFreeJack() == nullptr)
+        {
             CablePatchingHelpers::Alert();
+            platter->Expand (false);
+        }
         else
         {
             pendingMultiJack = platter;
@@ -182,21 +197,29 @@ void CableMgr::MultiJackClicked (OmbrixMultiJack* platter)
         return;
 
     OmbrixJack* from = nullptr;
+    juce::Component::SafePointer<OmbrixMultiJack> fromPlatter;
     if (auto* pending = pendingJack.get())
     {
         from = pending;
+        fromPlatter = pending->GetMultiJack();
         if (pending->GetCableID() != 0)
-            from = pending->GetMultiJack() != nullptr ? pending->GetMultiJack()->FindFreeJack() : nullptr;
+            from = fromPlatter != nullptr ? fromPlatter->FindFreeJack() : nullptr;
     }
     else if (auto* q = pendingMultiJack.getComponent())
     {
+        fromPlatter = q;
         from = q->FindFreeJack();
     }
+    juce::Component::SafePointer<OmbrixMultiJack> clickedPlatter (platter);
     auto* to = platter->FindFreeJack();
     if (from != nullptr && to != nullptr)
+    {
         CreateCableBetween ((int) to->OmbrixComponent::componentID, (int) from->OmbrixComponent::componentID, true);
-    else
-        CablePatchingHelpers::Alert();
+        return;
+    }
+    CablePatchingHelpers::Alert();
+    CablePatchingHelpers::OpenFullPlatters (from == nullptr ? fromPlatter.getComponent() : nullptr,
+                                            to == nullptr ? clickedPlatter.getComponent() : nullptr);
 }
 
 void CableMgr::mouseUp (const juce::MouseEvent& e)

@@ -227,6 +227,69 @@ TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
     EXPECT_TRUE (layer.GetCables().isEmpty());
 }
 
+// A Ctrl-click that finds no free jack on a multi-jack opens that multi-jack's
+// platter, so that the user can free one there; a multi-jack that still has a
+// free jack stays closed.
+TEST (Patching, CtrlClickOnAFullMultiJackOpensItsPlatter)
+{
+    PatchBench f;
+    auto& layer = *f.layer;
+    auto* outsA = f.platters[0];
+    auto* outsB = f.platters[2];
+    auto* insB = f.platters[3];
+    // Every output of a feeds an input of b: both multi-jacks are full.
+    for (int i = 0; i < outsA->GetNumJacks(); ++i)
+        ASSERT_NE (layer.ConnectJacks (outsA->GetJack (i), insB->GetJack (i), false), nullptr);
+    ASSERT_EQ (outsA->FindFreeJack(), nullptr);
+    ASSERT_EQ (insB->FindFreeJack(), nullptr);
+    const auto cablesBefore = layer.GetCables().size();
+    auto closeAll = [&]
+    {
+        for (auto* p : f.platters)
+            if (p->IsOpen())
+                p->Collapse();
+        for (auto* p : f.platters)
+            ASSERT_FALSE (p->IsOpen());
+    };
+
+    // The first click, on a full multi-jack: nothing is pending, it opens.
+    layer.SetCableDragActive (true);
+    layer.MultiJackClicked (outsA);
+    EXPECT_TRUE (outsA->IsOpen());
+    EXPECT_EQ (layer.GetPendingClickJack(), nullptr);
+    layer.SetCableDragActive (false);
+    closeAll();
+
+    // From a free output to an input whose multi-jack is full: the full one
+    // opens, the output's stays closed.
+    layer.SetCableDragActive (true);
+    layer.JackClicked (outsB->GetJack (0));
+    layer.JackClicked (insB->GetJack (0));
+    EXPECT_TRUE (insB->IsOpen());
+    EXPECT_FALSE (outsB->IsOpen());
+    EXPECT_EQ (layer.GetCables().size(), cablesBefore);
+    layer.SetCableDragActive (false);
+    closeAll();
+
+    // The same with the input clicked as a multi-jack.
+    layer.SetCableDragActive (true);
+    layer.JackClicked (outsB->GetJack (0));
+    layer.MultiJackClicked (insB);
+    EXPECT_TRUE (insB->IsOpen());
+    EXPECT_FALSE (outsB->IsOpen());
+    layer.SetCableDragActive (false);
+    closeAll();
+
+    // A full pending multi-jack and a full clicked one: both open.
+    layer.SetCableDragActive (true);
+    layer.JackClicked (outsA->GetJack (0));
+    layer.MultiJackClicked (insB);
+    EXPECT_TRUE (outsA->IsOpen());
+    EXPECT_TRUE (insB->IsOpen());
+    EXPECT_EQ (layer.GetCables().size(), cablesBefore);
+    layer.SetCableDragActive (false);
+}
+
 TEST (Patching, TheLaterOfTwoCablesUnderThePointerIsHoveredAndKnobsPauseTheSwing)
 {
     PatchBench f;
