@@ -173,6 +173,12 @@ public:
     // and selection. A file that is no module file changes nothing.
     virtual void ReloadModulesOfProduct (const juce::String& productID);
     void ReloadModulesOfProduct (const TRackProduct& product);
+    // Replaces every missing-module placeholder whose class the catalog now
+    // has a module file for by the real module, in its place, with its id,
+    // its saved state and its cables; then resolves overlaps. Does nothing
+    // while a cable, module or cabinet is dragged. Placeholders whose file
+    // does not load stay.
+    void ReloadUpdatedModules();
 
     //==========================================================================
     // Owned objects
@@ -427,6 +433,9 @@ private:
     bool IsSpecialCabinet (const Cabinet* cabinet) const;
     // Ends the module move record and records what moved as one step.
     void RecordPositionSideEffects();
+    // The swap behind both reloads: the running instances of the product's
+    // class, or its placeholders, replaced by new modules from its file.
+    void ReplaceModulesOfProduct (const TRackProduct& product, bool placeholders);
 
     OmbrixObjects* record = nullptr;
     juce::UndoManager undoManager { 30000, 30 };

@@ -45,18 +45,51 @@ void CabinetMgr::ReloadModulesOfProduct (const juce::String& productID)
 
 void CabinetMgr::ReloadModulesOfProduct (const TRackProduct& product)
 {
+    ReplaceModulesOfProduct (product, false);
+}
+
+void CabinetMgr::ReloadUpdatedModules()
+{
+    auto* layer = GetCableMgr();
+    if ((layer != nullptr && layer->IsDraggingCable()) || moduleDragActive || cabinetDragActive)
+        return;
+
+    // Each class once: one swap replaces every placeholder of it.
+    juce::StringArray classes;
+    for (int i = 0; auto* module = GetModuleAtIndex (i); ++i)
+        if (auto* placeholder = dynamic_cast<MissingModule*> (module))
+            classes.addIfNotAlreadyThere (placeholder->GetClassName (false));
+
+    for (auto& moduleClass : classes)
+    {
+        TRackProduct product;
+        if (moduleClass.isEmpty() || ! GetCatalog().FindProductByFullyQualifiedPackage (moduleClass, product)
+            || product.filePath.isEmpty() || ! juce::File (product.filePath).existsAsFile())
+            continue;
+        ReplaceModulesOfProduct (product, true);
+    }
+    ResolveModuleOverlaps();
+}
+
+void CabinetMgr::ReplaceModulesOfProduct (const TRackProduct& product, bool placeholders)
+{
     auto* cables = GetCableMgr();
     juce::Array<TModuleReloadRecord> records;
     for (int i = 0; auto* module = GetModuleAtIndex (i); ++i)
     {
         auto* javaModule = dynamic_cast<JavaModule*> (module);
+        auto* placeholder = dynamic_cast<MissingModule*> (module);
         // The module under test and the test-signal module cannot be removed,
         // and are never replaced either.
-        if (javaModule == nullptr || dynamic_cast<MissingModule*> (module) != nullptr || ! module->CanBeRemoved()
+        if (javaModule == nullptr || (placeholder != nullptr) != placeholders || ! module->CanBeRemoved()
             || javaModule->GetClassName (false) != product.fullyQualifiedPackage)
             continue;
         TModuleReloadRecord r;
-        javaModule->SaveState (r.state);
+        // A placeholder keeps the entry its module was saved with.
+        if (placeholder != nullptr && placeholder->savedEntry.isValid())
+            r.state = placeholder->savedEntry.createCopy();
+        else
+            javaModule->SaveState (r.state);
         if (cables != nullptr)
             cables->SaveCables (r.cables, nullptr, module);
         r.cabinet = CabinetOf (*module);

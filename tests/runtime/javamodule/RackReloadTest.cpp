@@ -134,6 +134,54 @@ TEST (RackReload, InstancesOfTheClassAreReplacedInPlace)
     EXPECT_TRUE (dynamic_cast<JavaModule*> (r.rack->GetSelectedModule (0))->GetJavaObject() != nullptr);
 }
 
+// Placeholders whose class the catalog now has a file for become the real
+// module, in place, with the saved id and state; a placeholder of a class
+// without a file stays, and nothing changes while a module is dragged.
+TEST (RackReload, PlaceholdersWithAFileBecomeTheirModules)
+{
+    ReloadRack r;
+    const auto recording = r.Know ("RecordingModule");
+    auto& cabinet = *r.rack->AddCabinet (-1, false);
+    // The entry a saved rack kept of a real module.
+    auto& saved = r.Load (cabinet, recording, 10);
+    juce::ValueTree entries ("cabinet");
+    cabinet.SaveModules (&saved, entries, 0);
+    const auto entry = entries.getChild (0);
+    cabinet.RemoveModule (&saved, true, false);
+
+    auto addPlaceholder = [&] (const juce::String& id, const juce::String& moduleClass, int x)
+    {
+        auto* placeholder = new MissingModule (&r.record, id);
+        EXPECT_TRUE (placeholder->BuildPlaceholderPanel (juce::ValueTree ("missingInfo", { { "packageName", moduleClass },
+                                                                                          { "width", 100 }, { "height", 360 } })));
+        placeholder->savedEntry = entry.createCopy();
+        cabinet.AddModule (placeholder, x, true);
+        return placeholder;
+    };
+    const juce::String found ("000000000000000000000000000000e1"), unknown ("000000000000000000000000000000e2");
+    addPlaceholder (found, "fixtures/RecordingModule", 300);
+    auto* stays = addPlaceholder (unknown, "fixtures/Unpublished", 600);
+
+    r.rack->SetModuleDragActive (true);
+    r.rack->ReloadUpdatedModules();
+    EXPECT_NE (dynamic_cast<MissingModule*> (r.rack->FindModuleByID (found)), nullptr);
+    r.rack->SetModuleDragActive (false);
+
+    Logger().Clear();
+    r.rack->ReloadUpdatedModules();
+    auto* real = dynamic_cast<JavaModule*> (r.rack->FindModuleByID (found));
+    ASSERT_NE (real, nullptr);
+    EXPECT_EQ (dynamic_cast<MissingModule*> (real), nullptr);
+    EXPECT_NE (real->GetJavaObject(), nullptr);
+    EXPECT_EQ (real->GetCurrentCabinet(), &cabinet);
+    EXPECT_EQ (cabinet.GetModuleTargetBounds (real, false).getX(), 300);
+    EXPECT_FALSE (LinesStartingWith (Logger().GetLines(), "call SetStateInformation").isEmpty())
+        << Logger().GetLines().joinIntoString ("\n");
+    EXPECT_EQ (r.rack->FindModuleByID (unknown), stays);
+    EXPECT_EQ (cabinet.GetNumModules(), 2);
+    EXPECT_FALSE (r.Undo().canUndo());
+}
+
 // A download of another product type, and a rebuilt file that is no module
 // file, leave the running instances alone; the log says why.
 TEST (RackReload, NothingChangesForOtherProductsOrABrokenFile)
