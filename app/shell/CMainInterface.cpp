@@ -78,6 +78,7 @@ public:
 
     CEditableModule* GetEditableModule() override { return owner.editableModule.get(); }
     juce::String GetModulePackageName() override { return owner.GetModulePackageName(); }
+    int RemoveExtraModules (const juce::String& packageName) override { return owner.RemoveExtraModules (packageName); }
     juce::Uuid GetTestModeModuleUUID() override { return owner.GetTestModeModuleUUID(); }
     juce::String GetProjectPath() override { return owner.projectPath; }
     void SaveProject() override { owner.SaveProject(); }

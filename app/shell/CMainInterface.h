@@ -171,11 +171,15 @@ public:
     bool SaveBeforeBuild();
     void PerformUndo();
     void PerformRedo();
+    // What Edit > Undo and Redo work on: the designer's history, or in a test
+    // client the rack's; null when there is none.
+    juce::UndoManager* GetEditUndoManager();
     void OpenPreferences();
     // Reads the road flags that the build and run commands set.
     using TRoadFlags = CTestModeRoad::TRoadFlags;
     const TRoadFlags& GetRoadFlags() const noexcept { return testRoad->Flags(); }
     void SetTestModePhaseForTest (int phase) noexcept { testRoad->SetTestModePhase (phase); }
+    void SetTestModuleLaunchedForTest (bool launched) noexcept { testRoad->SetTestModuleLaunchedForTest (launched); }
     void SetRoadFlagsForTest (const TRoadFlags& flags) noexcept { testRoad->Flags() = flags; }
     bool IsProfilingRun() const noexcept { return testRoad->Flags().profilingRun; }
     TTestModeState* GetProfilingTestModeState() noexcept { return &testRoad->GetProfilingTestModeState(); }
@@ -365,6 +369,20 @@ public:
     // (CMainInterfaceCategories.cpp).
     void BuildModuleCategories();
     void AddModuleFromMenu (int menuId);
+    // Takes every product of the Java package out of the module groups (the
+    // module under test is not offered as a further module); the number
+    // taken out, 0 for an empty name. Message thread.
+    int RemoveExtraModules (const juce::String& packageName);
+    // The list of profiler modules: the modules of the groups whose maker's
+    // name and account id are those of one of the author's accounts, each
+    // once. A profiling client's cabinets take only these.
+    struct TProfilerModule
+    {
+        juce::String name;
+        juce::String manufacturerID;
+    };
+    juce::Array<TProfilerModule> GetProfilerModules() const;
+    bool IsProfilerModule (const juce::String& name, const juce::String& manufacturerID) const;
     void ClearTestSettings();
     // The catalog the module menus are built from; none until the program has one.
     void SetModuleCatalog (std::unique_ptr<CModuleCatalogSource> catalog) { moduleCatalog = std::move (catalog); }
@@ -425,6 +443,9 @@ private:
 
     // One undo or redo step with the source updates held and undo suspended.
     void PerformUndoStep (bool redo);
+    // A test client's undo or redo: one step of the rack's history, then the
+    // view centred on the rack again. Message thread.
+    void PerformRackUndoStep (bool redo);
 
     // The process's controller for a role request already parsed.
     CMainInterface (const juce::String& commandLine, const TRoleRequest& request);

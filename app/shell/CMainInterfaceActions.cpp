@@ -89,6 +89,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                     return;
                 c.bRefreshAfterDownloads = false;
                 c.BuildModuleCategories();
+                c.RemoveExtraModules (c.GetTestPackageName());
                 c.RebuildMenus();
                 c.SendPipeCode (15, "refresh catalog");
             } },

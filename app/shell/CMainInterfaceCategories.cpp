@@ -34,6 +34,54 @@ void CMainInterface::AddModuleFromMenu (int menuId)
         return;
     LogLine ("AddModuleFromMenu: " + product->name);
     cabinetManager->AddModuleWithUndo (*product, cabinet->GetCabinetID(), true);
+    if (auto* panel = GetDesignPanel())
+        panel->CenterModule();
+}
+
+int CMainInterface::RemoveExtraModules (const juce::String& packageName)
+{
+    LogLine ("RemoveExtraModules: package name = " + packageName);
+    if (packageName.isEmpty())
+        return 0;
+    int removed = 0;
+    for (auto* category : moduleCategories)
+        for (int i = category->products.size(); --i >= 0;)
+            if (category->products.getReference (i).packageName == packageName)
+            {
+                LogLine ("Removed extra module " + category->products.getReference (i).name);
+                category->products.remove (i);
+                ++removed;
+            }
+    return removed;
+}
+
+juce::Array<CMainInterface::TProfilerModule> CMainInterface::GetProfilerModules() const
+{
+    juce::Array<TProfilerModule> list;
+    const auto& accounts = testRoad->GetManufacturers();
+    for (int g = 0; g < juce::jmin (moduleCategories.size(), maxModuleGroups); ++g)
+        for (auto& product : moduleCategories.getUnchecked (g)->products)
+        {
+            if (product.manufacturerID.isEmpty())
+                continue;
+            bool ours = false;
+            for (const auto& account : accounts)
+                ours = ours || (account["companyName"].toString() == product.manufacturer
+                                && account["id"].toString() == product.manufacturerID);
+            const bool listed = std::any_of (list.begin(), list.end(), [&] (const TProfilerModule& m)
+                                             { return m.name == product.name && m.manufacturerID == product.manufacturerID; });
+            if (ours && ! listed)
+                list.add ({ product.name, product.manufacturerID });
+        }
+    return list;
+}
+
+bool CMainInterface::IsProfilerModule (const juce::String& name, const juce::String& manufacturerID) const
+{
+    for (auto& module : GetProfilerModules())
+        if (module.name == name && module.manufacturerID == manufacturerID)
+            return true;
+    return false;
 }
 
 void CMainInterface::ClearTestSettings()

@@ -134,8 +134,8 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
     {
         case fileNew:            disabled = IsTestModeRunning(); break;
         case fileSave:           disabled = ! IsProjectModified(); break;
-        case editUndo:           disabled = ! CanUndoWith (GetUndoManager (false)); break;
-        case editRedo:           disabled = ! CanRedoWith (GetUndoManager (false)); break;
+        case editUndo:           disabled = ! CanUndoWith (GetEditUndoManager()); break;
+        case editRedo:           disabled = ! CanRedoWith (GetEditUndoManager()); break;
         case buildCompile:
         case buildRenderModule:  disabled = ! idle; break;
         case buildRun:           disabled = ! CanEditModule() && ! IsTestClientRunning(); break;
@@ -308,13 +308,16 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case editUndo:
-            if (! IsAnyClient())
-                PerformUndo();
-            return true;
-
         case editRedo:
             if (! IsAnyClient())
-                PerformRedo();
+            {
+                if (id == editUndo)
+                    PerformUndo();
+                else
+                    PerformRedo();
+            }
+            else
+                PerformRackUndoStep (id == editRedo);
             return true;
 
         case editFind:
@@ -581,6 +584,29 @@ bool CMainInterface::SaveBeforeBuild()
 
     road.askedToSave = true;
     return true;
+}
+
+juce::UndoManager* CMainInterface::GetEditUndoManager()
+{
+    if (! IsAnyClient())
+        return GetUndoManager (false);
+    return cabinetManager != nullptr ? &cabinetManager->GetUndoManager() : nullptr;
+}
+
+void CMainInterface::PerformRackUndoStep (bool redo)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (cabinetManager == nullptr)
+        return;
+    auto& undo = cabinetManager->GetUndoManager();
+    if (redo)
+        undo.redo();
+    else
+        undo.undo();
+    // A step can bring back or take away modules and so change the rack's
+    // width: the view is centred on the rack again.
+    if (auto* panel = GetDesignPanel())
+        panel->CenterModule();
 }
 
 void CMainInterface::PerformUndo()

@@ -169,9 +169,16 @@ void CMainMenuBarModel::BuildEditMenu()
     auto* services = GetGlobalsServer();
     editMenu.clear();
 
-    // The designer's undo history, or the test rack's once it exists.
+    // The designer's undo history, or the test rack's once the module under
+    // test runs in it.
     juce::UndoManager* undo = nullptr;
-    if (services != nullptr && ! services->IsAnyClient())
+    if (IsClient())
+    {
+        auto* rack = services->GetCabinetManager();
+        if (rack != nullptr && services->IsTestModuleLaunched())
+            undo = &rack->GetUndoManager();
+    }
+    else if (services != nullptr)
         undo = services->GetUndoManager (false);
 
     auto undoText = juce::translate ("menu:undo");

@@ -773,6 +773,8 @@ void CTestModeRoad::HandleSettingsChild (const juce::ValueTree& child)
                 break;
             }
             testPackageName = name;
+            // The module under test is not offered again from the menus.
+            host.RemoveExtraModules (name);
             break;
         }
         case 16:

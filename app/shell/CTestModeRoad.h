@@ -62,6 +62,9 @@ public:
         // The module under design; null in a test client.
         virtual CEditableModule* GetEditableModule() = 0;
         virtual juce::String GetModulePackageName() = 0;
+        // Takes the products of the package out of the test client's module
+        // menus; the number taken out.
+        virtual int RemoveExtraModules (const juce::String& packageName) = 0;
         virtual juce::Uuid GetTestModeModuleUUID() = 0;
         virtual juce::String GetProjectPath() = 0;
         virtual void SaveProject() = 0;
@@ -183,6 +186,7 @@ public:
     bool IsTestModeDebugging() const noexcept { return bTestModeDebugging; }
     bool IsTestClientRunning() const noexcept { return bTestClientRunning; }
     bool IsTestModuleLaunched() const noexcept { return bTestModuleLaunched; }
+    void SetTestModuleLaunchedForTest (bool launched) noexcept { bTestModuleLaunched = launched; }
     // The debugger command's stop without a running test.
     void ForgetTestClient();
     TRoadFlags& Flags() noexcept { return flags; }
@@ -192,6 +196,9 @@ public:
     double GetTempo() const noexcept { return tempo; }
     void SetTempo (double beatsPerMinute) noexcept { tempo = beatsPerMinute; }
     bool HasManufacturers() const noexcept { return bHasManufacturers; }
+    // The author's accounts as the designer sent them: "manufacturer<n>"
+    // children with "id", "companyName", "slug" and "companyWebsite".
+    const juce::ValueTree& GetManufacturers() const noexcept { return manufacturers; }
     CDebuggerMaster* GetDebuggerMaster() const noexcept { return debuggerMaster.get(); }
     CDebuggerClient* GetDebuggerClient() const noexcept { return debuggerClient.get(); }
     juce::ChildProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }

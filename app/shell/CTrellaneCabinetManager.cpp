@@ -1,5 +1,6 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CProfilerCabinet.h"
 #include "web/OmbrixWeb.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
@@ -15,6 +16,13 @@ CTrellaneCabinetManager::~CTrellaneCabinetManager()
     owner = nullptr;
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
+}
+
+Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)
+{
+    if (owner != nullptr && owner->IsProfileClient())
+        return new CProfilerCabinet (globals, width, owner);
+    return CabinetMgr::CreateCabinet (globals, width);
 }
 
 juce::ApplicationCommandTarget* CTrellaneCabinetManager::getNextCommandTarget()

@@ -25,6 +25,9 @@ public:
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
     bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
 
+    // A profiling client's cabinets take only the author's own modules.
+    Cabinet* CreateCabinet (OmbrixObjects* globals, int width) override;
+
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 

@@ -3,6 +3,8 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/rack/CabinetBackground.h"
 
+#include "runtime/rack/RackCatalog.h"
+
 class Module;
 class CabinetMgr;
 class DragModContainer;
@@ -32,6 +34,9 @@ public:
     // Modules. AddModule places the module (near x unless exact and x >= 0)
     // and answers true once it is in the list.
     bool AddModule (Module* module, juce::Point<int> position, bool exact);
+    // Whether a module of the catalog product may be made in this cabinet;
+    // every product here, a program's own cabinets may refuse some.
+    virtual bool AcceptsProduct (const TRackProduct& product) const { juce::ignoreUnused (product); return true; }
     bool AddModule (Module* module, int x, bool exact) { return AddModule (module, { x, 0 }, exact); }
     void RemoveModule (Module* module, bool deleteModule, bool withUndo);
     Module* FindModuleByID (const juce::String& idText) const;

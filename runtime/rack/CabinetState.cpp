@@ -187,6 +187,11 @@ Module* Cabinet::LoadModuleFromPresetTree (const juce::ValueTree& savedEntry, co
                        && rack->GetCatalog().FindProductByFullyQualifiedPackage (type, product);
     if (! known)
         juce::Logger::writeToLog ("Cabinet::LoadModuleFromPresetTree: Could not find module in catalog -> " + type);
+    else if (! AcceptsProduct (product))
+    {
+        juce::Logger::writeToLog ("Cabinet::LoadModuleFromPresetTree: the cabinet does not take " + type);
+        return nullptr;
+    }
     const juce::String path = known ? product.filePath : juce::String();
 
     Module* loaded = nullptr;

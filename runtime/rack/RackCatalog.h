@@ -20,6 +20,10 @@ struct TRackProduct
     juce::String category;
     bool favourite = false;
     bool localProduct = false;
+    // The module's Java package ("com.maker"), and the id of its maker's
+    // account (empty when unknown).
+    juce::String packageName;
+    juce::String manufacturerID;
 };
 
 // The product catalog as the rack sees it. The rack asks it which file makes

@@ -316,6 +316,11 @@ bool ModuleAddDelUndo::Add()
     TRackProduct product;
     if (! rack->GetCatalog().FindProductByFullyQualifiedPackage (packageClassName, product) || product.filePath.isEmpty())
         return false;
+    if (! cabinet->AcceptsProduct (product))
+    {
+        juce::Logger::writeToLog ("ModuleAddDelUndo: the cabinet does not take " + packageClassName);
+        return false;
+    }
     auto module = std::make_unique<JavaModule> (record, false);
     if (! module->LoadFromFile (product.filePath))
         return false;

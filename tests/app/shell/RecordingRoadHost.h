@@ -49,6 +49,8 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     void ContinueBackgroundBuild() override { ++backgroundContinues; }
     CEditableModule* GetEditableModule() override { return nullptr; }
     juce::String GetModulePackageName() override { return packageName; }
+    int RemoveExtraModules (const juce::String& name) override { removedPackages.add (name); return 0; }
+    juce::StringArray removedPackages;
     juce::Uuid GetTestModeModuleUUID() override { return moduleId; }
     juce::String GetProjectPath() override { return projectPath; }
     void SaveProject() override { ++projectSaves; }

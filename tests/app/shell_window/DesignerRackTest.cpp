@@ -1,6 +1,9 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
+#include "app/shell/CProfilerCabinet.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/CommandIds.h"
 #include <map>
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -270,4 +273,155 @@ TEST (DesignerRack, TheDesignerOffersTheRacksCommandsQuestionsAndCabinetMenu)
     TestSupport::PumpUntil ([&] { return desktop.getNumComponents() == before; }, 2000);
     rack->rackServices = rack;
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
+}
+
+namespace DesignerRackTests
+{
+// A step of the rack's history that only counts how often it ran.
+struct CountedStep : public juce::UndoableAction
+{
+    explicit CountedStep (int& counter) : count (counter) {}
+    bool perform() override { ++count; return true; }
+    bool undo() override { --count; return true; }
+    int& count;
+};
+
+std::pair<juce::String, bool> EditItem (CMainWindow& window, int id)
+{
+    auto* model = window.GetMenuBarModel();
+    auto edit = model->getMenuForIndex (0, {});
+    return RackItemsOf (edit)[id];
+}
+}
+
+// A test client's Edit > Undo and Redo work on the rack's history once the
+// module under test runs: the menu names the step, the command takes it back
+// and centres the view on the rack again.
+TEST (DesignerRack, TheTestClientsUndoIsTheRacksOnceTheModuleRuns)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    using namespace DesignerRackTests;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    int moved = 0;
+    rack->GetUndoManager().beginNewTransaction ("Move Module");
+    rack->GetUndoManager().perform (new CountedStep (moved));
+    ASSERT_EQ (moved, 1);
+
+    // Before the module runs the items stay plain and disabled.
+    window.GetMenuBarModel()->menuBarActivated (true);
+    EXPECT_EQ (EditItem (window, CommandIds::editUndo), std::make_pair (juce::translate ("menu:undo"), false));
+
+    client.SetTestModuleLaunchedForTest (true);
+    window.GetMenuBarModel()->menuBarActivated (true);
+    EXPECT_EQ (EditItem (window, CommandIds::editUndo),
+               std::make_pair (juce::translate ("menu:undo") + " Move Module", true));
+    EXPECT_EQ (EditItem (window, CommandIds::editRedo).second, false);
+    juce::ApplicationCommandInfo info (CommandIds::editUndo);
+    client.getCommandInfo (CommandIds::editUndo, info);
+    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+
+    // Chosen from the menu: the step goes and the rack is centred again.
+    client.GetDesignPanel()->CenterModule();
+    const auto centred = rack->getPosition();
+    rack->setTopLeftPosition (centred + juce::Point<int> (37, 21));
+    window.GetMenuBarModel()->menuItemSelected (CommandIds::editUndo, 0);
+    EXPECT_EQ (moved, 0);
+    EXPECT_EQ (rack->getPosition(), centred);
+    window.GetMenuBarModel()->menuBarActivated (true);
+    EXPECT_EQ (EditItem (window, CommandIds::editUndo).second, false);
+    EXPECT_EQ (EditItem (window, CommandIds::editRedo),
+               std::make_pair (juce::translate ("menu:redo") + " Move Module", true));
+
+    // Ctrl+Y, the client's key for redo, does it again.
+    EXPECT_TRUE (client.InvokeCommandForKeyPress (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (moved, 1);
+    client.SetTestModuleLaunchedForTest (false);
+}
+
+// A profiling client makes cabinets that take only the author's own modules:
+// those of the module groups whose maker's name and account id are one of the
+// accounts the designer sent. Other clients take every module.
+TEST (DesignerRack, AProfilingClientsCabinetsTakeOnlyTheAuthorsModules)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    TRackProduct own, foreign, sameNameOtherAccount;
+    own.name = "Pulse";
+    own.manufacturer = "Maker";
+    own.manufacturerID = "17";
+    foreign = own;
+    foreign.name = "Drift";
+    foreign.manufacturer = "Other";
+    foreign.manufacturerID = "99";
+    sameNameOtherAccount = own;
+    sameNameOtherAccount.manufacturerID = "18";
+
+    {
+        CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+        auto* cabinet = window.GetMainInterface().GetCabinetManager()->AddCabinet (-1, false);
+        EXPECT_EQ (dynamic_cast<CProfilerCabinet*> (cabinet), nullptr);
+        EXPECT_TRUE (cabinet->AcceptsProduct (foreign));
+    }
+
+    CMainWindow window ("Ombrix Trellane", "PROFILE_CLIENT9", { "PROFILE_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* cabinet = client.GetCabinetManager()->AddCabinet (-1, false);
+    ASSERT_NE (dynamic_cast<CProfilerCabinet*> (cabinet), nullptr);
+    // The module groups hold all three; no account is known yet.
+    auto* group = client.GetCatalogProducts()->add (new TProductCategory());
+    group->products.addArray ({ own, foreign, sameNameOtherAccount });
+    EXPECT_FALSE (cabinet->AcceptsProduct (own));
+
+    // The designer sends the author's accounts.
+    juce::ValueTree settings ("settings"), accounts ("manufacturers"), account ("manufacturer0");
+    settings.setProperty ("commandName", 1, nullptr);
+    accounts.setProperty ("commandName", 19, nullptr);
+    account.setProperty ("id", "17", nullptr).setProperty ("companyName", "Maker", nullptr);
+    accounts.appendChild (account, nullptr);
+    settings.appendChild (accounts, nullptr);
+    client.HandleMasterMessage (settings);
+
+    EXPECT_TRUE (cabinet->AcceptsProduct (own));
+    EXPECT_FALSE (cabinet->AcceptsProduct (foreign));
+    EXPECT_FALSE (cabinet->AcceptsProduct (sameNameOtherAccount));
+    ASSERT_EQ (client.GetProfilerModules().size(), 1);
+    EXPECT_EQ (client.GetProfilerModules()[0].name, "Pulse");
+}
+
+// The package of the module under test is taken out of the module groups,
+// from every group that lists it; the package name comes from the designer.
+TEST (DesignerRack, TheModuleUnderTestsPackageLeavesTheModuleGroups)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto& groups = *client.GetCatalogProducts();
+    auto product = [] (const char* name, const char* package)
+    {
+        TRackProduct p;
+        p.name = name;
+        p.packageName = package;
+        return p;
+    };
+    groups.add (new TProductCategory())->products.addArray ({ product ("Pulse", "com.maker.pulse"), product ("Drift", "com.other") });
+    groups.add (new TProductCategory())->products.addArray ({ product ("Pulse", "com.maker.pulse"), product ("Sub", "com.maker.pulse.sub") });
+
+    EXPECT_EQ (client.RemoveExtraModules ({}), 0);
+    EXPECT_EQ (client.RemoveExtraModules ("com.maker.PULSE"), 0);
+
+    juce::ValueTree settings ("settings"), package ("package");
+    settings.setProperty ("commandName", 1, nullptr);
+    package.setProperty ("commandName", 14, nullptr).setProperty ("package name", "com.maker.pulse", nullptr);
+    settings.appendChild (package, nullptr);
+    client.HandleMasterMessage (settings);
+    ASSERT_EQ (groups[0]->products.size(), 1);
+    EXPECT_EQ (groups[0]->products[0].name, "Drift");
+    ASSERT_EQ (groups[1]->products.size(), 1);
+    EXPECT_EQ (groups[1]->products[0].name, "Sub");
+    EXPECT_EQ (client.RemoveExtraModules ("com.maker.pulse"), 0);
 }
