@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "support/XConnection.h"
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -686,4 +687,137 @@ TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfter
     controller.PerformMenuItem (CommandIds::buildRun);
     if (auto* process = controller.GetTestClientProcess())
         process->kill();
+}
+
+namespace
+{
+// Pointer and keys through xdotool, as a user at the client's window; false
+// when the tool is missing or fails.
+bool XDo (const juce::StringArray& arguments)
+{
+    juce::ChildProcess tool;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+}
+
+// The pixels of an area of a window, to compare with a later look.
+juce::MemoryBlock PixelsOf (XConnection& x, Window window, juce::Rectangle<int> area)
+{
+    juce::MemoryBlock bytes;
+    if (auto* image = XGetImage (x.display, window, area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                 (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int px = 0; px < area.getWidth(); ++px)
+            {
+                const auto value = (juce::uint32) XGetPixel (image, px, y);
+                bytes.append (&value, sizeof (value));
+            }
+        XDestroyImage (image);
+    }
+    return bytes;
+}
+
+// How many pixels of two looks differ clearly (the knob's ring of light
+// flickers by a shade).
+int DifferingPixels (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    if (a.getSize() != b.getSize())
+        return -1;
+    auto* pa = static_cast<const juce::uint32*> (a.getData());
+    auto* pb = static_cast<const juce::uint32*> (b.getData());
+    int count = 0;
+    for (size_t i = 0; i < a.getSize() / sizeof (juce::uint32); ++i)
+        for (int shift : { 0, 8, 16 })
+            if (std::abs ((int) ((pa[i] >> shift) & 0xff) - (int) ((pb[i] >> shift) & 0xff)) > 48)
+            {
+                ++count;
+                break;
+            }
+    return count;
+}
+
+void SavePixels (const juce::MemoryBlock& bytes, juce::Rectangle<int> area, const char* name)
+{
+    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    auto* values = static_cast<const juce::uint32*> (bytes.getData());
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int px = 0; px < area.getWidth(); ++px)
+            picture.setPixelAt (px, y, juce::Colour (0xff000000 | values[y * area.getWidth() + px]));
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), name, picture);
+}
+}
+
+// In a real test client: turning a knob of the test-signal module is a step
+// of the rack's history; Edit > Undo, chosen with the pointer from the menu
+// bar, turns it back, and the client's Ctrl+Y turns it again.
+TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    Window window = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        auto mapped = x.MappedWindowsOf (pid);
+        window = mapped.empty() ? 0 : mapped.back();
+        return window != 0;
+    }, 30000));
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto frame = x.SizeOf (window);
+    auto at = [&] (int px, int py) { return juce::StringArray { "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py) }; };
+    auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 800); };
+    // The knob of the test-signal module, where the client's first window
+    // shows it, and the Edit menu with its first item.
+    const juce::Rectangle<int> knob (250, 260, 40, 40);
+    const auto editMenu = at (25, 11), undoItem = at (48, 35);
+    const auto before = PixelsOf (x, window, knob);
+    ASSERT_GT (before.getSize(), 0u);
+
+    ASSERT_TRUE (XDo (at (270, 280)));
+    ASSERT_TRUE (XDo ({ "mousedown", "1" }));
+    for (int step = 1; step <= 6; ++step)
+        ASSERT_TRUE (XDo (at (270, 280 - step * 8)));
+    ASSERT_TRUE (XDo ({ "mouseup", "1" }));
+    settle();
+    const auto turned = PixelsOf (x, window, knob);
+    ASSERT_GT (DifferingPixels (turned, before), 40) << "the knob did not turn";
+
+    auto clickAt = [&] (const juce::StringArray& where)
+    {
+        auto arguments = where;
+        arguments.addArray ({ "click", "1" });
+        return XDo (arguments);
+    };
+    ASSERT_TRUE (clickAt (editMenu));
+    settle();
+    const auto menuPicture = [&]
+    {
+        juce::ChildProcess shot;
+        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop 700x474+"
+                                                        + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
+                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-edit-undo-menu.png").getFullPathName().quoted() });
+        shot.waitForProcessToFinish (20000);
+    };
+    juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
+    menuPicture();
+    ASSERT_TRUE (clickAt (undoItem));
+    settle();
+    const auto undone = PixelsOf (x, window, knob);
+    SavePixels (before, knob, "client-knob-before.png");
+    SavePixels (turned, knob, "client-knob-turned.png");
+    SavePixels (undone, knob, "client-knob-undone.png");
+    EXPECT_LT (DifferingPixels (undone, before), 10) << "Edit > Undo did not turn the knob back";
+
+    ASSERT_TRUE (XDo ({ "key", "ctrl+y" }));
+    settle();
+    EXPECT_LT (DifferingPixels (PixelsOf (x, window, knob), turned), 10) << "Ctrl+Y did not turn the knob again";
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
 }
