@@ -769,6 +769,10 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
         return window != 0;
     }, 30000));
     TestSupport::PumpUntil ([] { return false; }, 1500);
+    // On top, and the window that keys go to.
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     auto at = [&] (int px, int py) { return juce::StringArray { "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py) }; };
     auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 800); };
@@ -814,6 +818,7 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     SavePixels (undone, knob, "client-knob-undone.png");
     EXPECT_LT (DifferingPixels (undone, before), 10) << "Edit > Undo did not turn the knob back";
 
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
     ASSERT_TRUE (XDo ({ "key", "ctrl+y" }));
     settle();
     EXPECT_LT (DifferingPixels (PixelsOf (x, window, knob), turned), 10) << "Ctrl+Y did not turn the knob again";
