@@ -45,7 +45,8 @@ void CDebugCommPaneDebugger::UpdateDebugBrowseInfo() { debugger.UpdateDebugBrows
 
 void CDebugCommPaneDebugger::Pause()
 {
-    debugger.SetRunState (CDebugComm::runStatePauseRequested);
+    // The connection marks the pause as requested itself, and takes the mark
+    // back when the request cannot be sent.
     debugger.Pause();
 }
 

@@ -177,6 +177,8 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
     if (server != nullptr && server->IsDebugClient())
         return;
     bDebugging = true;
+    // A new program starts running, whatever the last one was doing.
+    bExecutionStopped = false;
 
     auto* debugger = GetPaneDebugger();
     if (debugger != nullptr && ! debugger->Connect (sessionConnectWaitMs))
@@ -197,6 +199,7 @@ void CSourceDebugSession::OnDebuggingStopped()
 {
     bDebugging = false;
     bDebuggerLaunchedByPane = false;
+    bExecutionStopped = false;
     if (auto* debugger = GetPaneDebugger())
         debugger->Disconnect (sessionConnectWaitMs);
     ClearExecutionLines();

@@ -1,6 +1,7 @@
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CSettingsFile.h"
+#include "debugger/views/COutputPane.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
 #include "services/CredentialCipher.h"
@@ -556,11 +557,48 @@ void CDesignerSettings::ReadAudioState (juce::PropertiesFile& file)
 void CDesignerSettings::WriteUpdaterState (juce::PropertiesFile&) {}
 void CDesignerSettings::ReadUpdaterState (juce::PropertiesFile&) {}
 
-// Key 38 belongs to the output pane's two debugger variable views, which
-// write and read their column widths themselves when they exist; the output
-// pane holds none yet.
-void CDesignerSettings::WriteColumnWidths (juce::PropertiesFile&) {}
-void CDesignerSettings::ReadColumnWidths (juce::PropertiesFile&) {}
+// Key 38: the name and value column widths of the output pane's two debugger
+// variable views, "class" and "locals", each under the key's prefix, the
+// view's name, a dot and the column number.
+namespace
+{
+    template <typename Visit>
+    void ForEachVariablesView (COutputPane* pane, Visit&& visit)
+    {
+        if (pane == nullptr)
+            return;
+        if (auto* view = pane->GetClassTab().view.get())
+            visit (*view, "class");
+        if (auto* view = pane->GetLocalsTab().view.get())
+            visit (*view, "locals");
+    }
+
+    juce::String ColumnWidthKey (const char* viewName, int column)
+    {
+        return "debugger vars col width." + juce::String (viewName) + "." + juce::String (column);
+    }
+}
+
+void CDesignerSettings::WriteColumnWidths (juce::PropertiesFile& file)
+{
+    ForEachVariablesView (owner.GetOutputPane(), [&file] (CVariablesTreeView& view, const char* name)
+    {
+        for (int column = 0; column < 2; ++column)
+            file.setValue (ColumnWidthKey (name, column), view.GetStoredColumnWidth (column));
+    });
+}
+
+void CDesignerSettings::ReadColumnWidths (juce::PropertiesFile& file)
+{
+    // A missing, unreadable or non-positive width keeps the view's own.
+    ForEachVariablesView (owner.GetOutputPane(), [&file] (CVariablesTreeView& view, const char* name)
+    {
+        double widths[2];
+        for (int column = 0; column < 2; ++column)
+            widths[column] = file.getDoubleValue (ColumnWidthKey (name, column), view.GetStoredColumnWidth (column));
+        view.SetColumnWidths (widths[0], widths[1]);
+    });
+}
 
 void CDesignerSettings::WritePaneLayout (juce::PropertiesFile& file)
 {

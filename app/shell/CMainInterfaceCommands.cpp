@@ -514,6 +514,12 @@ bool CMainInterface::PerformMenuItem (int id)
         }
 
         case toggleBreakpoint:
+            // The editor itself checks that it holds the focus, so the key
+            // pressed elsewhere (on the design surface) sets nothing.
+            if (sourcePane != nullptr)
+                if (auto* editor = sourcePane->GetActiveEditor())
+                    if (auto* component = editor->GetEditorComponent())
+                        component->ToggleBreakpointAtCaret();
             return true;
 
         case bringToFront:

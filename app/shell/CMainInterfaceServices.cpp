@@ -328,8 +328,22 @@ bool CMainInterface::GetAutoImportModuleSource() { return bAutoImportModuleSourc
 
 CDebugComm* CMainInterface::GetDebugComm() { return debugComm.get(); }
 bool CMainInterface::IsDebugging() { return debuggerQueries->IsDebugging(); }
-bool CMainInterface::IsDebuggeeStopped() { return debuggerQueries->IsDebuggeeStopped(); }
-bool CMainInterface::IsDebuggeeRunning() { return debuggerQueries->IsDebuggeeRunning(); }
+// The designer's source pane knows every kind of stop, a pause included (the
+// connection's run state says only "pause requested" after one); a process
+// without the pane asks the connection.
+bool CMainInterface::IsDebuggeeStopped()
+{
+    if (sourcePane != nullptr)
+        return IsDebugging() && sourcePane->IsExecutionStopped();
+    return debuggerQueries->IsDebuggeeStopped();
+}
+
+bool CMainInterface::IsDebuggeeRunning()
+{
+    if (sourcePane != nullptr)
+        return IsDebugging() && ! sourcePane->IsExecutionStopped();
+    return debuggerQueries->IsDebuggeeRunning();
+}
 void CMainInterface::GetVariableInfo (CJavaVariable* variable, bool fetchValues) { debuggerQueries->GetVariableInfo (variable, fetchValues); }
 bool CMainInterface::GetVariablesForClass (const juce::uint8* referenceTypeId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) { return debuggerQueries->GetVariablesForClass (referenceTypeId, fields, fetchValues); }
 bool CMainInterface::RetrieveObjectValues (const juce::uint8* objectId, juce::OwnedArray<CJavaVariable>* fields, bool fetchValues) { return debuggerQueries->RetrieveObjectValues (objectId, fields, fetchValues); }

@@ -1,5 +1,7 @@
 #include "debugger/views/CVariablesTreeView.h"
 
+#include <cmath>
+
 CVariablesTreeView::CVariablesTreeView (const juce::String& name, CGlobalsServer* serverToUse)
     : juce::TreeView (name), CGlobalsClient (serverToUse), viewName (name)
 {
@@ -30,12 +32,46 @@ int CVariablesTreeView::GetColumnWidth (int column) const
     }
 }
 
+void CVariablesTreeView::SetColumnWidths (double nameWidth, double valueWidth)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (nameWidth > 0.0 && std::isfinite (nameWidth))
+        pendingWidths[0] = nameWidth;
+    if (valueWidth > 0.0 && std::isfinite (valueWidth))
+        pendingWidths[1] = valueWidth;
+    resized();
+}
+
+double CVariablesTreeView::GetStoredColumnWidth (int column) const
+{
+    if (! juce::isPositiveAndBelow (column, 2))
+        return 0.0;
+    if (getWidth() < 1 || getHeight() < 1)
+        return pendingWidths[column];
+    return GetColumnWidth (column);
+}
+
+void CVariablesTreeView::ApplyPendingWidths()
+{
+    // The columns keep their pixel widths; the proportions follow the view's
+    // width from here on, as after a drag of the bars. Half a pixel more, so
+    // that the layout's truncation lands on the nearest pixel and a width
+    // read back and stored again does not shrink by one each time.
+    const double width = getWidth();
+    if (pendingWidths[0] > 0.0)
+        nameProportion = (pendingWidths[0] + 0.5) / width;
+    if (pendingWidths[1] > 0.0)
+        valueProportion = (pendingWidths[1] + 0.5) / width;
+    pendingWidths[0] = pendingWidths[1] = 0.0;
+}
+
 void CVariablesTreeView::resized()
 {
     juce::TreeView::resized();
     const int width = getWidth(), height = getHeight();
     if (width < 1 || height < 1 || columnBars.size() < 2)
         return;
+    ApplyPendingWidths();
 
     // Narrower than both minimum columns the bars still keep their minimum
     // widths and the type column runs off the view; the proportions stay.

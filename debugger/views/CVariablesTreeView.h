@@ -28,6 +28,15 @@ public:
 
     // 0 name, 1 value, 2 type.
     int GetColumnWidth (int column) const;
+
+    // Restores the widths of the name and value columns in pixels, as the
+    // settings kept them, and lays the view out again; a width of 0 or less
+    // keeps that column as it is. Before the view has a size the widths wait
+    // for its first layout. Message thread.
+    void SetColumnWidths (double nameWidth, double valueWidth);
+    // The width of column 0 or 1 for the settings: the laid-out one, or,
+    // while the view has no size yet, the one restored into it (0 for none).
+    double GetStoredColumnWidth (int column) const;
     CPaneResizerBar* GetColumnBar (int index) const { return columnBars[index]; }
     const juce::String& GetViewName() const noexcept { return viewName; }
 
@@ -38,6 +47,10 @@ private:
     juce::OwnedArray<CPaneResizerBar> columnBars;
     double nameProportion = defaultNameProportion;
     double valueProportion = defaultValueProportion;
+    // Restored widths not applied yet (0 none): the view had no size.
+    double pendingWidths[2] = { 0.0, 0.0 };
+
+    void ApplyPendingWidths();
     juce::String viewName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CVariablesTreeView)

@@ -39,23 +39,31 @@ juce::String BinaryName (const juce::String& signature)
 }
 }
 
-TEST (ApiTablesAgainstJar, EveryRowNamesAMemberOfTheSdkWithItsTypesAndFlags)
+TEST (ApiTablesAgainstJar, EveryRowNamesAMemberOfTheSdkAndEveryOfferedMemberHasARow)
 {
     ASSERT_TRUE (Sdk().existsAsFile());
 
-    struct TTable { juce::String file; juce::String className; };
+    // The kind says which members of the class the table must cover (the
+    // checker's rules): the component's own for the base table, a control's
+    // own class chain above the component, the whole class for the others.
+    struct TTable { juce::String file; juce::String className; juce::String kind; };
     std::vector<TTable> tables {
-        { "ombrixModuleAPI.csv", "ombrix.core.OmbrixModule" },
-        { "systemAPI.csv", "ombrix.core.OmbrixSystem" },
-        { "componentAPI.csv", "ombrix.core.OmbrixComponent" },
-        { "valuesAPI.csv", "ombrix.core.Values" },
+        { "ombrixModuleAPI.csv", "ombrix.core.OmbrixModule", "numbered" },
+        { "systemAPI.csv", "ombrix.core.OmbrixSystem", "numbered" },
+        { "componentAPI.csv", "ombrix.core.OmbrixComponent", "base" },
+        { "valuesAPI.csv", "ombrix.core.Values", "values" },
     };
+    // Classes the author never constructs have no constructor rows.
+    const juce::StringArray notConstructed { "ombrixKeyPressInfoAPI.csv", "ombrixMouseKeyFlagsAPI.csv",
+                                             "curveChangeNotificationAPI.csv" };
     for (auto& row : ApiCatalogue::GetClassRows())
-        tables.push_back ({ row.csvFile, BinaryName (row.jniSignature) });
+        tables.push_back ({ row.csvFile, BinaryName (row.jniSignature),
+                            row.hasComponentBase ? "control"
+                                                 : notConstructed.contains (row.csvFile) ? "numbered" : "plain" });
     ASSERT_EQ (tables.size(), 53u);
     EXPECT_EQ (ApiCatalogue::GetTableFileNames().size(), 53);
 
-    juce::StringArray lines;
+    juce::StringArray lines, classKinds;
     int rows = 0;
     for (auto& t : tables)
     {
@@ -63,6 +71,7 @@ TEST (ApiTablesAgainstJar, EveryRowNamesAMemberOfTheSdkWithItsTypesAndFlags)
         ASSERT_TRUE (file.existsAsFile()) << t.file;
         juce::ValueTree table ("t");
         LoadApiTable (file.getFullPathName(), table);
+        classKinds.add (t.className + "\t" + t.kind);
         for (auto row : table)
         {
             lines.add (juce::StringArray { t.className, row["ID"].toString(), row["function name"].toString(),
@@ -76,15 +85,21 @@ TEST (ApiTablesAgainstJar, EveryRowNamesAMemberOfTheSdkWithItsTypesAndFlags)
 
     const auto input = TestSupport::GetTestRoot().getChildFile ("api-rows.txt");
     input.replaceWithText (lines.joinIntoString ("\n"));
+    const auto classList = TestSupport::GetTestRoot().getChildFile ("api-classes.txt");
+    classList.replaceWithText (classKinds.joinIntoString ("\n"));
     const auto classes = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                              .getParentDirectory().getChildFile ("test-java/source_tests");
     const auto run = RunJdkTool ("java", { "-cp", Sdk().getFullPathName() + ":" + classes.getFullPathName(),
-                                           "ApiTableCheck", input.getFullPathName() });
+                                           "ApiTableCheck", input.getFullPathName(), classList.getFullPathName() });
     ASSERT_TRUE (run.finished);
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_FALSE (run.output.contains ("MISMATCH")) << run.output;
     EXPECT_TRUE (run.output.contains ("checked " + juce::String (rows))) << run.output;
     EXPECT_GT (rows, 100);
+    // The reverse: what the SDK offers and the tables leave out is invisible to
+    // the author in the library tree, tooltips and the debugger.
+    EXPECT_FALSE (run.output.contains ("MISSING")) << run.output;
+    EXPECT_TRUE (run.output.contains ("members ")) << run.output;
 }
 
 TEST (ApiTablesAgainstJar, TheMembersThatGeneratedCodeCallsHaveRows)
@@ -140,7 +155,7 @@ TEST (ApiTablesAgainstJar, EveryEnumerationCodeCompilesInAModuleClass)
         "public class EnumCodes extends OmbrixModule\n{\n"
         "    public EnumCodes( long moduleID, OmbrixObjects ombrixObjects ) { super( moduleID, ombrixObjects ); }\n"
         "    Object[] all = {\n" + body.joinIntoString ("\n") + "\n    };\n"
-        "    double pi = Values.PI + Values.HALF_PI;\n}\n";
+        "}\n";
 
     const auto folder = TestSupport::GetTestRoot().getChildFile ("enum-codes");
     folder.deleteRecursively();
@@ -151,4 +166,49 @@ TEST (ApiTablesAgainstJar, EveryEnumerationCodeCompilesInAModuleClass)
                                             "-d", folder.getFullPathName(), file.getFullPathName() });
     ASSERT_TRUE (run.finished);
     EXPECT_EQ (run.exitCode, 0) << run.output;
+}
+
+TEST (ApiTablesAgainstJar, EveryBuiltInValueCompilesAndGivesTheEngineRateAtRunTime)
+{
+    // The code the library tree inserts for each value, in a module class as
+    // an author would write it; main prints what they hold in a real JVM.
+    juce::StringArray uses;
+    for (auto& value : ApiCatalogue::GetValueItems())
+        uses.add ("        System.out.println(\"" + juce::String (value.name) + "=\" + " + value.code + ");");
+    ASSERT_EQ (uses.size(), 5);
+
+    const juce::String source =
+        "import ombrix.controllers.*;\nimport ombrix.core.*;\nimport ombrix.core.Jack.JackType;\n"
+        "import ombrix.sources.*;\nimport ombrix.utility.*;\nimport ombrix.processors.*;\n"
+        "import ombrix.effects.*;\nimport java.awt.*;\n\n"
+        "public class ValueUses extends OmbrixModule\n{\n"
+        "    public ValueUses( long moduleID, OmbrixObjects ombrixObjects ) { super( moduleID, ombrixObjects ); }\n"
+        "    public static void main(String[] args)\n    {\n" + uses.joinIntoString ("\n") + "\n    }\n}\n";
+
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("value-uses");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("ValueUses.java");
+    file.replaceWithText (source);
+    const auto built = RunJdkTool ("javac", { "-encoding", "UTF-8", "--release", "17", "-cp", Sdk().getFullPathName(),
+                                              "-d", folder.getFullPathName(), file.getFullPathName() });
+    ASSERT_TRUE (built.finished);
+    ASSERT_EQ (built.exitCode, 0) << built.output;
+
+    const auto run = RunJdkTool ("java", { "-cp", Sdk().getFullPathName() + ":" + folder.getFullPathName(), "ValueUses" });
+    ASSERT_TRUE (run.finished);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    auto value = [&] (const char* name)
+    {
+        for (auto& line : juce::StringArray::fromLines (run.output))
+            if (line.startsWith (juce::String (name) + "="))
+                return line.fromFirstOccurrenceOf ("=", false, false).getDoubleValue();
+        return -1.0;
+    };
+    // The engine runs every module at 48000 samples per second, whatever the device's rate.
+    EXPECT_DOUBLE_EQ (value ("SampleRate"), 48000.0);
+    EXPECT_DOUBLE_EQ (value ("SamplesPerMs"), 48.0);
+    EXPECT_DOUBLE_EQ (value ("MsPerSample"), 1.0 / 48.0);
+    EXPECT_NEAR (value ("PI"), 3.14159265358979, 1e-12);
+    EXPECT_NEAR (value ("HALF_PI"), 1.5707963267949, 1e-12);
 }

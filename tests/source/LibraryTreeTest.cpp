@@ -107,8 +107,13 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
     }
     EXPECT_TRUE (ChildNames (knob).contains ("SetSize"));
     const auto line = ChildNamed (controls, "OmbrixLine");
-    for (auto* n : { "SetPosition", "SetSize", "SetSkin" })
+    for (auto* n : { "SetSize", "SetSkin" })
         EXPECT_FALSE (ChildNames (line).contains (n)) << n;
+    // The line's own SetPosition (start and end points) stays; the
+    // component's, numbered from 10100, is excluded.
+    for (auto f : line)
+        if (f["name"].toString() == "SetPosition")
+            EXPECT_LT ((int) f["functionID"], 10100);
     EXPECT_TRUE (ChildNames (line).contains ("SetHighDensity"));
 
     // The corrected signature is registered; every table and the component's.

@@ -23,7 +23,8 @@ import java.util.Map;
  * does not have yet get their header alone.
  *
  * Each line of the class list: file, class name, help key stem, kind
- * (control, base, plain, numbered).
+ * (control, base, plain, numbered). The test that holds the tables to the
+ * SDK uses the same rules for which members need a row.
  */
 public final class ApiTableWriter
 {
@@ -156,17 +157,22 @@ public final class ApiTableWriter
             int step = kind.equals("base") ? 100 : 1;
             String simple = typeText(c);
 
+            Class<?> stop = kind.equals("base") ? c.getSuperclass() : stopClass(c);
             if (kind.equals("control") || kind.equals("plain"))
             {
-                Constructor<?> best = null;
+                List<Constructor<?>> constructors = new ArrayList<>();
                 for (Constructor<?> k : c.getConstructors())
-                    if (best == null || k.getParameterCount() > best.getParameterCount())
-                        best = k;
-                if (best != null)
-                    lines.add(row(1, simple, "", best.getParameterCount(), signature(simple, best), key + ".constructor", "public", false));
+                    if (stop == Object.class || ! isFrameworkConstructor(k, c))
+                        constructors.add(k);
+                constructors.sort(Comparator.comparingInt(k -> -k.getParameterCount()));
+                for (int i = 0; i < constructors.size(); ++i)
+                {
+                    Constructor<?> k = constructors.get(i);
+                    lines.add(row(i + 1, simple, "", k.getParameterCount(), signature(simple, k),
+                                  key + ".constructor" + (i > 0 ? String.valueOf(i + 1) : ""), "public", false));
+                }
             }
 
-            Class<?> stop = kind.equals("base") ? c.getSuperclass() : stopClass(c);
             List<Method> methods = new ArrayList<>();
             for (Class<?> k = c; k != null && k != stop; k = k.getSuperclass())
             {
@@ -196,6 +202,23 @@ public final class ApiTableWriter
             for (String l : lines)
                 w.print(l + "\r\n");
         }
+    }
+
+    /**
+     * A component class's empty constructor, and its module-only one when a
+     * fuller one exists, serve subclasses and the host: no rows.
+     */
+    static boolean isFrameworkConstructor(Constructor<?> k, Class<?> c)
+    {
+        Class<?>[] ps = k.getParameterTypes();
+        if (ps.length == 0)
+            return true;
+        if (ps.length != 1 || ! ps[0].getName().equals("ombrix.core.OmbrixModule"))
+            return false;
+        for (Constructor<?> other : c.getConstructors())
+            if (other.getParameterCount() > 1)
+                return true;
+        return false;
     }
 
     /** Methods of the control's own class chain, not those of the component base. */

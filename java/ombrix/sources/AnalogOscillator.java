@@ -1,9 +1,11 @@
 package ombrix.sources;
 
+import ombrix.core.Values;
+
 /** A sine and pulse oscillator at the engine's fixed rate of 48000 samples per second. */
 public class AnalogOscillator
 {
-    public static final double SAMPLE_RATE = 48000.0;
+    public static final double SAMPLE_RATE = Values.SampleRate;
 
     private double frequency = 440.0;
     private double phase = 0.0;

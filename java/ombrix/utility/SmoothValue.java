@@ -1,5 +1,7 @@
 package ombrix.utility;
 
+import ombrix.core.Values;
+
 /** A value that glides to each new target instead of jumping, so control changes do not click. */
 public class SmoothValue
 {
@@ -21,7 +23,7 @@ public class SmoothValue
 
     public void SetTime(double milliseconds)
     {
-        double samples = Math.max(1.0, milliseconds * 48.0);
+        double samples = Math.max(1.0, milliseconds * Values.SamplesPerMs);
         coefficient = Math.exp(-1.0 / samples);
     }
 

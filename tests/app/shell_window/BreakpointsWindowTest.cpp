@@ -47,6 +47,46 @@ TEST_F (ProjectWindowTest, TheDebugMenuAndTheGutterReachThePanesDebugger)
     Pane().SetPaneDebugger (nullptr);
 }
 
+// F9 runs the main window's Toggle Breakpoint command on the shown code
+// editor's caret line: the flag flips, and a debugging pane hands it on to
+// the debugger. Pressed while the editor does not hold the focus, it changes
+// nothing.
+TEST_F (ProjectWindowTest, ToggleBreakpointCommandFlipsTheCaretLineOfTheShownEditor)
+{
+    TRecordingDebugger debugger;
+    Pane().SetPaneDebugger (&debugger);
+    auto* editor = Pane().GetModuleSourceEditor();
+    ASSERT_EQ (Pane().GetActiveEditor(), editor);
+    auto* component = editor->GetEditorComponent();
+    ASSERT_NE (component, nullptr);
+    const int line = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (line, 0);
+
+    // Focus elsewhere: nothing changes.
+    component->moveCaretTo (COmbrixCodeDocument::Position (Source(), line, 0), false);
+    juce::Component::unfocusAllComponents();
+    ASSERT_FALSE (component->hasKeyboardFocus (true));
+    EXPECT_TRUE (Controller().PerformMenuItem (CommandIds::toggleBreakpoint));
+    EXPECT_FALSE (Source().HasBreakpoint (line));
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { component->grabKeyboardFocus(); return component->hasKeyboardFocus (true); }, 5000));
+    component->moveCaretTo (COmbrixCodeDocument::Position (Source(), line, 3), false);
+    const juce::KeyPress f9 (juce::KeyPress::F9Key, 0, 0);
+    EXPECT_TRUE (Controller().InvokeCommandForKeyPress (f9));
+    EXPECT_TRUE (Source().HasBreakpoint (line));
+    EXPECT_TRUE (Controller().IsProjectModified());
+
+    Pane().OnDebuggingStarting (false);
+    debugger.calls.clear();
+    EXPECT_TRUE (Controller().InvokeCommandForKeyPress (f9));
+    EXPECT_FALSE (Source().HasBreakpoint (line));
+    const juce::String signature = "L" + Controller().GetModulePackageName().replaceCharacter ('.', '/') + "/"
+                                 + Controller().GetModuleClassName() + ";";
+    EXPECT_EQ (debugger.calls.joinIntoString (" | "), "remove " + signature + " " + juce::String (line));
+    Pane().OnDebuggingStopped();
+    Pane().SetPaneDebugger (nullptr);
+}
+
 namespace
 {
     // Places every stop on one line of the module class.

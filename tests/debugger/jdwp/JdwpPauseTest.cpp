@@ -1,0 +1,96 @@
+#include "JdwpFixture.h"
+#include "app/shell/CMainInterface.h"
+#include "app/shell/CommandIds.h"
+#include "debugger/views/COutputPane.h"
+#include "source/CSourcePane.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace JdwpTests;
+
+namespace
+{
+bool CommandEnabled (CMainInterface& controller, juce::CommandID id)
+{
+    juce::ApplicationCommandInfo info (id);
+    controller.getCommandInfo (id, info);
+    return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+}
+
+bool OutputShows (COutputPane& pane, const juce::String& text)
+{
+    for (int i = 0; i < pane.GetNumOutputRows(); ++i)
+        if (pane.GetOutputItemText (i) == text)
+            return true;
+    return false;
+}
+} // namespace
+
+// Debug > Pause on a program that runs: the virtual machine is suspended,
+// and the designer shows the stop the way it shows a breakpoint's: the
+// output line, the resume and step commands enabled, Pause disabled. Debug
+// (F5) then resumes it.
+TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
+{
+    TDebuggeeVM vm;
+    juce::String problem;
+    ASSERT_TRUE (vm.Start ("Idle", FixtureClasses(), problem)) << problem;
+
+    // A designer started as the program starts it, with its panes.
+    CMainInterface controller (juce::String(), juce::StringArray {});
+    auto* comm = controller.GetDebugComm();
+    auto* pane = controller.GetSourcePaneComponent();
+    auto* output = controller.GetOutputPane();
+    ASSERT_TRUE (comm != nullptr && pane != nullptr && output != nullptr);
+    TEventRecorder events;
+    comm->AddListener (&events);
+    comm->SetPort (vm.GetPort());
+    pane->OnDebuggingStarting (false);
+    ASSERT_TRUE (WaitForAttach (*comm));
+
+    // The agent holds the program before main; let it run.
+    comm->Resume();
+    TEventRecorder::TEvent event;
+    ASSERT_TRUE (events.Next ("resumed", event));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }));
+    EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugPause));
+    EXPECT_FALSE (CommandEnabled (controller, CommandIds::debugStepOver));
+
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::debugPause));
+    ASSERT_TRUE (events.Next ("paused", event));
+
+    // Suspended for real: the machine hands out the main thread's frames,
+    // which it refuses for a running thread.
+    juce::Array<TThreadEntry*> threads;
+    ASSERT_TRUE (comm->GetThreadIDs (threads, true));
+    TJdwpID mainThread = 0;
+    for (auto* entry : threads)
+    {
+        if (entry->name == "main")
+            mainThread = entry->threadID;
+        delete entry;
+    }
+    ASSERT_NE (mainThread, 0u);
+    TCallStack stack;
+    EXPECT_TRUE (comm->GetCallStack (mainThread, stack, 2000));
+
+    // Shown: the line in the output log, the menus of a stopped program.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return OutputShows (*output, juce::translate ("dbg.paused")); }));
+    EXPECT_TRUE (controller.IsDebuggeeStopped());
+    EXPECT_FALSE (controller.IsDebuggeeRunning());
+    EXPECT_TRUE (pane->IsExecutionStopped());
+    EXPECT_FALSE (CommandEnabled (controller, CommandIds::debugPause));
+    EXPECT_TRUE (CommandEnabled (controller, CommandIds::buildDebug));
+    EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugStepOver));
+    EXPECT_EQ (output->GetStopLocation().threadID, (TJdwpID) -1);
+
+    // Debug resumes a paused program.
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::buildDebug));
+    ASSERT_TRUE (events.Next ("resumed", event));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }));
+    EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugPause));
+
+    pane->OnDebuggingStopped();
+    comm->RemoveListener (&events);
+}
