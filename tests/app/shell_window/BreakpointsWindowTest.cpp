@@ -132,9 +132,19 @@ TEST_F (ProjectWindowTest, ThePaneLaunchesASessionOfItsOwnForTheClassInformation
         TestSupport::PumpUntil ([] { return false; }, 100);
         EXPECT_EQ (debugger.calls, c.calls) << debugger.calls.joinIntoString (" | ");
 
+        // The controller knows the session for the pane's own, and the output
+        // pane holds back what is posted meanwhile.
+        EXPECT_TRUE (Controller().IsDebuggerLaunched());
+        auto& output = *Controller().GetOutputPane();
+        const int rows = output.GetNumOutputRows();
+        output.PostOutputPaneMessage ("posted during the pane's own session");
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        EXPECT_EQ (output.GetNumOutputRows(), rows);
+
         Pane().sendActionMessage ("debugger browse info updated");
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }));
         EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+        EXPECT_FALSE (Controller().IsDebuggerLaunched());
         EXPECT_EQ (debugger.calls.joinIntoString (" | "), c.calls.joinIntoString (" | ") + " | disconnect");
     }
     Pane().SetPaneDebugger (nullptr);
