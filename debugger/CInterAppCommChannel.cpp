@@ -25,6 +25,13 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     // Without a private folder there is no pipe at all; the author learns why.
     if (folderProblem.isNotEmpty())
         LogLine (ChannelLogPrefix() + ": no private pipe folder: " + folderProblem);
+    else
+    {
+        // Files whose reader died with an earlier run would stay for good.
+        const auto cutOff = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (staleLargeMessageFileMinutes);
+        if (const int removed = RemoveStaleLargeMessageFiles (privateFolder, cutOff); removed > 0)
+            LogLine (ChannelLogPrefix() + ": removed " + juce::String (removed) + " left-over large-message file(s)");
+    }
     addActionListener (this);
     if (connected)
     {
@@ -61,16 +68,49 @@ void CInterAppCommChannel::Reset()
     for (int waited = 0; waited < 3000 && IsRunning() && isThreadRunning(); waited += 10)
         juce::Thread::sleep (10);
     stopThread (1000);
-    const juce::ScopedLock sl (lock);
-    threadRunning = false;
+    {
+        const juce::ScopedLock sl (lock);
+        threadRunning = false;
+    }
+    // Nobody reads them once this end is closed.
+    RemoveSentFiles();
 }
 
 void CInterAppCommChannel::BreakChannel (const juce::String& why)
 {
     LogLine (ChannelLogPrefix() + ": channel closed, peer lost: " + why);
-    peerLost = true;
     stopRequested = true;
     pipe.Close();
+    // A lost peer takes no file any more.
+    RemoveSentFiles();
+    peerLost = true;
+}
+
+void CInterAppCommChannel::RemoveSentFiles()
+{
+    juce::Array<juce::File> files;
+    {
+        const juce::ScopedLock sl (lock);
+        files.swapWith (sentFiles);
+    }
+    for (auto& file : files)
+        if (file.existsAsFile() && file.deleteFile())
+            LogLine (ChannelLogPrefix() + ": removed unread large-message file <" + file.getFullPathName() + ">");
+}
+
+int CInterAppCommChannel::RemoveStaleLargeMessageFiles (const juce::File& folder, juce::Time olderThan)
+{
+    if (folder == juce::File())
+        return 0;
+    int removed = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.tmp", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        if (PipeWire::IsLargeMessageFileName (file.getFileName()) && ! file.isSymbolicLink()
+            && file.getLastModificationTime() < olderThan && file.deleteFile())
+            ++removed;
+    }
+    return removed;
 }
 
 //==============================================================================
@@ -328,6 +368,13 @@ bool CInterAppCommChannel::SendThroughFile (const juce::ValueTree& message)
     if (privateFolder == juce::File())
         return false;
     auto file = privateFolder.getChildFile (juce::Uuid().toString() + ".tmp");
+    {
+        // Kept until the channel closes, for when the peer never takes it;
+        // those the peer has taken (and deleted) are forgotten here.
+        const juce::ScopedLock sl (lock);
+        sentFiles.removeIf ([] (const juce::File& sent) { return ! sent.exists(); });
+        sentFiles.add (file);
+    }
     {
         juce::FileOutputStream out (file, 16384);
         if (! out.openedOk())

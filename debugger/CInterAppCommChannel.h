@@ -21,6 +21,11 @@ class CGlobalsServer;
 // peer lost); unreadable trees and trees without "commandName" are dropped
 // with a log line; large-message files are read only when they are named as
 // this channel names them and lie in the private pipe folder.
+//
+// The large-message files this end wrote and the peer has not taken are
+// removed when the channel closes or the peer is lost; files of that name
+// left in the private folder by an earlier run are removed when a channel
+// starts, once they are older than any message in flight can be.
 class CInterAppCommChannel : public juce::Thread,
                              public juce::ActionListener,
                              public juce::ActionBroadcaster
@@ -51,6 +56,13 @@ public:
     bool IsPeerLost() const noexcept { return peerLost.load(); }
     const CPrivatePipe& GetPipe() const noexcept { return pipe; }
 
+    // How old a large-message file must be to count as left over.
+    static constexpr int staleLargeMessageFileMinutes = 60;
+    // Deletes the large-message files (named as a channel names them, plain
+    // files, not links) in the folder last changed before `olderThan`; the
+    // number deleted. Any thread.
+    static int RemoveStaleLargeMessageFiles (const juce::File& folder, juce::Time olderThan);
+
     // Hands every complete frame the decoder holds to HandleFrame, as the
     // reader thread does with the bytes it reads (public for the fuzz entry).
     // False, with the reason, once the stream has broken.
@@ -67,6 +79,8 @@ private:
     void ReadLargeMessageFile (const juce::String& path);
     void Deliver (const juce::ValueTree& message);
     void BreakChannel (const juce::String& why);
+    // Deletes the large-message files this end wrote that are still there.
+    void RemoveSentFiles();
 
     CGlobalsServer* server = nullptr;
     CPrivatePipe pipe;
@@ -77,7 +91,8 @@ private:
     juce::int64 frameStartMs = 0;       // reader thread only
     CSegmentAssembler assembler;        // reader thread only
     juce::Array<juce::Uuid> segmentsAwaitingAck;
-    juce::CriticalSection lock;         // threadRunning and segmentsAwaitingAck
+    juce::Array<juce::File> sentFiles;  // large-message files written by this end
+    juce::CriticalSection lock;         // threadRunning, segmentsAwaitingAck and sentFiles
     juce::CriticalSection writeLock;    // one frame written at a time
 
     JUCE_DECLARE_NON_COPYABLE (CInterAppCommChannel)

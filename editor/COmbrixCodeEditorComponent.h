@@ -235,6 +235,10 @@ public:
     bool ClipSelectionToEditableLines();
     bool CanCutOrDelete() const;
     bool CanPaste() const;
+    // The undo manager has a step to take back (to replay) and the document
+    // would not refuse it for changing a read-only line.
+    bool CanUndoStep() const;
+    bool CanRedoStep() const;
     static int FindTokenInLine (const juce::String& text, int lineIndex, const juce::OwnedArray<CodeEditorLine>* tokenLines);
 
     //==========================================================================

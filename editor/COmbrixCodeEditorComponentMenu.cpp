@@ -10,9 +10,20 @@ namespace
     namespace Ids = juce::StandardApplicationCommandIDs;
 }
 
+bool COmbrixCodeEditorComponent::CanUndoStep() const
+{
+    // The document refuses a step that would change a read-only line, so
+    // offering it would be a command that does nothing.
+    return document.GetActiveUndoManager().canUndo() && ! document.UndoWouldChangeReadOnlyLine();
+}
+
+bool COmbrixCodeEditorComponent::CanRedoStep() const
+{
+    return document.GetActiveUndoManager().canRedo() && ! document.RedoWouldChangeReadOnlyLine();
+}
+
 void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu& menu, const juce::MouseEvent*)
 {
-    auto& undoManager = document.GetActiveUndoManager();
     const bool hasSelection = selectionStart != selectionEnd;
 
     menu.addItem (Ids::cut, juce::translate ("Cut"), CanCutOrDelete());
@@ -22,8 +33,8 @@ void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu& menu, const
     menu.addSeparator();
     menu.addItem (Ids::selectAll, juce::translate ("Select All"));
     menu.addSeparator();
-    menu.addItem (Ids::undo, juce::translate ("Undo"), undoManager.canUndo());
-    menu.addItem (Ids::redo, juce::translate ("Redo"), undoManager.canRedo());
+    menu.addItem (Ids::undo, juce::translate ("Undo"), CanUndoStep());
+    menu.addItem (Ids::redo, juce::translate ("Redo"), CanRedoStep());
 
     auto* services = GetGlobalsServer();
     if (auto* commands = services != nullptr ? services->GetCommandManager() : nullptr)
@@ -69,7 +80,6 @@ void COmbrixCodeEditorComponent::getAllCommands (juce::Array<juce::CommandID>& c
 
 void COmbrixCodeEditorComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
-    auto& undoManager = document.GetActiveUndoManager();
     const auto ctrl = juce::ModifierKeys::commandModifier;
 
     auto describe = [&result] (const char* shortName, const char* description, bool active)
@@ -100,11 +110,11 @@ void COmbrixCodeEditorComponent::getCommandInfo (juce::CommandID commandID, juce
             result.defaultKeypresses.add (juce::KeyPress ('a', ctrl, 0));
             break;
         case Ids::undo:
-            describe ("Undo", "Undo", undoManager.canUndo() && ! readOnly);
+            describe ("Undo", "Undo", CanUndoStep() && ! readOnly);
             result.defaultKeypresses.add (juce::KeyPress ('z', ctrl, 0));
             break;
         case Ids::redo:
-            describe ("Redo", "Redo", undoManager.canRedo() && ! readOnly);
+            describe ("Redo", "Redo", CanRedoStep() && ! readOnly);
             result.defaultKeypresses.add (juce::KeyPress ('z', ctrl | juce::ModifierKeys::shiftModifier, 0));
             break;
         default:

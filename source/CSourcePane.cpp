@@ -375,6 +375,60 @@ int CSourcePane::GetNumSourceTabs()
     return editorTabs.size();
 }
 
+juce::String CSourcePane::GetSourceTabClassName (int tabIndex)
+{
+    auto* editor = juce::isPositiveAndBelow (tabIndex, editorTabs.size()) ? editorTabs[tabIndex] : nullptr;
+    return editor != nullptr ? editor->className : juce::String();
+}
+
+bool CSourcePane::FindSourceTab (const juce::String& tabName)
+{
+    for (auto* editor : editorTabs)
+        if (editor != nullptr && editor->tabName == tabName)
+            return true;
+    return false;
+}
+
+void CSourcePane::SaveBrowseInfoToTree (juce::ValueTree& tree)
+{
+    auto* moduleSource = GetModuleSourceEditor();
+    for (auto* editor : editorTabs)
+        if (auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr)
+        {
+            juce::ValueTree child (editor->editorId.toString());
+            component->GetBrowseInfoCopy().WriteToValueTree (child);
+            if (editor == moduleSource)
+                child.setProperty ("main module", "1", nullptr);
+            tree.appendChild (child, nullptr);
+        }
+}
+
+void CSourcePane::LoadBrowseInfoFromTree (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        CCodeEditor* target = nullptr;
+        if (child.hasProperty ("main module"))
+            target = GetModuleSourceEditor();
+        else
+            for (auto* editor : editorTabs)
+                if (editor != nullptr && editor->editorId.toString() == child.getType().toString())
+                    target = editor;
+
+        if (auto* component = target != nullptr ? target->GetEditorComponent() : nullptr)
+        {
+            auto info = component->GetBrowseInfoCopy();
+            info.LoadFromValueTree (child);
+            component->InstallBrowseInfo (info);
+        }
+    }
+}
+
+bool CSourcePane::IsSourceCompiledWithDebugInfo()
+{
+    return buildPipeline != nullptr && buildPipeline->IsDebugBuild();
+}
+
 juce::Font CSourcePane::GetCodeEditorFont()
 {
     if (activeEditor != nullptr && activeEditor->GetEditorComponent() != nullptr)

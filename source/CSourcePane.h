@@ -240,6 +240,19 @@ public:
     void SetCodeEditorTypeface (const juce::String& typefaceName) override;
     void SetCodeEditorFontHeight (float height) override;
     int GetNumSourceTabs() override;
+    // The class name of the tab's editor; "" for an index out of range.
+    juce::String GetSourceTabClassName (int tabIndex) override;
+    // Whether a tab has that name.
+    bool FindSourceTab (const juce::String& tabName) override;
+    // Each tab's browse info as a child named by the tab's editor id (32
+    // hexadecimal digits); the module source's child is marked "main module".
+    void SaveBrowseInfoToTree (juce::ValueTree& tree) override;
+    // Each child's browse info back into its tab (the module source for the
+    // marked child); children whose tab has gone are skipped.
+    void LoadBrowseInfoFromTree (const juce::ValueTree& tree) override;
+    // The last compile was a debug one, so its classes carry local variable
+    // tables.
+    bool IsSourceCompiledWithDebugInfo() override;
     void AdjustSourceUpdateLock (bool release, const juce::String& reason) override;
     bool IsSourceUpdateLocked() override;
     int GetSourceUpdateLockCount() override;
@@ -318,6 +331,8 @@ public:
     // Set when the pane starts a session only to learn the module's classes.
     void SetDebuggerLaunchedByPane (bool launched) noexcept { debugSession.SetDebuggerLaunchedByPane (launched); }
     bool IsDebuggerLaunchedByPane() const noexcept { return debugSession.IsDebuggerLaunchedByPane(); }
+    // Debugging a session that the pane started itself.
+    bool IsDebuggerLaunched() override { return debugSession.IsDebugging() && debugSession.IsDebuggerLaunchedByPane(); }
     // After a background build: a session of the pane's own, started on a
     // launcher thread, that only collects the module's class information and
     // ends once it has arrived. Nothing for false.

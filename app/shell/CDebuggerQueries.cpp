@@ -1,5 +1,6 @@
 #include "app/shell/CDebuggerQueries.h"
 #include "editor/CCodeEditor.h"
+#include "ui/helpers/JavaSignatureText.h"
 
 namespace
 {
@@ -116,6 +117,16 @@ bool CDebuggerQueries::HasSuperclassBesidesObject (const juce::uint8* referenceT
 {
     TJdwpID id = 0;
     return ReadSlot (referenceTypeId, id) && debugComm.HasNonObjectSuperclass (id);
+}
+
+juce::String CDebuggerQueries::GetSuperClassName (const juce::uint8* referenceTypeId)
+{
+    TJdwpID id = 0, superclassId = 0;
+    juce::String signature;
+    if (! ReadSlot (referenceTypeId, id) || ! IsDebugging() || ! debugComm.GetSuperClassInfo (id, superclassId, signature)
+        || superclassId == 0)
+        return {};
+    return JniSignatureToClassName (signature);
 }
 
 int CDebuggerQueries::GetClassFields (const juce::uint8* referenceTypeId)

@@ -36,6 +36,9 @@ public:
     // How much of the location was named: 3 with class, method and line.
     int GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted);
     bool HasSuperclassBesidesObject (const juce::uint8* referenceTypeId);
+    // The dotted name of the reference type's superclass; "" when it has
+    // none (java.lang.Object) or while not attached.
+    juce::String GetSuperClassName (const juce::uint8* referenceTypeId);
     int GetClassFields (const juce::uint8* referenceTypeId);
     int GetArrayLength (CJavaVariable* arrayVariable);
     // The slot inside the variable, which the caller owns.

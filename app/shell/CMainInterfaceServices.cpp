@@ -356,6 +356,7 @@ bool CMainInterface::GetArrayElements (CJavaVariable* arrayVariable, int first, 
 bool CMainInterface::GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count) { return debuggerQueries->GetObjectFields (arrayVariable, withValues, first, count); }
 int CMainInterface::GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted) { return debuggerQueries->GetLocationInfo (location, className, methodName, line, dotted); }
 bool CMainInterface::HasSuperclassBesidesObject (const juce::uint8* referenceTypeId) { return debuggerQueries->HasSuperclassBesidesObject (referenceTypeId); }
+juce::String CMainInterface::GetSuperClassName (const juce::uint8* referenceTypeId) { return debuggerQueries->GetSuperClassName (referenceTypeId); }
 int CMainInterface::GetClassFields (const juce::uint8* referenceTypeId) { return debuggerQueries->GetClassFields (referenceTypeId); }
 int CMainInterface::GetArrayLength (CJavaVariable* arrayVariable) { return debuggerQueries->GetArrayLength (arrayVariable); }
 juce::uint8* CMainInterface::GetArrayElementTypeID (CJavaVariable* arrayVariable) { return debuggerQueries->GetArrayElementTypeID (arrayVariable); }

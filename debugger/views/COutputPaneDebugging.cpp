@@ -92,6 +92,10 @@ void COutputPane::InitDebuggingView()
 {
     auto& titleBar = GetTitleBar();
     const juce::ScopedValueSetter<bool> changing (bChangingTabs, true);
+    // A start that follows another without a stop in between first ends the
+    // earlier views, so that no tab or button is there twice.
+    if (auto* tabs = titleBar.GetTabBar(); tabs != nullptr && tabs->getNumTabs() > 0)
+        ClearDebuggerViews();
     titleBar.AddTab (juce::translate ("tab:output"));
 
     auto* server = GetGlobalsServer();

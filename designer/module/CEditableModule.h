@@ -109,6 +109,12 @@ public:
     CEditableControl* AddNewControl (int controlType, juce::Point<int> position, bool undoable,
                                      const juce::ValueTree& sourceTree, bool select, bool constrain,
                                      bool newTransaction) override;
+    // A new control of the type with default properties at (x, y), or at
+    // (16, 16) (one grid step in each direction while snapping is on),
+    // selected, in a transaction of its own; none for a type the factory
+    // does not make.
+    CEditableControl* AddControlAt (int controlType, int x, int y, bool undoable) override;
+    CEditableControl* AddControlAtDefaultPosition (int controlType, bool undoable) override;
     // Moves the control with the id to the removed controls, where undo finds
     // the same object again; false when no control has the id. With undo its
     // tree leaves the controls tree as part of the open transaction.
@@ -175,6 +181,13 @@ public:
     int CountSelectedControlsNotLinkedTo (CEditableControl* control) override;
     bool IsControlIdDuplicated (CEditableControl* control) override;
     void RepaintAllControls() override;
+    // Drops from the selection every control the module no longer holds;
+    // when two or more stay selected, they are repainted. The reason is the
+    // caller's and changes nothing.
+    void CleanUpSelection (int reason) override;
+    // No control is primary any more; the selection set stays, and the
+    // listeners hear that no control is current.
+    void ClearPrimarySelection() override;
     void RepaintSelectedControls();
     // Repaints the control's component; nothing for null.
     void RepaintControl (CEditableControl* control);
@@ -262,6 +275,9 @@ public:
     bool CanSendControlToBack (CEditableControl* control) override;
     void NotifyControlToFront (CEditableControl* control) override;
     void NotifyControlForward (CEditableControl* control) override;
+    // The forward move of the Bring Forward command: the control announces
+    // it and the selection steps one place forward (NotifyControlForward).
+    void BringControlForward (CEditableControl* control) override { NotifyControlForward (control); }
     void NotifyControlToBack (CEditableControl* control) override;
     void NotifyControlBackward (CEditableControl* control) override;
     void NotifySelectedControlToFront() override;
@@ -556,6 +572,10 @@ public:
     void ClearBackgroundImages (bool normal, bool hiRes);
     void SetBackgroundImageFile (const juce::String& path, bool hiRes);
     int CountBackgroundObjects() const;
+    // The controls in the background layer (the background objects) and in
+    // the foreground layer (all others).
+    int GetBackgroundLayerCount() override { return CountBackgroundObjects(); }
+    int GetForegroundLayerCount() override { return controls.size() - CountBackgroundObjects(); }
     // The panel's size in pixels, which the background is rendered at.
     int GetModuleHeight() { return getHeight(); }
     // The colour background at the panel's size (twice it for hiRes), an RGB

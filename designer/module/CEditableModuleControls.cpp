@@ -34,6 +34,21 @@ CEditableControl* CEditableModule::AddNewControl (int controlType, juce::Point<i
     return added;
 }
 
+CEditableControl* CEditableModule::AddControlAt (int controlType, int x, int y, bool undoable)
+{
+    return AddNewControl (controlType, { x, y }, undoable, {}, true, true, true);
+}
+
+CEditableControl* CEditableModule::AddControlAtDefaultPosition (int controlType, bool undoable)
+{
+    // The corner a new control takes; one grid step in while snapping, so
+    // that it starts on the grid.
+    int corner = 16;
+    if (auto* server = GetGlobalsServer(); server != nullptr && server->IsSnapEnabled())
+        corner = juce::roundToInt (server->GetGridSize());
+    return AddControlAt (controlType, corner, corner, undoable);
+}
+
 CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableControl> made, juce::Point<int> position,
                                                     bool undoable, const juce::ValueTree& sourceTree, bool select,
                                                     bool constrain, bool newTransaction)
@@ -541,6 +556,24 @@ bool CEditableModule::IsControlIdDuplicated (CEditableControl* control)
             if (other != control && other->GetUUID() == id)
                 return true;
     return false;
+}
+
+void CEditableModule::CleanUpSelection (int)
+{
+    selection.ForgetControlsOutsideModule();
+    if (selection.GetSelectedControls().size() >= 2)
+        RepaintAllControls();
+}
+
+void CEditableModule::ClearPrimarySelection()
+{
+    if (bTestMode)
+        return;
+    auto* current = selection.GetCurrentControl();
+    selection.ForgetCurrentControl();
+    if (ContainsControl (current))
+        RepaintControl (current);
+    CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
 }
 
 void CEditableModule::RepaintAllControls()

@@ -295,6 +295,87 @@ TEST (InterAppChannel, LargeMessageFilesAreTakenOnlyFromThePrivateFolder)
     oddName.deleteFile();
 }
 
+namespace
+{
+// The large-message file that the notice waiting in the raw end names; none
+// when no notice comes.
+juce::File ReadNoticedFile (CPrivatePipe& raw)
+{
+    CPipeFrameDecoder decoder;
+    juce::HeapBlock<char> buffer (65536);
+    for (int tries = 0; tries < 20; ++tries)
+    {
+        const int got = raw.Read (buffer.get(), 65536, 200);
+        if (got < 0)
+            break;
+        decoder.Push (buffer.get(), (size_t) got);
+        juce::MemoryBlock body;
+        juce::String why;
+        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
+        {
+            auto notice = PipeWire::ReadTree (body.getData(), body.getSize(), why);
+            return juce::File (notice.getProperty ("largeMessageFileName").toString());
+        }
+    }
+    return {};
+}
+} // namespace
+
+// A large message's file that the peer never takes goes when the peer is lost
+// and when this end closes. Files of the channel's naming that an earlier run
+// left in the private folder go when a channel starts, once they are old; a
+// fresh one (another channel's, in flight) and other names stay.
+TEST (InterAppChannel, UntakenLargeMessageFilesDoNotOutliveTheChannel)
+{
+    const auto privateFolder = CPrivatePipe::GetPrivateFolder();
+    ASSERT_NE (privateFolder, juce::File());
+    const auto stale = privateFolder.getChildFile (juce::Uuid().toString() + ".tmp");
+    const auto fresh = privateFolder.getChildFile (juce::Uuid().toString() + ".tmp");
+    const auto otherName = privateFolder.getChildFile ("notes " + juce::Uuid().toString() + ".tmp");
+    const auto old = juce::Time::getCurrentTime()
+                     - juce::RelativeTime::minutes (CInterAppCommChannel::staleLargeMessageFileMinutes + 5);
+    for (auto& file : { stale, fresh, otherName })
+        ASSERT_TRUE (file.replaceWithText ("left over"));
+    ASSERT_TRUE (stale.setLastModificationTime (old));
+    ASSERT_TRUE (otherName.setLastModificationTime (old));
+
+    for (const bool peerGoes : { true, false })
+    {
+        SCOPED_TRACE (peerGoes ? "the peer goes" : "this end closes");
+        const auto name = FreshPipeName();
+        CollectingChannel designer (name, true);
+        EXPECT_FALSE (stale.exists());
+        CPrivatePipe peer;
+        ASSERT_TRUE (peer.OpenExisting (name));
+
+        ASSERT_TRUE (designer.SendMessage (MessageOfSize (PipeWire::largestSegmentedMessage + 1000)));
+        const auto file = ReadNoticedFile (peer);
+        ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_EQ (file.getParentDirectory(), privateFolder);
+
+        if (peerGoes)
+        {
+            // A peer that has written once and then closes its end has gone.
+            juce::ValueTree hello ("hello");
+            hello.setProperty ("commandName", 1, nullptr);
+            auto frame = PipeWire::MakeFrame (PipeWire::Serialise (hello));
+            ASSERT_EQ (peer.Write (frame.getData(), (int) frame.getSize(), 2000), (int) frame.getSize());
+            ASSERT_TRUE (designer.WaitForMessage().isValid());
+            peer.Close();
+            ASSERT_TRUE (WaitUntil ([&] { return designer.IsPeerLost(); }, 5000));
+        }
+        else
+        {
+            designer.Reset();
+        }
+        EXPECT_FALSE (file.exists());
+    }
+    EXPECT_TRUE (fresh.existsAsFile());
+    EXPECT_TRUE (otherName.existsAsFile());
+    fresh.deleteFile();
+    otherName.deleteFile();
+}
+
 TEST (InterAppChannel, ASegmentNeverAcknowledgedFailsTheSend)
 {
     LogCapture capture;

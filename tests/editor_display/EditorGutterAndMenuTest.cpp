@@ -215,6 +215,54 @@ TEST_F (EditorGutterAndMenuTest, AReadOnlyEditorOffersUndoInTheMenuButNotAsAComm
     EXPECT_EQ (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0), undo.defaultKeypresses[0]);
 }
 
+// A step that became a change of a read-only line (the line's information
+// was read in after the typing) is refused by the document; the menu and the
+// command do not offer it. Steps on editable lines stay on offer.
+TEST_F (EditorGutterAndMenuTest, UndoAndRedoAreOffWhenTheirStepWouldChangeAReadOnlyLine)
+{
+    auto isOn = [this] (juce::CommandID id, const char* item)
+    {
+        juce::ApplicationCommandInfo info (id);
+        editor->getCommandInfo (id, info);
+        const bool commandOn = (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+        const bool menuOn = Describe (Menu()).contains (item);
+        EXPECT_EQ (menuOn, commandOn) << item;
+        return menuOn && commandOn;
+    };
+
+    struct
+    {
+        const char* name;
+        bool redo;                       // the step is replayed by redo, after an undo
+        std::initializer_list<int> readOnlyAfterwards;
+        bool offered;
+    } cases[] = {
+        { "undo of typing into a line now read-only", false, { 1 }, false },
+        { "redo of typing into a line now read-only", true, { 1 }, false },
+        { "undo of typing into an editable line", false, { 0 }, true },
+        { "redo of typing into an editable line", true, { 0 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Load ({ "int a;", "int b;" });
+        Caret (1, 0);
+        Press (Char ('x'));
+        document.newTransaction();
+        if (c.redo)
+            ASSERT_TRUE (editor->undo());
+        SetReadOnlyLines (c.readOnlyAfterwards);
+
+        const auto id = c.redo ? juce::StandardApplicationCommandIDs::redo : juce::StandardApplicationCommandIDs::undo;
+        EXPECT_EQ (c.offered, isOn (id, c.redo ? "Redo" : "Undo"));
+        // What is offered is what the editor does.
+        const auto before = document.getAllContent();
+        editor->performCommand (id);
+        EXPECT_EQ (c.offered, before != document.getAllContent());
+    }
+}
+
 TEST_F (EditorGutterAndMenuTest, CommandsAreTheSevenEditingOnes)
 {
     juce::Array<juce::CommandID> ids;

@@ -34,6 +34,8 @@ namespace
           "SERVICE (A, juce::StringArray&, (), PENDING (\"web\"), -, -)\n", "a reference has no empty value" },
         { "a route to no target",
           "SERVICE (A, int, (), ROUTE (module), -, -)\n", "no TARGET named module" },
+        { "a route with more than its target and operation",
+          "TARGET (module, GetModule, \"m.h\")\nSERVICE (A, int, (), ROUTE (module, B, C), -, -)\n", "a route names its target" },
         { "a forwarder to a missing operation",
           "SERVICE (A, int, (), BODY, FORWARD (1, B), -)\n", "which the server lacks" },
         { "a forwarder that drops an argument",
@@ -109,8 +111,8 @@ TEST (ServicesTableReader, EmptyValuesFollowTheResultType)
     EXPECT_EQ (ServicesTable::ClientResult (row), "juce::String");
 }
 
-// No row routes yet; the first component that lands turns PENDING into ROUTE,
-// and its rows must then ask the component and keep the empty value without it.
+// A component that lands turns PENDING into ROUTE; its rows then ask the
+// component and keep the empty value without it.
 TEST (ServicesCode, RoutedRowsAskTheirComponentElseAnswerTheEmptyValue)
 {
     ServicesTable::Table table;
@@ -120,7 +122,8 @@ TEST (ServicesCode, RoutedRowsAskTheirComponentElseAnswerTheEmptyValue)
         "SERVICE (GetModule, CEditableModule*, (), BODY, -, -)\n"
         "SERVICE (GetZOrderIndex, int, (CEditableControl* control), ROUTE (module), -, -1)\n"
         "SERVICE (GetSize, void, (int& width, int& height), ROUTE (module), -, width = 0; height = 0;)\n"
-        "SERVICE (GetWidth, int, (), PENDING (\"module document\"), -, -)\n", table)) << reader.errors[0];
+        "SERVICE (GetWidth, int, (), PENDING (\"module document\"), -, -)\n"
+        "SERVICE (IsModuleFrozen, bool, (), ROUTE (module, IsFrozen), -, -)\n", table)) << reader.errors[0];
 
     const auto bodies = ServicesCode::ControllerBodies (table, "CController", "app/CController.h");
     auto contains = [&bodies] (const std::string& text) { return bodies.find (text) != std::string::npos; };
@@ -133,5 +136,9 @@ TEST (ServicesCode, RoutedRowsAskTheirComponentElseAnswerTheEmptyValue)
                            "    if (auto* target = GetModule())\n        target->GetSize (width, height);\n"
                            "    else\n    {\n        width = 0; height = 0;\n    }\n}")) << bodies;
     EXPECT_TRUE (contains ("int CController::GetWidth()\n{\n    return {};\n}")) << bodies;
+    // A route may call the component's own name for the operation.
+    EXPECT_TRUE (contains ("bool CController::IsModuleFrozen()\n{\n"
+                           "    if (auto* target = GetModule())\n        return target->IsFrozen();\n"
+                           "    return {};\n}")) << bodies;
     EXPECT_FALSE (contains ("CController::GetModule")) << "a body row is the controller's own";
 }

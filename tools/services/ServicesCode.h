@@ -199,7 +199,7 @@ inline std::string ControllerBodies (const Table& table, const std::string& cont
         {
             auto* target = targets[row.label];
             s << "    if (auto* target = " << target->getter << "())\n        "
-              << (row.result == "void" ? "" : "return ") << "target->" << Call (row.name, ArgumentList (row)) << ";\n";
+              << (row.result == "void" ? "" : "return ") << "target->" << Call (row.routeTarget, ArgumentList (row)) << ";\n";
             if (row.result == "void" && row.empty != "-")
                 s << "    else\n    {\n        " << row.empty << "\n    }\n";
         }
@@ -258,6 +258,7 @@ inline std::string RowsHeader (const Table& table)
       << "    const char* name;\n"
       << "    const char* serve;          // body, base, pending, route or client only\n"
       << "    const char* label;          // pending: the subsystem waited for; route: the component\n"
+      << "    const char* routeTarget;    // route: the component's operation it calls\n"
       << "    const char* client;         // none, forward, helper or own\n"
       << "    const char* clientTarget;   // the server operation the client calls\n"
       << "    const char* emptyValue;     // \"-\" for the result type's own\n"
@@ -265,7 +266,7 @@ inline std::string RowsHeader (const Table& table)
       << "inline constexpr TGlobalsServiceRow globalsServiceRows[] =\n{\n";
     for (auto& row : table.rows)
         s << "    { " << Quoted (row.name) << ", " << Quoted (ServeName (row.serve)) << ", " << Quoted (row.label) << ", "
-          << Quoted (ClientName (row.client)) << ", " << Quoted (row.clientTarget) << ", " << Quoted (row.empty) << " },\n";
+          << Quoted (row.routeTarget) << ", " << Quoted (ClientName (row.client)) << ", " << Quoted (row.clientTarget) << ", " << Quoted (row.empty) << " },\n";
     s << "};\n";
     return s.str();
 }

@@ -43,6 +43,7 @@ struct Row
     std::vector<std::string> comment;
     Serve serve = Serve::body;
     std::string label;          // pending: the subsystem; route: the target
+    std::string routeTarget;    // route: the component's operation called (default: the row's name)
     Client client = Client::none;
     int clientPosition = 0;
     std::string clientTarget;   // the server operation the client calls
@@ -341,11 +342,18 @@ private:
         else if (Unwrap (f[3], "ROUTE", arg))
         {
             row.serve = Serve::route;
-            row.label = arg;
+            auto r = SplitTopLevel (arg);
+            row.label = r.empty() ? std::string() : r[0];
+            row.routeTarget = r.size() > 1 ? r[1] : row.name;
+            if (r.size() > 2 || row.routeTarget.empty())
+            {
+                Error (row.line, row.name + ": a route names its target, then the target's operation it calls");
+                return false;
+            }
         }
         else
         {
-            Error (row.line, row.name + ": serving is BODY, BASE, CLIENT_ONLY, PENDING (\"subsystem\") or ROUTE (target)");
+            Error (row.line, row.name + ": serving is BODY, BASE, CLIENT_ONLY, PENDING (\"subsystem\") or ROUTE (target[, operation])");
             return false;
         }
 

@@ -4,6 +4,17 @@
 
 #include <thread>
 
+namespace
+{
+juce::StringArray OutputPaneRowTexts (COutputPane& output)
+{
+    juce::StringArray texts;
+    for (int row = 0; row < output.GetNumOutputRows(); ++row)
+        texts.add (output.GetOutputItemText (row));
+    return texts;
+}
+} // namespace
+
 // The pane's debugging is its debug session's (tests/source/SourceDebugSessionTest.cpp);
 // here the designer's window reaches it: the editor's gutter, the main
 // window's debug commands, and a stop that the pane shows and the output
@@ -172,9 +183,22 @@ TEST_F (ProjectWindowTest, ThePaneLaunchesASessionOfItsOwnForTheClassInformation
         TestSupport::PumpUntil ([] { return false; }, 100);
         EXPECT_EQ (debugger.calls, c.calls) << debugger.calls.joinIntoString (" | ");
 
+        // The controller knows the session for the pane's own, and the output
+        // pane holds back what is posted meanwhile.
+        EXPECT_TRUE (Controller().IsDebuggerLaunched());
+        auto& output = *Controller().GetOutputPane();
+        output.PostOutputPaneMessage ("posted during the pane's own session");
+        TestSupport::PumpUntil ([] { return false; }, 100);
+
         Pane().sendActionMessage ("debugger browse info updated");
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }));
         EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+        EXPECT_FALSE (Controller().IsDebuggerLaunched());
+        // Posted texts are shown in order: once a later one shows, the one
+        // posted during the session has been handled.
+        output.PostOutputPaneMessage ("posted after the pane's own session");
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return OutputPaneRowTexts (output).contains ("posted after the pane's own session"); }));
+        EXPECT_FALSE (OutputPaneRowTexts (output).contains ("posted during the pane's own session"));
         EXPECT_EQ (debugger.calls.joinIntoString (" | "), c.calls.joinIntoString (" | ") + " | disconnect");
     }
     Pane().SetPaneDebugger (nullptr);

@@ -115,6 +115,25 @@ TEST_F (OutputPaneDebugging, WithoutAModuleClassOnlyTheOutputTabComes)
     EXPECT_EQ (pane.GetTitleBar().GetTitleBarHeight(), 20);
 }
 
+// A second start without a stop (the source pane's own session, then a test
+// client's) leaves the pane as one start does: each tab and button once. A
+// second start that finds no module class leaves only the "Output" tab.
+TEST_F (OutputPaneDebugging, ARepeatedStartWithoutAStopShowsEveryTabOnce)
+{
+    pane.OnDebuggingStarting (false);
+    pane.OnDebuggingStarting (false);
+    Pump();
+    EXPECT_EQ (TabNames (pane), juce::StringArray ({ "Output", "MyModule", "Locals", "Threads/Call Stack" }));
+    EXPECT_EQ (ButtonStates (pane), "resume-, step in-, step over-, step out-");
+
+    server.moduleClass = {};
+    pane.OnDebuggingStarting (false);
+    Pump();
+    EXPECT_EQ (TabNames (pane), juce::StringArray ({ "Output" }));
+    EXPECT_EQ (ButtonStates (pane), "");
+    EXPECT_EQ (pane.GetTitleBar().GetTitleBarHeight(), 20);
+}
+
 // Text that looks like a control message, from a tool or a module's log, is
 // only ever text: it goes into the log and starts or stops nothing.
 TEST_F (OutputPaneDebugging, ControlMessagesInTextStayText)
