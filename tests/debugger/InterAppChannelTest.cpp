@@ -37,6 +37,32 @@ juce::ValueTree MessageOfSize (int size)
     }
 }
 
+// This test's own private folder: tests that run side by side put their
+// large-message files in the user's shared one, where a check that counts the
+// folder's files would see the neighbours' files in flight.
+struct TOwnPrivateFolder
+{
+    TOwnPrivateFolder()
+        : before (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {})),
+          folder (TestSupport::GetTestRoot().getNonexistentChildFile ("runtime", {}))
+    {
+        folder.createDirectory();
+        folder.setExecutePermission (true);
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+        ::setenv ("XDG_RUNTIME_DIR", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~TOwnPrivateFolder()
+    {
+        if (before.isEmpty())
+            ::unsetenv ("XDG_RUNTIME_DIR");
+        else
+            ::setenv ("XDG_RUNTIME_DIR", before.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+    const juce::String before;
+    const juce::File folder;
+};
+
 bool WaitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 10)
@@ -69,6 +95,7 @@ struct TPeerProcess
 
 TEST (InterAppChannel, MessagesOfEverySizeCrossToAnotherProcessAndBack)
 {
+    TOwnPrivateFolder ownFolder;
     LogCapture capture;
     const auto name = FreshPipeName();
     CollectingChannel designer (name, true);
@@ -327,6 +354,7 @@ juce::File ReadNoticedFile (CPrivatePipe& raw)
 // fresh one (another channel's, in flight) and other names stay.
 TEST (InterAppChannel, UntakenLargeMessageFilesDoNotOutliveTheChannel)
 {
+    TOwnPrivateFolder ownFolder;
     const auto privateFolder = CPrivatePipe::GetPrivateFolder();
     ASSERT_NE (privateFolder, juce::File());
     const auto stale = privateFolder.getChildFile (juce::Uuid().toString() + ".tmp");
