@@ -44,6 +44,10 @@ public:
     // Guards the skin lists, the thumbnail queue and the pending thumbnail saves.
     juce::CriticalSection SkinLock;
 
+    // While positive, the controls made are the skin pictures' stand-ins:
+    // they take no names, so the open module's numbering stays untouched.
+    int temporaryControlCount = 0;
+
     // Set while a control set creates its controls; controls skip code updates.
     bool isLoadingControlSet = false;
     // Set while the controller renders the module file.

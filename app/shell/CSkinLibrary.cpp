@@ -80,7 +80,13 @@ CKnobRingThumbnailWriterThread::CKnobRingThumbnailWriterThread (CSkinLibrary& ow
 
 void CKnobRingThumbnailWriterThread::run()
 {
-    library.SaveKnobRingThumbnails();
+    do
+    {
+        library.SaveKnobRingThumbnails();
+        if (library.onWriterRoundEnded)
+            library.onWriterRoundEnded();
+    }
+    while (library.FinishWriterRound());
 }
 
 //==============================================================================
@@ -443,6 +449,8 @@ bool CSkinLibrary::LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow)
 
 std::unique_ptr<CEditableControl> CSkinLibrary::MakeTemporaryControl (const juce::String& skinType) const
 {
+    ++services.temporaryControlCount;
+    const juce::ScopeGuard unmark { [this] { --services.temporaryControlCount; } };
     auto* objects = services.GetOmbrixObjects();
     if (skinType.equalsIgnoreCase ("horiz-slider"))
         return std::make_unique<CDesignSurface<CEditableSlider>> (objects, &services, false);
@@ -543,11 +551,27 @@ juce::OwnedArray<TSkinThumb>* CSkinLibrary::GetKnobRingThumbnails (Skin* knobSki
 
     if (drewAny && knobSkin->HasID())
     {
-        const juce::ScopedLock lock (services.SkinLock);
-        if (writer == nullptr)
-            writer = std::make_unique<CKnobRingThumbnailWriterThread> (*this);
-        pendingRingSaves.add (knobSkin->GetID());
-        writer->startThread();
+        bool startWriter = false;
+        {
+            const juce::ScopedLock lock (services.SkinLock);
+            pendingRingSaves.add (knobSkin->GetID());
+            ++ringSaveRequests;
+            startWriter = ! writerBusy;
+            writerBusy = true;
+        }
+        if (startWriter)
+        {
+            if (writer == nullptr)
+                writer = std::make_unique<CKnobRingThumbnailWriterThread> (*this);
+            else
+                writer->waitForThreadToExit (writerStopLimitMs); // an idle writer is only returning
+            if (! writer->startThread())
+            {
+                const juce::ScopedLock lock (services.SkinLock);
+                writerBusy = false;
+                LogLine ("the knob-ring thumbnail writer could not be started");
+            }
+        }
     }
     return &cached->rings;
 }
@@ -555,6 +579,7 @@ juce::OwnedArray<TSkinThumb>* CSkinLibrary::GetKnobRingThumbnails (Skin* knobSki
 void CSkinLibrary::SaveKnobRingThumbnails()
 {
     const juce::ScopedLock lock (services.SkinLock);
+    ringSaveRequestsAtRound = ringSaveRequests;
     for (int i = 0; i < pendingRingSaves.size() && ! juce::Thread::currentThreadShouldExit();)
     {
         const auto id = pendingRingSaves[i];
@@ -584,6 +609,15 @@ void CSkinLibrary::SaveKnobRingThumbnails()
         }
         pendingRingSaves.remove (i);
     }
+}
+
+bool CSkinLibrary::FinishWriterRound()
+{
+    const juce::ScopedLock lock (services.SkinLock);
+    if (ringSaveRequests != ringSaveRequestsAtRound && ! juce::Thread::currentThreadShouldExit())
+        return true;
+    writerBusy = false;
+    return false;
 }
 
 bool CSkinLibrary::IsWriterRunning() const

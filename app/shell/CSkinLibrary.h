@@ -108,6 +108,12 @@ public:
 
     // The writer thread's body: the pending knob skins' ring pictures written.
     void SaveKnobRingThumbnails();
+    // Writer thread, after a round: true when pictures were asked for since
+    // the round began, so that the writer goes round again; otherwise the
+    // writer is marked idle (under the lock) and ends.
+    bool FinishWriterRound();
+    // Tests: run on the writer thread after each round, outside the lock.
+    std::function<void()> onWriterRoundEnded;
     bool IsWriterRunning() const;
     int GetNumPendingRingSaves() const;
 
@@ -153,6 +159,11 @@ private:
     juce::OwnedArray<TKnobRingThumbs> knobRingCache;
     juce::OwnedArray<TOverlayThumbs> overlayCache;
     juce::Array<juce::Uuid> pendingRingSaves;
+    // Under the lock. A request that finds the writer busy leaves the saving
+    // to it; one that finds it idle starts a run, so that no request falls
+    // between a writer's last look at the list and its end.
+    bool writerBusy = false;
+    juce::uint32 ringSaveRequests = 0, ringSaveRequestsAtRound = 0;
     std::unique_ptr<CSkinThumbnailsTimer> timer;
     std::unique_ptr<CKnobRingThumbnailWriterThread> writer;
 

@@ -86,9 +86,42 @@ CChoicePropertyComponent::CChoicePropertyComponent (CGlobalsServer* server, juce
     fancy->getSelectedIdAsValue().referTo (juce::Value (new RemapperValueSource (valueToControl, ids)));
     fancy->setEditableText (false);
     comboBox = std::move (fancy);
+
+    if (iconHeight > 0)
+    {
+        for (auto& item : items)
+            pictures.add (item.icon != nullptr ? *item.icon : juce::Image());
+        preferredHeight = 3 + boxHeight + juce::jmin (iconHeight, maxPictureHeight) + 4;
+        shownSelection.referTo (comboBox->getSelectedIdAsValue());
+        shownSelection.addListener (this);
+    }
 }
 
-CChoicePropertyComponent::~CChoicePropertyComponent() = default;
+CChoicePropertyComponent::~CChoicePropertyComponent()
+{
+    shownSelection.removeListener (this);
+}
+
+void CChoicePropertyComponent::resized()
+{
+    auto content = getLookAndFeel().getPropertyComponentContentPosition (*this);
+    if (pictures.isEmpty())
+    {
+        comboBox->setBounds (content);
+        return;
+    }
+    comboBox->setBounds (content.removeFromTop (boxHeight));
+    pictureArea = content.reduced (2);
+}
+
+void CChoicePropertyComponent::paint (juce::Graphics& g)
+{
+    CPropertyComponentBase::paint (g);
+    const auto picture = pictures[comboBox->getSelectedId() - 1];
+    if (picture.isValid() && ! pictureArea.isEmpty())
+        g.drawImageWithin (picture, pictureArea.getX(), pictureArea.getY(), pictureArea.getWidth(), pictureArea.getHeight(),
+                           juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+}
 
 void CChoicePropertyComponent::createComboBox()
 {

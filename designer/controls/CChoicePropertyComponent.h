@@ -19,8 +19,13 @@ struct TChoiceItem
 // are separators). The searchable variant offers items with ids and icons in
 // the designer's fancy combo box (with a search field for long lists) and
 // stores the chosen item's id as 32 lower-case hex digits.
+//
+// A searchable choice whose items carry pictures shows the chosen item's
+// picture under its box, the row made tall enough for it: the box alone is
+// too narrow in the property column to tell one skin from another.
 class CChoicePropertyComponent : public CPropertyComponentBase,
-                                 public CFancyComboBox::Listener
+                                 public CFancyComboBox::Listener,
+                                 private juce::Value::Listener
 {
 public:
     // Maps the combo box's selected item id (1-based, 0 for none) to and from
@@ -73,16 +78,31 @@ public:
     // The fancy combo box of the searchable variant, null for the plain one.
     CFancyComboBox* GetFancyComboBox() noexcept { return dynamic_cast<CFancyComboBox*> (comboBox.get()); }
 
+    // Box above, chosen item's picture below when the items carry pictures.
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+    // Where the chosen item's picture is drawn; empty without pictures.
+    juce::Rectangle<int> GetPictureArea() const noexcept { return pictureArea; }
+
     // The widest text a searchable choice gives its rows.
     static constexpr int maxItemTextWidth = 200;
+    // The tallest the chosen item's picture is shown in the row, and the
+    // height of the box above it.
+    static constexpr int maxPictureHeight = 48;
+    static constexpr int boxHeight = 22;
     // Above this many items a searchable choice shows its search field.
     static constexpr int maxItemsWithoutSearch = 14;
 
 private:
     void createComboBox();
+    void valueChanged (juce::Value&) override { repaint(); }
 
     juce::StringArray choices;
     std::unique_ptr<juce::ComboBox> comboBox;
+    // One per item by position (invalid for none); empty when no item has one.
+    juce::Array<juce::Image> pictures;
+    juce::Rectangle<int> pictureArea;
+    juce::Value shownSelection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CChoicePropertyComponent)
 };

@@ -92,7 +92,10 @@ void CEditableButtonBase::HandleOverlayChoice (const juce::String& key, juce::Ar
     record->name = LastPathPart (record->path);
     record->id = id;
     record->bUser = record->bBrowsed = true;
+    // A stand-in that only draws the picture: it takes no name from the module.
+    ++server->temporaryControlCount;
     auto temporary = CreateControlOfType (server->GetOmbrixObjects(), toggle ? 4 : 3, server);
+    --server->temporaryControlCount;
     if (temporary != nullptr)
     {
         server->ApplySkinToControl (skinRecord, temporary.get());

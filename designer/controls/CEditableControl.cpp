@@ -14,7 +14,7 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
     addActionListener (this);
 
     juce::String defaultVariableName, defaultName, defaultDisplayName;
-    if (server != nullptr)
+    if (server != nullptr && server->temporaryControlCount == 0)
         server->MakeDefaultControlNames (this, defaultVariableName, defaultName, defaultDisplayName);
     controlTree.setProperty (name, defaultName, nullptr);
     controlTree.setProperty (displayName, defaultDisplayName, nullptr);

@@ -178,6 +178,16 @@ juce::ValueTree CModuleProjectWriter::MakeResourceNames (const juce::StringArray
     return resourceNames;
 }
 
+juce::ValueTree CModuleProjectWriter::MakeSkinUse (const juce::String& idText, const juce::String& name,
+                                                   const juce::String& type)
+{
+    juce::ValueTree use (idText);
+    use.setProperty (ProjectFileFormat::skinUseId, idText, nullptr);
+    use.setProperty (ProjectFileFormat::skinUseName, name, nullptr);
+    use.setProperty (ProjectFileFormat::skinUseType, type, nullptr);
+    return use;
+}
+
 juce::ValueTree CModuleProjectWriter::MakeSkinNames()
 {
     juce::ValueTree skinNames (ProjectFileFormat::skinNames);
@@ -186,13 +196,18 @@ juce::ValueTree CModuleProjectWriter::MakeSkinNames()
         const auto idText = control->GetControlTree()[ControlKeys::skin].toString();
         const auto name = module.GetSkinNameForUUID (juce::Uuid (idText));
         const auto type = control->GetSkinTag();
-        if (idText.isEmpty() || name.isEmpty() || type.isEmpty())
-            continue;
-        juce::ValueTree use (idText);
-        use.setProperty (ProjectFileFormat::skinUseId, idText, nullptr);
-        use.setProperty (ProjectFileFormat::skinUseName, name, nullptr);
-        use.setProperty (ProjectFileFormat::skinUseType, type, nullptr);
-        skinNames.appendChild (use, nullptr);
+        if (idText.isNotEmpty() && name.isNotEmpty() && type.isNotEmpty())
+            skinNames.appendChild (MakeSkinUse (idText, name, type), nullptr);
+
+        // The skins a control wears besides its own (a knob's ring), so that
+        // a machine without them can register them on opening. An entry
+        // without an id cannot name its child, and a reader skips it anyway.
+        for (int k = 0; k < control->GetNumExtraSkins(); ++k)
+        {
+            juce::String extraId, extraName, extraType;
+            if (control->GetExtraSkinInfo (k, extraId, extraName, extraType) && extraId.isNotEmpty())
+                skinNames.appendChild (MakeSkinUse (extraId, extraName, extraType), nullptr);
+        }
     }
     return skinNames;
 }

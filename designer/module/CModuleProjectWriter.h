@@ -33,6 +33,8 @@ private:
     juce::ValueTree MakeArtResources (const juce::StringArray& backgroundIds);
     juce::ValueTree MakeResourceNames (const juce::StringArray& backgroundIds);
     juce::ValueTree MakeSkinNames();
+    // One "skin names" child: typed by the id text, with id, name and type.
+    static juce::ValueTree MakeSkinUse (const juce::String& idText, const juce::String& name, const juce::String& type);
 
     CEditableModule& module;
 

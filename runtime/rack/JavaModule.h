@@ -32,6 +32,8 @@ public:
     virtual juce::String GetClassPath() { return GetModuleClassName(); }
     virtual void OnVariationListChanged();
 
+    // Fills the module file's "code" with one entry per JAR image; an image
+    // that cannot be had is logged and written without bytes. Always true.
     bool WriteCode (juce::ValueTree& code);
     bool SaveResourcesToTree (juce::ValueTree& resources);
     bool WriteModuleInfo (juce::ValueTree& info, bool writeHeight);

@@ -60,10 +60,13 @@ bool JavaModule::WriteCode (juce::ValueTree& code)
     const auto classPath = GetClassPath();
     for (int i = 0; i < GetNumJarFiles(); ++i)
     {
-        // A module file without one of its archives could not load its class.
+        // A missing image still gets its entry, with no bytes: the rest of the
+        // module file is worth keeping, and a loader refuses a module whose
+        // class cannot be found anyway.
         juce::ValueTree scratch ("jarData");
         if (! GetJarFileData (i, scratch, "jarData"))
-            return false;
+            juce::Logger::writeToLog ("WriteCode: JAR image " + juce::String (i) + " of " + classPath
+                                      + " is missing; its entry is written without bytes");
         juce::ValueTree child ("java " + juce::String (i));
         child.setProperty ("id", idText, nullptr);
         child.setProperty ("class", classPath, nullptr);

@@ -2,6 +2,7 @@
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/ControlFactory.h"
+#include "designer/controls/ControlPropertyKeys.h"
 #include "platform/ProgramFolders.h"
 #include "ui/helpers/FileNameHelpers.h"
 #include "runtime/controls/skins/Skin.h"
@@ -256,6 +257,46 @@ TEST_F (SkinLibraryFixture, KnobRingPicturesAreDrawnOnceAndWrittenByTheSaverThre
         EXPECT_FALSE (ring->bNeedsSaving);
 }
 
+// Pictures asked for while the writer is past its last look at the list but
+// not yet ended are still written: the ending writer goes round again.
+TEST_F (SkinLibraryFixture, RingPicturesAskedForWhileTheSaverEndsAreStillWritten)
+{
+    juce::WaitableEvent roundEnded, goOn;
+    std::atomic<int> rounds { 0 };
+    CMainInterface c;
+    c.InitDesignerResources();
+    c.GetSkinLibrary().onWriterRoundEnded = [&]
+    {
+        if (++rounds == 1)
+        {
+            roundEnded.signal();
+            goOn.wait (20000);
+        }
+    };
+
+    {
+        const juce::ScopedLock lock (c.SkinLock);
+        ASSERT_NE (c.GetKnobRingThumbnails (c.FindFactorySkin ("Small Knob", "knob")), nullptr);
+    }
+    ASSERT_TRUE (roundEnded.wait (20000));
+    EXPECT_EQ (c.GetSkinLibrary().GetNumPendingRingSaves(), 0);
+    {
+        const juce::ScopedLock lock (c.SkinLock);
+        ASSERT_NE (c.GetKnobRingThumbnails (c.FindFactorySkin ("Classic Knob", "knob")), nullptr);
+    }
+    goOn.signal();
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetNumPendingRingSaves() == 0; }));
+    const auto folder = thumbs.getChildFile ("knob rings");
+    int classicPictures = 0;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "dial-ring-*.png"))
+        if (file.getParentDirectory().getFileName().startsWith ("Classic Knob-"))
+            ++classicPictures;
+    EXPECT_GT (classicPictures, 0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return ! c.GetSkinLibrary().IsWriterRunning(); }));
+    EXPECT_EQ (rounds.load(), 2);
+}
+
 TEST_F (SkinLibraryFixture, TheRingSaverStopsWithinItsLimitAtTeardown)
 {
     // Enough rings that the writer is still busy when the program ends.
@@ -368,6 +409,34 @@ TEST_F (SkinLibraryFixture, OverlayPicturesAreKeptPerToggleFlagAndOnlyTheUsersAr
     EXPECT_TRUE (none->name.isEmpty());
     EXPECT_FALSE (none->image.isValid());
     userOverlays.deleteRecursively();
+}
+
+// The controls that draw the pictures are stand-ins: the open module's
+// numbering never moves for them.
+TEST_F (SkinLibraryFixture, DrawingPicturesTakesNoNumbersFromTheModule)
+{
+    CMainInterface c;
+    c.InitDesignerResources();
+    c.NewProject();
+    ASSERT_NE (c.GetModule(), nullptr);
+    ASSERT_TRUE (DrainQueue (c));
+    auto* buttonSkin = c.FindFactorySkin ("Plain Button", "button");
+    ASSERT_NE (buttonSkin, nullptr);
+    {
+        const juce::ScopedLock lock (c.SkinLock);
+        ASSERT_NE (c.GetKnobRingThumbnails (c.FindFactorySkin ("Small Knob", "knob")), nullptr);
+        ASSERT_NE (c.GetButtonOverlayThumbnails (buttonSkin, false), nullptr);
+        ASSERT_NE (c.GetButtonOverlayThumbnails (buttonSkin, true), nullptr);
+    }
+
+    struct TFirst { int type; const char* name; };
+    for (auto& first : { TFirst { CEditableKnob::typeId, "knob1" }, TFirst { 2, "slider1" }, TFirst { 3, "button1" } })
+    {
+        auto* control = c.AddNewControl (first.type, { 20, 20 }, false, {}, false, false, true);
+        ASSERT_NE (control, nullptr) << first.name;
+        EXPECT_EQ (control->GetControlTree()[ControlKeys::variableName].toString(), first.name);
+        EXPECT_EQ (control->GetControlTree()[ControlKeys::name].toString(), first.name);
+    }
 }
 
 TEST_F (SkinLibraryFixture, ProjectSkinsAndSavedSkinsJoinTheUserList)

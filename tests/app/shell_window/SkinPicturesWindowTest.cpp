@@ -69,4 +69,11 @@ TEST_F (ProjectWindowTest, TheSkinPickersAndTheRingChooserShowPictures)
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "skin-library-pictures.png", sheet);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "skin-library-knob-properties.png",
                                   window->getContentComponent()->createComponentSnapshot (window->getContentComponent()->getLocalBounds()));
+
+    // The ring chooser opened, its pictures in their rows.
+    fancy->showPopup();
+    ASSERT_TRUE (TestSupport::PumpUntil ([fancy] { return fancy->dropdown->isShowing(); }));
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "skin-library-ring-chooser-open.png",
+                                  window->getContentComponent()->createComponentSnapshot (window->getContentComponent()->getLocalBounds()));
+    fancy->HideDropdown();
 }

@@ -131,6 +131,65 @@ TEST_F (PanelTest, SearchableChoiceSizesItsRowsAndSwitchesSearchOnAboveFourteen)
     EXPECT_EQ (fourteen.GetFancyComboBox()->host, nullptr);
 }
 
+// In a property column as narrow as the designer's, a choice of pictures
+// shows the chosen item's picture under its box, in a row tall enough for it;
+// a choice of texts keeps its one-line row.
+TEST_F (PanelTest, APictureChoiceShowsTheChosenPictureInANarrowColumn)
+{
+    panel->setBounds (20, 20, 110, panelHeight);
+    auto square = [] (int side, juce::Colour colour)
+    {
+        juce::Image picture (juce::Image::ARGB, side, side, true);
+        juce::Graphics (picture).fillAll (colour);
+        return picture;
+    };
+    const auto red = square (60, juce::Colours::red), blue = square (40, juce::Colours::blue);
+    juce::Array<TChoiceItem> items;
+    items.add ({ "Red Knob", juce::Uuid(), &red });
+    items.add ({ "Blue Knob", juce::Uuid(), &blue });
+    items.add ({ "Plain", juce::Uuid(), nullptr });
+    tree.setProperty ("skin", items[0].id.toString(), nullptr);
+    auto skinValue = ValueOf ("skin");
+    auto textValue = ValueOf ("units");
+    auto* pictures = new CChoicePropertyComponent (nullptr, skinValue, "Skin", {}, items);
+    auto* texts = new CChoicePropertyComponent (nullptr, textValue, "Units", {}, Items (3));
+    panel->addProperties ("Knob", { pictures, texts });
+    Pump();
+
+    EXPECT_EQ (pictures->getPreferredHeight(), 3 + CChoicePropertyComponent::boxHeight
+                                                   + CChoicePropertyComponent::maxPictureHeight + 4);
+    EXPECT_EQ (pictures->getHeight(), pictures->getPreferredHeight());
+    EXPECT_EQ (texts->getPreferredHeight(), 25);
+    EXPECT_TRUE (texts->GetPictureArea().isEmpty());
+    EXPECT_EQ (pictures->GetComboBox().getHeight(), CChoicePropertyComponent::boxHeight);
+    const auto area = pictures->GetPictureArea();
+    ASSERT_FALSE (area.isEmpty());
+    EXPECT_GE (area.getY(), pictures->GetComboBox().getBottom());
+    EXPECT_LE (area.getBottom(), pictures->getHeight());
+
+    const auto centre = InPanel (*pictures, area.getCentre());
+    auto shot = PanelPixels();
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "picture-choice-narrow-column.png", shot);
+    EXPECT_EQ (shot.getPixelAt (centre.x, centre.y).toDisplayString (false), juce::Colours::red.toDisplayString (false));
+
+    struct TCase { int item; juce::Colour colour; };
+    for (auto& c : { TCase { 1, juce::Colours::blue }, TCase { 2, juce::Colour() } })
+    {
+        tree.setProperty ("skin", items[c.item].id.toString(), nullptr);
+        shot = PanelPixels();
+        const auto seen = shot.getPixelAt (centre.x, centre.y);
+        if (c.colour.isTransparent())
+        {
+            EXPECT_NE (seen.toDisplayString (false), juce::Colours::red.toDisplayString (false));
+            EXPECT_NE (seen.toDisplayString (false), juce::Colours::blue.toDisplayString (false));
+        }
+        else
+        {
+            EXPECT_EQ (seen.toDisplayString (false), c.colour.toDisplayString (false)) << c.item;
+        }
+    }
+}
+
 TEST_F (PanelTest, SearchableChoiceStoresTheChosenItemsIdEvenWhenFiltered)
 {
     TMainComponentServer server;

@@ -182,3 +182,46 @@ TEST (JavaModuleFile, SavingReplacesTheFileOnlyWhenWritten)
     EXPECT_GT ((int) tree.getChild (3)["apiLevel"], 0);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*replace*").size(), 1);
 }
+
+// An archive the designer cannot supply leaves its entry without bytes and
+// the rest of the file written; loading such a file is refused, not the save.
+TEST (JavaModuleFile, AMissingJarImageIsWrittenWithoutBytes)
+{
+    Rack rack;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    struct TCase { const char* name; const char* classPath; juce::Array<juce::var> jars; int missing; };
+    const TCase cases[] = {
+        // A class no archive of this process ever held: nothing can define it.
+        { "own archive missing", "fixtures/ArchiveNeverBuilt", { juce::var() }, 0 },
+        { "extra archive missing", "fixtures/RecordingModule", { juce::var (FixtureJar ("RecordingModule")), juce::var() }, 1 },
+    };
+    for (auto& c : cases)
+    {
+        WriterModule writer (&rack.record, c.classPath, c.jars);
+        const auto target = folder.getChildFile (juce::String (c.name).replaceCharacter (' ', '-') + ".module");
+        Logger().Clear();
+        ASSERT_TRUE (writer.SaveToTree (target.getFullPathName(), false)) << c.name;
+        const auto lines = Logger().GetLines();
+        EXPECT_TRUE (lines.contains ("WriteCode: JAR image " + juce::String (c.missing) + " of " + c.classPath
+                                     + " is missing; its entry is written without bytes"))
+            << c.name << "\n" << lines.joinIntoString ("\n");
+
+        juce::FileInputStream in (target);
+        const auto tree = juce::ValueTree::readFromStream (in);
+        const auto code = tree.getChildWithName ("code");
+        ASSERT_EQ (code.getNumChildren(), c.jars.size()) << c.name;
+        for (int i = 0; i < c.jars.size(); ++i)
+        {
+            const auto entry = code.getChild (i);
+            EXPECT_EQ (entry.getType().toString(), "java " + juce::String (i)) << c.name;
+            EXPECT_EQ (entry["class"].toString(), c.classPath) << c.name;
+            EXPECT_EQ (entry["jarData"].isVoid(), i == c.missing) << c.name << " " << i;
+        }
+        EXPECT_TRUE (tree.getChildWithName ("info").isValid()) << c.name;
+    }
+
+    // Without its own archive the class cannot load: the loader refuses it.
+    auto refused = rack.Load (folder.getChildFile ("own-archive-missing.module"), false);
+    EXPECT_EQ (refused->GetJavaObject(), nullptr);
+    rack.Remove (refused);
+}

@@ -28,8 +28,11 @@ public:
     }
 
     int GetNumJarFiles() override { return jars.size(); }
+    // A void image stands for one the designer could not supply.
     bool GetJarFileData (int index, juce::ValueTree& tree, const juce::Identifier& property) override
     {
+        if (jars[index].isVoid())
+            return false;
         tree.setProperty (property, jars[index], nullptr);
         return true;
     }
