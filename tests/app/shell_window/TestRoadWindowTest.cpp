@@ -136,8 +136,9 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
     EXPECT_TRUE (client.contains ("Loaded test settings"));
     EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
-    EXPECT_TRUE (client.contains ("LaunchTestModeModule: tempo 97 set on the test signals module")) << client;
-    EXPECT_TRUE (client.contains ("ShowTempoWindow: "));
+    // Both follow the start of the audio.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("ShowTempoWindow: "); }, 10000)) << ClientLog();
+    EXPECT_TRUE (ClientLog().contains ("LaunchTestModeModule: tempo 97 set on the test signals module")) << ClientLog();
     // What was built in the compile folder now lives in the module file.
     EXPECT_FALSE (juce::File (ProgramFolders::GetTempFolder()).getChildFile (Module().GetModuleTree()["class name"].toString()).exists());
 
