@@ -490,7 +490,7 @@ void CTestModeRoad::StopTestMode()
         cabinetManager->GetCableMgr()->RemoveAllCables();
     }
 
-    // The test-signal module goes with test mode; its method id with it.
+    // The next launch looks the method up again on the module it then has.
     setTempoMethod = nullptr;
     if (auto* designPane = host.GetDesignPanel())
         designPane->SetTestMode (false);

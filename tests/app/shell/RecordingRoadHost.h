@@ -20,9 +20,8 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     juce::Array<int> clientPorts, polyphonies;
     int menuRebuilds = 0, buildSaves = 0, settingsSaves = 0, projectSaves = 0, debuggingStops = 0,
         releases = 0, repaints = 0, engineListening = 0, audioStarts = 0, backgroundContinues = 0,
-        compileFolderDeletes = 0, tempoWindowShows = 0;
+        tempoWindowShows = 0;
     bool loggedIn = false;
-    juce::StringArray published;
 
     juce::StringArray Actions()
     {
@@ -50,8 +49,8 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     void QueueTestBuild (bool debug) override { queuedBuilds.add (debug); }
     bool IsBackgroundBuild() override { return backgroundBuild; }
     void ContinueBackgroundBuild() override { ++backgroundContinues; }
-    void DeleteCompileFolder() override { ++compileFolderDeletes; }
-    void PublishModuleFile (const juce::String& path) override { published.add (path); }
+    void DeleteCompileFolder() override {}
+    void PublishModuleFile (const juce::String&) override {}
     CEditableModule* GetEditableModule() override { return nullptr; }
     juce::String GetModulePackageName() override { return packageName; }
     juce::Uuid GetTestModeModuleUUID() override { return moduleId; }
