@@ -291,11 +291,13 @@ bool CBuildPipeline::IsSafeCompileFolder (const juce::File& folder) const
         && IsJavaIdentifier (folder.getFileName());
 }
 
-//==============================================================================
-// Preparing a build (launcher thread)
-
 void CBuildPipeline::ClearCompileTempFolder()
 {
+    // While a launcher thread prepares a build, only its own clearing may run:
+    // the message thread would pull the sources from under that build.
+    if (launching && juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    const juce::ScopedLock sl (fileLock);
     juce::File temp (GetTempFolder());
     auto className = server != nullptr ? server->GetModuleClassName() : juce::String();
     if (! IsJavaIdentifier (className))
@@ -304,6 +306,9 @@ void CBuildPipeline::ClearCompileTempFolder()
     if (folder.isDirectory() && ! folder.isSymbolicLink() && IsSafeCompileFolder (folder))
         folder.deleteRecursively();
 }
+
+//==============================================================================
+// Preparing a build (launcher thread)
 
 void CBuildPipeline::WriteMainSourceFile (const juce::String& path, const juce::String& text)
 {

@@ -76,6 +76,11 @@ public:
     bool IsDebugBuild() const noexcept { return debugBuild; }
     // Ends the running tools and forgets queued requests (project closed).
     void StopAll();
+    // Deletes the module's compile folder, and only one strictly inside the
+    // program's temporary folder, named after the module class. Nothing while
+    // a launcher thread prepares the next build in it. Any thread; takes the
+    // build's file lock.
+    void ClearCompileTempFolder();
 
     //==========================================================================
     // Paths of a build (the module's names come from the server)
@@ -149,7 +154,6 @@ private:
     // Message thread: starts the compiler of a prepared job.
     void StartCompile (const TCompileJob& job);
 
-    void ClearCompileTempFolder();
     void WriteMainSourceFile (const juce::String& path, const juce::String& text);
     void DeleteExtraFileCopies();
     void DeleteOldClassFiles();

@@ -269,6 +269,9 @@ public:
     CBuildPipeline& GetBuildPipeline();
     juce::String GetModuleJarPath() override;
     juce::String GetCompileSourceFile();
+    // Deletes the module's compile folder once the module file holds what was
+    // built there; nothing while the next build is being prepared in it.
+    void DeleteCompileFolder();
     // The clicked output row, or one of the two rows above it, names a
     // compiled file and a line: its tab is shown with the caret on that line.
     void GoToMessageLocation (int row, const juce::Uuid& rowId, const juce::String& rowText);

@@ -31,6 +31,11 @@ juce::String CSourcePane::GetCompileSourceFile()
     return GetBuildPipeline().GetCompileSourceFile();
 }
 
+void CSourcePane::DeleteCompileFolder()
+{
+    GetBuildPipeline().ClearCompileTempFolder();
+}
+
 juce::String CSourcePane::GetBuildSourceText()
 {
     return GetModuleSourceText();

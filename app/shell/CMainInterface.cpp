@@ -75,6 +75,12 @@ public:
         owner.inProcessTestModule.reset();
         owner.StartBackgroundBuild (true);
     }
+    void DeleteCompileFolder() override
+    {
+        if (owner.sourcePane != nullptr)
+            owner.sourcePane->DeleteCompileFolder();
+    }
+    void PublishModuleFile (const juce::String& path) override { owner.OnPublish (path); }
 
     CEditableModule* GetEditableModule() override { return owner.editableModule.get(); }
     juce::String GetModulePackageName() override { return owner.GetModulePackageName(); }
@@ -82,6 +88,7 @@ public:
     juce::Uuid GetTestModeModuleUUID() override { return owner.GetTestModeModuleUUID(); }
     juce::String GetProjectPath() override { return owner.projectPath; }
     void SaveProject() override { owner.SaveProject(); }
+    bool IsUserLoggedIn() override { return owner.IsUserLoggedIn(); }
     void SaveSettingsNow() override { owner.SaveSettingsNow(); }
     bool UsesOpenGL() override { return owner.bUseOpenGL; }
 
@@ -113,6 +120,7 @@ public:
     CDesignerAudio* GetDesignerAudio() override { return owner.audio.get(); }
     void StartAudio() override { owner.StartAudio(); }
     void SetPolyphony (int voices) override { owner.SetPolyphony (voices); }
+    void ShowTempoWindow() override { owner.ShowTempoWindow(); }
     void ReleaseUnusedClassLoaders() override
     {
         if (owner.javaEngine != nullptr)

@@ -357,6 +357,10 @@ public:
     bool LaunchTestModeModule (const juce::String& moduleFile);
     void SendQuitToClient();
     void StopTestMode();
+    // Test client: shows the tempo window; nothing in the designer.
+    void ShowTempoWindow();
+    // Designer: publishes the module file just written for publishing.
+    void OnPublish (const juce::String& moduleFile);
     // The designer notices a test client that died or never announced itself.
     void CheckTestClient();
     // How long a started client may take to announce itself.

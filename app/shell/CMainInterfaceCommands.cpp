@@ -349,7 +349,8 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case editTempo:
-            return false;
+            ShowTempoWindow();
+            return true;
 
         case editScreenshot:
         case editScreenshotHiRes:

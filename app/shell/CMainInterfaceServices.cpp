@@ -235,6 +235,22 @@ void CMainInterface::ConstrainMainWindow()
 bool CMainInterface::HasManufacturers() { return testRoad->HasManufacturers(); }
 void CMainInterface::SetTempo (double beatsPerMinute) { testRoad->SetTempo (beatsPerMinute); }
 double CMainInterface::GetTempo() { return testRoad->GetTempo(); }
+
+void CMainInterface::ShowTempoWindow()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (! IsAnyClient())
+        return;
+    // The window and its tempo dialog are still to come.
+    LogLine ("ShowTempoWindow: there is no tempo window yet");
+}
+
+void CMainInterface::OnPublish (const juce::String& moduleFile)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // Uploading the module is still to come; the road stops here.
+    LogLine ("OnPublish: publishing is not available yet, module file <" + moduleFile + ">");
+}
 void CMainInterface::RebuildPropertyPanel() { sendActionMessage ("rebuild property panel"); }
 
 

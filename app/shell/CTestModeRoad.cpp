@@ -20,9 +20,13 @@
 #include "debugger/PipeWire.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/CTestSignalsModule.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/ProgramFolders.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/JavaModule.h"
 #include "runtime/rack/CableMgr.h"
 #include "ui/helpers/JavaKeywords.h"
 
@@ -183,6 +187,8 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
         return fail();
     }
     show (juce::translate ("module created") + ": " + moduleFilePath);
+    // What was built there now lives in the module file.
+    host.DeleteCompileFolder();
 
     if (testModePhase == 0 && ! flags.publishPending && ! background)
     {
@@ -193,10 +199,29 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
             LaunchTestClient (moduleFilePath);
     }
 
+    if (flags.publishPending)
+        PublishRenderedModule (*module, backgroundObjects);
+
     if (background)
         host.ContinueBackgroundBuild();
 
     flags.publishPending = false;
+}
+
+void CTestModeRoad::PublishRenderedModule (CEditableModule& module, bool backgroundObjects)
+{
+    flags.publishPending = false;
+    // The panel's picture that goes with the module shows its background
+    // objects baked in, as the module file does.
+    if (backgroundObjects)
+    {
+        module.SetControlsTestMode (true);
+        module.UpdateCustomBackgroundImage (true, true);
+        module.SetControlsTestMode (false);
+    }
+    host.PublishModuleFile (moduleFilePath);
+    if (backgroundObjects)
+        module.UpdateCustomBackgroundImage (true, false);
 }
 
 //==============================================================================
@@ -301,24 +326,8 @@ bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
 
     auto& state = GetClientTestModeState();
     auto* cabinetManager = host.GetCabinetManager();
-    auto* cables = cabinetManager != nullptr ? cabinetManager->GetCableMgr() : nullptr;
-    if (host.IsAnyClient() && cables != nullptr)
-    {
-        cabinetManager->setVisible (false);
-        LogLine ("Loading test-mode settings to cabinet mgr & modules");
-        if (auto* tested = designPane->GetTestModeModuleComponent(); tested != nullptr && state.testModule.getNumChildren() + state.testModule.getNumProperties() > 0)
-        {
-            auto copy = state.testModule.createCopy();
-            tested->RestoreState (copy);
-        }
-        if (state.testModeCables.getNumChildren() == 0)
-            LogLine ("LaunchTestModeModule: no cable settings");
-        else
-        {
-            cables->LoadCables (state.testModeCables, nullptr, false);
-            LogLine ("LaunchTestModeModule: cable settings set");
-        }
-    }
+    if (host.IsAnyClient() && cabinetManager != nullptr && cabinetManager->GetCableMgr() != nullptr)
+        RestoreTestRack (state, *designPane, *cabinetManager);
 
     if (host.IsAnyClient())
     {
@@ -330,10 +339,115 @@ bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
         bTestModuleLaunched = true;
         host.RebuildMenus();
         host.StartAudio();
+        ApplyTempoToTestSignals();
+        if (state.tempoDialogVisible)
+            host.ShowTempoWindow();
     }
 
     designPane->resized();
     return true;
+}
+
+namespace
+{
+bool HasSavedContent (const juce::ValueTree& tree)
+{
+    return tree.isValid() && tree.getNumChildren() + tree.getNumProperties() > 0;
+}
+} // namespace
+
+void CTestModeRoad::RestoreTestRack (TTestModeState& state, CGuiDesignerPanel& designPane, CTrellaneCabinetManager& rack)
+{
+    rack.setVisible (false);
+    LogLine ("Loading test-mode settings to cabinet mgr & modules");
+
+    if (auto* signals = designPane.GetTestSignalsModule())
+    {
+        if (HasSavedContent (state.testSignalsModule))
+        {
+            auto copy = state.testSignalsModule.createCopy();
+            signals->RestoreState (copy);
+        }
+        if (auto* source = dynamic_cast<CTestSignalsModule*> (signals); source != nullptr && HasSavedContent (state.testSignalsModuleAdditionalStuff))
+            source->RestoreSettings (state.testSignalsModuleAdditionalStuff);
+    }
+    if (auto* tested = designPane.GetTestModeModuleComponent(); tested != nullptr && HasSavedContent (state.testModule))
+    {
+        auto copy = state.testModule.createCopy();
+        tested->RestoreState (copy);
+    }
+
+    // The modules of other makers in the extra cabinets need the account that
+    // put them there.
+    if (host.IsUserLoggedIn())
+    {
+        for (int i = 0; i < state.cabinets.size(); ++i)
+        {
+            auto* cabinet = rack.GetCabinet (i);
+            if (cabinet == nullptr)
+                cabinet = rack.AddCabinet (-1, false);
+            if (cabinet == nullptr)
+                continue;
+            auto copy = state.cabinets.getReference (i).createCopy();
+            cabinet->RestoreState (copy);
+        }
+    }
+
+    // Cables last: their ends may be modules of the cabinets just restored.
+    if (state.testModeCables.getNumChildren() == 0)
+        LogLine ("LaunchTestModeModule: no cable settings");
+    else
+    {
+        rack.GetCableMgr()->LoadCables (state.testModeCables, nullptr, false);
+        LogLine ("LaunchTestModeModule: cable settings set");
+    }
+}
+
+void CTestModeRoad::ApplyTempoToTestSignals()
+{
+    setTempoMethod = nullptr;
+    setTempoModule = nullptr;
+    auto* designPane = host.GetDesignPanel();
+    auto* engine = JavaEngine::GetExistingInstance();
+    auto* signals = designPane != nullptr ? dynamic_cast<JavaModule*> (designPane->GetTestSignalsModule()) : nullptr;
+    auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
+    if (env == nullptr || signals == nullptr || signals->GetJavaObject() == nullptr)
+        return;
+
+    jclass cls = env->GetObjectClass (signals->GetJavaObject());
+    setTempoMethod = cls != nullptr ? env->GetMethodID (cls, "SetTempo", "(D)V") : nullptr;
+    if (setTempoMethod == nullptr)
+    {
+        env->ExceptionClear();
+        LogLine ("LaunchTestModeModule: the test signals module has no SetTempo");
+    }
+    else
+    {
+        setTempoModule = signals;
+    }
+    if (cls != nullptr)
+        env->DeleteLocalRef (cls);
+    SetTempo (tempo);
+    if (setTempoMethod != nullptr)
+        LogLine ("LaunchTestModeModule: tempo " + juce::String (tempo) + " set on the test signals module");
+}
+
+void CTestModeRoad::SetTempo (double beatsPerMinute)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    tempo = beatsPerMinute;
+    if (! host.IsAnyClient() || setTempoMethod == nullptr)
+        return;
+
+    auto* designPane = host.GetDesignPanel();
+    auto* signals = designPane != nullptr ? dynamic_cast<JavaModule*> (designPane->GetTestSignalsModule()) : nullptr;
+    auto* engine = JavaEngine::GetExistingInstance();
+    // A test-signal module made since the look-up is of another class.
+    if (engine == nullptr || signals == nullptr || signals != setTempoModule.getComponent() || signals->GetJavaObject() == nullptr)
+        return;
+
+    engine->CallVoidMethod (signals->GetJavaObject(), setTempoMethod, (jdouble) beatsPerMinute);
+    GetClientTestModeState().tempo = beatsPerMinute;
 }
 
 //==============================================================================
@@ -376,6 +490,8 @@ void CTestModeRoad::StopTestMode()
         cabinetManager->GetCableMgr()->RemoveAllCables();
     }
 
+    // The next launch looks the method up again on the module it then has.
+    setTempoMethod = nullptr;
     if (auto* designPane = host.GetDesignPanel())
         designPane->SetTestMode (false);
     flags.profilingRun = false;
@@ -411,6 +527,8 @@ void CTestModeRoad::CaptureTestModeState()
         if (auto* signals = designPane->GetTestSignalsModule())
         {
             signals->SaveState (state.testSignalsModule);
+            if (auto* source = dynamic_cast<CTestSignalsModule*> (signals))
+                source->SaveSettings (state.testSignalsModuleAdditionalStuff);
             state.testSignalsModuleX = signals->getX();
         }
     }

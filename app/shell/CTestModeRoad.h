@@ -3,6 +3,8 @@
 #include "platform/JuceIncludes.h"
 #include "app/shell/TTestModeState.h"
 
+#include <jni.h>
+
 class CDebuggerMaster;
 class CDebuggerClient;
 class CDesignerAudio;
@@ -58,6 +60,10 @@ public:
         // The in-process module of the last background build goes and the
         // next background build starts.
         virtual void ContinueBackgroundBuild() = 0;
+        // The compile folder of the build that the module file now holds goes.
+        virtual void DeleteCompileFolder() = 0;
+        // Hands the module file written for publishing on to be published.
+        virtual void PublishModuleFile (const juce::String& path) = 0;
 
         // The module under design; null in a test client.
         virtual CEditableModule* GetEditableModule() = 0;
@@ -68,6 +74,8 @@ public:
         virtual juce::Uuid GetTestModeModuleUUID() = 0;
         virtual juce::String GetProjectPath() = 0;
         virtual void SaveProject() = 0;
+        // An account is logged in: only then do the test rack's extra cabinets come back.
+        virtual bool IsUserLoggedIn() = 0;
         virtual void SaveSettingsNow() = 0;
         virtual bool UsesOpenGL() = 0;
 
@@ -88,6 +96,8 @@ public:
         virtual CDesignerAudio* GetDesignerAudio() = 0;
         virtual void StartAudio() = 0;
         virtual void SetPolyphony (int voices) = 0;
+        // Test client: opens the tempo window (as the tempo command does).
+        virtual void ShowTempoWindow() = 0;
         virtual void ReleaseUnusedClassLoaders() = 0;
         // The window a test client restores the designer's state into; null before it stands.
         virtual juce::ResizableWindow* GetMainWindow() = 0;
@@ -194,7 +204,10 @@ public:
     const juce::String& GetTestPackageName() const noexcept { return testPackageName; }
     const juce::Uuid& GetReceivedModuleId() const noexcept { return receivedModuleId; }
     double GetTempo() const noexcept { return tempo; }
-    void SetTempo (double beatsPerMinute) noexcept { tempo = beatsPerMinute; }
+    // Keeps the tempo; in a test client whose test-signal module is running
+    // also hands it to that module's Java side and to the current test-mode
+    // state copy.
+    void SetTempo (double beatsPerMinute);
     bool HasManufacturers() const noexcept { return bHasManufacturers; }
     // The author's accounts as the designer sent them: "manufacturer<n>"
     // children with "id", "companyName", "slug" and "companyWebsite".
@@ -208,6 +221,12 @@ private:
     void HandleSettingsChild (const juce::ValueTree& child);
     void ApplyAudioSettingsMessage (const juce::ValueTree& child);
     void OnTestClientLost (const juce::String& why);
+    // Test client: the saved state of the test rack into its modules and cabinets.
+    void RestoreTestRack (TTestModeState& state, CGuiDesignerPanel& designPane, CTrellaneCabinetManager& rack);
+    // Test client: finds the test-signal module's Java tempo method and applies the tempo.
+    void ApplyTempoToTestSignals();
+    // The step of a written module file that publishing fills.
+    void PublishRenderedModule (CEditableModule& module, bool backgroundObjects);
 
     Host& host;
 
@@ -219,6 +238,10 @@ private:
     juce::String moduleFilePath, testPackageName, testClientExecutable;
     juce::Uuid receivedModuleId { juce::Uuid::null() };
     double tempo = 120.0;
+    // The Java "SetTempo" of the test-signal module it was looked up on: a
+    // method id is only good for that module's class.
+    jmethodID setTempoMethod = nullptr;
+    juce::Component::SafePointer<juce::Component> setTempoModule;
     juce::ValueTree manufacturers { "manufacturers" };
     bool bHasManufacturers = false;
 

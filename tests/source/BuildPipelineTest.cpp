@@ -307,3 +307,35 @@ TEST_F (BuildPipelineTest, RequestsDuringABackgroundBuildMergeIntoOneBuildForegr
     ASSERT_TRUE (WaitForBuilds());
     EXPECT_EQ (host.starts, 1);
 }
+
+// Once a module file holds what was built, the compile folder goes, and only
+// the module's own folder inside the program's temporary folder: never the
+// temporary folder itself, nor what a link in its place points to.
+TEST_F (BuildPipelineTest, TheCompileFolderGoesOnlyWhenItIsTheModulesOwn)
+{
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+    ASSERT_TRUE (CompileFolder().getChildFile ("MyModule.jar").existsAsFile()) << "a build leaves its jar for the module file";
+    auto temp = juce::File (server.tempFolder);
+    auto planted = temp.getChildFile ("planted.txt");
+    planted.replaceWithText ("keep");
+
+    pipeline.ClearCompileTempFolder();
+    EXPECT_FALSE (CompileFolder().exists());
+    EXPECT_TRUE (planted.existsAsFile());
+
+    auto elsewhere = root.getChildFile ("elsewhere");
+    elsewhere.getChildFile ("kept.txt").create();
+    ASSERT_TRUE (elsewhere.createSymbolicLink (temp.getChildFile ("MyModule"), true));
+    pipeline.ClearCompileTempFolder();
+    EXPECT_TRUE (elsewhere.getChildFile ("kept.txt").existsAsFile());
+
+    for (auto name : { "", "..", "." })
+    {
+        SCOPED_TRACE (name);
+        server.className = name;
+        pipeline.ClearCompileTempFolder();
+        EXPECT_TRUE (planted.existsAsFile());
+        EXPECT_TRUE (temp.isDirectory());
+    }
+}

@@ -19,7 +19,9 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     juce::Array<bool> queuedBuilds;
     juce::Array<int> clientPorts, polyphonies;
     int menuRebuilds = 0, buildSaves = 0, settingsSaves = 0, projectSaves = 0, debuggingStops = 0,
-        releases = 0, repaints = 0, engineListening = 0, audioStarts = 0, backgroundContinues = 0;
+        releases = 0, repaints = 0, engineListening = 0, audioStarts = 0, backgroundContinues = 0,
+        tempoWindowShows = 0;
+    bool loggedIn = false;
 
     juce::StringArray Actions()
     {
@@ -47,6 +49,8 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     void QueueTestBuild (bool debug) override { queuedBuilds.add (debug); }
     bool IsBackgroundBuild() override { return backgroundBuild; }
     void ContinueBackgroundBuild() override { ++backgroundContinues; }
+    void DeleteCompileFolder() override {}
+    void PublishModuleFile (const juce::String&) override {}
     CEditableModule* GetEditableModule() override { return nullptr; }
     juce::String GetModulePackageName() override { return packageName; }
     int RemoveExtraModules (const juce::String& name) override { removedPackages.add (name); return 0; }
@@ -54,6 +58,7 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     juce::Uuid GetTestModeModuleUUID() override { return moduleId; }
     juce::String GetProjectPath() override { return projectPath; }
     void SaveProject() override { ++projectSaves; }
+    bool IsUserLoggedIn() override { return loggedIn; }
     void SaveSettingsNow() override { ++settingsSaves; }
     bool UsesOpenGL() override { return false; }
     bool IsDebugging() override { return debugging; }
@@ -67,6 +72,7 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     CDesignerAudio* GetDesignerAudio() override { return audio; }
     void StartAudio() override { ++audioStarts; }
     void SetPolyphony (int voices) override { polyphonies.add (voices); }
+    void ShowTempoWindow() override { ++tempoWindowShows; }
     void ReleaseUnusedClassLoaders() override {}
     juce::ResizableWindow* GetMainWindow() override { return nullptr; }
 

@@ -115,6 +115,12 @@ protected:
 TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTheDesignerStops)
 {
     auto& controller = Controller();
+    // The test-signal module's source, the tempo and the open tempo window of
+    // an earlier run go to the client, and the source comes back.
+    auto& saved = *controller.GetTestModeState();
+    saved.testSignalsModuleAdditionalStuff.setProperty ("input source", "squareWaveButton", nullptr);
+    saved.tempo = 97.0;
+    saved.tempoDialogVisible = true;
     StartRun();
 
     EXPECT_TRUE (DesignerLog().contains ("FinishRenderToModule: save complete"));
@@ -131,15 +137,22 @@ TEST_F (TestRoadTest, TestModeBuildsLaunchesTheClientAndBringsItsStateBackWhenTh
     EXPECT_TRUE (client.contains ("Saving and restoring all initial control values."));
     EXPECT_TRUE (client.contains ("Loaded test settings"));
     EXPECT_TRUE (client.contains ("LaunchTestModeModule: no cable settings"));
+    // Both follow the start of the audio.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("ShowTempoWindow: "); }, 10000)) << ClientLog();
+    EXPECT_TRUE (ClientLog().contains ("LaunchTestModeModule: tempo 97 set on the test signals module")) << ClientLog();
+    // What was built in the compile folder now lives in the module file.
+    EXPECT_FALSE (juce::File (ProgramFolders::GetTempFolder()).getChildFile (Module().GetModuleTree()["class name"].toString()).exists());
 
     // The designer stops the run: the client gives its state back and goes.
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
+    saved.testSignalsModuleAdditionalStuff.removeAllProperties (nullptr);
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
     EXPECT_EQ (2, controller.GetTestModePhase());
     EXPECT_TRUE (DesignerLog().contains ("Sending dmcQuit"));
     ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
     EXPECT_TRUE (DesignerLog().contains ("Received dmcTestModeSettings from client"));
+    EXPECT_EQ (juce::String ("squareWaveButton"), saved.testSignalsModuleAdditionalStuff["input source"].toString());
     EXPECT_TRUE (Module().GetModuleTree()["test mode window state"].toString().isNotEmpty());
     EXPECT_FALSE (ClientLog().contains ("Sending dmcQuitting from client")) << "a quit from the designer sends no code 12";
 
@@ -222,6 +235,19 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_TRUE (expected.existsAsFile());
     EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
     EXPECT_EQ (2, controller.GetTestModePhase());
+    EXPECT_LT (FindClientPid(), 0);
+    EXPECT_FALSE (juce::File (ProgramFolders::GetTempFolder()).getChildFile (className).exists()) << "the compile folder goes";
+
+    // A render for publishing hands the written file on to be published.
+    const auto moduleTime = expected.getLastModificationTime();
+    auto publishFlags = controller.GetRoadFlags();
+    publishFlags.publishPending = true;
+    controller.SetRoadFlagsForTest (publishFlags);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("OnPublish: "); }, 120000)) << DesignerLog();
+    EXPECT_TRUE (DesignerLog().contains ("module file <" + expected.getFullPathName() + ">"));
+    EXPECT_GE (expected.getLastModificationTime(), moduleTime);
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending);
     EXPECT_LT (FindClientPid(), 0);
 
     // The module under test made from it: the designed module's id, its own

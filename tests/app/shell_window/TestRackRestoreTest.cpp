@@ -1,0 +1,198 @@
+// A test client's rack coming back from a saved test-mode state: the road as
+// a test client runs it, over the designer window's real design pane and
+// rack, with the built-in test-signal module on the process's own virtual
+// machine.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/RecordingRoadHost.h"
+#include "app/shell/CTrellaneCabinetManager.h"
+#include "designer/module/CTestModeModules.h"
+#include "designer/module/CTestSignalsModule.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "support/LogCapture.h"
+
+namespace
+{
+// The real test-signal module beside a plain module under test: no build needed.
+struct TRealSignalsModules : public CTestModeModules
+{
+    std::unique_ptr<Module> MakeTestModeModule (OmbrixObjects* record, CGlobalsServer*, const juce::String&,
+                                                const juce::Uuid&) override
+    {
+        auto module = std::make_unique<Module> (record);
+        module->setSize (300, 360);
+        return module;
+    }
+    std::unique_ptr<Module> MakeTestSignalsModule (OmbrixObjects* record, CGlobalsServer* services) override
+    {
+        return CTestSignalsModule::MakeForTestMode (record, services);
+    }
+    void ResetPlayback (Module&, bool) override {}
+    int GetSavedModuleX (bool) override { return 0; }
+};
+
+// The road's host as a test client with the window's pane and rack.
+struct TClientRackHost : public RecordingRoadHost
+{
+    CGuiDesignerPanel* pane = nullptr;
+    CGuiDesignerPanel* GetDesignPanel() override { return pane; }
+    CTrellaneCabinetManager* GetCabinetManager() override
+    {
+        return pane != nullptr ? dynamic_cast<CTrellaneCabinetManager*> (pane->GetRack()) : nullptr;
+    }
+};
+
+// The tempo the test-signal module's Java side holds.
+double JavaTempoOf (Module& module)
+{
+    auto* java = dynamic_cast<JavaModule*> (&module);
+    auto* engine = JavaEngine::GetExistingInstance();
+    auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
+    if (java == nullptr || env == nullptr || java->GetJavaObject() == nullptr)
+        return -1.0;
+    jclass cls = env->GetObjectClass (java->GetJavaObject());
+    jfieldID field = env->GetFieldID (cls, "tempo", "D");
+    const double value = field != nullptr ? env->GetDoubleField (java->GetJavaObject(), field) : -1.0;
+    env->ExceptionClear();
+    env->DeleteLocalRef (cls);
+    return value;
+}
+} // namespace
+
+class TestRackRestoreTest : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        pane = Controller().GetDesignPanel();
+        ASSERT_NE (pane, nullptr);
+        pane->SetTestModeModules (std::make_unique<TRealSignalsModules>());
+        host.client = true;
+        host.pane = pane;
+        road = std::make_unique<CTestModeRoad> (host, &Controller());
+        moduleFile = folder.getChildFile ("Tested.module");
+        moduleFile.replaceWithText ("module");
+    }
+
+    void TearDown() override
+    {
+        if (road != nullptr)
+            road->StopTestMode();
+        road.reset();
+        ProjectWindowTest::TearDown();
+    }
+
+    ::Module& Signals()
+    {
+        auto* signals = pane->GetTestSignalsModule();
+        jassert (signals != nullptr);
+        return *signals;
+    }
+
+    CGuiDesignerPanel* pane = nullptr;
+    TClientRackHost host;
+    std::unique_ptr<CTestModeRoad> road;
+    juce::File moduleFile;
+};
+
+// The test-signal module's own settings (here its audio file) are captured
+// when the test stops and put back into the next run's module.
+TEST_F (TestRackRestoreTest, TheTestSignalModulesSettingsComeBackInTheNextRun)
+{
+    auto sound = folder.getChildFile ("signals.wav");
+    {
+        juce::AudioBuffer<float> tone (1, 4800);
+        tone.clear();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (sound), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, 4800);
+    }
+
+    ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+    auto* signals = dynamic_cast<CTestSignalsModule*> (pane->GetTestSignalsModule());
+    ASSERT_NE (signals, nullptr) << "the real module is there";
+    ASSERT_TRUE (signals->GetAudioFilePath().isEmpty());
+    signals->LoadAudioFile (sound.getFullPathName());
+    juce::Component::SafePointer<juce::Component> first (signals);
+
+    road->StopTestMode();
+    EXPECT_EQ (sound.getFullPathName(), road->GetTestModeState().testSignalsModuleAdditionalStuff["audio file"].toString());
+
+    // The next run's module is a new one, made without a file.
+    ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+    ASSERT_EQ (first.getComponent(), nullptr);
+    signals = dynamic_cast<CTestSignalsModule*> (pane->GetTestSignalsModule());
+    ASSERT_NE (signals, nullptr);
+    EXPECT_EQ (sound.getFullPathName(), signals->GetAudioFilePath());
+}
+
+// The run's tempo reaches the test-signal module's Java side at launch, and
+// later tempo changes too; the tempo window opens when it was open before.
+TEST_F (TestRackRestoreTest, TheTempoReachesTheTestSignalModuleAndTheTempoWindowReopens)
+{
+    LogCapture log;
+    road->SetTempo (97.0);
+    road->GetTestModeState().tempoDialogVisible = false;
+    ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+    EXPECT_NEAR (97.0, JavaTempoOf (Signals()), 1.0e-9);
+    EXPECT_TRUE (log.Contains ("LaunchTestModeModule: tempo 97 set on the test signals module"));
+    EXPECT_EQ (0, host.tempoWindowShows);
+
+    road->SetTempo (133.5);
+    EXPECT_NEAR (133.5, JavaTempoOf (Signals()), 1.0e-9);
+    EXPECT_NEAR (133.5, road->GetTestModeState().tempo, 1.0e-9) << "the state keeps the tempo it plays at";
+    road->StopTestMode();
+
+    // The next run's module is another object: the tempo goes to it.
+    road->GetTestModeState().tempoDialogVisible = true;
+    ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+    EXPECT_NEAR (133.5, JavaTempoOf (Signals()), 1.0e-9);
+    EXPECT_EQ (1, host.tempoWindowShows);
+    road->StopTestMode();
+
+    // Without a running test-signal module the tempo is only kept.
+    road->SetTempo (150.0);
+    EXPECT_NEAR (150.0, road->GetTempo(), 1.0e-9);
+}
+
+// Saved extra cabinets come back only for a logged-in author: the first into
+// the rack's own cabinet, the next into a cabinet appended for it.
+TEST_F (TestRackRestoreTest, SavedCabinetsComeBackOnlyWhenLoggedIn)
+{
+    auto makeCabinet = [] (int index, const juce::String& type)
+    {
+        juce::ValueTree cabinet ("cabinet." + juce::String (index));
+        juce::ValueTree module ("module_0");
+        module.setProperty ("module-type", type, nullptr);
+        module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
+        module.setProperty ("module-locationX", 600, nullptr);
+        cabinet.appendChild (module, nullptr);
+        return cabinet;
+    };
+    auto* rack = pane->GetRack();
+    for (const bool loggedIn : { false, true })
+    {
+        SCOPED_TRACE (loggedIn);
+        // A stop captures the rack anew: each run is given the cabinets again.
+        auto& state = road->GetTestModeState();
+        state.cabinets.clear();
+        state.cabinets.add (makeCabinet (0, "com.maker.FirstExtra"));
+        state.cabinets.add (makeCabinet (1, "com.maker.SecondExtra"));
+        host.loggedIn = loggedIn;
+        LogCapture log;
+        ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+        EXPECT_EQ (loggedIn ? 2 : 1, rack->GetCabinetCount());
+        EXPECT_EQ (loggedIn, log.Contains ("Loading Module: com.maker.FirstExtra"));
+        EXPECT_EQ (loggedIn, log.Contains ("Loading Module: com.maker.SecondExtra"));
+        EXPECT_NE (pane->GetTestModeModuleComponent(), nullptr);
+        EXPECT_TRUE (rack->isVisible());
+        road->StopTestMode();
+        EXPECT_EQ (1, rack->GetCabinetCount());
+    }
+}
