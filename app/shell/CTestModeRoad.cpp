@@ -21,6 +21,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CTestSignalsModule.h"
+#include "designer/module/CTestModeModule.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/engine/JavaEngine.h"
@@ -531,6 +532,31 @@ void CTestModeRoad::CaptureTestModeState()
                 source->SaveSettings (state.testSignalsModuleAdditionalStuff);
             state.testSignalsModuleX = signals->getX();
         }
+    }
+
+    // The author's further modules, cabinet by cabinet. An empty cabinet in the
+    // middle is kept as an empty entry so that the order survives; an empty
+    // last one is not.
+    state.cabinets.clear();
+    const int cabinetCount = cabinetManager->GetCabinetCount();
+    for (int i = 0; i < cabinetCount; ++i)
+    {
+        auto* cabinet = cabinetManager->GetCabinet (i);
+        if (cabinet == nullptr || (i == cabinetCount - 1 && cabinet->GetNumModules() == 0))
+            continue;
+        juce::ValueTree tree ("cabinet." + juce::String (i));
+        // Restoring a cabinet also sets its alignment from the entry: keep the
+        // author's choice instead of turning it off.
+        cabinet->SaveAlignment (tree);
+        for (int m = 0; m < cabinet->GetNumModules(); ++m)
+        {
+            auto* module = cabinet->GetModule (m);
+            if (dynamic_cast<JavaModule*> (module) == nullptr || dynamic_cast<CTestSignalsModule*> (module) != nullptr
+                || dynamic_cast<CTestModeModule*> (module) != nullptr || dynamic_cast<CEditableModule*> (module) != nullptr)
+                continue;
+            cabinet->SaveModules (module, tree, m);
+        }
+        state.cabinets.add (tree);
     }
 }
 

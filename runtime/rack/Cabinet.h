@@ -107,6 +107,9 @@ public:
     void SaveState (juce::ValueTree& node) override;
     void RestoreState (juce::ValueTree& node) override;
     virtual void LoadModulesFromTree (const juce::ValueTree& node, juce::HashMap<juce::String, juce::String>* idMap, bool withUndo);
+    // Writes the cabinet's own setting (its auto-alignment) into the node,
+    // as SaveState does before the modules.
+    void SaveAlignment (juce::ValueTree& node) const;
     // Writes one "module_<index>" entry for the module into the parent.
     void SaveModules (Module* module, juce::ValueTree& parent, int index);
     // Re-creates one module from its entry; null when no real module was made.

@@ -53,9 +53,14 @@ namespace
 }
 
 //==============================================================================
-void Cabinet::SaveState (juce::ValueTree& node)
+void Cabinet::SaveAlignment (juce::ValueTree& node) const
 {
     node.setProperty (autoAlignKey, autoAlign, nullptr);
+}
+
+void Cabinet::SaveState (juce::ValueTree& node)
+{
+    SaveAlignment (node);
     for (int i = 0; i < GetNumModules(); ++i)
     {
         auto* module = GetModule (i);

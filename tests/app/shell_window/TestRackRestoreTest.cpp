@@ -196,3 +196,47 @@ TEST_F (TestRackRestoreTest, SavedCabinetsComeBackOnlyWhenLoggedIn)
         EXPECT_EQ (1, rack->GetCabinetCount());
     }
 }
+
+// A stop captures the author's further modules cabinet by cabinet, without the
+// test-signal module and the module under test, and leaves out an empty last
+// cabinet; what it captured comes back in the next run.
+TEST_F (TestRackRestoreTest, AStopCapturesTheFurtherModulesOfEachCabinet)
+{
+    auto* rack = pane->GetRack();
+    auto& state = road->GetTestModeState();
+    state.cabinets.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::ValueTree cabinet ("cabinet." + juce::String (i));
+        juce::ValueTree module ("module_0");
+        module.setProperty ("module-type", "com.maker.Extra" + juce::String (i), nullptr);
+        module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
+        module.setProperty ("module-locationX", 600, nullptr);
+        // Not installed here: the rack shows the module's placeholder.
+        module.appendChild (juce::ValueTree ("missingInfo", { { "packageName", "com/maker/Extra" + juce::String (i) },
+                                                              { "width", 100 }, { "height", 360 } }), nullptr);
+        cabinet.appendChild (module, nullptr);
+        state.cabinets.add (cabinet);
+    }
+    host.loggedIn = true;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+        ASSERT_EQ (2, rack->GetCabinetCount());
+        rack->AddCabinet (-1, false);
+        road->StopTestMode();
+
+        ASSERT_EQ (2, state.cabinets.size());
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto& cabinet = state.cabinets.getReference (i);
+            EXPECT_EQ ("cabinet." + juce::String (i), cabinet.getType().toString());
+            ASSERT_EQ (1, cabinet.getNumChildren()) << cabinet.toXmlString();
+            EXPECT_EQ ("com.maker.Extra" + juce::String (i), cabinet.getChild (0).getProperty ("module-type").toString());
+        }
+        EXPECT_TRUE (state.testModule.isValid());
+        EXPECT_TRUE (state.testSignalsModule.getNumChildren() > 0 || state.testSignalsModule.getNumProperties() > 0);
+    }
+}
