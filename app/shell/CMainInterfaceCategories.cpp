@@ -58,7 +58,7 @@ int CMainInterface::RemoveExtraModules (const juce::String& packageName)
 juce::Array<CMainInterface::TProfilerModule> CMainInterface::GetProfilerModules() const
 {
     juce::Array<TProfilerModule> list;
-    const auto& accounts = testRoad->GetManufacturers();
+    const auto& accounts = testRoad->GetReceivedManufacturers();
     for (int g = 0; g < juce::jmin (moduleCategories.size(), maxModuleGroups); ++g)
         for (auto& product : moduleCategories.getUnchecked (g)->products)
         {

@@ -211,7 +211,7 @@ public:
     bool HasManufacturers() const noexcept { return bHasManufacturers; }
     // The author's accounts as the designer sent them: "manufacturer<n>"
     // children with "id", "companyName", "slug" and "companyWebsite".
-    const juce::ValueTree& GetManufacturers() const noexcept { return manufacturers; }
+    const juce::ValueTree& GetReceivedManufacturers() const noexcept { return manufacturers; }
     CDebuggerMaster* GetDebuggerMaster() const noexcept { return debuggerMaster.get(); }
     CDebuggerClient* GetDebuggerClient() const noexcept { return debuggerClient.get(); }
     juce::ChildProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }
