@@ -26,6 +26,11 @@ TEST (JavaModuleFile, LoadsInOrderSharesTheClassAndGivesItBack)
     Rack rack;
     const auto recordingFile = WriteModuleFile (rack.record, "RecordingModule");
     const auto wideFile = WriteModuleFile (rack.record, "WideModule", true);
+    // The engine keeps a class after its last module has gone; an earlier
+    // test in this process may have loaded it. Giving back the unused classes
+    // makes this load the class's first, whatever ran before.
+    EngineTestSupport::Engine().ReleaseUnusedClassLoaders();
+    ASSERT_EQ (EngineRecord ("fixtures/RecordingModule"), nullptr) << "an earlier test still uses the class";
 
     Logger().Clear();
     auto first = rack.Load (recordingFile);
