@@ -127,11 +127,13 @@ TEST (JavaModuleFile, RefusesModulesThatCannotStartOrCannotBeRead)
     for (size_t i = 8; i < flipped.getSize(); i += 97)
         static_cast<char*> (flipped.getData())[i] ^= 0x5a;
 
+    static const char foreign[] = "PK\x03\x04 not a module at all";
+
     const struct { const char* name; juce::MemoryBlock bytes; const char* logLine; } cases[] = {
         { "empty", {}, nullptr },
         { "truncated", juce::MemoryBlock (good.getData(), good.getSize() / 2), nullptr },
         { "flipped bytes", flipped, nullptr },
-        { "foreign", juce::MemoryBlock ("PK\x03\x04 not a module at all", 26), nullptr },
+        { "foreign", juce::MemoryBlock (foreign, sizeof (foreign) - 1), nullptr },
         { "no resources child", Bytes (withoutResources), nullptr },
         { "string jar", Bytes (stringJar), "ERROR: Module JAR file has no binary data." },
     };
