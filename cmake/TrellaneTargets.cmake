@@ -111,10 +111,9 @@ function(trellane_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
-  # The code under test is built as users run it; the tests' own code needs
-  # no more than -O1, which compiles a third faster and still uses the
-  # precompiled header.
-  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
+  # The tests' own code is built with the code under test's flags: a test
+  # that keeps a reference to a dead temporary fails where users' builds would.
+  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM trellane_test_support)
   trellane_batched_sources(${name})
   add_dependencies(${name} trellane_common_data)

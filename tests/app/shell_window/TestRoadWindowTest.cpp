@@ -267,7 +267,9 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_TRUE (tested.IsTestModule());
     juce::StringArray presets;
     bool duplicate = false, removeEnabled = false;
-    for (juce::PopupMenu::MenuItemIterator items (tested.BuildContextMenu (presets)); items.next();)
+    // The iterator keeps a reference: the menu must outlive the loop.
+    const auto contextMenu = tested.BuildContextMenu (presets);
+    for (juce::PopupMenu::MenuItemIterator items (contextMenu); items.next();)
     {
         duplicate = duplicate || items.getItem().itemID == Module::menuDuplicate;
         removeEnabled = removeEnabled || (items.getItem().itemID == Module::menuRemove && items.getItem().isEnabled);

@@ -149,6 +149,10 @@ protected:
     OmbrixObjects objects;
     CabinetMgr cabinet;
     JNIEnv* env = nullptr;
+    // The audio paths the tests play through; they outlive the module, whose
+    // destructor takes its test signal off its path.
+    std::vector<std::unique_ptr<CMainAudioPath>> paths;
+    CMainAudioPath& NewPath() { return *paths.emplace_back (std::make_unique<CMainAudioPath>()); }
     std::unique_ptr<CTestSignalsModule> module;
     jobject java = nullptr;
 };
@@ -329,7 +333,7 @@ TEST_F (TestSignalsModule, SettingsKeepTheSourceAndTheAudioFile)
 TEST_F (TestSignalsModule, AnIdleFileSourceIsSilentOnTheMainPath)
 {
     // Through the main path on the offline device, with input on the device.
-    CMainAudioPath path;
+    auto& path = NewPath();
     PlayFilesThrough (path, {});
     EXPECT_TRUE (module->IsFileSourceSelected());
 
@@ -351,7 +355,7 @@ namespace
 // keyboard notes into the module and replaces it, as test mode does.
 TEST_F (TestSignalsModule, CallbacksRunWhileKeyboardNotesArriveAndTheModuleIsReplaced)
 {
-    CMainAudioPath path;
+    auto& path = NewPath();
     module.reset();
     path.prepareToPlay (256, 44100.0);
     module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
@@ -405,7 +409,7 @@ TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
     }
     for (bool loop : { true, false })
     {
-        CMainAudioPath path;
+        auto& path = NewPath();
         PlayFilesThrough (path, file);
         auto button = [this] (const char* name) { return dynamic_cast<juce::Button*> (module->FindComponentByName (name)->component); };
         button ("loopButton")->setToggleState (loop, juce::dontSendNotification);

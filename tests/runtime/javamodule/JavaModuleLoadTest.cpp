@@ -26,6 +26,11 @@ TEST (JavaModuleFile, LoadsInOrderSharesTheClassAndGivesItBack)
     Rack rack;
     const auto recordingFile = WriteModuleFile (rack.record, "RecordingModule");
     const auto wideFile = WriteModuleFile (rack.record, "WideModule", true);
+    // The engine keeps a class after its last module has gone; an earlier
+    // test in this process may have loaded it. Giving back the unused classes
+    // makes this load the class's first, whatever ran before.
+    EngineTestSupport::Engine().ReleaseUnusedClassLoaders();
+    ASSERT_EQ (EngineRecord ("fixtures/RecordingModule"), nullptr) << "an earlier test still uses the class";
 
     Logger().Clear();
     auto first = rack.Load (recordingFile);
@@ -122,11 +127,13 @@ TEST (JavaModuleFile, RefusesModulesThatCannotStartOrCannotBeRead)
     for (size_t i = 8; i < flipped.getSize(); i += 97)
         static_cast<char*> (flipped.getData())[i] ^= 0x5a;
 
+    static const char foreign[] = "PK\x03\x04 not a module at all";
+
     const struct { const char* name; juce::MemoryBlock bytes; const char* logLine; } cases[] = {
         { "empty", {}, nullptr },
         { "truncated", juce::MemoryBlock (good.getData(), good.getSize() / 2), nullptr },
         { "flipped bytes", flipped, nullptr },
-        { "foreign", juce::MemoryBlock ("PK\x03\x04 not a module at all", 26), nullptr },
+        { "foreign", juce::MemoryBlock (foreign, sizeof (foreign) - 1), nullptr },
         { "no resources child", Bytes (withoutResources), nullptr },
         { "string jar", Bytes (stringJar), "ERROR: Module JAR file has no binary data." },
     };

@@ -76,7 +76,9 @@ TEST (CabinetMenu, EntriesForEmptyAndSpecialCabinets)
     auto describe = [&]
     {
         juce::StringArray out;
-        for (juce::PopupMenu::MenuItemIterator it (bench.cabinet.BuildCabinetMenu (cabinet)); it.next();)
+        // The iterator keeps a reference: the menu must outlive the loop.
+        const auto menu = bench.cabinet.BuildCabinetMenu (cabinet);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             auto& item = it.getItem();
             const auto id = item.subMenu != nullptr ? juce::String ("sub") : juce::String (item.itemID);

@@ -77,18 +77,28 @@ TEST (NoteTapes, APressWithoutAMoveRecordsNothing)
 
 // Typing grows the tape to the text plus a margin, never past the module's
 // edge and never narrower; a committed new text is one step, an unchanged one none.
+// Each typed text reaches the tape as the editor's change notice; it is handed
+// over here at once rather than through the message loop, because the label
+// commits and closes its editor at a change whenever its window lacks the
+// keyboard focus, which another program's window on the display can take at
+// any moment.
 TEST (NoteTapes, TypingGrowsTheTapeAndCommitsOneStep)
 {
     TapeBench b;
     b.tape->EditText();
-    auto* editor = b.tape->GetLabel().getCurrentTextEditor();
+    juce::Component::SafePointer<juce::TextEditor> editor (b.tape->GetLabel().getCurrentTextEditor());
     ASSERT_NE (editor, nullptr);
-    editor->setText ("A", true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    auto type = [&] (const juce::String& text)
+    {
+        editor->setText (text, false);
+        b.tape->textEditorTextChanged (*editor);
+    };
+    type ("A");
     EXPECT_EQ (b.tape->getWidth(), 90);
-    editor->setText ("A much longer label than fits on this tape", true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_NE (editor, nullptr);
+    type ("A much longer label than fits on this tape");
     EXPECT_EQ (b.tape->getRight(), 200);
+    ASSERT_NE (editor, nullptr);
     b.tape->GetLabel().hideEditor (false);
     EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Label");
     ASSERT_TRUE (b.Undo().undo());
