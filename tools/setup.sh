@@ -122,13 +122,12 @@ tsan_job() {
   return "$status"
 }
 
-# Test programs run once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer: every program the set-up builds there. The
-# programs that embed a JVM add their own options (see trellane_test).
-asan_programs=(shell_tests engine_tests controls_tests editor_tests debugger_tests valuetree_reader_fuzz jdwp_packet_fuzz pipe_channel_fuzz)
+# Every test program runs once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The programs that embed a JVM add their own
+# options (see trellane_test).
 asan_job() {
   local tree="$build-asan"
-  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -- "${asan_programs[@]}" || return 1
+  build_tree "$tree" Debug -DTRELLANE_ASAN=ON || return 1
   # Memory reports go to files of their own as well, and every test's output
   # is searched for reports: a report from a child process fails the run even
   # when its test does not notice.
@@ -137,15 +136,10 @@ asan_job() {
   mkdir -p "$reports"
   local status=0
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-  # The programs not built in this folder have only a placeholder test; the
-  # held-button and test-road tests registered by hand belong to display
-  # programs that are not built here either, and so do the cabinet, sound-thumbnail and project
-  # fuzz runs (their programs stand on libraries this job does not build; the
-  # optimised build runs them).
   (cd "$tree" && \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
     ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 -E "_NOT_BUILT\$|^ControlsDisplayAlone\.|^TestRoadTest\.|^TestRoadBackgroundTest\.|^CabinetRestoreFuzz\.|^ThumbCacheFuzz\.|^ProjectReaderFuzz\.") || status=1
+    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2) || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2

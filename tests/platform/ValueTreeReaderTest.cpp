@@ -18,9 +18,16 @@ namespace
             .setProperty ("nothing", juce::var(), nullptr)
             .setProperty ("undefined", juce::var::undefined(), nullptr);
 
-        juce::MemoryBlock binary;
+        // Filled in place: appending three bytes at a time reallocates the
+        // block each time, which under a sanitizer took minutes.
+        juce::MemoryBlock binary (600000);
+        auto* bytes = static_cast<char*> (binary.getData());
         for (int i = 0; i < 200000; ++i)
-            binary.append ("\0\x01\xff", 3);
+        {
+            bytes[3 * i] = 0;
+            bytes[3 * i + 1] = 1;
+            bytes[3 * i + 2] = (char) 0xff;
+        }
         root.setProperty ("image", binary, nullptr);
 
         juce::Array<juce::var> inner { 1, "two", 3.0 };
