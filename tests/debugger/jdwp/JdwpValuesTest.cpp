@@ -318,28 +318,36 @@ TEST (JdwpValues, WithoutDebugInformation)
 {
     TDebugSession session ("Idle", false);
     ASSERT_TRUE (session.IsReady()) << session.problem;
-    session.comm.Resume();
-    juce::Thread::sleep (500);
-    ASSERT_GE (session.comm.Pause(), 0);
-    TEventRecorder::TEvent paused;
-    ASSERT_TRUE (session.events.Next ("paused", paused));
 
-    juce::Array<TThreadEntry*> list;
-    ASSERT_TRUE (session.comm.GetThreadIDs (list, true));
-    TJdwpID mainThread = 0;
-    for (auto* entry : list)
-        if (entry->name == "main")
-            mainThread = entry->threadID;
-    for (auto* entry : list)
-        delete entry;
-    ASSERT_NE (mainThread, 0u);
-
-    TCallStack stack;
-    ASSERT_TRUE (session.comm.GetCallStack (mainThread, stack, 2000));
+    // The program may still be starting when it is paused (a loaded machine
+    // can take longer than any fixed wait): pause until its main thread is in
+    // the class's own code.
     const TStackFrame* idleFrame = nullptr;
-    for (auto* frame : stack.frames)
-        if (frame->locationText.startsWith ("Idle."))
-            idleFrame = frame;
+    TCallStack stack;
+    for (int attempt = 0; attempt < 40 && idleFrame == nullptr; ++attempt)
+    {
+        session.comm.Resume();
+        juce::Thread::sleep (250);
+        ASSERT_GE (session.comm.Pause(), 0);
+        TEventRecorder::TEvent paused;
+        ASSERT_TRUE (session.events.Next ("paused", paused));
+
+        juce::Array<TThreadEntry*> list;
+        ASSERT_TRUE (session.comm.GetThreadIDs (list, true));
+        TJdwpID mainThread = 0;
+        for (auto* entry : list)
+            if (entry->name == "main")
+                mainThread = entry->threadID;
+        for (auto* entry : list)
+            delete entry;
+        ASSERT_NE (mainThread, 0u);
+
+        stack.Clear();
+        ASSERT_TRUE (session.comm.GetCallStack (mainThread, stack, 2000));
+        for (auto* frame : stack.frames)
+            if (frame->locationText.startsWith ("Idle."))
+                idleFrame = frame;
+    }
     ASSERT_NE (idleFrame, nullptr);
     // No line table: the class and the method only.
     EXPECT_TRUE (idleFrame->locationText == "Idle.main" || idleFrame->locationText == "Idle.spin") << idleFrame->locationText;
