@@ -156,56 +156,73 @@ TEST_F (EditorPaintingTest, ScreenshotOfAGeneratedClassWhileDebugging)
 
 // The caret row has its own background, so a caret that changes lines
 // repaints the whole view; moving along the line repaints at most its row.
+// What is counted is the editor's own repaint requests, seen through a cached
+// image: paint clips would also hold exposures by other windows on a shared
+// display, which are not the editor's doing.
 TEST_F (EditorDisplayTest, OnlyACaretThatChangesLinesRepaintsTheWholeView)
 {
-    struct CountingEditor : public COmbrixCodeEditorComponent
+    struct RepaintRecorder : public juce::CachedComponentImage
     {
-        using COmbrixCodeEditorComponent::COmbrixCodeEditorComponent;
-        void paint (juce::Graphics& g) override
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
         {
-            clips.add (g.getClipBounds());
-            COmbrixCodeEditorComponent::paint (g);
+            wholeRequested = true;
+            return true;
         }
-        juce::Array<juce::Rectangle<int>> clips;
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.add (area);
+            return true;
+        }
+        void releaseResources() override {}
+
+        bool wholeRequested = false;
+        juce::Array<juce::Rectangle<int>> areas;
     };
 
     COmbrixCodeDocument document;
     CJavaCodeTokenizer tokenizer;
     document.insert ("int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n", 0, false);
-    pane->setVisible (false); // no other window to expose this one
-    CountingEditor editor (document, &tokenizer, &services);
+    COmbrixCodeEditorComponent editor (document, &tokenizer, &services);
+    auto* recorder = new RepaintRecorder();
+    editor.setCachedComponentImage (recorder); // owned by the editor
     editor.setSize (400, 200);
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor.setVisible (true);
 
-    auto paintedWholeView = [&] {
-        bool whole = false;
-        for (const auto& clip : editor.clips)
-            whole = whole || clip.getHeight() > 2 * editor.getLineHeight();
+    auto clear = [&] {
+        recorder->wholeRequested = false;
+        recorder->areas.clear();
+    };
+    auto requestedWholeView = [&] {
+        bool whole = recorder->wholeRequested;
+        for (const auto& area : recorder->areas)
+            whole = whole || area.getHeight() > 2 * editor.getLineHeight();
         return whole;
     };
 
-    // Waits until earlier whole-view paints are done (the caret's blinking
-    // goes on).
+    // Waits until the whole-view repaints of opening are done (the caret's
+    // blinking goes on).
     auto settle = [&] {
         for (int i = 0; i < 20; ++i)
         {
-            editor.clips.clear();
+            clear();
             Pump (150);
-            if (! paintedWholeView())
+            if (! requestedWholeView())
                 return;
         }
     };
 
     settle();
+    clear();
     editor.moveCaretTo ({ document, 1, 3 }, false);
     Pump (200);
-    ASSERT_FALSE (editor.clips.isEmpty());
-    EXPECT_TRUE (paintedWholeView());
+    EXPECT_TRUE (requestedWholeView());
 
     settle();
+    clear();
     editor.moveCaretTo ({ document, 1, 6 }, false);
     editor.moveCaretTo ({ document, 1, 2 }, false);
     Pump (200);
-    EXPECT_FALSE (paintedWholeView());
+    EXPECT_FALSE (requestedWholeView());
 }
