@@ -1,5 +1,6 @@
 #include "objects/OmbrixViewport.h"
 #include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 
 OmbrixViewport::OmbrixViewport (OmbrixObjects* record)
     : juce::Viewport (juce::String()), OmbrixComponent (record, this)
@@ -18,7 +19,8 @@ OmbrixViewport::~OmbrixViewport()
 
 bool OmbrixViewport::AddOmbrixComponent (OmbrixComponent* control, int x, int y)
 {
-    if (dynamic_cast<OmbrixJack*> (control) != nullptr)
+    // A module's jack shows as a platter: neither belongs in a viewport.
+    if (dynamic_cast<OmbrixJack*> (control) != nullptr || dynamic_cast<OmbrixMultiJack*> (control) != nullptr)
     {
         juce::Logger::writeToLog ("Cannot add jacks to viewports.  Does not makes sense!");
         return false;

@@ -49,9 +49,13 @@ void OmbrixMultiJack::AddJackComponent (OmbrixJack* jack)
     const int before = subJacks.size();
     subJacks.add (jack);
     addChildComponent (jack, before);
-    if (jack->getWidth() == 0)
-        jack->setSize (getWidth() > 0 && ! ownJacks.contains (jack) ? getWidth() : cellSize,
-                       getHeight() > 0 && ! ownJacks.contains (jack) ? getHeight() : cellSize);
+    // A jack Java made takes the platter's size; one that arrives before the
+    // platter has a size gets it when the platter is sized (resized), so that
+    // a module's first sub-jack is as large as the jack the module placed.
+    if (ownJacks.contains (jack))
+        jack->setSize (cellSize, cellSize);
+    else if (jack->getWidth() == 0)
+        jack->setSize (getWidth(), getHeight());
     jack->setTopLeftPosition (0, 0);
     if (skin.HasID())
     {

@@ -112,6 +112,12 @@ public:
     int cellSize = 31;
 
     // ---- OmbrixComponent
+    // A platter always takes the mouse: its clicks and drags are the host's
+    // cable gestures and its menu, not the module's. Whether Java hears of
+    // them still follows the wants-mouse-notifications switch, so a module
+    // that switches notifications off (as generated code does) keeps jacks
+    // that take cables instead of letting the press through to the module.
+    bool IsInteractive() override { return true; }
     bool SavesState() override { return true; }
     void SaveState (juce::ValueTree& tree) override;
     void RestoreState (juce::ValueTree& tree) override;

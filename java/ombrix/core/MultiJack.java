@@ -9,6 +9,8 @@ public class MultiJack extends OmbrixComponent
     protected Jack.JackType jackType = Jack.JackType.JackType_AudioInput;
     protected final ArrayList<Jack> jacks = new ArrayList<Jack>();
     protected volatile int busIndex = -1;
+    /** The module's jack this platter shows on the panel; null for a bare platter. */
+    private Jack front = null;
 
     public MultiJack() {}
 
@@ -30,6 +32,19 @@ public class MultiJack extends OmbrixComponent
             CreateMultiJackGUIObject(moduleID, jackType);
     }
 
+    /** The platter a module's jack shows as: its name, its kind, no sub-jacks yet. */
+    MultiJack(Jack front, OmbrixModule module)
+    {
+        super(module);
+        this.module = module;
+        this.front = front;
+        componentName = front.componentName;
+        displayName = front.displayName;
+        jackType = front.GetJackType();
+        if (module != null)
+            CreateMultiJackGUIObject(moduleID, jackType);
+    }
+
     public Jack.JackType GetJackType() { return jackType; }
 
     public int GetNumJacks()
@@ -47,7 +62,7 @@ public class MultiJack extends OmbrixComponent
     {
         if (module == null)
             return 0;
-        Jack jack = new Jack(componentName, displayName, module, jackType);
+        Jack jack = new Jack(this, front, module, jackType);
         if (jack.componentID == 0)
             return 0;
         synchronized (jacks) { jacks.add(jack); }
@@ -78,6 +93,15 @@ public class MultiJack extends OmbrixComponent
 
     /** The 0-based index of the bus the platter is on, -1 for none. */
     public int GetBusIndex() { return busIndex; }
+
+    // The mouse over the platter is the mouse over the module's jack it shows.
+    @Override public void OnMouseMove(int x, int y, int flags) { if (front != null) front.OnMouseMove(x, y, flags); else super.OnMouseMove(x, y, flags); }
+    @Override public void OnLeftButtonDown(int x, int y, int flags) { if (front != null) front.OnLeftButtonDown(x, y, flags); else super.OnLeftButtonDown(x, y, flags); }
+    @Override public void OnLeftButtonUp(int x, int y, int flags) { if (front != null) front.OnLeftButtonUp(x, y, flags); else super.OnLeftButtonUp(x, y, flags); }
+    @Override public void OnRightButtonDown(int x, int y, int flags) { if (front != null) front.OnRightButtonDown(x, y, flags); else super.OnRightButtonDown(x, y, flags); }
+    @Override public void OnRightButtonUp(int x, int y, int flags) { if (front != null) front.OnRightButtonUp(x, y, flags); else super.OnRightButtonUp(x, y, flags); }
+    @Override public void OnLeftButtonDoubleClick(int x, int y, int flags) { if (front != null) front.OnLeftButtonDoubleClick(x, y, flags); else super.OnLeftButtonDoubleClick(x, y, flags); }
+    @Override public void OnMouseLeave(int flags) { if (front != null) front.OnMouseLeave(flags); else super.OnMouseLeave(flags); }
 
     // @native-methods
 }

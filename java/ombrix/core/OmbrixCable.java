@@ -8,6 +8,8 @@ import javax.sound.midi.ShortMessage;
 public class OmbrixCable
 {
     protected final OmbrixObjects objects;
+    /** The cable's ID in the host, set when the host makes the cable; 0 for a cable of Java's own. */
+    public long componentID = 0;
     /** The largest signal magnitude seen since the host last asked; written by the module's processing. */
     protected volatile double highValue = 0.0;
     /** The output jack the cable is plugged into, or null. */

@@ -291,8 +291,10 @@ TEST_F (MediaModuleTest, AModuleOfEveryKindCompilesAndLoadsInAJvm)
         x += 7;
         auto* control = Add (kind.first, x % 150, (x * 3) % 300, "c" + juce::String (kind.first));
         ASSERT_NE (control, nullptr) << kind.first;
-        javaControls += kind.second ? 1 : 0;
-        jacks += (kind.first >= 7 && kind.first <= 10) || kind.first >= 29 ? 1 : 0;
+        // A jack is made as a platter holding its first sub-jack: two controls.
+        const bool jack = (kind.first >= 7 && kind.first <= 10) || kind.first >= 29;
+        javaControls += kind.second ? (jack ? 2 : 1) : 0;
+        jacks += jack ? 1 : 0;
     }
     // A label text that would end the literal early.
     module->GetControls()[6]->GetControlTree().setProperty (TextLabelKeys::text, "say \"hi\" \\ done", nullptr);

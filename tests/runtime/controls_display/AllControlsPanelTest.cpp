@@ -10,6 +10,7 @@
 #include "runtime/controls/panel/OmbrixLED.h"
 #include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 #include "runtime/controls/panel/OmbrixScrollbar.h"
 #include "runtime/controls/panel/OmbrixImage.h"
@@ -85,9 +86,14 @@ TEST (AllControlsPanel, AJavaModuleMakesOneControlOfEachKindAndDrivesThem)
     EXPECT_NE (panel.Find<OmbrixAnalogVUMeter> ("needle"), nullptr);
     EXPECT_NE (panel.Find<OmbrixDigitalCounter> ("counter"), nullptr);
     EXPECT_NE (panel.Find<OmbrixLED> ("led"), nullptr);
-    EXPECT_NE (panel.Find<OmbrixJack> ("audio"), nullptr);
-    EXPECT_NE (panel.Find<OmbrixJack> ("midi"), nullptr);
-    EXPECT_NE (panel.Find<OmbrixJack> ("poly"), nullptr);
+    // A module's jack shows as a platter of its name holding its sub-jack.
+    for (auto* jackName : { "audio", "midi", "poly" })
+    {
+        auto* platter = panel.Find<OmbrixMultiJack> (jackName);
+        ASSERT_NE (platter, nullptr) << jackName;
+        ASSERT_EQ (platter->GetNumJacks(), 1) << jackName;
+        EXPECT_EQ (platter->GetJack (0)->name, jackName);
+    }
     EXPECT_NE (panel.Find<OmbrixEllipse> ("ellipse"), nullptr);
     EXPECT_NE (panel.Find<OmbrixRectangle> ("rectangle"), nullptr);
     EXPECT_NE (panel.Find<OmbrixLine> ("line"), nullptr);

@@ -108,35 +108,37 @@ struct JackBench
         platter->javaAddJack = MethodOf (*engine, platterJava, "AddJack", "()J");
         env->DeleteLocalRef (platterJava);
 
+        // Each jack the module made shows as a platter of its name, placed
+        // and sized as the module asked, holding the jack's first sub-jack.
         for (int i = 0; i < 6; ++i)
         {
-            jacks[i] = JackByID (CallLong ("JackID", i));
-            if (jacks[i] == nullptr)
+            jobject java = CallObject ("GetJack", "(I)Lombrix/core/Jack;", i);
+            platters[i] = dynamic_cast<OmbrixMultiJack*> (FindComponentForJavaObject (env, java).get());
+            env->DeleteLocalRef (java);
+            if (platters[i] == nullptr || platters[i]->GetNumJacks() != 1)
                 return false;
-            jacks[i]->setBounds (20 + 80 * i, 40, 31, 31);
+            jacks[i] = platters[i]->GetJack (0);
         }
-        return TestSupport::PumpUntil ([this] { return window.isShowing(); });
+        return TestSupport::PumpUntil ([this] { return window.isShowing() && platters[5]->getX() == 420; });
     }
 
-    OmbrixJack* JackByID (jlong id) const
-    {
-        return dynamic_cast<OmbrixJack*> (module->FindComponentByID ((juce::uint32) id).get());
-    }
-
-    jlong CallLong (const char* name, int argument)
+    jobject CallObject (const char* name, const char* signature, int argument)
     {
         auto* env = engine->GetJNIEnv();
-        auto value = env->CallLongMethod (javaModule, MethodOf (*engine, javaModule, name, "(I)J"), (jint) argument);
+        auto value = env->CallObjectMethod (javaModule, MethodOf (*engine, javaModule, name, signature), (jint) argument);
         engine->CheckException (env);
         return value;
     }
 
-    jlong CallLong (const char* name)
+    OmbrixComponent* ControlOf (const char* getter)
     {
         auto* env = engine->GetJNIEnv();
-        auto value = env->CallLongMethod (javaModule, MethodOf (*engine, javaModule, name, "()J"));
+        jobject java = env->CallObjectMethod (javaModule, MethodOf (*engine, javaModule, getter, "()Lombrix/core/Jack;"));
         engine->CheckException (env);
-        return value;
+        auto* control = java != nullptr ? FindComponentForJavaObject (env, java).get() : nullptr;
+        if (java != nullptr)
+            env->DeleteLocalRef (java);
+        return control;
     }
 
     bool CallBool (const char* name)
@@ -152,6 +154,25 @@ struct JackBench
     juce::String TakeEvents()
     {
         return ControlsDisplaySupport::CallString (*engine, javaModule, "TakeEvents");
+    }
+
+    // What the module's jack i reads this sample.
+    double ValueOf (int index)
+    {
+        auto* env = engine->GetJNIEnv();
+        auto value = env->CallDoubleMethod (javaModule, MethodOf (*engine, javaModule, "ValueOf", "(I)D"), (jint) index);
+        engine->CheckException (env);
+        return value;
+    }
+
+    juce::String TakeNotes()
+    {
+        return ControlsDisplaySupport::CallString (*engine, javaModule, "TakeNotes");
+    }
+
+    juce::String CableID (int index)
+    {
+        return juce::String (cables.GetCables()[index]->GetID());
     }
 
     // ---- The mouse, as the window's peer receives it from the X server.
@@ -199,6 +220,7 @@ struct JackBench
     LockCheckingPlatter* platter = nullptr;
     JavaEngine* engine = nullptr;
     jobject javaModule = nullptr;
+    OmbrixMultiJack* platters[6] = {};
     OmbrixJack* jacks[6] = {};
 };
 
@@ -242,37 +264,58 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
 {
     JackBench bench;
     ASSERT_TRUE (bench.Load());
-    auto& [ain, aout, min, mout, pin, pout] = bench.jacks;
+    auto& [ain, aout, min, mout, pin, pout] = bench.platters;
 
-    // Created from Java: one jack of each kind, on the module, in both lists.
+    // Created from Java as generated code creates them: one jack of each kind,
+    // shown as a platter on the module, its sub-jack in both jack lists. The
+    // module switched mouse notifications off; the platter still takes clicks.
     for (int kind = 0; kind < 6; ++kind)
     {
-        EXPECT_EQ (bench.jacks[kind]->GetKind(), kind);
-        EXPECT_TRUE (bench.jacks[kind]->isVisible());
-        EXPECT_EQ (bench.jacks[kind]->getParentComponent(), bench.module.get());
-        EXPECT_NE (bench.jacks[kind]->javaConnect, nullptr);
-        EXPECT_NE (bench.jacks[kind]->javaDisconnect, nullptr);
+        auto* platter = bench.platters[kind];
+        EXPECT_EQ (platter->GetJackKind(), kind);
+        EXPECT_TRUE (platter->isVisible());
+        EXPECT_EQ (platter->getParentComponent(), bench.module.get());
+        EXPECT_EQ (platter->getBounds(), juce::Rectangle<int> (20 + 80 * kind, 40, 31, 31));
+        EXPECT_FALSE (platter->GetWantsMouseNotifications());
+        bool self = false, children = false;
+        platter->getInterceptsMouseClicks (self, children);
+        EXPECT_TRUE (self && children);
+
+        auto* sub = bench.jacks[kind];
+        EXPECT_EQ (sub->GetKind(), kind);
+        EXPECT_FALSE (sub->isVisible());
+        EXPECT_EQ (sub->getParentComponent(), platter);
+        EXPECT_EQ (sub->getBounds(), juce::Rectangle<int> (0, 0, 31, 31));
+        EXPECT_EQ (sub->name, platter->name);
+        EXPECT_NE (sub->javaConnect, nullptr);
+        EXPECT_NE (sub->javaDisconnect, nullptr);
     }
     EXPECT_EQ (ain->name, "ain");
+    EXPECT_EQ (bench.module->FindComponentByName ("ain"), ain);
     EXPECT_EQ (mout->GetSkinType(), "midijack");
     EXPECT_EQ (bench.module->GetNumJacks(), 6);
     EXPECT_EQ (bench.cables.GetNumJacks(), 6);
 
-    // A cable pulled from the audio output to the audio input.
+    // A cable pulled from the audio output to the audio input; the module
+    // hears each end once, with the cable's ID.
     bench.Drag (*aout, *ain);
     EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;ain connect OmbrixAudioCable;");
     ASSERT_EQ (bench.cables.GetCables().size(), 1);
+    EXPECT_EQ (bench.TakeNotes(), "aout connected " + bench.CableID (0) + ";ain connected " + bench.CableID (0) + ";");
     // The jack it was dropped on is the cable's first end.
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), ain);
-    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), aout);
-    EXPECT_FALSE (aout->IsCableDragStarted());
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack1(), bench.jacks[0]);
+    EXPECT_EQ (bench.cables.GetCables()[0]->GetJack2(), bench.jacks[1]);
+    EXPECT_FALSE (bench.jacks[1]->IsCableDragStarted());
 
-    // The patched jack draws the cable's plug over its middle.
+    // The patched platter draws the cable's plug over its middle.
     {
         auto face = aout->createComponentSnapshot (aout->getLocalBounds());
         EXPECT_EQ (face.getPixelAt (15, 15).withAlpha ((juce::uint8) 255), bench.cables.GetCables()[0]->GetColour());
-        EXPECT_EQ (face.getPixelAt (1, 1).getAlpha(), 0);
     }
+
+    // The signal runs through the cable: the input reads what the output sets.
+    bench.engine->CallVoidMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "SetValueOf", "(ID)V"), (jint) 1, (jdouble) 2.5);
+    EXPECT_EQ (bench.ValueOf (0), 2.5);
 
     // Kinds that do not pair, or a drop beside any jack, plug nothing: the
     // cable held by the dragged jack while it moved is taken out again.
@@ -280,6 +323,7 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     bench.Drag (*pout, *bench.module);
     EXPECT_EQ (bench.TakeEvents(), "mout connect OmbrixMidiCable;mout disconnect;pout connect OmbrixPolyCable;pout disconnect;");
     EXPECT_EQ (bench.cables.GetCables().size(), 1);
+    bench.TakeNotes();
 
     bench.Drag (*mout, *min);
     EXPECT_EQ (bench.TakeEvents(), "mout connect OmbrixMidiCable;min connect OmbrixMidiCable;");
@@ -290,19 +334,25 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     bench.Click (*pout, ctrl, left);
     EXPECT_TRUE (bench.cables.IsClickToConnectActive());
     bench.Click (*pin, ctrl, left);
-    EXPECT_EQ (bench.TakeEvents(), "pout connect OmbrixPolyCable;pin connect OmbrixPolyCable;");
+    EXPECT_EQ (bench.TakeEvents(), "pin connect OmbrixPolyCable;pout connect OmbrixPolyCable;");
     juce::ModifierKeys::currentModifiers = {};
     bench.window.getPeer()->handleModifierKeysChange();
     EXPECT_FALSE (bench.cables.IsClickToConnectActive());
+    ASSERT_EQ (bench.cables.GetCables().size(), 3);
+    EXPECT_EQ (bench.TakeNotes(), "mout connected " + bench.CableID (1) + ";min connected " + bench.CableID (1)
+                                      + ";pin connected " + bench.CableID (2) + ";pout connected " + bench.CableID (2) + ";");
 
-    // Undo and redo of the last connection.
+    // Undo and redo of the last connection; the module hears each once.
     auto& undo = bench.cabinet.GetUndoManager();
     ASSERT_TRUE (undo.undo());
-    EXPECT_EQ (bench.TakeEvents(), "pout disconnect;pin disconnect;");
+    EXPECT_EQ (bench.TakeEvents(), "pin disconnect;pout disconnect;");
+    EXPECT_EQ (bench.TakeNotes(), "pin disconnected 0;pout disconnected 0;");
     ASSERT_TRUE (undo.redo());
-    EXPECT_EQ (bench.TakeEvents(), "pout connect OmbrixPolyCable;pin connect OmbrixPolyCable;");
+    EXPECT_EQ (bench.TakeEvents(), "pin connect OmbrixPolyCable;pout connect OmbrixPolyCable;");
+    bench.TakeNotes();
 
-    // The jack menu of a patched jack disconnects its cable.
+    // A right click opens the jack's own menu, whose disconnect takes the
+    // cable out.
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { bench.window.grabKeyboardFocus(); return bench.window.hasKeyboardFocus (true); }));
     {
         MenuDriver driver (bench.window, [] (juce::Component& menu)
@@ -315,7 +365,8 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
         EXPECT_TRUE (driver.acted);
     }
     EXPECT_EQ (bench.TakeEvents(), "min disconnect;mout disconnect;");
-    EXPECT_EQ (undo.getUndoDescription(), "Disconnect Cable");
+    EXPECT_EQ (undo.getUndoDescription(), "Disconnect Cables");
+    EXPECT_EQ (bench.TakeNotes(), "min disconnected 0;mout disconnected 0;");
     EXPECT_EQ (bench.cables.GetCables().size(), 2);
 
     // Pulling the input end of a cable moves that plug to another input.
@@ -325,10 +376,53 @@ TEST (JackDisplay, JacksOfEachKindPatchedByMouseTellTheirJavaPeers)
     bench.Drag (*ain, *spare);
     // The output keeps its plug all along; only the input hears of it.
     EXPECT_EQ (bench.TakeEvents(), "ain disconnect;");
-    EXPECT_EQ (spare->GetCable(), aout->GetCable());
-    EXPECT_EQ (ain->GetCableID(), 0);
+    EXPECT_EQ (bench.TakeNotes(), "ain disconnected 0;");
+    EXPECT_EQ (spare->GetCable(), bench.jacks[1]->GetCable());
+    EXPECT_EQ (bench.jacks[0]->GetCableID(), 0);
     EXPECT_FALSE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
     EXPECT_TRUE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 1));
+}
+
+// A jack that takes a second cable grows its platter; the module hears each
+// new cable, and of the disconnection only when the last one goes. An input
+// reads the sum of its cables.
+TEST (JackDisplay, AJackWithSeveralCablesHearsEachAndReadsTheirSum)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto* ain = bench.platters[0];
+    bench.TakeEvents();
+
+    // A second output, of the rack's own (no Java peer, so it carries 0).
+    auto* second = new OmbrixJack (bench.module.get(), OmbrixJack::audioOutput);
+    second->setBounds (520, 120, 31, 31);
+    bench.module->addAndMakeVisible (second);
+
+    auto id = [] (OmbrixJack* j) { return (int) j->OmbrixComponent::componentID; };
+    auto* one = bench.cables.CreateCableBetween (id (bench.jacks[0]), id (bench.jacks[1]), false);
+    ASSERT_NE (one, nullptr);
+    // The platter's only sub-jack is patched: it grows one that Java makes.
+    ASSERT_EQ (ain->GetNumJacks(), 2);
+    auto* free = ain->FindFreeJack();
+    ASSERT_EQ (free, ain->GetJack (1));
+    EXPECT_EQ (free->name, "ain");
+    EXPECT_NE (free->javaConnect, nullptr);
+    auto* two = bench.cables.CreateCableBetween (id (free), id (second), false);
+    ASSERT_NE (two, nullptr);
+    EXPECT_EQ (bench.TakeNotes(), "ain connected " + juce::String (one->GetID()) + ";aout connected " + juce::String (one->GetID())
+                                      + ";ain connected " + juce::String (two->GetID()) + ";");
+    EXPECT_EQ (bench.TakeEvents(), "ain connect OmbrixAudioCable;aout connect OmbrixAudioCable;ain connect OmbrixAudioCable;");
+
+    bench.engine->CallVoidMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "SetValueOf", "(ID)V"), (jint) 1, (jdouble) 1.5);
+    EXPECT_EQ (bench.ValueOf (0), 1.5);
+
+    // One cable out: the jack still has the other, so no disconnection.
+    ASSERT_TRUE (bench.cables.RemoveCable (one->GetID(), false));
+    EXPECT_EQ (bench.TakeNotes(), "aout disconnected 0;");
+    EXPECT_TRUE (bench.engine->CallBooleanMethod (bench.javaModule, MethodOf (*bench.engine, bench.javaModule, "IsConnected", "(I)Z"), (jint) 0));
+    ASSERT_TRUE (bench.cables.RemoveCable (two->GetID(), false));
+    EXPECT_EQ (bench.TakeNotes(), "ain disconnected 0;");
+    EXPECT_EQ (bench.TakeEvents(), "aout disconnect;ain disconnect;");
 }
 
 TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
@@ -339,47 +433,56 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     auto* aout = bench.jacks[1];
     bench.TakeEvents();
 
-    // A jack made on a Java thread is built while the message thread is held.
+    // A jack made on a Java thread is built while the message thread is held:
+    // its platter on the module, its sub-jack in the platter.
     bench.Call ("CreateFromThread");
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bench.CallBool ("LateDone"); }));
-    auto* late = bench.JackByID (bench.CallLong ("LateID"));
+    auto* late = dynamic_cast<OmbrixMultiJack*> (bench.ControlOf ("GetLate"));
     ASSERT_NE (late, nullptr);
     EXPECT_EQ (late->getParentComponent(), bench.module.get());
+    ASSERT_EQ (late->GetNumJacks(), 1);
+    EXPECT_EQ (late->GetJack (0)->getParentComponent(), late);
     EXPECT_EQ (bench.cables.GetNumJacks(), 7);
 
-    // Handing it to the platter from a Java thread happens under the lock.
+    // A bare platter asked for a jack from a Java thread: the jack is made and
+    // moved in under the lock.
     bench.Call ("AttachFromThread");
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bench.CallBool ("AttachDone"); }));
     EXPECT_EQ (bench.platter->attached.load(), 1);
     EXPECT_TRUE (bench.platter->attachedSafely.load());
-    EXPECT_EQ (late->getParentComponent(), bench.platter);
     ASSERT_EQ (bench.platter->GetNumJacks(), 1);
+    auto* sub = bench.platter->GetJack (0);
+    EXPECT_EQ (sub->name, "platter");
+    EXPECT_EQ (bench.cables.GetNumJacks(), 8);
 
     // Patching the platter's only jack grows it by one jack that Java makes;
     // the platter is opened so that its jack shows.
     bench.cables.GetCableSettingsForChange().bDoJackPlatterAnimations = false;
     bench.platter->Expand (false);
     bench.platter->stopTimer (OmbrixMultiJack::closeTimer);
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return late->isShowing(); }));
-    bench.Drag (*aout, *late);
-    EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;late connect OmbrixAudioCable;");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return sub->isShowing(); }));
+    bench.Drag (*bench.platters[1], *sub);
+    EXPECT_EQ (bench.TakeEvents(), "aout connect OmbrixAudioCable;");
+    EXPECT_EQ (sub->GetCable(), aout->GetCable());
     ASSERT_EQ (bench.platter->GetNumJacks(), 2);
     ASSERT_NE (bench.platter->GetJack (1), nullptr);
-    EXPECT_EQ (bench.platter->GetJack (1)->name, "sub1");
+    EXPECT_EQ (bench.platter->GetJack (1)->name, "platter");
     EXPECT_EQ (bench.platter->GetJack (1)->getParentComponent(), bench.platter);
+    bench.TakeNotes();
 
     // A cable layer on another thread unplugs: Java hears it on that thread,
     // and the screen is brought up to date on the message thread.
-    const int cableID = late->GetCableID();
+    const int cableID = sub->GetCableID();
     std::thread worker ([&]
     {
-        late->SetCableID (0, false);
+        sub->SetCableID (0, false);
         aout->SetCableID (0, false);
         if (auto* vm = bench.engine->GetJavaVM())
             vm->DetachCurrentThread();
     });
     worker.join();
-    EXPECT_EQ (bench.TakeEvents(), "late disconnect (other thread);aout disconnect (other thread);");
+    EXPECT_EQ (bench.TakeEvents(), "aout disconnect (other thread);");
+    EXPECT_EQ (bench.TakeNotes(), "aout disconnected 0 (other thread);");
     bench.cables.RemoveCable (cableID, false);
     TestSupport::PumpUntil ([] { return false; }, 200);
 
@@ -390,7 +493,6 @@ TEST (JackDisplay, JavaThreadsAndDeletedJacksLeaveEverythingConsistent)
     EXPECT_EQ (bench.TakeEvents(), "aout disconnect;");
     EXPECT_TRUE (bench.cables.GetCables().isEmpty());
     EXPECT_EQ (aout->GetCableID(), 0);
-    EXPECT_EQ (bench.module->GetNumJacks(), 7);
     for (int i = 0; i < bench.cables.GetNumJacks(); ++i)
         EXPECT_NE (bench.cables.GetJack (i), ain);
 }

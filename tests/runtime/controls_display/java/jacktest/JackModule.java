@@ -1,5 +1,8 @@
-// A module with one jack of each kind, a platter, and jacks made and
-// attached from Java threads. Every cable callback is written down.
+// A module with one jack of each kind set up as generated code sets it up
+// (mouse notifications off, placed, sized, skinned), a bare platter, a
+// platter made through the native, and jacks made from Java threads. Every
+// cable callback of the module's jacks and every jack notification its
+// Notify gets is written down.
 package jacktest;
 import ombrix.core.*;
 import ombrix.core.Jack.JackType;
@@ -7,13 +10,13 @@ import ombrix.core.Jack.JackType;
 public class JackModule extends OmbrixModule
 {
     public final StringBuffer events = new StringBuffer();
+    public final StringBuffer notes = new StringBuffer();
     public final Jack[] jacks = new Jack[6];
     public MultiJack platter;
     public MultiJack made;
     public final StringBuffer calls = new StringBuffer();
     public volatile Jack late;
     public volatile boolean lateDone = false, attachDone = false;
-    private int subJacks = 0;
 
     public JackModule(long id, OmbrixObjects objects) { super(id, objects); }
 
@@ -46,21 +49,32 @@ public class JackModule extends OmbrixModule
     }
 
     @Override
+    public boolean Notify(OmbrixComponent component, ModuleNotifications notification, double doubleValue,
+                          long longValue, int x, int y, Object object)
+    {
+        String name = component == null ? "null" : component.componentName;
+        if (notification == ModuleNotifications.Jack_Connected)
+            notes.append(name + " connected " + longValue + (object instanceof OmbrixCable ? "" : " no cable") + Where() + ";");
+        else if (notification == ModuleNotifications.Jack_Disconnected)
+            notes.append(name + " disconnected " + longValue + Where() + ";");
+        return false;
+    }
+
+    @Override
     public void Initialize()
     {
         home = Thread.currentThread();
         String[] names = { "ain", "aout", "min", "mout", "pin", "pout" };
         JackType[] types = JackType.values();
         for (int i = 0; i < 6; ++i)
+        {
             jacks[i] = Make(names[i], types[i]);
-        platter = new MultiJack(this) {
-            public long AddJack()
-            {
-                Jack jack = Make("sub" + (++subJacks), JackType.JackType_AudioInput);
-                jack.AddToMultiJack(this);
-                return jack.componentID;
-            }
-        };
+            AddComponent(jacks[i]);
+            jacks[i].SetWantsMouseNotifications(false);
+            jacks[i].SetPosition(20 + 80 * i, 40);
+            jacks[i].SetSize(31, 31);
+        }
+        platter = new MultiJack(this);
         platter.componentName = "platter";
         // A platter made through the native, which grows and shrinks through
         // the SDK's own jack making; every call it gets is written down.
@@ -73,20 +87,26 @@ public class JackModule extends OmbrixModule
     long LastJackID() { Jack last = made.GetJack(made.GetNumJacks() - 1); return last == null ? 0 : last.componentID; }
     public String TakeCalls() { String s = calls.toString(); calls.setLength(0); return s; }
     public String TakeEvents() { String s = events.toString(); events.setLength(0); return s; }
-    public long JackID(int i) { return jacks[i].componentID; }
+    public String TakeNotes() { String s = notes.toString(); notes.setLength(0); return s; }
+    public Jack GetJack(int i) { return jacks[i]; }
     public boolean IsConnected(int i) { return jacks[i].IsConnected(); }
     public MultiJack GetPlatter() { return platter; }
-    public long LateID() { return late == null ? 0 : late.componentID; }
+    public Jack GetLate() { return late; }
     public boolean LateDone() { return lateDone; }
     public boolean AttachDone() { return attachDone; }
+    /** What input jack i reads this sample, and output jack i's value set. */
+    public double ValueOf(int i) { return jacks[i].GetValue(); }
+    public void SetValueOf(int i, double v) { jacks[i].SetValue(v); }
 
     public void CreateFromThread()
     {
         new Thread(() -> { late = Make("late", JackType.JackType_AudioInput); lateDone = true; }).start();
     }
 
+    // The bare platter asks the SDK for a jack from a Java thread: the jack is
+    // made there and moved into the platter there.
     public void AttachFromThread()
     {
-        new Thread(() -> { late.AddToMultiJack(platter); attachDone = true; }).start();
+        new Thread(() -> { platter.AddJack(); attachDone = true; }).start();
     }
 }
