@@ -883,10 +883,11 @@ void ShootWindow (XConnection& x, Window window, const char* name)
 }
 } // namespace
 
-// The module under test has a knob and, from the author's code, an output and
-// an input platter. In the client a cable joins them and the knob is turned
-// with the pointer; stopping brings both into the project, a save and a
-// reopen keep them, and the next run puts them back into the rack.
+// The start-up project's module under test has a knob and, from the author's
+// code, an output and an input platter. The client draws the knob; a cable
+// joins the platters and the knob is turned with the pointer; stopping brings
+// both into the project, a save and a reopen keep them, and the next run puts
+// them back into the rack.
 TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
 {
     if (! XDo ({ "version" }))
@@ -939,6 +940,11 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
         EXPECT_TRUE (XDo ({ "mouseup", "1" }));
         settle();
     };
+    // The knob of the start-up project is drawn: its square differs from a
+    // bare square of the panel below it.
+    const auto knobPixels = PixelsOf (x, window, juce::Rectangle<int> (40, 40, 48, 48) + origin);
+    const auto barePixels = PixelsOf (x, window, juce::Rectangle<int> (40, 110, 48, 48) + origin);
+    EXPECT_GT (DifferingPixels (knobPixels, barePixels), 30) << "the client draws no knob";
     // A cable from "outs" into "ins", and the knob turned up.
     drag ({ 35, 215 }, { 95, 215 });
     drag ({ 64, 64 }, { 64, 16 });
