@@ -88,6 +88,7 @@ public:
     juce::Uuid GetTestModeModuleUUID() override { return owner.GetTestModeModuleUUID(); }
     juce::String GetProjectPath() override { return owner.projectPath; }
     void SaveProject() override { owner.SaveProject(); }
+    void MarkProjectModified() override { owner.SetProjectModified (true); }
     bool IsUserLoggedIn() override { return owner.IsUserLoggedIn(); }
     void SaveSettingsNow() override { owner.SaveSettingsNow(); }
     bool UsesOpenGL() override { return owner.bUseOpenGL; }

@@ -314,6 +314,9 @@ public:
     juce::File GetJavaBrowseInfoFile();
     // The module asks the author through the project prompts.
     void AttachModulePrompts();
+    // Designer: the empty module of a new project, with its background, its
+    // prompts and the skin library's resources registered. Message thread.
+    void CreateModuleUnderDesign();
     void SaveJavaBrowseInfoFile();
 
     // The module under design tells of a new selection; the zoom of the design

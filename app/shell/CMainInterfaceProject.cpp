@@ -66,6 +66,21 @@ namespace ProjectFiles
 //==============================================================================
 // New and open
 
+void CMainInterface::CreateModuleUnderDesign()
+{
+    editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
+    // A new module shows its background at once, as an opened one does,
+    // so its source names the skin from the start and a save and an open
+    // give the same text.
+    editableModule->UpdateCustomBackgroundImage (false, false);
+    AttachModulePrompts();
+    // The module file resolves the skin names of the generated code through
+    // the module's lookup: every module made here knows the whole library,
+    // the one made at start-up as much as a new or an opened one.
+    if (skinLibrary != nullptr)
+        skinLibrary->RegisterSkinResources();
+}
+
 void CMainInterface::NewProject()
 {
     ++undoSuspendCount;
@@ -90,12 +105,7 @@ void CMainInterface::NewProject()
 
     if (! IsAnyClient())
     {
-        editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
-        // A new module shows its background at once, as an opened one does,
-        // so its source names the skin from the start and a save and an open
-        // give the same text.
-        editableModule->UpdateCustomBackgroundImage (false, false);
-        AttachModulePrompts();
+        CreateModuleUnderDesign();
         if (designPane != nullptr)
             designPane->resized();
     }
@@ -113,8 +123,6 @@ void CMainInterface::NewProject()
         }
     }
 
-    if (skinLibrary != nullptr)
-        skinLibrary->RegisterSkinResources();
     if (designPane != nullptr)
         designPane->AttachModuleToCabinet();
     if (sourcePane != nullptr)

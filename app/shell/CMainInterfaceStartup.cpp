@@ -213,12 +213,7 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     // The designer's document, then the panes. A test client has no module
     // under design.
     if (! IsAnyClient())
-    {
-        editableModule = std::make_unique<CEditableModule> (GetOmbrixObjects(), this);
-        // Its background at once, as a new or opened project's.
-        editableModule->UpdateCustomBackgroundImage (false, false);
-        AttachModulePrompts();
-    }
+        CreateModuleUnderDesign();
     CreatePanes();
     if (IsAnyClient())
         BuildModuleCategories();

@@ -745,11 +745,18 @@ void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
             LogLine ("Received dmcTestModeSettings from client");
             LogTestModeSettings (message);
             auto copy = message.createCopy();
+            juce::ValueTree before ("test settings"), after ("test settings");
+            SaveTestModeStateToTree (before, flags.lastClientProfiling);
             LoadTestModeStateFromTree (copy, flags.lastClientProfiling);
+            SaveTestModeStateToTree (after, flags.lastClientProfiling);
             auto& state = flags.lastClientProfiling ? profilingTestModeState : testModeState;
             host.SetPolyphony (state.polyphony);
             LogLine ("Loaded test mode settings");
             LogTestModeState (state);
+            // A designer that stopped the run itself has saved the project
+            // before this arrives: the project now holds more than its file.
+            if (host.GetEditableModule() != nullptr && ! before.isEquivalentTo (after))
+                host.MarkProjectModified();
             break;
         }
         case 6:
@@ -790,9 +797,17 @@ void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
         case 16:
             LogLine ("Received dmcWindowState from client");
             if (auto* module = host.GetEditableModule(); message.hasProperty ("dmcWindowState") && module != nullptr)
-                module->GetModuleTree().setProperty (flags.lastClientProfiling ? "CEditableModule.idProfilerTestModeWindowProperties"
-                                                                              : "test mode window state",
-                                                     message.getProperty ("dmcWindowState").toString(), nullptr);
+            {
+                const juce::Identifier key (flags.lastClientProfiling ? "CEditableModule.idProfilerTestModeWindowProperties"
+                                                                      : "test mode window state");
+                const auto windowState = message.getProperty ("dmcWindowState").toString();
+                auto& tree = module->GetModuleTree();
+                if (! tree.hasProperty (key) || tree[key].toString() != windowState)
+                {
+                    tree.setProperty (key, windowState, nullptr);
+                    host.MarkProjectModified();
+                }
+            }
             break;
         case 18:
             host.PostAction ("masterReceivesDebugResumeAck");

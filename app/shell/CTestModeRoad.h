@@ -74,6 +74,9 @@ public:
         virtual juce::Uuid GetTestModeModuleUUID() = 0;
         virtual juce::String GetProjectPath() = 0;
         virtual void SaveProject() = 0;
+        // What a test client gave back changed the project: the author is
+        // asked to save it (and may), as after an edit.
+        virtual void MarkProjectModified() = 0;
         // An account is logged in: only then do the test rack's extra cabinets come back.
         virtual bool IsUserLoggedIn() = 0;
         virtual void SaveSettingsNow() = 0;

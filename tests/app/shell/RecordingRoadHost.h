@@ -58,6 +58,8 @@ struct RecordingRoadHost : public CTestModeRoad::Host
     juce::Uuid GetTestModeModuleUUID() override { return moduleId; }
     juce::String GetProjectPath() override { return projectPath; }
     void SaveProject() override { ++projectSaves; }
+    void MarkProjectModified() override { ++modifiedMarks; }
+    int modifiedMarks = 0;
     bool IsUserLoggedIn() override { return loggedIn; }
     void SaveSettingsNow() override { ++settingsSaves; }
     bool UsesOpenGL() override { return false; }

@@ -854,3 +854,153 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
 }
+
+namespace
+{
+// The test client's main window: the last one the process maps.
+Window ClientWindowOf (XConnection& x, int pid)
+{
+    Window window = 0;
+    TestSupport::PumpUntil ([&]
+    {
+        auto mapped = x.MappedWindowsOf (pid);
+        window = mapped.empty() ? 0 : mapped.back();
+        return window != 0;
+    }, 30000);
+    return window;
+}
+
+void ShootWindow (XConnection& x, Window window, const char* name)
+{
+    const auto frame = x.SizeOf (window);
+    juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
+    juce::ChildProcess shot;
+    shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
+                                                    + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
+                                                    + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
+                                                    + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
+    shot.waitForProcessToFinish (20000);
+}
+} // namespace
+
+// The start-up project's module under test has a knob and, from the author's
+// code, an output and an input platter. The client draws the knob; a cable
+// joins the platters and the knob is turned with the pointer; stopping brings
+// both into the project, a save and a reopen keep them, and the next run puts
+// them back into the rack.
+TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    auto& controller = Controller();
+    AddKnob (40, 40);
+    const int fields = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (fields, 0);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), fields + 1, 0), "    MultiJack ins, outs;\n");
+    int initialize = LineWith ("public void Initialize()");
+    ASSERT_GE (initialize, 0);
+    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
+        ++initialize;
+    ASSERT_LT (initialize, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
+                         "        outs = new MultiJack(\"outs\", \"outs\", this, Jack.JackType.JackType_AudioOutput); outs.AddJack();\n"
+                         "        outs.SetPosition(20, 200); outs.SetSize(30, 30);\n"
+                         "        ins = new MultiJack(\"ins\", \"ins\", this, Jack.JackType.JackType_AudioInput); ins.AddJack();\n"
+                         "        ins.SetPosition(80, 200); ins.SetSize(30, 30);\n");
+    const auto project = folder.getChildFile ("Cabled.obxm");
+    ASSERT_TRUE (controller.SaveProjectToFile (project.getFullPathName()));
+    auto& state = *controller.GetTestModeState();
+    StartRun();
+
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    // The module under test stands right of the test-signal module; its
+    // panel's origin, in the window.
+    const juce::Point<int> origin (414, 91);
+    auto at = [&] (int px, int py)
+    {
+        return juce::StringArray { "mousemove", juce::String (frame.getX() + origin.x + px), juce::String (frame.getY() + origin.y + py) };
+    };
+    auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 600); };
+    auto drag = [&] (juce::Point<int> from, juce::Point<int> to)
+    {
+        EXPECT_TRUE (XDo (at (from.x, from.y)));
+        EXPECT_TRUE (XDo ({ "mousedown", "1" }));
+        for (int step = 1; step <= 6; ++step)
+            EXPECT_TRUE (XDo (at (from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6)));
+        EXPECT_TRUE (XDo ({ "mouseup", "1" }));
+        settle();
+    };
+    // The knob of the start-up project is drawn: its square differs from a
+    // bare square of the panel below it.
+    const auto knobPixels = PixelsOf (x, window, juce::Rectangle<int> (40, 40, 48, 48) + origin);
+    const auto barePixels = PixelsOf (x, window, juce::Rectangle<int> (40, 110, 48, 48) + origin);
+    EXPECT_GT (DifferingPixels (knobPixels, barePixels), 30) << "the client draws no knob";
+    // A cable from "outs" into "ins", and the knob turned up.
+    drag ({ 35, 215 }, { 95, 215 });
+    drag ({ 64, 64 }, { 64, 16 });
+    ShootWindow (x, window, "client-module-cabled.png");
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
+    // The cable and the knob's value are the project's now: it is modified,
+    // since the designer's own stop saved it before they arrived.
+    const auto moduleId = juce::String::toHexString (controller.GetTestModeModuleUUID().getRawData(), 16, 0);
+    auto cableIsBack = [&] (const TTestModeState& held)
+    {
+        if (held.testModeCables.getNumChildren() != 1)
+            return false;
+        // The rack names the ends in its own order.
+        const auto record = held.testModeCables.getChild (0);
+        const juce::StringArray ends { record["mj1name"].toString(), record["mj2name"].toString() };
+        return record["j1mod"].toString() == moduleId && record["j2mod"].toString() == moduleId
+               && ends.contains ("outs") && ends.contains ("ins");
+    };
+    EXPECT_TRUE (cableIsBack (state)) << state.testModeCables.toXmlString();
+    const double turned = state.testModule["knob1"];
+    EXPECT_GT (turned, 0.6) << state.testModule.toXmlString();
+    EXPECT_TRUE (controller.IsProjectModified());
+
+    // Saved and opened again.
+    ASSERT_TRUE (controller.SaveProject());
+    EXPECT_TRUE (CEditableModule::ReadProjectFileTree (project).getChildWithName ("test mode parent").getChildWithName ("test mode cables").isValid());
+    controller.NewProject();
+    EXPECT_EQ (0, controller.GetTestModeState()->testModeCables.getNumChildren());
+    controller.OpenProject (project.getFullPathName(), false);
+    ASSERT_EQ (controller.GetProjectPath(), project.getFullPathName());
+    auto& reopened = *controller.GetTestModeState();
+    EXPECT_TRUE (cableIsBack (reopened)) << reopened.testModeCables.toXmlString();
+    EXPECT_DOUBLE_EQ (turned, (double) reopened.testModule["knob1"]);
+
+    // The next run plugs the cable and sets the knob again: both are what it
+    // gives back untouched.
+    StartRun();
+    EXPECT_TRUE (ClientLog().contains ("LaunchTestModeModule: cable settings set")) << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("Failed to connect cable")) << ClientLog();
+    {
+        const auto again = ClientWindowOf (x, FindClientPid());
+        ASSERT_NE (again, 0u);
+        TestSupport::PumpUntil ([] { return false; }, 1500);
+        ASSERT_TRUE (XDo ({ "windowraise", juce::String ((juce::int64) again) }));
+        settle();
+        ShootWindow (x, again, "client-module-cable-restored.png");
+    }
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().fromLastOccurrenceOf ("Launched debugger Client", false, false)
+                                                          .contains ("Received dmcWindowState from client"); }, 10000));
+    EXPECT_TRUE (cableIsBack (reopened)) << reopened.testModeCables.toXmlString();
+    EXPECT_DOUBLE_EQ (turned, (double) reopened.testModule["knob1"]);
+    EXPECT_FALSE (controller.IsProjectModified()) << "a run that changed nothing leaves nothing to save";
+    EXPECT_TRUE (warnings.isEmpty());
+}
