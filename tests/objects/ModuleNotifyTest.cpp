@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE (panel.LoadModule ("objectstest/NotifyModule", failure)) << failure;
         env = panel.engine.GetJNIEnv();
         ControlsDisplaySupport::Panel::Pump (100);
-        Calls();
+        // The controls the module makes tell it nothing of their first values.
+        EXPECT_EQ (Calls(), "");
     }
 
     void TearDown() override
