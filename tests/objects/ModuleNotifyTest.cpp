@@ -157,15 +157,19 @@ TEST_F (ModuleNotify, EachChangeTheHostMakesReachesNotifyOnceWithTheDocumentedVa
         return list.joinIntoString (";");
     };
 
+    const char* previous = "loading";
     for (auto& c : cases)
     {
+        EXPECT_EQ (withoutRepeatedMoves (Calls()), "") << previous << ": nothing more afterwards";
         // Delivered inside the host's call, on its thread: read before any
         // message runs.
         c.hostDoes();
         EXPECT_EQ (Calls(), c.expected) << c.what;
         ControlsDisplaySupport::Panel::Pump (30);
-        EXPECT_EQ (withoutRepeatedMoves (Calls()), "") << c.what << ": nothing more afterwards";
+        previous = c.what;
     }
+    ControlsDisplaySupport::Panel::Pump (30);
+    EXPECT_EQ (withoutRepeatedMoves (Calls()), "") << previous << ": nothing more afterwards";
 }
 
 TEST_F (ModuleNotify, KnobTurnedWithTheMouseReportsTheValueItShows)
@@ -192,20 +196,25 @@ TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)
     keyboard->setBounds (10, 300, 500, 80);
     auto area = keyboard->GetKeys().GetKeyRectangle (60);
     panel.Click (*keyboard, keyboard->getLocalPoint (&keyboard->GetKeys(), area.getCentre().withY (area.getBottom() - 8.0f).toInt()));
-    ControlsDisplaySupport::Panel::Pump (30);
-    EXPECT_EQ (Calls(), "Keyboard_NoteOn keyboard 60.0 60 0 0 -;Keyboard_NoteOff keyboard 60.0 60 0 0 -;");
+    juce::String notes;
+    TestSupport::PumpUntil ([&] { notes += Calls(); return notes.contains ("NoteOff"); }, 2000);
+    EXPECT_EQ (notes, "Keyboard_NoteOn keyboard 60.0 60 0 0 -;Keyboard_NoteOff keyboard 60.0 60 0 0 -;");
 
     ASSERT_NE (Long (Module(), "MakeCanvas", "()J"), 0);
     auto* canvas = Live<OmbrixCanvas> ("canvas", "Lombrix/core/OmbrixCanvas;");
     ASSERT_NE (canvas, nullptr);
     canvas->setTopLeftPosition (400, 200);
-    ControlsDisplaySupport::Panel::Pump (100);
+    // Its first paint, however late, is out of the way before the one asked for.
+    TestSupport::PumpUntil ([this] { return Calls().contains ("Canvas_Painted"); }, 3000);
+    ControlsDisplaySupport::Panel::Pump (50);
     Calls();
     // Painted on the message thread, the area first, then the end.
     canvas->repaint();
     juce::String painted;
     TestSupport::PumpUntil ([&] { painted += Calls(); return painted.contains ("Canvas_Painted"); }, 3000);
     EXPECT_EQ (painted, "Canvas_Painting canvas 0.0 0 0 0 area 0 0 40 30;Canvas_Painted canvas 0.0 0 0 0 -;");
+    ControlsDisplaySupport::Panel::Pump (50);
+    EXPECT_EQ (Calls(), "");
 
     ASSERT_NE (Long (Module(), "MakeSound", "()J"), 0);
     ASSERT_TRUE (Truth (Module(), "LoadSilence", "(I)Z", 960));
