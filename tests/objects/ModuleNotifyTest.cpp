@@ -7,6 +7,7 @@
 #include "objects/OmbrixCanvas.h"
 #include "objects/OmbrixKeyboard.h"
 #include "runtime/controls/panel/OmbrixButton.h"
+#include "runtime/controls/panel/OmbrixCurveControl.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/OmbrixLabel.h"
 #include "runtime/controls/panel/OmbrixScrollbar.h"
@@ -186,6 +187,30 @@ TEST_F (ModuleNotify, KnobTurnedWithTheMouseReportsTheValueItShows)
             EXPECT_TRUE (call.startsWith ("Knob_Changed knob ")) << call;
     EXPECT_EQ (calls[calls.size() - 2].fromFirstOccurrenceOf ("knob ", false, false).upToFirstOccurrenceOf (" ", false, false).getDoubleValue(),
                knob.GetValue());
+}
+
+TEST_F (ModuleNotify, CurveDraggedReportsItsControlPoints)
+{
+    auto& curve = *Live<OmbrixCurveControl> ("curve", "Lombrix/core/OmbrixCurve;");
+    const auto handle = curve.GetControlPoint1Bounds().getCentre();
+    panel.Press (curve, handle);
+    panel.Drag (curve, handle + juce::Point<int> (10, -20));
+    panel.Release (curve, handle + juce::Point<int> (10, -20));
+    const auto point1 = curve.GetControlPoint1(), point2 = curve.GetControlPoint2();
+    ASSERT_NE (point1, juce::Point<float> (0.5f, 0.5f)) << "the drag moved the point";
+
+    // One report per drag step, each with the points the curve then held.
+    auto calls = juce::StringArray::fromTokens (Calls(), ";", "");
+    calls.removeEmptyStrings();
+    ASSERT_FALSE (calls.isEmpty());
+    for (auto& call : calls)
+        EXPECT_TRUE (call.startsWith ("Curve_Changed curve 0.0 0 0 0 points ")) << call;
+    const auto last = juce::StringArray::fromTokens (calls[calls.size() - 1].fromFirstOccurrenceOf ("points ", false, false), " ", "");
+    ASSERT_EQ (last.size(), 4);
+    EXPECT_FLOAT_EQ (last[0].getFloatValue(), point1.x);
+    EXPECT_FLOAT_EQ (last[1].getFloatValue(), point1.y);
+    EXPECT_FLOAT_EQ (last[2].getFloatValue(), point2.x);
+    EXPECT_FLOAT_EQ (last[3].getFloatValue(), point2.y);
 }
 
 TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)

@@ -19,6 +19,7 @@ public class NotifyModule extends OmbrixModule
     public OmbrixKeyboard keyboard;
     public OmbrixCanvas canvas;
     public OmbrixSound sound;
+    public OmbrixCurve curve;
     private final StringBuffer calls = new StringBuffer();
     /** The thread that delivered the last Named_Timer. */
     public volatile String timerThread = "";
@@ -58,6 +59,8 @@ public class NotifyModule extends OmbrixModule
         sweepOver = new OmbrixButton("sweep over", "", this);
         Place(sweepOver, 170, 60, 40, 20);
         sweepOver.SetDragMode(true);
+        curve = new OmbrixCurve("curve", "Curve", this);
+        Place(curve, 400, 60, 100, 100);
     }
 
     public long MakeKeyboard()
@@ -119,6 +122,11 @@ public class NotifyModule extends OmbrixModule
         }
         if (o instanceof String)
             return "text " + o;
+        if (o instanceof OmbrixCurve.CurveChangeNotification)
+        {
+            OmbrixCurve.CurveChangeNotification c = (OmbrixCurve.CurveChangeNotification) o;
+            return "points " + c.control1X + " " + c.control1Y + " " + c.control2X + " " + c.control2Y;
+        }
         return "of " + NameOf(o);
     }
 
