@@ -5,10 +5,17 @@ public class OmbrixButton extends OmbrixComponent
     /** The value last reported by the host. */
     protected double value = 0.0;
 
-    /** Called by the host when the user or the host changed the value. */
+    /**
+     * The value changed. From the host (fromModule false, message thread) the module's Notify hears Button_Changed (toggle buttons too)
+     * with the new value; the module's own change (fromModule true) shows on the panel and is not reported back.
+     */
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
+        if (fromModule)
+            ShowValueFromModule(newValue);
+        else
+            NotifyModule(OmbrixModule.ModuleNotifications.Button_Changed, newValue, 0, 0, 0, null);
     }
 
     public double GetValue()
@@ -16,14 +23,18 @@ public class OmbrixButton extends OmbrixComponent
         return value;
     }
 
+    // Drag mode, message thread: each step of a sweep reaches the module's
+    // Notify as Control_DragStart, Control_DragOn, Control_DragOff or
+    // Control_DragEnd; on and off carry the button the sweep started on.
+
     /** Drag mode: the press on this button started a sweep. */
-    public void OnDragStart() {}
+    public void OnDragStart() { NotifyModule(OmbrixModule.ModuleNotifications.Control_DragStart, 0.0, 0, 0, 0, null); }
     /** Drag mode: a sweep started on the source entered this button. */
-    public void OnDragOn(OmbrixButton source) {}
+    public void OnDragOn(OmbrixButton source) { NotifyModule(OmbrixModule.ModuleNotifications.Control_DragOn, 0.0, 0, 0, 0, source); }
     /** Drag mode: a sweep started on the source left this button. */
-    public void OnDragOff(OmbrixButton source) {}
+    public void OnDragOff(OmbrixButton source) { NotifyModule(OmbrixModule.ModuleNotifications.Control_DragOff, 0.0, 0, 0, 0, source); }
     /** Drag mode: the press that started the sweep ended. */
-    public void OnDragEnd() {}
+    public void OnDragEnd() { NotifyModule(OmbrixModule.ModuleNotifications.Control_DragEnd, 0.0, 0, 0, 0, null); }
 
     public enum ButtonState { Normal, Hover, Pushed, Disabled }
     public enum Justification { Left, Right, HorizCentered, Top, Bottom, VertCentered, HorizJustified, Centered, CenteredLeft, CenteredRight, CenteredTop, CenteredBottom, TopLeft, TopRight, BottomLeft, BottomRight }

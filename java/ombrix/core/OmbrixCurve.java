@@ -23,8 +23,29 @@ public class OmbrixCurve extends OmbrixComponent
         CreateCurveGUIObject(moduleID);
     }
 
-    /** Called when the user or the host changes a control point. */
-    public void OnValueEdited(float control1X, float control1Y, float control2X, float control2Y) {}
+    /** What a Curve_Changed notification carries: the control points after the user's edit. */
+    public static class CurveChangeNotification
+    {
+        public final float control1X, control1Y, control2X, control2Y;
+
+        CurveChangeNotification(float control1X, float control1Y, float control2X, float control2Y)
+        {
+            this.control1X = control1X;
+            this.control1Y = control1Y;
+            this.control2X = control2X;
+            this.control2Y = control2Y;
+        }
+    }
+
+    /**
+     * The user dragged a control point, or the host restored them (message thread): the module's Notify hears
+     * Curve_Changed with a CurveChangeNotification.
+     */
+    public void OnValueEdited(float control1X, float control1Y, float control2X, float control2Y)
+    {
+        NotifyModule(OmbrixModule.ModuleNotifications.Curve_Changed, 0.0, 0, 0, 0,
+                     new CurveChangeNotification(control1X, control1Y, control2X, control2Y));
+    }
 
     public void SetBackgroundColor(Color c, MouseState state) { SetBackgroundColorNative(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha(), state.ordinal()); }
     public void SetBorderColor(Color c, MouseState state) { SetBorderColorNative(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha(), state.ordinal()); }

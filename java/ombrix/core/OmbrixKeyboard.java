@@ -11,10 +11,10 @@ public class OmbrixKeyboard extends OmbrixComponent
         super(module);
     }
 
-    /** A note the user switched on. */
-    public void OnNoteOn(int note) {}
-    /** A note the user switched off. */
-    public void OnNoteOff(int note) {}
+    /** A note the user switched on (message thread): the module's Notify hears Keyboard_NoteOn with it. */
+    public void OnNoteOn(int note) { NotifyModule(OmbrixModule.ModuleNotifications.Keyboard_NoteOn, note, note, 0, 0, null); }
+    /** A note the user switched off (message thread): the module's Notify hears Keyboard_NoteOff with it. */
+    public void OnNoteOff(int note) { NotifyModule(OmbrixModule.ModuleNotifications.Keyboard_NoteOff, note, note, 0, 0, null); }
 
     // @native-methods
 }

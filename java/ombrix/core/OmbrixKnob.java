@@ -5,10 +5,17 @@ public class OmbrixKnob extends OmbrixComponent
     /** The value last reported by the host. */
     protected double value = 0.0;
 
-    /** Called by the host when the user or the host changed the value. */
+    /**
+     * The value changed. From the host (fromModule false, message thread) the module's Notify hears Knob_Changed
+     * with the new value; the module's own change (fromModule true) shows on the panel and is not reported back.
+     */
     public void SetValue(double newValue, boolean fromModule)
     {
         value = newValue;
+        if (fromModule)
+            ShowValueFromModule(newValue);
+        else
+            NotifyModule(OmbrixModule.ModuleNotifications.Knob_Changed, newValue, 0, 0, 0, null);
     }
 
     public double GetValue()

@@ -4,14 +4,34 @@ public class OmbrixLabel extends OmbrixComponent
 {
     public enum Justification { Left, Right, HorizCentered, Top, Bottom, VertCentered, HorizJustified, Centered, CenteredLeft, CenteredRight, CenteredTop, CenteredBottom, TopLeft, TopRight, BottomLeft, BottomRight }
 
-    protected String text = "";
+    protected volatile String text = "";
+    /** The text the module last put on the panel, until the panel hands it back. */
+    private String textFromModule = null;
 
-    /** Called by the host when the user changed the text. */
+    /**
+     * The text changed. The host calls it with notifyHost false when the user edited the text (message thread), and
+     * the module's Notify hears Label_Changed with the text; the module sets its own text with notifyHost true, which
+     * shows it on the panel. The panel hands every change of its text back, the module's own too: that one is not
+     * reported to Notify.
+     */
     public void SetText(String newText, boolean notifyHost)
     {
-        text = newText != null ? newText : "";
+        String t = newText != null ? newText : "";
+        text = t;
         if (notifyHost)
-            SetNativeText(text);
+        {
+            synchronized (this) { textFromModule = t; }
+            SetNativeText(t);
+            return;
+        }
+        boolean ownChangeComingBack;
+        synchronized (this)
+        {
+            ownChangeComingBack = t.equals(textFromModule);
+            textFromModule = null;
+        }
+        if (! ownChangeComingBack)
+            NotifyModule(OmbrixModule.ModuleNotifications.Label_Changed, 0.0, 0, 0, 0, t);
     }
 
     public String GetText()

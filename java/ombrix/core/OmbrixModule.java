@@ -62,10 +62,11 @@ public class OmbrixModule
             objects.AddModule(this);
     }
 
-    /** The host took the module out of the rack: it is mixed no more and its panel timer stops. */
+    /** The host took the module out of the rack: it is mixed no more and its timers stop. */
     public final void _RemoveFromSystem()
     {
         StopGuiUpdateTimer();
+        StopAllNamedTimers();
         if (objects != null)
             objects.RemoveModule(this);
     }
@@ -91,6 +92,52 @@ public class OmbrixModule
         {
             guiUpdateTimer.cancel();
             guiUpdateTimer = null;
+        }
+    }
+
+    private java.util.Timer namedTimerThread;
+    private final java.util.HashMap<String, java.util.TimerTask> namedTimers = new java.util.HashMap<>();
+
+    /**
+     * Calls Notify with Named_Timer and the name as its object every `milliseconds` (at least 1), on a timer thread
+     * of the module's own. Starting a name that runs restarts it with the new period; a null name is ignored.
+     */
+    public synchronized void StartNamedTimer(String name, int milliseconds)
+    {
+        if (name == null)
+            return;
+        StopNamedTimer(name);
+        if (namedTimerThread == null)
+            namedTimerThread = new java.util.Timer("Named Timers", true);
+        final OmbrixModule module = this;
+        java.util.TimerTask task = new java.util.TimerTask() {
+            @Override public void run() { module.Notify(null, ModuleNotifications.Named_Timer, 0.0, 0, 0, 0, name); }
+        };
+        namedTimers.put(name, task);
+        final int period = Math.max(1, milliseconds);
+        namedTimerThread.scheduleAtFixedRate(task, period, period);
+    }
+
+    /** Stops the timer of that name; a name that does not run is ignored. A tick already under way still arrives. */
+    public synchronized void StopNamedTimer(String name)
+    {
+        java.util.TimerTask task = name != null ? namedTimers.remove(name) : null;
+        if (task != null)
+            task.cancel();
+    }
+
+    public synchronized boolean IsNamedTimerRunning(String name)
+    {
+        return name != null && namedTimers.containsKey(name);
+    }
+
+    private synchronized void StopAllNamedTimers()
+    {
+        namedTimers.clear();
+        if (namedTimerThread != null)
+        {
+            namedTimerThread.cancel();
+            namedTimerThread = null;
         }
     }
 
@@ -130,11 +177,32 @@ public class OmbrixModule
     public void EditComponentValue(OmbrixComponent component, double value, String text) {}
     public void SetPresetLoadingStatus(boolean loading) {}
     public void SetVariationLoadingStatus(boolean loading) {}
-    public void OnRandomized() {}
-    public void OnVariationListChanged() {}
-    public void OnReset() {}
-    public boolean _NotifyKeyPress(int keyCode, int modifiers, int character, int isKeyDown) { return false; }
-    public void OnFileDropped(String path) {}
+    // What the host tells the module itself, on the message thread; each
+    // reaches Notify with no component. An override that wants Notify to hear
+    // it calls the base version.
+
+    /** The module's controls were randomized: Notify hears Randomized. */
+    public void OnRandomized() { Notify(null, ModuleNotifications.Randomized, 0.0, 0, 0, 0, null); }
+    /** A variation was added, deleted, renamed or moved: Notify hears VariationListChanged. */
+    public void OnVariationListChanged() { Notify(null, ModuleNotifications.VariationListChanged, 0.0, 0, 0, 0, null); }
+    /** The module was reset to its default settings: Notify hears Reset. */
+    public void OnReset() { Notify(null, ModuleNotifications.Reset, 0.0, 0, 0, 0, null); }
+
+    /**
+     * A key pressed while the module had the keyboard focus: Notify hears Key_Press with an OmbrixKeyPressInfo, and
+     * what Notify answers says whether the key was used. The host's first call, all zeros, only asks whether the
+     * module takes keys at all, and is answered false without a notification.
+     */
+    public boolean _NotifyKeyPress(int keyCode, int character, int specialKey, int modifiers)
+    {
+        if (keyCode == 0 && character == 0 && specialKey == 0 && modifiers == 0)
+            return false;
+        return Notify(null, ModuleNotifications.Key_Press, 0.0, 0, 0, 0,
+                      new OmbrixKeyPressInfo(keyCode, character, specialKey, modifiers));
+    }
+
+    /** A file of a registered type was dropped on the module: Notify hears File_Dropped with the full path. */
+    public void OnFileDropped(String path) { Notify(null, ModuleNotifications.File_Dropped, 0.0, 0, 0, 0, path); }
 
     // @native-methods
 }

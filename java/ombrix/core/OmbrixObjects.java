@@ -66,9 +66,14 @@ public class OmbrixObjects
         return numberOfMixThreads;
     }
 
+    /** The host changed the rack's poly voices: a new count reaches every module as PolyVoices_Changed, on this thread. */
     public void SetNumberOfPolyVoices(int voices)
     {
-        numberOfPolyVoices = Math.max(1, voices);
+        int count = Math.max(1, voices);
+        if (count == numberOfPolyVoices)
+            return;
+        numberOfPolyVoices = count;
+        NotifyAllModules(OmbrixModule.ModuleNotifications.PolyVoices_Changed, count, count, null);
     }
 
     public int GetNumberOfPolyVoices()
@@ -100,7 +105,15 @@ public class OmbrixObjects
     // ---- Tempo
 
     public double GetTempo() { return tempo; }
-    public void SetTempo(double bpm) { tempo = bpm; }
+
+    /** A new tempo reaches every module as Tempo_Changed with the beats per minute, on this thread; the same one is not sent again. */
+    public void SetTempo(double bpm)
+    {
+        if (bpm == tempo)
+            return;
+        tempo = bpm;
+        NotifyAllModules(OmbrixModule.ModuleNotifications.Tempo_Changed, bpm, 0, null);
+    }
 
     // ---- The rack's modules
 
@@ -146,8 +159,8 @@ public class OmbrixObjects
         }
     }
 
-    /** Tells every module of the rack. */
-    public void NotifyAllModules(OmbrixModule.ModuleNotifications notification, double value)
+    /** Tells every module of the rack, on this thread; the list is copied first, so a module may leave or join meanwhile. */
+    public void NotifyAllModules(OmbrixModule.ModuleNotifications notification, double doubleValue, long longValue, Object object)
     {
         OmbrixModule[] all;
         synchronized (modules)
@@ -155,7 +168,7 @@ public class OmbrixObjects
             all = modules.toArray(new OmbrixModule[0]);
         }
         for (OmbrixModule module : all)
-            module.Notify(null, notification, value, 0, 0, 0, null);
+            module.Notify(null, notification, doubleValue, longValue, 0, 0, object);
     }
 
     // ---- The host's cables and busses

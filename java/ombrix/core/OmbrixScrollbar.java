@@ -2,8 +2,11 @@ package ombrix.core;
 
 public class OmbrixScrollbar extends OmbrixComponent
 {
-    /** Called by the host when the user moved the scroll bar. */
-    public void OnChange(int position) {}
+    /** The user moved the scroll bar (message thread): the module's Notify hears Scrollbar_Position with it. */
+    public void OnChange(int position)
+    {
+        NotifyModule(OmbrixModule.ModuleNotifications.Scrollbar_Position, position, position, 0, 0, null);
+    }
 
     public OmbrixScrollbar() {}
 

@@ -67,8 +67,15 @@ inline TToolRun PackAndProbe (const juce::File& classes, const juce::String& cla
                               int width, int height)
 {
     const auto jarFile = moduleFile.withFileExtension ("jar");
-    auto jar = RunTool ({ JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
-                          classPath + ".class" });
+    // The class with its nested classes (an enum switch in Notify makes one),
+    // as the build's jar step packs them.
+    juce::StringArray command { JdkTool ("jar"), "cf", jarFile.getFullPathName(), "-C", classes.getFullPathName(),
+                                classPath + ".class" };
+    const auto classFile = classes.getChildFile (classPath + ".class");
+    for (auto& nested : classFile.getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                       classFile.getFileNameWithoutExtension() + "$*.class"))
+        command.addArray ({ "-C", classes.getFullPathName(), nested.getRelativePathFrom (classes) });
+    auto jar = RunTool (command);
     juce::MemoryBlock jarBytes;
     if (jar.exitCode != 0 || ! jarFile.loadFileAsData (jarBytes))
     {

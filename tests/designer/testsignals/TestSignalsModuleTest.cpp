@@ -170,6 +170,34 @@ TEST_F (TestSignalsModule, TheBuiltInModuleLoadsWithItsPanel)
     EXPECT_FALSE (module->CanBeRemoved());
 }
 
+TEST_F (TestSignalsModule, ItsPanelAndTheTempoReachItsNotifyThroughTheSdk)
+{
+    // A knob the user turns: the SDK's knob tells the module's Notify.
+    auto* frequency = module->FindComponentByName ("osc frequency");
+    ASSERT_NE (frequency, nullptr);
+    frequency->SetValue (220.0, true, true);
+    EXPECT_DOUBLE_EQ (DoubleField (java, "pulseWaveFreq"), 220.0);
+
+    // A toggle the user switches on picks the source.
+    auto* square = module->FindComponentByName ("squareWaveButton");
+    ASSERT_NE (square, nullptr);
+    square->SetValue (1.0, true, true);
+    jclass cls = env->GetObjectClass (java);
+    jfieldID mode = env->GetFieldID (cls, "externalAudioMode", "I");
+    env->DeleteLocalRef (cls);
+    EXPECT_EQ (env->GetIntField (java, mode), 3);
+
+    // The host's tempo lands in the objects record, once.
+    jclass moduleClass = env->GetObjectClass (java);
+    env->CallVoidMethod (java, env->GetMethodID (moduleClass, "SetTempo", "(D)V"), 97.0);
+    env->DeleteLocalRef (moduleClass);
+    Check();
+    jclass objectsClass = env->GetObjectClass (objects.javaObjects);
+    EXPECT_DOUBLE_EQ (env->CallDoubleMethod (objects.javaObjects, env->GetMethodID (objectsClass, "GetTempo", "()D")), 97.0);
+    env->DeleteLocalRef (objectsClass);
+    Check();
+}
+
 TEST_F (TestSignalsModule, MidiBecomesPitchGateBendAndTheHostsMidi)
 {
     // Note 60: 24 semitones of a single-precision twelfth above note 36.

@@ -122,12 +122,7 @@ public class TestSignals extends OmbrixModule
 
     private void AddToggle(String name, int x, int y, long group, boolean on, String skin, String image, String text, int fontSize)
     {
-        OmbrixToggle toggle = new OmbrixToggle(name, "", this, on, group) {
-            @Override public void SetValue(double newValue, boolean fromModule)
-            {
-                super.SetValue(newValue, fromModule);
-                TestSignals.this.Notify(this, ModuleNotifications.Button_Changed, newValue, 0, 0, 0, null);
-            } };
+        OmbrixToggle toggle = new OmbrixToggle(name, "", this, on, group);
         Place(toggle, x, y, 31, 31, skin);
         Overlay(toggle, image, text, fontSize);
     }
@@ -142,12 +137,7 @@ public class TestSignals extends OmbrixModule
 
     private OmbrixKnob AddKnob(String name, double min, double max, double value, int x, int y, String ring, double centre)
     {
-        OmbrixKnob knob = new OmbrixKnob(name, "", this, min, max, value) {
-            @Override public void SetValue(double newValue, boolean fromModule)
-            {
-                super.SetValue(newValue, fromModule);
-                TestSignals.this.Notify(this, ModuleNotifications.Knob_Changed, newValue, 0, 0, 0, null);
-            } };
+        OmbrixKnob knob = new OmbrixKnob(name, "", this, min, max, value);
         Place(knob, x, y, 35, 35, "Cosmo Small");
         knob.SetRingSkin(ring);
         knob.SetMidpointValue(centre);
@@ -227,10 +217,7 @@ public class TestSignals extends OmbrixModule
             return;
         tempo = bpm;
         if (objects != null)
-        {
             objects.SetTempo(bpm);
-            objects.NotifyAllModules(ModuleNotifications.Tempo_Changed, bpm);
-        }
     }
 
     /** The rack's poly voices, never more than the voices kept here. */
