@@ -168,6 +168,10 @@ public:
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
     void InstallKeyBindings();
+    // The save before a build: a project whose file exists is written to it;
+    // an unnamed one is asked about once (until the next new project), Yes
+    // saving it through save as. Answers whether the project was saved; the
+    // build goes ahead either way. Message thread.
     bool SaveBeforeBuild();
     void PerformUndo();
     void PerformRedo();
