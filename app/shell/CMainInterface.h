@@ -580,8 +580,10 @@ private:
     juce::StringArray backgroundBuildMessages;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
-    // Read by the engine's log lines on any thread.
-    std::atomic<bool> bLogForwarding { false };
+    // Read by the engine's log lines on any thread. On from the start: a
+    // client's lines reach the designer's output pane unless a debugging
+    // client's set-up holds them back.
+    std::atomic<bool> bLogForwarding { true };
 
     // Services state
     juce::UndoManager undoManager;
