@@ -277,6 +277,59 @@ protected:
         return samples;
     }
 
+    // The client's main window, raised, and its place on the screen.
+    juce::Rectangle<int> RaiseClientWindow (int pid)
+    {
+        XConnection x;
+        std::vector<Window> mapped;
+        if (x.display == nullptr
+            || ! TestSupport::PumpUntil ([&] { mapped = x.MappedWindowsOf (pid); return ! mapped.empty(); }, 20000))
+            return {};
+        RoadE2EXDo ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
+        RoadE2EPump (1000);
+        return x.SizeOf (mapped.back());
+    }
+
+    // A press, a drag in steps and a release of the display's pointer,
+    // between two points of the client's window.
+    bool DragInClient (juce::Rectangle<int> window, juce::Point<int> from, juce::Point<int> to)
+    {
+        auto move = [&] (juce::Point<int> p)
+        {
+            return RoadE2EXDo ({ "mousemove", juce::String (window.getX() + p.x), juce::String (window.getY() + p.y) });
+        };
+        bool ok = move (from) && RoadE2EXDo ({ "mousedown", "1" });
+        RoadE2EPump (100);
+        for (int i = 1; ok && i <= 12; ++i)
+        {
+            ok = move (from + (to - from) * i / 12);
+            RoadE2EPump (60);
+        }
+        ok = ok && RoadE2EXDo ({ "mouseup", "1" });
+        RoadE2EPump (500);
+        return ok;
+    }
+
+    // Where the client draws a control of the module under test: the module
+    // stands beside the test-signal module, at this place of the client's
+    // first window, and its controls where the designer placed them.
+    static constexpr int clientModuleX = 415, clientModuleY = 91;
+    juce::Point<int> ClientPointOf (CEditableControl& control)
+    {
+        return juce::Point<int> (clientModuleX, clientModuleY) + control.GetRuntimeComponent()->getBounds().getCentre();
+    }
+
+    // Places of the test-signal module's jacks in the client's first window.
+    static juce::Point<int> TestSignalOut() { return { 300, 353 }; }
+    static juce::Point<int> ToHostLeft() { return { 340, 413 }; }
+
+    // The level of the last half second the client played, after it settled.
+    double LevelNow()
+    {
+        RoadE2EPump (700);
+        return RoadE2ERms (LastFrames (24000), channels, 0);
+    }
+
     juce::StringArray OutputRows()
     {
         juce::StringArray rows;
@@ -381,11 +434,12 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     const auto grown = capture.getSize();
     RoadE2EPump (500);
     EXPECT_GT (capture.getSize(), grown) << "the device keeps playing";
-    std::printf ("client output RMS before any cable: left %.5f, right %.5f\n",
-                 RoadE2ERms (frames, channels, 0), RoadE2ERms (frames, channels, 1));
 
     const auto pid = RoadE2EClientPid (TRELLANE_OFFLINE_CLIENT);
     ASSERT_GT (pid, 0);
+    ASSERT_FALSE (RaiseClientWindow (pid).isEmpty());
+    // Nothing is patched to the host yet: the client sends silence.
+    EXPECT_LT (LevelNow(), 1.0e-6);
     SaveClientScreenshot (pid, "road-e2e-client.png");
 
     StopRun (TRELLANE_OFFLINE_CLIENT);
@@ -431,3 +485,4 @@ TEST_F (RoadEndToEndTest, WithoutAnAudioDeviceTheRunStartsAndTheOutputPaneSaysWh
     StopRun (TRELLANE_EXECUTABLE);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return RoadE2EDesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
 }
+
