@@ -9,6 +9,7 @@
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
 #include "designer/controls/CControlsPane.h"
+#include "designer/controls/CEditableContinuousControl.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -372,7 +373,8 @@ protected:
 // jack and an output jack dropped from the palette with the pointer; the
 // author's code in Notify and ProcessSample; the build with the save
 // question answered; test mode; the client plays and its samples are read;
-// the stop brings the designer back to idle with the project on disk.
+// the knob turned with the pointer in the client; the stop brings the
+// designer back to idle with the knob's value in the project.
 TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient)
 {
     UseOfflineClient();
@@ -442,8 +444,21 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     EXPECT_LT (LevelNow(), 1.0e-6);
     SaveClientScreenshot (pid, "road-e2e-client.png");
 
+    // The author turns the module's knob down with the pointer.
+    const auto window = RaiseClientWindow (pid);
+    const auto knobAt = ClientPointOf (*knob);
+    ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 50)));
+    SaveClientScreenshot (pid, "road-e2e-client-knob-turned.png");
+
+    // The stop brings the knob's value back into the project's test-mode state.
     StopRun (TRELLANE_OFFLINE_CLIENT);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return RoadE2EDesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    auto* continuous = dynamic_cast<CEditableContinuousControl*> (knob);
+    ASSERT_NE (continuous, nullptr);
+    const auto start = continuous->GetDefaultValueString().getDoubleValue();
+    const auto& tested = controller.GetTestModeState()->testModule;
+    ASSERT_TRUE (tested.hasProperty (knob->GetVariableName())) << tested.toXmlString();
+    EXPECT_LT ((double) tested[knob->GetVariableName()], start - 0.05) << "the knob was turned down from " << start;
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
 }
 
