@@ -387,7 +387,7 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     const int knobType = 1, inputType = 7, outputType = 8;
     ASSERT_TRUE (DropFromPalette (knobType, { 60, 80 }));
     ASSERT_TRUE (DropFromPalette (inputType, { 40, 220 }));
-    ASSERT_TRUE (DropFromPalette (outputType, { 140, 220 }));
+    ASSERT_TRUE (DropFromPalette (outputType, { 105, 220 }));
     auto* knob = ControlOfType (knobType);
     auto* input = ControlOfType (inputType);
     auto* output = ControlOfType (outputType);
