@@ -18,6 +18,7 @@
 #include "source/CSourcePane.h"
 #include "support/TestSupport.h"
 #include "support/XConnection.h"
+#include <X11/Xutil.h>
 #include "support/audio/RealTimeOfflineDevice.h"
 #include "ui/lists/CIxoListbox.h"
 
@@ -331,6 +332,41 @@ protected:
         return RoadE2ERms (LastFrames (24000), channels, 0);
     }
 
+    // The pixels of an area of the client's window, and how many of two
+    // looks differ clearly (a knob's ring of light flickers by a shade).
+    static std::vector<juce::uint32> PixelsOfClient (int pid, juce::Rectangle<int> area)
+    {
+        std::vector<juce::uint32> pixels;
+        XConnection x;
+        std::vector<Window> mapped;
+        if (x.display == nullptr || (mapped = x.MappedWindowsOf (pid)).empty())
+            return pixels;
+        if (auto* image = XGetImage (x.display, mapped.back(), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                     (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int px = 0; px < area.getWidth(); ++px)
+                    pixels.push_back ((juce::uint32) XGetPixel (image, px, y));
+            XDestroyImage (image);
+        }
+        return pixels;
+    }
+
+    static int DifferingPixels (const std::vector<juce::uint32>& a, const std::vector<juce::uint32>& b)
+    {
+        if (a.size() != b.size() || a.empty())
+            return -1;
+        int count = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift : { 0, 8, 16 })
+                if (std::abs ((int) ((a[i] >> shift) & 0xff) - (int) ((b[i] >> shift) & 0xff)) > 48)
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    }
+
     juce::StringArray OutputRows()
     {
         juce::StringArray rows;
@@ -374,7 +410,8 @@ protected:
 // author's code in Notify and ProcessSample; the build with the save
 // question answered; test mode; the client plays and its samples are read;
 // the knob turned with the pointer in the client; the stop brings the
-// designer back to idle with the knob's value in the project.
+// designer back to idle with the knob's value in the project, and the next
+// run shows the knob where it was left.
 TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient)
 {
     UseOfflineClient();
@@ -447,8 +484,12 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     // The author turns the module's knob down with the pointer.
     const auto window = RaiseClientWindow (pid);
     const auto knobAt = ClientPointOf (*knob);
+    const auto knobArea = juce::Rectangle<int> (40, 40).withCentre (knobAt);
+    const auto untouched = PixelsOfClient (pid, knobArea);
     ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 50)));
     SaveClientScreenshot (pid, "road-e2e-client-knob-turned.png");
+    const auto turned = PixelsOfClient (pid, knobArea);
+    ASSERT_GT (DifferingPixels (turned, untouched), 40) << "the knob did not turn";
 
     // The stop brings the knob's value back into the project's test-mode state.
     StopRun (TRELLANE_OFFLINE_CLIENT);
@@ -459,6 +500,18 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     const auto& tested = controller.GetTestModeState()->testModule;
     ASSERT_TRUE (tested.hasProperty (knob->GetVariableName())) << tested.toXmlString();
     EXPECT_LT ((double) tested[knob->GetVariableName()], start - 0.05) << "the knob was turned down from " << start;
+
+    // The next run shows the knob where the author left it.
+    StartRun();
+    if (HasFatalFailure())
+        return;
+    const auto again = RoadE2EClientPid (TRELLANE_OFFLINE_CLIENT);
+    ASSERT_GT (again, 0);
+    ASSERT_FALSE (RaiseClientWindow (again).isEmpty());
+    RoadE2EPump (500);
+    EXPECT_LT (DifferingPixels (PixelsOfClient (again, knobArea), turned), 10) << "the knob's value did not come back";
+    SaveClientScreenshot (again, "road-e2e-client-second-run.png");
+    StopRun (TRELLANE_OFFLINE_CLIENT);
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
 }
 
