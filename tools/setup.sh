@@ -16,6 +16,7 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev
   xvfb xauth fonts-dejavu-core
+  xdotool x11-apps imagemagick
 )
 
 install_missing() {

@@ -26,9 +26,16 @@ bool MidiInputIsPresent (const juce::String& name)
 }
 } // namespace
 
-void CDesignerAudio::ComponentDevice::OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state)
+juce::String CDesignerAudio::ComponentDevice::OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state)
 {
     owner.setAudioChannels (inputChannels, outputChannels, state);
+    auto& manager = owner.deviceManager;
+    if (manager.getCurrentAudioDevice() != nullptr)
+        return {};
+    // The component keeps the framework's reason to itself: one more attempt
+    // with the same choice tells it. The component stays the source of
+    // whatever opens.
+    return manager.initialise (inputChannels, outputChannels, state, true);
 }
 
 CDesignerAudio::CDesignerAudio (Device& audioDevice, juce::MidiMessageCollector& midiCollector)
@@ -41,9 +48,43 @@ void CDesignerAudio::StartAudio()
     JUCE_ASSERT_MESSAGE_THREAD
     if (storedAudioState == nullptr)
         device.OpenDevice (0, 2, nullptr);
-    device.OpenDevice (2, 2, storedAudioState.get());
+    lastOpenError = device.OpenDevice (2, 2, storedAudioState.get());
     EnableChosenMIDIDevices();
     audioRunning = true;
+}
+
+juce::String CDesignerAudio::DescribeMissingOutput()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& manager = device.GetDeviceManager();
+    if (auto* open = manager.getCurrentAudioDevice(); open != nullptr && ! open->getActiveOutputChannels().isZero())
+        return {};
+
+    auto type = manager.getCurrentAudioDeviceType();
+    if (type.isEmpty())
+    {
+        // No type was chosen: every type the program knows was tried.
+        juce::StringArray types;
+        for (auto* known : manager.getAvailableDeviceTypes())
+            types.add (known->getTypeName());
+        type = types.isEmpty() ? juce::translate ("audio.noOutput.noType") : types.joinIntoString (", ");
+    }
+
+    // The framework's texts run over several lines; the author gets one.
+    auto reason = lastOpenError.replaceCharacters ("\r\n\t", "   ").trim();
+    while (reason.contains ("  "))
+        reason = reason.replace ("  ", " ");
+    if (reason.isEmpty())
+    {
+        auto* deviceType = manager.getCurrentDeviceTypeObject();
+        if (deviceType == nullptr || deviceType->getDeviceNames (false).isEmpty())
+            reason = juce::translate ("audio.noOutput.noDevice");
+        else
+            reason = juce::translate ("audio.noOutput.noChannels");
+    }
+    if (! reason.endsWithChar ('.') && ! reason.endsWithChar ('!') && ! reason.endsWithChar ('?'))
+        reason << ".";
+    return juce::translate ("audio.noOutput").replace ("%TYPE%", type).replace ("%REASON%", reason);
 }
 
 void CDesignerAudio::StopAudio()

@@ -18,8 +18,10 @@ public:
         virtual ~Device() = default;
         virtual juce::AudioDeviceManager& GetDeviceManager() = 0;
         // Opens the device for the channels from the state, or the default
-        // device when there is none or it cannot be opened.
-        virtual void OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state) = 0;
+        // device when there is none or it cannot be opened. Answers why no
+        // device opened (the framework's text; empty when one did, or when
+        // there was none to open).
+        virtual juce::String OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state) = 0;
         // Closes the device; nothing when it is not open.
         virtual void CloseDevice() = 0;
     };
@@ -30,7 +32,7 @@ public:
     public:
         explicit ComponentDevice (juce::AudioAppComponent& component) : owner (component) {}
         juce::AudioDeviceManager& GetDeviceManager() override { return owner.deviceManager; }
-        void OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state) override;
+        juce::String OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state) override;
         void CloseDevice() override { owner.shutdownAudio(); }
 
     private:
@@ -47,6 +49,10 @@ public:
     // Closes the device and disables the MIDI inputs; nothing unless running.
     void StopAudio();
     bool IsAudioRunning() const noexcept { return audioRunning; }
+    // After StartAudio: one line for the author when no device with an
+    // output channel is open (no sound card, no sound server), naming the
+    // device type and the reason; empty when the device plays.
+    juce::String DescribeMissingOutput();
 
     // Enables each chosen input and registers the collector for it; an empty
     // name registers it for all inputs, a name no present device has is
@@ -95,6 +101,8 @@ private:
     std::unique_ptr<juce::XmlElement> storedAudioState;
     juce::StringArray chosenMidiInputs, storedStateMidiInputNames, rememberedAbsentMidiInputs;
     bool audioRunning = false;
+    // Why the last StartAudio opened no device; empty when it did or did not say.
+    juce::String lastOpenError;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDesignerAudio)
 };

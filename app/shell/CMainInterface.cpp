@@ -365,7 +365,25 @@ void CMainInterface::DeleteFilesOnExit()
 void CMainInterface::prepareToPlay (int samplesPerBlockExpected, double sampleRate) { audioPath.prepareToPlay (samplesPerBlockExpected, sampleRate); }
 void CMainInterface::getNextAudioBlock (const juce::AudioSourceChannelInfo& info) { audioPath.getNextAudioBlock (info); }
 void CMainInterface::releaseResources() { audioPath.releaseResources(); }
-void CMainInterface::StartAudio() { audio->StartAudio(); }
+void CMainInterface::StartAudio()
+{
+    audio->StartAudio();
+    // A test run without an output device still goes on (cables, values, the
+    // stop all work), but the module stays silent and its ProcessSample is
+    // never called: the author reads why in the designer's output pane.
+    if (IsAnyClient())
+    {
+        const auto missing = audio->DescribeMissingOutput();
+        if (missing.isNotEmpty())
+        {
+            LogLine (missing);
+            juce::ValueTree message ("logMsg");
+            message.setProperty ("commandName", 11, nullptr);
+            message.setProperty ("log message", missing, nullptr);
+            SendMessageToPeer (message);
+        }
+    }
+}
 void CMainInterface::StopAudio() { audio->StopAudio(); }
 void CMainInterface::EnableChosenMIDIDevices() { audio->EnableChosenMIDIDevices(); }
 void CMainInterface::DisableChosenMIDIDevices() { audio->DisableChosenMIDIDevices(); }

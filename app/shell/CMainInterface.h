@@ -168,6 +168,10 @@ public:
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
     void InstallKeyBindings();
+    // The save before a build: a project whose file exists is written to it;
+    // an unnamed one is asked about once (until the next new project), Yes
+    // saving it through save as. Answers whether the project was saved; the
+    // build goes ahead either way. Message thread.
     bool SaveBeforeBuild();
     void PerformUndo();
     void PerformRedo();
@@ -579,8 +583,10 @@ private:
     juce::StringArray backgroundBuildMessages;
     bool bLoginAsked = false;
     bool bRefreshAfterDownloads = false;
-    // Read by the engine's log lines on any thread.
-    std::atomic<bool> bLogForwarding { false };
+    // Read by the engine's log lines on any thread. On from the start: a
+    // client's lines reach the designer's output pane unless a debugging
+    // client's set-up holds them back.
+    std::atomic<bool> bLogForwarding { true };
 
     // Services state
     juce::UndoManager undoManager;

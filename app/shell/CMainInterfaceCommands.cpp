@@ -4,10 +4,10 @@
 #include "app/shell/CMainInterface.h"
 #include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "services/TimeStampLogger.h"
-#include "ui/helpers/MessageBoxes.h"
 #include "web/OmbrixWeb.h"
 
 namespace
@@ -576,21 +576,26 @@ bool CMainInterface::PerformMenuItem (int id)
 
 bool CMainInterface::SaveBeforeBuild()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto& road = testRoad->Flags();
     road.savedBeforeBuild = false;
 
-    juce::File project (projectPath);
-    if (projectPath.isNotEmpty() && project.existsAsFile())
+    // A named project is written at once. Only a save that succeeded counts:
+    // the end of the run saves again only what this save really wrote.
+    const juce::File project (projectPath);
+    if (projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && project.existsAsFile())
     {
-        road.savedBeforeBuild = true;
-        return true;
+        road.savedBeforeBuild = SaveProjectToFile (projectPath);
+        return road.savedBeforeBuild;
     }
 
-    if (! road.askedToSave)
-        ShowYesNoBox (1, juce::translate ("compile save title"), juce::translate ("compile save body"));
+    // A project without a file is asked about once; Yes saves it as a file.
+    if (! road.askedToSave
+        && CProjectPrompts::Get().AskYesNo (juce::translate ("compile save title"), juce::translate ("compile save body")))
+        road.savedBeforeBuild = SaveProject();
 
     road.askedToSave = true;
-    return true;
+    return road.savedBeforeBuild;
 }
 
 juce::UndoManager* CMainInterface::GetEditUndoManager()

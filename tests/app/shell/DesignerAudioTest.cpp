@@ -45,9 +45,10 @@ struct DesignerAudioRig
 struct RecordingAudioDevice : public CDesignerAudio::Device
 {
     juce::AudioDeviceManager& GetDeviceManager() override { return manager; }
-    void OpenDevice (int inputs, int outputs, const juce::XmlElement* state) override
+    juce::String OpenDevice (int inputs, int outputs, const juce::XmlElement* state) override
     {
         calls.add ("open " + juce::String (inputs) + " " + juce::String (outputs) + (state != nullptr ? " " + state->getTagName() : juce::String()));
+        return {};
     }
     void CloseDevice() override { calls.add ("close"); }
 
@@ -104,6 +105,88 @@ TEST (DesignerAudio, TheComponentIsTheSourceOfTheDeviceItOpens)
 
     rig.audio.StopAudio();
     EXPECT_EQ (rig.Devices().getCurrentAudioDevice(), nullptr);
+}
+
+// Without a device that plays, the author is told the device type and why;
+// the audio still counts as started, so the rest of a test run goes on.
+TEST (DesignerAudio, WithoutAnOutputDeviceTheReportNamesTheTypeAndTheReason)
+{
+    struct TCase
+    {
+        const char* name;
+        std::function<void (OfflineAudioIODeviceType&)> arrange;
+        const char* state;
+        const char* expected; // empty: the device plays and nothing is said
+    };
+    const TCase cases[] = {
+        { "both devices refuse to open", [] (OfflineAudioIODeviceType& type)
+            {
+                type.SetOpenFailure (OfflineAudioIODeviceType::sharedDeviceName, "Device or resource busy");
+                type.SetOpenFailure (OfflineAudioIODeviceType::exclusiveDeviceName, "Device or resource busy");
+            },
+          nullptr, "(Offline): Device or resource busy. The module" },
+        { "the chosen one refuses and the default one opens", [] (OfflineAudioIODeviceType& type)
+            { type.SetOpenFailure (OfflineAudioIODeviceType::exclusiveDeviceName, "Device or resource busy"); },
+          "<DEVICESETUP deviceType=\"Offline\" audioOutputDeviceName=\"Offline Exclusive\" audioInputDeviceName=\"Offline Exclusive\"/>",
+          "" },
+        { "no sound card: the type lists no device", [] (OfflineAudioIODeviceType& type) { type.SetDeviceNames ({}); },
+          nullptr, "(Offline): no output device was found. The module" },
+        { "a device without outputs", [] (OfflineAudioIODeviceType& type)
+            {
+                trellane_test::TOfflineDeviceSetup inputsOnly;
+                inputsOnly.outputChannels = 0;
+                type.SetSetup (inputsOnly);
+            },
+          nullptr, "(Offline): the device has no output channel open. The module" },
+        { "a device that plays", [] (OfflineAudioIODeviceType&) {}, nullptr, "" },
+    };
+    // The author's words, as the program shows them.
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+        juce::File (TRELLANE_SOURCE_ROOT).getChildFile ("resources/common/Ombrix Trellane/english.tqs"), false));
+    struct TMappingsBack { ~TMappingsBack() { juce::LocalisedStrings::setCurrentMappings (nullptr); } } mappingsBack;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        struct TRig : public juce::AudioAppComponent
+        {
+            TRig()
+            {
+                auto owned = std::make_unique<OfflineAudioIODeviceType>();
+                type = owned.get();
+                deviceManager.addAudioDeviceType (std::move (owned));
+            }
+            ~TRig() override { shutdownAudio(); }
+            void prepareToPlay (int, double) override {}
+            void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override { info.clearActiveBufferRegion(); }
+            void releaseResources() override {}
+            OfflineAudioIODeviceType* type = nullptr;
+        } rig;
+        c.arrange (*rig.type);
+
+        juce::MidiMessageCollector collector;
+        CDesignerAudio::ComponentDevice device (rig);
+        CDesignerAudio audio (device, collector);
+        if (c.state != nullptr)
+        {
+            ASSERT_TRUE (audio.SetStoredAudioState (c.state));
+        }
+        audio.StartAudio();
+        EXPECT_TRUE (audio.IsAudioRunning());
+
+        const auto report = audio.DescribeMissingOutput();
+        if (juce::String (c.expected).isEmpty())
+        {
+            EXPECT_TRUE (report.isEmpty()) << report;
+        }
+        else
+        {
+            EXPECT_TRUE (report.startsWith ("No audio output device could be opened (")) << report;
+            EXPECT_TRUE (report.contains (c.expected)) << report;
+            EXPECT_FALSE (report.containsAnyOf ("\r\n")) << "one line";
+        }
+        audio.StopAudio();
+    }
 }
 
 TEST (DesignerAudio, AbsentMidiInputsAreKeptNameOnlyAndTakenOutBeforeTheNextLoad)

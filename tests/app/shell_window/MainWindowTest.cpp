@@ -476,7 +476,7 @@ TEST (MainActions, MessagesChangeFlagsAndLog)
     shown.actionListenerCallback ("no such message");
     EXPECT_TRUE (designerLog.loadFileAsString().contains ("MIActionmsg: no such message"));
     EXPECT_EQ (shown.GetTestModePhase(), 2);
-    EXPECT_FALSE (shown.IsLogForwardingOn());
+    EXPECT_TRUE (shown.IsLogForwardingOn()) << "as it was from the start";
     EXPECT_FALSE (shown.IsProjectModified());
     EXPECT_EQ (Find (ItemsOf (model->getMenuForIndex (2, {})), buildRun), nullptr) << "the menus were not rebuilt";
 }

@@ -106,6 +106,12 @@ void OfflineAudioIODevice::SetInputSource(InputSource source)
     inputSource = std::move(source);
 }
 
+void OfflineAudioIODevice::SetOutputSink(OutputSink sink)
+{
+    const juce::ScopedLock sl(callbackLock);
+    outputSink = std::move(sink);
+}
+
 void OfflineAudioIODevice::SetCaptureOutput(bool capture)
 {
     const juce::ScopedLock sl(callbackLock);
@@ -148,6 +154,8 @@ int OfflineAudioIODevice::RenderBlocks(int blocks)
                 captured.copyFrom(ch, capturedFrames, outputBlock, ch, 0, blockSize);
             capturedFrames += blockSize;
         }
+        if (outputSink)
+            outputSink(outputBlock);
         renderedFrames += blockSize;
     }
     return blocks;

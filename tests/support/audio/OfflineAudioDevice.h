@@ -67,6 +67,11 @@ public:
     const juce::AudioBuffer<float>& GetCapturedOutput() const { return captured; }
     int GetCapturedFrames() const { return capturedFrames; }
     void ClearCapturedOutput() { capturedFrames = 0; }
+    // Hears each block's output right after it was rendered, on the
+    // rendering thread (channels by the device's output count, the block's
+    // frames); none by default.
+    using OutputSink = std::function<void(const juce::AudioBuffer<float>& block)>;
+    void SetOutputSink(OutputSink sink);
     juce::int64 GetRenderedFrames() const { return renderedFrames; }
     int GetOpenCount() const { return openCount; }
     int GetStartCount() const { return startCount; }
@@ -86,6 +91,7 @@ private:
     juce::AudioIODeviceCallback* callback = nullptr;
 
     InputSource inputSource;
+    OutputSink outputSink;
     juce::AudioBuffer<float> inputBlock, outputBlock;
     bool captureOutput = false;
     juce::AudioBuffer<float> captured;

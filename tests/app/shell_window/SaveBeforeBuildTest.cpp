@@ -1,0 +1,125 @@
+// The save before a build, through the build command of a designer window
+// with a real compiler: what is on disk afterwards, whether the project
+// still counts as changed, and that the build runs whatever the answer.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+
+namespace
+{
+class SaveBeforeBuildTest : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        Controller().SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Controller().javacVersion.isNotEmpty(); }, 60000));
+    }
+
+    // F7 as the author presses it, until the compiler and jar have finished;
+    // whether the build ran to its end.
+    bool BuildAndWait()
+    {
+        auto& pipeline = Pane().GetBuildPipeline();
+        if (! Controller().PerformMenuItem (CommandIds::buildCompile))
+            return false;
+        if (! TestSupport::PumpUntil ([&] { return ! pipeline.IsBusy(); }, 120000))
+            return false;
+        auto* output = Controller().GetOutputPane();
+        for (int i = 0; output != nullptr && i < output->GetNumOutputRows(); ++i)
+            if (output->GetOutputItemText (i) == "Jar file creation succeeded")
+                return true;
+        return false;
+    }
+
+    // The project file's text holds the control's name: the edit reached the disk.
+    static bool FileHolds (const juce::File& project, const juce::String& name)
+    {
+        const auto tree = CEditableModule::ReadProjectFileTree (project);
+        return tree.isValid() && tree.toXmlString().contains (name);
+    }
+
+    // How often the author was asked whether to save before the build.
+    int Questions() const
+    {
+        int count = 0;
+        for (const auto& title : prompts.asked)
+            count += title == juce::translate ("compile save title") ? 1 : 0;
+        return count;
+    }
+};
+} // namespace
+
+TEST_F (SaveBeforeBuildTest, NamedProjectsAreSavedAtOnceAndUnnamedOnesAreAskedOnce)
+{
+    struct TCase
+    {
+        const char* name;
+        bool named;
+        bool yes;
+        bool chooserCancelled;
+        bool expectFile, expectModified, expectSaved;
+        int expectQuestions;
+    };
+    const TCase cases[] = {
+        { "named, written without a question", true, false, false, true, false, true, 0 },
+        { "unnamed, Yes saves through save as", false, true, false, true, false, true, 1 },
+        { "unnamed, Yes but the chooser is cancelled", false, true, true, false, true, false, 1 },
+        { "unnamed, No leaves the disk alone", false, false, false, false, true, false, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Controller().NewProject();
+        prompts.asked.clear();
+        const auto project = folder.getChildFile (juce::String (c.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz") + ".obxm");
+        if (c.named)
+        {
+            ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
+            prompts.asked.clear();
+        }
+
+        // An edit the build must not lose; its change notice arrives before
+        // the author can press a key.
+        auto* knob = AddKnob (30, 40);
+        TestSupport::PumpUntil ([] { return false; }, 50);
+        ASSERT_NE (knob, nullptr);
+        const auto knobName = knob->GetVariableName();
+        ASSERT_TRUE (Controller().IsProjectModified());
+        ASSERT_FALSE (c.named && FileHolds (project, knobName));
+
+        prompts.yesNoAnswer = c.yes;
+        prompts.fileAnswer = c.chooserCancelled ? juce::File() : project;
+        EXPECT_TRUE (BuildAndWait()) << "the build goes ahead";
+
+        EXPECT_EQ (c.expectFile, project.existsAsFile());
+        if (c.expectFile)
+        {
+            EXPECT_TRUE (FileHolds (project, knobName));
+            EXPECT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+        }
+        EXPECT_EQ (c.expectModified, Controller().IsProjectModified());
+        EXPECT_EQ (c.expectSaved, Controller().GetRoadFlags().savedBeforeBuild);
+        EXPECT_EQ (c.expectQuestions, Questions());
+
+        // The question comes once: a second build asks nothing. A project that
+        // now has its file is written again at once.
+        AddKnob (80, 40);
+        TestSupport::PumpUntil ([] { return false; }, 50);
+        const auto second = Controller().GetModule()->GetControls().getLast()->GetVariableName();
+        EXPECT_TRUE (BuildAndWait());
+        EXPECT_EQ (c.expectQuestions, Questions());
+        EXPECT_EQ (c.expectFile, project.existsAsFile() && FileHolds (project, second));
+        EXPECT_EQ (c.expectModified, Controller().IsProjectModified());
+    }
+
+    // A new project is asked about again.
+    Controller().NewProject();
+    prompts.asked.clear();
+    prompts.yesNoAnswer = false;
+    EXPECT_TRUE (BuildAndWait());
+    EXPECT_EQ (1, Questions());
+}
