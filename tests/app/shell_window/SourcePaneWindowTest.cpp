@@ -39,12 +39,12 @@ TEST (SourcePaneWindow, OutlineLibraryAndSearchInTheDesignerWindow)
     EXPECT_GT (knob->methods.size(), 10) << "the knob's own rows and the component's";
 
     // Find opens the search bar; the main window's next and previous reach it.
-    EXPECT_TRUE (controller.PerformMenuItem (editFind));
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::editFind));
     EXPECT_TRUE (pane->IsSearchBarVisible());
     pane->GetSearchBar().GetTextField().setText ("Notify", true);
     TestSupport::PumpUntil ([] { return false; }, 200);
-    EXPECT_TRUE (controller.PerformMenuItem (findNext));
-    EXPECT_TRUE (controller.PerformMenuItem (findPrevious));
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::findNext));
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::findPrevious));
 
     // Open a class of each kind so the picture shows the tree's levels.
     auto* controls = functions->GetLibraryPane().GetControlsCategoryItem();
