@@ -1,7 +1,28 @@
 #include "support/TestSupport.h"
 
+#include <fstream>
+#include <unistd.h>
+
 namespace TestSupport
 {
+    // The kernel reports no size for the files under /proc: read until the
+    // end. The text is split at its zero bytes (a command line's arguments).
+    static juce::StringArray ReadProcFile (const juce::File& file)
+    {
+        std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
+        std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        juce::StringArray parts;
+        for (size_t start = 0; start < bytes.size();)
+        {
+            auto end = bytes.find ('\0', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            parts.add (juce::String::fromUTF8 (bytes.data() + start, (int) (end - start)));
+            start = end + 1;
+        }
+        return parts;
+    }
+
     juce::File& TestRootStorage()
     {
         static juce::File root;
@@ -48,4 +69,26 @@ bool WriteScreenshot (const juce::File& folder, const juce::String& fileName, co
     juce::FileOutputStream out (file);
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
+
+int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart)
+{
+    const auto self = juce::String ((int) ::getpid());
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto folder = entry.getFile();
+        const auto name = folder.getFileName();
+        if (! name.containsOnly ("0123456789"))
+            continue;
+        // The parent is the fourth field of "stat", after the command name in
+        // parentheses (which may hold spaces itself).
+        const auto stat = ReadProcFile (folder.getChildFile ("stat")).joinIntoString ({});
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        if (fields.size() < 2 || fields[1] != self)
+            continue;
+        const auto parts = ReadProcFile (folder.getChildFile ("cmdline"));
+        if (parts.size() >= 2 && parts[0] == executable && parts[1].contains (firstArgumentPart))
+            return name.getIntValue();
+    }
+    return -1;
 }
+} // namespace TestSupport

@@ -27,4 +27,10 @@ namespace TestSupport
     // missing), replacing an earlier one, for a person to look at. False when
     // the file cannot be written.
     bool WriteScreenshot (const juce::File& folder, const juce::String& fileName, const juce::Image& image);
+
+    // The id of a process started by this one (its parent is this process)
+    // whose program is the given path and whose first argument contains the
+    // given text; -1 when there is none. Processes of other tests running at
+    // the same time, or left over from earlier ones, are not seen.
+    int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart);
 }

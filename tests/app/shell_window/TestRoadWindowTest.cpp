@@ -28,31 +28,9 @@ juce::File RoadLogFile (const char* name)
 juce::String ClientLog() { return RoadLogFile ("TrellaneTestClient.log").loadFileAsString(); }
 juce::String DesignerLog() { return RoadLogFile ("Trellane.log").loadFileAsString(); }
 
-// The process id of the running test client, found by its command line.
-int FindClientPid()
-{
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-    {
-        auto name = entry.getFile().getFileName();
-        if (! name.containsOnly ("0123456789"))
-            continue;
-        // The kernel reports no size for these files: read until the end.
-        std::ifstream in (entry.getFile().getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
-        std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-        juce::StringArray parts;
-        for (size_t start = 0; start < bytes.size();)
-        {
-            auto end = bytes.find ('\0', start);
-            if (end == std::string::npos)
-                end = bytes.size();
-            parts.add (juce::String::fromUTF8 (bytes.data() + start, (int) (end - start)));
-            start = end + 1;
-        }
-        if (parts.size() >= 2 && parts[0] == TRELLANE_EXECUTABLE && parts[1].contains ("_CLIENT"))
-            return name.getIntValue();
-    }
-    return -1;
-}
+// The process id of the test client this test's designer started, found by
+// its command line.
+int FindClientPid() { return TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "_CLIENT"); }
 
 class TestRoadTest : public ProjectWindowTest
 {
