@@ -133,7 +133,14 @@ protected:
         ::setenv (trellane_test::RealTimeOfflineDevice::captureVariable, capture.getFullPathName().toRawUTF8(), 1);
         prompts.saveAs = folder.getChildFile ("EndToEnd.obxm");
 
-        window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+        OpenDesigner ({});
+    }
+
+    // A designer window as the program starts it, with this command line.
+    void OpenDesigner (const juce::String& commandLine)
+    {
+        window.reset();
+        window = std::make_unique<CMainWindow> ("Ombrix Trellane", commandLine, juce::StringArray());
         window->setBounds (0, 0, 1500, 1000);
         window->setVisible (true);
         auto& controller = Controller();
@@ -368,6 +375,27 @@ protected:
         return count;
     }
 
+    // How many colours the client shows in an area: a control drawn with
+    // its skin has its shading, a bare panel or a flat disc a colour or two.
+    static size_t ShadesIn (const std::vector<juce::uint32>& pixels)
+    {
+        return std::set<juce::uint32> (pixels.begin(), pixels.end()).size();
+    }
+
+    // How many pixels differ clearly from a colour.
+    static int PixelsUnlike (const std::vector<juce::uint32>& pixels, juce::uint32 colour)
+    {
+        int count = 0;
+        for (auto pixel : pixels)
+            for (int shift : { 0, 8, 16 })
+                if (std::abs ((int) ((pixel >> shift) & 0xff) - (int) ((colour >> shift) & 0xff)) > 12)
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    }
+
     juce::StringArray OutputRows()
     {
         juce::StringArray rows;
@@ -515,8 +543,7 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
         const auto jackArea = juce::Rectangle<int> (16, 16).withCentre (inputAt);
         const auto pixels = PixelsOfClient (pid, jackArea);
         ASSERT_FALSE (pixels.empty());
-        std::set<juce::uint32> shades (pixels.begin(), pixels.end());
-        EXPECT_GT (shades.size(), 4u) << "the author's input jack is drawn flat, without its skin";
+        EXPECT_GT (ShadesIn (pixels), 4u) << "the author's input jack is drawn flat, without its skin";
     }
 
     // Cables with the pointer: a test signal into the module's input, and
@@ -601,6 +628,65 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     SaveClientScreenshot (again, "road-e2e-client-second-run.png");
     StopRun (TRELLANE_OFFLINE_CLIENT);
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+}
+
+// A project of palette controls, opened when the designer starts (named on
+// its command line) and from the recent list: the client draws each control
+// with its skin.
+TEST_F (RoadEndToEndTest, AProjectOpenedAtStartUpOrFromRecentHasEveryControlDrawnInTheClient)
+{
+    // Knob, slider, button and the two voltage jacks, as the palette names them.
+    const int types[] = { 1, 2, 3, 7, 8 };
+    const juce::Point<int> places[] = { { 60, 60 }, { 20, 130 }, { 90, 140 }, { 40, 230 }, { 105, 230 } };
+    const auto project = folder.getChildFile ("Panel.obxm");
+    {
+        ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::fileNew));
+        for (size_t i = 0; i < std::size (types); ++i)
+            ASSERT_NE (Module().AddNewControl (types[i], places[i], true, {}, false, false, true), nullptr) << types[i];
+        ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
+    }
+
+    enum class TWay { startUp, recent };
+    const std::pair<TWay, const char*> ways[] = { { TWay::startUp, "opened at start-up" }, { TWay::recent, "opened from Recent" } };
+    for (const auto& [way, name] : ways)
+    {
+        SCOPED_TRACE (name);
+        if (way == TWay::startUp)
+        {
+            OpenDesigner (project.getFullPathName().quoted());
+        }
+        else
+        {
+            OpenDesigner ({});
+            Controller().AddRecentFile (project.getFullPathName());
+            ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::recentFilesFirst));
+        }
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+        ASSERT_EQ ((int) std::size (types), Module().GetControls().size());
+        UseOfflineClient();
+        StartRun();
+        if (HasFatalFailure())
+            return;
+        const auto pid = RoadE2EClientPid (TRELLANE_OFFLINE_CLIENT);
+        ASSERT_GT (pid, 0);
+        ASSERT_FALSE (RaiseClientWindow (pid).isEmpty());
+        SaveClientScreenshot (pid, way == TWay::startUp ? "road-e2e-client-start-up-project.png" : "road-e2e-client-recent-project.png");
+        // Each control covers most of its middle with colours of its own,
+        // unlike a bare place of the panel; a jack shows its skin's ring and
+        // socket, not a flat disc.
+        const auto bare = PixelsOfClient (pid, juce::Rectangle<int> (14, 14).withCentre ({ clientModuleX + 70, clientModuleY + 300 }));
+        ASSERT_FALSE (bare.empty());
+        for (auto* control : Module().GetControls())
+        {
+            const auto pixels = PixelsOfClient (pid, juce::Rectangle<int> (14, 14).withCentre (ClientPointOf (*control)));
+            EXPECT_GT (PixelsUnlike (pixels, bare[0]), (int) pixels.size() / 2) << "control type " << control->GetControlType() << " is not drawn";
+            if (control->GetControlType() == 7 || control->GetControlType() == 8)
+                EXPECT_GT (ShadesIn (pixels), 4u) << "jack type " << control->GetControlType() << " is drawn flat, without its skin";
+        }
+        StopRun (TRELLANE_OFFLINE_CLIENT);
+    }
 }
 
 // On a machine without a sound card or sound server, the program's own
