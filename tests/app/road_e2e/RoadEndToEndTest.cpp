@@ -333,11 +333,23 @@ protected:
     static juce::Point<int> TestSignalOut() { return { 300, 353 }; }
     static juce::Point<int> ToHostLeft() { return { 340, 413 }; }
 
-    // The level of the last half second the client played, after it settled.
+    // The level of the last half second the client played, once it has
+    // settled: two looks a little apart agree (a loaded machine may still be
+    // playing blocks from before the last change at the first look).
     double LevelNow()
     {
         RoadE2EPump (700);
-        return RoadE2ERms (LastFrames (24000), channels, 0);
+        auto level = RoadE2ERms (LastFrames (24000), channels, 0);
+        for (int look = 0; look < 20; ++look)
+        {
+            RoadE2EPump (300);
+            const auto next = RoadE2ERms (LastFrames (24000), channels, 0);
+            const auto settled = std::abs (next - level) <= 0.005 * std::max (next, level);
+            level = next;
+            if (settled)
+                break;
+        }
+        return level;
     }
 
     // The pixels of an area of the client's window, and how many of two
@@ -564,13 +576,13 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     const auto knobArea = juce::Rectangle<int> (40, 40).withCentre (knobAt);
     const auto untouched = PixelsOfClient (pid, knobArea);
     ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 25)));
-    const auto firstGain = lastGain();
     const auto firstLevel = LevelNow();
+    const auto firstGain = lastGain();
     const auto turned = PixelsOfClient (pid, knobArea);
     ASSERT_GT (DifferingPixels (turned, untouched), 40) << "the knob did not turn";
     ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 20)));
-    const auto secondGain = lastGain();
     const auto secondLevel = LevelNow();
+    const auto secondGain = lastGain();
     SaveClientScreenshot (pid, "road-e2e-client-knob-turned.png");
     const auto finalKnob = PixelsOfClient (pid, knobArea);
     ASSERT_GT (firstGain, 0.02) << gains.loadFileAsString();
