@@ -438,7 +438,7 @@ protected:
     }
 
     // A picture of the topmost window of the client (an open menu).
-    static void SaveJackMenuScreenshot (XConnection& x, int pid)
+    static void SaveMenuScreenshot (XConnection& x, int pid, const char* name)
     {
         const auto mapped = x.MappedWindowsOf (pid);
         if (mapped.empty())
@@ -448,7 +448,7 @@ protected:
         shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
                                                         + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
                                                         + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("road-e2e-client-jack-menu.png").getFullPathName().quoted() });
+                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
         shot.waitForProcessToFinish (20000);
     }
 
@@ -593,17 +593,34 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
         << "levels " << firstLevel << " and " << secondLevel << " for gains " << firstGain << " and " << secondGain;
 
     // A right click on a jack opens the jack's menu, a new window of the
-    // client, which Escape closes.
+    // client, which Escape closes; it is not the module's menu, which a right
+    // click on the module's bare panel opens.
     {
         XConnection x;
         ASSERT_NE (x.display, nullptr);
-        const auto before = x.MappedWindowsOf (pid).size();
-        ASSERT_TRUE (RoadE2EXDo ({ "mousemove", juce::String (window.getX() + inputAt.x), juce::String (window.getY() + inputAt.y) }));
-        ASSERT_TRUE (RoadE2EXDo ({ "click", "3" }));
-        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() > before; }, 10000)) << "no menu opened";
-        SaveJackMenuScreenshot (x, pid);
-        RoadE2EXDo ({ "key", "Escape" });
-        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() == before; }, 10000)) << "the menu stays";
+        auto menuAt = [&] (juce::Point<int> at, const char* screenshot)
+        {
+            juce::Rectangle<int> menu;
+            const auto before = x.MappedWindowsOf (pid).size();
+            if (! RoadE2EXDo ({ "mousemove", juce::String (window.getX() + at.x), juce::String (window.getY() + at.y) })
+                || ! RoadE2EXDo ({ "click", "3" }))
+                return menu;
+            if (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() > before; }, 10000))
+            {
+                RoadE2EPump (300);
+                menu = x.SizeOf (x.MappedWindowsOf (pid).back());
+                if (screenshot != nullptr)
+                    SaveMenuScreenshot (x, pid, screenshot);
+            }
+            RoadE2EXDo ({ "key", "Escape" });
+            EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() == before; }, 10000)) << "the menu stays";
+            return menu;
+        };
+        const auto jackMenu = menuAt (inputAt, "road-e2e-client-jack-menu.png");
+        const auto moduleMenu = menuAt (inputAt + juce::Point<int> (30, 60), nullptr);
+        EXPECT_FALSE (jackMenu.isEmpty()) << "no menu opened on the jack";
+        EXPECT_FALSE (moduleMenu.isEmpty()) << "no menu opened on the module";
+        EXPECT_NE (jackMenu.getHeight(), moduleMenu.getHeight()) << "the jack opened the module's menu";
     }
 
     // The stop brings both cables and the knob's value back into the
