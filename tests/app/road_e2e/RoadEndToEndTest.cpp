@@ -27,6 +27,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -132,7 +133,14 @@ protected:
         ::setenv (trellane_test::RealTimeOfflineDevice::captureVariable, capture.getFullPathName().toRawUTF8(), 1);
         prompts.saveAs = folder.getChildFile ("EndToEnd.obxm");
 
-        window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+        OpenDesigner ({});
+    }
+
+    // A designer window as the program starts it, with this command line.
+    void OpenDesigner (const juce::String& commandLine)
+    {
+        window.reset();
+        window = std::make_unique<CMainWindow> ("Ombrix Trellane", commandLine, juce::StringArray());
         window->setBounds (0, 0, 1500, 1000);
         window->setVisible (true);
         auto& controller = Controller();
@@ -325,11 +333,23 @@ protected:
     static juce::Point<int> TestSignalOut() { return { 300, 353 }; }
     static juce::Point<int> ToHostLeft() { return { 340, 413 }; }
 
-    // The level of the last half second the client played, after it settled.
+    // The level of the last half second the client played, once it has
+    // settled: two looks a little apart agree (a loaded machine may still be
+    // playing blocks from before the last change at the first look).
     double LevelNow()
     {
         RoadE2EPump (700);
-        return RoadE2ERms (LastFrames (24000), channels, 0);
+        auto level = RoadE2ERms (LastFrames (24000), channels, 0);
+        for (int look = 0; look < 20; ++look)
+        {
+            RoadE2EPump (300);
+            const auto next = RoadE2ERms (LastFrames (24000), channels, 0);
+            const auto settled = std::abs (next - level) <= 0.005 * std::max (next, level);
+            level = next;
+            if (settled)
+                break;
+        }
+        return level;
     }
 
     // The pixels of an area of the client's window, and how many of two
@@ -367,6 +387,27 @@ protected:
         return count;
     }
 
+    // How many colours the client shows in an area: a control drawn with
+    // its skin has its shading, a bare panel or a flat disc a colour or two.
+    static size_t ShadesIn (const std::vector<juce::uint32>& pixels)
+    {
+        return std::set<juce::uint32> (pixels.begin(), pixels.end()).size();
+    }
+
+    // How many pixels differ clearly from a colour.
+    static int PixelsUnlike (const std::vector<juce::uint32>& pixels, juce::uint32 colour)
+    {
+        int count = 0;
+        for (auto pixel : pixels)
+            for (int shift : { 0, 8, 16 })
+                if (std::abs ((int) ((pixel >> shift) & 0xff) - (int) ((colour >> shift) & 0xff)) > 12)
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    }
+
     juce::StringArray OutputRows()
     {
         juce::StringArray rows;
@@ -396,6 +437,21 @@ protected:
         shot.waitForProcessToFinish (20000);
     }
 
+    // A picture of the topmost window of the client (an open menu).
+    static void SaveMenuScreenshot (XConnection& x, int pid, const char* name)
+    {
+        const auto mapped = x.MappedWindowsOf (pid);
+        if (mapped.empty())
+            return;
+        const auto frame = x.SizeOf (mapped.back());
+        juce::ChildProcess shot;
+        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
+                                                        + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
+                                                        + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
+                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
+        shot.waitForProcessToFinish (20000);
+    }
+
     juce::ScopedJuceInitialiser_GUI gui;
     TRoadE2EPrompts prompts;
     ScopedProjectPrompts installedPrompts { prompts };
@@ -405,13 +461,14 @@ protected:
 };
 } // namespace
 
-// The author's road as far as it goes today: a new module; a knob, an input
-// jack and an output jack dropped from the palette with the pointer; the
-// author's code in Notify and ProcessSample; the build with the save
-// question answered; test mode; the client plays and its samples are read;
-// the knob turned with the pointer in the client; the stop brings the
-// designer back to idle with the knob's value in the project, and the next
-// run shows the knob where it was left.
+// The author's whole road: a new module; a knob, an input jack and an output
+// jack dropped from the palette with the pointer; the author's code in Notify
+// and ProcessSample; the build with the save question answered; test mode;
+// in the client, cables drawn with the pointer from a test signal into the
+// module and from the module to the host, and the knob turned to two places,
+// with the level the client plays following the gain the knob sent; the stop
+// brings both cables and the knob's value into the project, and the next run
+// plays through the restored cables with the knob where it was left.
 TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient)
 {
     UseOfflineClient();
@@ -437,15 +494,23 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "road-e2e-designer.png",
                                   controller.createComponentSnapshot (controller.getLocalBounds(), true));
 
-    // The author's code: the knob sets the gain, the output is the input
-    // times the gain.
+    // The author's code: the knob sets the gain (and writes down each value
+    // it hears, for the test), the output is the input times the gain.
+    const auto gains = folder.getChildFile ("gains.txt");
     const auto userLine = LineWith ("Add your own variables and functions here");
     ASSERT_GE (userLine, 0) << Source().getAllContent();
     InsertBefore (userLine + 1, "    double gain = 1.0;\n");
     const auto knobCase = LineWith ("case Knob_Changed:");
     ASSERT_GE (knobCase, 0);
     ASSERT_TRUE (Source().getLine (knobCase + 1).trim() == "{") << Source().getLine (knobCase + 1);
-    InsertBefore (knobCase + 2, "            if (component == " + knob->GetVariableName() + ") gain = doubleValue;\n");
+    InsertBefore (knobCase + 2, "            if (component == " + knob->GetVariableName() + ")\n"
+                                "            {\n"
+                                "                gain = doubleValue;\n"
+                                "                try { java.nio.file.Files.writeString(java.nio.file.Path.of(\""
+                                    + gains.getFullPathName() + "\"), doubleValue + \"\\n\", "
+                                    "java.nio.file.StandardOpenOption.CREATE, java.nio.file.StandardOpenOption.APPEND); }\n"
+                                "                catch (java.io.IOException e) {}\n"
+                                "            }\n");
     const auto process = LineWith ("public void ProcessSample()");
     ASSERT_GE (process, 0);
     const auto processUser = LineWith ("add your own code here", process);
@@ -481,38 +546,176 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
     EXPECT_LT (LevelNow(), 1.0e-6);
     SaveClientScreenshot (pid, "road-e2e-client.png");
 
-    // The author turns the module's knob down with the pointer.
+    // The author's jacks are drawn with their skin, not as bare discs: the
+    // middle of an author's jack matches the middle of a test-signal jack
+    // drawn with a skin of the same kind far more than a flat grey disc does.
     const auto window = RaiseClientWindow (pid);
+    const auto inputAt = ClientPointOf (*input), outputAt = ClientPointOf (*output);
+    {
+        const auto jackArea = juce::Rectangle<int> (16, 16).withCentre (inputAt);
+        const auto pixels = PixelsOfClient (pid, jackArea);
+        ASSERT_FALSE (pixels.empty());
+        EXPECT_GT (ShadesIn (pixels), 4u) << "the author's input jack is drawn flat, without its skin";
+    }
+
+    // Cables with the pointer: a test signal into the module's input, and
+    // the module's output to the host.
+    ASSERT_TRUE (DragInClient (window, TestSignalOut(), inputAt));
+    ASSERT_TRUE (DragInClient (window, outputAt, ToHostLeft()));
+    SaveClientScreenshot (pid, "road-e2e-client-cabled.png");
+    const auto unturned = LevelNow();
+    EXPECT_GT (unturned, 1.0e-3) << "the sound does not pass from the test signal through the module to the host";
+
+    // The knob turned to two places: the level follows the gain it sent.
+    auto lastGain = [&]
+    {
+        const auto lines = juce::StringArray::fromLines (gains.loadFileAsString().trimEnd());
+        return lines.isEmpty() ? -1.0 : lines[lines.size() - 1].getDoubleValue();
+    };
     const auto knobAt = ClientPointOf (*knob);
     const auto knobArea = juce::Rectangle<int> (40, 40).withCentre (knobAt);
     const auto untouched = PixelsOfClient (pid, knobArea);
-    ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 50)));
-    SaveClientScreenshot (pid, "road-e2e-client-knob-turned.png");
+    ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 25)));
+    const auto firstLevel = LevelNow();
+    const auto firstGain = lastGain();
     const auto turned = PixelsOfClient (pid, knobArea);
     ASSERT_GT (DifferingPixels (turned, untouched), 40) << "the knob did not turn";
+    ASSERT_TRUE (DragInClient (window, knobAt, knobAt + juce::Point<int> (0, 20)));
+    const auto secondLevel = LevelNow();
+    const auto secondGain = lastGain();
+    SaveClientScreenshot (pid, "road-e2e-client-knob-turned.png");
+    const auto finalKnob = PixelsOfClient (pid, knobArea);
+    ASSERT_GT (firstGain, 0.02) << gains.loadFileAsString();
+    ASSERT_GT (secondGain, 0.02) << gains.loadFileAsString();
+    ASSERT_GT (std::abs (secondGain - firstGain), 0.05) << "the second turn moved the knob too little: " << gains.loadFileAsString();
+    const auto expected = secondGain / firstGain;
+    EXPECT_NEAR (secondLevel / firstLevel, expected, 0.05 * expected)
+        << "levels " << firstLevel << " and " << secondLevel << " for gains " << firstGain << " and " << secondGain;
 
-    // The stop brings the knob's value back into the project's test-mode state.
+    // A right click on a jack opens the jack's menu, a new window of the
+    // client, which Escape closes; it is not the module's menu, which a right
+    // click on the module's bare panel opens.
+    {
+        XConnection x;
+        ASSERT_NE (x.display, nullptr);
+        auto menuAt = [&] (juce::Point<int> at, const char* screenshot)
+        {
+            juce::Rectangle<int> menu;
+            const auto before = x.MappedWindowsOf (pid).size();
+            if (! RoadE2EXDo ({ "mousemove", juce::String (window.getX() + at.x), juce::String (window.getY() + at.y) })
+                || ! RoadE2EXDo ({ "click", "3" }))
+                return menu;
+            if (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() > before; }, 10000))
+            {
+                RoadE2EPump (300);
+                menu = x.SizeOf (x.MappedWindowsOf (pid).back());
+                if (screenshot != nullptr)
+                    SaveMenuScreenshot (x, pid, screenshot);
+            }
+            RoadE2EXDo ({ "key", "Escape" });
+            EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() == before; }, 10000)) << "the menu stays";
+            return menu;
+        };
+        const auto jackMenu = menuAt (inputAt, "road-e2e-client-jack-menu.png");
+        const auto moduleMenu = menuAt (inputAt + juce::Point<int> (30, 60), nullptr);
+        EXPECT_FALSE (jackMenu.isEmpty()) << "no menu opened on the jack";
+        EXPECT_FALSE (moduleMenu.isEmpty()) << "no menu opened on the module";
+        EXPECT_NE (jackMenu.getHeight(), moduleMenu.getHeight()) << "the jack opened the module's menu";
+    }
+
+    // The stop brings both cables and the knob's value back into the
+    // project's test-mode state.
     StopRun (TRELLANE_OFFLINE_CLIENT);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return RoadE2EDesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
-    auto* continuous = dynamic_cast<CEditableContinuousControl*> (knob);
-    ASSERT_NE (continuous, nullptr);
-    const auto start = continuous->GetDefaultValueString().getDoubleValue();
-    const auto& tested = controller.GetTestModeState()->testModule;
+    const auto& state = *controller.GetTestModeState();
+    const auto& tested = state.testModule;
     ASSERT_TRUE (tested.hasProperty (knob->GetVariableName())) << tested.toXmlString();
-    EXPECT_LT ((double) tested[knob->GetVariableName()], start - 0.05) << "the knob was turned down from " << start;
+    EXPECT_NEAR ((double) tested[knob->GetVariableName()], secondGain, 1.0e-6) << tested.toXmlString();
+    const auto moduleId = juce::String::toHexString (controller.GetTestModeModuleUUID().getRawData(), 16, 0);
+    juce::StringArray patched;
+    for (const auto& cable : state.testModeCables)
+        for (auto end : { 1, 2 })
+            if (cable["j" + juce::String (end) + "mod"].toString() == moduleId)
+                patched.add (cable["mj" + juce::String (end) + "name"].toString());
+    EXPECT_EQ (2, state.testModeCables.getNumChildren()) << state.testModeCables.toXmlString();
+    EXPECT_EQ (2, patched.size()) << state.testModeCables.toXmlString();
 
-    // The next run shows the knob where the author left it.
+    // The next run plays through the restored cables, with the knob where
+    // the author left it.
     StartRun();
     if (HasFatalFailure())
         return;
+    EXPECT_TRUE (RoadE2EClientLog().contains ("LaunchTestModeModule: cable settings set")) << RoadE2EClientLog();
+    EXPECT_FALSE (RoadE2EClientLog().contains ("Failed to connect cable")) << RoadE2EClientLog();
     const auto again = RoadE2EClientPid (TRELLANE_OFFLINE_CLIENT);
     ASSERT_GT (again, 0);
     ASSERT_FALSE (RaiseClientWindow (again).isEmpty());
     RoadE2EPump (500);
-    EXPECT_LT (DifferingPixels (PixelsOfClient (again, knobArea), turned), 10) << "the knob's value did not come back";
+    EXPECT_LT (DifferingPixels (PixelsOfClient (again, knobArea), finalKnob), 10) << "the knob's value did not come back";
+    const auto restoredLevel = LevelNow();
+    EXPECT_NEAR (restoredLevel, secondLevel, 0.05 * secondLevel) << "the restored cables do not carry the sound";
     SaveClientScreenshot (again, "road-e2e-client-second-run.png");
     StopRun (TRELLANE_OFFLINE_CLIENT);
     EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+}
+
+// A project of palette controls, opened when the designer starts (named on
+// its command line) and from the recent list: the client draws each control
+// with its skin.
+TEST_F (RoadEndToEndTest, AProjectOpenedAtStartUpOrFromRecentHasEveryControlDrawnInTheClient)
+{
+    // Knob, slider, button and the two voltage jacks, as the palette names them.
+    const int types[] = { 1, 2, 3, 7, 8 };
+    const juce::Point<int> places[] = { { 60, 60 }, { 20, 130 }, { 90, 140 }, { 40, 230 }, { 105, 230 } };
+    const auto project = folder.getChildFile ("Panel.obxm");
+    {
+        ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::fileNew));
+        for (size_t i = 0; i < std::size (types); ++i)
+            ASSERT_NE (Module().AddNewControl (types[i], places[i], true, {}, false, false, true), nullptr) << types[i];
+        ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
+    }
+
+    enum class TWay { startUp, recent };
+    const std::pair<TWay, const char*> ways[] = { { TWay::startUp, "opened at start-up" }, { TWay::recent, "opened from Recent" } };
+    for (const auto& [way, name] : ways)
+    {
+        SCOPED_TRACE (name);
+        if (way == TWay::startUp)
+        {
+            OpenDesigner (project.getFullPathName().quoted());
+        }
+        else
+        {
+            OpenDesigner ({});
+            Controller().AddRecentFile (project.getFullPathName());
+            ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::recentFilesFirst));
+        }
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+        ASSERT_EQ ((int) std::size (types), Module().GetControls().size());
+        UseOfflineClient();
+        StartRun();
+        if (HasFatalFailure())
+            return;
+        const auto pid = RoadE2EClientPid (TRELLANE_OFFLINE_CLIENT);
+        ASSERT_GT (pid, 0);
+        ASSERT_FALSE (RaiseClientWindow (pid).isEmpty());
+        SaveClientScreenshot (pid, way == TWay::startUp ? "road-e2e-client-start-up-project.png" : "road-e2e-client-recent-project.png");
+        // Each control covers most of its middle with colours of its own,
+        // unlike a bare place of the panel; a jack shows its skin's ring and
+        // socket, not a flat disc.
+        const auto bare = PixelsOfClient (pid, juce::Rectangle<int> (14, 14).withCentre ({ clientModuleX + 70, clientModuleY + 300 }));
+        ASSERT_FALSE (bare.empty());
+        for (auto* control : Module().GetControls())
+        {
+            const auto pixels = PixelsOfClient (pid, juce::Rectangle<int> (14, 14).withCentre (ClientPointOf (*control)));
+            EXPECT_GT (PixelsUnlike (pixels, bare[0]), (int) pixels.size() / 2) << "control type " << control->GetControlType() << " is not drawn";
+            if (control->GetControlType() == 7 || control->GetControlType() == 8)
+                EXPECT_GT (ShadesIn (pixels), 4u) << "jack type " << control->GetControlType() << " is drawn flat, without its skin";
+        }
+        StopRun (TRELLANE_OFFLINE_CLIENT);
+    }
 }
 
 // On a machine without a sound card or sound server, the program's own

@@ -78,13 +78,17 @@ protected:
     }
 
     // "category/name" of each control's skin that the written module file
-    // cannot resolve; empty when it resolves them all.
+    // cannot resolve or does not carry; empty when it has them all.
     juce::StringArray UnresolvedSkins()
     {
         auto file = folder.getChildFile ("Panel.module");
         EXPECT_TRUE (Module().SaveToTree (file.getFullPathName(), true));
         juce::FileInputStream in (file);
-        auto lookup = ValueTreeReader::Read (in).getChildWithName ("resourceLookup");
+        const auto written = ValueTreeReader::Read (in);
+        auto lookup = written.getChildWithName ("resourceLookup");
+        juce::StringArray carried;
+        for (const auto& resource : written.getChildWithName ("resources"))
+            carried.add (resource["id"].toString());
 
         juce::StringArray missing;
         int skinned = 0;
@@ -97,6 +101,15 @@ protected:
             const auto name = Controller().GetSkinLibrary().GetSkinNameForUUID (juce::Uuid (idText));
             if (lookup.getChildWithName (control->GetSkinTag())[juce::Identifier (name.isEmpty() ? "-" : name)].toString() != idText)
                 missing.add (control->GetSkinTag() + "/" + name);
+            // The skin and its pictures travel in the file, so that the client
+            // draws the control from the module file alone.
+            juce::Array<OmbResource*> used;
+            if (auto* skin = Controller().GetSkinLibrary().FindSkinByUUIDAndType (juce::Uuid (idText), control->GetSkinTag()))
+                skin->CollectResources (used);
+            EXPECT_FALSE (used.isEmpty()) << control->GetSkinTag() << "/" << name;
+            for (auto* resource : used)
+                if (! carried.contains (juce::String::toHexString (resource->GetId().getRawData(), 16, 0)))
+                    missing.add (control->GetSkinTag() + "/" + name + " picture " + resource->GetId().toString());
         }
         EXPECT_EQ (skinned, (int) std::size (skinnedControlTypes));
         return missing;
