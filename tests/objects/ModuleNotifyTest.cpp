@@ -233,13 +233,24 @@ TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)
     TestSupport::PumpUntil ([this] { return Calls().contains ("Canvas_Painted"); }, 3000);
     ControlsDisplaySupport::Panel::Pump (50);
     Calls();
-    // Painted on the message thread, the area first, then the end.
+    // Painted on the message thread, the area first, then the end, once per
+    // paint. Another program's window on the shared display may expose the
+    // canvas and paint it once more; that paint reports its own pair.
+    const juce::String onePaint ("Canvas_Painting canvas 0.0 0 0 0 area 0 0 40 30;Canvas_Painted canvas 0.0 0 0 0 -;");
+    auto wholePaints = [&onePaint] (const juce::String& calls)
+    {
+        juce::String rest = calls;
+        while (rest.startsWith (onePaint))
+            rest = rest.substring (onePaint.length());
+        return rest.isEmpty();
+    };
     canvas->repaint();
     juce::String painted;
     TestSupport::PumpUntil ([&] { painted += Calls(); return painted.contains ("Canvas_Painted"); }, 3000);
-    EXPECT_EQ (painted, "Canvas_Painting canvas 0.0 0 0 0 area 0 0 40 30;Canvas_Painted canvas 0.0 0 0 0 -;");
+    EXPECT_TRUE (painted.startsWith (onePaint)) << painted;
     ControlsDisplaySupport::Panel::Pump (50);
-    EXPECT_EQ (Calls(), "");
+    painted += Calls();
+    EXPECT_TRUE (wholePaints (painted)) << painted;
 
     ASSERT_NE (Long (Module(), "MakeSound", "()J"), 0);
     ASSERT_TRUE (Truth (Module(), "LoadSilence", "(I)Z", 960));

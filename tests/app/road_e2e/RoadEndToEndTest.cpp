@@ -39,40 +39,9 @@ juce::File RoadE2ELogFile (const char* name)
 juce::String RoadE2EClientLog() { return RoadE2ELogFile ("TrellaneTestClient.log").loadFileAsString(); }
 juce::String RoadE2EDesignerLog() { return RoadE2ELogFile ("Trellane.log").loadFileAsString(); }
 
-juce::StringArray RoadE2EProcFile (const juce::File& file)
-{
-    // The kernel reports no size for these files: read until the end.
-    std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
-    std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-    juce::StringArray parts;
-    for (size_t start = 0; start < bytes.size();)
-    {
-        auto end = bytes.find ('\0', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        parts.add (juce::String::fromUTF8 (bytes.data() + start, (int) (end - start)));
-        start = end + 1;
-    }
-    return parts;
-}
-
 // The process id of this test's own client: the program started in a client
-// role with this process's home (other test programs run clients beside it).
-int RoadE2EClientPid (const juce::String& executable)
-{
-    const auto home = "HOME=" + juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-    {
-        const auto name = entry.getFile().getFileName();
-        if (! name.containsOnly ("0123456789"))
-            continue;
-        const auto command = RoadE2EProcFile (entry.getFile().getChildFile ("cmdline"));
-        if (command.size() >= 2 && command[0] == executable && command[1].contains ("_CLIENT")
-            && RoadE2EProcFile (entry.getFile().getChildFile ("environ")).contains (home))
-            return name.getIntValue();
-    }
-    return -1;
-}
+// role by this process (other test programs run clients beside it).
+int RoadE2EClientPid (const juce::String& executable) { return TestSupport::FindChildProcess (executable, "_CLIENT"); }
 
 bool RoadE2EXDo (const juce::StringArray& arguments)
 {
