@@ -91,4 +91,15 @@ int FindChildProcess (const juce::String& executable, const juce::String& firstA
     }
     return -1;
 }
+
+bool ShootScreenArea (const juce::Rectangle<int>& area, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::ChildProcess shot;
+    const auto crop = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
+                      + "+" + juce::String (area.getY());
+    return shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop " + crop + " "
+                                                           + file.getFullPathName().quoted() })
+           && shot.waitForProcessToFinish (20000) && shot.getExitCode() == 0;
+}
 } // namespace TestSupport

@@ -33,4 +33,9 @@ namespace TestSupport
     // given text; -1 when there is none. Processes of other tests running at
     // the same time, or left over from earlier ones, are not seen.
     int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart);
+
+    // Writes what the display shows in the area (screen coordinates) to a PNG
+    // file, through xwd and ImageMagick's convert, for pictures of another
+    // program's windows; false when either is missing or fails (20 s limit).
+    bool ShootScreenArea (const juce::Rectangle<int>& area, const juce::File& file);
 }

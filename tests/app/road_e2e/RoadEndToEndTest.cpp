@@ -53,6 +53,24 @@ bool RoadE2EXDo (const juce::StringArray& arguments)
 
 void RoadE2EPump (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
 
+// A press of the display's pointer at one screen point, a drag in steps to
+// another, a release, and time for the program to take it in. The pauses pace
+// the gesture as a hand does; they wait for nothing.
+bool RoadE2EPointerDrag (juce::Point<int> from, juce::Point<int> to, int steps, int stepMs, int settleMs)
+{
+    auto move = [] (juce::Point<int> p) { return RoadE2EXDo ({ "mousemove", juce::String (p.x), juce::String (p.y) }); };
+    bool ok = move (from) && RoadE2EXDo ({ "mousedown", "1" });
+    RoadE2EPump (stepMs);
+    for (int i = 1; ok && i <= steps; ++i)
+    {
+        ok = move (from + (to - from) * i / steps);
+        RoadE2EPump (stepMs);
+    }
+    ok = ok && RoadE2EXDo ({ "mouseup", "1" });
+    RoadE2EPump (settleMs);
+    return ok;
+}
+
 // The root mean square of one channel of interleaved frames.
 double RoadE2ERms (const std::vector<float>& frames, int channels, int channel)
 {
@@ -181,19 +199,8 @@ protected:
         auto* item = PaletteRow (*pane, row);
         if (item == nullptr)
             return false;
-        const auto from = item->localPointToGlobal (item->getLocalBounds().getCentre());
-        const auto to = Module().localPointToGlobal (inModule);
-        auto move = [] (juce::Point<int> p) { return RoadE2EXDo ({ "mousemove", juce::String (p.x), juce::String (p.y) }); };
-        bool ok = move (from) && RoadE2EXDo ({ "mousedown", "1" });
-        RoadE2EPump (50);
-        for (int i = 1; ok && i <= 10; ++i)
-        {
-            ok = move (from + (to - from) * i / 10);
-            RoadE2EPump (40);
-        }
-        ok = ok && RoadE2EXDo ({ "mouseup", "1" });
-        RoadE2EPump (300);
-        return ok;
+        return RoadE2EPointerDrag (item->localPointToGlobal (item->getLocalBounds().getCentre()),
+                                   Module().localPointToGlobal (inModule), 10, 40, 300);
     }
 
     CEditableControl* ControlOfType (int typeId)
@@ -273,20 +280,7 @@ protected:
     // between two points of the client's window.
     bool DragInClient (juce::Rectangle<int> window, juce::Point<int> from, juce::Point<int> to)
     {
-        auto move = [&] (juce::Point<int> p)
-        {
-            return RoadE2EXDo ({ "mousemove", juce::String (window.getX() + p.x), juce::String (window.getY() + p.y) });
-        };
-        bool ok = move (from) && RoadE2EXDo ({ "mousedown", "1" });
-        RoadE2EPump (100);
-        for (int i = 1; ok && i <= 12; ++i)
-        {
-            ok = move (from + (to - from) * i / 12);
-            RoadE2EPump (60);
-        }
-        ok = ok && RoadE2EXDo ({ "mouseup", "1" });
-        RoadE2EPump (500);
-        return ok;
+        return RoadE2EPointerDrag (window.getPosition() + from, window.getPosition() + to, 12, 60, 500);
     }
 
     // Where the client draws a control of the module under test: the module
@@ -397,13 +391,7 @@ protected:
         const auto frame = x.SizeOf (mapped.back());
         RoadE2EXDo ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
         RoadE2EPump (1500);
-        juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
-        juce::ChildProcess shot;
-        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
-                                                        + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
-                                                        + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
-        shot.waitForProcessToFinish (20000);
+        TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name));
     }
 
     // A picture of the topmost window of the client (an open menu).

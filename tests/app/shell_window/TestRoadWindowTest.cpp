@@ -850,14 +850,7 @@ Window ClientWindowOf (XConnection& x, int pid)
 
 void ShootWindow (XConnection& x, Window window, const char* name)
 {
-    const auto frame = x.SizeOf (window);
-    juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
-    juce::ChildProcess shot;
-    shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
-                                                    + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
-                                                    + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                    + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
-    shot.waitForProcessToFinish (20000);
+    TestSupport::ShootScreenArea (x.SizeOf (window), juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name));
 }
 } // namespace
 
