@@ -251,6 +251,10 @@ TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)
     ControlsDisplaySupport::Panel::Pump (50);
     painted += Calls();
     EXPECT_TRUE (wholePaints (painted)) << painted;
+    // Hidden, it paints no more into the sound's reports below.
+    canvas->setVisible (false);
+    ControlsDisplaySupport::Panel::Pump (50);
+    EXPECT_TRUE (wholePaints (Calls()));
 
     ASSERT_NE (Long (Module(), "MakeSound", "()J"), 0);
     ASSERT_TRUE (Truth (Module(), "LoadSilence", "(I)Z", 960));
