@@ -33,7 +33,6 @@ public class Jack extends OmbrixComponent
     /** A module's jack: the platter it shows as, and the cables of its sub-jacks (replaced whole, read by the audio thread). */
     private MultiJack platter = null;
     private volatile OmbrixCable[] cables = new OmbrixCable[0];
-    private OmbrixModule owningModule = null;
     /** A sub-jack: the module's jack whose platter holds it, or null for a sub-jack of a bare platter. */
     private Jack front = null;
 
@@ -42,14 +41,12 @@ public class Jack extends OmbrixComponent
     public Jack(OmbrixModule module)
     {
         super(module);
-        owningModule = module;
     }
 
     /** Creates the jack on the module's panel: a platter of its name, holding its first sub-jack. */
     public Jack(String name, String displayName, OmbrixModule module, JackType type)
     {
         super(module);
-        owningModule = module;
         componentName = name != null ? name : "";
         this.displayName = displayName != null ? displayName : "";
         jackType = type != null ? type : JackType.JackType_AudioInput;
@@ -66,7 +63,6 @@ public class Jack extends OmbrixComponent
     Jack(MultiJack platter, Jack front, OmbrixModule module, JackType type)
     {
         super(module);
-        owningModule = module;
         this.front = front;
         componentName = platter.componentName;
         displayName = platter.displayName;
@@ -128,9 +124,7 @@ public class Jack extends OmbrixComponent
         }
         if (! IsInput())
             cable.source = this;
-        OmbrixModule module = owningModule;
-        if (module != null)
-            module.Notify(this, OmbrixModule.ModuleNotifications.Jack_Connected, 0.0, cable.componentID, 0, 0, cable);
+        NotifyModule(OmbrixModule.ModuleNotifications.Jack_Connected, 0.0, cable.componentID, 0, 0, cable);
     }
 
     /**
@@ -159,9 +153,7 @@ public class Jack extends OmbrixComponent
         for (OmbrixCable c : all)
             if (c.source == this)
                 c.source = null;
-        OmbrixModule module = owningModule;
-        if (module != null)
-            module.Notify(this, OmbrixModule.ModuleNotifications.Jack_Disconnected, 0.0, 0, 0, 0, null);
+        NotifyModule(OmbrixModule.ModuleNotifications.Jack_Disconnected, 0.0, 0, 0, 0, null);
     }
 
     /** A sub-jack took a cable in place of the one it held (or none). */
