@@ -1,5 +1,7 @@
 #include "platform/PlatformFolders.h"
 
+#include <sys/stat.h>
+
 namespace
 {
     juce::File FolderFromEnvironment (const char* name)
@@ -61,4 +63,14 @@ juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Op
     if (options.filenameSuffix.isNotEmpty())
         name << (options.filenameSuffix.startsWithChar ('.') ? "" : ".") << options.filenameSuffix;
     return folder.getChildFile (name);
+}
+
+bool PlatformFolders::CreatePrivateFolder (const juce::File& folder)
+{
+    if (folder == juce::File() || folder.isDirectory())
+        return folder.isDirectory();
+    folder.getParentDirectory().createDirectory();
+    // Another process may make it at the same moment: what counts is that it exists.
+    ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
+    return folder.isDirectory();
 }

@@ -23,6 +23,11 @@ namespace PlatformFolders
     // The system temporary folder ($TMPDIR, else /tmp).
     juce::File GetTemporaryFolder();
 
+    // Creates a missing folder that only its owner may enter (0700): the
+    // folders it needs above it get the usual permissions, and an existing
+    // folder is left as it is. True when the folder exists afterwards.
+    bool CreatePrivateFolder (const juce::File& folder);
+
     // The file a PropertiesFile with these options is kept in: the user
     // application-data folder (or the common one when the options say so),
     // the options' folder name, and the application name with its suffix.

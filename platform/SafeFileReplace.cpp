@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -46,6 +47,51 @@ void SyncFolder (const juce::File& folder)
     }
 }
 
+// The target's owner, group and permission bits, when it is a file.
+struct TTargetAccess
+{
+    bool exists = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+TTargetAccess ReadTargetAccess (const juce::File& target)
+{
+    TTargetAccess access;
+    struct stat info;
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+    {
+        access.exists = true;
+        access.owner = info.st_uid;
+        access.group = info.st_gid;
+        access.mode = info.st_mode & 07777;
+    }
+    return access;
+}
+
+// Gives the new file the target's owner and group where the process may (an
+// ordinary user keeps a group it belongs to, not another's ownership), then
+// the mode. Only a failed mode fails: it would publish the content wider
+// than asked.
+bool ApplyAccess (const juce::File& file, const TTargetAccess& target, int fileMode, juce::String& reason)
+{
+    const auto path = file.getFullPathName().toRawUTF8();
+    if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid()))
+        if (::chown (path, target.owner, target.group) != 0)
+            (void) ::chown (path, (uid_t) -1, target.group);
+
+    // A change of owner clears set-id bits, so the mode comes after it.
+    const bool haveMode = fileMode >= 0 || target.exists;
+    const mode_t mode = fileMode >= 0 ? (mode_t) fileMode : target.mode;
+    if (haveMode && ::chmod (path, mode) != 0)
+    {
+        reason = "the permissions of " + file.getFullPathName() + " cannot be set: " + DescribeErrno (errno);
+        return false;
+    }
+    return true;
+}
+
 // The backup holds the old bytes under a second name; a hard link costs
 // nothing and leaves the target in place until the rename replaces it.
 bool KeepBackup (const juce::File& target, juce::String& reason)
@@ -64,7 +110,12 @@ bool KeepBackup (const juce::File& target, juce::String& reason)
     if (::link (target.getFullPathName().toRawUTF8(), backup.getFullPathName().toRawUTF8()) == 0)
         return true;
     if (target.copyFileTo (backup))
+    {
+        // A copy is a new file: it keeps the target's permissions as a link would.
+        juce::String ignored;
+        ApplyAccess (backup, ReadTargetAccess (target), SafeFileReplace::keepTargetMode, ignored);
         return true;
+    }
     reason = "the backup " + backup.getFullPathName() + " cannot be written";
     return false;
 }
@@ -78,7 +129,7 @@ juce::File GetBackupFile (const juce::File& target)
 }
 
 bool Write (const juce::File& target, bool keepBackup,
-            const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot)
+            const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot, int fileMode)
 {
     if (target.getFullPathName().isEmpty() || target.isDirectory())
     {
@@ -100,6 +151,8 @@ bool Write (const juce::File& target, bool keepBackup,
         juce::FileOutputStream stream (temporary, 16384);
         if (stream.failedToOpen())
             reason = "cannot write in " + folder.getFullPathName() + ": " + stream.getStatus().getErrorMessage();
+        else if (! ApplyAccess (temporary, ReadTargetAccess (target), fileMode, reason))
+            written = false;
         else if (! writer (stream))
             reason = "the content could not be made";
         else

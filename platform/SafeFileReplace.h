@@ -9,14 +9,22 @@
 // disk and checked, and only then renamed over the target in one step. When
 // anything fails the target stays as it was and the new file is removed.
 // With a backup, the previous target is kept as "<name>.bak" (replacing an
-// older one) before the rename. Any thread; one writer per target.
+// older one) before the rename. The new file keeps the target's permissions
+// (and its owner and group, as far as the process may set them), so that a
+// private file stays private; a new target gets the process's default, unless
+// a mode is given. Any thread; one writer per target.
 namespace SafeFileReplace
 {
+    // The file mode argument that keeps the target's permissions.
+    constexpr int keepTargetMode = -1;
+
     // Writes the content the writer puts into the stream. The writer returns
-    // false to give up. False, with the reason in whyNot, when the target was
-    // not replaced.
+    // false to give up. With a file mode (e.g. 0600), the file gets that mode
+    // whatever the target's was, before any content is written. False, with
+    // the reason in whyNot, when the target was not replaced.
     bool Write (const juce::File& target, bool keepBackup,
-                const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot = nullptr);
+                const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot = nullptr,
+                int fileMode = keepTargetMode);
 
     // The name the previous target is kept under.
     juce::File GetBackupFile (const juce::File& target);

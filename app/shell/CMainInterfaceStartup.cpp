@@ -411,9 +411,10 @@ void CMainInterface::CheckConfigFolder()
     // Settings and the log live here; a run that cannot write them would
     // otherwise lose both without a word. Said once, on the standard error
     // stream at once and in an alert when the window stands.
+    // The settings hold the account's enciphered password and token: only
+    // the user may enter the folder.
     auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (ProgramFolders::productFolderName);
-    if (! folder.isDirectory())
-        folder.createDirectory();
+    PlatformFolders::CreatePrivateFolder (folder);
 
     if (folder.isDirectory() && folder.hasWriteAccess())
         return;

@@ -1,5 +1,9 @@
 #include "app/shell/CSettingsFile.h"
+#include "platform/PlatformFolders.h"
+#include "platform/SafeFileReplace.h"
 #include "services/TimeStampLogger.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -29,6 +33,20 @@ CSettingsFile::CSettingsFile (const juce::File& file, const juce::PropertiesFile
       realOptions (options)
 {
     Read();
+    if (! realOptions.doNotSave)
+        MakePrivate();
+}
+
+void CSettingsFile::MakePrivate()
+{
+    // Written by an earlier version, or by hand: the file holds the
+    // account's secrets, so nobody but its owner reads it from now on.
+    struct stat info;
+    const auto raw = path.getFullPathName().toRawUTF8();
+    if (::stat (raw, &info) != 0 || ! S_ISREG (info.st_mode) || (info.st_mode & 077) == 0)
+        return;
+    if (::chmod (raw, info.st_mode & 0700) == 0)
+        LogLine ("Settings file " + path.getFullPathName() + " was readable by others, it is now private");
 }
 
 CSettingsFile::~CSettingsFile()
@@ -273,7 +291,14 @@ bool CSettingsFile::save()
         }
     }
 
-    const bool written = path.getParentDirectory().createDirectory() && ! path.isDirectory() && document.writeTo (path, {});
+    // Private, as its folder: the file holds the account's enciphered
+    // password and token.
+    const bool written = PlatformFolders::CreatePrivateFolder (path.getParentDirectory()) && ! path.isDirectory()
+                         && SafeFileReplace::Write (path, false, [&document] (juce::OutputStream& out)
+                                                    {
+                                                        document.writeTo (out, {});
+                                                        return true;
+                                                    }, nullptr, privateFileMode);
     if (written)
     {
         setNeedsToBeSaved (false);

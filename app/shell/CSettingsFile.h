@@ -38,6 +38,9 @@ public:
     // one pass over the keys; the file then needs saving.
     static void RemoveKeysWhere (juce::PropertiesFile& file, const std::function<bool (const juce::String&)>& shouldRemove);
 
+    // The permissions the file is written with, whatever it had: it holds secrets.
+    static constexpr int privateFileMode = 0600;
+
     // Deeper than any file the program writes: the file element, a value and
     // the XML a value may hold (the audio device state and its children).
     static constexpr int maxNesting = 32;
@@ -49,6 +52,8 @@ public:
 private:
     void propertyChanged() override;
     void Read();
+    // Takes the others' access away from a file that has it (saving files only).
+    void MakePrivate();
     // Replaces every key and value of a file; keeps the order given.
     static void ReplaceContents (juce::PropertiesFile& file, const juce::StringArray& keys, const juce::StringArray& values);
 

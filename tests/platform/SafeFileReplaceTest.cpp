@@ -151,3 +151,56 @@ TEST (SafeFileReplace, ASaveKilledHalfWayLeavesTheOldOrTheNewFileWhole)
     EXPECT_EQ (target.loadFileAsString(), newText);
     EXPECT_EQ (folder.getChildFile ("Synth.obxm.bak").loadFileAsString(), oldText);
 }
+
+namespace
+{
+int ModeOf (const juce::File& file)
+{
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+}
+
+int DefaultNewFileMode()
+{
+    const auto mask = ::umask (0);
+    ::umask (mask);
+    return 0666 & ~(int) mask;
+}
+}
+
+TEST (SafeFileReplace, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheDefault)
+{
+    const auto folder = FreshFolder ("safe-replace-modes");
+    struct TCase
+    {
+        const char* what;
+        int targetMode;  // -1: no target yet
+        int fileMode;    // the mode asked for, or keepTargetMode
+        int expected;    // -1: the process's default
+    };
+    const TCase cases[] = {
+        { "a private project stays private", 0600, SafeFileReplace::keepTargetMode, 0600 },
+        { "a group-readable one stays so", 0640, SafeFileReplace::keepTargetMode, 0640 },
+        { "a read-only one stays read-only", 0444, SafeFileReplace::keepTargetMode, 0444 },
+        { "a new file gets the default", -1, SafeFileReplace::keepTargetMode, -1 },
+        { "an asked mode tightens a wider target", 0644, 0600, 0600 },
+        { "an asked mode is given to a new file", -1, 0600, 0600 },
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto target = folder.getChildFile ("Project" + juce::String (index++) + ".obxm");
+        if (c.targetMode >= 0)
+        {
+            ASSERT_TRUE (target.replaceWithText ("old"));
+            ASSERT_EQ (0, ::chmod (target.getFullPathName().toRawUTF8(), (mode_t) c.targetMode));
+        }
+        ASSERT_TRUE (SafeFileReplace::Write (target, true, [] (juce::OutputStream& out) { return out.writeText ("new", false, false, nullptr); },
+                                             nullptr, c.fileMode));
+        EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_EQ (c.expected >= 0 ? c.expected : DefaultNewFileMode(), ModeOf (target));
+        if (c.targetMode >= 0)
+            EXPECT_EQ (c.targetMode, ModeOf (SafeFileReplace::GetBackupFile (target))) << "the backup is the old file";
+    }
+}

@@ -4,6 +4,8 @@
 #include "services/CredentialCipher.h"
 #include "web/OmbrixWeb.h"
 
+#include <sys/stat.h>
+
 using namespace ShellTest;
 
 static auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new GuiEnvironment());
@@ -607,4 +609,50 @@ TEST_F (SettingsFile, AbsentMidiInputsGoBackNameOnlyAndComeOutBeforeTheNextLoad)
     next.LoadFromPropertiesFile (*props);
     ASSERT_NE (next.GetStoredAudioState(), nullptr);
     EXPECT_EQ (next.GetStoredAudioState()->getNumChildElements(), 0) << "the name-only input never reaches the device manager";
+}
+
+//==============================================================================
+// The file holds the account's enciphered password and token.
+
+namespace
+{
+    int SettingsModeOf (const juce::File& file)
+    {
+        struct stat info;
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    }
+}
+
+TEST_F (SettingsFile, TheSettingsAndTheirFolderAreTheUsersAlone)
+{
+    // Made by the designer's first save: folder 0700, file 0600.
+    {
+        CMainInterface controller;
+        juce::ResizableWindow window ("test", false);
+        controller.SetMainWindow (&window);
+        controller.SaveSettingsNow();
+        controller.SetMainWindow (nullptr);
+    }
+    ASSERT_TRUE (SettingsPath().existsAsFile());
+    EXPECT_EQ (0700, SettingsModeOf (SettingsPath().getParentDirectory()));
+    EXPECT_EQ (0600, SettingsModeOf (SettingsPath()));
+
+    // An older, wider file is tightened when it is opened for saving, before
+    // anything is written, and stays so through a save; one only read is left.
+    ASSERT_EQ (0, ::chmod (SettingsPath().getFullPathName().toRawUTF8(), 0644));
+    {
+        LogCapture log;
+        auto readOnly = CMainInterface::MakeBaseFileOptions();
+        readOnly.doNotSave = true;
+        CSettingsFile reader (SettingsPath(), readOnly);
+        EXPECT_EQ (0644, SettingsModeOf (SettingsPath())) << "a reader does not change another's file";
+
+        CSettingsFile settings (SettingsPath(), CMainInterface::MakeBaseFileOptions());
+        EXPECT_EQ (0600, SettingsModeOf (SettingsPath()));
+        EXPECT_TRUE (log.Text().contains ("was readable by others, it is now private")) << log.Text();
+        settings.setValue ("jdk folder", "/kept");
+        ASSERT_TRUE (settings.save());
+        EXPECT_EQ (0600, SettingsModeOf (SettingsPath()));
+    }
+    EXPECT_EQ (juce::String ("/kept"), OpenFile (SettingsPath())->getValue ("jdk folder"));
 }
