@@ -353,7 +353,7 @@ public:
     CDebuggerClient* GetDebuggerClient() const noexcept { return testRoad->GetDebuggerClient(); }
     const juce::String& GetModuleFilePath() const noexcept { return testRoad->GetModuleFilePath(); }
     const juce::String& GetTestPackageName() const noexcept { return testRoad->GetTestPackageName(); }
-    juce::ChildProcess* GetTestClientProcess() const noexcept { return testRoad->GetTestClientProcess(); }
+    CTestClientProcess* GetTestClientProcess() const noexcept { return testRoad->GetTestClientProcess(); }
 
     //==============================================================================
     // The test-mode road: build, render, launch, stop (CTestModeRoad's).

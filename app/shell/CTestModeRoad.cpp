@@ -74,9 +74,25 @@ void CTestModeRoad::CloseAll()
     clientWatch.reset();
     debuggerClient.reset();
     debuggerMaster.reset();
-    if (childClientProcess != nullptr && childClientProcess->isRunning())
-        childClientProcess->waitForProcessToFinish (2000);
+    bLaunchWaiting = false;
+    if (childClientProcess == nullptr)
+        return;
+
+    // The designer goes: a client that does not follow is not left spinning.
+    auto& client = *childClientProcess;
+    if (! client.WaitForEnd (2000))
+    {
+        LogLine ("CloseAll: the test client " + juce::String (client.GetProcessId()) + " did not quit, asking it to end (SIGTERM)");
+        client.AskToEnd();
+        if (! client.WaitForEnd (terminateLimitMs))
+        {
+            LogLine ("CloseAll: the test client " + juce::String (client.GetProcessId()) + " did not end, killing it (SIGKILL)");
+            client.Kill();
+            client.WaitForEnd (clientKillLimitMs);
+        }
+    }
     childClientProcess.reset();
+    clientEnding = TClientEnding::none;
 }
 
 //==============================================================================
@@ -230,6 +246,20 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     moduleFilePath = moduleFile;
+    bLaunchWaiting = false;
+
+    // The client of the previous run is still ending: the new one starts
+    // once it has gone (the watch ends it within its limits).
+    if (childClientProcess != nullptr && childClientProcess->IsRunning())
+    {
+        LogLine ("LaunchTestClient: waiting for the previous test client " + juce::String (childClientProcess->GetProcessId()) + " to end");
+        host.ShowOutput (juce::translate ("testClient.waiting"));
+        bLaunchWaiting = true;
+        BeginEndingClient();
+        StartClientWatch();
+        return true;
+    }
+
     bTestClientRunning = true;
     host.SaveSettingsNow();
 
@@ -242,14 +272,12 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
                                                     : flags.profileRequested ? "PROFILE_CLIENT"
                                                                              : "NON_DEBUG_CLIENT")
                                       + number;
-    childClientProcess.reset();
-    childClientProcess = std::make_unique<juce::ChildProcess>();
+    childClientProcess = std::make_unique<CTestClientProcess>();
+    clientEnding = TClientEnding::none;
     const auto executable = testClientExecutable.isNotEmpty()
                                 ? testClientExecutable
                                 : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    // Nobody reads the client's output: it goes nowhere rather than filling
-    // a pipe until the client blocks.
-    const bool started = debuggerMaster->IsRunning() && childClientProcess->start (juce::StringArray { executable, roleArgument }, 0);
+    const bool started = debuggerMaster->IsRunning() && childClientProcess->Start (juce::StringArray { executable, roleArgument });
     flags.profilingRun = flags.profileRequested;
     flags.lastClientProfiling = flags.profileRequested;
 
@@ -265,31 +293,107 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     LogLine ("Launched debugger Client");
     bClientAnnounced = false;
     clientLaunchedAt = juce::Time::getMillisecondCounter();
+    StartClientWatch();
+    return true;
+}
+
+void CTestModeRoad::StartClientWatch()
+{
     if (clientWatch == nullptr)
         clientWatch = std::make_unique<CClientWatch> (*this);
-    clientWatch->startTimer (clientWatchIntervalMs);
-    return true;
+    if (! clientWatch->isTimerRunning())
+        clientWatch->startTimer (clientWatchIntervalMs);
 }
 
 void CTestModeRoad::CheckTestClient()
 {
-    if (host.IsAnyClient() || ! bTestClientRunning)
+    if (host.IsAnyClient())
     {
         if (clientWatch != nullptr)
             clientWatch->stopTimer();
         return;
     }
 
-    if (childClientProcess != nullptr && ! childClientProcess->isRunning())
-        OnTestClientLost ("the test client has ended");
-    else if (debuggerMaster != nullptr && debuggerMaster->IsPeerLost())
-        OnTestClientLost ("the pipe to the test client closed");
-    else if (! bClientAnnounced
-             && (int) (juce::Time::getMillisecondCounter() - clientLaunchedAt) > announceTimeoutMs)
+    if (bTestClientRunning)
     {
-        if (childClientProcess != nullptr)
-            childClientProcess->kill();
-        OnTestClientLost ("the test client did not announce itself in time");
+        if (childClientProcess != nullptr && ! childClientProcess->IsRunning())
+            OnTestClientLost ("the test client has ended");
+        else if (debuggerMaster != nullptr && debuggerMaster->IsPeerLost())
+            OnTestClientLost ("the pipe to the test client closed");
+        else if (! bClientAnnounced
+                 && (int) (juce::Time::getMillisecondCounter() - clientLaunchedAt) > announceTimeoutMs)
+        {
+            if (childClientProcess != nullptr)
+                childClientProcess->Kill();
+            OnTestClientLost ("the test client did not announce itself in time");
+        }
+    }
+
+    if (! bTestClientRunning)
+        ContinueEndingClient();
+
+    if (! bTestClientRunning && ! bLaunchWaiting && childClientProcess == nullptr && clientWatch != nullptr)
+        clientWatch->stopTimer();
+}
+
+void CTestModeRoad::BeginEndingClient()
+{
+    if (host.IsAnyClient() || childClientProcess == nullptr || clientEnding != TClientEnding::none)
+        return;
+    clientEnding = TClientEnding::quitAsked;
+    clientEndingSince = juce::Time::getMillisecondCounter();
+    StartClientWatch();
+}
+
+void CTestModeRoad::ContinueEndingClient()
+{
+    if (childClientProcess == nullptr)
+        return;
+
+    auto& client = *childClientProcess;
+    const auto id = juce::String (client.GetProcessId());
+    if (! client.IsRunning())
+    {
+        // Collected: no defunct process stays behind. Forced endings are
+        // named once, when they are over.
+        if (clientEnding == TClientEnding::terminated || clientEnding == TClientEnding::killed)
+        {
+            const bool killed = clientEnding == TClientEnding::killed;
+            LogLine ("Test client " + id + (killed ? " was killed" : " ended when asked"));
+            host.ShowOutput (juce::translate (killed ? "testClient.killed" : "testClient.terminated"));
+        }
+        childClientProcess.reset();
+        clientEnding = TClientEnding::none;
+        if (bLaunchWaiting)
+            LaunchTestClient (moduleFilePath);
+        return;
+    }
+
+    BeginEndingClient();
+    const int elapsed = (int) (juce::Time::getMillisecondCounter() - clientEndingSince);
+    if (clientEnding == TClientEnding::quitAsked && elapsed >= quitLimitMs)
+    {
+        LogLine ("Test client " + id + " did not quit within " + juce::String (quitLimitMs) + " ms, asking it to end (SIGTERM)");
+        client.AskToEnd();
+        clientEnding = TClientEnding::terminated;
+        clientEndingSince = juce::Time::getMillisecondCounter();
+    }
+    else if (clientEnding == TClientEnding::terminated && elapsed >= terminateLimitMs)
+    {
+        LogLine ("Test client " + id + " did not end within " + juce::String (terminateLimitMs) + " ms, killing it (SIGKILL)");
+        client.Kill();
+        clientEnding = TClientEnding::killed;
+        clientEndingSince = juce::Time::getMillisecondCounter();
+    }
+    else if (clientEnding == TClientEnding::killed && elapsed >= clientKillLimitMs && bLaunchWaiting)
+    {
+        // The system has not ended it even so; the watch keeps collecting,
+        // but the waiting run cannot start beside it.
+        LogLine ("Test client " + id + " has not ended after SIGKILL, the test does not start");
+        bLaunchWaiting = false;
+        host.ShowOutput (juce::translate ("testClient.notEnded"));
+        testModePhase = 2;
+        StopTestMode();
     }
 }
 
@@ -470,8 +574,10 @@ void CTestModeRoad::StopTestMode()
     JUCE_ASSERT_MESSAGE_THREAD
     testModePhase = 2;
     bTestClientRunning = false;
-    if (clientWatch != nullptr)
-        clientWatch->stopTimer();
+    bLaunchWaiting = false;
+    // The designer's stop: the client has had its quit (or is gone); the
+    // watch now sees it end, and ends it when it does not.
+    BeginEndingClient();
 
     auto* cabinetManager = host.GetCabinetManager();
     if (cabinetManager != nullptr && cabinetManager->GetCableMgr() != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "app/shell/CTestClientProcess.h"
 #include "app/shell/TTestModeState.h"
 
 #include <jni.h>
@@ -131,13 +132,17 @@ public:
     // Writes the module file from the built jar and goes on with the road.
     void FinishRenderToModule (const juce::String& jarPath);
     // Starts a test client over a fresh pipe; false (and the road idle) when
-    // it could not be started.
+    // it could not be started. While the client of an earlier run is still
+    // ending, the start waits for its end (and says so) instead: two clients
+    // never run at once.
     bool LaunchTestClient (const juce::String& moduleFile);
     // Test client: the module under test and the saved state into the rack.
     bool LaunchTestModeModule (const juce::String& moduleFile);
     void SendQuitToClient();
     void StopTestMode();
-    // The designer notices a test client that died or never announced itself.
+    // The designer notices a test client that died or never announced itself,
+    // ends a stopped client that does not quit, collects an ended one and
+    // starts a run that waited for it.
     void CheckTestClient();
     // Test client: fills the current copy from the test rack.
     void CaptureTestModeState();
@@ -145,6 +150,14 @@ public:
     // How long a started client may take to announce itself.
     static constexpr int clientAnnounceTimeoutMs = 60000;
     void SetClientAnnounceTimeoutForTest (int ms) noexcept { announceTimeoutMs = ms; }
+    // A stopped client has this long to quit before it is asked to end
+    // (SIGTERM), and then this long again before it is killed (SIGKILL).
+    static constexpr int clientQuitLimitMs = 5000;
+    static constexpr int clientTerminateLimitMs = 3000;
+    // A run that waits for the previous client gives up this long after
+    // that client was killed.
+    static constexpr int clientKillLimitMs = 3000;
+    void SetClientEndLimitsForTest (int quitMs, int terminateMs) noexcept { quitLimitMs = quitMs; terminateLimitMs = terminateMs; }
     // The program a test client is started with; tests may put one of theirs first.
     void SetTestClientExecutableForTest (const juce::String& path) { testClientExecutable = path; }
 
@@ -173,7 +186,8 @@ public:
     juce::ValueTree BuildAllSettingsMessage();
     // Test client: announces itself once its window stands.
     void SendHasLaunched();
-    // The pipe ends close and the client process is waited for (up to 2 s).
+    // The pipe ends close and the client process is waited for (up to 2 s),
+    // then asked to end and killed when it does not; it is collected.
     void CloseAll();
 
     // A name of dot-separated Java identifiers, none a keyword.
@@ -217,13 +231,21 @@ public:
     const juce::ValueTree& GetReceivedManufacturers() const noexcept { return manufacturers; }
     CDebuggerMaster* GetDebuggerMaster() const noexcept { return debuggerMaster.get(); }
     CDebuggerClient* GetDebuggerClient() const noexcept { return debuggerClient.get(); }
-    juce::ChildProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }
+    // The client process of the last run while it lives or is not yet collected; null otherwise.
+    CTestClientProcess* GetTestClientProcess() const noexcept { return childClientProcess.get(); }
+    // A run is waiting for the previous client to end before it starts its own.
+    bool IsLaunchWaitingForClientEnd() const noexcept { return bLaunchWaiting; }
 
 private:
     bool TakeInboundMessage (juce::ValueTree& message);
     void HandleSettingsChild (const juce::ValueTree& child);
     void ApplyAudioSettingsMessage (const juce::ValueTree& child);
     void OnTestClientLost (const juce::String& why);
+    // The stopped client's ending: starts the clock once, then asks, kills
+    // and collects as the limits run out; a run that waited starts.
+    void BeginEndingClient();
+    void ContinueEndingClient();
+    void StartClientWatch();
     // Test client: the saved state of the test rack into its modules and cabinets.
     void RestoreTestRack (TTestModeState& state, CGuiDesignerPanel& designPane, CTrellaneCabinetManager& rack);
     // Test client: finds the test-signal module's Java tempo method and applies the tempo.
@@ -256,7 +278,14 @@ private:
     juce::CriticalSection inboundLock;
 
     // The running test client, and the watch over it.
-    std::unique_ptr<juce::ChildProcess> childClientProcess;
+    std::unique_ptr<CTestClientProcess> childClientProcess;
+    // How far the ending of a stopped client has gone, and since when.
+    enum class TClientEnding { none, quitAsked, terminated, killed };
+    TClientEnding clientEnding = TClientEnding::none;
+    juce::uint32 clientEndingSince = 0;
+    int quitLimitMs = clientQuitLimitMs, terminateLimitMs = clientTerminateLimitMs;
+    // A launch that waits for the previous client's end.
+    bool bLaunchWaiting = false;
     bool bClientAnnounced = false;
     juce::uint32 clientLaunchedAt = 0;
     int announceTimeoutMs = clientAnnounceTimeoutMs;

@@ -144,7 +144,7 @@ int RunBenchmark (int rounds)
 
         // Stop the run and let the client go before the next round.
         controller.PerformMenuItem (CommandIds::buildRun);
-        PumpUntilDone ([&] { return controller.GetTestClientProcess() == nullptr || ! controller.GetTestClientProcess()->isRunning(); }, 30000);
+        PumpUntilDone ([&] { return controller.GetTestClientProcess() == nullptr || ! controller.GetTestClientProcess()->IsRunning(); }, 30000);
 
         // The bare road for the same source.
         auto work = root.getChildFile ("bare" + juce::String (round));

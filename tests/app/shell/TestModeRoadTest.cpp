@@ -199,7 +199,7 @@ TEST (TestModeRoad, TheDesignerLaunchesAClientOverAFreshPipeAndQuitsIt)
     EXPECT_EQ (-1, road.GetTestModeState().testModuleX);
     EXPECT_EQ (juce::Array<int> ({ 5 }), host.polyphonies);
 
-    road.GetTestClientProcess()->kill();
+    road.GetTestClientProcess()->Kill();
     road.CloseAll();
 }
 
@@ -232,7 +232,7 @@ TEST (TestModeRoad, AClientThatEndsOrNeverAnnouncesItselfLeavesTheRoadIdle)
         ASSERT_FALSE (WaitForRoleArgument (argumentFile).isEmpty());
         if (c.sleepSeconds == 0)
         {
-            ASSERT_TRUE (road.GetTestClientProcess()->waitForProcessToFinish (5000));
+            ASSERT_TRUE (road.GetTestClientProcess()->WaitForEnd (5000));
         }
 
         // The watch's timer runs on the message thread.
@@ -243,6 +243,151 @@ TEST (TestModeRoad, AClientThatEndsOrNeverAnnouncesItselfLeavesTheRoadIdle)
         EXPECT_EQ (juce::StringArray (juce::translate ("testClient.silent")), host.output);
         EXPECT_EQ (0, host.projectSaves);
     }
+}
+
+namespace
+{
+// A stand-in client that writes its role and its process id and then waits;
+// with `ignoreTerm` it does not end when asked (as a client stuck in module
+// code does not), and with seconds 0 it ends at once.
+juce::File MakeEndingStandIn (const juce::File& folder, const juce::File& argumentFile, int seconds, bool ignoreTerm)
+{
+    auto script = folder.getNonexistentChildFile ("ending-client", ".sh");
+    script.replaceWithText (juce::String ("#!/bin/sh\n") + (ignoreTerm ? "trap '' TERM\n" : "")
+                            + "echo \"$1\" > '" + argumentFile.getFullPathName() + "'\nexec sleep " + juce::String (seconds) + "\n",
+                            false, false, "\n");
+    script.setExecutePermission (true);
+    return script;
+}
+
+// The state letter of a process in /proc ('Z' for a defunct one); 0 once it
+// is gone, collected by its parent.
+char ProcessStateOf (int pid)
+{
+    auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    auto fields = stat.fromLastOccurrenceOf (")", false, false).trim();
+    return fields.isEmpty() ? 0 : (char) fields[0];
+}
+} // namespace
+
+// A stopped client that does not quit is asked to end, then killed; every
+// ended client is collected, none stays defunct; the output says once what
+// had to be done.
+TEST (TestModeRoad, AStoppedClientIsEndedWithinTheLimitsAndCollected)
+{
+    auto folder = ShellTest::MakeFolder ("road-ending");
+    struct TCase
+    {
+        const char* what;
+        int seconds;
+        bool ignoreTerm;
+        const char* outputKey;  // null: nothing said
+        const char* logged;
+    };
+    const TCase cases[] = {
+        { "a client that quits", 0, false, nullptr, nullptr },
+        { "a client that ends when asked", 30, false, "testClient.terminated", "ended when asked" },
+        { "a client that ignores the request", 30, true, "testClient.killed", "killing it (SIGKILL)" },
+    };
+    constexpr int quitMs = 300, terminateMs = 400;
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LogCapture log;
+        auto argumentFile = folder.getNonexistentChildFile ("role", ".txt");
+        RecordingRoadHost host;
+        CTestModeRoad road (host, nullptr);
+        road.SetTestClientExecutableForTest (MakeEndingStandIn (folder, argumentFile, c.seconds, c.ignoreTerm).getFullPathName());
+        road.SetClientEndLimitsForTest (quitMs, terminateMs);
+        road.SetTestModePhase (1);
+        ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+        ASSERT_FALSE (WaitForRoleArgument (argumentFile).isEmpty());
+        const int pid = road.GetTestClientProcess()->GetProcessId();
+        ASSERT_GT (pid, 0);
+
+        // The designer's stop.
+        const auto stoppedAt = juce::Time::getMillisecondCounter();
+        road.StopTestMode();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return road.GetTestClientProcess() == nullptr; }, 10000)) << log.Text();
+        const int took = (int) (juce::Time::getMillisecondCounter() - stoppedAt);
+        EXPECT_EQ (0, ProcessStateOf (pid)) << "collected, not left defunct";
+        if (c.seconds > 0)
+            EXPECT_GE (took, quitMs) << "the client had its time to quit";
+        EXPECT_LT (took, quitMs + terminateMs + 2000);
+        if (c.outputKey != nullptr)
+        {
+            EXPECT_EQ (juce::StringArray (juce::translate (c.outputKey)), host.output) << "one line says what happened";
+            EXPECT_TRUE (log.Text().contains (c.logged)) << log.Text();
+        }
+        else
+        {
+            EXPECT_TRUE (host.output.isEmpty()) << host.output.joinIntoString ("|");
+        }
+    }
+}
+
+// A new run never starts its client beside the one of the previous run: it
+// waits, says so, and starts once that one has been ended; stopping the
+// waiting run cancels it. The designer's teardown ends a client that stays.
+TEST (TestModeRoad, ARunWaitsForThePreviousClientAndTheTeardownEndsAStuckOne)
+{
+    auto folder = ShellTest::MakeFolder ("road-one-client");
+    RecordingRoadHost host;
+    CTestModeRoad road (host, nullptr);
+    road.SetClientEndLimitsForTest (300, 300);
+    auto firstArguments = folder.getNonexistentChildFile ("first", ".txt");
+    road.SetTestClientExecutableForTest (MakeEndingStandIn (folder, firstArguments, 30, true).getFullPathName());
+    road.SetTestModePhase (1);
+    ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+    ASSERT_FALSE (WaitForRoleArgument (firstArguments).isEmpty());
+    const int firstPid = road.GetTestClientProcess()->GetProcessId();
+    road.StopTestMode();
+
+    // The next run's module is ready at once: its client waits.
+    auto secondArguments = folder.getNonexistentChildFile ("second", ".txt");
+    road.SetTestClientExecutableForTest (MakeEndingStandIn (folder, secondArguments, 30, true).getFullPathName());
+    road.SetTestModePhase (1);
+    ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+    EXPECT_TRUE (road.IsLaunchWaitingForClientEnd());
+    EXPECT_FALSE (road.IsTestClientRunning());
+    EXPECT_EQ (juce::StringArray (juce::translate ("testClient.waiting")), host.output);
+    bool bothAtOnce = false;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        if (secondArguments.existsAsFile() && ProcessStateOf (firstPid) != 0)
+            bothAtOnce = true;
+        return road.IsTestClientRunning();
+    }, 10000));
+    EXPECT_FALSE (bothAtOnce);
+    EXPECT_EQ (0, ProcessStateOf (firstPid));
+    ASSERT_FALSE (WaitForRoleArgument (secondArguments).isEmpty());
+    EXPECT_TRUE (host.output.contains (juce::translate ("testClient.killed")));
+
+    // Stopping a run that waits cancels its start.
+    const int secondPid = road.GetTestClientProcess()->GetProcessId();
+    road.StopTestMode();
+    road.SetTestModePhase (1);
+    auto thirdArguments = folder.getNonexistentChildFile ("third", ".txt");
+    road.SetTestClientExecutableForTest (MakeEndingStandIn (folder, thirdArguments, 30, false).getFullPathName());
+    ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+    ASSERT_TRUE (road.IsLaunchWaitingForClientEnd());
+    road.StopTestMode();
+    EXPECT_FALSE (road.IsLaunchWaitingForClientEnd());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return road.GetTestClientProcess() == nullptr; }, 10000));
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    EXPECT_FALSE (thirdArguments.existsAsFile()) << "the cancelled run started no client";
+    EXPECT_EQ (0, ProcessStateOf (secondPid));
+
+    // The designer goes while its client stays: the client is ended and collected.
+    auto lastArguments = folder.getNonexistentChildFile ("last", ".txt");
+    road.SetTestClientExecutableForTest (MakeEndingStandIn (folder, lastArguments, 30, true).getFullPathName());
+    ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+    ASSERT_FALSE (WaitForRoleArgument (lastArguments).isEmpty());
+    const int lastPid = road.GetTestClientProcess()->GetProcessId();
+    const auto closedAt = juce::Time::getMillisecondCounter();
+    road.CloseAll();
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - closedAt), 2000 + 300 + 2000);
+    EXPECT_EQ (0, ProcessStateOf (lastPid));
 }
 
 TEST (TestModeRoad, KeepsTheProfilingCopyInItsOwnChild)

@@ -692,7 +692,7 @@ TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfter
     Pane().SetPaneDebugger (nullptr);
     controller.PerformMenuItem (CommandIds::buildRun);
     if (auto* process = controller.GetTestClientProcess())
-        process->kill();
+        process->Kill();
 }
 
 namespace

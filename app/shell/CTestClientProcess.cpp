@@ -1,0 +1,93 @@
+#include "app/shell/CTestClientProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+// How long the destructor waits for a client it had to kill.
+constexpr int clientProcessLastWaitMs = 2000;
+}
+
+CTestClientProcess::~CTestClientProcess()
+{
+    if (processId > 0 && IsRunning())
+    {
+        Kill();
+        WaitForEnd (clientProcessLastWaitMs);
+    }
+}
+
+bool CTestClientProcess::Start (const juce::StringArray& command)
+{
+    if (processId > 0 || command.isEmpty() || command[0].isEmpty())
+        return false;
+
+    std::vector<std::string> words;
+    for (auto& word : command)
+        words.push_back (word.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t child = -1;
+    const int failed = ::posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    if (failed != 0 || child <= 0)
+        return false;
+
+    processId = (int) child;
+    return true;
+}
+
+bool CTestClientProcess::IsRunning()
+{
+    if (processId <= 0 || ended)
+        return false;
+
+    int status = 0;
+    pid_t answer;
+    do
+        answer = ::waitpid ((pid_t) processId, &status, WNOHANG);
+    while (answer < 0 && errno == EINTR);
+
+    // Ended and collected now, or collected by someone else before: either
+    // way there is no process left to watch.
+    if (answer == (pid_t) processId || answer < 0)
+        ended = true;
+    return ! ended;
+}
+
+bool CTestClientProcess::WaitForEnd (int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (IsRunning())
+    {
+        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeoutMs)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    return true;
+}
+
+bool CTestClientProcess::SendSignal (int signalNumber)
+{
+    // A process that has ended but is not yet collected still owns its id,
+    // so the signal can never reach another process.
+    return IsRunning() && ::kill ((pid_t) processId, signalNumber) == 0;
+}
+
+bool CTestClientProcess::AskToEnd() { return SendSignal (SIGTERM); }
+bool CTestClientProcess::Kill()     { return SendSignal (SIGKILL); }
