@@ -6,6 +6,10 @@ OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
     InstallTerminationHandlers();
     InstallOmbrixCallbacks();
+    // Requests are looked for from the start: the start-up itself may wait in
+    // an alert (an unreadable project on the command line) long after they
+    // begin to be queued, and its modal loop runs this timer too.
+    startTimer (terminationPollMs);
 }
 
 OmbrixDevEnvApplication::~OmbrixDevEnvApplication()
@@ -21,8 +25,9 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 
-    if (! mainWindow->GetMainInterface().IsLauncherProxy())
-        startTimer (100);
+    // The launcher proxy queues no requests: it has nothing to look for.
+    if (mainWindow->GetMainInterface().IsLauncherProxy())
+        stopTimer();
 }
 
 void OmbrixDevEnvApplication::shutdown()

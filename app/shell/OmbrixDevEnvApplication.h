@@ -24,6 +24,9 @@ public:
 
     CMainWindow* GetMainWindow() const noexcept { return mainWindow.get(); }
 
+    // How often the message thread looks for a queued termination request.
+    static constexpr int terminationPollMs = 100;
+
 private:
     void timerCallback() override;
 
