@@ -381,3 +381,48 @@ TEST (StartupSignals, TerminationBeforeTheWindowIsHonouredAtOnce)
         EXPECT_TRUE (bySignal || byJvm) << "status " << designer.status;
     }
 }
+
+// A termination request that arrives while the designer waits in a start-up
+// alert (a project on the command line that cannot be read) ends it in order.
+TEST (StartupSignals, TerminationWhileAStartUpAlertIsOpenEndsTheDesigner)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    auto home = TestSupport::GetTestRoot().getChildFile ("alert-signal");
+    home.deleteRecursively();
+    auto project = home.getChildFile ("Unreadable.obxm");
+    project.getParentDirectory().createDirectory();
+    ASSERT_TRUE (project.replaceWithText ("not a project"));
+
+    DesignerProcess designer (home, { project.getFullPathName() });
+    ASSERT_TRUE (designer.Start());
+    const auto alertTitle = juce::String ("Cannot Open Project");
+    Window alert = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        if (designer.HasExited())
+            return true;
+        for (auto window : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (window) == alertTitle)
+                alert = window;
+        return alert != 0;
+    }, 120000)) << "the alert did not open";
+    ASSERT_FALSE (designer.exited) << "status " << designer.status;
+
+    // Shown for a person to look at: the alert is up when the request comes.
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    const auto screenshots = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                 .getParentDirectory().getSiblingFile ("screenshots");
+    TestSupport::ShootScreenArea (x.SizeOf (alert), screenshots.getChildFile ("startup-alert-before-sigterm.png"));
+
+    const auto sentAt = juce::Time::getMillisecondCounter();
+    ::kill (designer.pid, SIGTERM);
+    ASSERT_TRUE (designer.WaitForExit (10000)) << "the designer ignored the request";
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - sentAt), 5000);
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "ended in order, status " << designer.status;
+    EXPECT_TRUE (project.loadFileAsString() == "not a project") << "the unreadable project is left as it was";
+}
