@@ -975,3 +975,114 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     EXPECT_FALSE (controller.IsProjectModified()) << "a run that changed nothing leaves nothing to save";
     EXPECT_TRUE (warnings.isEmpty());
 }
+
+namespace
+{
+// Test clients of this process that are alive (a defunct one has no command
+// line left).
+int CountLiveClients()
+{
+    int count = 0;
+    const auto self = juce::String ((int) ::getpid());
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto folder = entry.getFile();
+        if (! folder.getFileName().containsOnly ("0123456789"))
+            continue;
+        const auto stat = folder.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false).trim();
+        const auto fields = juce::StringArray::fromTokens (stat, " ", "");
+        if (fields.size() < 2 || fields[1] != self || fields[0] == "Z")
+            continue;
+        std::ifstream in (folder.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        if (text.rfind (juce::String (TRELLANE_EXECUTABLE).toStdString() + '\0', 0) == 0 && text.find ("_CLIENT") != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// The state letter of a process ('Z' when defunct); 0 once it is gone.
+char StateOfProcess (int pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString().fromLastOccurrenceOf (")", false, false).trim();
+    return stat.isEmpty() ? 0 : (char) stat[0];
+}
+
+int CountOf (const juce::String& text, const juce::String& what)
+{
+    int count = 0;
+    for (int at = text.indexOf (what); at >= 0; at = text.indexOf (at + what.length(), what))
+        ++count;
+    return count;
+}
+} // namespace
+
+// The author's Initialize never returns: the client spins and cannot take
+// the quit. The designer ends it within its limits, says so, collects it,
+// and the next run starts its client only once the old one has gone.
+TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond)
+{
+    auto& controller = Controller();
+    int initialize = LineWith ("public void Initialize()");
+    ASSERT_GE (initialize, 0);
+    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
+        ++initialize;
+    ASSERT_LT (initialize, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
+                         "        while (System.nanoTime() != 0) { }\n");
+    const auto launches = [] { return CountOf (DesignerLog(), "Launched debugger Client"); };
+    const int launchesBefore = launches();
+
+    RoadLogFile ("TrellaneTestClient.log").deleteFile();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return launches() > launchesBefore; }, 120000)) << DesignerLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000)) << ClientLog();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    ASSERT_FALSE (ClientLog().contains ("Loading test-mode settings")) << "the client is stuck in the module's code";
+
+    // Stop, and at once a new run.
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_EQ (2, controller.GetTestModePhase()) << "the designer is idle at once";
+    const auto stoppedAt = juce::Time::getMillisecondCounter();
+    RoadLogFile ("TrellaneTestClient.log").deleteFile();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+
+    auto* output = controller.GetOutputPane();
+    ASSERT_NE (output, nullptr);
+    const auto killedLine = juce::translate ("testClient.killed");
+    bool saidKilled = false;
+    int mostClients = 0;
+    juce::uint32 goneAt = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        mostClients = juce::jmax (mostClients, CountLiveClients());
+        for (int row = 0; row < output->GetNumOutputRows(); ++row)
+            saidKilled = saidKilled || output->GetOutputItemText (row) == killedLine;
+        if (goneAt == 0 && StateOfProcess (pid) == 0)
+            goneAt = juce::Time::getMillisecondCounter();
+        return goneAt != 0 && launches() > launchesBefore + 1;
+    }, 120000)) << DesignerLog();
+
+    EXPECT_EQ (1, mostClients) << "never two clients at once";
+    EXPECT_LE ((int) (goneAt - stoppedAt), CTestModeRoad::clientQuitLimitMs + CTestModeRoad::clientTerminateLimitMs + 2000)
+        << "ended within the limits";
+    EXPECT_TRUE (saidKilled) << "the output pane says what happened";
+    if (output->getWidth() > 0 && output->getHeight() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-client-ended.png",
+                                      output->createComponentSnapshot (output->getLocalBounds()));
+    EXPECT_TRUE (DesignerLog().contains ("killing it (SIGKILL)"));
+
+    // The second client is stuck as well: stopped, it goes the same way.
+    const auto second = FindClientPid();
+    ASSERT_GT (second, 0);
+    ASSERT_NE (second, pid);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000)) << ClientLog();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StateOfProcess (second) == 0; },
+                                         CTestModeRoad::clientQuitLimitMs + CTestModeRoad::clientTerminateLimitMs + 5000))
+        << "collected, not left defunct";
+    EXPECT_EQ (0, StateOfProcess (pid));
+    EXPECT_TRUE (warnings.isEmpty());
+}
