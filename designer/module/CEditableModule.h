@@ -432,7 +432,9 @@ public:
     //==========================================================================
     // User sections and regeneration
 
-    // Empties the list and fills it from the editor's document (none: stays empty).
+    // Empties the list and fills it from the editor's document (none: stays
+    // empty). Each line keeps its bytes up to the line feed, so that
+    // InsertUserSection writes it back as it was (a CR LF or a lone CR too).
     void CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor);
     // Writes the whole class into the target around the user sections of the
     // source; null stands for the module code editor. With markers the file
@@ -443,7 +445,10 @@ public:
     bool InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections, const juce::String& tag);
     // Replaces the user sections of the module source by those of an
     // exported file, as one undoable step that keeps the designer's undo
-    // history. False, with the reason logged and posted, when a marker is
+    // history. Markers standing in the order the designer writes them are
+    // read by that order (an author's line that begins with a marker's text
+    // stays a line of its section); other files marker by marker from the
+    // top. False, with the reason logged and posted, when a marker is
     // missing or misplaced; the module source is then untouched.
     bool ImportSourceFile (const juce::File& file);
     // Imports the exported source file when it was changed since it was last

@@ -7,20 +7,140 @@ namespace Tags = ModuleSourceTags;
 
 namespace
 {
-// A user line as the section records keep it: without its line break.
-juce::String WithoutLineBreak (const juce::String& text)
-{
-    return text.upToFirstOccurrenceOf ("\n", false, false).trimCharactersAtEnd ("\r");
-}
-
 bool SameSections (const juce::Array<TUserSection>& a, const juce::Array<TUserSection>& b)
 {
     if (a.size() != b.size())
         return false;
     for (int i = 0; i < a.size(); ++i)
         if (a.getReference (i).beginKey != b.getReference (i).beginKey
-            || a.getReference (i).lines != b.getReference (i).lines)
+            || a.getReference (i).lines != b.getReference (i).lines
+            || a.getReference (i).loneCarriageReturnLines != b.getReference (i).loneCarriageReturnLines)
             return false;
+    return true;
+}
+
+//==============================================================================
+// The marker lines of an exported file, as the designer writes them: each
+// section's start line, the author's lines, its end line, then generated
+// lines (which never begin with a marker) up to the next section's start
+// line, in the order of the import table.
+
+constexpr int numMarkerRows = (int) std::size (UserSections::importTable);
+
+struct TMarkerLines
+{
+    int start = -1, end = -1;
+};
+
+// Which marker a line begins with, after its leading blanks and tabs.
+struct TMarkerKind
+{
+    int startOf = -1, endOf = -1; // row indexes, -1 for none
+
+    bool IsMarker() const noexcept { return startOf >= 0 || endOf >= 0; }
+};
+
+TMarkerKind KindOfLine (const juce::String& text)
+{
+    const auto trimmed = text.trimCharactersAtStart (" \t");
+    TMarkerKind kind;
+    if (! trimmed.startsWith ("//["))
+        return kind;
+    for (int row = 0; row < numMarkerRows; ++row)
+    {
+        if (trimmed.startsWith (UserSections::importTable[row].startMarker))
+            kind.startOf = row;
+        else if (trimmed.startsWith (UserSections::importTable[row].endMarker))
+            kind.endOf = row;
+    }
+    return kind;
+}
+
+// Whether the section after the one of `row` may start with a line that
+// starts the section of `nextStart`: the next row's, or the one after it
+// when the next is optional (a module that cannot be bypassed is exported
+// without the bypass section).
+bool FollowsInOrder (int row, int nextStart)
+{
+    if (nextStart == row + 1)
+        return true;
+    return nextStart == row + 2 && ! UserSections::importTable[row + 1].required;
+}
+
+// Finds every section's marker lines in the order the designer writes them.
+// A line that begins with a section's end marker ends the section only when
+// the next marker line after it starts the following section (for the last
+// section: when no marker line follows), so that an author's line that
+// begins with a marker's text stays one of the section's lines. False when
+// the text does not have that order; an optional section that is absent
+// gets no lines (-1).
+bool FindMarkersInWrittenOrder (const COmbrixCodeDocument& text, juce::Array<TMarkerLines>& found)
+{
+    const int numLines = text.getNumLines();
+    juce::Array<TMarkerKind> kinds;
+    kinds.resize (numLines);
+    for (int i = 0; i < numLines; ++i)
+        kinds.setUnchecked (i, KindOfLine (text.getLine (i)));
+
+    juce::Array<int> nextMarker; // the first marker line after each line, -1 for none
+    nextMarker.insertMultiple (0, -1, numLines);
+    for (int i = numLines - 2; i >= 0; --i)
+        nextMarker.setUnchecked (i, kinds.getReference (i + 1).IsMarker() ? i + 1 : nextMarker[i + 1]);
+
+    auto firstStart = [&] (int row, int from, int before)
+    {
+        for (int i = from; i < before; ++i)
+            if (kinds.getReference (i).startOf == row)
+                return i;
+        return -1;
+    };
+
+    found.clearQuick();
+    int from = 0;
+    for (int row = 0; row < numMarkerRows; ++row)
+    {
+        const bool optional = ! UserSections::importTable[row].required;
+        int before = numLines;
+        if (optional && row + 1 < numMarkerRows)
+        {
+            const int next = firstStart (row + 1, from, numLines);
+            before = next >= 0 ? next : numLines;
+        }
+
+        TMarkerLines lines;
+        lines.start = firstStart (row, from, before);
+        if (lines.start < 0)
+        {
+            if (! optional)
+                return false;
+            found.add (lines);
+            continue;
+        }
+
+        // The designer writes the end marker alone on its line: such a line
+        // wins over one with more text after the marker.
+        const bool last = row == numMarkerRows - 1;
+        const juce::String endMarker (UserSections::importTable[row].endMarker);
+        int firstAlone = -1, firstAny = -1;
+        for (int i = lines.start + 1; i < numLines && firstAlone < 0; ++i)
+        {
+            if (kinds.getReference (i).endOf != row)
+                continue;
+            const int next = nextMarker[i];
+            if (! (last ? next < 0 : (next >= 0 && FollowsInOrder (row, kinds.getReference (next).startOf))))
+                continue;
+            if (firstAny < 0)
+                firstAny = i;
+            if (text.getLine (i).trim() == endMarker)
+                firstAlone = i;
+        }
+        lines.end = firstAlone >= 0 ? firstAlone : firstAny;
+        if (lines.end < 0)
+            return false;
+
+        found.add (lines);
+        from = lines.end + 1;
+    }
     return true;
 }
 
@@ -105,7 +225,7 @@ void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, 
         {
             if (document.HasBreakpoint (i))
                 section.breakpointLines.add (section.lines.size());
-            section.lines.add (WithoutLineBreak (document.getLine (i)));
+            section.AddDocumentLine (document.getLine (i));
         }
 
         if (section.HasNonBlankLine())
@@ -120,10 +240,12 @@ bool CEditableModule::InsertUserSection (CCodeEditor* editor, const juce::Array<
     if (section == nullptr || editor == nullptr)
         return false;
 
+    auto& document = editor->GetDocument();
     for (int i = 0; i < section->lines.size(); ++i)
     {
-        const int line = editor->InsertLine (section->lines[i], -1, false, {});
-        editor->GetDocument().SetBreakpoint (line, section->breakpointLines.contains (i));
+        // With the author's own line break: a CR stays where he had one.
+        const int line = document.InsertLine (section->LineWithBreak (i), -1, false, {}, false);
+        document.SetBreakpoint (line, section->breakpointLines.contains (i));
     }
     return true;
 }
@@ -178,11 +300,18 @@ bool CEditableModule::ImportSectionsFromText (const juce::String& text, const ju
     juce::Array<TUserSection> current;
     CollectUserSections (current, GetModuleCodeEditor());
 
-    for (auto& row : UserSections::importTable)
+    // A file in the order the designer writes is read by that order, so that
+    // no author line is taken for a marker; any other file (sections moved or
+    // markers missing) is read marker by marker from the top, as it always was.
+    juce::Array<TMarkerLines> ordered;
+    const bool inWrittenOrder = FindMarkersInWrittenOrder (scratch, ordered);
+
+    for (int rowIndex = 0; rowIndex < numMarkerRows; ++rowIndex)
     {
+        const auto& row = UserSections::importTable[rowIndex];
         const bool isBypassRow = juce::String (row.tag) == UserSections::bypassTag;
 
-        const int start = scratch.FindLineStartingWith (row.startMarker);
+        const int start = inWrittenOrder ? ordered[rowIndex].start : scratch.FindLineStartingWith (row.startMarker);
         if (start < 0)
         {
             if (row.required)
@@ -195,7 +324,7 @@ bool CEditableModule::ImportSectionsFromText (const juce::String& text, const ju
             continue;
         }
 
-        const int end = scratch.FindLineStartingWith (row.endMarker);
+        const int end = inWrittenOrder ? ordered[rowIndex].end : scratch.FindLineStartingWith (row.endMarker);
         if (end < 0)
         {
             if (row.required)
@@ -218,7 +347,7 @@ bool CEditableModule::ImportSectionsFromText (const juce::String& text, const ju
         TUserSection section;
         section.beginKey = row.tag;
         for (int i = start + 1; i < end; ++i)
-            section.lines.add (scratch.getLine (i).trimCharactersAtEnd ("\r\n"));
+            section.AddExportedLine (scratch.getLine (i));
 
         if (const auto* known = UserSections::Find (current, row.tag))
             if (! known->breakpointLines.isEmpty())

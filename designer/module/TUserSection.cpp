@@ -19,6 +19,37 @@ void TUserSection::Clear()
     endKey.clear();
     lines.clear();
     breakpointLines.clear();
+    loneCarriageReturnLines.clear();
+}
+
+void TUserSection::AddDocumentLine (const juce::String& textWithBreak)
+{
+    const int lineFeed = textWithBreak.indexOfChar ('\n');
+    if (lineFeed < 0 && textWithBreak.endsWithChar ('\r'))
+        loneCarriageReturnLines.add (lines.size());
+    lines.add (lineFeed < 0 ? textWithBreak : textWithBreak.substring (0, lineFeed));
+}
+
+void TUserSection::AddExportedLine (const juce::String& textWithBreak)
+{
+    const int lineFeed = textWithBreak.indexOfChar ('\n');
+    if (lineFeed < 0)
+    {
+        AddDocumentLine (textWithBreak);
+        return;
+    }
+    auto text = textWithBreak.substring (0, lineFeed);
+    if (text.endsWithChar ('\r'))
+        text = text.dropLastCharacters (1);
+    lines.add (text);
+}
+
+juce::String TUserSection::LineWithBreak (int index) const
+{
+    const auto& text = lines[index];
+    if (loneCarriageReturnLines.contains (index) && text.endsWithChar ('\r'))
+        return text;
+    return text + "\n";
 }
 
 void TUserSection::SaveToTree (juce::ValueTree& node) const

@@ -8,8 +8,12 @@ struct TUserSection
 {
     juce::String beginKey;           // the section's tag
     juce::String endKey;             // carried and stored, never set here
-    juce::StringArray lines;         // without line breaks
+    juce::StringArray lines;         // without line feeds; a CR before the line feed stays
     juce::Array<int> breakpointLines; // indexes into lines
+    // Indexes into lines whose line ends with a carriage return alone: that
+    // CR is the line's break, and no line feed is written after it. Not
+    // stored with the record.
+    juce::Array<int> loneCarriageReturnLines;
 
     void Clear();
     // Writes "beginCodeKey", "endCodeKey" and the "userCode" and
@@ -19,6 +23,19 @@ struct TUserSection
     void LoadFromTree (const juce::ValueTree& node);
 
     bool HasNonBlankLine() const;
+
+    // Appends one line of a code document, given with its line break: the
+    // text up to the line feed (a CR LF line keeps its CR); a line that a
+    // lone CR ends keeps it and is listed as such.
+    void AddDocumentLine (const juce::String& textWithBreak);
+    // Appends one line of an exported file, given with its line break: the
+    // file's CR LF (or LF) is taken off, as the export wrote every line
+    // break of the module source as CR LF; a lone CR stays, as in
+    // AddDocumentLine.
+    void AddExportedLine (const juce::String& textWithBreak);
+    // The line as it goes back into a code document, with its break: a
+    // lone-CR line as it is, any other line followed by a line feed.
+    juce::String LineWithBreak (int index) const;
 };
 
 // One pair of markers around a section in the exported source file.

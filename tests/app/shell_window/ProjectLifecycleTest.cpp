@@ -355,6 +355,51 @@ TEST_F (ProjectWindowTest, ExportWritesTheSourceAndAsksBeforeReplacing)
     EXPECT_EQ (exported.getLastModificationTime(), time);
 }
 
+// The author's own text keeps its bytes through saving and reopening the
+// project: lines ended by CR LF as the editor types them, a lone CR, and a
+// line that begins with a marker's text. Exported and imported again, every
+// character of it comes back (the file's CR LF as the designer's line feed)
+// and a second export writes the same file.
+TEST_F (ProjectWindowTest, TheAuthorsTextSurvivesSaveReopenExportAndImport)
+{
+    struct TTyped
+    {
+        const char* tag;
+        const char* text;
+    };
+    const TTyped typed[] = {
+        { "Initialize.pre-user", "\tcount = 1;\r\n\t//[/user-Initialize] not the end yet\r\n\tcount += 2;\r\n" },
+        { "ProcessSample.pre-user", "\ta = 1;\rb = 2;\n" },
+        { "user code and variables", "\tprivate int count;\r\n\t//[user-Notify]\r\n\tprivate int a;\rprivate int b;\r\n" },
+    };
+    for (auto& t : typed)
+    {
+        const int head = Pane().FindSourceLineWithId (t.tag);
+        ASSERT_GE (head, 0) << t.tag;
+        Source().insertText (COmbrixCodeDocument::Position (Source(), head + 1, 0), t.text);
+    }
+    const auto text = Pane().GetModuleSourceText();
+
+    const auto project = SaveAs ("AuthorText");
+    Controller().NewProject();
+    Controller().OpenProject (project.getFullPathName(), false);
+    EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+    EXPECT_EQ (Pane().GetModuleSourceText(), text);
+    EXPECT_FALSE (Controller().IsProjectModified());
+
+    const auto exported = folder.getChildFile ("Exported.java");
+    Controller().WriteModuleSourceToFile (exported, false);
+    const auto firstExport = exported.loadFileAsString();
+    for (auto& t : typed)
+        EXPECT_TRUE (firstExport.contains (juce::String (t.text).replace ("\r\n", "\n").replace ("\n", "\r\n"))) << t.tag;
+
+    ASSERT_TRUE (Module().ImportSourceFile (exported)) << Module().GetLastImportError();
+    EXPECT_EQ (Pane().GetModuleSourceText(), text.replace ("\r\n", "\n"));
+    exported.deleteFile();
+    Controller().WriteModuleSourceToFile (exported, false);
+    EXPECT_EQ (exported.loadFileAsString(), firstExport);
+}
+
 // The screenshot commands write the module's picture as PNG, twice as large
 // in high resolution.
 TEST_F (ProjectWindowTest, ScreenshotCommandsWriteThePanelAsPng)
