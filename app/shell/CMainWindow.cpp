@@ -161,8 +161,15 @@ void CMainWindow::KeepSavedSize (const juce::String& limitedState)
     // frame, at every start a little more, and its panes' layout, saved for
     // its size, would never fit it again. It takes the size it was saved
     // with, which the screens' area already bounds.
-    const auto saved = SavedWindowSize (limitedState);
-    if (saved.isEmpty() || (saved.getWidth() == getWidth() && saved.getHeight() == getHeight()))
+    // The window's own limits still hold: a state saved before the panes
+    // asked for more room keeps the minimum that the framework gave it.
+    auto saved = SavedWindowSize (limitedState);
+    if (saved.isEmpty())
+        return;
+    if (auto* limits = getConstrainer())
+        saved.setSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), saved.getWidth()),
+                       juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), saved.getHeight()));
+    if (saved.getWidth() == getWidth() && saved.getHeight() == getHeight())
         return;
 
     LogLine ("main window came back at " + juce::String (getWidth()) + " x " + juce::String (getHeight())

@@ -88,3 +88,35 @@ TEST (MainWindowLayout, AFreshDesignerUsesTheFractionsAndTheNextOneRestoresTheLa
     }
     settings.deleteFile();
 }
+
+// A window comes back at its saved size, but never below the minimum that
+// its panes ask for.
+TEST (MainWindowLayout, ASavedSizeBelowTheMinimumKeepsTheMinimum)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    const auto settings = DesignerSettingsFile();
+    struct TCase { const char* state; int width, height; };
+    for (const auto& c : { TCase { "40 50 1200 700", 1200, 700 }, TCase { "40 50 400 300", -1, -1 } })
+    {
+        settings.deleteFile();
+        {
+            juce::PropertiesFile file (settings, CMainInterface::MakeBaseFileOptions());
+            file.setValue ("main window state", c.state);
+        }
+        CMainWindow window ("Ombrix Trellane", "", {});
+        const auto minimum = window.ComputeMinimumSize();
+        EXPECT_EQ (window.getWidth(), c.width > 0 ? juce::jmax (c.width, minimum.getWidth()) : minimum.getWidth()) << c.state;
+        EXPECT_EQ (window.getHeight(), c.height > 0 ? juce::jmax (c.height, minimum.getHeight()) : minimum.getHeight()) << c.state;
+    }
+    settings.deleteFile();
+}
+
+TEST (MainWindowLayout, SavedWindowSizeReadsTheSizeOfAState)
+{
+    struct TCase { const char* state; juce::Rectangle<int> size; };
+    for (const auto& c : { TCase { "10 20 1300 800", { 1300, 800 } }, TCase { "fs 0 0 1600 1200", { 1600, 1200 } },
+                           TCase { "1 20 1600 1175 frame 20 1 5 1", { 1600, 1175 } }, TCase { "", {} },
+                           TCase { "10 20 0 800", {} }, TCase { "fs 10 20", {} } })
+        EXPECT_EQ (CMainWindow::SavedWindowSize (c.state), c.size) << c.state;
+}
