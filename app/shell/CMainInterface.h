@@ -167,6 +167,9 @@ public:
     //==============================================================================
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
+    // The role's fixed keys on the main window; the command manager sends
+    // every command to the controller first, whichever window has the focus.
+    // Nothing without a window or key mappings. Message thread.
     void InstallKeyBindings();
     // The save before a build: a project whose file exists is written to it;
     // an unnamed one is asked about once (until the next new project), Yes

@@ -45,7 +45,8 @@ namespace
 
 // Ctrl+S, typed at the designer's window through the X server, saves the
 // project to its file, whether the design surface, the code editor or a
-// field of the properties pane has the keyboard focus.
+// field of the properties pane has the keyboard focus, or another window,
+// as when the key is sent to the window while the focus is elsewhere.
 TEST_F (ProjectWindowTest, CtrlSTypedAtTheWindowSavesTheProjectWhereverTheFocusIs)
 {
     if (! TypeKeysAt (*window, "shift"))
@@ -56,11 +57,22 @@ TEST_F (ProjectWindowTest, CtrlSTypedAtTheWindowSavesTheProjectWhereverTheFocusI
     window->toFront (true);
     TestSupport::PumpUntil ([] { return false; }, 300);
 
+    // Another window of the process, whose field may hold the focus while
+    // the key is sent to the designer's window.
+    juce::TextEditor otherField;
+    otherField.setSize (200, 30);
+    juce::DocumentWindow other ("Other", juce::Colours::grey, 0);
+    other.setUsingNativeTitleBar (true);
+    other.setContentNonOwned (&otherField, true);
+    other.setTopLeftPosition (20, 20);
+    other.setVisible (true);
+
     struct TCase { const char* where; std::function<juce::Component*()> target; };
     const TCase cases[] = {
         { "design surface", [this] { return static_cast<juce::Component*> (&Module()); } },
         { "code editor", [this] { return static_cast<juce::Component*> (Pane().GetModuleSourceEditor()); } },
         { "properties field", [this] { return static_cast<juce::Component*> (OpenFirstTextFieldIn (*Controller().GetPropertiesPaneHolder())); } },
+        { "another window", [&otherField] { return static_cast<juce::Component*> (&otherField); } },
     };
 
     int knobs = 0;
@@ -73,9 +85,14 @@ TEST_F (ProjectWindowTest, CtrlSTypedAtTheWindowSavesTheProjectWhereverTheFocusI
 
         auto* target = c.target();
         ASSERT_NE (target, nullptr) << c.where;
-        target->grabKeyboardFocus();
-        TestSupport::PumpUntil ([] { return false; }, 100);
-        EXPECT_TRUE (target->hasKeyboardFocus (true)) << c.where;
+        // The window takes the X focus a moment after it asks for it; until
+        // then the framework gives no component the keyboard focus.
+        EXPECT_TRUE (TestSupport::PumpUntil ([target]
+        {
+            if (! target->hasKeyboardFocus (true))
+                target->grabKeyboardFocus();
+            return target->hasKeyboardFocus (true);
+        }, 5000)) << c.where;
 
         ASSERT_TRUE (TypeKeysAt (*window, "ctrl+s")) << c.where;
         EXPECT_TRUE (TestSupport::PumpUntil ([this] { return ! Controller().IsProjectModified(); }, 10000)) << c.where;
