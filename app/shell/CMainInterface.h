@@ -167,6 +167,9 @@ public:
     //==============================================================================
     // Commands and keys
     static constexpr int maxModuleGroups = 22;
+    // The role's fixed keys on the main window; the command manager sends
+    // every command to the controller first, whichever window has the focus.
+    // Nothing without a window or key mappings. Message thread.
     void InstallKeyBindings();
     // The save before a build: a project whose file exists is written to it;
     // an unnamed one is asked about once (until the next new project), Yes
@@ -303,7 +306,11 @@ public:
     // message and the open project stays, with its path and its changes.
     void OpenProject (const juce::String& path, bool askToSave);
     bool SaveProject();
+    // Offers the project file, or for a project not saved yet its class name
+    // with the project extension in the last projects folder.
     bool SaveProjectAs();
+    // The file that Save As offers (see above).
+    juce::File SuggestedProjectFile();
     // Writes the module to the path; only a write that succeeded makes it the
     // project's file and clears the modified flag. A failure is told.
     bool SaveProjectToFile (const juce::String& path);
@@ -313,6 +320,8 @@ public:
     const juce::String& GetProjectPath() const noexcept { return projectPath; }
 
     // The export command, the screenshot commands and the browse-info file.
+    // The export offers the module's Java file name and tells in the output
+    // pane whether it wrote the file, new or replacing one, or failed.
     void ExportModuleSource();
     void SaveScreenshot (bool highResolution);
     juce::File GetJavaBrowseInfoFile();
@@ -445,6 +454,10 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    // Runs the write of an exported file and tells its outcome in the output
+    // pane: written, written over an existing file, or not written.
+    void ReportExport (const juce::File& file, const std::function<void()>& write);
+
     // Pane helpers: a pane counts as visible as IsPaneVisible describes.
     bool IsPaneComponentVisible (juce::Component* pane);
     juce::Component* GetDesignPaneComponent();

@@ -183,6 +183,13 @@ void CMainInterface::InstallKeyBindings()
     mainWindow->removeKeyListener (mappings);
     mainWindow->addKeyListener (mappings);
 
+    // The command manager looks for the target of a command from the focused
+    // component, else from the active window of the process. A key that
+    // reaches the window while another window has the focus (sent to it, or
+    // typed as the focus moves) found no target and did nothing; every
+    // command of the manager is the controller's, so it goes there first.
+    commandManager->setFirstCommandTarget (this);
+
     const auto ctrl = juce::ModifierKeys::commandModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;
     auto bind = [mappings] (juce::CommandID id, int keyCode, int modifiers)

@@ -15,6 +15,8 @@
 #include "source/CSourcePane.h"
 #include "web/OmbrixWeb.h"
 
+#include <filesystem>
+
 namespace ProjectFiles
 {
     constexpr const char* extension = "obxm";
@@ -280,11 +282,24 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path)
     return true;
 }
 
-bool CMainInterface::SaveProjectAs()
+juce::File CMainInterface::SuggestedProjectFile()
 {
     const juce::File current (projectPath);
-    const juce::File start = projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && current.existsAsFile()
-                               ? current : juce::File (GetLastProjectsFolder());
+    if (projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && current.existsAsFile())
+        return current;
+
+    // A project not saved yet is offered under its class name: the module's
+    // source file, kept beside the project under the project's name, then
+    // carries the name Java asks of a public class.
+    const juce::File folder (GetLastProjectsFolder());
+    const auto name = editableModule != nullptr ? juce::File::createLegalFileName (editableModule->GetModuleClassName().trim())
+                                                : juce::String();
+    return name.isEmpty() ? folder : folder.getChildFile (name + "." + ProjectFiles::extension);
+}
+
+bool CMainInterface::SaveProjectAs()
+{
+    const auto start = SuggestedProjectFile();
 
     auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"), start, ProjectFiles::pattern);
     if (file == juce::File())
@@ -445,8 +460,14 @@ void CMainInterface::ExportModuleSource()
     if (sourcePane == nullptr)
         return;
 
-    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"),
-                                                         PlatformFolders::GetDocumentsFolder(), "*.java");
+    // Offered under the module's Java file name, in the Documents folder.
+    const juce::File documents (PlatformFolders::GetDocumentsFolder());
+    const auto className = editableModule != nullptr ? juce::File::createLegalFileName (editableModule->GetModuleClassName().trim())
+                                                     : juce::String();
+    const auto start = documents == juce::File() || className.isEmpty() ? documents
+                                                                        : documents.getChildFile (className + ".java");
+
+    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"), start, "*.java");
     if (file == juce::File())
         return;
 
@@ -461,7 +482,29 @@ void CMainInterface::ExportModuleSource()
             return;
     }
 
-    WriteModuleSourceToFile (file, false);
+    ReportExport (file, [this, &file] { WriteModuleSourceToFile (file, false); });
+}
+
+void CMainInterface::ReportExport (const juce::File& file, const std::function<void()>& write)
+{
+    // The write replaces the file with a new one, or leaves what was there:
+    // a file that is new, or newer, tells that it was written.
+    std::error_code error;
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    const bool existed = std::filesystem::is_regular_file (path, error);
+    const auto before = existed ? std::filesystem::last_write_time (path, error) : std::filesystem::file_time_type();
+
+    write();
+
+    error.clear();
+    const bool isFile = std::filesystem::is_regular_file (path, error);
+    const bool written = isFile && (! existed || std::filesystem::last_write_time (path, error) != before) && ! error;
+
+    const auto key = ! written ? "export source failed" : existed ? "export source replaced" : "export source done";
+    const auto line = juce::translate (key).replace ("%FILE%", file.getFullPathName());
+    LogLine (line);
+    if (outputPane != nullptr)
+        outputPane->AddOutputText (line, false);
 }
 
 //==============================================================================

@@ -118,8 +118,12 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
         auto limited = LimitWindowState (state, screens);
         if (limited.isEmpty() || ! restoreWindowStateFromString (limited))
             LogLine ("main window state <" + state + "> could not be restored, keeping the default placement");
-        else if (limited != state.trim())
-            LogLine ("main window state <" + state + "> limited to the screens: <" + limited + ">");
+        else
+        {
+            if (limited != state.trim())
+                LogLine ("main window state <" + state + "> limited to the screens: <" + limited + ">");
+            KeepSavedSize (limited);
+        }
     }
 
     mainInterface.LoadFromPropertiesFile (*settingsFile);
@@ -144,6 +148,47 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     // Start-up problems are told once the window stands, so that their
     // alerts open above it rather than under it.
     mainInterface.ReportStartupProblems (this);
+}
+
+void CMainWindow::KeepSavedSize (const juce::String& limitedState)
+{
+    if (isFullScreen() || isMinimised())
+        return;
+
+    // The framework keeps the window together with the window manager's
+    // frame on the screen. A window that reached the screen's edges when it
+    // was saved (maximised, or pulled there) would come back smaller by the
+    // frame, at every start a little more, and its panes' layout, saved for
+    // its size, would never fit it again. It takes the size it was saved
+    // with, which the screens' area already bounds.
+    // The window's own limits still hold: a state saved before the panes
+    // asked for more room keeps the minimum that the framework gave it.
+    auto saved = SavedWindowSize (limitedState);
+    if (saved.isEmpty())
+        return;
+    if (auto* limits = getConstrainer())
+        saved.setSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), saved.getWidth()),
+                       juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), saved.getHeight()));
+    if (saved.getWidth() == getWidth() && saved.getHeight() == getHeight())
+        return;
+
+    LogLine ("main window came back at " + juce::String (getWidth()) + " x " + juce::String (getHeight())
+             + ", given its saved size " + juce::String (saved.getWidth()) + " x " + juce::String (saved.getHeight()));
+    setSize (saved.getWidth(), saved.getHeight());
+}
+
+juce::Rectangle<int> CMainWindow::SavedWindowSize (const juce::String& limitedState)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (limitedState, false);
+    tokens.removeEmptyStrings();
+    const int first = tokens[0] == "fs" ? 1 : 0;
+
+    int width = 0, height = 0;
+    if (tokens.size() < first + 4 || ! ReadInt (tokens[first + 2], width) || ! ReadInt (tokens[first + 3], height)
+        || width <= 0 || height <= 0)
+        return {};
+    return { width, height };
 }
 
 CMainWindow::~CMainWindow()

@@ -26,10 +26,20 @@ public:
     // numbers beyond an int), which keeps the default placement.
     static juce::String LimitWindowState (const juce::String& state, juce::Rectangle<int> screens);
 
+    // The width and height of a window state that LimitWindowState gave;
+    // empty when it holds none.
+    static juce::Rectangle<int> SavedWindowSize (const juce::String& limitedState);
+
     // The smallest size the window may take for the role and its panes.
     juce::Rectangle<int> ComputeMinimumSize();
 
 private:
+    // After the stored state was restored: a window that came back smaller
+    // than it was saved (the frame of the window manager kept on the screen)
+    // takes its saved size again, so that the pane layout finds the size it
+    // was saved for. Nothing for a full-screen or minimised window.
+    void KeepSavedSize (const juce::String& limitedState);
+
     std::unique_ptr<CMainMenuBarModel> menuModel;
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;

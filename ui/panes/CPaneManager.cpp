@@ -104,6 +104,14 @@ void CPaneManager::UpdateLayout()
     if (parent == nullptr)
         return;
 
+    // A parent without area has nothing to share out. Bars placed now would
+    // sit at zero, and every later layout goes by the bars: the panes would
+    // keep their minimum sizes and the last pane and row would take the rest.
+    // Until the parent has a size the bars wait, so that the first layout at
+    // a real size goes by the fractions.
+    if (parent->getWidth() <= 0 || parent->getHeight() <= 0)
+        return;
+
     SyncRowBars();
 
     bool freshBar = false;

@@ -54,6 +54,8 @@ public:
     // Ignored for a row index out of range.
     void AddPaneToRow (CBasePane* pane, int row, double widthFraction);
 
+    // Lays rows and panes out: by their fractions while bars are new, else
+    // from the bars. Does nothing while the parent has no area.
     void UpdateLayout();
     void LayoutRows (bool useCurrentHeights);
     void LayoutRowsFromBars();

@@ -2,6 +2,7 @@
 
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "platform/PlatformFolders.h"
 
 using namespace CommandIds;
 
@@ -398,6 +399,51 @@ TEST_F (ProjectWindowTest, TheAuthorsTextSurvivesSaveReopenExportAndImport)
     exported.deleteFile();
     Controller().WriteModuleSourceToFile (exported, false);
     EXPECT_EQ (exported.loadFileAsString(), firstExport);
+}
+
+// Save As offers the project's file, or for a project not saved yet its class
+// name with the project extension; the export offers the module's Java file
+// name. The output pane tells what the export did: wrote a new file, replaced
+// one, or wrote nothing.
+TEST_F (ProjectWindowTest, SaveAsAndExportOfferNamesAndTheExportIsTold)
+{
+    const auto className = Module().GetModuleClassName();
+    ASSERT_TRUE (className.isNotEmpty());
+
+    prompts.fileAnswer = juce::File();
+    EXPECT_FALSE (Controller().SaveProjectAs());
+    ASSERT_EQ (prompts.offered.size(), 1);
+    EXPECT_EQ (prompts.asked[0], juce::translate ("Save As"));
+    EXPECT_EQ (prompts.offered[0], juce::File (Controller().GetLastProjectsFolder()).getChildFile (className + ".obxm"));
+
+    const auto project = SaveAs ("Named");
+    prompts.fileAnswer = juce::File();
+    EXPECT_FALSE (Controller().SaveProjectAs());
+    EXPECT_EQ (prompts.offered.getLast(), project);
+
+    auto& output = *Controller().GetOutputPane();
+    auto lastRow = [&output] { return output.GetOutputItemText (output.GetNumOutputRows() - 1); };
+    const auto exported = folder.getChildFile ("Out.java");
+    const auto documents = PlatformFolders::GetDocumentsFolder();
+
+    struct TCase { juce::File answer; const char* key; };
+    const auto notAFolder = folder.getChildFile ("plain file");
+    notAFolder.replaceWithText ("x");
+    for (const auto& c : { TCase { folder.getChildFile ("Out"), "export source done" },
+                           TCase { exported, "export source replaced" },
+                           TCase { notAFolder.getChildFile ("Lost.java"), "export source failed" } })
+    {
+        prompts.fileAnswer = c.answer;
+        const int rows = output.GetNumOutputRows();
+        Controller().ExportModuleSource();
+        EXPECT_EQ (prompts.asked[prompts.asked.size() - 1], juce::translate ("Save As"));
+        if (documents != juce::File())
+            EXPECT_EQ (prompts.offered.getLast(), documents.getChildFile (className + ".java"));
+        EXPECT_EQ (output.GetNumOutputRows(), rows + 1) << c.key;
+        EXPECT_EQ (lastRow(), juce::translate (c.key).replace ("%FILE%", c.answer.withFileExtension ("java").getFullPathName()));
+    }
+    EXPECT_TRUE (exported.loadFileAsString().contains ("class " + className));
+    EXPECT_FALSE (notAFolder.getChildFile ("Lost.java").exists());
 }
 
 // The screenshot commands write the module's picture as PNG, twice as large

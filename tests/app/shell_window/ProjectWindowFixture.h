@@ -20,6 +20,7 @@ struct TScriptedProjectPrompts : public CProjectPrompts
     bool yesNoAnswer = true;
     juce::File fileAnswer;
     juce::StringArray asked, errors;
+    juce::Array<juce::File> offered;   // the start of each file chooser
 
     int AskYesNoCancel (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoCancelAnswer; }
     bool AskYesNo (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoAnswer; }
@@ -29,9 +30,10 @@ struct TScriptedProjectPrompts : public CProjectPrompts
         asked.add (title);
         return fileAnswer;
     }
-    juce::File ChooseFileToSave (const juce::String& title, const juce::File&, const juce::String&) override
+    juce::File ChooseFileToSave (const juce::String& title, const juce::File& start, const juce::String&) override
     {
         asked.add (title);
+        offered.add (start);
         return fileAnswer;
     }
 };

@@ -175,6 +175,27 @@ TEST_F (PaneLayout, MaximizeHidesEverythingElseAndRestoreBringsItBack)
     EXPECT_TRUE (host.output->isVisible());
 }
 
+// The designer builds its panes before it has a size: the first layout at a
+// real size goes by the fractions, not by bars placed while it was empty.
+TEST (PaneLayoutSmall, PanesBuiltInAnEmptyParentGetTheirFractionsOnceItHasASize)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaneHost built (1004, 704);
+    built.BuildDesigner();
+
+    PaneHost empty (0, 0);
+    empty.BuildDesigner();
+    empty.parent.setSize (1004, 704);
+    empty.manager->UpdateLayout();
+
+    for (const auto& pair : { std::make_pair (built.controls, empty.controls), std::make_pair (built.design, empty.design),
+                        std::make_pair (built.properties, empty.properties), std::make_pair (built.source, empty.source),
+                        std::make_pair (built.output, empty.output) })
+        EXPECT_EQ (pair.second->getBounds(), pair.first->getBounds()) << pair.first->GetPaneName();
+    EXPECT_EQ (empty.properties->getWidth(), 148);
+    EXPECT_EQ (empty.output->getHeight(), 140);
+}
+
 TEST (PaneLayoutSmall, RestoreKeepsOtherRowsHiddenWhenTheyDoNotFit)
 {
     juce::ScopedJuceInitialiser_GUI gui;
