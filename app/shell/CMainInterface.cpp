@@ -6,6 +6,7 @@
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
@@ -475,6 +476,9 @@ void CMainInterface::SetSelectionRectOpacity (float opacity)
     if (opacity < 0.0f || opacity > 1.0f)
         return;
     selectionRectOpacity = opacity;
+    if (auto* panel = GetDesignPanel())
+        panel->repaint();
+    RepaintAllControls();
 }
 
 void CMainInterface::SetCompressionLevel (int level)

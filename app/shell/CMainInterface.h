@@ -529,7 +529,8 @@ private:
     juce::String codeEditorTypeface;
     float codeEditorFontHeight = 14.0f;
     float selectionRectOpacity = 1.0f;
-    bool bShowSelectionRects = false;
+    // On from the start, so that a new author sees what a click selected.
+    bool bShowSelectionRects = true;
     bool bShowCompilerWarnings = true;
     bool bShowVerboseCompilerOutput = false;
     bool bAutoComplete = false;

@@ -276,12 +276,10 @@ bool CMainInterface::PerformMenuItem (int id)
         return true;
     }
 
-    // The rack's own commands, chosen in Edit > Rack, run on the rack. They
-    // have no keys here: the designer's own hold Ctrl+A and Ctrl+R, and
-    // Delete belongs to the focused editor.
+    // The rack's own commands are not the designer's: its rack only holds the
+    // module under design, whose undo history knows nothing of cabinets.
     if (IsRackCommand (id))
-        return ! IsAnyClient() && cabinetManager != nullptr
-               && cabinetManager->CabinetMgr::perform (juce::ApplicationCommandTarget::InvocationInfo (id));
+        return false;
 
     const bool idle = GetTestModePhase() == 2;
 

@@ -257,6 +257,9 @@ void CMainInterface::RebuildPropertyPanel() { sendActionMessage ("rebuild proper
 void CMainInterface::SetGridSize (float size)
 {
     gridSize = size;
+    // The grid is drawn across the whole module, under every layer.
+    if (editableModule != nullptr)
+        editableModule->repaint();
     RebuildMenus();
 }
 
@@ -315,7 +318,11 @@ bool CMainInterface::IsHorizontalSnapOn() { return IsSnapEnabled() && (GetSnapOp
 bool CMainInterface::IsVerticalSnapOn() { return IsSnapEnabled() && (GetSnapOptions() & 12) != 0; }
 juce::Colour CMainInterface::GetDefaultDesignBackgroundColour() { return juce::Colour (0xff808080); }
 bool CMainInterface::GetShowSelectionRects() { return bShowSelectionRects; }
-void CMainInterface::SetShowSelectionRects (bool show) { bShowSelectionRects = show; }
+void CMainInterface::SetShowSelectionRects (bool show)
+{
+    bShowSelectionRects = show;
+    RepaintAllControls();
+}
 void CMainInterface::ToggleShowSelectionRects() { SetShowSelectionRects (! GetShowSelectionRects()); }
 float CMainInterface::GetSelectionRectOpacity() { return selectionRectOpacity; }
 bool CMainInterface::GetBackupFilesWhenSaving() { return bBackupFilesWhenSaving; }

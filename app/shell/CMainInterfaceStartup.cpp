@@ -681,9 +681,12 @@ void CMainInterface::CreateRack()
     cabinetManager->SetMinimumCabinetWidth (30);
     cabinetManager->LayoutCabinets (true);
     cabinetManager->newCabinetOnDrop = false;
-    // A cabinet's pop-up menu is offered; its questions (and a module's
-    // "Save Module Preset") come up in the program's message dialog.
-    cabinetManager->cabinetContextMenusAllowed = true;
+    // A test client's cabinets offer their pop-up menu, whose steps its Edit
+    // menu undoes. The designer's one cabinet holds the module under design
+    // and offers none: a cabinet added there would stay, out of reach of the
+    // designer's undo. The rack's questions (and a module's "Save Module
+    // Preset") come up in the program's message dialog.
+    cabinetManager->cabinetContextMenusAllowed = IsAnyClient();
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
     if (IsAnyClient())

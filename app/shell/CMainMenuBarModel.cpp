@@ -202,21 +202,6 @@ void CMainMenuBarModel::BuildEditMenu()
     AddCommandItem (editMenu, editFind, juce::translate ("menu:find"), true);
     editMenu.addItem (editSkinEditor, juce::translate ("menu:skinEditor"), true);
     editMenu.addSeparator();
-    // The rack's own commands, named and enabled as the rack says.
-    if (auto* rack = services != nullptr ? services->GetCabinetManager() : nullptr)
-    {
-        juce::PopupMenu rackMenu;
-        juce::Array<juce::CommandID> rackCommands;
-        rack->CabinetMgr::getAllCommands (rackCommands);
-        for (auto id : rackCommands)
-        {
-            juce::ApplicationCommandInfo info (id);
-            rack->CabinetMgr::getCommandInfo (id, info);
-            rackMenu.addItem (id, info.shortName, (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0);
-        }
-        editMenu.addSubMenu (juce::translate ("menu:rack"), rackMenu);
-        editMenu.addSeparator();
-    }
     editMenu.addItem (editPreferences, juce::translate ("menu:prefs"), true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainMenuBarModel.h"
+#include "ui/helpers/CFocusedTooltipWindow.h"
+#include "ui/helpers/CUncoveredAreaRepainter.h"
 
 // The program's main window. It holds the controller as its content, the
 // menu bar model and the process's settings file: the file is read when the
@@ -44,7 +46,9 @@ private:
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::JUCEApplication* application = nullptr;
-    juce::TooltipWindow tooltipWindow;
+    CFocusedTooltipWindow tooltipWindow;
+    // Closed menus, dialogs and tooltips leave nothing behind on the windows.
+    CUncoveredAreaRepainter uncoveredAreaRepainter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainWindow)
 };

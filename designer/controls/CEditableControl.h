@@ -237,6 +237,10 @@ public:
     // Context menu and Z-order
     // Shows the menu through the designer's prompts and carries out the choice.
     virtual void ShowContextMenu();
+    // Before the menu opens: an unselected control becomes the only
+    // selection, a selected one the primary; the rest of the selection stays.
+    // Nothing without services. Message thread.
+    void SelectForContextMenu();
     virtual void AddContextMenuItems (juce::PopupMenu& menu);
     // True when the id was one of the menu's.
     virtual bool HandleContextMenuResult (int result);

@@ -114,9 +114,12 @@ void CEditableControl::OnMouseDown (const juce::MouseEvent& event)
         CallListeners ([this, &event] (Listener& l) { l.OnRedirectedMouseEvent (this, event, 0); });
         return;
     }
-    // The menu leaves the selection as it is.
+    // The menu acts on the selection (z-order, locks, duplicate, link), so
+    // the control whose menu opens is selected first: alone when it was not
+    // selected, made the primary one when it was.
     if (event.mods.isPopupMenu())
     {
+        SelectForContextMenu();
         ShowContextMenu();
         return;
     }
@@ -136,6 +139,20 @@ void CEditableControl::OnMouseDown (const juce::MouseEvent& event)
 
     CallListeners ([this, &event] (Listener& l) { l.OnControlClicked (this, event); });
     CallListeners ([this] (Listener& l) { l.OnControlMouseDown (this); });
+}
+
+void CEditableControl::SelectForContextMenu()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* server = GetGlobalsServer();
+    if (server == nullptr)
+        return;
+    switch (server->GetControlSelectionState (this))
+    {
+        case 0:  server->SetControlSelected (this, false); break;
+        case 2:  server->AddControlToSelection (this, true); break;
+        default: break;
+    }
 }
 
 void CEditableControl::OnMouseDrag (const juce::MouseEvent& event)

@@ -103,6 +103,8 @@ TEST (DesignerRack, TheControllerMakesTheRackAndFreesIt)
         // under test comes into its cabinet.
         EXPECT_EQ (rack->getParentComponent(), &window.GetMainInterface().GetDesignPaneHolder()->GetBody());
         EXPECT_EQ (window.GetMainInterface().GetOmbrixObjects()->cabinetManager, rack);
+        // Its cabinets offer their menu, whose steps its Edit menu undoes.
+        EXPECT_TRUE (rack->cabinetContextMenusAllowed);
     }
 }
 
@@ -168,11 +170,12 @@ struct MenuWatchingServices : public ModuleRackServices
 };
 }
 
-// The designer offers the rack's commands in Edit > Rack, where they act on
-// the rack; the rack's questions come up in the program's message dialog and
-// their answers go back; a right click on a cabinet's rail opens its menu.
-// The module document stays through every one of them.
-TEST (DesignerRack, TheDesignerOffersTheRacksCommandsQuestionsAndCabinetMenu)
+// The designer's rack only holds the module under design: it offers none of
+// the rack's commands (no Edit > Rack, no key, no cabinet menu on a right
+// click), so no cabinet can be added there that the designer's undo would
+// not take back. The rack's questions still come up in the program's message
+// dialog and their answers go back. The module document stays throughout.
+TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestions)
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
     Gui gui;
@@ -185,40 +188,27 @@ TEST (DesignerRack, TheDesignerOffersTheRacksCommandsQuestionsAndCabinetMenu)
     TestSupport::PumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }, 5000);
     auto* document = controller.GetModule();
     ASSERT_NE (document, nullptr);
-    EXPECT_TRUE (rack->cabinetContextMenusAllowed);
+    EXPECT_FALSE (rack->cabinetContextMenusAllowed);
 
+    // Not in the menu, and neither the command nor the rack's key adds one.
     auto edit = window.GetMenuBarModel()->getMenuForIndex (1, {});
-    const auto* rackMenu = SubmenuWith (edit, CabinetMgr::addEmptyCabinetCommand);
-    ASSERT_NE (rackMenu, nullptr);
-    auto items = RackItemsOf (*rackMenu);
-    ASSERT_EQ (items.size(), 5u);
-    EXPECT_EQ (items[CabinetMgr::addEmptyCabinetCommand], std::make_pair (juce::String ("Add Empty Cabinet"), true));
-    EXPECT_EQ (items[CabinetMgr::selectAllModulesCommand], std::make_pair (juce::String ("Select All Modules"), false));
-    EXPECT_EQ (items[CabinetMgr::removeSelectedModulesCommand], std::make_pair (juce::String ("Remove Selected Modules"), true));
-    EXPECT_FALSE (items[CabinetMgr::addLabelCommand].second);
-    EXPECT_FALSE (items[CabinetMgr::randomizeModuleCommand].second);
-    // No rack key takes one of the designer's.
-    juce::Array<juce::CommandID> registered;
-    controller.getAllCommands (registered);
-    EXPECT_FALSE (registered.contains (CabinetMgr::selectAllModulesCommand));
-
-    EXPECT_TRUE (controller.PerformMenuItem (CabinetMgr::addEmptyCabinetCommand));
-    ASSERT_EQ (rack->GetCabinetCount(), 2);
-    EXPECT_EQ (rack->GetUndoManager().getUndoDescription(), "Add Cabinet");
-    rack->SelectModule (document->OmbrixComponent::componentID, true, true);
-    EXPECT_TRUE (controller.PerformMenuItem (CabinetMgr::removeSelectedModulesCommand));
-    ASSERT_EQ (rack->GetCabinet (0)->GetNumModules(), 1);
+    EXPECT_EQ (SubmenuWith (edit, CabinetMgr::addEmptyCabinetCommand), nullptr);
+    EXPECT_EQ (RackItemsOf (edit).count (CabinetMgr::addEmptyCabinetCommand), 0u);
+    EXPECT_FALSE (controller.PerformMenuItem (CabinetMgr::addEmptyCabinetCommand));
+    EXPECT_FALSE (controller.PerformMenuItem (CabinetMgr::removeSelectedModulesCommand));
+    controller.InvokeCommandForKeyPress (juce::KeyPress ('b', juce::ModifierKeys::commandModifier, 0));
+    EXPECT_EQ (rack->GetCabinetCount(), 1);
+    EXPECT_FALSE (rack->GetUndoManager().canUndo());
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
 
-    // The design pane's cabinet can be neither removed nor copied; the new
-    // empty one can be removed.
+    // Should the cabinet's menu be asked for, the design pane's cabinet can
+    // be neither removed nor copied.
     auto designerCabinet = RackItemsOf (rack->BuildCabinetMenu (*rack->GetCabinet (0)));
     EXPECT_FALSE (designerCabinet[CabinetMgr::removeCabinetItem].second);
     EXPECT_FALSE (designerCabinet[CabinetMgr::duplicateWithCablesItem].second);
     EXPECT_FALSE (designerCabinet[CabinetMgr::duplicateCabinetItem].second);
-    EXPECT_TRUE (RackItemsOf (rack->BuildCabinetMenu (*rack->GetCabinet (1)))[CabinetMgr::removeCabinetItem].second);
     rack->PerformCabinetMenuItem (*rack->GetCabinet (0), CabinetMgr::removeCabinetItem);
-    EXPECT_EQ (rack->GetCabinetCount(), 2);
+    EXPECT_EQ (rack->GetCabinetCount(), 1);
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
 
     // A question, answered with the first button.
@@ -246,7 +236,7 @@ TEST (DesignerRack, TheDesignerOffersTheRacksCommandsQuestionsAndCabinetMenu)
     EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
     rack->presetServices = nullptr;
 
-    // A right click on the rail of the design pane's cabinet opens its menu.
+    // A right click on the rail of the design pane's cabinet opens nothing.
     auto* cabinet = rack->GetCabinet (0);
     ASSERT_GT (cabinet->GetLeftRailWidth(), 1);
     MenuWatchingServices watching (*rack);
@@ -260,18 +250,11 @@ TEST (DesignerRack, TheDesignerOffersTheRacksCommandsQuestionsAndCabinetMenu)
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, right, 0.0f, 0.0f, now + 10);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now + 20);
-    ASSERT_EQ (watching.shown.size(), 1);
-    const auto entries = RackItemsOf (watching.shown[0]);
-    EXPECT_FALSE (entries.at (CabinetMgr::removeCabinetItem).second);
-    EXPECT_EQ (entries.at (CabinetMgr::selectAllModulesItem).first, "Select All Modules");
-    ASSERT_GT (desktop.getNumComponents(), before);
-    // Painted at once: without the keyboard focus the menu may close itself.
-    if (auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1))
-        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-cabinet-menu.png",
-                                      menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()));
-    juce::PopupMenu::dismissAllActiveMenus();
-    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() == before; }, 2000);
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (watching.shown.size(), 0);
+    EXPECT_EQ (desktop.getNumComponents(), before);
     rack->rackServices = rack;
+    EXPECT_EQ (rack->GetCabinetCount(), 1);
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
 }
 

@@ -258,9 +258,9 @@ TEST (MainWindow, WindowMenusKeysAndPanesPerRole)
         EXPECT_EQ (keys->findCommandForKeyPress (juce::KeyPress ('r', ctrl, 0)), toggleSelectionRects);
 
         // A key press the pane passes on runs the command.
-        EXPECT_FALSE (controller.GetShowSelectionRects());
-        EXPECT_TRUE (controller.InvokeCommandForKeyPress (juce::KeyPress ('r', ctrl, 0)));
         EXPECT_TRUE (controller.GetShowSelectionRects());
+        EXPECT_TRUE (controller.InvokeCommandForKeyPress (juce::KeyPress ('r', ctrl, 0)));
+        EXPECT_FALSE (controller.GetShowSelectionRects());
         EXPECT_FALSE (controller.InvokeCommandForKeyPress (juce::KeyPress ('q', ctrl, 0)));
 
         // A translation of "File" that starts with another letter gets no Alt key.

@@ -45,8 +45,16 @@ namespace DesignSurfaceTests
         std::function<CEditableControl* (CEditableControl*, int, int)> duplicate;
 
         void DeselectAll() override { selection.clear(); }
+        void SetControlSelected (CEditableControl* c, bool additive) override
+        {
+            if (! additive)
+                selection.clear();
+            if (c != nullptr)
+                AddControlToSelection (c, true);
+        }
         void AddControlToSelection (CEditableControl* c, bool primary) override
         {
+            selection.erase (std::remove (selection.begin(), selection.end(), c), selection.end());
             if (primary)
                 selection.insert (selection.begin(), c);
             else
@@ -602,18 +610,32 @@ namespace DesignSurfaceTests
     };
 }
 
-TEST_F (DesignSurfaceTest, TheRightButtonOpensTheMenuWithoutSelecting)
+// The right button selects the control before its menu opens, since the
+// menu's steps act on the selection: an unselected control becomes the only
+// one, a selected one the primary with the rest kept. It never arms a drag.
+TEST_F (DesignSurfaceTest, TheRightButtonSelectsTheControlAndOpensItsMenu)
 {
     TMenuCountingPrompts counting;
     ScopedDesignerPrompts install (counting);
     auto& c = Add (50, 50);
-    auto& selected = Add (300, 50);
-    services.selection = { &selected };
-    GuiTestKit::Click (c, { 50, 25 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-    EXPECT_EQ (counting.menus, 1);
-    ASSERT_EQ (services.selection.size(), 1u);
-    EXPECT_EQ (services.selection[0], &selected);
-    EXPECT_FALSE (c.IsDragArmed());
+    auto& other = Add (300, 50);
+
+    struct Case { const char* what; std::vector<CEditableControl*> before, after; };
+    const Case cases[] = {
+        { "unselected", { &other }, { &c } },
+        { "selected, not primary", { &other, &c }, { &c, &other } },
+        { "primary", { &c, &other }, { &c, &other } },
+    };
+    for (const auto& t : cases)
+    {
+        SCOPED_TRACE (t.what);
+        services.selection = t.before;
+        const int menusBefore = counting.menus;
+        GuiTestKit::Click (c, { 50, 25 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        EXPECT_EQ (counting.menus, menusBefore + 1);
+        EXPECT_EQ (services.selection, t.after);
+        EXPECT_FALSE (c.IsDragArmed());
+    }
 }
 
 TEST_F (DesignSurfaceTest, CursorsLassoAndWheel)
