@@ -201,3 +201,22 @@ TEST (XmlInputCheck, DrawingsWhoseLinksLoopOrChainTooDeepAreRefused)
         }
     }
 }
+
+// The check may refuse nothing the program ships: every skin and drawing the
+// build lays out passes it, and every drawing is drawn.
+TEST (XmlInputCheck, TheProgramsOwnSkinsAndDrawingsPass)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto root = TestSupport::GetBuiltCommonData();
+    int checked = 0;
+    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*.svg;*.skin;*.skintemplate"))
+    {
+        juce::String why;
+        if (file.hasFileExtension ("svg"))
+            EXPECT_NE (XmlInputCheck::CreateSvgDrawable (file, &why), nullptr) << file.getFullPathName() << ": " << why;
+        else
+            EXPECT_NE (XmlInputCheck::Parse (file, &why), nullptr) << file.getFullPathName() << ": " << why;
+        ++checked;
+    }
+    EXPECT_GT (checked, 0) << "the build lays out skins and drawings under " << root.getFullPathName();
+}
