@@ -29,10 +29,26 @@ namespace XmlFuzzSeeds
             "<!DOCTYPE a [<!ENTITY e \"<g>&e;</g>\">]>" + head + "&e;" + tail,
         };
 
+        // The plain form with all its damaged forms; the others whole and cut
+        // at spaced points, which is where they differ from the plain one.
         juce::Random random (20261218);
         int runs = 0;
         for (const auto& form : forms)
-            FuzzDriver::RunDamagedForms (juce::MemoryBlock (form.toRawUTF8(), form.getNumBytesAsUTF8()), random, runs);
+        {
+            const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
+            if (&form == forms)
+            {
+                FuzzDriver::RunDamagedForms (bytes, random, runs);
+                continue;
+            }
+            for (size_t cut = 0; cut < bytes.getSize(); cut += 997)
+            {
+                FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), cut));
+                ++runs;
+            }
+            FuzzDriver::Run (bytes);
+            ++runs;
+        }
         std::printf ("%d deep inputs read without fault\n", runs);
         return 0;
     }

@@ -35,6 +35,7 @@ namespace
         }
         ~SkinsFolder()
         {
+            ResourceManager::DeleteInstance();
             folder.deleteRecursively();
             juce::Logger::setCurrentLogger (nullptr);
         }

@@ -103,6 +103,7 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
 // as the framework reads it.
 TEST (XmlInputCheck, FilesAndPicturesAreReadOrRefusedWithAReason)
 {
+    juce::ScopedJuceInitialiser_GUI gui;
     auto folder = XmlTestFolder();
     const juce::String svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"><g><rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></g></svg>");
 
