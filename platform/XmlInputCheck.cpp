@@ -513,25 +513,37 @@ std::unique_ptr<juce::XmlElement> XmlInputCheck::Parse (const juce::File& file, 
     return Parse (text, whyNot);
 }
 
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+{
+    if (! svg.hasTagNameIgnoringNamespace ("svg"))
+    {
+        XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
+        return {};
+    }
+    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (svg, maximumDepth))
+    {
+        XmlInputScan::SetReason (whyNot, "it links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels");
+        return {};
+    }
+    auto drawable = juce::Drawable::createFromSVG (svg);
+    if (drawable == nullptr)
+        XmlInputScan::SetReason (whyNot, "its drawing is empty");
+    return drawable;
+}
+
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::String& text, juce::String* whyNot)
 {
     auto element = Parse (text, whyNot);
     if (element == nullptr)
         return {};
+    // As the framework's own readers of SVG text and files: the root is
+    // exactly "svg".
     if (! XmlInputScan::IsSvgElement (*element))
     {
         XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
         return {};
     }
-    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (*element, maximumDepth))
-    {
-        XmlInputScan::SetReason (whyNot, "it links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels");
-        return {};
-    }
-    auto drawable = juce::Drawable::createFromSVG (*element);
-    if (drawable == nullptr)
-        XmlInputScan::SetReason (whyNot, "its drawing is empty");
-    return drawable;
+    return CreateSvgDrawable (*element, whyNot);
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::File& file, juce::String* whyNot)
@@ -539,20 +551,14 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::Fi
     auto element = Parse (file, whyNot);
     if (element == nullptr)
         return {};
+    // As the framework's own readers of SVG text and files: the root is
+    // exactly "svg".
     if (! XmlInputScan::IsSvgElement (*element))
     {
         XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
         return {};
     }
-    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (*element, maximumDepth))
-    {
-        XmlInputScan::SetReason (whyNot, "it links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels");
-        return {};
-    }
-    auto drawable = juce::Drawable::createFromSVG (*element);
-    if (drawable == nullptr)
-        XmlInputScan::SetReason (whyNot, "its drawing is empty");
-    return drawable;
+    return CreateSvgDrawable (*element, whyNot);
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data, size_t size, juce::String* whyNot)

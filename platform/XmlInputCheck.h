@@ -63,5 +63,9 @@ namespace XmlInputCheck
     // use elements and clip paths that lead back to an element being read,
     // or chain deeper than `maximumDepth`, are refused.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
+    // The same for an element that Parse gave (only such an element has been
+    // measured): its root must be svg in any namespace, as for the
+    // framework's SVG reader; its links are checked.
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot = nullptr);
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::File& file, juce::String* whyNot = nullptr);
 }

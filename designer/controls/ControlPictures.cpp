@@ -38,7 +38,7 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height)
     auto xml = XmlInputCheck::Parse (text);
     if (xml == nullptr || ! xml->hasTagNameIgnoringNamespace ("svg"))
         return false;
-    auto drawable = juce::Drawable::createFromSVG (*xml);
+    auto drawable = XmlInputCheck::CreateSvgDrawable (*xml);
     if (drawable == nullptr)
         return false;
     width = xml->getStringAttribute ("width").getIntValue();
