@@ -3,6 +3,7 @@
 #include "prefs/HostLogFiles.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
+#include "platform/XmlInputCheck.h"
 #include "platform/CompanyDataFolder.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <cmath>
@@ -304,7 +305,7 @@ namespace
                                {
                                    for (int i = 0; i < 3; ++i)
                                    {
-                                       auto xml = juce::parseXML (f.getValue ("libpref" + juce::String (i)));
+                                       auto xml = XmlInputCheck::Parse (f.getValue ("libpref" + juce::String (i)));
                                        if (xml == nullptr)
                                            continue;
                                        auto tree = juce::ValueTree::fromXml (*xml);

@@ -3,6 +3,7 @@
 // kept in the stored device state until they come back.
 
 #include "app/shell/CDesignerAudio.h"
+#include "platform/XmlInputCheck.h"
 #include "services/TimeStampLogger.h"
 
 namespace
@@ -242,6 +243,12 @@ void CDesignerAudio::PreferencesPanelClosed (bool testModeRunning)
 
 bool CDesignerAudio::SetStoredAudioState (const juce::String& xmlText)
 {
+    // The text comes from the settings file: it is checked before it is parsed.
+    if (XmlInputCheck::FindProblem (xmlText).isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Audio settings that do not parse were ignored");
+        return false;
+    }
     juce::XmlDocument document (xmlText);
     auto state = document.getDocumentElement();
     // The framework's device state; anything else would open nothing useful.

@@ -1,6 +1,7 @@
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CSettingsFile.h"
+#include "platform/XmlInputCheck.h"
 #include "debugger/views/COutputPane.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
@@ -529,7 +530,8 @@ void CDesignerSettings::WriteAudioState (juce::PropertiesFile& file)
 void CDesignerSettings::ReadAudioState (juce::PropertiesFile& file)
 {
     keptAudioState.reset();
-    auto state = file.getXmlValue ("audio settings");
+    // The stored value is text from the settings file: checked before it is parsed.
+    auto state = XmlInputCheck::Parse (file.getValue ("audio settings"));
     // Inputs absent when the state was saved are kept name-only; they come
     // out before the device manager sees the state, and are enabled by name.
     auto absentNames = CMainInterface::CollectMidiInputNames (state.get());

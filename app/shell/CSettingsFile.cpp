@@ -2,6 +2,7 @@
 #include "platform/PlatformFolders.h"
 #include "platform/SafeFileReplace.h"
 #include "services/TimeStampLogger.h"
+#include "platform/XmlInputCheck.h"
 
 #include <sys/stat.h>
 
@@ -63,70 +64,6 @@ void CSettingsFile::SetSavingEnabled (bool shouldSave)
 }
 
 //==============================================================================
-bool CSettingsFile::IsNestedDeeperThan (const juce::String& text, int limit)
-{
-    // Markup only: comments, processing instructions, CDATA and declarations
-    // hold no elements, and a '>' inside a quoted attribute ends no tag. All
-    // markup is ASCII, so the UTF-8 bytes are scanned once, front to back.
-    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    const size_t length = bytes.size();
-    size_t i = 0;
-    int depth = 0;
-
-    auto startsWith = [&] (const char* marker) { return bytes.compare (i, std::strlen (marker), marker) == 0; };
-    auto skipPast = [&] (const char* marker)
-    {
-        auto end = bytes.find (marker, i);
-        i = end == std::string_view::npos ? length : end + std::strlen (marker);
-    };
-
-    while (i < length)
-    {
-        if (bytes[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        if (startsWith ("<?"))              { skipPast ("?>");  continue; }
-        if (startsWith ("<!--"))            { skipPast ("-->"); continue; }
-        if (startsWith ("<![CDATA["))       { skipPast ("]]>"); continue; }
-        if (startsWith ("<!"))              { skipPast (">");   continue; }
-        if (startsWith ("</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            skipPast (">");
-            continue;
-        }
-
-        // An opening tag: find its end outside quoted attribute values.
-        char quote = 0, previous = 0;
-        for (++i; i < length; ++i)
-        {
-            auto c = bytes[i];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-            previous = c;
-        }
-
-        if (i >= length)
-            break;
-
-        ++i;
-        if (previous != '/' && ++depth > limit)
-            return true;
-    }
-
-    return false;
-}
-
 void CSettingsFile::Read()
 {
     readResult = TReadResult::missing;
@@ -153,9 +90,10 @@ void CSettingsFile::Read()
         return;
     }
 
-    if (IsNestedDeeperThan (text, maxNesting))
+    auto problem = XmlInputCheck::FindProblem (text, maxNesting);
+    if (problem.isNotEmpty())
     {
-        readProblem = "it nests elements deeper than " + juce::String (maxNesting) + " levels";
+        readProblem = "it " + problem;
         return;
     }
 
@@ -279,7 +217,7 @@ bool CSettingsFile::save()
 
             const auto& value = all.getAllValues()[i];
             std::unique_ptr<juce::XmlElement> xml;
-            if (value.trimStart().startsWithChar ('<') && ! IsNestedDeeperThan (value, maxNesting))
+            if (value.trimStart().startsWithChar ('<') && XmlInputCheck::FindProblem (value, maxNesting).isEmpty())
                 xml = juce::parseXML (value);
 
             if (xml != nullptr)

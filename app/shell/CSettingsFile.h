@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
-#include <string_view>
 
 // A settings file of the framework's PropertiesFile kind, stored as the XML
 // the program writes, that reads and writes itself in time linear in its keys.
@@ -44,10 +43,6 @@ public:
     // Deeper than any file the program writes: the file element, a value and
     // the XML a value may hold (the audio device state and its children).
     static constexpr int maxNesting = 32;
-
-    // Whether a text holds elements nested deeper than the limit; a linear
-    // scan that builds nothing, so it is safe on any input.
-    static bool IsNestedDeeperThan (const juce::String& text, int limit);
 
 private:
     void propertyChanged() override;

@@ -17,6 +17,7 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "services/TimeStampLogger.h"
+#include "platform/XmlInputCheck.h"
 #include "debugger/PipeWire.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -1071,7 +1072,7 @@ void CTestModeRoad::ApplyAudioSettingsMessage (const juce::ValueTree& child)
     if (bytes == nullptr)
         return;
 
-    auto xml = juce::parseXML (bytes->toString());
+    auto xml = XmlInputCheck::Parse (bytes->toString());
     if (xml == nullptr)
     {
         LogLine ("received audio settings, but couldn't initialize pXML");

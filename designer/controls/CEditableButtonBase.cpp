@@ -1,4 +1,5 @@
 #include "designer/controls/CEditableButtonBase.h"
+#include "platform/XmlInputCheck.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/PropertyBuilders.h"
@@ -348,11 +349,10 @@ juce::Point<int> CEditableButtonBase::GetOverlayImageSize() const
     auto resource = resources->FindResource (appliedOverlayIds[stateNormal], false);
     if (resource == nullptr)
         return {};
+    // A picture's drawing has the picture's size; damaged pictures and unsafe
+    // SVG text are refused before the framework reads them.
     const auto data = resource->GetData();
-    auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
-    if (image.isValid())
-        return { image.getWidth(), image.getHeight() };
-    if (auto drawable = juce::Drawable::createFromImageData (data.getData(), data.getSize()))
+    if (auto drawable = XmlInputCheck::CreateDrawable (data.getData(), data.getSize()))
     {
         auto bounds = drawable->getDrawableBounds();
         return { (int) bounds.getWidth(), (int) bounds.getHeight() };

@@ -1,4 +1,5 @@
 #include "designer/controls/ControlPictures.h"
+#include "platform/XmlInputCheck.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -34,10 +35,10 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height)
     const auto text = bytes.toString();
     if (! text.containsIgnoreCase ("<svg"))
         return false;
-    auto xml = juce::parseXML (text);
+    auto xml = XmlInputCheck::Parse (text);
     if (xml == nullptr || ! xml->hasTagNameIgnoringNamespace ("svg"))
         return false;
-    auto drawable = juce::Drawable::createFromSVG (*xml);
+    auto drawable = XmlInputCheck::CreateSvgDrawable (*xml);
     if (drawable == nullptr)
         return false;
     width = xml->getStringAttribute ("width").getIntValue();

@@ -1,4 +1,5 @@
 #include "host/engine/SvgDrawableCache.h"
+#include "platform/XmlInputCheck.h"
 
 namespace
 {
@@ -38,8 +39,9 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size)
     if (data == nullptr || size <= 0)
         return nullptr;
 
-    juce::MemoryInputStream stream (data, (size_t) size, false);
-    std::unique_ptr<juce::Drawable> parsed (juce::Drawable::createFromImageDataStream (stream));
+    // Skin pictures come from files: damaged pictures and unsafe SVG text are
+    // refused before the framework decodes or parses them.
+    auto parsed = XmlInputCheck::CreateDrawable (data, (size_t) size);
     auto* composite = dynamic_cast<juce::DrawableComposite*> (parsed.get());
     if (composite == nullptr)
         return nullptr;

@@ -73,3 +73,42 @@ TEST (SettingsFileHolder, MissingUserKeysFallBackToTheCommonSettings)
     holder.CloseFiles();
     EXPECT_EQ (holder.GetCommonSettings(), nullptr);
 }
+
+// The framework's settings object parses its file as it is made; a file
+// nested far deeper than its parser can recurse ended the host at every
+// start. Such a file is moved aside whole and the run starts from defaults,
+// while the framework's binary form is still read.
+TEST (SettingsFileHolder, ADeepFileIsSetAsideAndTheRunStartsFromDefaults)
+{
+    auto options = HostOptions();
+    options.applicationName = "Deep Settings Test";
+    auto file = SettingsFileHolder::GetFileFor (options);
+    auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+    aside.deleteFile();
+    file.getParentDirectory().createDirectory();
+    const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 200000) + "</PROPERTIES>";
+    ASSERT_TRUE (file.replaceWithText (deep));
+
+    {
+        SettingsFileHolder holder;
+        holder.SetStorageParameters (options);
+        auto* user = holder.GetUserSettings();
+        ASSERT_NE (user, nullptr);
+        EXPECT_TRUE (user->getAllProperties().size() == 0);
+        EXPECT_EQ (aside.loadFileAsString(), deep) << "the refused file is kept as it was";
+        user->setValue ("DefaultZoom", 150);
+    }
+    EXPECT_TRUE (file.loadFileAsString().contains ("DefaultZoom"));
+
+    auto binary = options;
+    binary.storageFormat = juce::PropertiesFile::storeAsBinary;
+    file.deleteFile();
+    juce::PropertiesFile (file, binary).setValue ("DefaultZoom", 175);
+    {
+        SettingsFileHolder holder;
+        holder.SetStorageParameters (options);
+        EXPECT_EQ (holder.GetUserSettings()->getIntValue ("DefaultZoom"), 175);
+    }
+    file.deleteFile();
+    aside.deleteFile();
+}

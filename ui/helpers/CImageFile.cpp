@@ -2,6 +2,8 @@
 #include "ui/helpers/FileNameHelpers.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ImageDecodeCheck.h"
+#include "platform/XmlInputCheck.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {
@@ -17,10 +19,26 @@ namespace
 
     std::unique_ptr<juce::Drawable> LoadSvgDrawable (const juce::File& file)
     {
-        auto xml = juce::XmlDocument::parse (file);
-        if (xml == nullptr || ! xml->hasTagName ("svg"))
-            return {};
-        return juce::Drawable::createFromSVG (*xml);
+        return XmlInputCheck::CreateSvgDrawable (file);
+    }
+
+    // Whether a stream's first visible character is '<' (past a byte-order
+    // mark and white space, in UTF-8 or UTF-16): only such content is taken
+    // for markup whose refusal is worth a reason.
+    bool StartsWithMarkup (juce::InputStream& in)
+    {
+        in.setPosition (0);
+        char head[64] = {};
+        const auto got = in.read (head, (int) sizeof (head));
+        for (int i = 0; i < got; ++i)
+        {
+            const auto c = (unsigned char) head[i];
+            if (c == '<')
+                return true;
+            if (! (c == 0 || c == 0xef || c == 0xbb || c == 0xbf || c == 0xfe || c == 0xff || juce::CharacterFunctions::isWhitespace ((char) c)))
+                return false;
+        }
+        return false;
     }
 
     bool CopyThroughTemporary (const juce::File& source, const juce::File& destination)
@@ -76,9 +94,14 @@ bool CImageFile::LoadFromFile (const juce::String& path, int slot)
 
     if (! IsAbsolutePath (path))
         return false;
-    auto kind = DetectImageFileType (path);
+    juce::String refusal;
+    auto kind = DetectImageFileType (path, &refusal);
     if (kind == imageKindNone)
+    {
+        if (refusal.isNotEmpty())
+            LogLine ("Image file " + path + " refused: " + refusal);
         return false;
+    }
     type = kind;
 
     juce::File file (path);
@@ -120,9 +143,14 @@ void CImageFile::LoadIfAbsolutePath (const juce::String& path)
 bool CImageFile::LoadFromMemory (const juce::MemoryBlock& bytes)
 {
     Clear();
-    auto kind = DetectImageDataType (&bytes);
+    juce::String refusal;
+    auto kind = DetectImageDataType (&bytes, &refusal);
     if (kind == imageKindNone)
+    {
+        if (refusal.isNotEmpty())
+            LogLine ("Image data refused: " + refusal);
         return false;
+    }
 
     auto copy = PlatformFolders::GetTemporaryFolder()
                     .getNonexistentChildFile ("tempImage", kindExtensions[kind], true);
@@ -288,7 +316,7 @@ bool CImageFile::ImportFile (juce::ValueTree tree, juce::UndoManager* undoManage
     return true;
 }
 
-int DetectImageFileType (const juce::String& path)
+int DetectImageFileType (const juce::String& path, juce::String* refusal)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return imageKindNone;
@@ -311,12 +339,15 @@ int DetectImageFileType (const juce::String& path)
             return kind;
     }
 
-    if (juce::Drawable::createFromSVGFile (file) != nullptr)
+    juce::String why;
+    if (XmlInputCheck::CreateSvgDrawable (file, &why) != nullptr)
         return imageKindSvg;
+    if (refusal != nullptr && StartsWithMarkup (in))
+        *refusal = why;
     return imageKindNone;
 }
 
-int DetectImageDataType (const juce::MemoryBlock* bytes)
+int DetectImageDataType (const juce::MemoryBlock* bytes, juce::String* refusal)
 {
     if (bytes == nullptr)
         return imageKindNone;
@@ -324,7 +355,7 @@ int DetectImageDataType (const juce::MemoryBlock* bytes)
     auto probe = PlatformFolders::GetTemporaryFolder().getNonexistentChildFile ("imageTypeTest", ".img", true);
     int kind = imageKindNone;
     if (probe.replaceWithData (bytes->getData(), bytes->getSize()))
-        kind = DetectImageFileType (probe.getFullPathName());
+        kind = DetectImageFileType (probe.getFullPathName(), refusal);
     probe.deleteFile();
     return kind;
 }

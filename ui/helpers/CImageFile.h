@@ -27,11 +27,13 @@ public:
     void Clear();
 
     // Loads an absolute path and records it in slot 0 (source) or 1 (temporary
-    // copy). False, leaving the holder empty, when the file is not a picture.
+    // copy). False, leaving the holder empty, when the file is not a picture;
+    // an SVG file refused as unsafe to parse is logged with the reason.
     bool LoadFromFile (const juce::String& path, int slot);
     void LoadIfAbsolutePath (const juce::String& path);
 
     // Loads bytes through a temporary copy; a copy whose load fails is deleted.
+    // SVG data refused as unsafe to parse is logged with the reason.
     bool LoadFromMemory (const juce::MemoryBlock& bytes);
     bool LoadFromResourceList (const juce::ValueTree& tree, const juce::Identifier& key);
 
@@ -73,10 +75,12 @@ private:
 };
 
 // The kind of a file by its content; none for an empty path or a missing file.
-int DetectImageFileType (const juce::String& path);
+// Markup is checked (XmlInputCheck) before it is parsed as an SVG drawing;
+// when markup is refused, `refusal` (when given) receives the reason.
+int DetectImageFileType (const juce::String& path, juce::String* refusal = nullptr);
 
 // The kind of a block of bytes (checked through a temporary file that is deleted).
-int DetectImageDataType (const juce::MemoryBlock* bytes);
+int DetectImageDataType (const juce::MemoryBlock* bytes, juce::String* refusal = nullptr);
 
 // Width and height of an image file (x and y are 0); 0 x 0 when nothing decodes.
 juce::Rectangle<int> GetImageFileDimensions (const juce::String& path);

@@ -1,5 +1,6 @@
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/CompanyDataFolder.h"
+#include "platform/XmlInputCheck.h"
 
 namespace
 {
@@ -19,9 +20,13 @@ namespace
         // The file ends in a NUL byte, which also ends the text.
         auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
                                             (int) strnlen (static_cast<const char*> (bytes.getData()), bytes.getSize()));
-        auto xml = juce::parseXML (text);
+        juce::String why;
+        auto xml = XmlInputCheck::Parse (text, &why);
         if (xml == nullptr)
+        {
+            LogLine ("Module properties file " + file.getFullPathName() + " not read: " + why);
             return;
+        }
         auto tree = juce::ValueTree::fromXml (*xml);
         int count = tree[form.count];
         for (int i = 0; i < count; ++i)

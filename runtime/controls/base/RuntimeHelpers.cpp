@@ -1,6 +1,6 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
-#include "platform/ImageDecodeCheck.h"
+#include "platform/XmlInputCheck.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFromDown,
@@ -51,10 +51,9 @@ juce::String ChooseFontName (const juce::String& name)
 
 std::unique_ptr<juce::Drawable> CreateDrawableFromData (const void* data, size_t size)
 {
-    if (data == nullptr || size == 0 || ! ImageDecodeCheck::IsSafeToDecode (data, size))
-        return {};
-    juce::MemoryInputStream in (data, size, false);
-    return juce::Drawable::createFromImageDataStream (in);
+    // Damaged pictures and unsafe SVG text are refused before the framework
+    // decodes or parses them.
+    return XmlInputCheck::CreateDrawable (data, size);
 }
 
 JNIEnv* PrepareJavaCall()

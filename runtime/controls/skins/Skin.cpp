@@ -1,6 +1,7 @@
 #include "runtime/controls/skins/Skin.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "platform/ValueTreeReader.h"
+#include "platform/XmlInputCheck.h"
 
 namespace
 {
@@ -110,7 +111,17 @@ bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
     if (file == juce::File() || ! file.existsAsFile())
         return false;
 
-    juce::XmlDocument document (file);
+    // The file's XML is checked before it is parsed: a file nested too deep
+    // or too large for the parser is refused here, and the other skins load.
+    juce::String refusal;
+    const auto text = XmlInputCheck::ReadText (file, &refusal);
+    if (refusal.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Skin file " + file.getFullPathName() + " refused: " + refusal);
+        return false;
+    }
+
+    juce::XmlDocument document (text);
     auto element = document.getDocumentElement();
     if (element == nullptr || document.getLastParseError().isNotEmpty())
         return false;

@@ -19,7 +19,8 @@ public:
     ~Skin();
 
     // Loads a skin file (relative names are taken in the store's first search
-    // folder). False, with the current skin kept, when the file holds no tree.
+    // folder). False, with the current skin kept, when the file holds no tree;
+    // a file whose XML is refused as unsafe to parse is logged with the reason.
     bool LoadFromFile (const juce::String& path, const juce::Uuid& forcedId = juce::Uuid::null());
     // Adopts the caller's tree (shared); true when the skin has an id.
     bool LoadFromTree (const juce::ValueTree& skinTree);

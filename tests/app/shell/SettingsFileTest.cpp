@@ -480,22 +480,6 @@ TEST_F (SettingsFile, SaveSettingsNowWritesTheWindowStateAtOnce)
 //==============================================================================
 // Reading and writing the file itself.
 
-TEST (SettingsFileReading, NestingIsMeasuredWithoutParsing)
-{
-    struct Case { juce::String text; bool deeper; };
-    const Case cases[] = {
-        { "<a><b><c/></b></a>", false },
-        { "<a><b><c></c></b></a>", true },
-        { "<a><!-- <b><c><d> --></a>", false },
-        { "<a x=\"<b><c><d>\"><![CDATA[<b><c><d>]]></a>", false },
-        { "<?xml version=\"1.0\"?><a><b>text</b><b/><b></b></a>", false },
-        { "<a><b><c", false },
-        { juce::String::repeatedString ("<a>", 20000), true },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (CSettingsFile::IsNestedDeeperThan (c.text, 2), c.deeper) << c.text.substring (0, 40);
-}
-
 TEST (SettingsFileReading, OnlyTheProgramsXmlIsReadAndItsOrderAndValuesSurvive)
 {
     auto folder = MakeFolder ("settings-file");

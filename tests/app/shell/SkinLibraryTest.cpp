@@ -156,6 +156,26 @@ TEST_F (SkinLibraryFixture, SkinsLoadInFolderOrderWithTranslatedNamesAndTheLookU
     EXPECT_EQ (c.GetSkinThumbnailByUUID (juce::Uuid (HexId (0x71))), builtInPicture);
 }
 
+// A user skin nested far deeper than the parser can recurse ended the
+// designer at every start. It is refused with a reason in the log, and the
+// other skins of the folder load.
+TEST_F (SkinLibraryFixture, ADeepSkinFileIsRefusedAndTheOtherSkinsLoad)
+{
+    LogCapture log;
+    const auto deep = userSkins.getChildFile ("deep.skin");
+    deep.replaceWithText ("<skin ID=\"" + HexId (0x81) + "\" Name=\"Deep\" type=\"knob\"><Sections>"
+                          + juce::String::repeatedString ("<s>", 200000) + "</Sections></skin>");
+    WriteSkin (userSkins.getChildFile ("kept.skin"), HexId (0x82), "Kept", "knob");
+
+    CMainInterface c;
+    c.InitDesignerResources();
+
+    ASSERT_EQ (c.GetNumUserSkins(), 1);
+    EXPECT_EQ (c.GetUserSkin (0)->GetName(), "Kept");
+    EXPECT_GT (c.GetNumFactorySkins(), 0);
+    EXPECT_TRUE (log.Contains ("Skin file " + deep.getFullPathName() + " refused: it nests elements deeper than 128 levels"));
+}
+
 TEST_F (SkinLibraryFixture, TheQueueDrawsSwitchesLastAndWritesTheCachePicturesByTheirNames)
 {
     Resources().deleteRecursively();

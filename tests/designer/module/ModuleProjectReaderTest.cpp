@@ -1,6 +1,7 @@
 #include "ProjectFileFixture.h"
 #include "designer/module/CModuleProjectReader.h"
 #include "designer/module/CModuleProjectWriter.h"
+#include "support/LogCapture.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -278,6 +279,52 @@ TEST (ProjectReader, ABackgroundChangedOnDiskAfterTheSaveIsTakenFromDisk)
     ASSERT_TRUE (again.module->LoadFromProjectFile (file));
     ASSERT_TRUE (again.module->GetCustomBackgroundImage (false).isValid());
     EXPECT_EQ (again.module->GetCustomBackgroundImage (false).getPixelAt (100, 300).getRed(), 255);
+}
+
+// A stored background drawing nested far deeper than the parser can recurse
+// ended the designer as the project opened. The drawing is refused with a
+// reason in the log, and the project opens with everything else it holds.
+TEST (ProjectReader, ADeepBackgroundDrawingIsRefusedAndTheProjectOpens)
+{
+    const auto folder = ReaderFolder();
+    const auto temp = folder.getChildFile ("temp");
+    const auto drawing = MakeSvg (folder.getChildFile ("deep background.svg"), 72, 180);
+    const auto file = folder.getChildFile ("deep background.obxm");
+    {
+        TProjectDocument doc (temp);
+        doc.module->GetModuleTree().setProperty (ModuleKeys::skin, "custom", nullptr);
+        doc.module->SetBackgroundImageFile (drawing.getFullPathName(), false);
+        doc.AddKnob ({ 10, 20 });
+        doc.AddKnob ({ 30, 60 });
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+    }
+    drawing.deleteFile();
+
+    // What the project opens to with its good drawing.
+    juce::String openedText;
+    {
+        TProjectDocument doc (temp);
+        ASSERT_TRUE (doc.module->LoadFromProjectFile (file));
+        ASSERT_TRUE (doc.module->GetCustomBackgroundImage (false).isValid());
+        openedText = doc.Text();
+    }
+
+    // The stored drawing's bytes become a 20,000 levels deep SVG.
+    auto project = ReadFileTree (file);
+    auto stored = project.getChildWithName (ProjectFileFormat::backgroundImage);
+    ASSERT_TRUE (stored.isValid());
+    const auto deep = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"72\" height=\"180\">"
+                      + juce::String::repeatedString ("<g>", 20000) + juce::String::repeatedString ("</g>", 20000) + "</svg>";
+    stored.setProperty (ProjectFileFormat::backgroundImage, juce::MemoryBlock (deep.toRawUTF8(), deep.getNumBytesAsUTF8()), nullptr);
+    WriteTreeFile (file, project);
+
+    LogCapture log;
+    TProjectDocument doc (temp);
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+    EXPECT_TRUE (log.Contains ("Image data refused: it nests elements deeper than 128 levels")) << log.Text();
+    EXPECT_EQ (doc.module->controls.size(), 2);
+    EXPECT_EQ (doc.Text(), openedText);
+    EXPECT_EQ (doc.module->GetModuleTree()[ModuleKeys::skin].toString(), "custom");
 }
 
 //==============================================================================

@@ -180,6 +180,10 @@ TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
     EXPECT_FALSE (loaded.LoadFromFile ("no-such.skin"));
     f.WriteText ("broken.skin", "this is no skin file");
     EXPECT_FALSE (loaded.LoadFromFile ("broken.skin"));
+    // Nested far deeper than the parser can recurse: refused before parsing.
+    f.WriteText ("deep.skin", "<skin ID=\"" + Id (0x5113) + "\" Name=\"Deep\"><Sections>"
+                                  + juce::String::repeatedString ("<s>", 200000) + "</Sections></skin>");
+    EXPECT_FALSE (loaded.LoadFromFile ("deep.skin"));
     // Skin bytes that claim far more properties than they hold.
     juce::MemoryBlock damaged;
     damaged.append ("skin\0\x04\xff\xff\xff\x7f", 10);

@@ -1,5 +1,6 @@
 #include "ui/helpers/CImageFile.h"
 #include "platform/PlatformFolders.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -228,4 +229,52 @@ TEST_F (ImageFiles, ScaleToFitAndResourceKinds)
         EXPECT_EQ (GetResourceKindForFile (file.getFullPathName()), 2);
     }
     EXPECT_EQ (GetResourceKindForFile (dir.getChildFile ("noextension").getFullPathName()), 2);
+}
+
+// A drawing nested far deeper than the parser can recurse used to end the
+// process while its kind was being sniffed. Now every way in refuses it with
+// one logged reason, and the holder stays empty and usable.
+TEST_F (ImageFiles, DeepOrHugeSvgIsRefusedWithAReasonBeforeItIsParsed)
+{
+    LogCapture log;
+    const auto deepText = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                          + juce::String::repeatedString ("<g>", 20000) + juce::String::repeatedString ("</g>", 20000) + "</svg>";
+    const juce::MemoryBlock deep (deepText.toRawUTF8(), deepText.getNumBytesAsUTF8());
+    auto file = Write ("deep.svg", deep);
+
+    juce::String refusal;
+    EXPECT_EQ (DetectImageFileType (file.getFullPathName(), &refusal), imageKindNone);
+    EXPECT_EQ (refusal, "it nests elements deeper than 128 levels");
+    EXPECT_EQ (GetImageFileDimensions (file.getFullPathName()), juce::Rectangle<int>());
+    EXPECT_EQ (GetResourceKindForFile (file.getFullPathName()), 2);
+
+    CImageFile holder;
+    EXPECT_FALSE (holder.LoadFromFile (file.getFullPathName(), 0));
+    EXPECT_TRUE (log.Contains ("Image file " + file.getFullPathName() + " refused: it nests elements deeper than 128 levels"));
+
+    const auto before = TempFilesNamed ("tempImage*");
+    EXPECT_FALSE (holder.LoadFromMemory (deep));
+    EXPECT_TRUE (log.Contains ("Image data refused: it nests elements deeper than 128 levels"));
+    EXPECT_EQ (TempFilesNamed ("tempImage*"), before);
+    EXPECT_EQ (TempFilesNamed ("imageTypeTest*"), 0);
+
+    // A flat file over the size limit is refused without being read whole.
+    auto huge = dir.getChildFile ("huge.svg");
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.openedOk());
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+        const auto flat = juce::String::repeatedString ("<g/>", 1 << 16);
+        for (int i = 0; i < 80; ++i)
+            out << flat;
+        out << "</svg>";
+    }
+    EXPECT_FALSE (holder.LoadFromFile (huge.getFullPathName(), 0));
+    EXPECT_TRUE (log.Contains ("Image file " + huge.getFullPathName() + " refused: it is larger than 16 MB"));
+
+    // Files that are no markup at all stay silent, and the holder still loads.
+    EXPECT_FALSE (holder.LoadFromFile (Write ("noise.svg", juce::MemoryBlock ("\x01\x02 no picture", 14)).getFullPathName(), 0));
+    EXPECT_FALSE (log.Text().contains ("noise.svg"));
+    EXPECT_TRUE (holder.LoadFromMemory (Svg()));
+    EXPECT_EQ (holder.GetType(), imageKindSvg);
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include "platform/ValueTreeReader.h"
+
+// The framework's XML parser, its SVG reader and the trees built from their
+// elements all recurse once per level of nesting, and the parser expands the
+// entities a document declares without bound: a file nested some thousands of
+// levels deep, or an entity that names itself, ends the process on a stack
+// overflow, and a huge file or entity takes all memory. XML from outside the
+// program (skin files, drawings in projects, resources and settings) is
+// measured here first, by scans that build nothing and recurse nowhere, and
+// refused with a short reason when it is too large, nested deeper than the
+// bounded value tree reader reads, or declares entities that hold markup or
+// other entities.
+//
+// The parse and drawing functions below check, then hand good text to the
+// framework; nothing reaches the framework's parser when the check fails.
+// Any thread (the drawings, like every component, on the message thread).
+namespace XmlInputCheck
+{
+    // Deepest nesting of elements read: the bounded value tree reader's limit,
+    // so that every tree an accepted document makes can also be read back.
+    constexpr int maximumDepth = ValueTreeReader::maximumDepth;
+
+    // Largest document read, counting what its entities expand to: far above
+    // any skin or drawing, far below what the parsed elements would need in
+    // memory at the framework's size per element.
+    constexpr size_t maximumBytes = (size_t) 16 * 1024 * 1024;
+
+    // Empty when the text may be parsed; otherwise why not, worded to follow
+    // "it ", e.g. "nests elements deeper than 128 levels". Text is refused
+    // when it is larger than `maximumBytes` (with its entities expanded), when
+    // its elements nest deeper than the limit, and where the framework's
+    // parser would read its markup otherwise than a reader of XML (a tag or
+    // reference that is not well-formed), since the nesting measured there
+    // could differ from what the parser builds. Comments, processing
+    // instructions, CDATA and quoted attribute values hold no elements. A
+    // linear scan that builds nothing and recurses nowhere: safe on any input.
+    juce::String FindProblem (const juce::String& text, int depthLimit = maximumDepth);
+
+    // The document element of the text, or nullptr (with the reason in
+    // `whyNot` when given) when the check refuses it or it does not parse.
+    std::unique_ptr<juce::XmlElement> Parse (const juce::String& text, juce::String* whyNot = nullptr);
+
+    // A file's text (read as the framework reads text files: UTF-8, or
+    // UTF-16 with a byte-order mark), checked; its size is checked before it
+    // is read. Empty, with the reason, when the file cannot be read or the
+    // check refuses it: the caller hands only a returned text to the parser.
+    juce::String ReadText (const juce::File& file, juce::String* whyNot);
+
+    // The document element of a file's checked text (ReadText, then Parse).
+    std::unique_ptr<juce::XmlElement> Parse (const juce::File& file, juce::String* whyNot = nullptr);
+
+    // In place of juce::Drawable::createFromImageData: a picture for image
+    // file data (PNG, JPEG, GIF, refused when damaged) or SVG text; nullptr
+    // with a reason otherwise.
+    std::unique_ptr<juce::Drawable> CreateDrawable (const void* data, size_t size, juce::String* whyNot = nullptr);
+
+    // A drawing of an SVG document (root element svg), from text or a file;
+    // nullptr with a reason otherwise. Besides the text, the links between
+    // its elements are checked, which the SVG reader follows by recursion:
+    // use elements and clip paths that lead back to an element being read,
+    // or chain deeper than `maximumDepth`, are refused.
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
+    // The same for an element that Parse gave (only such an element has been
+    // measured): its root must be svg in any namespace, as for the
+    // framework's SVG reader; its links are checked.
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot = nullptr);
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::File& file, juce::String* whyNot = nullptr);
+}
