@@ -579,6 +579,9 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
     }
 
     module.GetZOrder().SetUpdating (true);
+    // Each control is named and its id checked against all before it: in
+    // sets, a project of many controls opens in time linear in their number.
+    module.BeginIndexedControlAdding();
     for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
     {
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
@@ -587,6 +590,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
         module.AddNewControl (type, { (int) child[ControlKeys::left], (int) child[ControlKeys::top] }, false, child, false,
                        false, true);
     }
+    module.EndIndexedControlAdding();
 
     auto& codeTree = module.GetCodeTree();
     codeTree.removeAllProperties (nullptr);
