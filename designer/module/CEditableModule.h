@@ -9,6 +9,7 @@
 #include "designer/module/CModuleSelection.h"
 #include "designer/module/CModuleZOrder.h"
 #include "designer/module/ModuleKeys.h"
+#include "designer/module/TControlLookupIndex.h"
 #include "designer/module/TUserSection.h"
 #include "runtime/rack/JavaModule.h"
 
@@ -159,6 +160,15 @@ public:
     // set) free names of all three kinds. False, and the tree unchanged, when
     // one of them cannot be made unique: then the control must not be made.
     bool MakeUniqueNamesForNewControl (juce::ValueTree& controlTree);
+    // Around adding many controls one after another through AddNewControl
+    // (a project being read): meanwhile a new control's default names and its
+    // id are checked against sets of the controls' names and ids instead of
+    // every control, with the same answers, and only the new control is
+    // put into the module's test mode (the end puts all). Names and ids of
+    // the module's controls must not change otherwise meanwhile. Message
+    // thread only.
+    void BeginIndexedControlAdding();
+    void EndIndexedControlAdding();
 
     //==========================================================================
     // Selection (CModuleSelection): one primary control (the current one)
@@ -661,6 +671,8 @@ protected:
     juce::OwnedArray<CEditableControl> controls;
     // Taken out of the module and kept so that undo brings the same objects back.
     juce::OwnedArray<CEditableControl> removedControls;
+    // The two lists' names and ids while many controls are added; else null.
+    std::unique_ptr<TControlLookupIndex> controlLookup;
 
     // The indentation of generated lines: one unit, the class body's base
     // (the unit when the class is indented, else empty) and method bodies'.

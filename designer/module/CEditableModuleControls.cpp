@@ -28,7 +28,12 @@ CEditableControl* CEditableModule::AddNewControl (int controlType, juce::Point<i
     if (auto made = MakeControlOfType (controlType))
         added = PlaceNewControl (std::move (made), position, undoable, sourceTree, select, constrain, newTransaction);
 
-    SetControlsTestMode (bTestMode);
+    // While many are added, each takes the mode alone; the adding's end
+    // gives it to all at once.
+    if (controlLookup == nullptr)
+        SetControlsTestMode (bTestMode);
+    else if (added != nullptr)
+        added->SetTestMode (bTestMode);
     bAddingControl = false;
     selectionRectLayer.toFront (false);
     return added;
@@ -121,7 +126,10 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
     if (undoable)
         SetProjectModified (true);
 
-    const int firstForeground = zOrder.FindFirstForegroundIndex();
+    const bool indexKnowsLayers = controlLookup != nullptr && controlLookup->IsCurrent()
+                                  && controlLookup->KnowsFirstForeground();
+    const int firstForeground = indexKnowsLayers ? controlLookup->GetFirstForegroundIndex()
+                                                 : zOrder.FindFirstForegroundIndex();
     if (control->IsBackgroundObject() && firstForeground >= 0)
     {
         controls.insert (firstForeground, made.release());
@@ -131,6 +139,8 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
     {
         controls.add (made.release());
     }
+    if (controlLookup != nullptr)
+        controlLookup->Add (*control);
 
     if (select)
         SelectControl (control, false);
@@ -550,6 +560,9 @@ bool CEditableModule::IsControlIdDuplicated (CEditableControl* control)
     const auto id = control->GetUUID();
     if (id.isNull())
         return false;
+
+    if (controlLookup != nullptr && controlLookup->IsCurrent() && ! controlLookup->Contains (control))
+        return controlLookup->IsIdTaken (id);
 
     for (auto* list : { &controls, &removedControls })
         for (auto* other : *list)

@@ -77,6 +77,8 @@ void CEditableModule::MakeDefaultControlNames (CEditableControl* control, juce::
 
     auto isTaken = [this] (const juce::String& candidate)
     {
+        if (controlLookup != nullptr && controlLookup->IsCurrent())
+            return controlLookup->IsNameTaken (candidate);
         return FindControlByProperty (ControlKeys::name, candidate) != nullptr
             || FindControlByProperty (ControlKeys::variableName, candidate) != nullptr
             || FindControlByProperty (ControlKeys::displayName, candidate) != nullptr;
@@ -87,6 +89,19 @@ void CEditableModule::MakeDefaultControlNames (CEditableControl* control, juce::
         candidate = juce::String (row->baseName) + juce::String (++number);
 
     variableName = controlName = displayName = candidate;
+}
+
+void CEditableModule::BeginIndexedControlAdding()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    controlLookup = std::make_unique<TControlLookupIndex> (controls, removedControls);
+}
+
+void CEditableModule::EndIndexedControlAdding()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    controlLookup.reset();
+    SetControlsTestMode (bTestMode);
 }
 
 CEditableControl* CEditableModule::FindControlByProperty (const juce::Identifier& key, const juce::String& text) const

@@ -4,6 +4,7 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"
+#include "designer/module/TUserSection.h"
 #include "editor/CCodeEditor.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -58,13 +59,102 @@ bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray&
     return true;
 }
 
-// Finds the generator's read-only lines, in their order, among the stored
-// lines, and gives each found line the tag and flag of its generated twin.
-// Breakpoints stored with their text are kept where that text stands. An
-// invalid tree when a generated line is missing from the stored text.
-juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
+bool IsUserSectionTag (const juce::String& tag)
 {
-    auto& document = generated.GetDocument();
+    for (auto* sectionTag : UserSections::collectOrder)
+        if (tag == sectionTag)
+            return true;
+    return false;
+}
+
+// Whether the stored line information marks the head of some user section.
+// Without any such tag no section is found again, and regeneration would
+// write every section's default lines in place of the author's.
+bool TagsSomeUserSection (const juce::ValueTree& lineInfo)
+{
+    for (const auto& node : lineInfo)
+        if (IsUserSectionTag (node.getChild (0)["ID"].toString()))
+            return true;
+    return false;
+}
+
+// The generator's read-only lines in runs that stand together in every
+// source it writes: a run ends before an editable line, and after the head
+// of a user section, where the author's lines follow.
+juce::Array<juce::Range<int>> GeneratedRuns (COmbrixCodeDocument& document)
+{
+    juce::Array<juce::Range<int>> runs;
+    int start = -1;
+    for (int i = 0; i < document.getNumLines(); ++i)
+    {
+        if (! document.IsLineReadOnly (i))
+        {
+            if (start >= 0)
+                runs.add ({ start, i });
+            start = -1;
+            continue;
+        }
+        if (start < 0)
+            start = i;
+        const auto* record = document.GetLineRecord (i);
+        if (record != nullptr && record->IsTagged() && IsUserSectionTag (record->lineProperties["ID"].toString()))
+        {
+            runs.add ({ start, i + 1 });
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.add ({ start, document.getNumLines() });
+    return runs;
+}
+
+// Finds every run of generated lines whole among the stored lines, the last
+// run first and each as late as the runs after it leave room for. The
+// author's lines after a section head may repeat a generated line (a closing
+// brace, the head's comment), but hardly the whole run that ends the section.
+// For each generated line its stored line, -1 for editable ones; empty when
+// a run is not found.
+juce::Array<int> MatchGeneratedRuns (COmbrixCodeDocument& document, const juce::StringArray& stored)
+{
+    auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
+    auto sameLine = [&] (int generatedLine, int storedLine)
+    {
+        const auto text = textOf (generatedLine);
+        const auto storedText = stored[storedLine].trimCharactersAtEnd ("\r\n");
+        return text.trim().isEmpty() ? storedText.trim().isEmpty() : storedText == text;
+    };
+
+    juce::Array<int> match;
+    match.insertMultiple (0, -1, document.getNumLines());
+    const auto runs = GeneratedRuns (document);
+    int limit = stored.size();
+    for (int r = runs.size(); --r >= 0;)
+    {
+        const auto run = runs.getReference (r);
+        int found = -1;
+        for (int at = limit - run.getLength(); at >= 0 && found < 0; --at)
+        {
+            bool whole = true;
+            for (int k = 0; k < run.getLength() && whole; ++k)
+                whole = sameLine (run.getStart() + k, at + k);
+            if (whole)
+                found = at;
+        }
+        if (found < 0)
+            return {};
+        for (int k = 0; k < run.getLength(); ++k)
+            match.set (run.getStart() + k, found + k);
+        limit = found;
+    }
+    return match;
+}
+
+// Finds the generator's read-only lines one by one, in their order, among
+// the stored lines, for a text whose generated lines do not all stand
+// together as this generator writes them. Empty when a generated line with
+// text is missing.
+juce::Array<int> MatchGeneratedLinesInOrder (COmbrixCodeDocument& document, const juce::StringArray& stored)
+{
     const int count = document.getNumLines();
     auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
     auto storedText = [&stored] (int s) { return stored[s].trimCharactersAtEnd ("\r\n"); };
@@ -103,9 +193,24 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
         if (match[i] < 0 && document.IsLineReadOnly (i) && match[i - 1] >= 0 && textOf (i).trim().isEmpty()
             && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1).trim().isEmpty())
             match.set (i, match[i - 1] + 1);
+    return match;
+}
+
+// Finds the generator's read-only lines among the stored lines and gives
+// each found line the tag and flag of its generated twin. Breakpoints stored
+// with their text are kept where that text stands. An invalid tree when a
+// generated line is missing from the stored text.
+juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
+{
+    auto& document = generated.GetDocument();
+    auto match = MatchGeneratedRuns (document, stored);
+    if (match.isEmpty())
+        match = MatchGeneratedLinesInOrder (document, stored);
+    if (match.isEmpty())
+        return {};
 
     juce::ValueTree aligned (ModuleKeys::lineProperties);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < document.getNumLines(); ++i)
     {
         if (match[i] < 0)
             continue;
@@ -474,6 +579,9 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
     }
 
     module.GetZOrder().SetUpdating (true);
+    // Each control is named and its id checked against all before it: in
+    // sets, a project of many controls opens in time linear in their number.
+    module.BeginIndexedControlAdding();
     for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
     {
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
@@ -482,6 +590,7 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
         module.AddNewControl (type, { (int) child[ControlKeys::left], (int) child[ControlKeys::top] }, false, child, false,
                        false, true);
     }
+    module.EndIndexedControlAdding();
 
     auto& codeTree = module.GetCodeTree();
     codeTree.removeAllProperties (nullptr);
@@ -534,7 +643,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
 {
     auto* services = module.GetGlobalsServer();
     auto* editor = module.GetModuleCodeEditor();
-    if (services == nullptr || ! moduleCode.isValid())
+    if (services == nullptr)
         return;
 
     const auto text = moduleCode[ModuleKeys::moduleSource].toString();
@@ -543,41 +652,56 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
 
     auto given = moduleCode.createCopy();
     bool regenerate = true;
-    CCodeEditor scratch (services);
-    module.GenerateModuleSource (&scratch, nullptr, false);
-    if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch))
+    if (! moduleCode.isValid() || text.trim().isEmpty())
     {
-        // The tags would land on the wrong lines, and regeneration would take
-        // the author's code for generated lines. Find the generated lines by
-        // their text instead; failing that, keep the text exactly as stored.
-        LogLine ("Loading project: the stored line information does not fit the stored source");
-        auto aligned = AlignLineInfo (scratch, lines, lineInfo);
-        if (aligned.isValid())
+        // Nothing of the author's is stored. The module code editor keeps
+        // the new module's source (or takes the empty one), and regeneration
+        // writes it around the controls just read, so that it declares and
+        // creates every one of them.
+        given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
+    }
+    else
+    {
+        CCodeEditor scratch (services);
+        module.GenerateModuleSource (&scratch, nullptr, false);
+        if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch)
+            || ! TagsSomeUserSection (lineInfo))
         {
-            given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
-            given.appendChild (aligned, nullptr);
-        }
-        else
-        {
-            // No generated line is marked: only the breakpoints that still
-            // stand on their text come back.
-            juce::ValueTree fitting (ModuleKeys::lineProperties);
-            for (const auto& node : lineInfo)
-                if ((int) node["breakpoint"] != 0 && NodeFitsText (node, lines))
-                {
-                    auto kept = node.createCopy();
-                    kept.setProperty ("read only", 0, nullptr);
-                    kept.removeAllChildren (nullptr);
-                    fitting.appendChild (kept, nullptr);
-                }
-            given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
-            given.appendChild (fitting, nullptr);
-            regenerate = false;
-            module.PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
+            // The tags would land on the wrong lines, or there are none to
+            // find the author's sections by, and regeneration would take the
+            // author's code for generated lines or drop it. Find the
+            // generated lines by their text instead; failing that, keep the
+            // text exactly as stored.
+            LogLine ("Loading project: the stored line information does not fit the stored source");
+            auto aligned = AlignLineInfo (scratch, lines, lineInfo);
+            if (aligned.isValid())
+            {
+                given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
+                given.appendChild (aligned, nullptr);
+            }
+            else
+            {
+                // No generated line is marked: only the breakpoints that
+                // still stand on their text come back.
+                juce::ValueTree fitting (ModuleKeys::lineProperties);
+                for (const auto& node : lineInfo)
+                    if ((int) node["breakpoint"] != 0 && NodeFitsText (node, lines))
+                    {
+                        auto kept = node.createCopy();
+                        kept.setProperty ("read only", 0, nullptr);
+                        kept.removeAllChildren (nullptr);
+                        fitting.appendChild (kept, nullptr);
+                    }
+                given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
+                given.appendChild (fitting, nullptr);
+                regenerate = false;
+                module.PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
+            }
         }
     }
 
-    services->SetSourceLineProperties (given);
+    if (moduleCode.isValid())
+        services->SetSourceLineProperties (given);
     if (regenerate && editor != nullptr)
     {
         module.RegenerateSourceKeepingUserCode (editor, editor, false);
@@ -585,4 +709,3 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
             editor->RestoreBreakpoints (given);
     }
 }
-

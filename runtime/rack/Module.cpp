@@ -144,10 +144,14 @@ void Module::ListControl (OmbrixComponent& control)
 {
     control.ownerModule = this;
     bool listed = false;
-    for (auto& entry : controls)
-        listed = listed || entry.get() == &control;
+    if (listedAddresses.count (&control) > 0)
+        for (auto& entry : controls)
+            listed = listed || entry.get() == &control;
     if (! listed)
+    {
         controls.add (juce::WeakReference<OmbrixComponent> (&control));
+        listedAddresses.insert (&control);
+    }
     if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (&control))
         multiJacks.addIfNotAlreadyThere (multiJack);
     if (control.component != nullptr)
@@ -163,6 +167,7 @@ OwnedControl Module::RemoveOmbrixComponent (OmbrixComponent* control)
     if (control->component != nullptr)
         control->component->removeMouseListener (this);
     control->ownerModule = nullptr;
+    listedAddresses.erase (control);
     for (int i = controls.size(); --i >= 0;)
         if (controls.getReference (i).get() == control || controls.getReference (i).get() == nullptr)
             controls.remove (i);
@@ -205,6 +210,7 @@ void Module::DeleteOmbrixComponents()
     }
     controls.clear();
     controls.minimiseStorageOverheads();
+    listedAddresses.clear();
     multiJacks.clear();
     // Every adopted control is listed, so none is left; should one be, it
     // goes with the rest.

@@ -3,6 +3,7 @@
 #include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/rack/ModuleBackground.h"
+#include <unordered_set>
 #include <vector>
 
 class OmbrixJack;
@@ -259,6 +260,10 @@ private:
     void ListControl (OmbrixComponent& control);
     // The adopted controls, in no particular order.
     std::vector<OwnedControl> ownedControls;
+    // The address of every listed control, and maybe of some that went
+    // without being removed: one not here is surely not listed, so that
+    // listing many controls does not search the list for each.
+    std::unordered_set<const OmbrixComponent*> listedAddresses;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Module)
 };
