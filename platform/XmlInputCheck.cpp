@@ -531,34 +531,31 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::Xm
     return drawable;
 }
 
+namespace XmlInputScan
+{
+    // A drawing from a checked document element. As the framework's own
+    // readers of SVG text and files, the root is exactly "svg".
+    std::unique_ptr<juce::Drawable> SvgDrawableFromParsed (std::unique_ptr<juce::XmlElement> element, juce::String* whyNot)
+    {
+        if (element == nullptr)
+            return {};
+        if (! IsSvgElement (*element))
+        {
+            SetReason (whyNot, "it is not an SVG drawing");
+            return {};
+        }
+        return XmlInputCheck::CreateSvgDrawable (*element, whyNot);
+    }
+}
+
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::String& text, juce::String* whyNot)
 {
-    auto element = Parse (text, whyNot);
-    if (element == nullptr)
-        return {};
-    // As the framework's own readers of SVG text and files: the root is
-    // exactly "svg".
-    if (! XmlInputScan::IsSvgElement (*element))
-    {
-        XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
-        return {};
-    }
-    return CreateSvgDrawable (*element, whyNot);
+    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot);
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::File& file, juce::String* whyNot)
 {
-    auto element = Parse (file, whyNot);
-    if (element == nullptr)
-        return {};
-    // As the framework's own readers of SVG text and files: the root is
-    // exactly "svg".
-    if (! XmlInputScan::IsSvgElement (*element))
-    {
-        XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
-        return {};
-    }
-    return CreateSvgDrawable (*element, whyNot);
+    return XmlInputScan::SvgDrawableFromParsed (Parse (file, whyNot), whyNot);
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data, size_t size, juce::String* whyNot)

@@ -1,4 +1,5 @@
 #include "source/CToolProcess.h"
+#include "platform/SpawnArguments.h"
 
 #include <cerrno>
 #include <csignal>
@@ -57,16 +58,10 @@ bool CToolProcess::Start (const juce::StringArray& command)
     posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
 
-    std::vector<std::string> words;
-    for (auto& word : command)
-        words.push_back (word.toStdString());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
+    const TSpawnArguments arguments (command);
 
     pid_t child = -1;
-    const int failed = ::posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
     posix_spawn_file_actions_destroy (&actions);
     ::close (fds[1]);
     if (failed != 0)

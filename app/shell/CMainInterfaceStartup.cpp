@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/JavaEngine.h"
+#include "platform/SpawnArguments.h"
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
@@ -123,13 +124,7 @@ int CMainInterface::RunProxiedCommand (const juce::StringArray& command)
         return 127;
     }
 
-    std::vector<std::string> texts;
-    for (auto& argument : command)
-        texts.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& text : texts)
-        argv.push_back (text.data());
-    argv.push_back (nullptr);
+    const TSpawnArguments arguments (command);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -138,7 +133,7 @@ int CMainInterface::RunProxiedCommand (const juce::StringArray& command)
     posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
 
     pid_t child = 0;
-    auto result = posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    auto result = posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
     posix_spawn_file_actions_destroy (&actions);
     if (result != 0)
     {

@@ -1,4 +1,5 @@
 #include "app/shell/CTestClientProcess.h"
+#include "platform/SpawnArguments.h"
 
 #include <cerrno>
 #include <csignal>
@@ -29,13 +30,7 @@ bool CTestClientProcess::Start (const juce::StringArray& command)
     if (processId > 0 || command.isEmpty() || command[0].isEmpty())
         return false;
 
-    std::vector<std::string> words;
-    for (auto& word : command)
-        words.push_back (word.toStdString());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
+    const TSpawnArguments arguments (command);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -43,7 +38,7 @@ bool CTestClientProcess::Start (const juce::StringArray& command)
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     pid_t child = -1;
-    const int failed = ::posix_spawnp (&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
     posix_spawn_file_actions_destroy (&actions);
     if (failed != 0 || child <= 0)
         return false;

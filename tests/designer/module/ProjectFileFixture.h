@@ -56,13 +56,14 @@ private:
     int made = 0;
 };
 
-// One open project: services (of the given kind), module code editor and module.
-template <class Services>
+// One open project: services (of the given kind), module code editor and
+// module (the fixture's, or one making the palette's real controls).
+template <class Services, class Module = TProjectModule>
 struct TProjectDocumentWith
 {
     Services services;
     std::unique_ptr<CCodeEditor> editor;
-    std::unique_ptr<TProjectModule> module;
+    std::unique_ptr<Module> module;
 
     explicit TProjectDocumentWith (const juce::File& tempFolder)
     {
@@ -70,7 +71,7 @@ struct TProjectDocumentWith
         tempFolder.createDirectory();
         editor = std::make_unique<CCodeEditor> (&services);
         services.moduleEditor = editor.get();
-        module = std::make_unique<TProjectModule> (nullptr, &services);
+        module = std::make_unique<Module> (nullptr, &services);
         services.module = module.get();
         editor->ReplaceAllText ({}, false);
         module->GenerateModuleSource (editor.get(), nullptr, false);

@@ -25,32 +25,7 @@ namespace
     };
 
     // One open project whose module makes the real controls.
-    struct TRealControlsDocument
-    {
-        TSkinNameServices services;
-        std::unique_ptr<CCodeEditor> editor;
-        std::unique_ptr<CEditableModule> module;
-
-        explicit TRealControlsDocument (const juce::File& tempFolder)
-        {
-            services.tempFolder = tempFolder;
-            tempFolder.createDirectory();
-            editor = std::make_unique<CCodeEditor> (&services);
-            services.moduleEditor = editor.get();
-            module = std::make_unique<CEditableModule> (nullptr, &services);
-            services.module = module.get();
-            editor->ReplaceAllText ({}, false);
-            module->GenerateModuleSource (editor.get(), nullptr, false);
-        }
-
-        ~TRealControlsDocument()
-        {
-            services.module = nullptr;
-            module.reset();
-            services.moduleEditor = nullptr;
-            editor.reset();
-        }
-    };
+    using TRealControlsDocument = TProjectDocumentWith<TSkinNameServices, CEditableModule>;
 
     juce::File RingsTestFolder()
     {
