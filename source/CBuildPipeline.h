@@ -69,6 +69,9 @@ public:
     void QueueCompile (bool debug, bool background);
     // A launcher thread in debugger mode (the pane's LaunchDebugger).
     void LaunchDebuggerThread();
+    // True until every launcher thread has finished and its message has been
+    // handled: a debugger launch may still be preparing the pane. Message thread.
+    bool HasLauncherThreads() const { JUCE_ASSERT_MESSAGE_THREAD return ! launcherThreads.isEmpty(); }
 
     // 0 idle, 1 compiling, 2 compiled (jar being started), 3 packing.
     int GetBuildState() const noexcept { return buildState; }

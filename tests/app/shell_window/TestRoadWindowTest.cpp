@@ -278,6 +278,9 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_EQ (nullptr, controller.GetTestModeModule());
     EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
     EXPECT_TRUE (debugger.calls.isEmpty());
+    // A launcher thread may still be preparing the pane with the recording
+    // debugger: it ends before the debugger goes.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().GetBuildPipeline().HasLauncherThreads(); }, 10000));
     Pane().SetPaneDebugger (nullptr);
 }
 
@@ -346,6 +349,9 @@ TEST_F (TestRoadBackgroundTest, AReparsedEditBuildsInTheBackgroundAndThePaneRead
     Pane().sendActionMessage ("debugger browse info updated");
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
     EXPECT_FALSE (Pane().IsDebuggerLaunchedByPane());
+    // A launcher thread may still be preparing the pane with the recording
+    // debugger: it ends before the debugger goes.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().GetBuildPipeline().HasLauncherThreads(); }, 10000));
     Pane().SetPaneDebugger (nullptr);
 }
 
@@ -373,6 +379,9 @@ TEST_F (TestRoadBackgroundTest, AfterADebuggingClientTheBackgroundBuildUsesTheDe
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return debugger.calls.contains ("connect"); }, 10000));
     Pane().sendActionMessage ("debugger browse info updated");
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().IsPaneDebugging(); }, 10000));
+    // A launcher thread may still be preparing the pane with the recording
+    // debugger: it ends before the debugger goes.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().GetBuildPipeline().HasLauncherThreads(); }, 10000));
     Pane().SetPaneDebugger (nullptr);
 }
 
