@@ -6,6 +6,9 @@
 #include "debugger/TDebuggerRequest.h"
 #include "debugger/TThreadEntry.h"
 
+#include <functional>
+#include <vector>
+
 class CDebugInfoUpdater;
 
 // The designer's client of the Java Debug Wire Protocol: one connection to the
@@ -118,6 +121,12 @@ public:
     void QueueRequest (std::unique_ptr<TDebuggerRequest> request);
     // Works off the queued edits; the debugger's thread calls it.
     void ProcessQueuedRequests();
+    // Any thread, never waits for the connection: `workedOff` runs once, as
+    // soon as every edit queued before the call has been worked off (its
+    // answer came, or it waits for its class to load) or dropped: at once on
+    // the calling thread when the queue is empty, else on the thread that
+    // emptied it. Never, when the queue does not drain.
+    void CallWhenRequestsWorkedOff (std::function<void()> workedOff);
     bool AddBreakpoint (const TBreakpointRequest& request);
     void RemoveBreakpoint (const TBreakpointRequest& request);
     bool SendAddBreakpointMessage (const TBreakpointInfo& breakpoint);
@@ -400,12 +409,20 @@ private:
     bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);
     bool DescendIntoValue (CJavaVariable& variable, bool expand);
 
+    // Runs the waiting CallWhenRequestsWorkedOff callbacks; the queue is
+    // empty.
+    void CallRequestWatchers();
+
     std::unique_ptr<juce::StreamingSocket> socket;
     juce::CriticalSection socketHandleLock;   // guards replacing the socket against StopThreads
     std::atomic<bool> attached { false };
     std::atomic<bool> shuttingDown { false };
     std::atomic<int> runState { runStateRunning };
     int jdwpPort = 900;
+
+    // Guards only the watcher list, so that a caller never waits on `commLock`.
+    juce::CriticalSection requestWatcherLock;
+    std::vector<std::function<void()>> requestWatchers;
 
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;

@@ -122,6 +122,37 @@ void CDebugComm::ProcessQueuedRequests()
         else if (! AddBreakpoint (*breakpoint))
             deferredRequests.add (request.release());
     }
+    CallRequestWatchers();
+}
+
+void CDebugComm::CallWhenRequestsWorkedOff (std::function<void()> workedOff)
+{
+    if (workedOff == nullptr)
+        return;
+    {
+        const juce::ScopedLock hold (requestWatcherLock);
+        requestWatchers.push_back (std::move (workedOff));
+    }
+    // The debugger's thread may hold the lock for a whole exchange: then it
+    // calls the watchers itself once it has emptied the queue.
+    if (commLock.tryEnter())
+    {
+        const bool empty = incomingRequests.isEmpty();
+        commLock.exit();
+        if (empty)
+            CallRequestWatchers();
+    }
+}
+
+void CDebugComm::CallRequestWatchers()
+{
+    std::vector<std::function<void()>> due;
+    {
+        const juce::ScopedLock hold (requestWatcherLock);
+        due.swap (requestWatchers);
+    }
+    for (auto& watcher : due)
+        watcher();
 }
 
 bool CDebugComm::AddBreakpoint (const TBreakpointRequest& request)
@@ -415,9 +446,12 @@ void CDebugComm::ClearStepRequests()
 
 void CDebugComm::ClearDebuggerRequests()
 {
-    CAutoCriticalSection hold (&commLock, {}, 60000);
-    incomingRequests.clear();
-    deferredRequests.clear();
+    {
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        incomingRequests.clear();
+        deferredRequests.clear();
+    }
+    CallRequestWatchers();
 }
 
 bool CDebugComm::ClearAllBreakpoints()

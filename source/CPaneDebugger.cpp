@@ -33,6 +33,11 @@ bool CDebugCommPaneDebugger::HasQueuedRequests()
     return ! debugger.incomingRequests.isEmpty();
 }
 
+void CDebugCommPaneDebugger::WhenRequestsAnswered (std::function<void()> answered)
+{
+    debugger.CallWhenRequestsWorkedOff (std::move (answered));
+}
+
 void CDebugCommPaneDebugger::ClearBreakpoints()
 {
     debugger.ClearDebuggerRequests();

@@ -6,6 +6,7 @@
 
 #include "debugger/CDebugComm.h"
 
+#include <functional>
 #include <memory>
 
 class CJavaVariable;
@@ -21,6 +22,14 @@ public:
     // Takes the request; the debugger's thread works it off.
     virtual void QueueRequest (std::unique_ptr<TBreakpointRequest> request) = 0;
     virtual bool HasQueuedRequests() = 0;
+    // Any thread, returns at once: `answered` runs once every request queued
+    // so far has been answered, on whichever thread saw that (the caller's
+    // when nothing waits); never when the requests stay unanswered.
+    virtual void WhenRequestsAnswered (std::function<void()> answered)
+    {
+        if (! HasQueuedRequests())
+            answered();
+    }
     // Drops queued edits and clears every breakpoint in the program.
     virtual void ClearBreakpoints() = 0;
     virtual void SetConstructorBreakpoint (const juce::String& classSignature) = 0;
@@ -72,6 +81,7 @@ public:
 
     void QueueRequest (std::unique_ptr<TBreakpointRequest> request) override;
     bool HasQueuedRequests() override;
+    void WhenRequestsAnswered (std::function<void()> answered) override;
     void ClearBreakpoints() override;
     void SetConstructorBreakpoint (const juce::String& classSignature) override;
     void Resume() override;

@@ -12,6 +12,8 @@ namespace
 {
     constexpr int sessionConnectWaitMs = 2000;
     constexpr int stopCallStackWaitMs = 100;
+    // How long the road waits for the breakpoint answers before it goes on.
+    constexpr int answersWaitLimitMs = 2000;
     const char* const repaintMessage = "Repaint Me";
     const char* const executionStoppedMessage = "debugger execution stopped";
 
@@ -48,6 +50,7 @@ CSourceDebugSession::CSourceDebugSession (Host& paneHost, CGlobalsServer* global
 
 CSourceDebugSession::~CSourceDebugSession()
 {
+    DropAnswersWait();
     ReleaseOwnDebugger();
 }
 
@@ -151,15 +154,58 @@ void CSourceDebugSession::SendEditorBreakpoints()
             debugger->SetConstructorBreakpoint (tabs[0]->GetClassSignature());
 }
 
-void CSourceDebugSession::SendBreakpointsAndWait()
+struct CSourceDebugSession::TAnswersWait
 {
+    std::function<void()> whenAnswered;
+    std::atomic<bool> over { false };
+
+    // Message thread; the first of the answers and the limit wins.
+    void Finish (bool answered)
+    {
+        if (over.exchange (true))
+            return;
+        if (! answered)
+            LogLine ("SendBreakpointsAndWait: breakpoint requests are still pending");
+        auto then = std::move (whenAnswered);
+        if (then != nullptr)
+            then();
+    }
+};
+
+void CSourceDebugSession::SendBreakpointsAndWait (std::function<void()> whenAnswered)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    DropAnswersWait();
     SendEditorBreakpoints();
-    auto* debugger = GetPaneDebugger();
-    for (int i = 0; i < 20 && debugger != nullptr && debugger->HasQueuedRequests(); ++i)
-        juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + 100);
-    if (debugger != nullptr && debugger->HasQueuedRequests())
-        LogLine ("SendBreakpointsAndWait: breakpoint requests are still pending");
-    juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + 100);
+
+    auto wait = std::make_shared<TAnswersWait>();
+    wait->whenAnswered = std::move (whenAnswered);
+    {
+        const juce::ScopedLock sl (answersWaitLock);
+        answersWait = wait;
+    }
+    const std::weak_ptr<TAnswersWait> weak = wait;
+    auto finish = [weak] (bool answered)
+    {
+        if (auto pending = weak.lock())
+            pending->Finish (answered);
+    };
+    juce::Timer::callAfterDelay (answersWaitLimitMs, [finish] { finish (false); });
+    // The answer may come on the debugger's thread: the road goes on from
+    // the message thread, after the handler that sent the requests.
+    auto answered = [finish] { juce::MessageManager::callAsync ([finish] { finish (true); }); };
+    if (auto* debugger = GetPaneDebugger())
+        debugger->WhenRequestsAnswered (std::move (answered));
+    else
+        answered();
+}
+
+void CSourceDebugSession::DropAnswersWait()
+{
+    const juce::ScopedLock sl (answersWaitLock);
+    if (answersWait != nullptr)
+        answersWait->over = true;
+    answersWait.reset();
 }
 
 void CSourceDebugSession::ClearDebuggerBreakpoints()
@@ -197,6 +243,8 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
 
 void CSourceDebugSession::OnDebuggingStopped()
 {
+    // A stopped run's client is told nothing more.
+    DropAnswersWait();
     bDebugging = false;
     bDebuggerLaunchedByPane = false;
     bExecutionStopped = false;

@@ -80,9 +80,12 @@ public:
     // Every set breakpoint of every tab, in tab and line order, then the
     // module class's constructor breakpoint.
     void SendEditorBreakpoints();
-    // As SendEditorBreakpoints, then waits up to two seconds for the debugger
-    // to take the requests.
-    void SendBreakpointsAndWait();
+    // As SendEditorBreakpoints; returns at once. `whenAnswered` then runs on
+    // the message thread once the debugger has answered every request, or
+    // after two seconds when it has not (logged). A later call,
+    // OnDebuggingStopped and the session's end drop a wait still pending,
+    // and its `whenAnswered` never runs.
+    void SendBreakpointsAndWait (std::function<void()> whenAnswered);
     void ClearDebuggerBreakpoints();
 
     //==========================================================================
@@ -136,6 +139,8 @@ private:
     void KeepStop (const TDebugLocation& location);
     void ClearExecutionLines();
     juce::String GetModulePackageName() const;
+    // Any thread.
+    void DropAnswersWait();
 
     Host& host;
     CGlobalsServer* const server;
@@ -147,6 +152,12 @@ private:
     // Written on the debugger's thread, read on the message thread.
     mutable juce::CriticalSection stopLock;
     TDebugLocation stopLocation;
+
+    // The breakpoint answers waited for; the completions reach it through
+    // weak references, so that a dropped wait or a gone session ends them.
+    struct TAnswersWait;
+    mutable juce::CriticalSection answersWaitLock;
+    std::shared_ptr<TAnswersWait> answersWait;
 
     CPaneDebugger* paneDebugger = nullptr;
     std::unique_ptr<CPaneDebugger> ownDebugger;

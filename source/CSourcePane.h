@@ -304,7 +304,7 @@ public:
     // Every set breakpoint of every tab, in tab and line order, then the
     // module class's constructor breakpoint.
     void SendEditorBreakpoints() { debugSession.SendEditorBreakpoints(); }
-    void SendBreakpointsAndWait() { debugSession.SendBreakpointsAndWait(); }
+    void SendBreakpointsAndWait (std::function<void()> whenAnswered) { debugSession.SendBreakpointsAndWait (std::move (whenAnswered)); }
     void ClearDebuggerBreakpoints() { debugSession.ClearDebuggerBreakpoints(); }
     void OnDebuggingStarting (bool fromBackgroundBuild) override { debugSession.OnDebuggingStarting (fromBackgroundBuild); }
     void OnDebuggingStopped() override { debugSession.OnDebuggingStopped(); }

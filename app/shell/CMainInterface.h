@@ -501,6 +501,9 @@ private:
     void OnProductsReported();
     void OnLoginFailure (const juce::String& message);
     void OnQuitSentToDesigner();
+    // The debugging client's breakpoints are answered (or their wait gave
+    // up): the menus, log forwarding and "Breakpoints Initialized" (code 10).
+    void OnBreakpointsInitialized();
     // Lowers the count of live controllers; the new count.
     static int ReleaseControllerCount();
 

@@ -148,12 +148,13 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             } },
         { "dmcClientHasDeletedDummyModule", false, [] (CMainInterface& c, const juce::String&)
             {
+                // The answers arrive on the debugger's thread while the window
+                // keeps working; the road goes on from their completion, which
+                // a stopped run never reaches.
                 if (c.sourcePane != nullptr)
-                    c.sourcePane->SendBreakpointsAndWait();
-                c.RebuildMenus();
-                c.bLogForwarding = true;
-                LogLine ("Sending dmcMasterHasInitializedBreakpoints");
-                c.SendPipeCode (10, "Breakpoints Initialized");
+                    c.sourcePane->SendBreakpointsAndWait ([&c] { c.OnBreakpointsInitialized(); });
+                else
+                    c.OnBreakpointsInitialized();
             } },
         { "debug client quitting", false, [] (CMainInterface& c, const juce::String&)
             {
@@ -188,6 +189,15 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             row.handle (*this, message);
             return;
         }
+}
+
+void CMainInterface::OnBreakpointsInitialized()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    RebuildMenus();
+    bLogForwarding = true;
+    LogLine ("Sending dmcMasterHasInitializedBreakpoints");
+    SendPipeCode (10, "Breakpoints Initialized");
 }
 
 void CMainInterface::OnProductsReported()
