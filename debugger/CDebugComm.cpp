@@ -89,7 +89,10 @@ CDebugComm::~CDebugComm()
     const juce::ScopedLock hold (commLock);
     classInfos.clear();
     libraryClassInfos.clear();
-    incomingRequests.clear();
+    {
+        const juce::ScopedLock queued (requestQueueLock);
+        incomingRequests.clear();
+    }
     deferredRequests.clear();
 
     const juce::ScopedLock handleHold (socketHandleLock);

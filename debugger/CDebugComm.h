@@ -117,10 +117,14 @@ public:
     //==========================================================================
     // Breakpoints, steps and events (CDebugCommEvents.cpp)
 
-    // Queues a breakpoint edit for the debugger's thread; null is ignored.
+    // Any thread, never waits for an exchange in progress: queues an edit for
+    // the debugger's thread; null is ignored.
     void QueueRequest (std::unique_ptr<TDebuggerRequest> request);
-    // Works off the queued edits; the debugger's thread calls it.
+    // Works off the queued edits in order, each leaving the queue once it is
+    // done; the debugger's thread calls it.
     void ProcessQueuedRequests();
+    // Any thread: whether an edit has not been worked off yet.
+    bool HasQueuedRequests() const;
     // Any thread, never waits for the connection: `workedOff` runs once, as
     // soon as every edit queued before the call has been worked off (its
     // answer came, or it waits for its class to load) or dropped: at once on
@@ -332,9 +336,11 @@ public:
     // Reference types of the virtual machine, in the order it reported them.
     juce::OwnedArray<TLoadedClass> loadedClasses, loadedInterfaces, loadedArrayTypes;
 
-    // Breakpoint edits not yet worked off, and additions waiting for their
-    // class to be loaded.
+    // Breakpoint edits not yet worked off (changed under `requestQueueLock`,
+    // taken off only under `commLock` as well), and additions waiting for
+    // their class to be loaded.
     juce::OwnedArray<TDebuggerRequest> incomingRequests, deferredRequests;
+    juce::CriticalSection requestQueueLock;
     // Breakpoints the virtual machine accepted.
     juce::OwnedArray<TBreakpointInfo> activeBreakpoints;
     // Request ids of step requests to clear at the next resume or step.

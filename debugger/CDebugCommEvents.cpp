@@ -103,24 +103,53 @@ void CDebugComm::QueueRequest (std::unique_ptr<TDebuggerRequest> request)
 {
     if (request == nullptr)
         return;
-    CAutoCriticalSection hold (&commLock, {}, 60000);
+    // Not under `commLock`: the message thread queues while this thread may
+    // be waiting for an answer that takes seconds.
+    const juce::ScopedLock queued (requestQueueLock);
     incomingRequests.add (request.release());
+}
+
+bool CDebugComm::HasQueuedRequests() const
+{
+    const juce::ScopedLock queued (requestQueueLock);
+    return ! incomingRequests.isEmpty();
 }
 
 void CDebugComm::ProcessQueuedRequests()
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
-    while (! incomingRequests.isEmpty())
+    for (;;)
     {
-        std::unique_ptr<TDebuggerRequest> request (incomingRequests.removeAndReturn (0));
-        auto* breakpoint = dynamic_cast<TBreakpointRequest*> (request.get());
-        if (request == nullptr || request->requestType != 0 || breakpoint == nullptr)
-            continue;
+        TDebuggerRequest* request = nullptr;
+        {
+            const juce::ScopedLock queued (requestQueueLock);
+            if (incomingRequests.isEmpty())
+                break;
+            request = incomingRequests.getUnchecked (0);
+        }
 
-        if (! breakpoint->bAdd)
-            RemoveBreakpoint (*breakpoint);
-        else if (! AddBreakpoint (*breakpoint))
-            deferredRequests.add (request.release());
+        // Only this thread, holding `commLock`, takes requests off: the first
+        // stays in place while it is worked off.
+        bool keep = false;
+        if (auto* breakpoint = dynamic_cast<TBreakpointRequest*> (request); breakpoint != nullptr && request->requestType == 0)
+        {
+            if (! breakpoint->bAdd)
+                RemoveBreakpoint (*breakpoint);
+            else
+                keep = ! AddBreakpoint (*breakpoint);
+        }
+        else if (auto* constructor = dynamic_cast<TConstructorBreakpointRequest*> (request); constructor != nullptr)
+        {
+            SetConstructorBreakpoint (constructor->classSignature);
+        }
+
+        std::unique_ptr<TDebuggerRequest> done;
+        {
+            const juce::ScopedLock queued (requestQueueLock);
+            done.reset (incomingRequests.removeAndReturn (0));
+        }
+        if (keep)
+            deferredRequests.add (done.release());
     }
     CallRequestWatchers();
 }
@@ -133,15 +162,9 @@ void CDebugComm::CallWhenRequestsWorkedOff (std::function<void()> workedOff)
         const juce::ScopedLock hold (requestWatcherLock);
         requestWatchers.push_back (std::move (workedOff));
     }
-    // The debugger's thread may hold the lock for a whole exchange: then it
-    // calls the watchers itself once it has emptied the queue.
-    if (commLock.tryEnter())
-    {
-        const bool empty = incomingRequests.isEmpty();
-        commLock.exit();
-        if (empty)
-            CallRequestWatchers();
-    }
+    // Otherwise the thread that empties the queue calls them.
+    if (! HasQueuedRequests())
+        CallRequestWatchers();
 }
 
 void CDebugComm::CallRequestWatchers()
@@ -448,7 +471,10 @@ void CDebugComm::ClearDebuggerRequests()
 {
     {
         CAutoCriticalSection hold (&commLock, {}, 60000);
-        incomingRequests.clear();
+        {
+            const juce::ScopedLock queued (requestQueueLock);
+            incomingRequests.clear();
+        }
         deferredRequests.clear();
     }
     CallRequestWatchers();

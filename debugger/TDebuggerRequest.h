@@ -2,12 +2,24 @@
 
 #include "debugger/TDebugLocation.h"
 
-// An edit queued for the debugger's thread. Breakpoint edits are the only kind.
+// An edit queued for the debugger's thread.
 struct TDebuggerRequest
 {
     virtual ~TDebuggerRequest() = default;
 
-    int requestType = 0;   // 0: a TBreakpointRequest
+    int requestType = 0;   // 0: a TBreakpointRequest, 1: a TConstructorBreakpointRequest
+};
+
+// The breakpoint at the start of a class's constructor, through which the
+// source pane catches the module instance. Tried once, never deferred.
+struct TConstructorBreakpointRequest : public TDebuggerRequest
+{
+    explicit TConstructorBreakpointRequest (const juce::String& signature) : classSignature (signature)
+    {
+        requestType = 1;
+    }
+
+    juce::String classSignature;   // JNI signature
 };
 
 // Setting or clearing the breakpoint on one source line of a class.

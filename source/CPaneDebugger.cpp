@@ -29,8 +29,7 @@ void CDebugCommPaneDebugger::QueueRequest (std::unique_ptr<TBreakpointRequest> r
 
 bool CDebugCommPaneDebugger::HasQueuedRequests()
 {
-    const juce::ScopedLock sl (debugger.commLock);
-    return ! debugger.incomingRequests.isEmpty();
+    return debugger.HasQueuedRequests();
 }
 
 void CDebugCommPaneDebugger::WhenRequestsAnswered (std::function<void()> answered)
@@ -44,7 +43,12 @@ void CDebugCommPaneDebugger::ClearBreakpoints()
     debugger.ClearAllBreakpoints();
 }
 
-void CDebugCommPaneDebugger::SetConstructorBreakpoint (const juce::String& signature) { debugger.SetConstructorBreakpoint (signature); }
+void CDebugCommPaneDebugger::SetConstructorBreakpoint (const juce::String& signature)
+{
+    // After the editors' breakpoints, on the debugger's thread, so that the
+    // message thread never waits for the virtual machine's answers.
+    debugger.QueueRequest (std::make_unique<TConstructorBreakpointRequest> (signature));
+}
 void CDebugCommPaneDebugger::Resume() { debugger.Resume(); }
 void CDebugCommPaneDebugger::UpdateDebugBrowseInfo() { debugger.UpdateDebugBrowseInfo(); }
 

@@ -32,6 +32,8 @@ public:
     }
     // Drops queued edits and clears every breakpoint in the program.
     virtual void ClearBreakpoints() = 0;
+    // The breakpoint at the start of the class's constructor, after the
+    // requests queued before it; answered like them.
     virtual void SetConstructorBreakpoint (const juce::String& classSignature) = 0;
     virtual void Resume() = 0;
     virtual void Pause() = 0;

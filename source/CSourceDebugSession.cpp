@@ -158,6 +158,24 @@ struct CSourceDebugSession::TAnswersWait
 {
     std::function<void()> whenAnswered;
     std::atomic<bool> over { false };
+    const double startedMs = juce::Time::getMillisecondCounterHiRes();
+
+    // The framework's timers may fire a little early: the limit is checked
+    // against the clock and armed again for what is left.
+    static void ArmLimit (std::weak_ptr<TAnswersWait> weak, int delayMs)
+    {
+        juce::Timer::callAfterDelay (delayMs, [weak]
+        {
+            auto pending = weak.lock();
+            if (pending == nullptr)
+                return;
+            const auto left = answersWaitLimitMs - (juce::Time::getMillisecondCounterHiRes() - pending->startedMs);
+            if (left > 0)
+                ArmLimit (weak, juce::jmax (1, (int) std::ceil (left)));
+            else
+                pending->Finish (false);
+        });
+    }
 
     // Message thread; the first of the answers and the limit wins.
     void Finish (bool answered)
@@ -190,7 +208,7 @@ void CSourceDebugSession::SendBreakpointsAndWait (std::function<void()> whenAnsw
         if (auto pending = weak.lock())
             pending->Finish (answered);
     };
-    juce::Timer::callAfterDelay (answersWaitLimitMs, [finish] { finish (false); });
+    TAnswersWait::ArmLimit (weak, answersWaitLimitMs);
     // The answer may come on the debugger's thread: the road goes on from
     // the message thread, after the handler that sent the requests.
     auto answered = [finish] { juce::MessageManager::callAsync ([finish] { finish (true); }); };

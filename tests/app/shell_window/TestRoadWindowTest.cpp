@@ -671,37 +671,83 @@ struct TSilentPaneDebugger : public CPaneDebugger
 };
 } // namespace
 
-TEST_F (TestRoadTest, BreakpointsThatAreNeverAnsweredStillLetTheModuleStartAfterTwoSeconds)
+// A debugging client waiting for its breakpoints, whose debugger never
+// answers them: the designer's end of its pipe is up, the client's end held
+// here (it reads nothing, but the designer's messages can be written).
+class SilentBreakpointsTest : public TestRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        TestRoadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto& controller = Controller();
+        Pane().SetPaneDebugger (&silent);
+        auto script = folder.getChildFile ("waiting-client.sh");
+        script.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
+        script.setExecutePermission (true);
+        controller.SetTestClientExecutableForTest (script.getFullPathName());
+        controller.SetTestModePhaseForTest (1);
+        ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
+        auto* master = controller.GetDebuggerMaster();
+        ASSERT_NE (master, nullptr);
+        ASSERT_TRUE (clientEnd.OpenExisting (master->GetPipe().GetWriteFile().getFileName().dropLastCharacters (4)));
+    }
+
+    void TearDown() override
+    {
+        if (! IsSkipped())
+        {
+            Pane().SetPaneDebugger (nullptr);
+            if (Controller().IsTestClientRunning())
+                Controller().PerformMenuItem (CommandIds::buildRun);
+            if (auto* process = Controller().GetTestClientProcess())
+                process->Kill();
+        }
+        TestRoadTest::TearDown();
+    }
+
+    TSilentPaneDebugger silent;
+    CPrivatePipe clientEnd;
+};
+
+TEST_F (SilentBreakpointsTest, NeverAnsweredTheyStillLetTheModuleStartAfterTwoSecondsWhileTheWindowWorks)
 {
     auto& controller = Controller();
-    TSilentPaneDebugger silent;
-    Pane().SetPaneDebugger (&silent);
-
-    // A client end that only listens, so that the designer's end can send.
-    auto script = folder.getChildFile ("waiting-client.sh");
-    script.replaceWithText ("#!/bin/sh\nexec sleep 30\n", false, false, "\n");
-    script.setExecutePermission (true);
-    controller.SetTestClientExecutableForTest (script.getFullPathName());
-    controller.SetTestModePhaseForTest (1);
-    ASSERT_TRUE (controller.LaunchTestClient (folder.getChildFile ("x.module").getFullPathName()));
-    // The client's end of the pipe, held here: it reads nothing, but the
-    // designer's messages can be written.
-    auto* master = controller.GetDebuggerMaster();
-    ASSERT_NE (master, nullptr);
-    CPrivatePipe clientEnd;
-    ASSERT_TRUE (clientEnd.OpenExisting (master->GetPipe().GetWriteFile().getFileName().dropLastCharacters (4)));
-
+    // The window keeps working while the answers are awaited: the handler
+    // returns at once and timers go on ticking.
+    struct TTicks : public juce::Timer
+    {
+        int count = 0;
+        void timerCallback() override { ++count; }
+    } ticks;
+    ticks.startTimer (50);
     const auto started = juce::Time::getMillisecondCounter();
     controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - started), 1000);
+    EXPECT_FALSE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"); }, 10000));
     const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
     EXPECT_GE (waited, 2000);
     EXPECT_LT (waited, 4000);
-    EXPECT_TRUE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    EXPECT_GE (ticks.count, 10) << "timers ran while the answers were awaited";
+    const auto log = DesignerLog();
+    EXPECT_LT (log.indexOf ("SendBreakpointsAndWait: breakpoint requests are still pending"),
+               log.indexOf ("Sending dmcMasterHasInitializedBreakpoints"));
     EXPECT_TRUE (controller.IsLogForwardingOn());
-    Pane().SetPaneDebugger (nullptr);
-    controller.PerformMenuItem (CommandIds::buildRun);
-    if (auto* process = controller.GetTestClientProcess())
-        process->Kill();
+}
+
+TEST_F (SilentBreakpointsTest, ARunStoppedWhileTheyAreAwaitedTellsItsClientNothingMore)
+{
+    auto& controller = Controller();
+    controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_FALSE (controller.IsTestClientRunning());
+    TestSupport::PumpUntil ([] { return false; }, 2500);
+    EXPECT_FALSE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
+    EXPECT_FALSE (DesignerLog().contains ("breakpoint requests are still pending"));
 }
 
 namespace
