@@ -261,6 +261,11 @@ public:
                             int* argumentWords = nullptr, int* replyError = nullptr);
     // One local's value from a frame, then its text and its fields' values.
     bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID* frameID, CJavaVariable* variable);
+    // As GetValueOfLocalVariable for several locals of one frame, asked in
+    // one exchange; false, with none of them read, when that fails (a slot
+    // the frame does not have fails them all: ask one by one then).
+    bool GetValuesOfLocalVariables (const TDebugLocation& location, const TJdwpID* frameID,
+                                    const juce::Array<CJavaVariable*>& variables);
     bool GetValueOfStaticVariable (const TJdwpID& referenceTypeID, CJavaVariable& variable);
     // The fields a class declares, without those the compiler made up;
     // nothing below four levels.
@@ -410,6 +415,9 @@ private:
     bool QueryAboutID (int commandSet, int command, const TJdwpID& id, TJdwpIDKind kind, TJdwpMessage& reply,
                        int replyKind, const TQueryTexts& texts);
     bool CopyCachedCallStack (TThreadEntry& entry, TCallStack& out);
+    // The static fields of one class in one exchange; false, with none of
+    // them read, when that fails.
+    bool GetValuesOfStaticVariables (const TJdwpID& referenceTypeID, const juce::Array<CJavaVariable*>& statics);
     void FillLocalVariableClass (CJavaVariable& variable, bool expand);
     void AddMethodEntries (TClassDebugInfo& record, bool followLocals, juce::OwnedArray<TClassDebugInfo>& built, int depth);
     bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);

@@ -43,16 +43,49 @@ bool CDebugComm::GetThreadIDs (juce::Array<TThreadEntry*>& list, bool clearFirst
         ids.add (threadID);
     }
 
-    // The names are asked only once the whole reply is read: each question is
-    // an exchange of its own that reuses the connection.
+    // The names are asked only once the whole reply is read, all of them
+    // before the first answer is awaited: the virtual machine answers in the
+    // order it was asked, so one wait serves every thread.
+    std::vector<int> packetIDs;
     for (const auto& threadID : ids)
     {
+        int packetID = -1;
+        if (! IsNullJdwpID (&threadID, TJdwpIDKind::object))
+        {
+            TJdwpCommand ask (11, 1);
+            ask.WriteID (threadID, TJdwpIDKind::object);
+            if (SendMessage (ask, ltGetThreadName))
+                packetID = ask.GetID();
+            else
+                LogLine ("GetThreadName SendMessage failed");
+        }
+        packetIDs.push_back (packetID);
+    }
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        if (packetIDs[(size_t) i] < 0)
+            continue;
+        TJdwpMessage reply;
+        if (! WaitForReply (reply, packetIDs[(size_t) i], 2000) || reply.GetSize() < jdwpHeaderSize)
+        {
+            LogLine ("Get thread name: no reply received");
+            if (IsAttached())
+                PostOutputPaneMessage ("Debugger: Get thread name: no reply received within 2000 ms");
+            continue;
+        }
+        if (reply.GetErrorCode() != 0)
+        {
+            LogJdwpError (reply.GetErrorCode(), "Get thread name");
+            continue;
+        }
+        // A reply too short for its string leaves the thread out of the lists
+        // for want of a name.
         juce::String name;
-        if (! GetThreadName (threadID, name) || name.isEmpty())
+        if (! reply.ReadString (name) || name.isEmpty())
             continue;
         auto* entry = new TThreadEntry();
         entry->name = name;
-        entry->threadID = threadID;
+        entry->threadID = ids.getReference (i);
         list.add (entry);
     }
     return true;

@@ -187,16 +187,28 @@ void CDebugComm::FillLocalVariableClass (CJavaVariable& variable, bool expand)
 
 bool CDebugComm::GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID* frameID, CJavaVariable* variable)
 {
-    if (frameID == nullptr || variable == nullptr || IsNullJdwpID (&location.threadID, TJdwpIDKind::object))
+    if (variable == nullptr)
+        return false;
+    return GetValuesOfLocalVariables (location, frameID, juce::Array<CJavaVariable*> { variable });
+}
+
+bool CDebugComm::GetValuesOfLocalVariables (const TDebugLocation& location, const TJdwpID* frameID,
+                                            const juce::Array<CJavaVariable*>& variables)
+{
+    if (frameID == nullptr || variables.isEmpty() || variables.contains (nullptr)
+        || IsNullJdwpID (&location.threadID, TJdwpIDKind::object))
         return false;
 
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (16, 1);
     command.WriteID (location.threadID, TJdwpIDKind::object);
     command.WriteID (*frameID, TJdwpIDKind::frame);
-    command.WriteInt (1);
-    command.WriteInt (variable->javaLocalProperties.frameIndex);
-    command.WriteByte (variable->javaLocalProperties.typeTagChar);
+    command.WriteInt (variables.size());
+    for (auto* variable : variables)
+    {
+        command.WriteInt (variable->javaLocalProperties.frameIndex);
+        command.WriteByte (variable->javaLocalProperties.typeTagChar);
+    }
     TJdwpMessage reply;
     if (! QueryExchange (command, reply, ltGetLocalValues,
                          { "GetValueOfLocalVariable: SendMessage failed", "GetValueOfLocalVariable: no reply received",
@@ -209,34 +221,42 @@ bool CDebugComm::GetValueOfLocalVariable (const TDebugLocation& location, const 
         LogLine ("GetValueOfLocalVariable: invalid reply message length");
         return false;
     }
-    if (count != 1)
+    if (count != variables.size())
     {
         LogLine ("GetValueOfLocalVariable: invalid reply number of values");
         return false;
     }
 
-    int type = valueTypeNone;
-    TJdwpID objectID = 0;
-    variable->valueText.clear();
-    if (! ReadTaggedValue (reply, variable->valueText, type, &objectID))
-    {
-        LogLine ("GetValueOfLocalVariable: error reading value");
-        return false;
-    }
-    variable->objectID = objectID;
-    variable->javaClassVariableProperties.fieldValueType = type;
-    variable->bValueCurrent = true;
+    // Every value is read before any is taken: a reply cut short changes none.
+    struct TRead { juce::String text; int type = valueTypeNone; TJdwpID objectID = 0; };
+    std::vector<TRead> values ((size_t) count);
+    for (auto& value : values)
+        if (! ReadTaggedValue (reply, value.text, value.type, &value.objectID))
+        {
+            LogLine ("GetValueOfLocalVariable: error reading value");
+            return false;
+        }
 
-    FillStringOrEnumText (*variable);
-    if (! IsNullJdwpID (&variable->objectID, TJdwpIDKind::object))
+    for (int i = 0; i < variables.size(); ++i)
     {
-        RetrieveValues (variable->objectID, PointersOf (variable->classVars), true);
-        if (variable->superVariable != nullptr)
-            RetrieveValues (variable->objectID, PointersOf (variable->superVariable->classVars), true);
-    }
-    // An enum constant's name and ordinal are known only now.
-    if (variable->valueText.isEmpty())
+        auto* variable = variables.getUnchecked (i);
+        auto& value = values[(size_t) i];
+        variable->valueText = value.text;
+        variable->objectID = value.objectID;
+        variable->javaClassVariableProperties.fieldValueType = value.type;
+        variable->bValueCurrent = true;
+
         FillStringOrEnumText (*variable);
+        if (! IsNullJdwpID (&variable->objectID, TJdwpIDKind::object))
+        {
+            RetrieveValues (variable->objectID, PointersOf (variable->classVars), true);
+            if (variable->superVariable != nullptr)
+                RetrieveValues (variable->objectID, PointersOf (variable->superVariable->classVars), true);
+        }
+        // An enum constant's name and ordinal are known only now.
+        if (variable->valueText.isEmpty())
+            FillStringOrEnumText (*variable);
+    }
     return true;
 }
 
@@ -268,6 +288,50 @@ bool CDebugComm::GetValueOfStaticVariable (const TJdwpID& referenceTypeID, CJava
     }
     if (variable.valueText.isNotEmpty())
         variable.bValueCurrent = true;
+    return true;
+}
+
+bool CDebugComm::GetValuesOfStaticVariables (const TJdwpID& referenceTypeID, const juce::Array<CJavaVariable*>& statics)
+{
+    if (statics.isEmpty() || IsNullJdwpID (&referenceTypeID, TJdwpIDKind::referenceType))
+        return false;
+
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (2, 6);
+    command.WriteID (referenceTypeID, TJdwpIDKind::referenceType);
+    command.WriteInt (statics.size());
+    for (auto* v : statics)
+        command.WriteID (v->javaClassVariableProperties.fieldID, TJdwpIDKind::field);
+    TJdwpMessage reply;
+    if (! QueryExchange (command, reply, ltGetMethodInfo,
+                         { "GetValueOfStaticVariable: SendMessage failed", "GetValueOfStaticVariable: no reply",
+                           "GetValueOfStaticVariable" }))
+        return false;
+
+    juce::int32 count = 0;
+    if (! reply.ReadInt (count) || count != statics.size())
+    {
+        LogLine ("GetValueOfStaticVariable: invalid reply num-field field");
+        return false;
+    }
+    struct TRead { juce::String text; int type = valueTypeNone; TJdwpID objectID = 0; };
+    std::vector<TRead> values ((size_t) count);
+    for (auto& value : values)
+        if (! ReadTaggedValue (reply, value.text, value.type, &value.objectID))
+        {
+            LogLine ("GetValueOfStaticVariable: can't read value field");
+            return false;
+        }
+    for (int i = 0; i < statics.size(); ++i)
+    {
+        auto& v = *statics.getUnchecked (i);
+        auto& value = values[(size_t) i];
+        v.valueText = value.text;
+        v.javaClassVariableProperties.fieldValueType = value.type;
+        v.objectID = value.objectID;
+        if (v.valueText.isNotEmpty())
+            v.bValueCurrent = true;
+    }
     return true;
 }
 
@@ -595,9 +659,16 @@ bool CDebugComm::RetrieveValues (const TJdwpID& objectID, const juce::Array<CJav
         if (! GetReferenceIDFromObjectID (objectID, referenceTypeID))
             LogLine ("RetrieveValues: can't get ref type for loading static values");
         else
+        {
+            juce::Array<CJavaVariable*> statics;
             for (auto* v : variables)
                 if (v != nullptr && IsStatic (*v))
+                    statics.add (v);
+            // One exchange for all; one by one when a field spoils it for all.
+            if (! GetValuesOfStaticVariables (referenceTypeID, statics))
+                for (auto* v : statics)
                     GetValueOfStaticVariable (referenceTypeID, *v);
+        }
     }
 
     for (auto* v : variables)

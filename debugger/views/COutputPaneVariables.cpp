@@ -366,6 +366,25 @@ void COutputPane::MarkOutOfScope (CVariablesValueTreeItem* item)
         return;
 
     auto* parentRecord = item->GetVariable();
+    auto inScope = [this] (const CJavaVariable& record)
+    {
+        const auto& slot = record.javaLocalProperties;
+        return stopLocation.codeIndex >= slot.firstVisibleCodeIndex
+               && stopLocation.codeIndex < slot.firstVisibleCodeIndex + slot.visibleLength;
+    };
+
+    // The locals in scope are read from the frame in one exchange; when that
+    // fails each is asked for on its own below.
+    juce::Array<CJavaVariable*> frameLocals;
+    for (int i = 0; i < item->getNumSubItems(); ++i)
+        if (auto* sub = item->GetSubVariableItem (i))
+            if (auto* record = sub->GetVariable(); record != nullptr && record->javaLocalProperties.type != valueTypeNone
+                                                   && inScope (*record))
+                frameLocals.add (record);
+    auto* debugComm = server->GetDebugComm();
+    const bool framePrefetched = frameLocals.size() > 1 && debugComm != nullptr
+                                 && debugComm->GetValuesOfLocalVariables (stopLocation, &currentFrameID, frameLocals);
+
     for (int i = 0; i < item->getNumSubItems(); ++i)
     {
         auto* sub = item->GetSubVariableItem (i);
@@ -373,10 +392,8 @@ void COutputPane::MarkOutOfScope (CVariablesValueTreeItem* item)
         if (record == nullptr)
             continue;
 
-        const auto& slot = record->javaLocalProperties;
-        const bool isLocal = slot.type != valueTypeNone;
-        if (isLocal && (stopLocation.codeIndex < slot.firstVisibleCodeIndex
-                        || stopLocation.codeIndex >= slot.firstVisibleCodeIndex + slot.visibleLength))
+        const bool isLocal = record->javaLocalProperties.type != valueTypeNone;
+        if (isLocal && ! inScope (*record))
         {
             record->valueText = juce::translate ("local.outOfScope");
             record->bValueCurrent = true;
@@ -385,8 +402,11 @@ void COutputPane::MarkOutOfScope (CVariablesValueTreeItem* item)
 
         // A local is read from the frame, a field under it from its object;
         // array elements are read with their array (RefreshValues).
+        bool prefetched = framePrefetched && isLocal;
         auto fetch = [&]
         {
+            if (std::exchange (prefetched, false))
+                return true;
             if (isLocal)
                 return server->GetValueOfLocalVariable (&stopLocation, IdBytes (currentFrameID), record);
             if (record->isArrayElement)

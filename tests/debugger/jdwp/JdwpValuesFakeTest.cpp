@@ -250,3 +250,67 @@ TEST (JdwpValuesFake, LateCallStacksFillTheCacheUnlessResumed)
     juce::Thread::sleep (600);
     EXPECT_EQ (session.events.Count ("stack"), 1);
 }
+
+// A stop's questions that can share an exchange do: the locals of a frame come
+// in one reply (an error for one slot fails them all and changes none), and
+// the names of the threads are all asked before the first answer is awaited;
+// a thread without a name is left out.
+TEST (JdwpValuesFake, FrameLocalsInOneExchangeAndThreadNamesAskedTogether)
+{
+    LogCapture log;
+    std::atomic<int> slotsAsked { -1 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        if (s.ExpectCommand (16, 1, command))
+        {
+            juce::int32 slots = -1;
+            TJdwpID ignored = 0;
+            if (command.ReadID (ignored, TJdwpIDKind::object) && command.ReadID (ignored, TJdwpIDKind::frame)
+                && command.ReadInt (slots))
+                slotsAsked = slots;
+            s.Reply (command.GetID(), 0, TBody().Int (2).Byte ('I').Int (5).Byte ('Z').Byte (1));
+        }
+        if (s.ExpectCommand (16, 1, command))
+            s.Reply (command.GetID(), 35);
+        if (s.ExpectCommand (1, 4, command))
+            s.Reply (command.GetID(), 0, TBody().Int (3).ID (WireID (0x31)).ID (WireID (0x32)).ID (WireID (0x33)));
+        std::vector<int> asked;
+        for (int i = 0; i < 3 && s.ExpectCommand (11, 1, command, 1000); ++i)
+            asked.push_back (command.GetID());
+        const char* names[] = { "main", "", "worker" };
+        for (size_t i = 0; i < asked.size(); ++i)
+            s.Reply (asked[i], 0, TBody().String (names[i]));
+        while (s.ReadCommand (command, 3000)) {}
+    });
+    ASSERT_TRUE (Attached (session));
+
+    TDebugLocation location;
+    location.threadID = WireID (0x31);
+    const TJdwpID frame = WireID (0x51);
+    CJavaVariable count, flag;
+    count.javaLocalProperties.frameIndex = 1;
+    count.javaLocalProperties.typeTagChar = 'I';
+    flag.javaLocalProperties.frameIndex = 2;
+    flag.javaLocalProperties.typeTagChar = 'Z';
+    ASSERT_TRUE (session.comm.GetValuesOfLocalVariables (location, &frame, { &count, &flag }));
+    EXPECT_EQ (slotsAsked.load(), 2);
+    EXPECT_EQ (count.valueText, "5");
+    EXPECT_EQ (flag.valueText, "true");
+    EXPECT_TRUE (count.bValueCurrent && flag.bValueCurrent);
+
+    CJavaVariable untouched;
+    untouched.valueText = "old";
+    EXPECT_FALSE (session.comm.GetValuesOfLocalVariables (location, &frame, { &count, &untouched }));
+    EXPECT_EQ (untouched.valueText, "old");
+    EXPECT_FALSE (untouched.bValueCurrent);
+
+    juce::Array<TThreadEntry*> threads;
+    ASSERT_TRUE (session.comm.GetThreadIDs (threads, true));
+    juce::StringArray named;
+    for (auto* entry : threads)
+        named.add (entry->name);
+    EXPECT_EQ (named, juce::StringArray ({ "main", "worker" }));
+    EXPECT_EQ (threads.size() == 2 ? threads[1]->threadID : 0, WireID (0x33));
+    for (auto* entry : threads)
+        delete entry;
+}
