@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ CToolProcess::~CToolProcess()
         Reap (true);
     if (outputPipe >= 0)
         ::close (outputPipe);
+    if (childHandle >= 0)
+        ::close (childHandle);
 }
 
 bool CToolProcess::IsRunnable (const juce::String& program)
@@ -72,6 +76,9 @@ bool CToolProcess::Start (const juce::StringArray& command)
 
     childId = (int) child;
     outputPipe = fds[0];
+    // Taken before anyone can collect the child, so that it names this child
+    // (closed on exec by the system, as the pipe's ends are).
+    childHandle = (int) ::syscall (SYS_pidfd_open, child, 0u);
     started = true;
     startThread();
     return true;
@@ -166,7 +173,34 @@ void CToolProcess::run()
         const juce::ScopedLock sl (linesLock);
         readLines.addArray (lines);
     }
+    AwaitEndAfterOutput();
     outputFinished = true;
     if (outputEnded)
         outputEnded();
+}
+
+bool CToolProcess::AwaitEndAfterOutput()
+{
+    // Waited in short slices, so that a stop request (Kill, the destructor)
+    // is seen at once even where the kill does not wake the wait.
+    constexpr int sliceMs = 50;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) outputEndWaitMs;
+    for (;;)
+    {
+        if (Reap (false))
+            return true;
+        const int left = (int) (deadline - juce::Time::getMillisecondCounter());
+        if (left <= 0 || threadShouldExit())
+            return false;
+        if (childHandle >= 0)
+        {
+            pollfd request { childHandle, POLLIN, 0 };
+            ::poll (&request, 1, juce::jmin (sliceMs, left));
+        }
+        else
+        {
+            // No handle to wait on: look again soon.
+            juce::Thread::sleep (1);
+        }
+    }
 }

@@ -14,6 +14,12 @@
 // The process is spawned and waited for here rather than through the
 // framework's child process, whose exit code reads 0 for a tool that a signal
 // ended: a signal must count as a failure.
+//
+// A tool's output ends a moment before the tool has ended. The reader waits
+// for that moment (up to outputEndWaitMs) before it reports the end, so that
+// the owner finds the tool ended and its exit code known when it is told; a
+// tool that closes its output and goes on running is reported after the wait
+// and is then seen ending by the owner's own polling (IsRunning, HasEnded).
 class CToolProcess : private juce::Thread
 {
 public:
@@ -42,18 +48,27 @@ public:
     juce::uint32 GetExitCode();
     // Ends a running process and waits for the reader.
     void Kill();
-    // Called once on the reader thread when the process's output has ended,
-    // which is as a rule when the process ends; set before Start.
+    // Called once on the reader thread when the process's output has ended
+    // and the process has ended too, or has not ended within outputEndWaitMs
+    // of its output's end (or was killed meanwhile); set before Start.
     void SetOutputEndedCallback (std::function<void()> callback) { outputEnded = std::move (callback); }
+
+    // How long the reader waits for the process to end once its output has.
+    static constexpr int outputEndWaitMs = 1000;
 
 private:
     void run() override;
+    // Reader thread: waits up to outputEndWaitMs for the child to end, and
+    // collects its status when it has; false when it is still running.
+    bool AwaitEndAfterOutput();
 
     // Collects the ended child's status once; true when it has ended.
     bool Reap (bool wait) const;
 
     int childId = -1;
     int outputPipe = -1;
+    // Readable once the child has ended; -1 where the system gives none.
+    int childHandle = -1;
     mutable juce::CriticalSection statusLock;
     mutable bool reaped = false;
     mutable int waitStatus = 0;
