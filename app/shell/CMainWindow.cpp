@@ -76,9 +76,11 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     if (mainInterface.IsLauncherProxy())
         return;
 
+    // The native title bar is chosen before the window is shown: switching
+    // it on a shown window throws the window away and makes it again.
     centreWithSize (1000, 700);
-    setVisible (true);
     setUsingNativeTitleBar (true);
+    setVisible (true);
 
     mainInterface.SetMainWindow (this);
     mainInterface.SetTooltipWindow (&tooltipWindow);
@@ -240,6 +242,11 @@ void CMainWindow::closeButtonPressed()
 {
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();
+}
+
+void CMainWindow::paintOverChildren (juce::Graphics&)
+{
+    paintSignal.WindowPainted();
 }
 
 void CMainWindow::activeWindowStatusChanged()
