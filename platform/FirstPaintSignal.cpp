@@ -11,10 +11,19 @@ FirstPaintSignal::FirstPaintSignal()
     }
 }
 
+void FirstPaintSignal::WindowBuilt (juce::Component& window)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (signalPath.isEmpty())
+        return;
+    bBuilt = true;
+    window.repaint();
+}
+
 void FirstPaintSignal::WindowPainted()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (bSignalled || signalPath.isEmpty())
+    if (! bBuilt || bSignalled || signalPath.isEmpty())
         return;
     bSignalled = true;
 

@@ -18,13 +18,20 @@ public:
     // in its place. Message thread, once, before the window is shown.
     FirstPaintSignal();
 
+    // Called once the window stands with all its content. A window may be
+    // painted while it is still being built (the framework paints a window
+    // as it goes on the screen): only a paint after this call counts, and
+    // the whole window is marked for one. Message thread.
+    void WindowBuilt (juce::Component& window);
+
     // Called by the window at the end of each of its paints. The first one
-    // writes the file with the next message, once the painted frame has gone
-    // to the display. Message thread.
+    // after WindowBuilt writes the file with the next message, once the
+    // painted frame has gone to the display. Message thread.
     void WindowPainted();
 
 private:
     juce::String signalPath;
+    bool bBuilt = false;
     bool bSignalled = false;
 
     JUCE_DECLARE_NON_COPYABLE (FirstPaintSignal)

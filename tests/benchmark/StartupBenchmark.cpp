@@ -37,7 +37,9 @@ namespace
         {
             centreWithSize (1000, 700);
             setUsingNativeTitleBar (true);
+            setResizable (true, false);
             setVisible (true);
+            paintSignal.WindowBuilt (*this);
         }
 
         void paintOverChildren (juce::Graphics&) override { paintSignal.WindowPainted(); }
