@@ -76,9 +76,13 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     if (mainInterface.IsLauncherProxy())
         return;
 
+    // The native title bar, and with it the resizable border, are chosen
+    // before the window is shown: switching either on a shown window with
+    // the native title bar throws the window away and makes it again.
     centreWithSize (1000, 700);
-    setVisible (true);
     setUsingNativeTitleBar (true);
+    setResizable (true, false);
+    setVisible (true);
 
     mainInterface.SetMainWindow (this);
     mainInterface.SetTooltipWindow (&tooltipWindow);
@@ -99,7 +103,6 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     if (windowTitle != getName())
         setName (windowTitle);
 
-    setResizable (true, false);
     auto minimum = ComputeMinimumSize();
     setResizeLimits (minimum.getWidth(), minimum.getHeight(), 999999, 999999);
 
@@ -148,6 +151,7 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     // Start-up problems are told once the window stands, so that their
     // alerts open above it rather than under it.
     mainInterface.ReportStartupProblems (this);
+    paintSignal.WindowBuilt (*this);
 }
 
 void CMainWindow::KeepSavedSize (const juce::String& limitedState)
@@ -240,6 +244,11 @@ void CMainWindow::closeButtonPressed()
 {
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();
+}
+
+void CMainWindow::paintOverChildren (juce::Graphics&)
+{
+    paintSignal.WindowPainted();
 }
 
 void CMainWindow::activeWindowStatusChanged()

@@ -4,6 +4,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "ui/helpers/CFocusedTooltipWindow.h"
 #include "ui/helpers/CUncoveredAreaRepainter.h"
+#include "platform/FirstPaintSignal.h"
 
 // The program's main window. It holds the controller as its content, the
 // menu bar model and the process's settings file: the file is read when the
@@ -17,6 +18,7 @@ public:
 
     void closeButtonPressed() override;
     void activeWindowStatusChanged() override;
+    void paintOverChildren (juce::Graphics&) override;
 
     CMainInterface& GetMainInterface() { return mainInterface; }
     CMainMenuBarModel* GetMenuBarModel() { return menuModel.get(); }
@@ -43,6 +45,9 @@ private:
     void KeepSavedSize (const juce::String& limitedState);
 
     std::unique_ptr<CMainMenuBarModel> menuModel;
+    // Taken from the environment before the controller starts the programs
+    // that would otherwise inherit it.
+    FirstPaintSignal paintSignal;
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::JUCEApplication* application = nullptr;

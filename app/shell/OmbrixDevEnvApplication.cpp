@@ -1,9 +1,13 @@
 #include "app/shell/OmbrixDevEnvApplication.h"
 #include "app/shell/TerminationSignals.h"
 #include "callbacks/OmbrixCallbacks.h"
+#include "host/ui/FontListPreload.h"
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
+    // The fonts are looked through while the window, the log and the rack
+    // are made, which use none; the look and feel waits for the end.
+    FontListPreload::Start();
     InstallTerminationHandlers();
     InstallOmbrixCallbacks();
     // Requests are looked for from the start: the start-up itself may wait in
@@ -15,6 +19,8 @@ OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 OmbrixDevEnvApplication::~OmbrixDevEnvApplication()
 {
     mainWindow.reset();
+    // A launcher proxy quits before any font is used.
+    FontListPreload::WaitUntilDone();
 }
 
 const juce::String OmbrixDevEnvApplication::getApplicationName()    { return "Ombrix Trellane"; }

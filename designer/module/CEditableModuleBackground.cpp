@@ -2,6 +2,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 #include "ui/helpers/CImageFile.h"
 
 namespace
@@ -56,10 +57,12 @@ juce::Image CoverTarget (const juce::Image& source, int targetWidth, int targetH
 juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& image)
 {
     const auto target = folder.getNonexistentChildFile ("background", ".png", true);
+    juce::MemoryOutputStream encoded;
+    if (! juce::PNGImageFormat().writeImageToStream (image, encoded))
+        return {};
     {
         juce::FileOutputStream stream (target, 16384);
-        juce::PNGImageFormat png;
-        if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
+        if (stream.failedToOpen() || ! stream.write (encoded.getData(), encoded.getDataSize()))
         {
             stream.flush();
             target.deleteFile();
@@ -72,6 +75,8 @@ juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& ima
             return {};
         }
     }
+    // The skin made from the file next would decode these very bytes again.
+    SkinImageSet::KeepDecodedImage (encoded.getData(), (int) encoded.getDataSize(), image);
     return target.getFullPathName();
 }
 }

@@ -1,6 +1,7 @@
 #include "host/ui/OmbrixLookAndFeel.h"
 #include "host/ui/HostDrawingHelpers.h"
 #include "host/ui/SafeDialog.h"
+#include "host/ui/FontListPreload.h"
 
 namespace
 {
@@ -164,7 +165,10 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
         namedColours[n.first] = Colour (n.second);
 
     // Arial where it is installed; elsewhere the platform's own sans-serif
-    // stays, since a missing face would draw no text at all.
+    // stays, since a missing face would draw no text at all. This is the
+    // process's first use of fonts: the look-through begun at the start ends
+    // first.
+    FontListPreload::WaitUntilDone();
     const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
     if (hasArial)
         setDefaultSansSerifTypefaceName ("Arial");

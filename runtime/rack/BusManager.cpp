@@ -26,7 +26,6 @@ const juce::Array<juce::uint32>& BusManager::GetPalette()
 BusManager::BusManager (OmbrixObjects* objectsRecord, CabinetMgr& owningRack)
     : record (objectsRecord), rack (owningRack)
 {
-    dialog = std::make_unique<ChooseBusDialog> (record, *this);
     Clear();
 }
 
@@ -248,15 +247,23 @@ void BusManager::SetHighestBusChannel (int kind, int channel)
         engine->SetHighestBusChannel (record, kind, channel);
 }
 
+ChooseBusDialog& BusManager::GetDialog()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (dialog == nullptr)
+        dialog = std::make_unique<ChooseBusDialog> (record, *this);
+    return *dialog;
+}
+
 void BusManager::ShowBusDialogForJack (OmbrixMultiJack* jack, int channel)
 {
     if (jack != nullptr)
-        dialog->ShowForJack (&rack, jack, channel);
+        GetDialog().ShowForJack (&rack, jack, channel);
 }
 
 void BusManager::EditBus (int kind, int channel, std::optional<juce::Point<int>> position)
 {
-    dialog->ShowForBus (&rack, kind, channel, position);
+    GetDialog().ShowForBus (&rack, kind, channel, position);
 }
 
 void BusManager::SetJackBus (OmbrixMultiJack* jack, int channel)

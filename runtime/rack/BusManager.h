@@ -96,7 +96,10 @@ public:
     // the bus removed: one undo step.
     void ConvertBusToCables (int kind, int channel);
 
-    ChooseBusDialog& GetDialog() const noexcept { return *dialog; }
+    // The add/edit bus dialog, built the first time it is asked for: most
+    // runs never open it, and its colour swatches cost a start-up a good
+    // deal. Message thread.
+    ChooseBusDialog& GetDialog();
     CabinetMgr& GetRack() const noexcept { return rack; }
     OmbrixObjects* GetRecord() const noexcept { return record; }
 
@@ -112,7 +115,7 @@ private:
     juce::StringArray kindNames { "Mono", "Poly", "MIDI" };
     juce::Array<BusInfo> busses[numKinds];
     juce::Array<juce::WeakReference<OmbrixMultiJack>> registry;
-    std::unique_ptr<ChooseBusDialog> dialog;
+    std::unique_ptr<ChooseBusDialog> dialog;  // none until GetDialog
     juce::Array<juce::uint32> freeColours;
     int highest[numKinds] {};
 

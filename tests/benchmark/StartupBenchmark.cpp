@@ -1,18 +1,23 @@
-// Measures how long the designer takes from its start to a shown main window,
-// against a bare program that creates a JVM with the same options and shows
-// an empty window. Both run as child processes with a fresh home folder; the
-// time ends when the process's top-level window is mapped on the X display.
+// Measures how long the designer takes from its start until its main window
+// has been painted, against a bare program that creates a JVM with the same
+// options and paints an empty window, and beside an empty window without a
+// JVM as the floor. Every program runs as a child process with a fresh home
+// folder and says when its window's first paint has reached the display
+// through the file named by TRELLANE_PAINTED_SIGNAL; the designer's log is
+// watched from the start for the line that says its engine has started. The
+// programs take turns in each round, and their medians are compared.
 //
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include "platform/FirstPaintSignal.h"
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <jni.h>
 #include <dlfcn.h>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -23,24 +28,38 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    // The bare program: the JVM with the engine's options, then an empty window.
-    int RunBareProgram()
+    // The window of the bare programs: what the designer's window is, without
+    // content, telling its first paint the way the designer's window does.
+    class BareWindow : public juce::DocumentWindow
     {
-        // Like the framework's own handler in an application: a bare X server
-        // lacks some atoms that a window manager would have created.
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-        juce::ScopedJuceInitialiser_GUI framework;
+    public:
+        BareWindow() : juce::DocumentWindow ("bare", juce::Colours::lightgrey, juce::DocumentWindow::allButtons)
+        {
+            centreWithSize (1000, 700);
+            setUsingNativeTitleBar (true);
+            setResizable (true, false);
+            setVisible (true);
+            paintSignal.WindowBuilt (*this);
+        }
 
+        void paintOverChildren (juce::Graphics&) override { paintSignal.WindowPainted(); }
+
+    private:
+        FirstPaintSignal paintSignal;
+    };
+
+    bool StartJvm()
+    {
         const auto classPath = "-Djava.class.path=" + JavaEngine::GetProductCommonDataFolder() + "ombrix.jar";
         const auto optionTexts = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1);
 
         auto* library = ::dlopen (JavaEngine::GetRuntimeLibraryPath().toRawUTF8(), RTLD_NOW | RTLD_GLOBAL);
         if (library == nullptr)
-            return 2;
+            return false;
         using CreateFunction = jint (*) (JavaVM**, void**, void*);
         auto create = reinterpret_cast<CreateFunction> (::dlsym (library, "JNI_CreateJavaVM"));
         if (create == nullptr)
-            return 2;
+            return false;
 
         std::vector<std::string> texts;
         for (const auto& text : optionTexts)
@@ -56,66 +75,37 @@ namespace
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* vm = nullptr;
         JNIEnv* env = nullptr;
-        if (create (&vm, reinterpret_cast<void**> (&env), &args) != JNI_OK)
+        return create (&vm, reinterpret_cast<void**> (&env), &args) == JNI_OK;
+    }
+
+    // The bare programs: the JVM with the engine's options (unless it is the
+    // floor), then an empty window. They run until the benchmark ends them.
+    int RunBareProgram (bool withJvm)
+    {
+        // Like the framework's own handler in an application: a bare X server
+        // lacks some atoms that a window manager would have created.
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        juce::ScopedJuceInitialiser_GUI framework;
+
+        if (withJvm && ! StartJvm())
             return 3;
 
-        juce::DocumentWindow window ("bare", juce::Colours::lightgrey, juce::DocumentWindow::allButtons);
-        window.setUsingNativeTitleBar (true);
-        window.centreWithSize (1000, 700);
-        window.setVisible (true);
-
-        // Runs until the benchmark ends it.
+        BareWindow window;
         juce::MessageManager::getInstance()->runDispatchLoop();
         return 0;
     }
 
-    struct XWatcher
+    struct TStart
     {
-        XWatcher() : display (XOpenDisplay (nullptr))
-        {
-            if (display != nullptr)
-                pidAtom = XInternAtom (display, "_NET_WM_PID", False);
-        }
-        ~XWatcher() { if (display != nullptr) XCloseDisplay (display); }
-
-        bool HasMappedWindow (pid_t pid)
-        {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            bool found = false;
-            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-                return false;
-
-            for (unsigned int i = 0; i < count && ! found; ++i)
-            {
-                Atom type = 0; int format = 0; unsigned long items = 0, after = 0; unsigned char* data = nullptr;
-                if (XGetWindowProperty (display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                        &items, &after, &data) == Success && data != nullptr)
-                {
-                    if (items == 1 && (pid_t) *reinterpret_cast<unsigned long*> (data) == pid)
-                    {
-                        XWindowAttributes attributes {};
-                        found = XGetWindowAttributes (display, children[i], &attributes) != 0
-                                 && attributes.map_state == IsViewable;
-                    }
-                    XFree (data);
-                }
-            }
-            if (children != nullptr)
-                XFree (children);
-            return found;
-        }
-
-        Display* display;
-        Atom pidAtom = 0;
+        double paintedMs = -1;  // until the window's first paint; -1 when it did not come within a minute
+        double lineMs = -1;     // until the log held the line; -1 when none was asked for or it did not come
     };
 
-    // Starts the program with a fresh home and answers the milliseconds until
-    // its window shows; -1 when it did not within a minute. When a log line is
-    // given, also waits for the program's log to hold it and puts the
-    // milliseconds until then in `lineMs` (-1 when it did not come).
-    double TimeToWindow (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home,
-                         const char* logLine = nullptr, double* lineMs = nullptr)
+    // Starts the program with a fresh home and waits for its window's first
+    // paint. When a log line is given, the program's log is read from the
+    // start for it as well, and the wait lasts until both have come.
+    TStart TimeStart (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home,
+                      const char* logLine = nullptr)
     {
         home.deleteRecursively();
         home.getChildFile (".config").createDirectory();
@@ -123,11 +113,10 @@ namespace
         const auto homeText = home.getFullPathName().toStdString();
         const auto configText = home.getChildFile (".config").getFullPathName().toStdString();
         const auto tmpText = home.getChildFile ("tmp").getFullPathName().toStdString();
+        const auto signalText = home.getChildFile ("painted").getFullPathName().toStdString();
+        const auto log = home.getChildFile (".config/Ombrix Trellane/Trellane.log");
 
-        XWatcher watcher;
-        if (watcher.display == nullptr)
-            return -1;
-
+        TStart result;
         const auto start = Clock::now();
         const pid_t pid = ::fork();
         if (pid == 0)
@@ -135,6 +124,7 @@ namespace
             ::setenv ("HOME", homeText.c_str(), 1);
             ::setenv ("XDG_CONFIG_HOME", configText.c_str(), 1);
             ::setenv ("TMPDIR", tmpText.c_str(), 1);
+            ::setenv (FirstPaintSignal::variableName, signalText.c_str(), 1);
             std::vector<std::string> texts { program };
             texts.insert (texts.end(), arguments.begin(), arguments.end());
             std::vector<char*> args;
@@ -145,54 +135,57 @@ namespace
             ::_exit (127);
         }
 
-        double elapsed = -1;
-        while (std::chrono::duration<double> (Clock::now() - start).count() < 60.0)
+        auto elapsedMs = [start] { return std::chrono::duration<double, std::milli> (Clock::now() - start).count(); };
+        bool lineDue = logLine != nullptr;
+        juce::int64 logSizeRead = 0;
+        while (elapsedMs() < 60000.0 && (result.paintedMs < 0 || lineDue))
         {
             int status = 0;
             if (::waitpid (pid, &status, WNOHANG) == pid)
             {
-                std::printf ("%s ended before its window showed (status %d)\n", program.c_str(), status);
-                return -1;
+                std::printf ("%s ended before its window was painted (status %d)\n", program.c_str(), status);
+                return {};
             }
-            if (watcher.HasMappedWindow (pid))
-            {
-                elapsed = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-                break;
-            }
-            ::usleep (2000);
-        }
 
-        if (logLine != nullptr && lineMs != nullptr)
-        {
-            *lineMs = -1;
-            const auto log = home.getChildFile (".config/Ombrix Trellane/Trellane.log");
-            while (elapsed > 0 && std::chrono::duration<double> (Clock::now() - start).count() < 60.0)
+            struct stat info {};
+            if (result.paintedMs < 0 && ::stat (signalText.c_str(), &info) == 0)
+                result.paintedMs = elapsedMs();
+
+            // The log is read again only when it has grown.
+            if (lineDue && log.getSize() != logSizeRead)
             {
+                logSizeRead = log.getSize();
                 if (log.loadFileAsString().contains (logLine))
                 {
-                    *lineMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-                    break;
+                    result.lineMs = elapsedMs();
+                    lineDue = false;
                 }
-                ::usleep (2000);
             }
+            ::usleep (500);
         }
 
         ::kill (pid, SIGKILL);
         ::waitpid (pid, nullptr, 0);
-        return elapsed;
+        return result;
     }
 
     double Median (std::vector<double> values)
     {
+        values.erase (std::remove_if (values.begin(), values.end(), [] (double v) { return v < 0; }), values.end());
         std::sort (values.begin(), values.end());
-        return values.empty() ? -1 : values[values.size() / 2];
+        if (values.empty())
+            return -1;
+        const auto middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     }
 }
 
 int main (int argc, char** argv)
 {
     if (argc > 1 && std::string (argv[1]) == "--bare")
-        return RunBareProgram();
+        return RunBareProgram (true);
+    if (argc > 1 && std::string (argv[1]) == "--floor")
+        return RunBareProgram (false);
 
     if (std::getenv ("DISPLAY") == nullptr)
     {
@@ -200,38 +193,49 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    // A window can vanish between listing and reading it; that is no failure.
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-
     const int rounds = argc > 1 ? std::max (1, std::atoi (argv[1])) : 5;
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    const auto designer = self.getSiblingFile ("trellane").getFullPathName().toStdString();
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    const auto designer = juce::File (self).getSiblingFile ("trellane").getFullPathName().toStdString();
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trellane-startup-benchmark");
 
     // The designer shows its window while its JVM may still start: the time
     // until its log says the engine has started is shown beside it.
-    std::vector<double> designerTimes, bareTimes, engineTimes;
-    for (int i = 0; i < rounds; ++i)
+    enum { designerSide, bareSide, floorSide, numSides };
+    std::vector<double> times[numSides], engineTimes;
+    for (int round = 0; round < rounds; ++round)
     {
-        double engineMs = -1;
-        bareTimes.push_back (TimeToWindow (self.getFullPathName().toStdString(), { "--bare" }, home));
-        designerTimes.push_back (TimeToWindow (designer, {}, home, "Global Java engine initialization = ", &engineMs));
-        engineTimes.push_back (engineMs);
-        std::printf ("round %d: designer %.1f ms (engine started at %.1f ms), bare JVM + empty window %.1f ms\n",
-                     i + 1, designerTimes.back(), engineMs, bareTimes.back());
+        // Each program goes first in turn, so that none always follows the
+        // same neighbour (and its warm caches).
+        for (int turn = 0; turn < numSides; ++turn)
+        {
+            const int side = (round + turn) % numSides;
+            if (side == designerSide)
+            {
+                const auto start = TimeStart (designer, {}, home, "Global Java engine initialization = ");
+                times[side].push_back (start.paintedMs);
+                engineTimes.push_back (start.lineMs);
+            }
+            else
+                times[side].push_back (TimeStart (self, { side == bareSide ? "--bare" : "--floor" }, home).paintedMs);
+        }
+        std::printf ("round %d: designer %.1f ms (engine started at %.1f ms), bare JVM + window %.1f ms, "
+                     "window alone %.1f ms\n", round + 1, times[designerSide].back(), engineTimes.back(),
+                     times[bareSide].back(), times[floorSide].back());
     }
     home.deleteRecursively();
 
-    const double designerMedian = Median (designerTimes);
-    const double bareMedian = Median (bareTimes);
-    if (designerMedian <= 0 || bareMedian <= 0)
+    const double designerMedian = Median (times[designerSide]);
+    const double bareMedian = Median (times[bareSide]);
+    const double floorMedian = Median (times[floorSide]);
+    if (designerMedian <= 0 || bareMedian <= 0 || floorMedian <= 0)
     {
-        std::printf ("A program did not show its window.\n");
+        std::printf ("A program did not paint its window.\n");
         return 1;
     }
 
-    std::printf ("median: designer %.1f ms, bare %.1f ms, ratio %.2f\n", designerMedian, bareMedian, designerMedian / bareMedian);
-    std::printf ("median until the designer's engine has started: %.1f ms, ratio to bare %.2f\n",
-                 Median (engineTimes), Median (engineTimes) / bareMedian);
+    std::printf ("median until the window was painted: designer %.1f ms, bare JVM + window %.1f ms, "
+                 "window alone (floor) %.1f ms\n", designerMedian, bareMedian, floorMedian);
+    std::printf ("median until the designer's engine had started: %.1f ms\n", Median (engineTimes));
+    std::printf ("headline: designer / bare JVM + window = %.2f (goal <= 1.3)\n", designerMedian / bareMedian);
     return 0;
 }

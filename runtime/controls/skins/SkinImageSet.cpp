@@ -59,6 +59,13 @@ namespace
     }
 }
 
+void SkinImageSet::KeepDecodedImage (const void* data, int size, const juce::Image& image)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (data != nullptr && size > 0 && image.isValid())
+        juce::ImageCache::addImageToCache (image.createCopy(), ImageCacheKey (data, size));
+}
+
 SkinImageSet::SkinImageSet() = default;
 
 SkinImageSet::SkinImageSet (juce::Component* ownerComponent, const juce::String& defaultImageKind)

@@ -69,6 +69,12 @@ public:
     juce::Rectangle<int> GetNormalBounds() const noexcept { return normalBounds; }
     juce::Rectangle<int> GetLowQualityBounds() const noexcept { return lowQualityBounds; }
 
+    // Hands the decoding of bitmap entries the picture that the encoded bytes
+    // hold, so that the next entry made from those bytes takes it without
+    // decoding them (a picture that the program has just encoded itself).
+    // The picture is copied. Message thread.
+    static void KeepDecodedImage (const void* data, int size, const juce::Image& image);
+
     const juce::String stateNames[4] { "normal", "hover", "pushed", "disabled" };
 
     juce::Rectangle<int> explicitBounds;

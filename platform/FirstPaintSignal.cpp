@@ -1,0 +1,37 @@
+#include "platform/FirstPaintSignal.h"
+
+#include <cstdlib>
+
+FirstPaintSignal::FirstPaintSignal()
+{
+    if (const char* path = std::getenv (variableName))
+    {
+        signalPath = juce::String::fromUTF8 (path);
+        ::unsetenv (variableName);
+    }
+}
+
+void FirstPaintSignal::WindowBuilt (juce::Component& window)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (signalPath.isEmpty())
+        return;
+    bBuilt = true;
+    window.repaint();
+}
+
+void FirstPaintSignal::WindowPainted()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (! bBuilt || bSignalled || signalPath.isEmpty())
+        return;
+    bSignalled = true;
+
+    // The window's paint is drawn into an image that the framework hands to
+    // the display after the paint returns; the next message comes after that.
+    const auto path = signalPath;
+    juce::MessageManager::callAsync ([path]
+    {
+        juce::File (path).replaceWithText ("painted\n");
+    });
+}
