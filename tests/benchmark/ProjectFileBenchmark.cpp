@@ -13,6 +13,7 @@
 
 #include "ProjectFileFixture.h"
 #include "designer/controls/CEditableKnob.h"
+#include "designer/module/CModuleProjectReader.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -101,7 +102,7 @@ int main (int argc, char** argv)
         // file stream alone asks the system for every byte.
         if (! source.module->SaveProjectFile (project, false))
             failed = true;
-        const auto tree = ProjectTests::ReadFileTree (project);
+        const auto tree = CModuleProjectReader::ReadProjectFileTree (project);
         auto bareRound = [&]
         {
             const auto start = Now();
