@@ -62,6 +62,20 @@ void CCodeEditor::ReplaceAllText (const juce::String& text, bool undoable)
     editorComponent->scrollToLine (0);
 }
 
+void CCodeEditor::ReplaceAllLines (COmbrixCodeDocument& generated)
+{
+    if (editorComponent == nullptr)
+        return;
+
+    storedAnchors.clear();
+    document.TakeAllLines (generated);
+    document.setSavePoint();
+
+    const COmbrixCodeDocument::Position start (document, 0, 0);
+    editorComponent->moveCaretTo (start, false);
+    editorComponent->scrollToLine (0);
+}
+
 //==============================================================================
 void CCodeEditor::paint (juce::Graphics& g)
 {

@@ -66,6 +66,10 @@ public:
     // recorded and then the history is cleared, so that nothing before it
     // can be undone either. Nothing happens without an editor component.
     void ReplaceAllText (const juce::String& text, bool undoable);
+    // The same, not undoable, with the lines of `generated` (their flags,
+    // tags and breakpoints) taken over in one edit; `generated` is left
+    // empty. Nothing happens without an editor component.
+    void ReplaceAllLines (COmbrixCodeDocument& generated);
 
     //==========================================================================
     void paint (juce::Graphics& g) override;

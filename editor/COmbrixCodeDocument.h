@@ -215,6 +215,14 @@ public:
     // Both inclusive; nothing unless both are lines and first <= last.
     void RemoveLines (int firstLine, int lastLine);
     void AppendReadOnlySpace();
+    // Replaces the whole text by the lines of `source`, with their read-only
+    // flags, tags and breakpoints, in one edit: the listeners hear the old
+    // text deleted and the new one inserted at 0, once each, and maintained
+    // positions move as for that insertion. Search hits are found for this
+    // document's search text. `source` is left empty (its listeners hear the
+    // deletion). Not recorded for undo; retires the text history like the
+    // other line operations.
+    void TakeAllLines (COmbrixCodeDocument& source);
 
     //==========================================================================
     // Flags and tags. Outside the document setters do nothing, tests answer

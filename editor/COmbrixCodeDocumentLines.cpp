@@ -94,6 +94,45 @@ void COmbrixCodeDocument::AppendReadOnlySpace()
     InsertLine (" ", lines.size(), true, {}, false);
 }
 
+void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source)
+{
+    jassert (&source != this);
+    if (&source == this)
+        return;
+
+    remove (0, getNumCharacters(), false, false);
+    const auto text = source.getAllContent();
+    if (text.isEmpty())
+        return;
+
+    // The records move over whole, so their flags and tags come along
+    // without the text being cut into lines a second time.
+    RetireTextHistory();
+    lines.clear();
+    lines.swapWith (source.lines);
+    maximumLineLength = -1;
+    UpdateLineStarts (0);
+    if (searchText != source.searchText || tabSize != source.tabSize)
+        for (auto* l : lines)
+            UpdateSearchHits (*l);
+    CheckLastLineStatus();
+
+    source.RetireTextHistory();
+    source.maximumLineLength = -1;
+    for (auto* p : source.positionsToMaintain)
+        p->setPosition (0);
+    for (int i = source.listeners.size(); --i >= 0;)
+        if (auto* l = source.listeners[i])
+            l->codeDocumentTextDeleted (0, text.length());
+
+    const auto length = text.length();
+    for (auto* p : positionsToMaintain)
+        p->setPosition (p->getPosition() + length);
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextInserted (text, 0);
+}
+
 //==============================================================================
 // Flags and tags
 

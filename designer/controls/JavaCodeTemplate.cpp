@@ -46,7 +46,10 @@ juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Arr
     bool inString = false;  // inside a "..." literal of the template itself
     bool escaped = false;   // the previous template character was a backslash inside it
 
-    for (auto p = javaTemplate.getCharPointer(); ! p.isEmpty();)
+    // The template's own text goes over in runs, between the fields.
+    auto run = javaTemplate.getCharPointer();
+    auto p = run;
+    while (! p.isEmpty())
     {
         if (*p == '%')
         {
@@ -58,8 +61,10 @@ juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Arr
 
             if (match != nullptr)
             {
+                result.appendCharPointer (run, p);
                 result << (inString ? EscapeJavaStringLiteral (match->second) : match->second);
                 p += match->first.length();
+                run = p;
                 escaped = false;
                 continue;
             }
@@ -79,8 +84,8 @@ juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Arr
         {
             inString = true;
         }
-        result += c;
     }
+    result.appendCharPointer (run, p);
     return result;
 }
 

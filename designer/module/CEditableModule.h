@@ -450,6 +450,10 @@ public:
     // source; null stands for the module code editor. With markers the file
     // form is written.
     void RegenerateSourceKeepingUserCode (CCodeEditor* source, CCodeEditor* target, bool withMarkers);
+    // Forgets the sections of the last export, so that the next regeneration
+    // of the module code editor takes its sections as the exported ones; for
+    // an open that regenerated from line information it then found wrong.
+    void ForgetExportedSections() noexcept;
     // Appends the lines of the section with the tag; false (and nothing
     // written) when the list holds none.
     bool InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections, const juce::String& tag);

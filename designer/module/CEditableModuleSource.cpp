@@ -213,9 +213,32 @@ void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, 
     const auto& document = editor->GetDocument();
     const int numLines = document.getNumLines();
 
-    for (auto* tag : UserSections::collectOrder)
+    // Every section's head line (the first line tagged so) in one walk over
+    // the document, which a module of many controls makes long.
+    constexpr int numTags = (int) std::size (UserSections::collectOrder);
+    int heads[numTags];
+    std::fill (std::begin (heads), std::end (heads), -1);
+    int headsMissing = numTags;
+    for (int i = 0; i < numLines && headsMissing > 0; ++i)
     {
-        const int head = Tags::Find (*editor, tag);
+        const auto* record = document.GetLineRecord (i);
+        const auto* id = record->IsTagged() ? record->lineProperties.getPropertyPointer (Tags::id) : nullptr;
+        if (id == nullptr || ! id->isString())
+            continue;
+        const auto text = id->toString();
+        for (int t = 0; t < numTags; ++t)
+            if (heads[t] < 0 && text == UserSections::collectOrder[t])
+            {
+                heads[t] = i;
+                --headsMissing;
+                break;
+            }
+    }
+
+    for (int t = 0; t < numTags; ++t)
+    {
+        const auto* tag = UserSections::collectOrder[t];
+        const int head = heads[t];
         if (head < 0)
             continue;
 
@@ -275,6 +298,16 @@ void CEditableModule::RegenerateSourceKeepingUserCode (CCodeEditor* source, CCod
         bypassedSampleCode = *bypassed;
     else if (IsBypassable() && ! bypassedSampleCode.lines.isEmpty())
         sections.add (bypassedSampleCode);
+
+    // The module code editor is shown, parsed and listened to: it takes the
+    // whole class in one edit rather than line by line as it is written.
+    if (target == GetModuleCodeEditor())
+    {
+        CCodeEditor generated (GetGlobalsServer());
+        GenerateModuleSource (&generated, &sections, withMarkers);
+        target->ReplaceAllLines (generated.GetDocument());
+        return;
+    }
 
     target->ReplaceAllText ({}, false);
     GenerateModuleSource (target, &sections, withMarkers);
@@ -436,6 +469,12 @@ void CEditableModule::RememberExportedSections (const juce::Array<TUserSection>&
         if (s.HasNonBlankLine())
             exportedSections.add (s);
     exportedSectionsKnown = true;
+}
+
+void CEditableModule::ForgetExportedSections() noexcept
+{
+    exportedSections.clearQuick();
+    exportedSectionsKnown = false;
 }
 
 bool CEditableModule::DesignerSectionsChangedSinceExport()

@@ -10,7 +10,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/TextValidation.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -21,6 +21,35 @@ bool LooksLikeProject (const juce::ValueTree& tree)
     return tree.hasType (ModuleKeys::moduleType_)
         && (tree.getChildWithName (ModuleKeys::controlsType).isValid()
             || tree.getChildWithName (ModuleKeys::moduleCodeType).isValid());
+}
+
+// The file's bytes in one read, without the copying of a growing buffer.
+bool ReadWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+    const auto size = in.openedOk() ? in.getTotalLength() : -1;
+    if (size < 0 || size > (juce::int64) std::numeric_limits<int>::max())
+        return false;
+    bytes.setSize ((size_t) size);
+    return size == 0 || in.read (bytes.getData(), (int) size) == (int) size;
+}
+
+// Whether the bytes end in what every zip archive ends with: the record
+// that closes its directory, within the last 64 kB and 22 bytes (its
+// comment may take up to 64 kB). Without it the archive reader finds no
+// entry either, so a plain project need not be searched as an archive.
+bool MayBeZipArchive (const juce::MemoryBlock& bytes)
+{
+    constexpr size_t endRecordSize = 22, longestComment = 65535;
+    const auto size = bytes.getSize();
+    if (size < endRecordSize)
+        return false;
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    const size_t earliest = size > endRecordSize + longestComment ? size - endRecordSize - longestComment : 0;
+    for (size_t at = size - endRecordSize + 1; at-- > earliest;)
+        if (data[at] == 'P' && data[at + 1] == 'K' && data[at + 2] == 5 && data[at + 3] == 6)
+            return true;
+    return false;
 }
 
 bool IsExistingFileForLoad (const juce::String& path)
@@ -241,26 +270,59 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
     return aligned;
 }
 
-// Whether the tagged lines hold what the generator writes under those tags.
-// A generator of another version may word some lines differently, so only a
-// majority of differing lines counts as misplaced tags.
+// A generated line's tag and the control it belongs to: every control's
+// lines carry the same tags, told apart by the control.
+struct TTagKey
+{
+    juce::String id, controlId;
+
+    explicit TTagKey (const juce::ValueTree& tag)
+        : id (tag[ControlKeys::lineId].toString()), controlId (tag[ControlKeys::lineControlId].toString())
+    {
+    }
+    bool operator== (const TTagKey& other) const noexcept { return id == other.id && controlId == other.controlId; }
+};
+
+struct TTagKeyHash
+{
+    size_t operator() (const TTagKey& key) const noexcept
+    {
+        return (size_t) (key.id.hashCode64() * 31 + key.controlId.hashCode64());
+    }
+};
+
+// Whether the tagged lines hold what the generator writes under those tags:
+// the stored lines of each tag and control, in their order, against the
+// generated ones. A generator of another version may word some lines
+// differently, so only a majority of differing lines counts as misplaced tags.
 bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
-    std::map<juce::String, juce::String> generatedByTag;
+    struct TGeneratedLines
+    {
+        juce::Array<int> lines;
+        int compared = 0;
+    };
+    std::unordered_map<TTagKey, TGeneratedLines, TTagKeyHash> generatedByTag;
     auto& document = generated.GetDocument();
-    for (int i = document.getNumLines(); --i >= 0;)
+    for (int i = 0; i < document.getNumLines(); ++i)
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
-            generatedByTag[record->lineProperties["ID"].toString()] = document.getLine (i).trimCharactersAtEnd ("\r\n");
+            generatedByTag[TTagKey (record->lineProperties)].lines.add (i);
 
     int compared = 0, differing = 0;
     for (const auto& node : lineInfo)
     {
-        const auto id = node.getChild (0)["ID"].toString();
-        const auto found = generatedByTag.find (id);
-        if (id.isEmpty() || found == generatedByTag.end())
+        const TTagKey key (node.getChild (0));
+        if (key.id.isEmpty())
             continue;
+        const auto found = generatedByTag.find (key);
+        if (found == generatedByTag.end())
+            continue;
+        auto& generatedLines = found->second;
+        const int k = generatedLines.compared++;
         ++compared;
-        if (stored[(int) node["line number"]].trimCharactersAtEnd ("\r\n") != found->second)
+        if (k >= generatedLines.lines.size()
+            || stored[(int) node["line number"]].trimCharactersAtEnd ("\r\n")
+                   != document.getLine (generatedLines.lines[k]).trimCharactersAtEnd ("\r\n"))
             ++differing;
     }
     return differing * 2 <= compared;
@@ -314,10 +376,11 @@ juce::ValueTree CModuleProjectReader::ReadProjectFileTree (const juce::File& fil
     // The whole file is read at once and parsed from memory: reading a tree
     // straight from the file would ask the system for every byte on its own.
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (! ReadWholeFile (file, bytes))
         return refuse ("the file cannot be read");
 
     juce::String reason;
+    if (MayBeZipArchive (bytes))
     {
         juce::MemoryInputStream source (bytes, false);
         juce::ZipFile archive (source);
@@ -650,9 +713,31 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
     const auto lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
     const auto lines = SplitSourceLines (text);
 
-    auto given = moduleCode.createCopy();
     bool regenerate = true;
-    if (! moduleCode.isValid() || text.trim().isEmpty())
+    const bool stored = moduleCode.isValid() && text.trim().isNotEmpty();
+    const bool linesFit = stored && LineInfoFitsText (lineInfo, lines) && TagsSomeUserSection (lineInfo);
+    if (linesFit && editor != nullptr)
+    {
+        // The usual case: the regenerated source answers whether the tags
+        // stand on the lines the generator writes under them (the author's
+        // sections add only untagged lines), so the class is generated once.
+        const auto bypassedBefore = module.bypassedSampleCode;
+        services->SetSourceLineProperties (moduleCode);
+        module.RegenerateSourceKeepingUserCode (editor, editor, false);
+        if (TagsFitGeneratedText (lineInfo, lines, *editor))
+        {
+            editor->RestoreBreakpoints (moduleCode);
+            return;
+        }
+        // The sections were read from misplaced tags: what they left behind
+        // goes, and the text is read again below.
+        module.bypassedSampleCode = bypassedBefore;
+        module.ForgetExportedSections();
+    }
+
+    // The stored tree stays as read; what the editor is given may differ.
+    auto given = moduleCode.createCopy();
+    if (! stored)
     {
         // Nothing of the author's is stored. The module code editor keeps
         // the new module's source (or takes the empty one), and regeneration
@@ -664,8 +749,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
     {
         CCodeEditor scratch (services);
         module.GenerateModuleSource (&scratch, nullptr, false);
-        if (! LineInfoFitsText (lineInfo, lines) || ! TagsFitGeneratedText (lineInfo, lines, scratch)
-            || ! TagsSomeUserSection (lineInfo))
+        if (! linesFit || editor != nullptr || ! TagsFitGeneratedText (lineInfo, lines, scratch))
         {
             // The tags would land on the wrong lines, or there are none to
             // find the author's sections by, and regeneration would take the

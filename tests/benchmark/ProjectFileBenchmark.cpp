@@ -1,66 +1,111 @@
-// Save and open of a project of 1000 controls against writing and reading the
+// Save and open of a project of 1000 knobs against writing and reading the
 // same tree with the framework's bare calls, measured in the same run:
 //
 //   project_file_benchmark [rounds]
 //
-// Prints the times in milliseconds and their ratio (the goal is 2 or less).
+// The project side opens as the designer does: a new module document with
+// its module code editor, the palette's real knobs with their components
+// and factory skins, the source regenerated into the editor. Project and
+// bare rounds alternate (the order swaps every round) so that a change of
+// the machine's load reaches both sides alike. Prints the medians in
+// milliseconds and the headline ratio: the median of the rounds' (save +
+// open) / (bare write + read), whose goal is 2 or less.
 
 #include "ProjectFileFixture.h"
+#include "designer/controls/CEditableKnob.h"
+#include "designer/module/CModuleProjectReader.h"
+#include "platform/ProgramFolders.h"
+#include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/ResourceManager.h"
+#include "runtime/controls/skins/Skin.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
-double Milliseconds (const std::function<void()>& work, int rounds)
+// The designer's answers that an open asks of the controller: control names
+// and the duplicate-id check routed to the module, the shared resource store
+// for the skins.
+class TBenchmarkServices : public TProjectServices
 {
-    double best = 1.0e30;
-    for (int i = 0; i < rounds; ++i)
+public:
+    void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        work();
-        best = juce::jmin (best, juce::Time::getMillisecondCounterHiRes() - start);
+        if (module != nullptr)
+            module->MakeDefaultControlNames (c, v, n, d);
     }
-    return best;
+    bool IsControlIdDuplicated (CEditableControl* c) override { return module != nullptr && module->IsControlIdDuplicated (c); }
+    bool IsLoadingProject() override { return module != nullptr && module->IsLoadingProject(); }
+    ResourceManager* GetResourceManagerShared() override { return ResourceManager::GetInstance(); }
+};
+
+using TDesignerDocument = TProjectDocumentWith<TBenchmarkServices, CEditableModule>;
+
+double Median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
+
+double Now() { return juce::Time::getMillisecondCounterHiRes(); }
 }
 
 int main (int argc, char** argv)
 {
-    const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 5;
+    const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
     juce::ScopedJuceInitialiser_GUI framework;
+
+    // The factory knob skins, loaded and kept as the designer's skin library
+    // does at start, so that every knob wears its default skin.
+    juce::OwnedArray<Skin> knobSkins;
+    if (const auto knobs = ProgramFolders::GetFactoryKnobsFolder(); juce::File::isAbsolutePath (knobs))
+    {
+        ResourceManager::GetInstance()->AddSearchFolder (knobs);
+        for (const auto& file : juce::File (knobs).findChildFiles (juce::File::findFiles, true, "*.skin"))
+            if (auto skin = std::make_unique<Skin>(); skin->LoadFromFile (file.getFullPathName()))
+                knobSkins.add (skin.release());
+    }
+
     const auto folder = juce::File::createTempFile ("project-benchmark");
     folder.createDirectory();
     const auto temp = folder.getChildFile ("temp");
     const auto project = folder.getChildFile ("Large.obxm");
     const auto raw = folder.getChildFile ("Large.tree");
 
-    double projectMs = 0, rawMs = 0;
+    std::vector<double> saveMs, openMs, projectMs, rawMs, ratios;
+    bool failed = false;
     {
-        TProjectDocument source (temp);
+        TDesignerDocument source (temp);
+        int skinned = 0;
         for (int i = 0; i < 1000; ++i)
-            source.AddKnob ({ (i * 7) % 120, (i * 13) % 300 });
+        {
+            auto* knob = source.module->AddNewControl (CEditableKnob::typeId, { (i * 7) % 120, (i * 13) % 300 }, false,
+                                                       {}, false, false, true);
+            if (auto* panelControl = dynamic_cast<OmbrixComponent*> (knob != nullptr ? knob->GetRuntimeComponent() : nullptr))
+                skinned += panelControl->skin.HasID() && panelControl->skin.GetSectionCount() > 0 ? 1 : 0;
+        }
+        if (source.module->GetControls().size() != 1000)
+        {
+            std::printf ("only %d knobs were made\n", source.module->GetControls().size());
+            failed = true;
+        }
+        std::printf ("knobs with a factory skin: %d of %d\n", skinned, source.module->GetControls().size());
         source.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
 
-        projectMs = Milliseconds ([&]
+        // The tree the project holds, written and read back by the bare calls;
+        // through a buffer, as any careful reader would, since the framework's
+        // file stream alone asks the system for every byte.
+        if (! source.module->SaveProjectFile (project, false))
+            failed = true;
+        const auto tree = CModuleProjectReader::ReadProjectFileTree (project);
+        auto bareRound = [&]
         {
-            if (! source.module->SaveProjectFile (project, false))
-                std::printf ("save failed: %s\n", source.module->GetLastProjectFileError().toRawUTF8());
-            TProjectDocument opened (temp);
-            if (! opened.module->LoadFromProjectFile (project))
-                std::printf ("open failed: %s\n", opened.module->GetLastProjectFileError().toRawUTF8());
-        }, rounds);
-
-        const double saveMs = Milliseconds ([&] { source.module->SaveProjectFile (project, false); }, rounds);
-        const double openMs = Milliseconds ([&] { TProjectDocument opened (temp); opened.module->LoadFromProjectFile (project); }, rounds);
-        const double emptyMs = Milliseconds ([&] { TProjectDocument opened (temp); }, rounds);
-        std::printf ("save alone: %.1f ms, open alone: %.1f ms (of which a new empty document: %.1f ms)\n",
-                     saveMs, openMs, emptyMs);
-
-        const auto tree = ProjectTests::ReadFileTree (project);
-        // The bare calls, reading through a buffer as any careful reader
-        // would; the framework's file stream alone asks for every byte.
-        rawMs = Milliseconds ([&]
-        {
+            const auto start = Now();
             raw.deleteFile();
             {
                 juce::FileOutputStream out (raw, 16384);
@@ -69,15 +114,78 @@ int main (int argc, char** argv)
             juce::FileInputStream file (raw);
             juce::BufferedInputStream in (file, 16384);
             const auto back = juce::ValueTree::readFromStream (in);
+            const auto took = Now() - start;
             if (! back.isValid())
-                std::printf ("raw read failed\n");
-        }, rounds);
+            {
+                std::printf ("bare read failed\n");
+                failed = true;
+            }
+            return took;
+        };
+
+        auto projectRound = [&] (double& save, double& open)
+        {
+            auto start = Now();
+            if (! source.module->SaveProjectFile (project, false))
+            {
+                std::printf ("save failed: %s\n", source.module->GetLastProjectFileError().toRawUTF8());
+                failed = true;
+            }
+            save = Now() - start;
+
+            start = Now();
+            auto opened = std::make_unique<TDesignerDocument> (temp);
+            if (! opened->module->LoadFromProjectFile (project))
+            {
+                std::printf ("open failed: %s\n", opened->module->GetLastProjectFileError().toRawUTF8());
+                failed = true;
+            }
+            open = Now() - start;
+            if (opened->module->GetControls().size() != 1000)
+            {
+                std::printf ("the open made %d knobs\n", opened->module->GetControls().size());
+                failed = true;
+            }
+            // Closing the project is no part of the open.
+            opened.reset();
+        };
+
+        // One round of each before measuring: the first touches of the skins,
+        // the fonts and the file system.
+        {
+            double save = 0, open = 0;
+            projectRound (save, open);
+            bareRound();
+        }
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            double save = 0, open = 0, bare = 0;
+            if (round % 2 == 0)
+            {
+                projectRound (save, open);
+                bare = bareRound();
+            }
+            else
+            {
+                bare = bareRound();
+                projectRound (save, open);
+            }
+            saveMs.push_back (save);
+            openMs.push_back (open);
+            projectMs.push_back (save + open);
+            rawMs.push_back (bare);
+            ratios.push_back ((save + open) / juce::jmax (0.001, bare));
+        }
     }
 
-    std::printf ("project file: %lld bytes\n", (long long) project.getSize());
-    std::printf ("project save + open of 1000 controls: %.1f ms\n", projectMs);
-    std::printf ("bare tree write + read of the same tree: %.1f ms\n", rawMs);
-    std::printf ("ratio: %.2f (goal: 2 or less)\n", projectMs / juce::jmax (0.001, rawMs));
+    std::printf ("project file: %lld bytes, %d rounds (project and bare alternating)\n",
+                 (long long) project.getSize(), rounds);
+    std::printf ("median save of 1000 knobs: %.1f ms\n", Median (saveMs));
+    std::printf ("median open of 1000 knobs (new document, real knobs and skins, source): %.1f ms\n", Median (openMs));
+    std::printf ("median project save + open: %.1f ms\n", Median (projectMs));
+    std::printf ("median bare tree write + read of the same tree: %.1f ms\n", Median (rawMs));
+    std::printf ("headline ratio (median of the rounds' save + open / bare): %.2f (goal: 2 or less)\n", Median (ratios));
     folder.deleteRecursively();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -549,3 +549,47 @@ TEST (CodeDocumentUndo, StepsOfADestroyedDocumentDoNothing)
     EXPECT_EQ (counter, 1);
     EXPECT_TRUE (shared.canRedo()) << "the history keeps its shape";
 }
+
+// A generated source handed to a shown document in one edit: the lines come
+// with their flags, tags and breakpoints, the listeners hear one deletion and
+// one insertion, the search hits are this document's, the old text can no
+// longer be undone, and the generated document is left empty.
+TEST (CodeDocument, TakingAllLinesMovesTheRecordsInOneEdit)
+{
+    COmbrixCodeDocument generated;
+    MakeGenerated (generated);
+    const auto expected = Describe (generated);
+    const auto text = generated.getAllContent();
+
+    COmbrixCodeDocument shown;
+    shown.insertText (0, "old text\nof two lines");
+    shown.SetSearchText ("a", 4);
+    COmbrixCodeDocument::Position caret (shown, 5);
+    caret.setPositionMaintained (true);
+
+    juce::StringArray log;
+    RecordingListener shownListener (log, "shown"), generatedListener (log, "generated");
+    shown.addListener (&shownListener);
+    generated.addListener (&generatedListener);
+
+    shown.TakeAllLines (generated);
+
+    EXPECT_EQ (Describe (shown), expected);
+    EXPECT_EQ (shown.getAllContent(), text);
+    EXPECT_EQ (shown.GetLineRecord (2)->lineStartInFile, 7);
+    EXPECT_EQ (log, Lines ({ "shown -0..21", "generated -0..14", juce::String ("shown +0:" + text).toRawUTF8() }));
+    EXPECT_EQ (caret.getPosition(), text.length());
+
+    // "head" has one hit of "a", "A" one (case ignored), "B" none.
+    EXPECT_EQ (shown.GetLineRecord (0)->searchHitIndexRanges.size(), 1);
+    EXPECT_EQ (shown.GetLineRecord (1)->searchHitIndexRanges.size(), 1);
+    EXPECT_EQ (shown.GetLineRecord (2)->searchHitIndexRanges.size(), 0);
+
+    EXPECT_FALSE (shown.undo());
+    EXPECT_EQ (shown.getAllContent(), text);
+    EXPECT_EQ (generated.getNumLines(), 0);
+    EXPECT_EQ (generated.getAllContent(), "");
+
+    shown.removeListener (&shownListener);
+    generated.removeListener (&generatedListener);
+}
