@@ -6,6 +6,7 @@
 #include "app/shell/CTestRoadModules.h"
 #include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
+#include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
@@ -374,7 +375,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
     if (configFolderProblem.isNotEmpty())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Settings Cannot Be Kept",
-                                                configFolderProblem, juce::translate ("OK"), window);
+                                                configFolderProblem, Translate ("OK"), window);
         configFolderProblem.clear();
     }
 
@@ -387,7 +388,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
         // A yes/no question (two buttons, no cancel); on yes the library
         // page of the web service opens.
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle, pendingEngineMessage,
-                                            juce::translate ("yes"), juce::translate ("no"), window,
+                                            Translate ("yes"), Translate ("no"), window,
                                             juce::ModalCallbackFunction::create ([] (int result)
                                             {
                                                 if (result == 1)
@@ -397,7 +398,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
     else
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle,
-                                                pendingEngineMessage, juce::translate ("OK"), window);
+                                                pendingEngineMessage, Translate ("OK"), window);
     }
 }
 
@@ -560,12 +561,12 @@ juce::String CMainInterface::GetWindowTitle()
     juce::String title;
 
     if (IsDebugClient())
-        title = juce::translate ("Debugger.Title");
+        title = Translate ("Debugger.Title");
     else if (IsNonDebugClient())
-        title = juce::translate ("NonDebugClient.Title");
+        title = Translate ("NonDebugClient.Title");
     else
     {
-        title = juce::translate ("appTitle") + " " + versionText;
+        title = Translate ("appTitle") + " " + versionText;
         auto fileName = GetProjectFileName();
         if (fileName.isNotEmpty())
             title << ": " << fileName;

@@ -2,6 +2,7 @@
 // built from the debugger's records and when values are fetched again.
 
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "ui/trees/TreeItemNode.h"
@@ -378,7 +379,7 @@ void COutputPane::MarkOutOfScope (CVariablesValueTreeItem* item)
         if (isLocal && (stopLocation.codeIndex < slot.firstVisibleCodeIndex
                         || stopLocation.codeIndex >= slot.firstVisibleCodeIndex + slot.visibleLength))
         {
-            record->valueText = juce::translate ("local.outOfScope");
+            record->valueText = Translate ("local.outOfScope");
             record->bValueCurrent = true;
             continue;
         }

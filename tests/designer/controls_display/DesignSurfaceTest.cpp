@@ -3,6 +3,7 @@
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlFactory.h"
+#include "platform/TranslationTable.h"
 
 // Editing controls on a design surface in a real window: the mouse through
 // the window's peer, keys through the components' key callback, and the
@@ -136,7 +137,7 @@ namespace DesignSurfaceTests
         void OnDuplicateDragStarted (CEditableControl*) override
         {
             events.add ("duplicate started");
-            services.BeginUndoTransaction (juce::translate ("dupe.controls"));
+            services.BeginUndoTransaction (Translate ("dupe.controls"));
             ++services.undoGroupCount;
             holding = true;
         }

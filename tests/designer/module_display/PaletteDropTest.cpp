@@ -6,6 +6,7 @@
 #include "designer/controls/CEditableRectangle.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/module/CControlSetLibrary.h"
+#include "platform/TranslationTable.h"
 
 static auto* const paletteDropGui = ::testing::AddGlobalTestEnvironment (new GuiTestKit::GuiEnvironment());
 
@@ -171,7 +172,7 @@ TEST_F (PaletteDropTest, ARowDraggedOntoTheModuleCreatesItsKindAndASetRowInserts
     }
     ASSERT_TRUE (library->AddControlSet (set, true, true));
     ASSERT_EQ (list.GetModel()->getNumRows(), 27);
-    EXPECT_EQ (list.GetItemText (25), juce::translate ("Control.Sets"));
+    EXPECT_EQ (list.GetItemText (25), Translate ("Control.Sets"));
     EXPECT_EQ (list.GetItemText (26), "pair");
 
     DragRowTo (26, { 20, 200 });
