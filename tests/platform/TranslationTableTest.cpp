@@ -189,19 +189,19 @@ TEST (TranslationTable, TheFrameworksWidgetsGetTheSameTextsBesideTheStart)
     const juce::String text = "\"Cancel\" = \"Abbrechen\"\n\"midi input\" = \"MIDI Input Jack\"\n";
     TranslationTable::ShareWithFramework (text);
     // The framework's table arrives from its own thread.
-    for (int i = 0; i < 1000 && Translate ("Cancel") == "Cancel"; ++i)
+    for (int i = 0; i < 1000 && juce::translate ("Cancel") == "Cancel"; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    EXPECT_EQ (Translate ("Cancel"), "Abbrechen");
-    EXPECT_EQ (Translate ("MIDI Input"), "MIDI Input Jack");
+    EXPECT_EQ (juce::translate ("Cancel"), "Abbrechen");
+    EXPECT_EQ (juce::translate ("MIDI Input"), "MIDI Input Jack");
 
     // A second sharing replaces the first once built; withdrawing waits for it.
     TranslationTable::ShareWithFramework ("\"Cancel\" = \"Annuler\"\n");
     TranslationTable::ShareWithFramework ("\"Cancel\" = \"Annulla\"\n");
-    for (int i = 0; i < 1000 && Translate ("Cancel") != "Annulla"; ++i)
+    for (int i = 0; i < 1000 && juce::translate ("Cancel") != "Annulla"; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    EXPECT_EQ (Translate ("Cancel"), "Annulla");
+    EXPECT_EQ (juce::translate ("Cancel"), "Annulla");
 
     TranslationTable::ShareWithFramework (text);
     TranslationTable::WithdrawFromFramework();
-    EXPECT_EQ (Translate ("Cancel"), "Cancel");
+    EXPECT_EQ (juce::translate ("Cancel"), "Cancel");
 }

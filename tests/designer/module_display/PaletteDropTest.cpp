@@ -73,7 +73,7 @@ namespace
             // The palette's rows as a person reads them.
             auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
             if (texts.existsAsFile())
-                juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+                TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts.loadFileAsString()));
             folder = TestSupport::GetTestRoot().getChildFile ("palette-drop-sets");
             folder.deleteRecursively();
             window = std::make_unique<GuiTestKit::TestWindow> (640, 480, juce::Colour (0xff2a2d33));
@@ -103,7 +103,7 @@ namespace
             pane.reset();
             window.reset();
             folder.deleteRecursively();
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         static void Pump (int ms = 60) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
