@@ -449,10 +449,16 @@ void CMainInterface::LoadTranslations()
     // reads past the line's end when one is not: it gets the readable lines.
     if (! unreadableLines.isEmpty())
     {
-        auto lines = juce::StringArray::fromLines (text);
-        for (int i = unreadableLines.size(); --i >= 0;)
-            lines.remove (unreadableLines.getUnchecked (i) - 1);
-        text = lines.joinIntoString ("\n");
+        const auto lines = juce::StringArray::fromLines (text);
+        juce::StringArray readable;
+        for (int i = 0, next = 0; i < lines.size(); ++i)
+        {
+            if (next < unreadableLines.size() && unreadableLines.getUnchecked (next) == i + 1)
+                ++next;
+            else
+                readable.add (lines[i]);
+        }
+        text = readable.joinIntoString ("\n");
     }
     TranslationTable::ShareWithFramework (text);
 }
