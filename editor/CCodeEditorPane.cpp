@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "editor/CCodeEditor.h"
 
@@ -23,9 +24,9 @@ bool HasTaggedLines (const COmbrixCodeDocument& document)
 bool AskInAMessageBox (const juce::File& file, juce::Component* associated)
 {
     return juce::AlertWindow::showOkCancelBox (
-        juce::MessageBoxIconType::QuestionIcon, juce::translate ("source.changed.on.disk"),
-        juce::translate ("source.changed.on.disk.question").replace ("%file%", file.getFullPathName()),
-        juce::translate ("reload"), juce::translate ("keep.my.edits"), associated);
+        juce::MessageBoxIconType::QuestionIcon, Translate ("source.changed.on.disk"),
+        Translate ("source.changed.on.disk.question").replace ("%file%", file.getFullPathName()),
+        Translate ("reload"), Translate ("keep.my.edits"), associated);
 }
 } // namespace
 

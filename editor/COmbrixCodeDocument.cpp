@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -534,7 +535,7 @@ juce::UndoManager& COmbrixCodeDocument::GetActiveUndoManager() noexcept
 
 void COmbrixCodeDocument::newTransaction()
 {
-    GetActiveUndoManager().beginNewTransaction (juce::translate ("edit source"));
+    GetActiveUndoManager().beginNewTransaction (Translate ("edit source"));
 }
 
 bool COmbrixCodeDocument::undo()

@@ -1,6 +1,7 @@
 // The right-click menu and the editing commands, with Cut, Delete and Paste
 // enabled only where the read-only lines leave something to edit.
 #include "editor/COmbrixCodeEditorComponent.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -26,21 +27,21 @@ void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu& menu, const
 {
     const bool hasSelection = selectionStart != selectionEnd;
 
-    menu.addItem (Ids::cut, juce::translate ("Cut"), CanCutOrDelete());
-    menu.addItem (Ids::copy, juce::translate ("Copy"), hasSelection);
-    menu.addItem (Ids::paste, juce::translate ("Paste"), CanPaste());
-    menu.addItem (Ids::del, juce::translate ("Delete"), CanCutOrDelete());
+    menu.addItem (Ids::cut, Translate ("Cut"), CanCutOrDelete());
+    menu.addItem (Ids::copy, Translate ("Copy"), hasSelection);
+    menu.addItem (Ids::paste, Translate ("Paste"), CanPaste());
+    menu.addItem (Ids::del, Translate ("Delete"), CanCutOrDelete());
     menu.addSeparator();
-    menu.addItem (Ids::selectAll, juce::translate ("Select All"));
+    menu.addItem (Ids::selectAll, Translate ("Select All"));
     menu.addSeparator();
-    menu.addItem (Ids::undo, juce::translate ("Undo"), CanUndoStep());
-    menu.addItem (Ids::redo, juce::translate ("Redo"), CanRedoStep());
+    menu.addItem (Ids::undo, Translate ("Undo"), CanUndoStep());
+    menu.addItem (Ids::redo, Translate ("Redo"), CanRedoStep());
 
     auto* services = GetGlobalsServer();
     if (auto* commands = services != nullptr ? services->GetCommandManager() : nullptr)
     {
         menu.addSeparator();
-        menu.addCommandItem (commands, toggleBreakpointCommand, juce::translate ("toggle.breakpoint"));
+        menu.addCommandItem (commands, toggleBreakpointCommand, Translate ("toggle.breakpoint"));
     }
 }
 
@@ -84,7 +85,7 @@ void COmbrixCodeEditorComponent::getCommandInfo (juce::CommandID commandID, juce
 
     auto describe = [&result] (const char* shortName, const char* description, bool active)
     {
-        result.setInfo (juce::translate (shortName), juce::translate (description), "Editing", 0);
+        result.setInfo (Translate (shortName), Translate (description), "Editing", 0);
         result.setActive (active);
     };
 

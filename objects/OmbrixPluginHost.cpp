@@ -1,5 +1,6 @@
 #include "objects/OmbrixPluginHost.h"
 #include "objects/PluginFormatList.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -133,8 +134,8 @@ OmbrixPluginHost::LoadStep OmbrixPluginHost::BeginLoad (const juce::String& path
     choiceDialog = std::make_unique<SafeMsgDialog> (this, parent);
     choiceEvent = std::make_shared<juce::WaitableEvent> (true);
     choosing = true;
-    choiceDialog->ShowList ("plugin_choice", TRANS ("Select Plugin"),
-                            TRANS ("This file contains multiple plug-ins. Please select one."),
+    choiceDialog->ShowList ("plugin_choice", Translate ("Select Plugin"),
+                            Translate ("This file contains multiple plug-ins. Please select one."),
                             choiceNames, juce::var(), {});
     if (! choiceDialog->IsShowing())
     {

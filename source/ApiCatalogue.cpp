@@ -1,4 +1,5 @@
 #include "source/ApiCatalogue.h"
+#include "platform/TranslationTable.h"
 
 #include "source/ApiTables.h"
 #include "source/CFunctionsAndVariablesPane.h"
@@ -236,9 +237,9 @@ void CApiTables::Build (CFunctionsAndVariablesPane& pane, const juce::File& help
 
     auto& library = pane.GetLibraryPane();
     pane.AddLibraryClass (library.GetRootItem(), "OmbrixSystem", systemTable, nullptr,
-                          juce::translate ("system.API.tooltip"), "OmbrixSystem", {}, nullptr);
+                          Translate ("system.API.tooltip"), "OmbrixSystem", {}, nullptr);
     pane.AddLibraryClass (library.GetRootItem(), "OmbrixModule", moduleTable, nullptr,
-                          juce::translate ("module.API.tooltip"), {}, {}, nullptr);
+                          Translate ("module.API.tooltip"), {}, {}, nullptr);
 
     auto addRows = [&] (Category category, CValueTreeItem* parent)
     {
@@ -248,7 +249,7 @@ void CApiTables::Build (CFunctionsAndVariablesPane& pane, const juce::File& help
                 continue;
             const auto table = Load (row.className, helpFolder, row.csvFile);
             const auto* base = row.hasComponentBase ? &componentTable : nullptr;
-            pane.AddLibraryClass (parent, row.className, table, base, juce::translate (row.tooltipKey), {},
+            pane.AddLibraryClass (parent, row.className, table, base, Translate (row.tooltipKey), {},
                                   row.className, row.excluded);
             registerTable (row.jniSignature, table, base);
         }
@@ -275,7 +276,7 @@ void CApiTables::Build (CFunctionsAndVariablesPane& pane, const juce::File& help
         {
             juce::ValueTree node ("Item");
             node.setProperty ("name", value.name, nullptr);
-            node.setProperty ("tooltip", juce::String (value.declaration) + "\n" + juce::translate (value.tooltipKey), nullptr);
+            node.setProperty ("tooltip", juce::String (value.declaration) + "\n" + Translate (value.tooltipKey), nullptr);
             node.setProperty ("itemType", "enum", nullptr);
             node.setProperty ("code", value.code, nullptr);
             valuesNode.appendChild (node, nullptr);

@@ -1,4 +1,5 @@
 #include "source/CBuildPipeline.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
@@ -37,7 +38,7 @@ void CBuildPipeline::Host::ShowBuildAlert (int iconType, const juce::String& tit
     auto icon = iconType == 2 ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon;
     juce::MessageManager::callAsync ([icon, title, text]
     {
-        juce::AlertWindow::showMessageBoxAsync (icon, title, text, juce::translate ("OK"));
+        juce::AlertWindow::showMessageBoxAsync (icon, title, text, Translate ("OK"));
     });
 }
 
@@ -464,7 +465,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
     if (job.refused)
     {
         LogLine ("Not running compile: the module's class or package name is not a Java name");
-        SendOutput (juce::translate ("compile.fail.badname"));
+        SendOutput (Translate ("compile.fail.badname"));
         FinishBuild (false, {});
         return;
     }
@@ -475,7 +476,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
         // The compiler cannot run: the author is told where it was looked for.
         queuedDebugBackground = queuedReleaseBackground = queuedDebugForeground = queuedReleaseForeground = false;
         if (! job.background)
-            host.ShowBuildAlert (2, juce::translate ("no.javac.title"), juce::translate ("no.javac.body"));
+            host.ShowBuildAlert (2, Translate ("no.javac.title"), Translate ("no.javac.body"));
         if (job.binFolder.isEmpty())
             LogLine ("Java compiler failed to launch. Not attempting to use a JDK Path (because none is provided).");
         else
@@ -507,7 +508,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
     {
         javacProcess.reset();
         if (! job.background)
-            host.ShowBuildAlert (2, juce::translate ("no.javac.title"), juce::translate ("no.javac.body"));
+            host.ShowBuildAlert (2, Translate ("no.javac.title"), Translate ("no.javac.body"));
         LogLine ("Java compiler failed to launch. JDK Path is <" + job.binFolder + ">");
         FinishBuild (false, {});
         return;
@@ -518,7 +519,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
         if (! javacProcess->IsRunning())
             LogLine ("Failure to launch compile: bRunning 0, bLaunched 1");
         LogLine ("Compile started");
-        SendOutput (juce::translate ("compile.start"));
+        SendOutput (Translate ("compile.start"));
     }
     startTimer (toolTimerMs);
 }
@@ -624,22 +625,22 @@ void CBuildPipeline::OnCompileFinished()
     juce::String text;
     if (noReport)
     {
-        text = juce::translate ("compile.fail.noreport");
+        text = Translate ("compile.fail.noreport");
     }
     else if (exitCode == 0)
     {
         auto classFile = GetClassFilePath();
         if (host.HasEditorTabs() && (classFile.isEmpty() || ! juce::File (classFile).existsAsFile()))
-            text = juce::translate ("compile.fail.noclass");
+            text = Translate ("compile.fail.noclass");
         else
         {
             success = true;
-            text = juce::translate ("compile.success");
+            text = Translate ("compile.success");
         }
     }
     else
     {
-        text = juce::translate ("compile.fail") + " " + juce::String (exitCode);
+        text = Translate ("compile.fail") + " " + juce::String (exitCode);
     }
 
     SendOutput (text);
@@ -671,7 +672,7 @@ void CBuildPipeline::LaunchJarTool()
 
     if (! deleted && ! debugBuild)
     {
-        auto text = juce::translate ("compile.fail.delTempFiles").replace ("%FOLDER%", compileFolder);
+        auto text = Translate ("compile.fail.delTempFiles").replace ("%FOLDER%", compileFolder);
         if (server != nullptr)
             server->AddOutputText (text);
         LogLine (text);
@@ -691,13 +692,13 @@ void CBuildPipeline::LaunchJarTool()
     if (! started)
     {
         jarProcess.reset();
-        SendOutput (juce::translate ("link.noStart"));
+        SendOutput (Translate ("link.noStart"));
         FinishBuild (false, {});
         return;
     }
 
     buildState = 3;
-    SendOutput (juce::translate ("link.start"));
+    SendOutput (Translate ("link.start"));
     startTimer (toolTimerMs);
 }
 
@@ -712,11 +713,11 @@ void CBuildPipeline::OnJarFinished()
     if (exitCode == 0)
     {
         success = jarPath.isNotEmpty() && juce::File (jarPath).existsAsFile();
-        text = juce::translate (success ? "link.success" : "link.fail.nojar");
+        text = Translate (success ? "link.success" : "link.fail.nojar");
     }
     else
     {
-        text = juce::translate ("link.fail") + " " + juce::String (exitCode);
+        text = Translate ("link.fail") + " " + juce::String (exitCode);
     }
     SendOutput (text);
     FinishBuild (success, jarPath);

@@ -1,4 +1,6 @@
 #include "source/CCSVReader.h"
+#include <cstring>
+#include <string>
 
 CCSVReader::~CCSVReader()
 {
@@ -11,18 +13,41 @@ void CCSVReader::Clear()
     rows.clear();
 }
 
-juce::StringArray CCSVReader::ParseRow (const juce::String& text, int& position, juce::juce_wchar delimiter,
-                                        int length, juce::juce_wchar quote, int* lineNumber)
+namespace
+{
+    // A delimiter or quote character as its UTF-8 bytes, found in the text by
+    // comparing bytes: in valid UTF-8 a character's bytes never begin inside
+    // another character, so the text is walked once without decoding it.
+    struct TCsvMark
+    {
+        explicit TCsvMark (juce::juce_wchar c) : size ((int) juce::CharPointer_UTF8::getBytesRequiredFor (c))
+        {
+            juce::CharPointer_UTF8 (bytes).write (c);
+        }
+
+        bool At (const char* p, const char* end) const noexcept
+        {
+            return end - p >= size && std::memcmp (p, bytes, (size_t) size) == 0;
+        }
+
+        char bytes[8] = {};
+        int size = 0;
+    };
+}
+
+juce::StringArray CCSVReader::ParseRow (const char*& position, const char* end, juce::juce_wchar delimiter,
+                                        juce::juce_wchar quote, int* lineNumber)
 {
     juce::StringArray cells;
+    const TCsvMark delimiterMark (delimiter), quoteMark (quote);
 
-    auto isLineEnd = [] (juce::juce_wchar c) { return c == '\r' || c == '\n'; };
+    auto atLineEnd = [&] { return position < end && (*position == '\r' || *position == '\n'); };
 
     // Counts one line end (CR LF, a lone CR or a lone LF) at position and
     // steps over it.
     auto skipLineEnd = [&]
     {
-        if (text[position] == '\r' && position + 1 < length && text[position + 1] == '\n')
+        if (*position == '\r' && position + 1 < end && position[1] == '\n')
             ++position;
         ++position;
         if (lineNumber != nullptr)
@@ -30,62 +55,61 @@ juce::StringArray CCSVReader::ParseRow (const juce::String& text, int& position,
     };
 
     // Blank lines hold no row.
-    while (position < length && isLineEnd (text[position]))
+    while (atLineEnd())
         skipLineEnd();
 
-    if (position >= length)
+    if (position >= end)
         return cells;
 
-    juce::String cell;
+    std::string cell;
 
     for (;;)
     {
         cell.clear();
 
-        if (position < length && text[position] == quote)
+        if (quoteMark.At (position, end))
         {
             // A quoted cell runs to the quote that is not doubled; it may hold
             // delimiters and line ends, and a doubled quote stands for one.
-            ++position;
-            while (position < length)
+            position += quoteMark.size;
+            while (position < end)
             {
-                const auto c = text[position];
-                if (c == quote)
+                if (quoteMark.At (position, end))
                 {
-                    if (position + 1 < length && text[position + 1] == quote)
-                    {
-                        cell += c;
-                        position += 2;
-                        continue;
-                    }
-                    ++position;
-                    break;
+                    position += quoteMark.size;
+                    if (! quoteMark.At (position, end))
+                        break;
+                    cell.append (quoteMark.bytes, (size_t) quoteMark.size);
+                    position += quoteMark.size;
+                    continue;
                 }
-                if (c == '\n' || (c == '\r' && ! (position + 1 < length && text[position + 1] == '\n')))
+                const char c = *position++;
+                if (c == '\n' || (c == '\r' && ! (position < end && *position == '\n')))
                     if (lineNumber != nullptr)
                         ++*lineNumber;
                 cell += c;
-                ++position;
             }
         }
 
         // The unquoted part, or what stands after a closing quote, is taken as
         // written up to the delimiter or the line end.
-        while (position < length && text[position] != delimiter && ! isLineEnd (text[position]))
-            cell += text[position++];
+        const char* plain = position;
+        while (position < end && ! delimiterMark.At (position, end) && ! atLineEnd())
+            ++position;
+        cell.append (plain, (size_t) (position - plain));
 
-        cells.add (cell);
+        cells.add (juce::String::fromUTF8 (cell.data(), (int) cell.size()));
 
-        if (position >= length)
+        if (position >= end)
             return cells;
 
-        if (isLineEnd (text[position]))
+        if (atLineEnd())
         {
             skipLineEnd();
             return cells;
         }
 
-        ++position; // the delimiter: another cell follows, even at the end of the text
+        position += delimiterMark.size; // another cell follows, even at the end of the text
     }
 }
 
@@ -98,12 +122,15 @@ bool CCSVReader::Load (const juce::String& path, juce::juce_wchar delimiter, boo
     if (path.isEmpty() || file == juce::File() || ! file.existsAsFile())
         return false;
 
+    // The text is walked as UTF-8 bytes, once: a position counted in
+    // characters would be found again from the start at every step.
     const auto text = file.loadFileAsString();
-    const int length = text.length();
-    int position = 0;
+    const char* const start = text.toRawUTF8();
+    const char* const end = start + text.getNumBytesAsUTF8();
+    const char* position = start;
     int line = 1;
 
-    auto header = ParseRow (text, position, delimiter, length, quote, &line);
+    auto header = ParseRow (position, end, delimiter, quote, &line);
     if (header.isEmpty())
         return false;
 
@@ -111,23 +138,23 @@ bool CCSVReader::Load (const juce::String& path, juce::juce_wchar delimiter, boo
 
     if (! firstRowIsHeader)
     {
-        position = 0;
+        position = start;
         line = 1;
     }
 
-    while (position < length)
+    while (position < end)
     {
         // Blank lines before the row are counted first, so the row's own line is known.
-        while (position < length && (text[position] == '\r' || text[position] == '\n'))
+        while (position < end && (*position == '\r' || *position == '\n'))
         {
-            if (text[position] == '\r' && position + 1 < length && text[position + 1] == '\n')
+            if (*position == '\r' && position + 1 < end && position[1] == '\n')
                 ++position;
             ++position;
             ++line;
         }
 
         const int rowLine = line;
-        auto cells = ParseRow (text, position, delimiter, length, quote, &line);
+        auto cells = ParseRow (position, end, delimiter, quote, &line);
         if (cells.isEmpty())
             break;
 

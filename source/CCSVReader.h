@@ -45,12 +45,13 @@ public:
     const juce::StringArray* GetRow (int row) const { return rows[row]; }
     const juce::File& GetFile() const noexcept { return file; }
 
-    // Splits the row that starts at position (after any blank lines) and
-    // moves position past its line end; empty when nothing is left. A
-    // trailing delimiter gives an empty last cell. When lineNumber is given,
-    // it is advanced by every line end passed.
-    static juce::StringArray ParseRow (const juce::String& text, int& position, juce::juce_wchar delimiter,
-                                       int length, juce::juce_wchar quote, int* lineNumber = nullptr);
+    // Splits the row that starts at position (after any blank lines) in the
+    // UTF-8 text that ends at end, and moves position past its line end; empty
+    // when nothing is left. A trailing delimiter gives an empty last cell.
+    // When lineNumber is given, it is advanced by every line end passed.
+    // Linear in the row's length.
+    static juce::StringArray ParseRow (const char*& position, const char* end, juce::juce_wchar delimiter,
+                                       juce::juce_wchar quote, int* lineNumber = nullptr);
 
 private:
     juce::File file;

@@ -1,4 +1,5 @@
 #include "source/CFunctionsAndVariablesPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "ui/helpers/ListenerCalls.h"
@@ -40,7 +41,7 @@ CModuleFunctionsPane::~CModuleFunctionsPane()
 
 void CModuleFunctionsPane::paint (juce::Graphics& g)
 {
-    DrawFunctionsPaneHeader (g, *this, juce::translate ("modules.stuff"));
+    DrawFunctionsPaneHeader (g, *this, Translate ("modules.stuff"));
 }
 
 void CModuleFunctionsPane::resized()
@@ -99,7 +100,7 @@ void CFunctionsAndVariablesPane::resized()
 void CFunctionsAndVariablesPane::AddEnumItems (CValueTreeItem* parent, const juce::String& enumName,
                                                const juce::String& tooltipKey, const juce::Array<TApiEnumItem>& items)
 {
-    const auto text = juce::translate (tooltipKey);
+    const auto text = Translate (tooltipKey);
     library.AddEnumItems (parent, enumName, text == tooltipKey ? juce::String() : text, items);
 }
 

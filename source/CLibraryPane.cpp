@@ -1,4 +1,5 @@
 #include "source/CLibraryPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "source/ApiTables.h"
@@ -81,8 +82,8 @@ CValueTreeItem* CLibraryPane::BuildCategory (CValueTreeItem*& member, const char
 
     // The category's node stays out of the root's node: adding it there would
     // make the root rebuild its sub-items and drop the other categories.
-    member = new CValueTreeItem (CreateTreeItemNode (juce::translate (nameKey)), this);
-    member->SetTooltip (juce::translate (tooltipKey));
+    member = new CValueTreeItem (CreateTreeItemNode (Translate (nameKey)), this);
+    member->SetTooltip (Translate (tooltipKey));
     member->setOpen (false);
     rootItem->addSubItem (member);
     return member;
@@ -147,7 +148,7 @@ void CLibraryPane::AddApiFunctionItems (juce::ValueTree classNode, const juce::V
     {
         auto node = CreateTreeItemNode (f.functionName);
         node.setProperty ("tooltip", (f.native ? "native " : "") + f.returnType + " " + f.fullSignature + "\n"
-                                         + juce::translate (f.helpKey), nullptr);
+                                         + Translate (f.helpKey), nullptr);
         node.setProperty ("functionID", f.ID, nullptr);
         node.setProperty ("signature", f.fullSignature, nullptr);
         node.setProperty ("return type", f.returnType, nullptr);
@@ -176,7 +177,7 @@ void CLibraryPane::AddEnumItems (CValueTreeItem* parent, const juce::String& enu
 
         auto node = CreateTreeItemNode (value.name);
         node.setProperty ("tooltip", value.tooltipKey.isEmpty() ? juce::String()
-                                                                 : value.name + "\n" + juce::translate (value.tooltipKey),
+                                                                 : value.name + "\n" + Translate (value.tooltipKey),
                           nullptr);
         node.setProperty ("itemType", "enum", nullptr);
         node.setProperty ("name", value.name, nullptr);
@@ -200,7 +201,7 @@ void CLibraryPane::mouseMove (const juce::MouseEvent&)
 
 void CLibraryPane::paint (juce::Graphics& g)
 {
-    DrawFunctionsPaneHeader (g, *this, juce::translate ("library"));
+    DrawFunctionsPaneHeader (g, *this, Translate ("library"));
 }
 
 void CLibraryPane::resized()

@@ -1,4 +1,5 @@
 #include "source/CSourcePane.h"
+#include "platform/TranslationTable.h"
 #include "source/CSourcePaneParseThreads.h"
 
 #include "designer/module/ModuleKeys.h"
@@ -20,7 +21,7 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
       CGlobalsClient (server),
       debugSession (*this, server, this)
 {
-    SetTitle (juce::translate ("tab:code"));
+    SetTitle (Translate ("tab:code"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())
         setLookAndFeel (lookAndFeel);
 
@@ -30,7 +31,7 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
     editor->document.SetExternalUndoManager (GetUndoManager (false));
     editor->editorId = moduleSourceId;
     editor->tabIndex = nextTabNumber++;
-    editor->tabName = juce::translate ("module.source");
+    editor->tabName = Translate ("module.source");
     editorTabs.add (editor);
     activeEditor = editor;
     editor->AddListener (this);

@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
 
 #include "debugger/CDebugComm.h"
@@ -115,8 +116,8 @@ void CSourcePane::BuildModuleFunctionsList()
     {
         if (row.rowNumber == 4 && ! bypassable)
             continue;
-        const juce::String label = row.translateLabel ? juce::translate (row.label) : juce::String (row.label);
-        tree.AddItem (moduleFunctionIds[row.rowNumber], label, juce::translate (row.tooltipKey), tree.GetRootId());
+        const juce::String label = row.translateLabel ? Translate (row.label) : juce::String (row.label);
+        tree.AddItem (moduleFunctionIds[row.rowNumber], label, Translate (row.tooltipKey), tree.GetRootId());
     }
 }
 

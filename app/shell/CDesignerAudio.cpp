@@ -3,6 +3,7 @@
 // kept in the stored device state until they come back.
 
 #include "app/shell/CDesignerAudio.h"
+#include "platform/TranslationTable.h"
 #include "platform/XmlInputCheck.h"
 #include "services/TimeStampLogger.h"
 
@@ -68,7 +69,7 @@ juce::String CDesignerAudio::DescribeMissingOutput()
         juce::StringArray types;
         for (auto* known : manager.getAvailableDeviceTypes())
             types.add (known->getTypeName());
-        type = types.isEmpty() ? juce::translate ("audio.noOutput.noType") : types.joinIntoString (", ");
+        type = types.isEmpty() ? Translate ("audio.noOutput.noType") : types.joinIntoString (", ");
     }
 
     // The framework's texts run over several lines; the author gets one.
@@ -79,13 +80,13 @@ juce::String CDesignerAudio::DescribeMissingOutput()
     {
         auto* deviceType = manager.getCurrentDeviceTypeObject();
         if (deviceType == nullptr || deviceType->getDeviceNames (false).isEmpty())
-            reason = juce::translate ("audio.noOutput.noDevice");
+            reason = Translate ("audio.noOutput.noDevice");
         else
-            reason = juce::translate ("audio.noOutput.noChannels");
+            reason = Translate ("audio.noOutput.noChannels");
     }
     if (! reason.endsWithChar ('.') && ! reason.endsWithChar ('!') && ! reason.endsWithChar ('?'))
         reason << ".";
-    return juce::translate ("audio.noOutput").replace ("%TYPE%", type).replace ("%REASON%", reason);
+    return Translate ("audio.noOutput").replace ("%TYPE%", type).replace ("%REASON%", reason);
 }
 
 void CDesignerAudio::StopAudio()

@@ -222,11 +222,6 @@ public:
     // window; called by the main window once it is shown. Each is told once.
     void ReportStartupProblems (juce::Component* window);
 
-    // Whether a line of the translation file may be handed to the framework's
-    // reader: blank, "language:", "countries:", or a quoted text, "=" and a
-    // quoted text.
-    static bool IsReadableTranslationLine (const juce::String& line);
-
     // The window whose state "main window state" keeps; not owned.
     void SetMainWindow (juce::ResizableWindow* window) { mainWindow = window; }
 

@@ -2,6 +2,7 @@
 // debugger events and work that other threads hand to the message thread.
 
 #include "app/shell/CMainInterface.h"
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "designer/module/CTestModeModule.h"
@@ -10,8 +11,8 @@ namespace
 {
     void ShowWarning (const juce::String& titleKey, const juce::String& bodyKey)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate (titleKey),
-                                                juce::translate (bodyKey), juce::translate ("OK"));
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, Translate (titleKey),
+                                                Translate (bodyKey), Translate ("OK"));
     }
 }
 

@@ -3,6 +3,7 @@
 // are collected, and the menus follow the build's end.
 
 #include "app/shell/CMainInterface.h"
+#include "platform/TranslationTable.h"
 
 void CMainInterface::CompileStarting()
 {
@@ -49,8 +50,8 @@ void CMainInterface::BuildFinished (bool success, const juce::String& jarPath)
                 showRoadWarning ("render/build failure title", "render/build failure body");
             else
                 juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                        juce::translate ("render/build failure title"),
-                                                        juce::translate ("render/build failure body"));
+                                                        Translate ("render/build failure title"),
+                                                        Translate ("render/build failure body"));
         }
     }
     else if (IsBackgroundBuild())

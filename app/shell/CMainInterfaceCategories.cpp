@@ -3,6 +3,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
@@ -87,8 +88,8 @@ bool CMainInterface::IsProfilerModule (const juce::String& name, const juce::Str
 void CMainInterface::ClearTestSettings()
 {
     const bool clear = askClearTestSettings ? askClearTestSettings()
-                                            : ShowYesNoBox ((int) juce::MessageBoxIconType::QuestionIcon, juce::translate ("clearTestSettings.title"),
-                                                            juce::translate ("clearTestSettings.body"));
+                                            : ShowYesNoBox ((int) juce::MessageBoxIconType::QuestionIcon, Translate ("clearTestSettings.title"),
+                                                            Translate ("clearTestSettings.body"));
     if (! clear)
         return;
 

@@ -2,6 +2,7 @@
 // the one dispatcher that menus, keys, pane buttons and context menus share.
 
 #include "app/shell/CMainInterface.h"
+#include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CProjectPrompts.h"
@@ -159,7 +160,7 @@ void CMainInterface::getCommandInfo (juce::CommandID id, juce::ApplicationComman
         default: break;
     }
 
-    const auto text = juce::translate (key);
+    const auto text = Translate (key);
     result.setInfo (text, text, {}, disabled ? juce::ApplicationCommandInfo::isDisabled : 0);
 }
 
@@ -240,7 +241,7 @@ void CMainInterface::InstallKeyBindings()
                                 Opener { "menu:build", openBuildMenu, 'b' }, Opener { "menu:view", openViewMenu, 'v' },
                                 Opener { "menu:help", openHelpMenu, 'h' } })
     {
-        auto title = juce::translate (opener.key);
+        auto title = Translate (opener.key);
         if (juce::CharacterFunctions::toLowerCase (title[0]) == opener.letter)
             bind (opener.id, (int) opener.letter, juce::ModifierKeys::altModifier);
     }
@@ -596,7 +597,7 @@ bool CMainInterface::SaveBeforeBuild()
 
     // A project without a file is asked about once; Yes saves it as a file.
     if (! road.askedToSave
-        && CProjectPrompts::Get().AskYesNo (juce::translate ("compile save title"), juce::translate ("compile save body")))
+        && CProjectPrompts::Get().AskYesNo (Translate ("compile save title"), Translate ("compile save body")))
         road.savedBeforeBuild = SaveProject();
 
     road.askedToSave = true;

@@ -5,6 +5,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDebuggerQueries.h"
 #include "debugger/CDebugComm.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ void CMainInterface::ShowDebuggerStop (const juce::String& logKey, const juce::S
     if (outputPane == nullptr)
         return;
     outputPane->OnDebugExecutionPaused (sourcePane != nullptr ? sourcePane->GetStopLocation() : TDebugLocation());
-    juce::String line = juce::translate (logKey);
+    juce::String line = Translate (logKey);
     if (prefix.isNotEmpty())
     {
         const int at = message.indexOfIgnoreCase (prefix);
@@ -101,7 +102,7 @@ void CMainInterface::ShowDebuggerResumed()
     if (outputPane != nullptr)
     {
         outputPane->OnDebugExecutionResumed();
-        outputPane->AddOutputText (juce::translate ("dbg.resume"));
+        outputPane->AddOutputText (Translate ("dbg.resume"));
     }
     juce::ValueTree resumed ("execution resumed");
     resumed.setProperty ("commandName", 17, nullptr);

@@ -5,6 +5,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CProjectPrompts.h"
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
@@ -150,7 +151,7 @@ void CMainInterface::OpenProjectDialog()
     if (! AskToSaveChanges())
         return;
 
-    auto file = CProjectPrompts::Get().ChooseFileToOpen (juce::translate ("open project"),
+    auto file = CProjectPrompts::Get().ChooseFileToOpen (Translate ("open project"),
                                                          juce::File (GetLastProjectsFolder()), ProjectFiles::pattern);
     if (file != juce::File() && file.existsAsFile())
         OpenProject (file.getFullPathName(), false);
@@ -173,8 +174,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     if (! CEditableModule::ReadProjectFileTree (file, &whyNot).isValid())
     {
         LogLine ("OpenProject: refused <" + path + ">: " + whyNot);
-        CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
-                                          juce::translate ("project open failed body")
+        CProjectPrompts::Get().ShowError (Translate ("project open failed title"),
+                                          Translate ("project open failed body")
                                               .replace ("%FILE%", file.getFileName())
                                               .replace ("%REASON%", whyNot));
         return;
@@ -204,8 +205,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
             editableModule->SetLoadingProject (false);
         --undoSuspendCount;
         RefreshWindowTitle();
-        CProjectPrompts::Get().ShowError (juce::translate ("project open failed title"),
-                                          juce::translate ("project open failed body")
+        CProjectPrompts::Get().ShowError (Translate ("project open failed title"),
+                                          Translate ("project open failed body")
                                               .replace ("%FILE%", file.getFileName())
                                               .replace ("%REASON%", reason));
         return;
@@ -269,8 +270,8 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path)
         // The old file, the project's path and its changes all stay.
         const auto reason = editableModule->GetLastProjectFileError();
         LogLine ("SaveProjectToFile: could not write <" + path + ">: " + reason);
-        CProjectPrompts::Get().ShowError (juce::translate ("project save failed title"),
-                                          juce::translate ("project save failed body")
+        CProjectPrompts::Get().ShowError (Translate ("project save failed title"),
+                                          Translate ("project save failed body")
                                               .replace ("%FILE%", file.getFileName())
                                               .replace ("%REASON%", reason));
         return false;
@@ -301,7 +302,7 @@ bool CMainInterface::SaveProjectAs()
 {
     const auto start = SuggestedProjectFile();
 
-    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"), start, ProjectFiles::pattern);
+    auto file = CProjectPrompts::Get().ChooseFileToSave (Translate ("Save As"), start, ProjectFiles::pattern);
     if (file == juce::File())
         return false;
 
@@ -323,8 +324,8 @@ bool CMainInterface::AskToSaveChanges()
     if (! IsProjectModified())
         return true;
 
-    const int answer = CProjectPrompts::Get().AskYesNoCancel (juce::translate ("project changed title"),
-                                                              juce::translate ("project changed body"));
+    const int answer = CProjectPrompts::Get().AskYesNoCancel (Translate ("project changed title"),
+                                                              Translate ("project changed body"));
     if (answer == 0)
         return false;
     if (answer == 1)
@@ -467,7 +468,7 @@ void CMainInterface::ExportModuleSource()
     const auto start = documents == juce::File() || className.isEmpty() ? documents
                                                                         : documents.getChildFile (className + ".java");
 
-    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("Save As"), start, "*.java");
+    auto file = CProjectPrompts::Get().ChooseFileToSave (Translate ("Save As"), start, "*.java");
     if (file == juce::File())
         return;
 
@@ -477,8 +478,8 @@ void CMainInterface::ExportModuleSource()
         // extension is asked about here.
         file = file.withFileExtension ("java");
         if (file.exists()
-            && ! CProjectPrompts::Get().AskYesNo (juce::translate ("file exists title"),
-                                                  juce::translate ("file exists body").replace ("%FILE%", file.getFileName())))
+            && ! CProjectPrompts::Get().AskYesNo (Translate ("file exists title"),
+                                                  Translate ("file exists body").replace ("%FILE%", file.getFileName())))
             return;
     }
 
@@ -501,7 +502,7 @@ void CMainInterface::ReportExport (const juce::File& file, const std::function<v
     const bool written = isFile && (! existed || std::filesystem::last_write_time (path, error) != before) && ! error;
 
     const auto key = ! written ? "export source failed" : existed ? "export source replaced" : "export source done";
-    const auto line = juce::translate (key).replace ("%FILE%", file.getFullPathName());
+    const auto line = Translate (key).replace ("%FILE%", file.getFullPathName());
     LogLine (line);
     if (outputPane != nullptr)
         outputPane->AddOutputText (line, false);
@@ -523,7 +524,7 @@ void CMainInterface::SaveScreenshot (bool highResolution)
     const juce::File current (projectPath);
     const juce::File start = projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && current.existsAsFile()
                                ? current : juce::File (GetLastProjectsFolder());
-    auto file = CProjectPrompts::Get().ChooseFileToSave (juce::translate ("save screenshot"), start, "*.png");
+    auto file = CProjectPrompts::Get().ChooseFileToSave (Translate ("save screenshot"), start, "*.png");
     if (file == juce::File())
         return;
     if (! file.hasFileExtension (".png"))
@@ -552,8 +553,8 @@ void CMainInterface::AttachModulePrompts()
     if (editableModule != nullptr)
         editableModule->askToReadOutsideFile = [] (const juce::File& file)
         {
-            return CProjectPrompts::Get().AskYesNo (juce::translate ("extraFile.outside.title"),
-                                                    juce::translate ("extraFile.outside.body").replace ("%FILE%", file.getFullPathName()));
+            return CProjectPrompts::Get().AskYesNo (Translate ("extraFile.outside.title"),
+                                                    Translate ("extraFile.outside.body").replace ("%FILE%", file.getFullPathName()));
         };
 }
 

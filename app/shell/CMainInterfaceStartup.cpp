@@ -6,6 +6,7 @@
 #include "app/shell/CTestRoadModules.h"
 #include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
+#include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
@@ -374,7 +375,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
     if (configFolderProblem.isNotEmpty())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Settings Cannot Be Kept",
-                                                configFolderProblem, juce::translate ("OK"), window);
+                                                configFolderProblem, Translate ("OK"), window);
         configFolderProblem.clear();
     }
 
@@ -387,7 +388,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
         // A yes/no question (two buttons, no cancel); on yes the library
         // page of the web service opens.
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle, pendingEngineMessage,
-                                            juce::translate ("yes"), juce::translate ("no"), window,
+                                            Translate ("yes"), Translate ("no"), window,
                                             juce::ModalCallbackFunction::create ([] (int result)
                                             {
                                                 if (result == 1)
@@ -397,7 +398,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
     else
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, pendingEngineTitle,
-                                                pendingEngineMessage, juce::translate ("OK"), window);
+                                                pendingEngineMessage, Translate ("OK"), window);
     }
 }
 
@@ -419,79 +420,47 @@ void CMainInterface::CheckConfigFolder()
     std::cerr << configFolderProblem << std::endl;
 }
 
-bool CMainInterface::IsReadableTranslationLine (const juce::String& line)
-{
-    // The translation form is a quoted text, "=", and a quoted text; a quote
-    // is escaped with a backslash. The framework's reader trusts each quote it
-    // looks for to be there, and reads past the line's end when one is not.
-    auto t = line.trim();
-    if (t.isEmpty() || t.startsWithIgnoreCase ("language:") || t.startsWithIgnoreCase ("countries:"))
-        return true;
-    if (! t.startsWithChar ('"'))
-        return false;
-
-    auto closingQuote = [&t] (int start)
-    {
-        juce::juce_wchar last = 0;
-        for (int i = start; i < t.length(); ++i)
-        {
-            auto c = t[i];
-            if (c == '"' && last != '\\')
-                return i;
-            last = c;
-        }
-        return -1;
-    };
-
-    const int keyEnd = closingQuote (1);
-    if (keyEnd < 0)
-        return false;
-
-    auto rest = t.substring (keyEnd + 1).trimStart();
-    if (! rest.startsWithChar ('='))
-        return false;
-    rest = rest.substring (1).trimStart();
-    if (! rest.startsWithChar ('"'))
-        return false;
-
-    const int valueStart = t.length() - rest.length();
-    return closingQuote (valueStart + 1) > valueStart;
-}
-
 void CMainInterface::LoadTranslations()
 {
     auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
 
-    // Only lines of the translation form reach the framework; each other line
-    // is named in the log (the first few of them, and how many there were).
-    juce::StringArray lines;
-    lines.addLines (text);
-    juce::StringArray readable;
-    int unreadable = 0;
+    // Each line not of the translation form is named in the log (the first
+    // few of them, and how many there were).
+    juce::Array<int> unreadableLines;
     constexpr int linesNamed = 10;
-
-    for (int i = 0; i < lines.size(); ++i)
+    auto table = std::make_shared<const TranslationTable> (text, [&] (int lineNumber, const juce::String& line)
     {
-        if (IsReadableTranslationLine (lines[i]))
-        {
-            readable.add (lines[i]);
-            continue;
-        }
+        unreadableLines.add (lineNumber);
+        if (unreadableLines.size() <= linesNamed)
+            LogLine ("Translation file " + file.getFullPathName() + ", line " + juce::String (lineNumber)
+                     + " could not be read: " + line.substring (0, 80).quoted());
+    });
 
-        if (++unreadable <= linesNamed)
-            LogLine ("Translation file " + file.getFullPathName() + ", line " + juce::String (i + 1)
-                     + " could not be read: " + lines[i].substring (0, 80).quoted());
-    }
-
-    if (unreadable > linesNamed)
-        LogLine ("Translation file " + file.getFullPathName() + ": " + juce::String (unreadable)
+    if (unreadableLines.size() > linesNamed)
+        LogLine ("Translation file " + file.getFullPathName() + ": " + juce::String (unreadableLines.size())
                  + " lines could not be read");
 
-    auto* mappings = new juce::LocalisedStrings (readable.joinIntoString ("\n"), true);
-    if (file.existsAsFile() && mappings->getMappings().size() == 0)
+    if (file.existsAsFile() && table->GetNumEntries() == 0)
         LogLine ("Translation file " + file.getFullPathName() + " holds no translations; texts show their keys");
-    juce::LocalisedStrings::setCurrentMappings (mappings);
+    TranslationTable::SetCurrent (std::move (table));
+
+    // The framework's reader trusts each quote it looks for to be there, and
+    // reads past the line's end when one is not: it gets the readable lines.
+    if (! unreadableLines.isEmpty())
+    {
+        const auto lines = juce::StringArray::fromLines (text);
+        juce::StringArray readable;
+        for (int i = 0, next = 0; i < lines.size(); ++i)
+        {
+            if (next < unreadableLines.size() && unreadableLines.getUnchecked (next) == i + 1)
+                ++next;
+            else
+                readable.add (lines[i]);
+        }
+        text = readable.joinIntoString ("\n");
+    }
+    TranslationTable::ShareWithFramework (text);
 }
 
 void CMainInterface::CreatePanes()
@@ -560,12 +529,12 @@ juce::String CMainInterface::GetWindowTitle()
     juce::String title;
 
     if (IsDebugClient())
-        title = juce::translate ("Debugger.Title");
+        title = Translate ("Debugger.Title");
     else if (IsNonDebugClient())
-        title = juce::translate ("NonDebugClient.Title");
+        title = Translate ("NonDebugClient.Title");
     else
     {
-        title = juce::translate ("appTitle") + " " + versionText;
+        title = Translate ("appTitle") + " " + versionText;
         auto fileName = GetProjectFileName();
         if (fileName.isNotEmpty())
             title << ": " << fileName;
@@ -818,5 +787,8 @@ void CMainInterface::ShutDown()
     }
 
     if (bStarted)
-        juce::LocalisedStrings::setCurrentMappings (nullptr);
+    {
+        TranslationTable::WithdrawFromFramework();
+        TranslationTable::SetCurrent (nullptr);
+    }
 }

@@ -2,6 +2,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "platform/TranslationTable.h"
 
 using namespace CommandIds;
 
@@ -9,10 +10,10 @@ CMainMenuBarModel::CMainMenuBarModel (CGlobalsServer* services)
     : CGlobalsClient (services)
 {
     if (IsClient())
-        menuNames = { juce::translate ("menu:edit"), juce::translate ("menu:view"), juce::translate ("menu:modules"), juce::translate ("menu:polyphony") };
+        menuNames = { Translate ("menu:edit"), Translate ("menu:view"), Translate ("menu:modules"), Translate ("menu:polyphony") };
     else
-        menuNames = { juce::translate ("menu:file"), juce::translate ("menu:edit"), juce::translate ("menu:build"),
-                      juce::translate ("menu:debug"), juce::translate ("menu:view"), juce::translate ("menu:help") };
+        menuNames = { Translate ("menu:file"), Translate ("menu:edit"), Translate ("menu:build"),
+                      Translate ("menu:debug"), Translate ("menu:view"), Translate ("menu:help") };
 
     RebuildDesignerMenus();
 }
@@ -58,7 +59,7 @@ void CMainMenuBarModel::AddZoomItems (juce::PopupMenu& menu, bool enabledIn, boo
     // The key texts stand beside the items without a command manager.
     auto addZoomItem = [&menu] (int id, const char* key, const char* keyText, bool enabled)
     {
-        juce::PopupMenu::Item item (juce::translate (key));
+        juce::PopupMenu::Item item (Translate (key));
         item.itemID = id;
         item.isEnabled = enabled;
         item.shortcutKeyDescription = keyText;
@@ -67,7 +68,7 @@ void CMainMenuBarModel::AddZoomItems (juce::PopupMenu& menu, bool enabledIn, boo
     addZoomItem (viewZoomIn, "menu_view:zoom in", "Ctrl +", enabledIn);
     addZoomItem (viewZoomOut, "menu_view:zoom out", "Ctrl -", enabledOut);
 
-    auto resetText = juce::translate ("menu_view:unzoom").replace ("$PCT$", juce::String (juce::roundToInt (zoom * 100.0f)));
+    auto resetText = Translate ("menu_view:unzoom").replace ("$PCT$", juce::String (juce::roundToInt (zoom * 100.0f)));
     menu.addItem (viewUnzoom, resetText, enabledReset, false);
 }
 
@@ -144,8 +145,8 @@ void CMainMenuBarModel::BuildFileMenu()
     auto* services = GetGlobalsServer();
 
     fileMenu.clear();
-    fileMenu.addItem (fileNew, juce::translate ("menu:new"), ! busy);
-    AddCommandItem (fileMenu, fileOpen, juce::translate ("menu:open"), ! busy);
+    fileMenu.addItem (fileNew, Translate ("menu:new"), ! busy);
+    AddCommandItem (fileMenu, fileOpen, Translate ("menu:open"), ! busy);
 
     juce::PopupMenu recent;
     if (services != nullptr)
@@ -155,13 +156,13 @@ void CMainMenuBarModel::BuildFileMenu()
         for (int i = 0; i < count; ++i)
             recent.addItem (recentFilesFirst + i, files[i], ! busy);
     }
-    fileMenu.addSubMenu (juce::translate ("menu:recent"), recent, ! busy);
+    fileMenu.addSubMenu (Translate ("menu:recent"), recent, ! busy);
 
     fileMenu.addSeparator();
-    AddCommandItem (fileMenu, fileSave, juce::translate ("menu:save"), true);
-    fileMenu.addItem (fileSaveAs, juce::translate ("menu:save as"), true);
+    AddCommandItem (fileMenu, fileSave, Translate ("menu:save"), true);
+    fileMenu.addItem (fileSaveAs, Translate ("menu:save as"), true);
     fileMenu.addSeparator();
-    fileMenu.addItem (fileExit, juce::translate ("menu:exit"), true);
+    fileMenu.addItem (fileExit, Translate ("menu:exit"), true);
 }
 
 void CMainMenuBarModel::BuildEditMenu()
@@ -181,8 +182,8 @@ void CMainMenuBarModel::BuildEditMenu()
     else if (services != nullptr)
         undo = services->GetUndoManager (false);
 
-    auto undoText = juce::translate ("menu:undo");
-    auto redoText = juce::translate ("menu:redo");
+    auto undoText = Translate ("menu:undo");
+    auto redoText = Translate ("menu:redo");
     const bool canUndo = undo != nullptr && undo->canUndo();
     const bool canRedo = undo != nullptr && undo->canRedo();
     AddCommandItem (editMenu, editUndo, canUndo ? undoText + " " + undo->getUndoDescription() : undoText, canUndo);
@@ -192,17 +193,17 @@ void CMainMenuBarModel::BuildEditMenu()
     if (IsClient())
     {
         const bool launched = services->IsTestModuleLaunched();
-        AddCommandItem (editMenu, editTempo, juce::translate ("menu:tempo"), launched);
+        AddCommandItem (editMenu, editTempo, Translate ("menu:tempo"), launched);
         editMenu.addSeparator();
-        AddCommandItem (editMenu, editScreenshot, juce::translate ("menu:screenshot"), true);
-        AddCommandItem (editMenu, editScreenshotHiRes, juce::translate ("menu:screenshotHiRes"), true);
+        AddCommandItem (editMenu, editScreenshot, Translate ("menu:screenshot"), true);
+        AddCommandItem (editMenu, editScreenshotHiRes, Translate ("menu:screenshotHiRes"), true);
         return;
     }
 
-    AddCommandItem (editMenu, editFind, juce::translate ("menu:find"), true);
-    editMenu.addItem (editSkinEditor, juce::translate ("menu:skinEditor"), true);
+    AddCommandItem (editMenu, editFind, Translate ("menu:find"), true);
+    editMenu.addItem (editSkinEditor, Translate ("menu:skinEditor"), true);
     editMenu.addSeparator();
-    editMenu.addItem (editPreferences, juce::translate ("menu:prefs"), true);
+    editMenu.addItem (editPreferences, Translate ("menu:prefs"), true);
 }
 
 void CMainMenuBarModel::BuildBuildMenu()
@@ -212,26 +213,26 @@ void CMainMenuBarModel::BuildBuildMenu()
     const bool idle = phase == 2;
 
     buildMenu.clear();
-    AddCommandItem (buildMenu, buildCompile, juce::translate ("menu:compile"), idle);
+    AddCommandItem (buildMenu, buildCompile, Translate ("menu:compile"), idle);
 
     if (phase > 1)
-        AddCommandItem (buildMenu, buildDebug, juce::translate ("menu:debugger"), true);
+        AddCommandItem (buildMenu, buildDebug, Translate ("menu:debugger"), true);
 
     if (phase == 1)
-        AddCommandItem (buildMenu, debugStop, juce::translate ("menu:stop running"), true);
+        AddCommandItem (buildMenu, debugStop, Translate ("menu:stop running"), true);
     else if (phase == 0)
-        AddCommandItem (buildMenu, buildRun, juce::translate ("menu:building"), false);
+        AddCommandItem (buildMenu, buildRun, Translate ("menu:building"), false);
     else
-        AddCommandItem (buildMenu, buildRun, juce::translate ("menu:test mode"), true);
+        AddCommandItem (buildMenu, buildRun, Translate ("menu:test mode"), true);
 
-    AddCommandItem (buildMenu, buildProfile, juce::translate ("menu:profile"), idle);
+    AddCommandItem (buildMenu, buildProfile, Translate ("menu:profile"), idle);
     buildMenu.addSeparator();
-    buildMenu.addItem (buildExportSource, juce::translate ("menu:export source"), true);
+    buildMenu.addItem (buildExportSource, Translate ("menu:export source"), true);
 
     const bool background = services != nullptr && services->IsBackgroundBuild();
-    AddCommandItem (buildMenu, buildPublish, juce::translate ("menu:publish"), idle || (phase == 0 && background));
+    AddCommandItem (buildMenu, buildPublish, Translate ("menu:publish"), idle || (phase == 0 && background));
     buildMenu.addSeparator();
-    AddCommandItem (buildMenu, buildClearTestSettings, juce::translate ("menu.clearTestSettings"),
+    AddCommandItem (buildMenu, buildClearTestSettings, Translate ("menu.clearTestSettings"),
                     services != nullptr && services->HasTestModeSettings() && idle);
 }
 
@@ -243,15 +244,15 @@ void CMainMenuBarModel::BuildDebugMenu()
     const bool debugging = services != nullptr && services->IsDebugging();
 
     debugMenu.clear();
-    AddCommandItem (debugMenu, buildDebug, juce::translate ("menu_debug:resume"), paused);
-    AddCommandItem (debugMenu, debugPause, juce::translate ("menu_debug:pause"), running);
-    AddCommandItem (debugMenu, debugStop, juce::translate ("menu_debug:stop"), debugging);
+    AddCommandItem (debugMenu, buildDebug, Translate ("menu_debug:resume"), paused);
+    AddCommandItem (debugMenu, debugPause, Translate ("menu_debug:pause"), running);
+    AddCommandItem (debugMenu, debugStop, Translate ("menu_debug:stop"), debugging);
     debugMenu.addSeparator();
-    AddCommandItem (debugMenu, debugStepIn, juce::translate ("menu_debug:stepIn"), paused);
-    AddCommandItem (debugMenu, debugStepOver, juce::translate ("menu_debug:stepOver"), paused);
-    AddCommandItem (debugMenu, debugStepOut, juce::translate ("menu_debug:stepOut"), paused);
+    AddCommandItem (debugMenu, debugStepIn, Translate ("menu_debug:stepIn"), paused);
+    AddCommandItem (debugMenu, debugStepOver, Translate ("menu_debug:stepOver"), paused);
+    AddCommandItem (debugMenu, debugStepOut, Translate ("menu_debug:stepOut"), paused);
     debugMenu.addSeparator();
-    AddCommandItem (debugMenu, debugDeleteBreakpoints, juce::translate ("menu_debug:deleteBreakpoints"), true);
+    AddCommandItem (debugMenu, debugDeleteBreakpoints, Translate ("menu_debug:deleteBreakpoints"), true);
 }
 
 void CMainMenuBarModel::BuildViewMenu()
@@ -268,13 +269,13 @@ void CMainMenuBarModel::BuildViewMenu()
         const bool launched = services->IsTestModuleLaunched();
         AddZoomItems (viewMenu, canZoomIn && launched, canZoomOut && launched, zoomed);
         viewMenu.addSeparator();
-        AddCommandItem (viewMenu, viewVirtualKeyboard, juce::translate ("menu:qjx"), true);
+        AddCommandItem (viewMenu, viewVirtualKeyboard, Translate ("menu:qjx"), true);
         return;
     }
 
     if (services != nullptr && services->CanRestorePaneLayout())
     {
-        AddCommandItem (viewMenu, viewRestore, juce::translate ("menu_view:restore"), true);
+        AddCommandItem (viewMenu, viewRestore, Translate ("menu_view:restore"), true);
     }
     else
     {
@@ -288,7 +289,7 @@ void CMainMenuBarModel::BuildViewMenu()
             { viewOutput,     "menu_view:output",     controller != nullptr ? controller->GetOutputPaneHolder() : nullptr },
         };
         for (const auto& item : items)
-            AddCommandItem (viewMenu, item.id, juce::translate (item.key), true,
+            AddCommandItem (viewMenu, item.id, Translate (item.key), true,
                             services != nullptr && services->IsPaneVisible (item.pane));
     }
 
@@ -299,24 +300,24 @@ void CMainMenuBarModel::BuildViewMenu()
     const float grid = services != nullptr ? services->GetGridSize() : 0.0f;
     const int snap = services != nullptr ? services->GetSnapOptions() : 0;
     juce::PopupMenu gridMenu;
-    AddCommandItem (gridMenu, gridOff, juce::translate ("submenu_grid:off"), true, grid <= 0.0f);
-    AddCommandItem (gridMenu, grid10, juce::translate ("submenu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
-    AddCommandItem (gridMenu, grid20, juce::translate ("submenu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
-    AddCommandItem (gridMenu, gridHp, juce::translate ("submenu_grid:hp"), true, juce::approximatelyEqual (grid, 14.4f));
+    AddCommandItem (gridMenu, gridOff, Translate ("submenu_grid:off"), true, grid <= 0.0f);
+    AddCommandItem (gridMenu, grid10, Translate ("submenu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
+    AddCommandItem (gridMenu, grid20, Translate ("submenu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
+    AddCommandItem (gridMenu, gridHp, Translate ("submenu_grid:hp"), true, juce::approximatelyEqual (grid, 14.4f));
     gridMenu.addSeparator();
-    gridMenu.addItem (snapLeft, juce::translate ("menu_grid:snapLeft"), grid > 0.0f, (snap & 1) != 0);
-    gridMenu.addItem (snapRight, juce::translate ("menu_grid:snapRight"), grid > 0.0f, (snap & 2) != 0);
-    gridMenu.addItem (snapTop, juce::translate ("menu_grid:snapTop"), grid > 0.0f, (snap & 4) != 0);
-    gridMenu.addItem (snapBottom, juce::translate ("menu_grid:snapBottom"), grid > 0.0f, (snap & 8) != 0);
-    viewMenu.addSubMenu (juce::translate ("menu_grid"), gridMenu, true);
+    gridMenu.addItem (snapLeft, Translate ("menu_grid:snapLeft"), grid > 0.0f, (snap & 1) != 0);
+    gridMenu.addItem (snapRight, Translate ("menu_grid:snapRight"), grid > 0.0f, (snap & 2) != 0);
+    gridMenu.addItem (snapTop, Translate ("menu_grid:snapTop"), grid > 0.0f, (snap & 4) != 0);
+    gridMenu.addItem (snapBottom, Translate ("menu_grid:snapBottom"), grid > 0.0f, (snap & 8) != 0);
+    viewMenu.addSubMenu (Translate ("menu_grid"), gridMenu, true);
 }
 
 void CMainMenuBarModel::BuildHelpMenu()
 {
     helpMenu.clear();
-    helpMenu.addItem (helpManual, juce::translate ("menu:manual"), true);
+    helpMenu.addItem (helpManual, Translate ("menu:manual"), true);
     helpMenu.addSeparator();
-    helpMenu.addItem (helpAbout, juce::translate ("menu:about"), true);
+    helpMenu.addItem (helpAbout, Translate ("menu:about"), true);
 }
 
 void CMainMenuBarModel::BuildTestClientModulesMenu()
@@ -329,19 +330,19 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
 
     if (services->IsLoggingIn())
     {
-        AddCommandItem (modulesMenu, logIn, juce::translate ("menu:loggingIn"), false);
+        AddCommandItem (modulesMenu, logIn, Translate ("menu:loggingIn"), false);
         return;
     }
 
     if (services->IsDownloadingModules())
     {
-        AddCommandItem (modulesMenu, logIn, juce::translate ("menu:downloadingModules"), false);
+        AddCommandItem (modulesMenu, logIn, Translate ("menu:downloadingModules"), false);
         return;
     }
 
     // The catalog's module groups appear here once the catalog is kept by the
     // controller; until then the log-in entry is all there is.
-    AddCommandItem (modulesMenu, logIn, juce::translate ("menu:noModules"), services->IsTestModuleLaunched());
+    AddCommandItem (modulesMenu, logIn, Translate ("menu:noModules"), services->IsTestModuleLaunched());
 }
 
 void CMainMenuBarModel::BuildPolyphonyMenu()

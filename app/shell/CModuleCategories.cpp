@@ -1,4 +1,5 @@
 #include "app/shell/CModuleCategories.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ void ModuleCategories::Build (const std::vector<TCatalogModule>& products, juce:
     for (int row = 0; row < numRows; ++row)
     {
         auto* entry = categories.add (new TProductCategory());
-        entry->displayName = juce::translate (categoryRows[row].key);
+        entry->displayName = Translate (categoryRows[row].key);
         for (auto& module : products)
             if (BelongsToRow (module, row))
                 entry->products.add (module.product);

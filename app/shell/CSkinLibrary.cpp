@@ -1,4 +1,5 @@
 #include "app/shell/CSkinLibrary.h"
+#include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
 #include "designer/controls/CDesignSurface.h"
@@ -155,7 +156,7 @@ void CSkinLibrary::LoadSkinsFromFolder (const juce::File& folder, bool builtIn)
             continue;
         // A built-in skin shows its translated name; its tree keeps the stored one.
         if (builtIn)
-            skin->SetName (juce::translate (skin->GetName()));
+            skin->SetName (Translate (skin->GetName()));
         auto entry = std::make_unique<TSkinThumb>();
         entry->skin = skin.release();
 

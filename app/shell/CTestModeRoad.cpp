@@ -16,6 +16,7 @@
 #include "app/shell/CDesignerAudio.h"
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "platform/XmlInputCheck.h"
 #include "debugger/PipeWire.h"
@@ -152,14 +153,14 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
     };
     auto fail = [this, &show]
     {
-        show (juce::translate ("module creation error"));
+        show (Translate ("module creation error"));
         if (testModePhase == 0)
             testModePhase = 2;
         flags.publishPending = false;
         host.RebuildMenus();
     };
 
-    show (juce::translate ("creating module"));
+    show (Translate ("creating module"));
     auto* module = host.GetEditableModule();
     if (module == nullptr || jarPath.isEmpty() || ! juce::File::isAbsolutePath (jarPath)
         || ! juce::File (jarPath).existsAsFile())
@@ -204,7 +205,7 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
         LogLine ("FinishRenderToModule: the module file could not be written");
         return fail();
     }
-    show (juce::translate ("module created") + ": " + moduleFilePath);
+    show (Translate ("module created") + ": " + moduleFilePath);
     // What was built there now lives in the module file.
     host.DeleteCompileFolder();
 
@@ -254,7 +255,7 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     if (childClientProcess != nullptr && childClientProcess->IsRunning())
     {
         LogLine ("LaunchTestClient: waiting for the previous test client " + juce::String (childClientProcess->GetProcessId()) + " to end");
-        host.ShowOutput (juce::translate ("testClient.waiting"));
+        host.ShowOutput (Translate ("testClient.waiting"));
         bLaunchWaiting = true;
         BeginEndingClient();
         StartClientWatch();
@@ -285,7 +286,7 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     if (! started)
     {
         LogLine ("LaunchTestClient: the test client could not be started");
-        host.ShowOutput (juce::translate ("testClient.startFailed"));
+        host.ShowOutput (Translate ("testClient.startFailed"));
         testModePhase = 2;
         StopTestMode();
         return false;
@@ -361,7 +362,7 @@ void CTestModeRoad::ContinueEndingClient()
         {
             const bool killed = clientEnding == TClientEnding::killed;
             LogLine ("Test client " + id + (killed ? " was killed" : " ended when asked"));
-            host.ShowOutput (juce::translate (killed ? "testClient.killed" : "testClient.terminated"));
+            host.ShowOutput (Translate (killed ? "testClient.killed" : "testClient.terminated"));
         }
         childClientProcess.reset();
         clientEnding = TClientEnding::none;
@@ -392,7 +393,7 @@ void CTestModeRoad::ContinueEndingClient()
         // but the waiting run cannot start beside it.
         LogLine ("Test client " + id + " has not ended after SIGKILL, the test does not start");
         bLaunchWaiting = false;
-        host.ShowOutput (juce::translate ("testClient.notEnded"));
+        host.ShowOutput (Translate ("testClient.notEnded"));
         testModePhase = 2;
         StopTestMode();
     }
@@ -415,7 +416,7 @@ void CTestModeRoad::OnTestClientLost (const juce::String& why)
     if (bTestModeDebugging)
         host.OnDebuggingStopped();
     StopTestMode();
-    host.ShowOutput (juce::translate (silent ? "testClient.silent" : "testClient.lost"));
+    host.ShowOutput (Translate (silent ? "testClient.silent" : "testClient.lost"));
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
@@ -33,7 +34,7 @@ COutputPane::COutputPane (CGlobalsServer* serverToUse)
       CGlobalsClient (serverToUse),
       threadsView (serverToUse)
 {
-    SetTitle (juce::translate ("tab:output"));
+    SetTitle (Translate ("tab:output"));
 
     auto* designerLook = GetDesignerLookAndFeel();
     if (designerLook != nullptr && designerLook != &getLookAndFeel())

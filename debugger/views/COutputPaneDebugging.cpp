@@ -2,6 +2,7 @@
 // control messages, and what a stop and a resume change.
 
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "debugger/CDebugComm.h"
@@ -96,7 +97,7 @@ void COutputPane::InitDebuggingView()
     // earlier views, so that no tab or button is there twice.
     if (auto* tabs = titleBar.GetTabBar(); tabs != nullptr && tabs->getNumTabs() > 0)
         ClearDebuggerViews();
-    titleBar.AddTab (juce::translate ("tab:output"));
+    titleBar.AddTab (Translate ("tab:output"));
 
     auto* server = GetGlobalsServer();
     const auto className = server != nullptr ? server->GetModuleClassName() : juce::String();
@@ -110,8 +111,8 @@ void COutputPane::InitDebuggingView()
         std::memcpy (&classTab.referenceTypeID, referenceType, sizeof (classTab.referenceTypeID));
 
     titleBar.AddTab (className);
-    titleBar.AddTab (juce::translate ("outputTab.locals"));
-    titleBar.AddTab (juce::translate ("outputTab.threads"));
+    titleBar.AddTab (Translate ("outputTab.locals"));
+    titleBar.AddTab (Translate ("outputTab.threads"));
     // The tab bar selects its first tab by itself; the pane shows the tab it
     // showed last once the program first stops.
     if (auto* tabs = titleBar.GetTabBar())

@@ -2,6 +2,7 @@
 // built from the debugger's records and when values are fetched again.
 
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "ui/trees/TreeItemNode.h"
@@ -395,7 +396,7 @@ void COutputPane::MarkOutOfScope (CVariablesValueTreeItem* item)
         const bool isLocal = record->javaLocalProperties.type != valueTypeNone;
         if (isLocal && ! inScope (*record))
         {
-            record->valueText = juce::translate ("local.outOfScope");
+            record->valueText = Translate ("local.outOfScope");
             record->bValueCurrent = true;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "debugger/views/CThreadsSubPane.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "debugger/CDebugComm.h"
@@ -137,11 +138,11 @@ void CThreadsSubPane::ListboxRowSelected (CIxoListbox* list, int row, const juce
         TCallStack stack;
         if (! debugger->GetCachedCallStack (id, stack, &selectedThreadID))
         {
-            callStackList.AddItem (juce::translate ("no call stack"), juce::Uuid::null());
+            callStackList.AddItem (Translate ("no call stack"), juce::Uuid::null());
         }
         else if (stack.frames.isEmpty())
         {
-            callStackList.AddItem (juce::translate (stack.bValid ? "no call stack" : "call stack pending"),
+            callStackList.AddItem (Translate (stack.bValid ? "no call stack" : "call stack pending"),
                                    juce::Uuid::null());
         }
         else

@@ -1,4 +1,5 @@
 #include "debugger/views/CVariablesValueTreeItem.h"
+#include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
 #include "debugger/CJavaVariable.h"
@@ -18,7 +19,7 @@ namespace
 
     juce::String ExpandAllText (int remaining)
     {
-        return juce::translate ("varTree.expandAll").replace ("%NUM%", juce::String (remaining));
+        return Translate ("varTree.expandAll").replace ("%NUM%", juce::String (remaining));
     }
 
     bool IsArrayPlaceholderNode (const juce::ValueTree& child)
@@ -319,7 +320,7 @@ void CVariablesValueTreeItem::AddPlaceholder (const juce::Identifier& type, cons
 
 void CVariablesValueTreeItem::AddMorePlaceholder()
 {
-    AddPlaceholder (morePlaceholderType, juce::translate ("varTree.more"));
+    AddPlaceholder (morePlaceholderType, Translate ("varTree.more"));
 }
 
 void CVariablesValueTreeItem::AddExpandAllPlaceholder()

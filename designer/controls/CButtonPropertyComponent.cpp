@@ -1,6 +1,7 @@
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "platform/PlatformFolders.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 //==============================================================================
@@ -53,7 +54,7 @@ void CImageFileChooserButtonPropertyComponent::UpdateButtonText()
     if (IsExistingFilePath (filePath) && lastPart.isNotEmpty())
         buttonText = lastPart;
     else
-        buttonText = juce::translate ("button.selectBGImageFile");
+        buttonText = Translate ("button.selectBGImageFile");
 }
 
 void CImageFileChooserButtonPropertyComponent::buttonClicked()

@@ -1,11 +1,12 @@
 #include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "platform/TranslationTable.h"
 
 CColorChooserPropertyComponent::CColorChooserPropertyComponent (const juce::String& name, juce::Colour colour,
                                                                 const juce::String& title, const juce::Uuid& tagIn,
                                                                 bool alpha, const juce::String& tooltip)
     : CPropertyComponentBase (name, 25), currentColour (colour), showAlpha (alpha), tag (tagIn), dialogTitle (title),
-      buttonText (juce::translate ("button.choose color"))
+      buttonText (Translate ("button.choose color"))
 {
     addAndMakeVisible (button);
     button.setTriggeredOnMouseDown (true);

@@ -1,4 +1,5 @@
 #include "designer/controls/CControlsPane.h"
+#include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
@@ -98,16 +99,16 @@ void ControlsPanelListbox::ShowControlSetMenu (const juce::Uuid& setId)
     if (name.isEmpty())
         return;
     juce::PopupMenu menu;
-    menu.addItem (1, juce::translate ("menu_popup:rename control set"));
-    menu.addItem (2, juce::translate ("menu_popup:delete control set"));
+    menu.addItem (1, Translate ("menu_popup:rename control set"));
+    menu.addItem (2, Translate ("menu_popup:delete control set"));
     switch (showMenu (menu))
     {
         case 1:
             RenameControlSet (setId);
             break;
         case 2:
-            if (CDesignerPrompts::Get().AskYesNo (juce::translate ("delete control set.title"),
-                                                  juce::translate ("delete control set.body").replace ("%CONTROL_SET_NAME%", name)))
+            if (CDesignerPrompts::Get().AskYesNo (Translate ("delete control set.title"),
+                                                  Translate ("delete control set.body").replace ("%CONTROL_SET_NAME%", name)))
                 services->DeleteControlSet (setId);
             break;
         default:
@@ -133,13 +134,13 @@ CControlsPane::CControlsPane (CGlobalsServer* server)
       CGlobalsClient (server),
       list (server)
 {
-    SetTitle (juce::translate ("tab:controls"));
+    SetTitle (Translate ("tab:controls"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())
         if (&getLookAndFeel() != lookAndFeel)
             setLookAndFeel (lookAndFeel);
 
     for (auto& row : paletteRows)
-        list.AddItem (juce::translate (row.key), paletteIds[row.typeId]);
+        list.AddItem (Translate (row.key), paletteIds[row.typeId]);
     if (auto* model = list.GetModel())
         model->appearance.dragAllSelectedRows = true;
     list.UpdateContent();
@@ -159,7 +160,7 @@ void CControlsPane::AddControlSet (const juce::Uuid& setId, const juce::String& 
     if (! headingAdded)
     {
         headingAdded = true;
-        list.AddItem (juce::translate ("Control.Sets"), juce::Uuid::null());
+        list.AddItem (Translate ("Control.Sets"), juce::Uuid::null());
     }
     list.AddItem (name, setId);
     list.UpdateContent();

@@ -1,6 +1,7 @@
 #include "designer/controls/CEditableAnalogVUMeter.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 CEditableAnalogVUMeter::CEditableAnalogVUMeter (OmbrixObjects* owner, CGlobalsServer* server)
     : OmbrixAnalogVUMeter (owner),
@@ -19,7 +20,7 @@ CEditableAnalogVUMeter::~CEditableAnalogVUMeter()
 
 juce::String CEditableAnalogVUMeter::GetDisplayName() const
 {
-    return juce::translate ("analog meter");
+    return Translate ("analog meter");
 }
 
 juce::String CEditableAnalogVUMeter::GetDeclarationTemplate() const

@@ -5,6 +5,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 namespace AnimationKeys
 {
@@ -52,7 +53,7 @@ CEditableAnimation::~CEditableAnimation()
 
 juce::String CEditableAnimation::GetDisplayName() const
 {
-    return juce::translate ("animation");
+    return Translate ("animation");
 }
 
 juce::Uuid CEditableAnimation::GetShownResourceId() const
@@ -146,7 +147,7 @@ void CEditableAnimation::ApplyEditedFrames (const juce::ValueTree& editedFrames)
     {
         um = server->GetUndoManager (false);
         if (um != nullptr)
-            um->beginNewTransaction (juce::translate ("animation.edit").replace ("%NAME%", GetVariableName()));
+            um->beginNewTransaction (Translate ("animation.edit").replace ("%NAME%", GetVariableName()));
     }
     else if (server != nullptr)
     {
@@ -345,19 +346,19 @@ void CEditableAnimation::BuildPropertyPanel (CPropertyPanel& panel)
     AddCommonProperties (components, 0x19FF);
 
     auto rate = GetPanelValue (AK::msPerFrame);
-    auto* rateRow = new CTextPropertyComponent (rate, juce::translate ("props.frameRate"), 0, 5, "0123456789", false,
-                                                juce::translate ("props.anim.tooltip.frameRate"));
-    rateRow->SetInputChecker (this, juce::translate ("badFrameRate.title"), juce::translate ("badFrameRate.body"),
+    auto* rateRow = new CTextPropertyComponent (rate, Translate ("props.frameRate"), 0, 5, "0123456789", false,
+                                                Translate ("props.anim.tooltip.frameRate"));
+    rateRow->SetInputChecker (this, Translate ("badFrameRate.title"), Translate ("badFrameRate.body"),
                               AK::msPerFrame, GetUUID());
     components.add (rateRow);
 
     auto play = GetPanelValue (AK::autoPlay);
-    components.add (new CBooleanPropertyComponent (play, " ", juce::translate ("props.autoPlay"),
-                                                   juce::translate ("props.tooltip.autoPlay")));
+    components.add (new CBooleanPropertyComponent (play, " ", Translate ("props.autoPlay"),
+                                                   Translate ("props.tooltip.autoPlay")));
 
-    auto* button = new CNotifierButtonPropertyComponent (juce::translate ("animFiles.btnLabel"),
-                                                         juce::translate ("animFiles.btnTest"), sourceFilesButtonId,
-                                                         juce::translate ("props.tooltip.animFilesButton"));
+    auto* button = new CNotifierButtonPropertyComponent (Translate ("animFiles.btnLabel"),
+                                                         Translate ("animFiles.btnTest"), sourceFilesButtonId,
+                                                         Translate ("props.tooltip.animFilesButton"));
     button->AddListener (this);
     components.add (button);
 
@@ -372,8 +373,8 @@ bool CEditableAnimation::IsInputValid (const juce::Identifier& key, const juce::
         return CEditableControl::IsInputValid (key, text, controlId, alertBody, alertTitle);
     if (IsFrameRateText (text))
         return true;
-    alertBody = juce::translate ("badFrameRate.body");
-    alertTitle = juce::translate ("badFrameRate.title");
+    alertBody = Translate ("badFrameRate.body");
+    alertTitle = Translate ("badFrameRate.title");
     return false;
 }
 

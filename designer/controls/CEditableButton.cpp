@@ -2,6 +2,7 @@
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 using namespace ControlKeys;
 
@@ -37,7 +38,7 @@ void CEditableButton::SetTestMode (bool isTestMode)
 
 juce::String CEditableButton::GetDisplayName() const
 {
-    return juce::translate ("button");
+    return Translate ("button");
 }
 
 juce::String CEditableButton::GetDeclarationTemplate() const
@@ -53,8 +54,8 @@ void CEditableButton::BuildPropertyPanel (CPropertyPanel& panel)
     BuildButtonPropertyPanel (panel, "button", [this] (juce::Array<juce::PropertyComponent*>& components)
     {
         auto repeat = GetPanelValue (PushButtonKeys::autoRepeat);
-        components.add (new CBooleanPropertyComponent (repeat, " ", juce::translate ("props.autoRepeat"),
-                                                       juce::translate ("props.button.tooltip.autoRepeat")));
+        components.add (new CBooleanPropertyComponent (repeat, " ", Translate ("props.autoRepeat"),
+                                                       Translate ("props.button.tooltip.autoRepeat")));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "designer/controls/CEditableButtonBase.h"
+#include "platform/TranslationTable.h"
 #include "platform/XmlInputCheck.h"
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
@@ -161,9 +162,9 @@ juce::Colour CEditableButtonBase::GetTextOverlayColour() const  { return ReadCol
 void CEditableButtonBase::AddStateColourChooser (juce::Array<juce::PropertyComponent*>& components, const juce::Identifier& key,
                                                  const char* label, const char* tooltip, const juce::Uuid& chooserId)
 {
-    auto* chooser = new CColorChooserPropertyComponent (juce::translate (label), ReadColour (GetControlTree(), key),
-                                                        juce::translate ("color dlg title"), chooserId, true,
-                                                        juce::translate (tooltip));
+    auto* chooser = new CColorChooserPropertyComponent (Translate (label), ReadColour (GetControlTree(), key),
+                                                        Translate ("color dlg title"), chooserId, true,
+                                                        Translate (tooltip));
     chooser->AddListener (this);
     components.add (chooser);
 }
@@ -171,8 +172,8 @@ void CEditableButtonBase::AddStateColourChooser (juce::Array<juce::PropertyCompo
 void CEditableButtonBase::AddExtraTextOverlayProperties (juce::Array<juce::PropertyComponent*>& components)
 {
     auto value = GetPanelValue (BK::addCustomStateTextColorOverlays);
-    components.add (new CBooleanPropertyComponent (value, " ", juce::translate ("props.hasCustomStateTextColors"),
-                                                   juce::translate ("props.tooltip.hasCustomStateTextColors")));
+    components.add (new CBooleanPropertyComponent (value, " ", Translate ("props.hasCustomStateTextColors"),
+                                                   Translate ("props.tooltip.hasCustomStateTextColors")));
     if (! HasCustomStateTextColours())
         return;
     for (int i = 0; i < 3; ++i)

@@ -3,6 +3,7 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlFactory.h"
+#include "platform/TranslationTable.h"
 #include "services/OverlayRecord.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
@@ -34,7 +35,7 @@ void CEditableButtonBase::AddOverlayChoice (juce::Array<juce::PropertyComponent*
         return;
     auto value = GetPanelTree().getPropertyAsValue (key, nullptr);
     const auto current = ReadOverlayId (GetPanelTree()[key].toString());
-    server->FillOverlayDropdown (components, value, juce::translate (label), juce::translate (tooltip), buttonSkin,
+    server->FillOverlayDropdown (components, value, Translate (label), Translate (tooltip), buttonSkin,
                                  key.toString(), current, this);
 }
 
@@ -47,8 +48,8 @@ void CEditableButtonBase::AddButtonOverlayProperties (juce::Array<juce::Property
     AddOverlayChoice (components, key.isNotEmpty() ? juce::Identifier (key) : *normal.id, normal.label, normal.tooltip, buttonSkin);
 
     auto value = GetPanelValue (BK::addCustomStateOverlays);
-    components.add (new CBooleanPropertyComponent (value, " ", juce::translate ("props.hasCustomStateOverlays"),
-                                                   juce::translate ("props.tooltip.hasCustomStateOverlays")));
+    components.add (new CBooleanPropertyComponent (value, " ", Translate ("props.hasCustomStateOverlays"),
+                                                   Translate ("props.tooltip.hasCustomStateOverlays")));
     if (! HasCustomStateOverlays())
         return;
     for (int state = stateHover; state <= stateDisabled; ++state)
@@ -133,7 +134,7 @@ void CEditableButtonBase::BrowseCustomOverlay (const juce::Identifier& key, cons
         return;
     }
 
-    const auto file = CDesignerPrompts::Get().ChooseFileToOpen (juce::translate ("image.load"), PlatformFolders::GetPicturesFolder(),
+    const auto file = CDesignerPrompts::Get().ChooseFileToOpen (Translate ("image.load"), PlatformFolders::GetPicturesFolder(),
                                                                 "*.svg;*.png;*.jpg;*.jpeg");
     auto* resources = server->GetResourceManagerShared();
     const juce::Uuid id;

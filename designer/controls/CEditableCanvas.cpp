@@ -2,6 +2,7 @@
 #include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 CEditableCanvas::CEditableCanvas (CGlobalsServer* server)
     : CEditableControl (this, server, typeId)
@@ -23,7 +24,7 @@ void CEditableCanvas::PaintSelectionFrame (juce::Graphics& g)
 
 juce::String CEditableCanvas::GetDisplayName() const
 {
-    return juce::translate ("canvas");
+    return Translate ("canvas");
 }
 
 juce::String CEditableCanvas::GetDeclarationTemplate() const
@@ -42,8 +43,8 @@ void CEditableCanvas::BuildPropertyPanel (CPropertyPanel& panel)
     juce::Array<juce::PropertyComponent*> components;
     AddCommonProperties (components, 0x18FF | commonMouseNotifications);
     auto value = GetPanelValue (ControlKeys::isHighResolution);
-    components.add (new CBooleanPropertyComponent (value, " ", juce::translate ("props.highRes"),
-                                                   juce::translate ("props.tooltip.highRes")));
+    components.add (new CBooleanPropertyComponent (value, " ", Translate ("props.highRes"),
+                                                   Translate ("props.tooltip.highRes")));
     AddCommonProperties (components, commonNotes);
     panel.addProperties (GetDisplayName(), components);
 }

@@ -1,4 +1,5 @@
 #include "designer/controls/CEditableCheckbox.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ void CEditableCheckbox::InitialiseNewControl()
 
 juce::String CEditableCheckbox::GetDisplayName() const
 {
-    return juce::translate ("checkbox");
+    return Translate ("checkbox");
 }
 
 void CEditableCheckbox::paintButton (juce::Graphics& g, bool highlighted, bool down)

@@ -6,6 +6,7 @@
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "designer/controls/PropertyBuilders.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 #include <cmath>
 
@@ -188,38 +189,38 @@ void CEditableContinuousControl::AddRangeTypeProperties (juce::Array<juce::Prope
     const juce::String kind = slider ? "slider" : "knob";
 
     auto rangeValue = GetPanelValue (CK::rangeType);
-    components.add (new CChoicePropertyComponent (rangeValue, juce::translate ("props.rangeType"),
-                                                  { juce::translate ("props.rangeTypeLinear"),
-                                                    juce::translate ("props.rangeTypeMidpoint"),
-                                                    juce::translate ("props.rangeTypeValue") },
+    components.add (new CChoicePropertyComponent (rangeValue, Translate ("props.rangeType"),
+                                                  { Translate ("props.rangeTypeLinear"),
+                                                    Translate ("props.rangeTypeMidpoint"),
+                                                    Translate ("props.rangeTypeValue") },
                                                   { CK::linearRange, CK::midpointRange, CK::skewRange },
-                                                  juce::translate (slider ? "props.tooltip.sliderRangeType"
+                                                  Translate (slider ? "props.tooltip.sliderRangeType"
                                                                           : "props.tooltip.knobRangeType")));
 
     auto type = GetRangeType();
     if (type == CK::midpointRange)
     {
         auto value = GetPanelValue (CK::customMidpoint);
-        auto* text = new CTextPropertyComponent (value, juce::translate ("props.skewMidpoint"), 1, 5, "0123456789-.", false,
-                                                 juce::translate (slider ? "props.tooltip.sliderSkewMidpoint"
+        auto* text = new CTextPropertyComponent (value, Translate ("props.skewMidpoint"), 1, 5, "0123456789-.", false,
+                                                 Translate (slider ? "props.tooltip.sliderSkewMidpoint"
                                                                          : "props.tooltip.knobSkewMidpoint"));
-        text->SetInputChecker (this, juce::translate ("invalid " + kind + " skew midpoint title"),
-                               juce::translate ("invalid " + kind + " skew midpoint body"), CK::customMidpoint, GetUUID());
+        text->SetInputChecker (this, Translate ("invalid " + kind + " skew midpoint title"),
+                               Translate ("invalid " + kind + " skew midpoint body"), CK::customMidpoint, GetUUID());
         components.add (text);
     }
     else if (type == CK::skewRange)
     {
         auto value = GetPanelValue (CK::customSkewValue);
-        auto* text = new CTextPropertyComponent (value, juce::translate ("props.skewValue"), 1, 7, "0123456789.", false,
-                                                 juce::translate (slider ? "props.tooltip.sliderSkewValue"
+        auto* text = new CTextPropertyComponent (value, Translate ("props.skewValue"), 1, 7, "0123456789.", false,
+                                                 Translate (slider ? "props.tooltip.sliderSkewValue"
                                                                          : "props.tooltip.knobSkewValue"));
-        text->SetInputChecker (this, juce::translate ("invalid " + kind + " skew value title"),
-                               juce::translate ("invalid " + kind + " skew value body"), CK::customSkewValue, GetUUID());
+        text->SetInputChecker (this, Translate ("invalid " + kind + " skew value title"),
+                               Translate ("invalid " + kind + " skew value body"), CK::customSkewValue, GetUUID());
         components.add (text);
 
         auto fromCenter = GetPanelValue (CK::skewFromCenter);
-        components.add (new CBooleanPropertyComponent (fromCenter, " ", juce::translate ("props.skewFromCenter"),
-                                                       juce::translate (slider ? "props.tooltip.sliderSkewFromCenter"
+        components.add (new CBooleanPropertyComponent (fromCenter, " ", Translate ("props.skewFromCenter"),
+                                                       Translate (slider ? "props.tooltip.sliderSkewFromCenter"
                                                                                : "props.tooltip.knobSkewFromCenter")));
     }
 }
@@ -306,7 +307,7 @@ bool CEditableContinuousControl::RefusePanelEntry (const juce::Identifier& key, 
     GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
     bIgnorePanelCommit = false;
     if (! IsUndoSuspendedHere())
-        CDesignerPrompts::Get().ShowWarning (juce::translate (titleKey), juce::translate (bodyKey));
+        CDesignerPrompts::Get().ShowWarning (Translate (titleKey), Translate (bodyKey));
     return true;
 }
 

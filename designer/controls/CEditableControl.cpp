@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 using namespace ControlKeys;
@@ -358,8 +359,8 @@ bool CEditableControl::IsInputValid (const juce::Identifier& key, const juce::St
         {
             if (! silent)
             {
-                alertBody = juce::translate ("invalid variable name body");
-                alertTitle = juce::translate ("invalid variable name title");
+                alertBody = Translate ("invalid variable name body");
+                alertTitle = Translate ("invalid variable name title");
             }
             return false;
         }
@@ -367,8 +368,8 @@ bool CEditableControl::IsInputValid (const juce::Identifier& key, const juce::St
         {
             if (! silent)
             {
-                alertBody = juce::translate ("unique variable name body").replace ("%NAME%", text);
-                alertTitle = juce::translate ("unique variable name title");
+                alertBody = Translate ("unique variable name body").replace ("%NAME%", text);
+                alertTitle = Translate ("unique variable name title");
             }
             return false;
         }
@@ -507,7 +508,7 @@ void CEditableControl::UnlinkAll (bool removeBackLinks, bool openTransaction, bo
 {
     auto* server = GetGlobalsServer();
     if (openTransaction && server != nullptr)
-        server->BeginUndoTransaction (juce::translate ("unlink.controls"));
+        server->BeginUndoTransaction (Translate ("unlink.controls"));
 
     if (removeBackLinks && server != nullptr)
     {

@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 using namespace ControlKeys;
@@ -77,8 +78,8 @@ bool CEditableControl::RefuseTakenName (const juce::Identifier& key, bool availa
     auto refused = panelTree[key].toString();
     RevertPanelValue (key);
     if (! IsUndoSuspended())
-        CDesignerPrompts::Get().ShowWarning (juce::translate ("unique control name title"),
-                                             juce::translate ("unique control name body").replace ("%NAME%", refused));
+        CDesignerPrompts::Get().ShowWarning (Translate ("unique control name title"),
+                                             Translate ("unique control name body").replace ("%NAME%", refused));
     return true;
 }
 
@@ -221,8 +222,8 @@ bool CEditableControl::OnPanelPropertyChanged (const juce::Identifier& key)
         {
             RevertPanelValue (key);
             if (! suspended)
-                CDesignerPrompts::Get().ShowWarning (juce::translate ("invalidOverlayRect.title"),
-                                                     juce::translate ("invalidOverlayRect.body"));
+                CDesignerPrompts::Get().ShowWarning (Translate ("invalidOverlayRect.title"),
+                                                     Translate ("invalidOverlayRect.body"));
         }
     }
     else if (key == tooltipUnits)        CommitPanelProperty (key, "control.tooltipUnits", true);
@@ -358,10 +359,10 @@ juce::String CEditableControl::MakeUndoTransactionName (const juce::String& tran
     auto* server = GetGlobalsServer();
     auto selected = server != nullptr ? server->GetNumSelectedControls() : 0;
     if (selected >= 2)
-        return juce::translate (transactionKey + ".multi");
+        return Translate (transactionKey + ".multi");
 
     auto shownName = transactionKey == "control.name" ? panelTree[name].toString() : GetName();
-    return juce::translate (transactionKey + ".1").replace ("%NAME%", shownName);
+    return Translate (transactionKey + ".1").replace ("%NAME%", shownName);
 }
 
 void CEditableControl::SetSettingChangedPending (bool pending)
@@ -387,7 +388,7 @@ void CEditableControl::SetSizeLocked (bool locked)
 bool CEditableControl::ConfirmUnlock (const juce::Identifier& lockKey, const char* titleKey, const char* bodyKey,
                                       const char* transactionKey)
 {
-    if (! CDesignerPrompts::Get().AskYesNo (juce::translate (titleKey), juce::translate (bodyKey)))
+    if (! CDesignerPrompts::Get().AskYesNo (Translate (titleKey), Translate (bodyKey)))
         return false;
 
     panelTree.setProperty (lockKey, false, nullptr);

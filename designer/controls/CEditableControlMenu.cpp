@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "platform/TranslationTable.h"
 
 using namespace ControlKeys;
 
@@ -43,25 +44,25 @@ void CEditableControl::AddContextMenuItems (juce::PopupMenu& menu)
     for (auto& command : zOrderCommands)
     {
         if (commands != nullptr && commands->getCommandForID (command.commandId) != nullptr)
-            menu.addCommandItem (commands, command.commandId, juce::translate (command.textKey));
+            menu.addCommandItem (commands, command.commandId, Translate (command.textKey));
         else
-            menu.addItem (command.commandId, juce::translate (command.textKey));
+            menu.addItem (command.commandId, Translate (command.textKey));
     }
     menu.addSeparator();
 
     if (HasSizeProperties())
-        menu.addItem (menuLockSize, juce::translate ("props.lockSize"), true, IsSizeLocked());
-    menu.addItem (menuLockPosition, juce::translate ("props.lockPosition"), true, IsPositionLocked());
+        menu.addItem (menuLockSize, Translate ("props.lockSize"), true, IsSizeLocked());
+    menu.addItem (menuLockPosition, Translate ("props.lockPosition"), true, IsPositionLocked());
     menu.addSeparator();
 
-    AddItemWithShortcutText (menu, menuDuplicate, juce::translate ("menu_popup:dupe_control"),
-                             juce::translate ("menu_popup_win:dupe_control"));
-    AddItemWithShortcutText (menu, menuDelete, juce::translate ("menu_popup:delete_control"), "del");
+    AddItemWithShortcutText (menu, menuDuplicate, Translate ("menu_popup:dupe_control"),
+                             Translate ("menu_popup_win:dupe_control"));
+    AddItemWithShortcutText (menu, menuDelete, Translate ("menu_popup:delete_control"), "del");
     if (server != nullptr && server->CountSelectedControlsNotLinkedTo (this) > 0)
-        menu.addItem (menuLink, juce::translate ("menu_popup:link"));
+        menu.addItem (menuLink, Translate ("menu_popup:link"));
     if (GetNumLinkedControls() > 0)
-        menu.addItem (menuUnlink, juce::translate ("menu_popup:unlink"));
-    menu.addItem (menuSaveControlSet, juce::translate ("menu_popup:save_set"));
+        menu.addItem (menuUnlink, Translate ("menu_popup:unlink"));
+    menu.addItem (menuSaveControlSet, Translate ("menu_popup:save_set"));
 }
 
 bool CEditableControl::HandleContextMenuResult (int result)
@@ -91,7 +92,7 @@ void CEditableControl::DuplicateFromMenu()
     if (server == nullptr)
         return;
 
-    server->BeginUndoTransaction (juce::translate ("dupe.controls"));
+    server->BeginUndoTransaction (Translate ("dupe.controls"));
     ++server->undoGroupCount;
 
     juce::Array<CEditableControl*> selection;

@@ -4,6 +4,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/PropertyBuilders.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/skins/Skin.h"
 
 using namespace ControlKeys;
@@ -29,8 +30,8 @@ namespace ControlPanelRows
                                       bool multiLine = false, juce::UndoManager* undoManager = nullptr)
     {
         auto value = control.GetPanelTree().getPropertyAsValue (key, undoManager);
-        return new CTextPropertyComponent (value, juce::translate (label), minimum, maximum, allowed, multiLine,
-                                           juce::translate (tooltip));
+        return new CTextPropertyComponent (value, Translate (label), minimum, maximum, allowed, multiLine,
+                                           Translate (tooltip));
     }
 
     // A toggle row: a single blank as the row's name, the property's name on the toggle.
@@ -38,7 +39,7 @@ namespace ControlPanelRows
                                            const char* tooltip)
     {
         auto value = control.GetPanelValue (key);
-        return new CBooleanPropertyComponent (value, " ", juce::translate (label), juce::translate (tooltip));
+        return new CBooleanPropertyComponent (value, " ", Translate (label), Translate (tooltip));
     }
 
     // The four fields of an overlay's own rectangle.
@@ -62,8 +63,8 @@ void CEditableControl::AddCommonProperties (juce::Array<juce::PropertyComponent*
 
     auto checked = [&] (CTextPropertyComponent* row, const juce::Identifier& key, const char* title, const char* body)
     {
-        row->SetInputChecker (checker, title != nullptr ? juce::translate (title) : juce::String(),
-                              body != nullptr ? juce::translate (body) : juce::String(), key, id);
+        row->SetInputChecker (checker, title != nullptr ? Translate (title) : juce::String(),
+                              body != nullptr ? Translate (body) : juce::String(), key, id);
         components.add (row);
     };
 
@@ -150,8 +151,8 @@ void CEditableControl::AddSkinChoiceProperty (juce::Array<juce::PropertyComponen
 
     auto bound = value != nullptr ? *value : GetPanelValue (skin);
     auto* row = new CChoicePropertyComponent (GetGlobalsServer(), bound,
-                                              rowName.isNotEmpty() ? rowName : juce::translate ("props.skin"),
-                                              juce::translate ("props.tooltip.skin"), items);
+                                              rowName.isNotEmpty() ? rowName : Translate ("props.skin"),
+                                              Translate ("props.tooltip.skin"), items);
     components.add (row);
 
     // The row's current value is preselected: the control's skin, or what
@@ -207,14 +208,14 @@ void CEditableControl::AddTextOverlayProperties (juce::Array<juce::PropertyCompo
     components.add (MakeToggle (*this, textOverlayBold, "props.bold", "props.tooltip.bold"));
     components.add (MakeToggle (*this, textOverlayItalics, "props.italic", "props.tooltip.italic"));
     auto horizontal = GetPanelValue (textOverlayHorizontalJustification);
-    CreateHorizontalJustificationProperty (components, horizontal, true, juce::translate ("props.textOverlay.tooltip.horzOrient"));
+    CreateHorizontalJustificationProperty (components, horizontal, true, Translate ("props.textOverlay.tooltip.horzOrient"));
     auto vertical = GetPanelValue (textOverlayVerticalJustification);
-    CreateVerticalJustificationProperty (components, vertical, juce::translate ("props.textOverlay.tooltip.vertOrient"));
+    CreateVerticalJustificationProperty (components, vertical, Translate ("props.textOverlay.tooltip.vertOrient"));
 
     auto colour = juce::Colour ((juce::uint32) controlTree[textOverlayTextColor].toString().getHexValue64());
-    auto* chooser = new CColorChooserPropertyComponent (juce::translate ("props.textColor"), colour,
-                                                        juce::translate ("color dlg title"), colourChooserId, false,
-                                                        juce::translate ("props.tooltip.textColor"));
+    auto* chooser = new CColorChooserPropertyComponent (Translate ("props.textColor"), colour,
+                                                        Translate ("color dlg title"), colourChooserId, false,
+                                                        Translate ("props.tooltip.textColor"));
     chooser->AddListener (this);
     components.add (chooser);
 

@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 
 using namespace ControlKeys;
@@ -69,8 +70,8 @@ void CEditableControl::ApplySkin (bool fromPanel)
                                      && (component->getWidth() != nativeWidth || component->getHeight() != nativeHeight);
             const int selected = server != nullptr ? server->GetNumSelectedControls() : 0;
             if (IsSizeLocked() && sizeDiffers && selected <= 1 && ! suspended)
-                resize = CDesignerPrompts::Get().AskYesNo (juce::translate ("skin resize title"),
-                                                           juce::translate ("skin resize body"));
+                resize = CDesignerPrompts::Get().AskYesNo (Translate ("skin resize title"),
+                                                           Translate ("skin resize body"));
             if (resize)
                 SetControlSize (nativeWidth, nativeHeight,
                                 (server != nullptr && ! suspended) ? server->GetUndoManager (false) : nullptr, false);

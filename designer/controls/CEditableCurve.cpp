@@ -6,6 +6,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 
 namespace CurveKeys
 {
@@ -329,14 +330,14 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
     auto toggle = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
         auto value = GetPanelValue (key);
-        components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+        components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
     };
     auto text = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey,
                                      int maximumLength, const char* allowed, const juce::String& initial)
     {
         auto value = GetPanelValue (key);
-        components.add (new CTextPropertyComponent (value, juce::translate (labelKey), 1, maximumLength, allowed,
-                                                    false, juce::translate (tooltipKey), initial));
+        components.add (new CTextPropertyComponent (value, Translate (labelKey), 1, maximumLength, allowed,
+                                                    false, Translate (tooltipKey), initial));
     };
     auto value = [&text] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey, float v, int decimals)
     {
@@ -349,17 +350,17 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
         juce::Array<juce::var> values;
         for (int i = 0; i < keys.size(); ++i)
         {
-            texts.add (juce::translate (keys[i]));
+            texts.add (Translate (keys[i]));
             values.add (i);
         }
         auto v = GetPanelValue (key);
-        components.add (new CChoicePropertyComponent (v, juce::translate (labelKey), texts, values, juce::translate (tooltipKey)));
+        components.add (new CChoicePropertyComponent (v, Translate (labelKey), texts, values, Translate (tooltipKey)));
     };
     auto colour = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey,
                                        const char* titleKey)
     {
-        auto* row = new CColorChooserPropertyComponent (juce::translate (labelKey), ReadColour (key), juce::translate (titleKey),
-                                                        GetChooserIdFor (key), true, juce::translate (tooltipKey));
+        auto* row = new CColorChooserPropertyComponent (Translate (labelKey), ReadColour (key), Translate (titleKey),
+                                                        GetChooserIdFor (key), true, Translate (tooltipKey));
         row->AddListener (this);
         components.add (row);
     };
@@ -465,8 +466,8 @@ bool CEditableCurve::OnPanelPropertyChanged (const juce::Identifier& key)
     {
         GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
         if (! suspended)
-            CDesignerPrompts::Get().ShowWarning (juce::translate (juce::String (refusal) + ".title"),
-                                                 juce::translate (juce::String (refusal) + ".body"));
+            CDesignerPrompts::Get().ShowWarning (Translate (juce::String (refusal) + ".title"),
+                                                 Translate (juce::String (refusal) + ".body"));
         return true;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/controls/CEditableControl.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/panel/OmbrixCurveControl.h"
 
 // The curve's keys, part of the stored format. The double keys may hold the
@@ -98,7 +99,7 @@ public:
     //==========================================================================
     // CEditableControl
     void BuildPropertyPanel (CPropertyPanel& panel) override;
-    juce::String GetDisplayName() const override { return juce::translate ("curve"); }
+    juce::String GetDisplayName() const override { return Translate ("curve"); }
     juce::String GetJavaClassName() const override { return "OmbrixCurve"; }
     juce::String GetDeclarationTemplate() const override;
     int InsertInitCode (CControlCodeLines* code, int lineIndex) override;

@@ -4,6 +4,7 @@
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "designer/controls/PropertyBuilders.h"
+#include "platform/TranslationTable.h"
 
 namespace CounterKeys
 {
@@ -70,7 +71,7 @@ void CEditableDigitalCounter::ApplyPropertiesToCounter()
 
 juce::String CEditableDigitalCounter::GetDisplayName() const
 {
-    return juce::translate ("digital counter");
+    return Translate ("digital counter");
 }
 
 juce::String CEditableDigitalCounter::JustificationJavaName (int horizontal, int vertical)
@@ -120,12 +121,12 @@ void CEditableDigitalCounter::BuildPropertyPanel (CPropertyPanel& panel)
     juce::Array<juce::PropertyComponent*> components;
     AddCommonProperties (components, 0x19FF);
     auto digits = GetPanelValue (CTK::numDigits);
-    components.add (new CTextPropertyComponent (digits, juce::translate ("props.numDigits"), 1, 5, "0123456789", false,
-                                                juce::translate ("props.counter.tooltip.numDigits")));
+    components.add (new CTextPropertyComponent (digits, Translate ("props.numDigits"), 1, 5, "0123456789", false,
+                                                Translate ("props.counter.tooltip.numDigits")));
     auto horizontal = GetPanelValue (CTK::horizontalOrientation);
-    CreateHorizontalJustificationProperty (components, horizontal, false, juce::translate ("props.counter.tooltip.horzOrient"));
+    CreateHorizontalJustificationProperty (components, horizontal, false, Translate ("props.counter.tooltip.horzOrient"));
     auto vertical = GetPanelValue (CTK::verticalOrientation);
-    CreateVerticalJustificationProperty (components, vertical, juce::translate ("props.counter.tooltip.vertOrient"));
+    CreateVerticalJustificationProperty (components, vertical, Translate ("props.counter.tooltip.vertOrient"));
     AddSkinChoiceProperty (components, "digital-counter");
     AddCommonProperties (components, commonNotes);
     panel.addProperties (GetDisplayName(), components);

@@ -3,6 +3,7 @@
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "platform/PlatformFolders.h"
+#include "platform/TranslationTable.h"
 
 namespace PK = PictureKeys;
 
@@ -37,7 +38,7 @@ CEditableImage::~CEditableImage()
 
 juce::String CEditableImage::GetDisplayName() const
 {
-    return juce::translate ("image");
+    return Translate ("image");
 }
 
 juce::Uuid CEditableImage::GetShownResourceId() const
@@ -191,9 +192,9 @@ void CEditableImage::BuildPropertyPanel (CPropertyPanel& panel)
 
     auto path = GetPanelValue (PK::imageFullPath);
     auto* chooser = new CImageFileChooserButtonPropertyComponent (
-        path, juce::translate ("props.image"), GetPanelTree()[PK::imageFullPath].toString(),
-        GetPanelTree()[PK::imageFileName].toString(), juce::translate ("dialog.selectImage"), juce::Uuid(),
-        juce::translate ("props.tooltip.image"));
+        path, Translate ("props.image"), GetPanelTree()[PK::imageFullPath].toString(),
+        GetPanelTree()[PK::imageFileName].toString(), Translate ("dialog.selectImage"), juce::Uuid(),
+        Translate ("props.tooltip.image"));
     chooser->AddListener (this);
     const juce::File last (GetLastImagesFolder());
     chooser->SetInitialFolder (last.isDirectory() ? last.getFullPathName()

@@ -1,6 +1,7 @@
 #include "designer/controls/CEditableJack.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 const CEditableJack::TFamily CEditableJack::audioFamily {
     "voltage input", "voltage output", "OmbrixAudioJack",
@@ -42,7 +43,7 @@ CEditableJack::~CEditableJack()
 
 juce::String CEditableJack::GetDisplayName() const
 {
-    return juce::translate (isInput ? family.inputNameKey : family.outputNameKey);
+    return Translate (isInput ? family.inputNameKey : family.outputNameKey);
 }
 
 juce::String CEditableJack::GetDeclarationTemplate() const
@@ -70,13 +71,13 @@ void CEditableJack::AddContextMenuItems (juce::PopupMenu& menu)
     CEditableControl::AddContextMenuItems (menu);
     menu.addSeparator();
     if (isInput)
-        menu.addItem (menuToOutput, juce::translate ("menu_popup:convert to output"));
+        menu.addItem (menuToOutput, Translate ("menu_popup:convert to output"));
     else
-        menu.addItem (menuToInput, juce::translate ("menu_popup:convert to input"));
+        menu.addItem (menuToInput, Translate ("menu_popup:convert to input"));
     if (family.familyMenuItem == menuToPoly)
-        menu.addItem (menuToPoly, juce::translate ("menu_popup:convert to poly"));
+        menu.addItem (menuToPoly, Translate ("menu_popup:convert to poly"));
     else if (family.familyMenuItem == menuToMono)
-        menu.addItem (menuToMono, juce::translate ("menu_popup:convert to mono"));
+        menu.addItem (menuToMono, Translate ("menu_popup:convert to mono"));
 }
 
 bool CEditableJack::HandleContextMenuResult (int result)

@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace KnobKeys
@@ -121,7 +122,7 @@ bool CEditableKnob::KnobControlsRingValue() const { return (bool) GetControlTree
 juce::Uuid CEditableKnob::GetRingSkinId() const   { return juce::Uuid (GetControlTree()[KK::knobRingUUID].toString()); }
 bool CEditableKnob::HasValidRingSkin() const      { return HasKnobRing() && ! GetRingSkinId().isNull(); }
 
-juce::String CEditableKnob::GetDisplayName() const { return juce::translate ("knob"); }
+juce::String CEditableKnob::GetDisplayName() const { return Translate ("knob"); }
 
 bool CEditableKnob::IsRuntimeKnobProperty (const juce::Identifier& key)
 {

@@ -3,6 +3,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/CChoicePropertyComponent.h"
+#include "platform/TranslationTable.h"
 #include "services/TSkinThumb.h"
 #include "runtime/controls/skins/Skin.h"
 
@@ -14,7 +15,7 @@ namespace
                         const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
         auto value = knob.GetPanelValue (key);
-        components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+        components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
     }
 
     void AddKnobText (CEditableKnob& knob, juce::Array<juce::PropertyComponent*>& components, const juce::Identifier& key,
@@ -22,8 +23,8 @@ namespace
                       const juce::String& allowed)
     {
         auto value = knob.GetPanelValue (key);
-        components.add (new CTextPropertyComponent (value, juce::translate (labelKey), minimumLength, maximumLength,
-                                                    allowed, false, juce::translate (tooltipKey)));
+        components.add (new CTextPropertyComponent (value, Translate (labelKey), minimumLength, maximumLength,
+                                                    allowed, false, Translate (tooltipKey)));
     }
 }
 
@@ -37,7 +38,7 @@ void CEditableKnob::BuildPropertyPanel (CPropertyPanel& panel)
     AddKnobToggle (*this, components, KK::hasKnobRing, "props.hasRing", "props.knob.tooltip.hasRing");
     if (HasKnobRing())
     {
-        const auto label = juce::translate ("props.knobRingSkin");
+        const auto label = Translate ("props.knobRingSkin");
         if (! AddRingSkinChoiceProperty (components, label))
         {
             auto ringValue = GetPanelValue (KK::knobRingUUID);
@@ -81,7 +82,7 @@ bool CEditableKnob::AddRingSkinChoiceProperty (juce::Array<juce::PropertyCompone
             items.add ({ ring->skin->GetName(), ring->skin->GetID(), ring->thumbnail.isValid() ? &ring->thumbnail : nullptr });
 
     auto ringValue = GetPanelValue (KK::knobRingUUID);
-    auto* row = new CChoicePropertyComponent (server, ringValue, label, juce::translate ("props.tooltip.skin"), items);
+    auto* row = new CChoicePropertyComponent (server, ringValue, label, Translate ("props.tooltip.skin"), items);
     components.add (row);
     if (auto* fancy = row->GetFancyComboBox())
         if (fancy->dropdown != nullptr)

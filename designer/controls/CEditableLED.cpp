@@ -2,6 +2,7 @@
 #include "designer/controls/CEditableVUMeter.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 CEditableLED::CEditableLED (OmbrixObjects* owner, CGlobalsServer* server)
     : OmbrixLED (owner),
@@ -20,7 +21,7 @@ CEditableLED::~CEditableLED()
 
 juce::String CEditableLED::GetDisplayName() const
 {
-    return juce::translate ("light");
+    return Translate ("light");
 }
 
 juce::String CEditableLED::GetDeclarationTemplate() const

@@ -4,6 +4,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 
 namespace LineKeys
 {
@@ -168,14 +169,14 @@ void CEditableLine::BuildPropertyPanel (CPropertyPanel& panel)
     auto toggle = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
         auto value = GetPanelValue (key);
-        components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+        components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
     };
     auto text = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey,
                                      int maximumLength, const juce::String& allowed) -> CTextPropertyComponent*
     {
         auto value = GetPanelValue (key);
-        auto* row = new CTextPropertyComponent (value, juce::translate (labelKey), 1, maximumLength, allowed,
-                                                false, juce::translate (tooltipKey));
+        auto* row = new CTextPropertyComponent (value, Translate (labelKey), 1, maximumLength, allowed,
+                                                false, Translate (tooltipKey));
         components.add (row);
         return row;
     };
@@ -187,8 +188,8 @@ void CEditableLine::BuildPropertyPanel (CPropertyPanel& panel)
         // the empty entry is refused.
         auto* server = GetGlobalsServer();
         CInputChecker* checker = (server != nullptr && server->GetModule() != nullptr) ? this : nullptr;
-        row->SetInputChecker (checker, juce::translate (alertTitle),
-                              juce::translate (alertBody), key, GetUUID());
+        row->SetInputChecker (checker, Translate (alertTitle),
+                              Translate (alertBody), key, GetUUID());
     };
 
     toggle (ControlKeys::isBackgroundObject, "props.isBackground", "props.tooltip.isBackground");
@@ -198,9 +199,9 @@ void CEditableLine::BuildPropertyPanel (CPropertyPanel& panel)
     point (LK::endY, "props.lineEndY", "props.tooltip.lineEndY", "invalid line end Y title", "invalid line end Y body");
     AddCommonProperties (components, 0xC0);
 
-    auto* chooser = new CColorChooserPropertyComponent (juce::translate ("props.lineColor"), GetLineColor(),
-                                                        juce::translate ("color dlg title"), colourChooserId, true,
-                                                        juce::translate ("props.tooltip.lineColor"));
+    auto* chooser = new CColorChooserPropertyComponent (Translate ("props.lineColor"), GetLineColor(),
+                                                        Translate ("color dlg title"), colourChooserId, true,
+                                                        Translate ("props.tooltip.lineColor"));
     chooser->AddListener (this);
     components.add (chooser);
     text (LK::thickness, "props.lineThickness", "props.tooltip.lineThickness", 4, "0123456789.");

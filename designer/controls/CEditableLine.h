@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/controls/CEditableControl.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 
 // The line's keys, part of the stored format. The end points are the master
@@ -66,7 +67,7 @@ public:
     //==========================================================================
     // CEditableControl
     void BuildPropertyPanel (CPropertyPanel& panel) override;
-    juce::String GetDisplayName() const override { return juce::translate ("line"); }
+    juce::String GetDisplayName() const override { return Translate ("line"); }
     juce::String GetJavaClassName() const override { return "OmbrixLine"; }
     juce::String GetSkinTag() const override { return "line"; }
     bool IsSkinTag (const juce::String& tag) const override { return tag.equalsIgnoreCase ("line"); }

@@ -1,4 +1,5 @@
 #include "designer/controls/CEditableListbox.h"
+#include "platform/TranslationTable.h"
 
 CEditableListbox::CEditableListbox (CGlobalsServer* server)
     : CIxoListbox (juce::String()),
@@ -22,5 +23,5 @@ void CEditableListbox::InitialiseNewControl()
 
 juce::String CEditableListbox::GetDisplayName() const
 {
-    return juce::translate ("listbox");
+    return Translate ("listbox");
 }

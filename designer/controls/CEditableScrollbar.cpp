@@ -4,6 +4,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace ScrollbarKeys
@@ -98,7 +99,7 @@ juce::Colour CEditableScrollbar::GetBackgroundColor() const
     return juce::Colour ((juce::uint32) GetControlTree()[SBK::backgroundColor].toString().getHexValue32());
 }
 
-juce::String CEditableScrollbar::GetDisplayName() const { return juce::translate ("scrollbar"); }
+juce::String CEditableScrollbar::GetDisplayName() const { return Translate ("scrollbar"); }
 
 void CEditableScrollbar::ApplyPropertiesToScrollbar()
 {
@@ -138,14 +139,14 @@ void CEditableScrollbar::BuildPropertyPanel (CPropertyPanel& panel)
     auto toggle = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
         auto value = GetPanelValue (key);
-        components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+        components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
     };
     auto text = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey,
                                      int maximumLength, const juce::String& allowed) -> CTextPropertyComponent*
     {
         auto value = GetPanelValue (key);
-        auto* row = new CTextPropertyComponent (value, juce::translate (labelKey), 1, maximumLength, allowed, false,
-                                                juce::translate (tooltipKey));
+        auto* row = new CTextPropertyComponent (value, Translate (labelKey), 1, maximumLength, allowed, false,
+                                                Translate (tooltipKey));
         components.add (row);
         return row;
     };
@@ -153,8 +154,8 @@ void CEditableScrollbar::BuildPropertyPanel (CPropertyPanel& panel)
                                        const char* labelKey, const char* tooltipKey)
     {
         juce::ignoreUnused (key);
-        auto* row = new CColorChooserPropertyComponent (juce::translate (labelKey), current, juce::translate ("color dlg title"),
-                                                        id, true, juce::translate (tooltipKey));
+        auto* row = new CColorChooserPropertyComponent (Translate (labelKey), current, Translate ("color dlg title"),
+                                                        id, true, Translate (tooltipKey));
         row->AddListener (this);
         components.add (row);
     };

@@ -7,6 +7,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 #include <type_traits>
@@ -105,7 +106,7 @@ public:
 
     //==========================================================================
     // CEditableControl
-    juce::String GetDisplayName() const override { return juce::translate (kind.displayNameKey); }
+    juce::String GetDisplayName() const override { return Translate (kind.displayNameKey); }
     juce::String GetJavaClassName() const override { return kind.javaClass; }
     juce::String GetSkinTag() const override { return kind.skinTag; }
     bool IsSkinTag (const juce::String& tag) const override { return tag.equalsIgnoreCase (kind.skinTag); }
@@ -169,12 +170,12 @@ public:
         auto toggle = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
         {
             auto value = GetPanelValue (key);
-            components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+            components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
         };
         auto colour = [this, &components] (juce::Colour current, const juce::Uuid& id, const char* labelKey, const char* tooltipKey)
         {
-            auto* row = new CColorChooserPropertyComponent (juce::translate (labelKey), current, juce::translate ("color dlg title"),
-                                                            id, true, juce::translate (tooltipKey));
+            auto* row = new CColorChooserPropertyComponent (Translate (labelKey), current, Translate ("color dlg title"),
+                                                            id, true, Translate (tooltipKey));
             row->AddListener (this);
             components.add (row);
         };
@@ -184,8 +185,8 @@ public:
             if (current <= 0 && GetPanelTree()[key].toString() != "0")
                 GetPanelTree().setProperty (key, "0", nullptr);
             auto value = GetPanelValue (key);
-            components.add (new CTextPropertyComponent (value, juce::translate (labelKey), 1, 3, "0123456789", false,
-                                                        juce::translate (tooltipKey)));
+            components.add (new CTextPropertyComponent (value, Translate (labelKey), 1, 3, "0123456789", false,
+                                                        Translate (tooltipKey)));
         };
 
         toggle (ControlKeys::isBackgroundObject, "props.isBackground", "props.tooltip.isBackground");

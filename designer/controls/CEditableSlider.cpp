@@ -1,5 +1,6 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace SliderKeys
@@ -84,7 +85,7 @@ int CEditableSlider::GetThumbHeight() const           { return (int) GetControlT
 int CEditableSlider::GetExtraBlankPixelsMinEnd() const { return (int) GetControlTree()[SK::blankPixelsMinEnd]; }
 int CEditableSlider::GetExtraBlankPixelsMaxEnd() const { return (int) GetControlTree()[SK::blankPixelsMaxEnd]; }
 
-juce::String CEditableSlider::GetDisplayName() const { return juce::translate ("slider"); }
+juce::String CEditableSlider::GetDisplayName() const { return Translate ("slider"); }
 
 juce::String CEditableSlider::GetSkinTag() const
 {

@@ -4,6 +4,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 namespace SK = SliderKeys;
 
@@ -22,7 +23,7 @@ namespace
     void AddSliderToggle (CEditableSlider& slider, juce::Array<juce::PropertyComponent*>& components,
                           juce::Value value, const char* labelKey, const char* tooltipKey)
     {
-        components.add (new CBooleanPropertyComponent (value, " ", juce::translate (labelKey), juce::translate (tooltipKey)));
+        components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
         juce::ignoreUnused (slider);
     }
 
@@ -32,7 +33,7 @@ namespace
     {
         auto value = slider.GetPanelValue (key);
         components.add (new CTextPropertyComponent (value, label, minimumLength, maximumLength, allowed, false,
-                                                    juce::translate (tooltipKey)));
+                                                    Translate (tooltipKey)));
     }
 }
 
@@ -41,12 +42,12 @@ void CEditableSlider::BuildPropertyPanel (CPropertyPanel& panel)
     juce::Array<juce::PropertyComponent*> components;
     AddCommonProperties (components, 0x19FF);
     AddSliderToggle (*this, components, GetPanelValue (SK::displayPct), "props.displayInPct", "props.slider.tooltip.displayInPct");
-    AddSliderText (*this, components, ControlKeys::tooltipUnits, juce::translate ("props.units"), "props.slider.tooltip.units", 0, 128, {});
+    AddSliderText (*this, components, ControlKeys::tooltipUnits, Translate ("props.units"), "props.slider.tooltip.units", 0, 128, {});
     AddSkinChoiceProperty (components);
-    AddSliderText (*this, components, ControlKeys::minValueString, juce::translate ("props.minValue"), "props.slider.tooltip.minValue", 1, 7, "0123456789.-");
-    AddSliderText (*this, components, ControlKeys::maxValueString, juce::translate ("props.maxValue"), "props.slider.tooltip.maxValue", 1, 7, "0123456789.-");
-    AddSliderText (*this, components, ControlKeys::defaultValueString, juce::translate ("props.defaultValue"), "props.slider.tooltip.defaultValue", 1, 7, "0123456789.-");
-    AddSliderText (*this, components, SK::numDiscreteSteps, juce::translate ("props.knobNumSteps"), "props.slider.tooltip.numSteps", 1, 3, "0123456789");
+    AddSliderText (*this, components, ControlKeys::minValueString, Translate ("props.minValue"), "props.slider.tooltip.minValue", 1, 7, "0123456789.-");
+    AddSliderText (*this, components, ControlKeys::maxValueString, Translate ("props.maxValue"), "props.slider.tooltip.maxValue", 1, 7, "0123456789.-");
+    AddSliderText (*this, components, ControlKeys::defaultValueString, Translate ("props.defaultValue"), "props.slider.tooltip.defaultValue", 1, 7, "0123456789.-");
+    AddSliderText (*this, components, SK::numDiscreteSteps, Translate ("props.knobNumSteps"), "props.slider.tooltip.numSteps", 1, 3, "0123456789");
 
     // The orientation row goes through the undo manager, whatever the
     // suspension.
@@ -57,18 +58,18 @@ void CEditableSlider::BuildPropertyPanel (CPropertyPanel& panel)
     AddSliderToggle (*this, components, GetPanelValue (SK::customComponentSizes), "props.customCompSizes", "props.slider.customCompSizes");
     if (HasCustomComponentSizes())
     {
-        AddSliderText (*this, components, SK::trackWidth, juce::translate ("props.trackWidth"), "props.slider.tooltip.trackWidth", 1, 4, "0123456789");
-        AddSliderText (*this, components, SK::thumbWidth, juce::translate ("props.thumbWidth"), "props.slider.tooltip.thumbWidth", 1, 4, "0123456789");
-        AddSliderText (*this, components, SK::thumbHeight, juce::translate ("props.thumbHeight"), "props.slider.tooltip.thumbHeight", 1, 4, "0123456789");
+        AddSliderText (*this, components, SK::trackWidth, Translate ("props.trackWidth"), "props.slider.tooltip.trackWidth", 1, 4, "0123456789");
+        AddSliderText (*this, components, SK::thumbWidth, Translate ("props.thumbWidth"), "props.slider.tooltip.thumbWidth", 1, 4, "0123456789");
+        AddSliderText (*this, components, SK::thumbHeight, Translate ("props.thumbHeight"), "props.slider.tooltip.thumbHeight", 1, 4, "0123456789");
     }
     AddRangeTypeProperties (components);
 
     const bool isVerticalNow = IsVertical();
     AddSliderText (*this, components, SK::blankPixelsMinEnd,
-                   isVerticalNow ? juce::translate ("slider.blankPixelsBottom") : juce::translate ("Blank Pixels at Left"),
+                   isVerticalNow ? Translate ("slider.blankPixelsBottom") : Translate ("Blank Pixels at Left"),
                    isVerticalNow ? "slider.tooltip.blankPixelsBottom" : "slider.tooltip.blankPixelsLeft", 1, 2, "0123456789");
     AddSliderText (*this, components, SK::blankPixelsMaxEnd,
-                   juce::translate (isVerticalNow ? "slider.blankPixelsTop" : "slider.blankPixelsRight"),
+                   Translate (isVerticalNow ? "slider.blankPixelsTop" : "slider.blankPixelsRight"),
                    isVerticalNow ? "slider.tooltip.blankPixelsTop" : "slider.tooltip.blankPixelsRight", 1, 2, "0123456789");
     AddCommonProperties (components, 0x400);
     panel.addProperties (GetDisplayName(), components);

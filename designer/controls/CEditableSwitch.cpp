@@ -2,6 +2,7 @@
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 
 namespace SwitchKeys
 {
@@ -35,7 +36,7 @@ void CEditableSwitch::ApplyInitialState()
 
 juce::String CEditableSwitch::GetDisplayName() const
 {
-    return juce::translate ("switch");
+    return Translate ("switch");
 }
 
 juce::String CEditableSwitch::GetDeclarationTemplate() const
@@ -63,8 +64,8 @@ void CEditableSwitch::BuildPropertyPanel (CPropertyPanel& panel)
             values.add (i);
         }
         auto value = GetPanelValue (SwitchKeys::initialState);
-        components.add (new CChoicePropertyComponent (value, juce::translate ("props.switchState"), names, values,
-                                                      juce::translate ("props.tooltip.switchState")));
+        components.add (new CChoicePropertyComponent (value, Translate ("props.switchState"), names, values,
+                                                      Translate ("props.tooltip.switchState")));
     }
     AddCommonProperties (components, commonNotes);
     panel.addProperties (GetDisplayName(), components);

@@ -7,6 +7,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/PropertyBuilders.h"
 #include "designer/controls/TransactionKeyTable.h"
+#include "platform/TranslationTable.h"
 
 namespace TextLabelKeys
 {
@@ -112,7 +113,7 @@ CEditableTextLabel::CEditableTextLabel (bool editable, OmbrixObjects* owner, CGl
     CEditableControl::addActionListener (this);
 
     auto& tree = GetControlTree();
-    tree.setProperty (TLK::text, juce::translate ("default text label"), nullptr);
+    tree.setProperty (TLK::text, Translate ("default text label"), nullptr);
     tree.setProperty (TLK::typeface, "<Sans-Serif>", nullptr);
     tree.setProperty (TLK::fontHeight, 14, nullptr);
     tree.setProperty (TLK::bold, false, nullptr);
@@ -190,7 +191,7 @@ int CEditableTextLabel::GetVerticalJustification() const
 
 juce::String CEditableTextLabel::GetDisplayName() const
 {
-    return juce::translate (editableText ? "editable text" : "text label");
+    return Translate (editableText ? "editable text" : "text label");
 }
 
 bool CEditableTextLabel::IsTextLabelProperty (const juce::Identifier& key)
@@ -242,8 +243,8 @@ void CEditableTextLabel::ApplyPropertiesToLabel()
 void CEditableTextLabel::AddColourRow (juce::Array<juce::PropertyComponent*>& components, const juce::Identifier& key,
                                        int chooser, const char* label, const char* tooltip, bool withAlpha)
 {
-    auto* row = new CColorChooserPropertyComponent (juce::translate (label), ReadColour (key), juce::translate ("color dlg title"),
-                                                    chooserIds[chooser], withAlpha, juce::translate (tooltip));
+    auto* row = new CColorChooserPropertyComponent (Translate (label), ReadColour (key), Translate ("color dlg title"),
+                                                    chooserIds[chooser], withAlpha, Translate (tooltip));
     row->AddListener (this);
     components.add (row);
 }
@@ -255,20 +256,20 @@ void CEditableTextLabel::BuildPropertyPanel (CPropertyPanel& panel)
 
     auto textValue = GetPanelValue (TLK::text);
     components.add (new CTextPropertyComponent (textValue,
-                        juce::translate (editableText ? "props.textLabelInitialText" : "props.textLabelText"), 0, 10192,
+                        Translate (editableText ? "props.textLabelInitialText" : "props.textLabelText"), 0, 10192,
                         IsNumberEditor() ? juce::String ("-0123456789") : juce::String(), false,
-                        juce::translate (editableText ? "props.tooltip.textLabelInitialText" : "props.tooltip.textLabelText")));
+                        Translate (editableText ? "props.tooltip.textLabelInitialText" : "props.tooltip.textLabelText")));
     auto typefaceValue = GetPanelValue (TLK::typeface);
     CreateTypefaceChoiceProperty (components, typefaceValue);
     auto heightValue = GetPanelValue (TLK::fontHeight);
-    components.add (new CTextPropertyComponent (heightValue, juce::translate ("props.fontHeight"), 1, 4, "0123456789", false,
-                                                juce::translate ("props.tooltip.fontHeight")));
+    components.add (new CTextPropertyComponent (heightValue, Translate ("props.fontHeight"), 1, 4, "0123456789", false,
+                                                Translate ("props.tooltip.fontHeight")));
 
     const bool heavy = GetControlTree()[TLK::typeface].toString() == "Arial Black";
     auto addToggle = [&] (const juce::Identifier& key, const char* label, const char* tooltip, bool enabled)
     {
         auto value = GetPanelValue (key);
-        auto* row = new CBooleanPropertyComponent (value, " ", juce::translate (label), juce::translate (tooltip));
+        auto* row = new CBooleanPropertyComponent (value, " ", Translate (label), Translate (tooltip));
         row->setEnabled (enabled);
         components.add (row);
     };
@@ -276,24 +277,24 @@ void CEditableTextLabel::BuildPropertyPanel (CPropertyPanel& panel)
     addToggle (TLK::italic, "props.italic", "props.tooltip.italic", ! heavy);
 
     auto horizontal = GetPanelValue (TLK::horizontalOrientation);
-    CreateHorizontalJustificationProperty (components, horizontal, true, juce::translate ("props.text.tooltip.horzOrient"));
+    CreateHorizontalJustificationProperty (components, horizontal, true, Translate ("props.text.tooltip.horzOrient"));
     auto vertical = GetPanelValue (TLK::verticalOrientation);
-    CreateVerticalJustificationProperty (components, vertical, juce::translate ("props.text.tooltip.vertOrient"));
+    CreateVerticalJustificationProperty (components, vertical, Translate ("props.text.tooltip.vertOrient"));
     addToggle (TLK::multiline, "props.multiLine", "props.tooltip.multiLine", true);
 
     if (editableText)
     {
         auto trigger = GetPanelValue (TLK::singleClickEdit);
-        components.add (new CChoicePropertyComponent (trigger, juce::translate ("props.editTrigger"),
-                            { juce::translate ("props.editOnSingleClick"), juce::translate ("props.editOnDoubleClick") },
-                            { true, false }, juce::translate ("props.tooltip.editTrigger")));
+        components.add (new CChoicePropertyComponent (trigger, Translate ("props.editTrigger"),
+                            { Translate ("props.editOnSingleClick"), Translate ("props.editOnDoubleClick") },
+                            { true, false }, Translate ("props.tooltip.editTrigger")));
     }
     AddColourRow (components, TLK::textColor, 0, "props.textColor", "props.tooltip.textColor", true);
     AddColourRow (components, TLK::bgColor, 1, "props.textBGColor", "props.tooltip.textBGColor", true);
     AddColourRow (components, TLK::borderColor, 2, "props.textBorderColor", "props.tooltip.textBorderColor", true);
     auto widthValue = GetPanelValue (TLK::borderWidth);
-    components.add (new CTextPropertyComponent (widthValue, juce::translate ("props.borderWidth"), 1, 3, "0123456789", false,
-                                                juce::translate ("props.tooltip.borderWidth")));
+    components.add (new CTextPropertyComponent (widthValue, Translate ("props.borderWidth"), 1, 3, "0123456789", false,
+                                                Translate ("props.tooltip.borderWidth")));
     if (editableText)
     {
         AddColourRow (components, TLK::editTextColor, 3, "props.editModeTextColor", "props.tooltip.editModeTextColor", false);
@@ -310,8 +311,8 @@ void CEditableTextLabel::BuildPropertyPanel (CPropertyPanel& panel)
         auto addNumber = [&] (const juce::Identifier& key, const char* label, const char* tooltip, const char* allowed)
         {
             auto value = GetPanelValue (key);
-            components.add (new CTextPropertyComponent (value, juce::translate (label), 1, 4, allowed, false,
-                                                        juce::translate (tooltip)));
+            components.add (new CTextPropertyComponent (value, Translate (label), 1, 4, allowed, false,
+                                                        Translate (tooltip)));
         };
         addNumber (TLK::numberMin, "props.numberEditorMinValue", "props.tooltip.minNumberEditorValue", "0123456789-");
         addNumber (TLK::numberMax, "props.numberEditorMaxValue", "props.tooltip.maxNumberEditorValue", "0123456789-");
@@ -377,8 +378,8 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
     {
         RevertPanel (key);
         if (! suspended)
-            CDesignerPrompts::Get().ShowWarning (juce::translate ("invalid font size title"),
-                                                 juce::translate ("invalid font size body"));
+            CDesignerPrompts::Get().ShowWarning (Translate ("invalid font size title"),
+                                                 Translate ("invalid font size body"));
         return true;
     }
 
@@ -393,8 +394,8 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
         {
             RevertPanel (key);
             if (! suspended)
-                CDesignerPrompts::Get().ShowWarning (juce::translate ("invalid number range title"),
-                                                     juce::translate ("invalid number range body"));
+                CDesignerPrompts::Get().ShowWarning (Translate ("invalid number range title"),
+                                                     Translate ("invalid number range body"));
             return true;
         }
     }

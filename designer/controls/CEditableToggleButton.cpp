@@ -4,6 +4,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/skins/Skin.h"
 
 using namespace ControlKeys;
@@ -108,7 +109,7 @@ void CEditableToggleButton::SetTestMode (bool isTestMode)
 
 juce::String CEditableToggleButton::GetDisplayName() const
 {
-    return juce::translate ("toggle button");
+    return Translate ("toggle button");
 }
 
 juce::String CEditableToggleButton::GetDeclarationTemplate() const
@@ -127,11 +128,11 @@ void CEditableToggleButton::BuildPropertyPanel (CPropertyPanel& panel)
     BuildButtonPropertyPanel (panel, "toggle", [this] (juce::Array<juce::PropertyComponent*>& components)
     {
         auto group = GetPanelValue (TK::groupID);
-        components.add (new CTextPropertyComponent (group, juce::translate ("props.groupID"), 0, 5, {}, false,
-                                                    juce::translate ("props.tooltip.groupID")));
+        components.add (new CTextPropertyComponent (group, Translate ("props.groupID"), 0, 5, {}, false,
+                                                    Translate ("props.tooltip.groupID")));
         auto toggled = GetPanelValue (TK::isInitiallyToggled);
-        components.add (new CBooleanPropertyComponent (toggled, juce::translate ("props.isInitiallyToggled"), " ",
-                                                       juce::translate ("props.tooltip.isInitiallyToggled")));
+        components.add (new CBooleanPropertyComponent (toggled, Translate ("props.isInitiallyToggled"), " ",
+                                                       Translate ("props.tooltip.isInitiallyToggled")));
     });
 }
 
@@ -152,10 +153,10 @@ void CEditableToggleButton::AddExtraTextOverlayProperties (juce::Array<juce::Pro
         return;
     for (int i = 0; i < 4; ++i)
     {
-        auto* chooser = new CColorChooserPropertyComponent (juce::translate (colourLabels[i]),
+        auto* chooser = new CColorChooserPropertyComponent (Translate (colourLabels[i]),
                                                             ReadToggleColour (GetControlTree(), TK::textColors[i]),
-                                                            juce::translate ("color dlg title"), toggledChooserIds[i], true,
-                                                            juce::translate (colourTooltips[i]));
+                                                            Translate ("color dlg title"), toggledChooserIds[i], true,
+                                                            Translate (colourTooltips[i]));
         chooser->AddListener (this);
         components.add (chooser);
     }
@@ -217,7 +218,7 @@ bool CEditableToggleButton::CommitToggleKey (const juce::Identifier& key)
     {
         panel.setProperty (key, tree[key], nullptr);
         if (! suspended)
-            CDesignerPrompts::Get().ShowWarning (juce::translate ("invalid group Id title"), juce::translate ("invalid group ID body"));
+            CDesignerPrompts::Get().ShowWarning (Translate ("invalid group Id title"), Translate ("invalid group ID body"));
         return true;
     }
 

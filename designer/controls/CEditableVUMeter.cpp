@@ -3,6 +3,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/skins/Skin.h"
 
 namespace VUMeterKeys
@@ -38,7 +39,7 @@ bool CEditableVUMeter::IsLinear() const
 
 juce::String CEditableVUMeter::GetDisplayName() const
 {
-    return juce::translate ("meter");
+    return Translate ("meter");
 }
 
 juce::String CEditableVUMeter::GetDeclarationTemplate() const
@@ -73,10 +74,10 @@ void CEditableVUMeter::BuildPropertyPanel (CPropertyPanel& panel)
 
     GetPanelTree().setProperty (VUMeterKeys::logarithmic, GetControlTree()[VUMeterKeys::logarithmic], nullptr);
     auto mode = GetPanelValue (VUMeterKeys::logarithmic);
-    components.add (new CChoicePropertyComponent (mode, juce::translate ("vu.displayMode"),
-                                                  { juce::translate ("vu.linear"), juce::translate ("vu.log") },
+    components.add (new CChoicePropertyComponent (mode, Translate ("vu.displayMode"),
+                                                  { Translate ("vu.linear"), Translate ("vu.log") },
                                                   { "linear", "logarithmic" },
-                                                  juce::translate ("props.tooltip.vuDisplayMode")));
+                                                  Translate ("props.tooltip.vuDisplayMode")));
     AddCommonProperties (components, commonNotes);
     panel.addProperties (GetDisplayName(), components);
 }

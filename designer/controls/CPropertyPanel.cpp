@@ -1,4 +1,5 @@
 #include "designer/controls/CPropertyPanel.h"
+#include "platform/TranslationTable.h"
 
 //==============================================================================
 CPropertyPanel::SectionComponent::SectionComponent (const juce::String& title,
@@ -99,7 +100,7 @@ void CPropertyPanel::PropertyPanelViewport::mouseWheelMove (const juce::MouseEve
 //==============================================================================
 CPropertyPanel::CPropertyPanel()
     : propertyHolderComponent (new PropertyHolderComponent()),
-      messageWhenEmpty (juce::translate ("(nothing selected)"))
+      messageWhenEmpty (Translate ("(nothing selected)"))
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (propertyHolderComponent, true);

@@ -1,4 +1,5 @@
 #include "designer/controls/ControlPictures.h"
+#include "platform/TranslationTable.h"
 #include "platform/XmlInputCheck.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
@@ -128,8 +129,8 @@ void WarnNotAPicture (CGlobalsServer* server, const juce::String& path)
 {
     if (server != nullptr && server->undoSuspendCount > 0)
         return;
-    CDesignerPrompts::Get().ShowWarning (juce::translate ("image.notAPicture.title"),
-                                         juce::translate ("image.notAPicture.body").replace ("%FILE_NAME%", FileNamePart (path)));
+    CDesignerPrompts::Get().ShowWarning (Translate ("image.notAPicture.title"),
+                                         Translate ("image.notAPicture.body").replace ("%FILE_NAME%", FileNamePart (path)));
 }
 }
 

@@ -1,6 +1,7 @@
 #include "designer/controls/PropertyBuilders.h"
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/ControlPropertyKeys.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/TextValidation.h"
 
 juce::StringArray GetTypefaceChoices()
@@ -15,30 +16,30 @@ void CreateTypefaceChoiceProperty (juce::Array<juce::PropertyComponent*>& compon
     juce::Array<juce::var> stored;
     for (auto& n : names)
         stored.add (n);
-    components.add (new CChoicePropertyComponent (value, juce::translate ("props.typeface"), names, stored,
-                                                  juce::translate ("props.tooltip.typeface")));
+    components.add (new CChoicePropertyComponent (value, Translate ("props.typeface"), names, stored,
+                                                  Translate ("props.tooltip.typeface")));
 }
 
 void CreateHorizontalJustificationProperty (juce::Array<juce::PropertyComponent*>& components, juce::Value& value,
                                             bool withJustified, const juce::String& tooltip)
 {
-    juce::StringArray texts { juce::translate ("props.horzLeft"), juce::translate ("props.horzCenter"),
-                              juce::translate ("props.horzRight") };
+    juce::StringArray texts { Translate ("props.horzLeft"), Translate ("props.horzCenter"),
+                              Translate ("props.horzRight") };
     juce::Array<juce::var> stored { 0, 1, 2 };
     if (withJustified)
     {
-        texts.add (juce::translate ("props.horzJustified"));
+        texts.add (Translate ("props.horzJustified"));
         stored.add (3);
     }
-    components.add (new CChoicePropertyComponent (value, juce::translate ("props.horzOrient"), texts, stored, tooltip));
+    components.add (new CChoicePropertyComponent (value, Translate ("props.horzOrient"), texts, stored, tooltip));
 }
 
 void CreateVerticalJustificationProperty (juce::Array<juce::PropertyComponent*>& components, juce::Value& value,
                                           const juce::String& tooltip)
 {
-    juce::StringArray texts { juce::translate ("props.vertTop"), juce::translate ("props.vertCenter"),
-                              juce::translate ("props.vertBottom") };
-    components.add (new CChoicePropertyComponent (value, juce::translate ("props.vertOrient"), texts, { 0, 1, 2 }, tooltip));
+    juce::StringArray texts { Translate ("props.vertTop"), Translate ("props.vertCenter"),
+                              Translate ("props.vertBottom") };
+    components.add (new CChoicePropertyComponent (value, Translate ("props.vertOrient"), texts, { 0, 1, 2 }, tooltip));
 }
 
 int JustificationFlagsFromOrdinals (int horizontal, int vertical)

@@ -2,6 +2,7 @@
 #include "designer/controls/CControlsPane.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/module/CEditableModule.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 namespace
@@ -58,8 +59,8 @@ CControlSetLibrary::~CControlSetLibrary() = default;
 void CControlSetLibrary::ReportFailure (const char* key, const juce::String& setName)
 {
     if (reportFailure)
-        reportFailure (juce::translate (juce::String (key) + ".title"),
-                       juce::translate (juce::String (key) + ".body").replace ("%CONTROL_SET_NAME%", setName));
+        reportFailure (Translate (juce::String (key) + ".title"),
+                       Translate (juce::String (key) + ".body").replace ("%CONTROL_SET_NAME%", setName));
 }
 
 //==============================================================================
@@ -214,7 +215,7 @@ void CControlSetLibrary::InsertControlSet (const juce::String& name, juce::Point
         return;
 
     if (server != nullptr)
-        server->BeginUndoTransaction (juce::translate ("add.control.set"));
+        server->BeginUndoTransaction (Translate ("add.control.set"));
     auto* undo = server != nullptr ? server->GetUndoManager (true) : nullptr;
 
     int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();

@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"
@@ -512,7 +513,7 @@ void CEditableModule::SetBackgroundImageFile (const juce::String& path, bool hiR
 
     auto* services = GetGlobalsServer();
     if (services != nullptr && services->undoSuspendCount <= 0)
-        services->BeginUndoTransaction (juce::translate ("module.background"));
+        services->BeginUndoTransaction (Translate ("module.background"));
 
     auto* undoManager = CGlobalsClient::GetUndoManager (true);
     (hiRes ? bBackgroundFileHiResChanged : bBackgroundFileChanged) = true;

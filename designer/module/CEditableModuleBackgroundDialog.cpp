@@ -1,4 +1,5 @@
 #include "designer/module/CEditableModule.h"
+#include "platform/TranslationTable.h"
 #include "services/OverlayRecord.h"
 #include "services/TimeStampLogger.h"
 #include "ui/helpers/CImageFile.h"
@@ -177,7 +178,7 @@ void CEditableModule::FinishBackgroundDialog()
     if (changes.isEmpty())
         return;
 
-    services->BeginUndoTransaction (juce::translate ("module.background"));
+    services->BeginUndoTransaction (Translate ("module.background"));
     ++services->undoGroupCount;
     bSuspendTreeReactions = true;
     auto* undo = services->GetUndoManager (false);

@@ -1,5 +1,6 @@
 #include "designer/module/CEditableModule.h"
 #include "editor/CCodeEditor.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableAnimation.h"
@@ -106,7 +107,7 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
     {
         undoManager = GetUndoManager (true);
         if (newTransaction && undoManager != nullptr)
-            GetGlobalsServer()->BeginUndoTransaction (juce::translate ("add control"));
+            GetGlobalsServer()->BeginUndoTransaction (Translate ("add control"));
     }
 
     // The source may already be a child of the controls tree (undo put it
@@ -450,7 +451,7 @@ CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Poi
     juce::StringArray pictures;
     if (controlType == imageControlType || controlType == animationControlType)
     {
-        const auto title = juce::translate ("dialog.selectImage");
+        const auto title = Translate ("dialog.selectImage");
         const juce::File start (GetLastImagesFolder());
         const auto* patterns = "*.png;*.jpg;*.jpeg;*.gif;*.svg";
         juce::Array<juce::File> chosen;

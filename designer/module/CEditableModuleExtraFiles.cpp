@@ -4,6 +4,7 @@
 
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleKeys.h"
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/FileNameHelpers.h"
@@ -22,7 +23,7 @@ namespace ModuleExtraFileLists
     void BeginListTransaction (CGlobalsServer* services, const char* nameKey)
     {
         if (services != nullptr && services->undoSuspendCount <= 0)
-            services->BeginUndoTransaction (juce::translate (nameKey));
+            services->BeginUndoTransaction (Translate (nameKey));
     }
 
     bool ListHasId (const juce::ValueTree& list, const juce::Uuid& id)

@@ -6,6 +6,7 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/CImageFile.h"
 #include "ui/helpers/TextValidation.h"
 #include "runtime/controls/skins/Skin.h"
@@ -93,8 +94,8 @@ juce::String CEditableModule::GetWidthChoiceLabel (const juce::String& value)
     int pixels = 0;
     ParseModuleWidthInches (value, pixels);
     const double inches = value.getDoubleValue();
-    return value + " " + juce::translate ("inches") + " (" + juce::String ((int) (inches * 72.0)) + " "
-         + juce::translate ("pixels") + ", " + juce::String (juce::roundToInt (inches / 0.2)) + "HP)";
+    return value + " " + Translate ("inches") + " (" + juce::String ((int) (inches * 72.0)) + " "
+         + Translate ("pixels") + ", " + juce::String (juce::roundToInt (inches / 0.2)) + "HP)";
 }
 
 void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
@@ -109,26 +110,26 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
     juce::Array<juce::PropertyComponent*> rows;
 
     auto name = bind (ModuleKeys::name, nullptr);
-    rows.add (new CTextPropertyComponent (name, juce::translate ("props.moduleName"), 1, 512, {}, false,
-                                          juce::translate ("props.tooltip.moduleName")));
+    rows.add (new CTextPropertyComponent (name, Translate ("props.moduleName"), 1, 512, {}, false,
+                                          Translate ("props.tooltip.moduleName")));
     auto className = bind (ModuleKeys::className, nullptr);
-    rows.add (new CTextPropertyComponent (className, juce::translate ("props.moduleClassName"), 1, 512, {}, false,
-                                          juce::translate ("props.tooltip.moduleClassName")));
+    rows.add (new CTextPropertyComponent (className, Translate ("props.moduleClassName"), 1, 512, {}, false,
+                                          Translate ("props.tooltip.moduleClassName")));
     auto package = bind (ModuleKeys::packageName, nullptr);
-    rows.add (new CPackageTextPropertyComponent (package, juce::translate ("props.packageName"),
+    rows.add (new CPackageTextPropertyComponent (package, Translate ("props.packageName"),
                                                  "_.0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                                                 juce::translate ("props.tooltip.packageName")));
+                                                 Translate ("props.tooltip.packageName")));
 
     juce::StringArray typeLabels;
     juce::Array<juce::var> typeValues;
     for (auto& row : ModuleKeys::moduleTypeValues)
     {
-        typeLabels.add (juce::translate (row.translationKey));
+        typeLabels.add (Translate (row.translationKey));
         typeValues.add (row.value);
     }
     auto type = bind (ModuleKeys::moduleType, nullptr);
-    rows.add (new CChoicePropertyComponent (type, juce::translate ("props.moduleType"), typeLabels, typeValues,
-                                            juce::translate ("props.tooltip.moduleType")));
+    rows.add (new CChoicePropertyComponent (type, Translate ("props.moduleType"), typeLabels, typeValues,
+                                            Translate ("props.tooltip.moduleType")));
 
     juce::StringArray widthLabels;
     juce::Array<juce::var> widthValues;
@@ -138,8 +139,8 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
         widthValues.add (value);
     }
     auto width = bind (ModuleKeys::widthInches, nullptr);
-    rows.add (new CChoicePropertyComponent (width, juce::translate ("props.moduleWidth"), widthLabels, widthValues,
-                                            juce::translate ("props.tooltip.moduleWidth")));
+    rows.add (new CChoicePropertyComponent (width, Translate ("props.moduleWidth"), widthLabels, widthValues,
+                                            Translate ("props.tooltip.moduleWidth")));
 
     // The five dialogs of the module: the buttons only announce the click.
     const struct { const char* name; const char* tooltip; const char* text; const juce::Uuid* id; } buttons[] = {
@@ -151,23 +152,23 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
     };
     for (auto& b : buttons)
     {
-        auto* button = new CNotifierButtonPropertyComponent (juce::translate (b.name), juce::translate (b.text), *b.id,
-                                                             juce::translate (b.tooltip));
+        auto* button = new CNotifierButtonPropertyComponent (Translate (b.name), Translate (b.text), *b.id,
+                                                             Translate (b.tooltip));
         button->AddListener (this);
         rows.add (button);
     }
 
     auto bypass = bind (ModuleKeys::bypassable, nullptr);
-    rows.add (new CBooleanPropertyComponent (bypass, " ", juce::translate ("props.bypassable"),
-                                             juce::translate ("props.tooltip.bypassable")));
+    rows.add (new CBooleanPropertyComponent (bypass, " ", Translate ("props.bypassable"),
+                                             Translate ("props.tooltip.bypassable")));
     auto copyright = bind (ModuleKeys::copyright, CGlobalsClient::GetUndoManager (false));
-    rows.add (new CTextPropertyComponent (copyright, juce::translate ("props.copyright"), 0, 0x7fffffff, {}, false,
-                                          juce::translate ("props.tooltip.copyright")));
+    rows.add (new CTextPropertyComponent (copyright, Translate ("props.copyright"), 0, 0x7fffffff, {}, false,
+                                          Translate ("props.tooltip.copyright")));
     auto notes = bind (ModuleKeys::notes, CGlobalsClient::GetUndoManager (false));
-    rows.add (new CTextPropertyComponent (notes, juce::translate ("props.notes"), 0, 0x7fffffff, {}, true,
-                                          juce::translate ("module.tooltip.notes")));
+    rows.add (new CTextPropertyComponent (notes, Translate ("props.notes"), 0, 0x7fffffff, {}, true,
+                                          Translate ("module.tooltip.notes")));
 
-    panel->addProperties (juce::translate ("module"), rows);
+    panel->addProperties (Translate ("module"), rows);
 }
 
 void CEditableModule::OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag)
@@ -190,7 +191,7 @@ void CEditableModule::CommitModuleProperty (const juce::Identifier& key, const c
     if (IsQuietEdit())
         moduleTree.setProperty (key, value, nullptr);
     else
-        SetModulePropertyUndoable (key, juce::translate (transactionKey), value);
+        SetModulePropertyUndoable (key, Translate (transactionKey), value);
 }
 
 void CEditableModule::RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey,
@@ -198,7 +199,7 @@ void CEditableModule::RefuseModuleProperty (const juce::Identifier& key, const j
 {
     SyncPanelCopyProperty (key);
     if (! IsQuietEdit() && titleKey.isNotEmpty())
-        CDesignerPrompts::Get().ShowWarning (juce::translate (titleKey), body);
+        CDesignerPrompts::Get().ShowWarning (Translate (titleKey), body);
 }
 
 void CEditableModule::OnPanelCopyEdited (const juce::Identifier& key)
@@ -209,19 +210,19 @@ void CEditableModule::OnPanelCopyEdited (const juce::Identifier& key)
     if (key == K::name)
     {
         if (text.trim().isEmpty())
-            return RefuseModuleProperty (key, "invalid module name title", juce::translate ("invalid module name body"));
+            return RefuseModuleProperty (key, "invalid module name title", Translate ("invalid module name body"));
         if (text == moduleTree[K::name].toString() || ! IsControlNameAvailable (text, nullptr, true))
             return RefuseModuleProperty (key, "unique control name title",
-                                         juce::translate ("unique control name body").replace ("%NAME%", text));
+                                         Translate ("unique control name body").replace ("%NAME%", text));
         CommitModuleProperty (key, "module.name");
     }
     else if (key == K::className)
     {
         if (! IsValidJavaIdentifier (text))
-            return RefuseModuleProperty (key, "invalid class name title", juce::translate ("invalid class name body"));
+            return RefuseModuleProperty (key, "invalid class name title", Translate ("invalid class name body"));
         if (text == moduleTree[K::className].toString() || ! IsVariableNameAvailable (text, nullptr, true))
             return RefuseModuleProperty (key, "unique variable name title",
-                                         juce::translate ("unique variable name body").replace ("%NAME%", text));
+                                         Translate ("unique variable name body").replace ("%NAME%", text));
         CommitModuleProperty (key, "module.className");
     }
     else if (key == K::packageName)

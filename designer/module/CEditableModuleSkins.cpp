@@ -1,4 +1,5 @@
 #include "designer/module/CEditableModule.h"
+#include "platform/TranslationTable.h"
 #include "services/OverlayRecord.h"
 #include "services/TimeStampLogger.h"
 #include "designer/controls/CChoicePropertyComponent.h"
@@ -52,7 +53,7 @@ void CEditableModule::ApplyExtraSkinsDialog (const juce::Array<TExtraSkinRow>& r
     if (services == nullptr || ExtraSkinsMatchDialog (rows))
         return;
 
-    services->BeginUndoTransaction (juce::translate ("extraSkins.undo"));
+    services->BeginUndoTransaction (Translate ("extraSkins.undo"));
     ++services->undoGroupCount;
     auto* undo = services->GetUndoManager (false);
     extraSkinsTree.removeAllChildren (undo);
@@ -211,8 +212,8 @@ void CEditableModule::FillOverlayDropdown (juce::Array<juce::PropertyComponent*>
                                            const juce::String& key, const juce::Uuid& currentOverlayId, CEditableControl* control)
 {
     auto* services = GetGlobalsServer();
-    const auto noOverlay = juce::translate ("props.dropdown.noOverlay");
-    const auto browse = juce::translate ("props.dropdown.browse");
+    const auto noOverlay = Translate ("props.dropdown.noOverlay");
+    const auto browse = Translate ("props.dropdown.browse");
     const auto& browseId = CEditableButtonBase::browseEntryId;
 
     auto addSearchable = [&] (const juce::Array<TChoiceItem>& items, const juce::String& rowTooltip)
@@ -241,7 +242,7 @@ void CEditableModule::FillOverlayDropdown (juce::Array<juce::PropertyComponent*>
             items.insert (0, { noOverlay, juce::Uuid::null(), skinThumbnail.isValid() ? &skinThumbnail : nullptr });
             if (auto* button = dynamic_cast<CEditableButtonBase*> (control))
                 button->HandleOverlayChoice (key, items);
-            addSearchable (items, juce::translate ("props.tooltip.skin"));
+            addSearchable (items, Translate ("props.tooltip.skin"));
             return;
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/module/CEditableModule.h"
@@ -422,7 +423,7 @@ bool CEditableModule::ImportSourceFile (const juce::File& file)
     if (auto* undoManager = CGlobalsClient::GetUndoManager (true))
     {
         if (auto* services = GetGlobalsServer())
-            services->BeginUndoTransaction (juce::translate ("module.importSource"));
+            services->BeginUndoTransaction (Translate ("module.importSource"));
         undoManager->perform (new CSourceImportAction (*editor, std::move (before), std::move (after)));
     }
     return true;
@@ -450,8 +451,8 @@ void CEditableModule::ImportSourceIfChanged()
     bool import = true;
     if (DesignerSectionsChangedSinceExport())
         import = CDesignerPrompts::Get().AskYesNo (
-            juce::translate ("module.importChangedSource.title"),
-            juce::translate ("module.importChangedSource.body") + "\n\n" + file.getFullPathName());
+            Translate ("module.importChangedSource.title"),
+            Translate ("module.importChangedSource.body") + "\n\n" + file.getFullPathName());
 
     if (import)
         ImportSourceFile (file);

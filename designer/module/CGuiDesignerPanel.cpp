@@ -1,4 +1,5 @@
 #include "designer/module/CGuiDesignerPanel.h"
+#include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 
 #include "runtime/rack/Cabinet.h"
@@ -14,7 +15,7 @@ CGuiDesignerPanel::CGuiDesignerPanel (OmbrixObjects* objects, CGlobalsServer* se
       CGlobalsClient (services),
       record (objects)
 {
-    SetTitle (juce::translate ("tab:design"));
+    SetTitle (Translate ("tab:design"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())
         if (&getLookAndFeel() != lookAndFeel)
             setLookAndFeel (lookAndFeel);

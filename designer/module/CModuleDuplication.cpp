@@ -1,4 +1,5 @@
 #include "designer/module/CModuleDuplication.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/module/CEditableModule.h"
 #include "designer/controls/CControlSet.h"
@@ -32,27 +33,27 @@ void CModuleDuplication::BuildModuleContextMenu (juce::PopupMenu& menu)
     auto* server = module.GetGlobalsServer();
     const float grid = server != nullptr ? server->GetGridSize() : 0.0f;
 
-    menu.addItem (moduleMenuSelectAll, juce::translate ("module_popup:select all"), n > 0);
-    menu.addItem (moduleMenuUnlink, juce::translate ("module_popup:unlink"), anyLinks);
-    menu.addItem (moduleMenuSelectionRects, juce::translate ("menu_popup:selection_rects"), true,
+    menu.addItem (moduleMenuSelectAll, Translate ("module_popup:select all"), n > 0);
+    menu.addItem (moduleMenuUnlink, Translate ("module_popup:unlink"), anyLinks);
+    menu.addItem (moduleMenuSelectionRects, Translate ("menu_popup:selection_rects"), true,
                   server != nullptr && server->GetShowSelectionRects());
     menu.addSeparator();
-    menu.addItem (moduleMenuLockAllSize, juce::translate ("module_popup:lock all size"), sizeLocked < n);
-    menu.addItem (moduleMenuLockAllPosition, juce::translate ("module_popup:lock all pos"), positionLocked < n);
-    menu.addItem (moduleMenuUnlockAllSize, juce::translate ("module_popup:unlock all size"), sizeLocked > 0);
-    menu.addItem (moduleMenuUnlockAllPosition, juce::translate ("module_popup:unlock all pos"), positionLocked > 0);
+    menu.addItem (moduleMenuLockAllSize, Translate ("module_popup:lock all size"), sizeLocked < n);
+    menu.addItem (moduleMenuLockAllPosition, Translate ("module_popup:lock all pos"), positionLocked < n);
+    menu.addItem (moduleMenuUnlockAllSize, Translate ("module_popup:unlock all size"), sizeLocked > 0);
+    menu.addItem (moduleMenuUnlockAllPosition, Translate ("module_popup:unlock all pos"), positionLocked > 0);
     menu.addSeparator();
-    menu.addItem (moduleMenuGridOff, juce::translate ("menu_grid:off"), true, grid <= 0.0f);
-    menu.addItem (moduleMenuGrid10, juce::translate ("menu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
-    menu.addItem (moduleMenuGrid20, juce::translate ("menu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
-    menu.addItem (moduleMenuGridHp, juce::translate ("menu_grid:hp"), true, std::abs (grid - 14.4f) < 0.001f);
+    menu.addItem (moduleMenuGridOff, Translate ("menu_grid:off"), true, grid <= 0.0f);
+    menu.addItem (moduleMenuGrid10, Translate ("menu_grid:10"), true, juce::approximatelyEqual (grid, 10.0f));
+    menu.addItem (moduleMenuGrid20, Translate ("menu_grid:20"), true, juce::approximatelyEqual (grid, 20.0f));
+    menu.addItem (moduleMenuGridHp, Translate ("menu_grid:hp"), true, std::abs (grid - 14.4f) < 0.001f);
     if (grid > 0.0f)
     {
         const int options = server != nullptr ? server->GetSnapOptions() : 0;
         const char* snapKeys[] = { "menu_grid:snapLeft", "menu_grid:snapRight", "menu_grid:snapTop", "menu_grid:snapBottom" };
         menu.addSeparator();
         for (int i = 0; i < 4; ++i)
-            menu.addItem (moduleMenuSnapLeft + i, juce::translate (snapKeys[i]), true, (options & (1 << i)) != 0);
+            menu.addItem (moduleMenuSnapLeft + i, Translate (snapKeys[i]), true, (options & (1 << i)) != 0);
     }
 }
 
@@ -92,7 +93,7 @@ void CModuleDuplication::SetAllLocks (const juce::Identifier& key, bool locked, 
     auto* server = module.GetGlobalsServer();
     if (server != nullptr)
     {
-        server->BeginUndoTransaction (juce::translate (transactionKey));
+        server->BeginUndoTransaction (Translate (transactionKey));
         ++server->undoGroupCount;
     }
     for (auto* control : juce::Array<CEditableControl*> (module.GetControls().begin(), module.GetControls().size()))
@@ -247,7 +248,7 @@ void CModuleDuplication::OnDuplicateDragStarted (CEditableControl*)
 {
     if (auto* server = module.GetGlobalsServer())
     {
-        server->BeginUndoTransaction (juce::translate ("dupe.controls"));
+        server->BeginUndoTransaction (Translate ("dupe.controls"));
         ++server->undoGroupCount;
         ++duplicateDragCount;
     }
@@ -307,7 +308,7 @@ void CModuleDuplication::LinkControls (juce::Array<CEditableControl*> group, boo
         return;
     if (undoable)
         if (auto* server = module.GetGlobalsServer())
-            server->BeginUndoTransaction (juce::translate ("link.controls"));
+            server->BeginUndoTransaction (Translate ("link.controls"));
     for (auto* a : group)
         for (auto* b : group)
             if (a != b)
@@ -322,7 +323,7 @@ void CModuleDuplication::UnlinkAllControls()
     if (! anyLinks)
         return;
     if (auto* server = module.GetGlobalsServer())
-        server->BeginUndoTransaction (juce::translate ("unlink.controls"));
+        server->BeginUndoTransaction (Translate ("unlink.controls"));
     for (auto* control : module.GetControls())
         control->GetLinkedControlsTree().removeAllProperties (module.GetUndoManager (true));
     module.SetControlSelected (module.GetCurrentControl(), false);

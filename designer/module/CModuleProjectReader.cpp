@@ -1,4 +1,5 @@
 #include "designer/module/CModuleProjectReader.h"
+#include "platform/TranslationTable.h"
 
 #include "services/TimeStampLogger.h"
 #include "designer/controls/ControlPropertyKeys.h"
@@ -779,7 +780,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
                 given.removeChild (given.getChildWithName (ModuleKeys::lineProperties), nullptr);
                 given.appendChild (fitting, nullptr);
                 regenerate = false;
-                module.PostOutputPaneMessage (juce::translate ("project.sourceKeptAsStored"));
+                module.PostOutputPaneMessage (Translate ("project.sourceKeptAsStored"));
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "designer/module/CModuleZOrder.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
@@ -147,7 +148,7 @@ void CModuleZOrder::BeginZOrderEdit()
         return;
 
     module.GetModuleTree().removeProperty (ModuleKeys::zOrderStart, nullptr);
-    services->BeginUndoTransaction (juce::translate ("edit.z-order"));
+    services->BeginUndoTransaction (Translate ("edit.z-order"));
     module.GetModuleTree().setProperty (ModuleKeys::zOrderStart, ModuleKeys::zOrderUndoStart, module.GetUndoManager (true));
     module.SetProjectModified (true);
 }

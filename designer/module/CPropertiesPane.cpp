@@ -1,4 +1,5 @@
 #include "designer/module/CPropertiesPane.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/module/CEditableModule.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
@@ -7,7 +8,7 @@ CPropertiesPane::CPropertiesPane (CGlobalsServer* services)
     : CBasePane (100, 300, "Properties"),
       CGlobalsClient (services)
 {
-    SetTitle (juce::translate ("tab:properties"));
+    SetTitle (Translate ("tab:properties"));
     if (auto* lookAndFeel = GetDesignerLookAndFeel())
         if (&getLookAndFeel() != lookAndFeel)
             setLookAndFeel (lookAndFeel);

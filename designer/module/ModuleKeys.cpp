@@ -1,10 +1,11 @@
 #include "designer/module/ModuleKeys.h"
+#include "platform/TranslationTable.h"
 
 namespace ModuleKeys
 {
 void SetNewModuleProperties (juce::ValueTree& tree, const juce::Uuid& testModeId)
 {
-    tree.setProperty (name, juce::translate ("defaultModuleName"), nullptr);
+    tree.setProperty (name, Translate ("defaultModuleName"), nullptr);
     tree.setProperty (className, "MyModule", nullptr);
     tree.setProperty (packageName, "com.mycompany.newmodule", nullptr);
     tree.setProperty (manufacturer, "My Company", nullptr);

@@ -1,4 +1,5 @@
 #include "host/dialogs/SafeMsgDialog.h"
+#include "platform/TranslationTable.h"
 
 void StringListModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
@@ -220,7 +221,7 @@ void SafeMsgDialog::PlaceButtons (const juce::StringArray& captions, const juce:
     for (int i = count - 1; i >= 0; --i)
     {
         auto* b = buttons[i];
-        auto caption = captions[i].isNotEmpty() ? captions[i] : juce::translate (defaults[i]);
+        auto caption = captions[i].isNotEmpty() ? captions[i] : Translate (defaults[i]);
         if (b->getButtonText() != caption)
         {
             b->setButtonText (caption);

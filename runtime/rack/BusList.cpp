@@ -1,4 +1,5 @@
 #include "runtime/rack/BusList.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/ChooseBusDialog.h"
 #include "runtime/rack/OmbrixMultiJack.h"
@@ -110,15 +111,15 @@ juce::PopupMenu BusListModel::BuildMenu (int row) const
     if (! juce::isPositiveAndBelow (row, rows.size()))
         return menu;
     const auto& bus = rows.getReference (row);
-    menu.addItem (menuEdit, TRANS ("Edit..."));
-    juce::PopupMenu::Item remove (TRANS ("Delete"));
+    menu.addItem (menuEdit, Translate ("Edit..."));
+    juce::PopupMenu::Item remove (Translate ("Delete"));
     remove.itemID = menuDelete;
     remove.shortcutKeyDescription = juce::KeyPress (juce::KeyPress::deleteKey).getTextDescription();
     menu.addItem (remove);
     menu.addSeparator();
     // A pure query: building the menu opens no undo transaction.
     auto* manager = GetManager();
-    menu.addItem (menuConvert, TRANS ("Convert Bus To Cables"),
+    menu.addItem (menuConvert, Translate ("Convert Bus To Cables"),
                   manager != nullptr && manager->CanConvertBusToCables (bus.kind, bus.channel), false);
     return menu;
 }
@@ -131,12 +132,12 @@ void BusListModel::HandleMenuResult (int row, int result, juce::Point<int> posit
     const auto bus = rows[row];
     if (result == menuEdit)
     {
-        cabinetManager.GetUndoManager().beginNewTransaction (TRANS ("Edit Bus"));
+        cabinetManager.GetUndoManager().beginNewTransaction (Translate ("Edit Bus"));
         manager->EditBus (bus.kind, bus.channel, position);
     }
     else if (result == menuDelete)
     {
-        cabinetManager.GetUndoManager().beginNewTransaction (TRANS ("Remove Bus"));
+        cabinetManager.GetUndoManager().beginNewTransaction (Translate ("Remove Bus"));
         manager->RemoveBus (bus.kind, bus.channel, true);
     }
     else if (result == menuConvert)
@@ -172,7 +173,7 @@ void BusListModel::EditRow (int row, juce::Point<int> positionInRack)
     auto* manager = GetManager();
     if (manager == nullptr || ! juce::isPositiveAndBelow (row, rows.size()))
         return;
-    cabinetManager.GetUndoManager().beginNewTransaction (TRANS ("Edit Bus"));
+    cabinetManager.GetUndoManager().beginNewTransaction (Translate ("Edit Bus"));
     manager->GetDialog().ShowForBus (&cabinetManager, rows[row].kind, rows[row].channel, positionInRack);
 }
 
@@ -197,7 +198,7 @@ void BusListModel::deleteKeyPressed (int row)
     auto* manager = GetManager();
     if (manager == nullptr || ! juce::isPositiveAndBelow (row, rows.size()))
         return;
-    cabinetManager.GetUndoManager().beginNewTransaction (TRANS ("Remove Bus"));
+    cabinetManager.GetUndoManager().beginNewTransaction (Translate ("Remove Bus"));
     manager->RemoveBus (rows[row].kind, rows[row].channel, true);
 }
 
@@ -209,10 +210,10 @@ BusListView::BusListView (CabinetMgr& rack, OmbrixObjects* objects)
     model->SetView (this);
     setModel (model.get());
     auto& header = getHeader();
-    header.addColumn (TRANS ("Channel"), BusListModel::channelColumn, 60, 30, 100);
-    header.addColumn (TRANS ("Name"), BusListModel::nameColumn, 160, 40, 400);
-    header.addColumn (TRANS ("Type"), BusListModel::kindColumn, 60, 30, 100);
-    header.addColumn (TRANS ("Jacks"), BusListModel::jacksColumn, 60, 20, 2000);
+    header.addColumn (Translate ("Channel"), BusListModel::channelColumn, 60, 30, 100);
+    header.addColumn (Translate ("Name"), BusListModel::nameColumn, 160, 40, 400);
+    header.addColumn (Translate ("Type"), BusListModel::kindColumn, 60, 30, 100);
+    header.addColumn (Translate ("Jacks"), BusListModel::jacksColumn, 60, 20, 2000);
     header.setSortColumnId (BusListModel::channelColumn, true);
     model->RefreshRows();
 }

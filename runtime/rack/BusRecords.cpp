@@ -1,6 +1,7 @@
 // The bus records of a preset, the conversion of a bus into cables, and the
 // undo step of a bus change.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/BusManager.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/CableMgr.h"
@@ -97,7 +98,7 @@ void BusManager::ConvertBusToCables (int kind, int channel)
     auto jacks = GetMultiJacksOnBus (kind, channel);
     if (jacks.isEmpty())
         return;
-    rack.GetUndoManager().beginNewTransaction (TRANS ("Convert Buss To Cables"));
+    rack.GetUndoManager().beginNewTransaction (Translate ("Convert Buss To Cables"));
     auto* layer = rack.GetCableMgr();
     for (auto& a : jacks)
     {

@@ -1,4 +1,5 @@
 #include "runtime/rack/Cabinet.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/RackUndo.h"
@@ -109,7 +110,7 @@ void Cabinet::RemoveModule (Module* module, bool deleteModule, bool withUndo)
         // Part of the caller's transaction (a cabinet removal takes its
         // modules with it in one step), which takes the module's name.
         auto& undo = rack->GetUndoManager();
-        const auto title = TRANS ("Remove") + " " + module->getName();
+        const auto title = Translate ("Remove") + " " + module->getName();
         undo.perform (new ModuleAddDelUndo (globals, module, ModuleAddDelUndo::deleted, -1, (int) GetCabinetID()));
         undo.setCurrentTransactionName (title);
         return;

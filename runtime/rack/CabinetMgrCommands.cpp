@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/MissingModule.h"
@@ -18,25 +19,25 @@ void CabinetMgr::getCommandInfo (juce::CommandID commandID, juce::ApplicationCom
     switch (commandID)
     {
         case addEmptyCabinetCommand:
-            info.setInfo (TRANS ("Add Empty Cabinet"), TRANS ("Adds a new cabinet to place modules in."), "Cabinets", 0);
+            info.setInfo (Translate ("Add Empty Cabinet"), Translate ("Adds a new cabinet to place modules in."), "Cabinets", 0);
             info.addDefaultKeypress ('b', juce::ModifierKeys::ctrlModifier);
             break;
         case selectAllModulesCommand:
-            info.setInfo (TRANS ("Select All Modules"), TRANS ("Select all modules in cabinet"), "Cabinets", 0);
+            info.setInfo (Translate ("Select All Modules"), Translate ("Select all modules in cabinet"), "Cabinets", 0);
             info.addDefaultKeypress ('a', juce::ModifierKeys::ctrlModifier);
             info.setActive (CountModules (true) > 2);
             break;
         case removeSelectedModulesCommand:
-            info.setInfo (TRANS ("Remove Selected Modules"), TRANS ("Removes all selected modules"), "Cabinets", 0);
+            info.setInfo (Translate ("Remove Selected Modules"), Translate ("Removes all selected modules"), "Cabinets", 0);
             info.addDefaultKeypress (juce::KeyPress::deleteKey, juce::ModifierKeys::noModifiers);
             break;
         case addLabelCommand:
-            info.setInfo (TRANS ("Add Label"), TRANS ("Adds a label to the current module"), "Modules", 0);
+            info.setInfo (Translate ("Add Label"), Translate ("Adds a label to the current module"), "Modules", 0);
             info.addDefaultKeypress ('l', juce::ModifierKeys::ctrlModifier);
             info.setActive (moduleCommandsEnabled);
             break;
         case randomizeModuleCommand:
-            info.setInfo (TRANS ("Randomize Module"), TRANS ("Randomizes controls on current module"), "Modules", 0);
+            info.setInfo (Translate ("Randomize Module"), Translate ("Randomizes controls on current module"), "Modules", 0);
             info.addDefaultKeypress ('r', juce::ModifierKeys::ctrlModifier);
             info.setActive (moduleCommandsEnabled);
             break;
@@ -49,7 +50,7 @@ bool CabinetMgr::perform (const juce::ApplicationCommandTarget::InvocationInfo& 
     switch (info.commandID)
     {
         case addEmptyCabinetCommand:
-            undoManager.beginNewTransaction (TRANS ("Add Cabinet"));
+            undoManager.beginNewTransaction (Translate ("Add Cabinet"));
             AddCabinet (-1, true);
             return true;
         case selectAllModulesCommand:
@@ -74,7 +75,7 @@ bool CabinetMgr::perform (const juce::ApplicationCommandTarget::InvocationInfo& 
 
 void CabinetMgr::RemoveSelectedModules()
 {
-    undoManager.beginNewTransaction (selectedModules.size() == 1 ? TRANS ("Remove Module") : TRANS ("Remove Modules"));
+    undoManager.beginNewTransaction (selectedModules.size() == 1 ? Translate ("Remove Module") : Translate ("Remove Modules"));
     juce::Array<Cabinet*> toAlign;
     const auto ids = selectedModules;
     for (auto id : ids)

@@ -1,6 +1,7 @@
 // Dragging in the rack: the lasso, cabinets up and down the stack, and
 // modules into cabinets.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -53,7 +54,7 @@ void CabinetMgr::RecordModuleMoveUndo (bool nameStep)
     if (! moduleMoveRecord->HasMoves())
         return;
     if (nameStep)
-        undoManager.beginNewTransaction (moduleMoveRecord->GetNumMoves() == 1 ? TRANS ("Move Module") : TRANS ("Move Modules"));
+        undoManager.beginNewTransaction (moduleMoveRecord->GetNumMoves() == 1 ? Translate ("Move Module") : Translate ("Move Modules"));
     undoManager.perform (new ModulePosition (*moduleMoveRecord));
 }
 
@@ -226,7 +227,7 @@ void CabinetMgr::FinishCabinetDrag (juce::Point<int> pointer, const juce::MouseE
     cabinetMoveRecord->RecordNewOrder();
     if (cabinetMoveRecord->HasMoves())
     {
-        undoManager.beginNewTransaction (cabinetMoveRecord->GetNumMoves() == 1 ? TRANS ("Move Cabinet") : TRANS ("Move Cabinets"));
+        undoManager.beginNewTransaction (cabinetMoveRecord->GetNumMoves() == 1 ? Translate ("Move Cabinet") : Translate ("Move Cabinets"));
         undoManager.perform (new CabinetPosition (*cabinetMoveRecord));
     }
     cabinetDragContainer.setBounds (0, 0, 0, 0);
@@ -431,7 +432,7 @@ void CabinetMgr::FinishModuleDrag (juce::Point<int> pointer)
             dragModContainer->SetHoveredCabinet (nullptr, {}, {});
         if (! showNewCabinetPreview)
             ShowNewCabinetPreview (probe);
-        undoManager.beginNewTransaction (TRANS ("Add Cabinet"));
+        undoManager.beginNewTransaction (Translate ("Add Cabinet"));
         receiving = AddCabinet (-1, true);
         const int rail = GetFirstCabinetLeftRail();
         for (int i = 0; i < dragModContainer->GetNumEntries(); ++i)

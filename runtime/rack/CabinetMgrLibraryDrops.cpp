@@ -1,5 +1,6 @@
 // Modules dragged into the rack out of a library view.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -77,7 +78,7 @@ void CabinetMgr::itemDropped (const SourceDetails& details)
     auto* target = FindDropCabinet (area);
     if ((target != nullptr || newCabinetOnDrop) && known && product.filePath.isNotEmpty())
     {
-        undoManager.beginNewTransaction (TRANS ("Add") + " " + product.name);
+        undoManager.beginNewTransaction (Translate ("Add") + " " + product.name);
         auto* receiving = target;
         int x = 0;
         if (target != nullptr)

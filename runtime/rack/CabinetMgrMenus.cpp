@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -59,7 +60,7 @@ juce::PopupMenu CabinetMgr::BuildAddModuleMenu() const
     juce::PopupMenu menu;
     const auto favourites = where ([] (const TRackProduct& p) { return p.favourite; });
     if (! favourites.isEmpty())
-        menu.addSubMenu (TRANS ("Favorites"), ProductSubmenu (favourites), true);
+        menu.addSubMenu (Translate ("Favorites"), ProductSubmenu (favourites), true);
     for (auto& category : catalog.BuildCategoryList())
     {
         const auto inCategory = where ([&category] (const TRackProduct& p) { return p.category.equalsIgnoreCase (category); });
@@ -85,19 +86,19 @@ juce::PopupMenu CabinetMgr::BuildCabinetMenu (Cabinet& cabinet) const
     // copied: both would take that module along.
     const bool keepsModules = HoldsModuleThatStays (cabinet);
     juce::PopupMenu menu;
-    menu.addSubMenu (TRANS ("Add Module..."), BuildAddModuleMenu(), true);
-    menu.addItem (addEmptyCabinetItem, TRANS ("Add Empty Cabinet"));
-    menu.addItem (saveCabinetItem, TRANS ("Save Cabinet"), cabinet.duplicable && holdsModules);
+    menu.addSubMenu (Translate ("Add Module..."), BuildAddModuleMenu(), true);
+    menu.addItem (addEmptyCabinetItem, Translate ("Add Empty Cabinet"));
+    menu.addItem (saveCabinetItem, Translate ("Save Cabinet"), cabinet.duplicable && holdsModules);
     if (cabinet.duplicable)
-        menu.addItem (duplicateCabinetItem, TRANS ("Duplicate Cabinet"), holdsModules && ! keepsModules);
-    menu.addItem (duplicateWithCablesItem, TRANS ("Duplicate Cabinet With External Cables"),
+        menu.addItem (duplicateCabinetItem, Translate ("Duplicate Cabinet"), holdsModules && ! keepsModules);
+    menu.addItem (duplicateWithCablesItem, Translate ("Duplicate Cabinet With External Cables"),
                   cabinet.duplicable && holdsModules && ! keepsModules);
     menu.addSeparator();
-    menu.addItem (removeCabinetItem, TRANS ("Remove Cabinet"), cabinet.duplicable && ! keepsModules);
+    menu.addItem (removeCabinetItem, Translate ("Remove Cabinet"), cabinet.duplicable && ! keepsModules);
     menu.addSeparator();
-    menu.addItem (alignModulesItem, TRANS ("Align Modules"));
-    menu.addItem (selectModulesInCabinetItem, TRANS ("Select All Modules In Cabinet"));
-    menu.addItem (selectAllModulesItem, TRANS ("Select All Modules"));
+    menu.addItem (alignModulesItem, Translate ("Align Modules"));
+    menu.addItem (selectModulesInCabinetItem, Translate ("Select All Modules In Cabinet"));
+    menu.addItem (selectAllModulesItem, Translate ("Select All Modules"));
     return menu;
 }
 
@@ -115,7 +116,7 @@ void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
     {
         case addEmptyCabinetItem:
         {
-            undoManager.beginNewTransaction (TRANS ("Add Empty Cabinet"));
+            undoManager.beginNewTransaction (Translate ("Add Empty Cabinet"));
             auto* selected = selectedCabinets.isEmpty() ? nullptr : FindCabinetByID (selectedCabinets.getFirst());
             AddCabinet (selected != nullptr ? IndexOfCabinet (selected) : -1, true);
             break;
@@ -130,7 +131,7 @@ void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
             // The cabinet's modules and inner cables, as a saved cabinet is
             // added: fresh ids, one step.
             const auto saved = MakeSavedCabinet (cabinet, true);
-            undoManager.beginNewTransaction (TRANS ("Duplicate Cabinet"));
+            undoManager.beginNewTransaction (Translate ("Duplicate Cabinet"));
             if (auto* copy = AddCabinet (IndexOfCabinet (&cabinet) + 1, true))
             {
                 juce::HashMap<juce::String, juce::String> idMap;
@@ -147,7 +148,7 @@ void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
             break;
         }
         case removeCabinetItem:
-            undoManager.beginNewTransaction (TRANS ("Remove Cabinet"));
+            undoManager.beginNewTransaction (Translate ("Remove Cabinet"));
             RemoveCabinet (&cabinet, true, true);
             break;
         case selectModulesInCabinetItem: SelectAllModules (&cabinet); break;

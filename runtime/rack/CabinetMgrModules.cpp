@@ -1,6 +1,7 @@
 // The rack's module list, its selections, and adding, untangling and
 // duplicating modules.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/JavaModule.h"
@@ -190,7 +191,7 @@ void CabinetMgr::RecordPositionSideEffects()
 bool CabinetMgr::AddModuleWithUndo (const TRackProduct& product, juce::uint32 cabinetID, bool beginTransaction)
 {
     if (beginTransaction)
-        undoManager.beginNewTransaction (TRANS ("Add") + " " + product.name);
+        undoManager.beginNewTransaction (Translate ("Add") + " " + product.name);
 
     moduleMoveRecord->RecordStartPositions();
     auto* adding = new ModuleAddDelUndo (record, product.fullyQualifiedPackage, (int) cabinetID, -1);
@@ -244,8 +245,8 @@ Module* CabinetMgr::DuplicateSelectedModules (bool selectCopies, Module* moduleO
     if (sources.isEmpty())
         return nullptr;
 
-    undoManager.beginNewTransaction (selectedModules.size() == 1 ? TRANS ("Duplicate Module")
-                                                                 : TRANS ("Duplicate Modules"));
+    undoManager.beginNewTransaction (selectedModules.size() == 1 ? Translate ("Duplicate Module")
+                                                                 : Translate ("Duplicate Modules"));
     moduleMoveRecord->RecordStartPositions();
 
     std::stable_sort (sources.begin(), sources.end(), [] (JavaModule* a, JavaModule* b) { return a->CompareX (*b) < 0; });

@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -61,7 +62,7 @@ bool CabinetMgr::AddSavedCabinet (const TRackProduct& product)
                                   + (whyNot.isNotEmpty() ? " (" + whyNot + ")" : juce::String()));
         return false;
     }
-    undoManager.beginNewTransaction (TRANS ("Add Saved Cabinet"));
+    undoManager.beginNewTransaction (Translate ("Add Saved Cabinet"));
     auto* cabinet = AddCabinet (-1, true);
     if (cabinet == nullptr)
         return false;

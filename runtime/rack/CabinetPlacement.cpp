@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/DragModContainer.h"
@@ -472,6 +473,6 @@ void Cabinet::AlignModules (bool toRight, bool nameTransaction)
     }
     auto& undo = rack->GetUndoManager();
     if (nameTransaction)
-        undo.beginNewTransaction (action->GetNumMoves() == 1 ? TRANS ("Align Module") : TRANS ("Align Modules"));
+        undo.beginNewTransaction (action->GetNumMoves() == 1 ? Translate ("Align Module") : Translate ("Align Modules"));
     undo.perform (action);
 }

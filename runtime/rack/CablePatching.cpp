@@ -1,6 +1,7 @@
 // Patching with the mouse: dragging cables out of jacks and into others, and
 // connecting by Ctrl-click. Every gesture is one "Connect Cable" step.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Module.h"
@@ -121,7 +122,7 @@ void CableMgr::SetCableDragActive (bool active)
         return;
     }
     if (auto* undoManager = GetUndoManager())
-        undoManager->beginNewTransaction (TRANS ("Connect Cable"));
+        undoManager->beginNewTransaction (Translate ("Connect Cable"));
 }
 
 void CableMgr::JackClicked (OmbrixJack* jack)
@@ -253,7 +254,7 @@ void CableMgr::BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bo
         return;
     multiJackResize = false;
     if (auto* undoManager = GetUndoManager())
-        undoManager->beginNewTransaction (TRANS ("Connect Cable"));
+        undoManager->beginNewTransaction (Translate ("Connect Cable"));
     juce::Desktop::getInstance().beginDragAutoRepeat (50);
     SetBufferedToImage (false);
 

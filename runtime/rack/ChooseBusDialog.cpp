@@ -1,4 +1,5 @@
 #include "runtime/rack/ChooseBusDialog.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/BusManager.h"
 #include "runtime/controls/panel/ColorSquare.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
@@ -22,17 +23,17 @@ ChooseBusDialog::ChooseBusDialog (OmbrixObjects* objectsRecord, BusManager& busM
     : objects (objectsRecord), manager (busManager)
 {
     using namespace BusDialogParts;
-    typeCaptionLabel = Caption ("Type Label", TRANS ("Type:"), true, juce::Justification::centredRight, { 13, 10, 64, 24 });
+    typeCaptionLabel = Caption ("Type Label", Translate ("Type:"), true, juce::Justification::centredRight, { 13, 10, 64, 24 });
     typeLabel = Caption ("Type", "MIDI", false, juce::Justification::centredLeft, { 83, 11, 113, 24 });
-    channelLabel = Caption ("Bus Label", TRANS ("Channel:"), true, juce::Justification::centredRight, { -24, 43, 102, 24 });
-    colorLabel = Caption ("Color Label", TRANS ("Color:"), true, juce::Justification::centredRight, { 14, 79, 64, 24 });
-    nameLabel = Caption ("Name Label", TRANS ("Name:"), true, juce::Justification::centredRight, { 14, 117, 64, 24 });
+    channelLabel = Caption ("Bus Label", Translate ("Channel:"), true, juce::Justification::centredRight, { -24, 43, 102, 24 });
+    colorLabel = Caption ("Color Label", Translate ("Color:"), true, juce::Justification::centredRight, { 14, 79, 64, 24 });
+    nameLabel = Caption ("Name Label", Translate ("Name:"), true, juce::Justification::centredRight, { 14, 117, 64, 24 });
 
     channelChooser = std::make_unique<juce::ComboBox> ("Channel Chooser");
     channelChooser->setEditableText (false);
     channelChooser->setJustificationType (juce::Justification::centredLeft);
     channelChooser->setTextWhenNothingSelected ({});
-    channelChooser->setTextWhenNoChoicesAvailable (TRANS ("(no choices)"));
+    channelChooser->setTextWhenNoChoicesAvailable (Translate ("(no choices)"));
     channelChooser->setBounds (88, 46, 55, 21);
     channelChooser->addListener (this);
 
@@ -57,7 +58,7 @@ ChooseBusDialog::ChooseBusDialog (OmbrixObjects* objectsRecord, BusManager& busM
     nameEditor->setBounds (84, 117, 176, 24);
 
     okButton = std::make_unique<juce::TextButton> ("Ok Button");
-    okButton->setButtonText (TRANS ("OK"));
+    okButton->setButtonText (Translate ("OK"));
     okButton->setWantsKeyboardFocus (true);
     okButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     okButton->setBounds (184, 155, 78, 24);

@@ -1,6 +1,7 @@
 // The part of a Java module's state that its Java object keeps, bypass with
 // undo, and the undo steps that the Java code records itself.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/ModuleUndo.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -135,7 +136,7 @@ void JavaModule::SetBypassed (bool shouldBeBypassed, bool withUndo)
         bypassed = shouldBeBypassed;
         juce::ValueTree after ("after");
         SaveState (after);
-        CabinetMgr::Of (globals)->pendingUndoName = TRANS ("ByPass Module");
+        CabinetMgr::Of (globals)->pendingUndoName = Translate ("ByPass Module");
         CabinetMgr::Of (globals)->pendingUndo = true;
         CabinetMgr::Of (globals)->BeginPendingUndoTransaction();
         PerformStateStep (globals, GetModuleIDText(), before, after);

@@ -1,4 +1,5 @@
 #include "runtime/rack/MissingModule.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -102,7 +103,7 @@ bool MissingModule::BuildPlaceholderPanel (const juce::ValueTree& missingInfo)
         ++made;
     }
 
-    barText = TRANS ("Downloading");
+    barText = Translate ("Downloading");
     progressBar.setTextToDisplay (barText);
     progressBar.setBounds (2, 2, getWidth() - 4, 16);
     progressBar.setInterceptsMouseClicks (false, false);

@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/ModuleRackServices.h"
@@ -19,10 +20,10 @@ juce::PopupMenu Module::BuildContextMenu (juce::StringArray& presets)
     presets.sortNatural();
 
     juce::PopupMenu presetMenu;
-    presetMenu.addItem (menuSavePreset, TRANS ("Save As..."));
+    presetMenu.addItem (menuSavePreset, Translate ("Save As..."));
     if (! presets.isEmpty())
     {
-        presetMenu.addItem (menuManagePresets, TRANS ("Manage..."));
+        presetMenu.addItem (menuManagePresets, Translate ("Manage..."));
         presetMenu.addSeparator();
         for (int i = 0; i < presets.size(); ++i)
             presetMenu.addItem (menuFirstPreset + i, presets[i]);
@@ -32,16 +33,16 @@ juce::PopupMenu Module::BuildContextMenu (juce::StringArray& presets)
     menu.addSubMenu ("Module Preset", presetMenu, true, nullptr, false, menuModulePreset);
     menu.addSeparator();
     if (CanBeRemoved())
-        menu.addItem (menuDuplicate, TRANS ("Duplicate"));
+        menu.addItem (menuDuplicate, Translate ("Duplicate"));
     menu.addSeparator();
     menu.addItem (menuRandomize, "Randomize Controls");
-    menu.addItem (menuReset, TRANS ("Reset Controls"));
+    menu.addItem (menuReset, Translate ("Reset Controls"));
     menu.addSeparator();
     if (CanBeBypassed())
-        menu.addItem (menuBypass, TRANS ("Bypass Module"), true, bypassed);
-    menu.addItem (menuEnableVariations, TRANS ("Enable Variations"), true, variationsAffectThisModule);
-    menu.addItem (menuDisconnectCables, TRANS ("Disconnect Cables"), CountConnectedJacks() > 0, false);
-    menu.addItem (menuRemove, TRANS ("Remove"), CanBeRemoved(), false);
+        menu.addItem (menuBypass, Translate ("Bypass Module"), true, bypassed);
+    menu.addItem (menuEnableVariations, Translate ("Enable Variations"), true, variationsAffectThisModule);
+    menu.addItem (menuDisconnectCables, Translate ("Disconnect Cables"), CountConnectedJacks() > 0, false);
+    menu.addItem (menuRemove, Translate ("Remove"), CanBeRemoved(), false);
     return menu;
 }
 
@@ -120,6 +121,6 @@ void Module::HandleContextMenuChoice (int itemId, const juce::StringArray& prese
         return;
     juce::ValueTree after ("after");
     SaveState (after);
-    undo.beginNewTransaction (TRANS ("Load Module Preset"));
+    undo.beginNewTransaction (Translate ("Load Module Preset"));
     undo.perform (new ModuleStateUndo (globals, GetModuleIDText(), before, after));
 }

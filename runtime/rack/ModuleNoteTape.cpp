@@ -1,4 +1,5 @@
 #include "runtime/rack/ModuleNoteTape.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/ModuleUndo.h"
@@ -105,7 +106,7 @@ void ModuleNoteTape::ApplyStyle (const juce::String& name, bool withUndo)
     State before;
     if (undo != nullptr)
     {
-        undo->beginNewTransaction (TRANS ("Edit Label"));
+        undo->beginNewTransaction (Translate ("Edit Label"));
         CaptureState (before);
     }
     const auto style = styles[name];
@@ -265,7 +266,7 @@ void ModuleNoteTape::mouseUp (const juce::MouseEvent& e)
     if (dragging && getBounds() != boundsAtMouseDown)
         if (auto* undo = GetUndoManager())
         {
-            undo->beginNewTransaction (TRANS ("Edit Label"));
+            undo->beginNewTransaction (Translate ("Edit Label"));
             State before;
             CaptureState (before);
             before.bounds = boundsAtMouseDown;
@@ -285,11 +286,11 @@ void ModuleNoteTape::ShowContextMenu (juce::Point<int> position)
     for (int i = 0; i < styleNames.size(); ++i)
         colours.addItem (1000 + i, styleNames[i], true, styleNames[i] == styleName);
     juce::PopupMenu menu;
-    menu.addItem (1, TRANS ("Edit"));
-    menu.addSubMenu (TRANS ("Color"), colours);
+    menu.addItem (1, Translate ("Edit"));
+    menu.addSubMenu (Translate ("Color"), colours);
     menu.addSeparator();
-    menu.addItem (4, TRANS ("Remove"));
-    menu.addItem (5, TRANS ("Remove All"));
+    menu.addItem (4, Translate ("Remove"));
+    menu.addItem (5, Translate ("Remove All"));
 
     auto* rack = module != nullptr ? module->GetCabinetMgr() : nullptr;
     auto* services = rack != nullptr ? rack->rackServices : nullptr;
@@ -346,7 +347,7 @@ void ModuleNoteTape::labelTextChanged (juce::Label*)
     before.text = committedText;
     before.bounds = boundsWhenEditing.isEmpty() ? getBounds() : boundsWhenEditing;
     if (undo != nullptr)
-        undo->beginNewTransaction (TRANS ("Edit Label"));
+        undo->beginNewTransaction (Translate ("Edit Label"));
     WidenTo (TextWidthOf (label.getFont(), label.getText()));
     if (undo != nullptr)
         RecordChange (before);

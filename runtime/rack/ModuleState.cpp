@@ -1,3 +1,4 @@
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/OmbrixMultiJack.h"
@@ -81,7 +82,7 @@ ModuleNoteTape* Module::AddNoteTape (const juce::String& text, juce::Point<int> 
         tape->ApplyStyle (rack->tapeStyleName, false);
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction (TRANS ("Add Label"));
+        rack->GetUndoManager().beginNewTransaction (Translate ("Add Label"));
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::added, GetModuleIDText(),
                                                             tape->tapeID, state, state));
         tape->EditText();
@@ -97,7 +98,7 @@ void Module::RemoveNoteTape (ModuleNoteTape* tape)
     {
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction (TRANS ("Remove Label"));
+        rack->GetUndoManager().beginNewTransaction (Translate ("Remove Label"));
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::removed, GetModuleIDText(),
                                                             tape->tapeID, state, state));
     }
@@ -109,7 +110,7 @@ void Module::RemoveAllNoteTapes (bool withUndo)
     auto* rack = GetCabinetMgr();
     if (withUndo && rack != nullptr && ! noteTapes.isEmpty())
     {
-        rack->GetUndoManager().beginNewTransaction (TRANS ("Remove Labels"));
+        rack->GetUndoManager().beginNewTransaction (Translate ("Remove Labels"));
         for (auto* tape : noteTapes)
         {
             ModuleNoteTape::State state;
@@ -136,7 +137,7 @@ void Module::ResetControls()
     auto* undo = GetRackUndoManager();
     if (undo == nullptr)
         return;
-    undo->beginNewTransaction (TRANS ("Reset Module Controls"));
+    undo->beginNewTransaction (Translate ("Reset Module Controls"));
     for (auto& control : controls)
     {
         auto* live = control.get();
@@ -157,7 +158,7 @@ void Module::RandomizeControls()
     auto* services = rack->rackServices;
     if (services != nullptr)
         services->SetTooltipsSuspended (true);
-    undo->beginNewTransaction (TRANS ("Randomize Module Controls"));
+    undo->beginNewTransaction (Translate ("Randomize Module Controls"));
     for (auto& control : controls)
     {
         auto* live = control.get();

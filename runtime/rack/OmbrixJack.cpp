@@ -1,4 +1,5 @@
 #include "runtime/rack/OmbrixJack.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Cable.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -199,7 +200,7 @@ void OmbrixJack::RepaintWithParent()
 juce::PopupMenu OmbrixJack::BuildJackMenu (PopupColorPicker* picker) const
 {
     juce::PopupMenu colourMenu;
-    juce::PopupMenu::Item pickerItem (TRANS ("Set Cable Color"));
+    juce::PopupMenu::Item pickerItem (Translate ("Set Cable Color"));
     pickerItem.itemID = menuCableColour;
     pickerItem.customComponent = picker;
     colourMenu.addItem (pickerItem);
@@ -207,11 +208,11 @@ juce::PopupMenu OmbrixJack::BuildJackMenu (PopupColorPicker* picker) const
     juce::PopupMenu menu;
     const bool hasCable = GetCableID() != 0;
     if (hasCable)
-        menu.addSubMenu (TRANS ("Set Cable Color"), colourMenu, true);
+        menu.addSubMenu (Translate ("Set Cable Color"), colourMenu, true);
     else
-        menu.addSubMenu (TRANS ("Set Global Cable Color"), colourMenu,
+        menu.addSubMenu (Translate ("Set Global Cable Color"), colourMenu,
                          globals != nullptr && globals->hostInterface != nullptr);
-    menu.addItem (menuDisconnect, TRANS ("Disconnect Cable"), hasCable, false);
+    menu.addItem (menuDisconnect, Translate ("Disconnect Cable"), hasCable, false);
     return menu;
 }
 
@@ -224,7 +225,7 @@ void OmbrixJack::HandleJackMenuResult (int result, juce::Colour chosenColour)
     if (result == menuCableColour)
     {
         if (undoManager != nullptr)
-            undoManager->beginNewTransaction (TRANS ("Set Cable Color"));
+            undoManager->beginNewTransaction (Translate ("Set Cable Color"));
         if (auto* cable = GetCable())
         {
             if (undoManager != nullptr)
@@ -238,7 +239,7 @@ void OmbrixJack::HandleJackMenuResult (int result, juce::Colour chosenColour)
         if (auto* cable = GetCable())
         {
             if (undoManager != nullptr)
-                undoManager->beginNewTransaction (TRANS ("Disconnect Cable"));
+                undoManager->beginNewTransaction (Translate ("Disconnect Cable"));
             if (auto* layer = GetCableMgr())
                 layer->RemoveCable (cable->GetID(), true);
         }

@@ -1,6 +1,7 @@
 // The multi-jack's bus side: its assignment, its pop-up menu and its saved
 // assignment.
 
+#include "platform/TranslationTable.h"
 #include "runtime/rack/OmbrixMultiJack.h"
 #include "runtime/rack/OmbrixJack.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
@@ -75,7 +76,7 @@ juce::PopupMenu OmbrixMultiJack::BuildMenu (PopupColorPicker* picker) const
     const auto kindName = manager != nullptr ? manager->GetKindName (kind) : juce::String();
 
     juce::PopupMenu colourMenu;
-    juce::PopupMenu::Item pickerItem (TRANS ("Set Cable Color"));
+    juce::PopupMenu::Item pickerItem (Translate ("Set Cable Color"));
     pickerItem.itemID = menuCableColour;
     pickerItem.customComponent = picker;
     colourMenu.addItem (pickerItem);
@@ -83,10 +84,10 @@ juce::PopupMenu OmbrixMultiJack::BuildMenu (PopupColorPicker* picker) const
     const bool hasCable = HasConnectedJack();
     juce::PopupMenu menu;
     if (hasCable)
-        menu.addSubMenu (TRANS ("Set Cable Color"), colourMenu, true);
+        menu.addSubMenu (Translate ("Set Cable Color"), colourMenu, true);
     else
-        menu.addSubMenu (TRANS ("Set Global Cable Color"), colourMenu, false);
-    menu.addItem (menuDisconnect, TRANS ("Disconnect Cables"), hasCable, false);
+        menu.addSubMenu (Translate ("Set Global Cable Color"), colourMenu, false);
+    menu.addItem (menuDisconnect, Translate ("Disconnect Cables"), hasCable, false);
     menu.addSeparator();
 
     if (jackKind != 6)
@@ -107,10 +108,10 @@ juce::PopupMenu OmbrixMultiJack::BuildMenu (PopupColorPicker* picker) const
         if (listed)
             busMenu.addSeparator();
         busMenu.addItem (menuAddBus, "Add New Bus...", manager != nullptr && manager->GetFreeBusSlots (kind) > 0, false);
-        menu.addSubMenu (TRANS ("Assign To " + kindName + " Bus"), busMenu, true);
+        menu.addSubMenu (Translate ("Assign To " + kindName + " Bus"), busMenu, true);
     }
 
-    menu.addItem (menuConvertBus, TRANS ("Convert Bus To Cables"),
+    menu.addItem (menuConvertBus, Translate ("Convert Bus To Cables"),
                   busChannel > 0 && manager != nullptr && manager->CanConvertBusToCables (kind, busChannel), false);
     return menu;
 }
@@ -125,13 +126,13 @@ void OmbrixMultiJack::HandleMenuResult (int result, PopupColorPicker* picker)
         if (picker == nullptr || ! picker->HasChosen())
             return;
         if (undo != nullptr)
-            undo->beginNewTransaction (TRANS ("Set Cable Color"));
+            undo->beginNewTransaction (Translate ("Set Cable Color"));
         for (auto& entry : subJacks)
             if (auto* jack = entry.get())
                 if (auto* cable = jack->GetCable())
                 {
                     if (undo != nullptr)
-                        undo->perform (new CableUndo (globals, cable, picker->GetColour()), TRANS ("Set Cable Color"));
+                        undo->perform (new CableUndo (globals, cable, picker->GetColour()), Translate ("Set Cable Color"));
                     else
                         cable->SetColour (picker->GetColour());
                 }
@@ -139,7 +140,7 @@ void OmbrixMultiJack::HandleMenuResult (int result, PopupColorPicker* picker)
     else if (result == menuDisconnect)
     {
         if (undo != nullptr)
-            undo->beginNewTransaction (TRANS ("Disconnect Cables"));
+            undo->beginNewTransaction (Translate ("Disconnect Cables"));
         juce::Array<int> cableIDs;
         for (auto& entry : subJacks)
             if (auto* jack = entry.get())
@@ -157,14 +158,14 @@ void OmbrixMultiJack::HandleMenuResult (int result, PopupColorPicker* picker)
     else if (result == menuAddBus)
     {
         if (undo != nullptr)
-            undo->beginNewTransaction (TRANS ("Set Bus"));
+            undo->beginNewTransaction (Translate ("Set Bus"));
         if (manager != nullptr)
             manager->ShowBusDialogForJack (this, -1);
     }
     else if (result >= menuBusOff && result < menuAddBus)
     {
         if (undo != nullptr)
-            undo->beginNewTransaction (TRANS ("Set Bus"));
+            undo->beginNewTransaction (Translate ("Set Bus"));
         if (manager != nullptr)
             manager->SetJackBus (this, result - menuBusOff);
     }

@@ -1,4 +1,5 @@
 #include "runtime/rack/OmbrixToolTipManager.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/rack/Module.h"
@@ -417,7 +418,7 @@ void OmbrixToolTip::labelTextChanged (juce::Label* label)
         if (c->globals != nullptr && module != nullptr && module->AllowsControlUndo() && undo != nullptr
             && newValue != oldValue)
         {
-            undo->beginNewTransaction (TRANS ("Edit") + " " + c->displayName);
+            undo->beginNewTransaction (Translate ("Edit") + " " + c->displayName);
             undo->perform (new OmbrixComponentUndo (c->globals, *c, oldValue, newValue, 1));
         }
     }

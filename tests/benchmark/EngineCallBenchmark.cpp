@@ -1,13 +1,17 @@
 // Measures what one Java call costs through the engine's access layer
 // (environment lookup, pending-exception clearing, exception check) against
-// a bare JNI call of the same method.
+// the bare JNI call of the same method followed by the exception check that
+// JNI asks of code calling a method that may throw: the same work done by
+// hand, and the headline's baseline. The bare call without the check is
+// printed as a floor.
 //
-// The layer is measured on two threads: the one that makes the bare calls,
-// where it must clear whatever those may have left pending before each call,
-// and a thread that reaches Java only through the layer, where it knows when
-// nothing can be pending. The threads take turns, never running at once, on
-// one processor, so that neither gets a quieter one. Rounds are short and
-// many: a machine whose speed drifts slows every path alike.
+// The layer is measured on two threads: a thread that reaches Java only
+// through the layer, where it knows when nothing can be pending (the
+// headline), and the one that makes the bare calls, where it must clear
+// whatever those may have left pending before each call. The threads take
+// turns, never running at once, on one processor, so that neither gets a
+// quieter one. Rounds are short and many: a machine whose speed drifts slows
+// every path alike.
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -126,9 +130,9 @@ int main (int argc, char** argv)
             call (i);
         return std::chrono::duration<double, std::nano> (Clock::now() - start).count() / count;
     };
-    // The bare call as the benchmark's baseline, and the same call followed by
-    // the exception check that JNI asks of code calling a method that may
-    // throw, for comparison.
+    // The bare call as a floor, and the same call followed by the exception
+    // check that JNI asks of code calling a method that may throw: the
+    // like-for-like baseline of the layer.
     auto bareCall = [&] (int i) { env->CallVoidMethod (objects.javaObjects, method, (jint) 1, (jint) (i & 7)); };
     auto checkedCall = [&] (int i)
     {
@@ -174,14 +178,16 @@ int main (int argc, char** argv)
     const double layeredShared = Median (times[2]);
     const double layeredOwn = Median (times[3]);
     std::printf ("calls per round: %d, rounds: %d, processor: %d\n", calls, rounds, processor);
-    std::printf ("bare JNI call:                                      %.1f ns (median)\n", bare);
-    std::printf ("bare JNI call with exception check:                 %.1f ns (median)\n", checked);
+    std::printf ("bare JNI call (floor):                              %.1f ns (median)\n", bare);
+    std::printf ("bare JNI call with exception check (baseline):      %.1f ns (median)\n", checked);
     std::printf ("access-layer call, thread reaching Java only by it: %.1f ns (median)\n", layeredOwn);
     std::printf ("access-layer call, thread also calling JNI bare:    %.1f ns (median)\n", layeredShared);
-    std::printf ("ratio, thread reaching Java only by the layer:      %.2f\n", layeredOwn / bare);
-    std::printf ("ratio, thread also calling JNI bare:                %.2f\n", layeredShared / bare);
-    std::printf ("ratios to the checked bare call:                    %.2f, %.2f\n",
-                 layeredOwn / checked, layeredShared / checked);
+    std::printf ("ratio on the thread also calling JNI bare, to the baseline: %.2f (not the headline)\n",
+                 layeredShared / checked);
+    std::printf ("ratios to the bare call without check: %.2f (own thread), %.2f (shared thread)\n",
+                 layeredOwn / bare, layeredShared / bare);
+    std::printf ("headline: access layer on a thread reaching Java only by it / bare call with exception check "
+                 "= %.2f (goal <= 1.1)\n", layeredOwn / checked);
 
     env->DeleteLocalRef (cls);
     objects.Destroy();

@@ -4,6 +4,7 @@
 #include "source/CBuildPipeline.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 // The services a build reads: the module's names, the folders, the JDK
@@ -122,8 +123,8 @@ protected:
     void SetUp() override
     {
         // The shipped English texts, as the designer shows them.
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
         root = TestSupport::GetTestRoot().getChildFile ("builds").getNonexistentChildFile ("case", "");
         auto temp = root.getChildFile ("tmp").getChildFile ("OmbrixTrellane");
         temp.createDirectory();
@@ -134,7 +135,7 @@ protected:
         host.extras.add ({ "Helper.java", "package com.mycompany.newmodule;\nclass Helper { static int Twice (int x) { return 2 * x; } }\n" });
     }
 
-    void TearDown() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    void TearDown() override { TranslationTable::SetCurrent (nullptr); }
 
     // Runs the message loop until every build started has ended and nothing is queued.
     bool WaitForBuilds (int timeoutMs = 120000)

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace
 {
@@ -72,10 +73,10 @@ TEST (CSVReader, RowsSplitAsStandardCsv)
 
     for (auto& c : cases)
     {
-        int position = 0;
-        const juce::String text (c.text);
-        EXPECT_EQ (CCSVReader::ParseRow (text, position, ',', text.length(), '"'), c.cells) << c.text;
-        EXPECT_EQ (text.substring (position), juce::String (c.rest)) << c.text;
+        const char* position = c.text;
+        const char* const end = c.text + std::strlen (c.text);
+        EXPECT_EQ (CCSVReader::ParseRow (position, end, ',', '"'), c.cells) << c.text;
+        EXPECT_STREQ (position, c.rest) << c.text;
     }
 }
 
@@ -169,4 +170,169 @@ TEST (CSVReader, MissingTablesAndEditing)
     EXPECT_FALSE (reader.RemoveRow (1));
     EXPECT_TRUE (reader.RemoveRow (0));
     EXPECT_EQ (reader.GetNumRows(), 0);
+}
+
+//==============================================================================
+// The reader walks its text once. It must split every table exactly as a
+// plain reading by character index does: the reference below holds the text
+// as UTF-32, where an index costs nothing, and follows the same rules.
+namespace
+{
+    struct TReferenceTable
+    {
+        bool loaded = false;
+        juce::StringArray header;
+        std::vector<juce::StringArray> rows;
+        juce::StringArray logged;
+    };
+
+    TReferenceTable ReadReferenceTable (const juce::String& name, const juce::String& text, juce::juce_wchar delimiter,
+                                        bool firstRowIsHeader, juce::juce_wchar quote)
+    {
+        std::u32string t;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            t += (char32_t) p.getAndAdvance();
+        const size_t n = t.size();
+        size_t i = 0;
+        int line = 1;
+
+        auto atEnd = [&] { return i < n && (t[i] == '\r' || t[i] == '\n'); };
+        auto skipEnd = [&]
+        {
+            if (t[i] == '\r' && i + 1 < n && t[i + 1] == '\n')
+                ++i;
+            ++i;
+            ++line;
+        };
+        auto toString = [] (const std::u32string& s)
+        {
+            return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::juce_wchar*> (s.c_str())));
+        };
+        auto readRow = [&]
+        {
+            juce::StringArray cells;
+            while (atEnd())
+                skipEnd();
+            if (i >= n)
+                return cells;
+            for (;;)
+            {
+                std::u32string cell;
+                if (t[i] == (char32_t) quote)
+                {
+                    for (++i; i < n;)
+                    {
+                        if (t[i] == (char32_t) quote)
+                        {
+                            ++i;
+                            if (i < n && t[i] == (char32_t) quote)
+                            {
+                                cell += t[i++];
+                                continue;
+                            }
+                            break;
+                        }
+                        if (t[i] == '\n' || (t[i] == '\r' && ! (i + 1 < n && t[i + 1] == '\n')))
+                            ++line;
+                        cell += t[i++];
+                    }
+                }
+                while (i < n && t[i] != (char32_t) delimiter && ! atEnd())
+                    cell += t[i++];
+                cells.add (toString (cell));
+                if (i >= n)
+                    return cells;
+                if (atEnd())
+                {
+                    skipEnd();
+                    return cells;
+                }
+                ++i;
+            }
+        };
+
+        TReferenceTable table;
+        table.header = readRow();
+        if (table.header.isEmpty())
+            return table;
+        table.loaded = true;
+        if (! firstRowIsHeader)
+        {
+            i = 0;
+            line = 1;
+        }
+        while (i < n)
+        {
+            while (atEnd())
+                skipEnd();
+            const int rowLine = line;
+            auto cells = readRow();
+            if (cells.isEmpty())
+                break;
+            if (firstRowIsHeader && cells.size() != table.header.size())
+            {
+                table.logged.add ("CCSVReader: " + name + " line " + juce::String (rowLine) + " skipped: "
+                                  + juce::String (cells.size()) + " cells where the header has "
+                                  + juce::String (table.header.size()));
+                continue;
+            }
+            table.rows.push_back (cells);
+        }
+        return table;
+    }
+
+    void ExpectReadAsReference (const juce::File& file, juce::juce_wchar delimiter, bool firstRowIsHeader,
+                                juce::juce_wchar quote)
+    {
+        const auto name = file.getFileName();
+        const auto expected = ReadReferenceTable (name, file.loadFileAsString(), delimiter, firstRowIsHeader, quote);
+        LogCapture log;
+        CCSVReader reader;
+        ASSERT_EQ (reader.Load (file.getFullPathName(), delimiter, firstRowIsHeader, quote), expected.loaded) << name;
+        if (! expected.loaded)
+            return;
+        EXPECT_EQ (reader.GetColumnNames(), expected.header) << name;
+        ASSERT_EQ (reader.GetNumRows(), (int) expected.rows.size()) << name;
+        for (int r = 0; r < reader.GetNumRows(); ++r)
+            EXPECT_EQ (*reader.GetRow (r), expected.rows[(size_t) r]) << name << " row " << r;
+        juce::StringArray logged;
+        for (auto& line : log.Lines())
+            if (line.startsWith ("CCSVReader: "))
+                logged.add (line);
+        EXPECT_EQ (logged, expected.logged) << name;
+    }
+}
+
+TEST (CSVReader, EveryShippedApiTableReadsAsByCharacterIndex)
+{
+    const auto help = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help");
+    const auto tables = help.findChildFiles (juce::File::findFiles, false, "*.csv");
+    ASSERT_GT (tables.size(), 40);
+    int rows = 0;
+    for (auto& table : tables)
+    {
+        ExpectReadAsReference (table, ',', true, '"');
+        CCSVReader reader;
+        reader.Load (table.getFullPathName(), ',', true, '"');
+        rows += reader.GetNumRows();
+    }
+    EXPECT_GT (rows, 400) << "the tables were read";
+}
+
+TEST (CSVReader, UnusualTextsReadAsByCharacterIndex)
+{
+    struct Case { const char* name; const char* utf8; juce::juce_wchar delimiter; bool header; juce::juce_wchar quote; };
+    const Case cases[] = {
+        { "accents.csv", "n\xc3\xa4me,\xe2\x82\xac\r\n\"\xc3\xa9t\xc3\xa9, \"\"\xf0\x9f\x8e\xb9\"\"\",x\xc3\x9f\r\n", ',', true, '"' },
+        { "semicolons.csv", "a;b\r\"x;\"\"y\"\"\";z\r\r\"two\rlines\";w\nshort\n", ';', true, '"' },
+        { "section.csv", "h1\xc2\xa7h2\nv1\xc2\xa7\"q\xc2\xa7q\"\n\xc2\xa7\n", 0xa7, true, '"' },
+        { "guillemet.csv", "a,b\n\xc2\xabx,\xc2\xab\xc2\xaby\xc2\xab,z\n", ',', true, 0xab },
+        { "tabs.csv", "a\tb\n1\t\"2\t3\"\n\n\n4\t5\t6\n7\t8", '\t', true, '"' },
+        { "open.csv", "a,b\n1,2\n\"open,cell\nstill open", ',', true, '"' },
+        { "trailing.csv", "a,b\n1,", ',', false, '"' },
+        { "dropped.csv", "a,b\n\"multi\r\nline\",2,3\r\n4,5\r\n6\r\n", ',', true, '"' },
+        { "blank.csv", "\n\r\n\r", ',', true, '"' },
+    };
+    for (auto& c : cases)
+        ExpectReadAsReference (WriteTable (c.name, juce::String::fromUTF8 (c.utf8)), c.delimiter, c.header, c.quote);
 }

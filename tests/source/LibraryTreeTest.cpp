@@ -3,6 +3,7 @@
 #include "source/CFunctionsAndVariablesPane.h"
 #include "ui/trees/TreeItemNode.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 // The library tree as the catalogue builds it from the shipped tables, and
@@ -13,10 +14,10 @@ struct TEnglish
 {
     TEnglish()
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
     }
-    ~TEnglish() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    ~TEnglish() { TranslationTable::SetCurrent (nullptr); }
 };
 
 juce::StringArray ChildNames (const juce::ValueTree& node)

@@ -1,4 +1,5 @@
 #include "SourcePaneFixture.h"
+#include "platform/TranslationTable.h"
 
 // The module outline beside the module source: its fixed rows, the author's
 // functions from browse info, and the caret jumps.
@@ -27,10 +28,10 @@ class Outline : public SourcePaneTest
 protected:
     Outline()
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
     }
-    ~Outline() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    ~Outline() override { TranslationTable::SetCurrent (nullptr); }
 
     int CaretLine() { return pane->GetModuleSourceEditor()->GetEditorComponent()->caretPos.getLineNumber(); }
 };

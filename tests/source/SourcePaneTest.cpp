@@ -1,4 +1,5 @@
 #include "SourcePaneFixture.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/controls/ControlPropertyKeys.h"
 
@@ -12,8 +13,8 @@ TEST_F (SourcePaneTest, ANewPaneHoldsTheModuleSourceAsTabOne)
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->tabIndex, 1);
     EXPECT_EQ (editor->editorId, pane->GetModuleSourceId());
-    EXPECT_EQ (editor->tabName, juce::translate ("module.source"));
-    EXPECT_EQ (pane->GetTitle(), juce::translate ("tab:code"));
+    EXPECT_EQ (editor->tabName, Translate ("module.source"));
+    EXPECT_EQ (pane->GetTitle(), Translate ("tab:code"));
     EXPECT_EQ (pane->GetActiveEditor(), editor);
     EXPECT_EQ (pane->GetNumSourceTabs(), 1);
     EXPECT_FALSE (pane->GetTabChooser().isVisible());

@@ -3,6 +3,7 @@
 #include "source/SourcePaneFixture.h"
 #include "support/TestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "platform/TranslationTable.h"
 
 // The services of a source pane on the screen: the shipped help tables,
 // completion switched on with a debugger port, library tooltips on.
@@ -33,8 +34,8 @@ class SourcePaneDisplayTest : public ::testing::Test
 protected:
     SourcePaneDisplayTest()
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         services.lookAndFeel = &lookAndFeel;
         module = std::make_unique<TDocModule> (nullptr, &services);
@@ -61,7 +62,7 @@ protected:
         module.reset();
         pane.reset();
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::LocalisedStrings::setCurrentMappings (nullptr);
+        TranslationTable::SetCurrent (nullptr);
     }
 
     static void Pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }

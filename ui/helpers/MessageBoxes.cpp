@@ -1,4 +1,5 @@
 #include "ui/helpers/MessageBoxes.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -18,14 +19,14 @@ void ShowMessageBox (int iconType, const juce::String& title, const juce::String
 {
     JUCE_ASSERT_MESSAGE_THREAD
     juce::AlertWindow::showMessageBox (ToIconType (iconType), title, message,
-                                       juce::translate ("OK"), nullptr);
+                                       Translate ("OK"), nullptr);
 }
 
 bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& message)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     return juce::AlertWindow::showOkCancelBox (ToIconType (iconType), title, message,
-                                               juce::translate ("yes"), juce::translate ("no"),
+                                               Translate ("yes"), Translate ("no"),
                                                nullptr, nullptr);
 }
 
@@ -35,12 +36,12 @@ int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
     // Built here rather than by the framework's helper, so that Return picks
     // the first button as it does in the two-button boxes.
     juce::AlertWindow box (title, message, juce::MessageBoxIconType::QuestionIcon);
-    auto yes = juce::translate ("yes");
-    auto no = juce::translate ("no");
+    auto yes = Translate ("yes");
+    auto no = Translate ("no");
     box.addButton (yes, 1, juce::KeyPress (juce::KeyPress::returnKey),
                    juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (yes[0]), 0, 0));
     box.addButton (no, 2, juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (no[0]), 0, 0));
-    box.addButton (juce::translate ("cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    box.addButton (Translate ("cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return box.runModalLoop();
 }
 

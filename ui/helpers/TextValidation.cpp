@@ -1,4 +1,5 @@
 #include "ui/helpers/TextValidation.h"
+#include "platform/TranslationTable.h"
 #include "ui/helpers/JavaKeywords.h"
 #include "ui/helpers/MessageBoxes.h"
 #include <locale>
@@ -9,10 +10,10 @@ namespace
 
     bool PackageAlert (const char* key, const juce::String& word = {})
     {
-        auto body = juce::translate (juce::String (key) + ".body");
+        auto body = Translate (juce::String (key) + ".body");
         if (word.isNotEmpty())
             body = body.replace ("%WORD%", word);
-        ShowMessageBox (3, juce::translate (juce::String (key) + ".title"), body);
+        ShowMessageBox (3, Translate (juce::String (key) + ".title"), body);
         return false;
     }
 

@@ -1,4 +1,5 @@
 #include "ui/panes/CPaneManager.h"
+#include "platform/TranslationTable.h"
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/helpers/ListenerCalls.h"
 #include "services/TimeStampLogger.h"
@@ -626,21 +627,21 @@ juce::PopupMenu CPaneManager::BuildPaneMenu (CBasePane* pane)
     QueryPaneFillsParentHeight (pane, fillsParent);
 
     if (pane->CanDetach() && CountPanes() >= 2)
-        menu.addItem (menuDetach, TRANS ("popup.pane.detach"));
+        menu.addItem (menuDetach, Translate ("popup.pane.detach"));
     if (state == CBasePane::stateMaximized)
-        menu.addItem (menuRestore, TRANS ("popup.pane.restore"));
+        menu.addItem (menuRestore, Translate ("popup.pane.restore"));
     if (state != CBasePane::stateMaximized)
-        menu.addItem (menuHide, TRANS ("popup.pane.hide"));
+        menu.addItem (menuHide, Translate ("popup.pane.hide"));
     if (state == CBasePane::stateNormal && ! fillsParent)
-        menu.addItem (menuMaximize, TRANS ("popup.pane.maximize"));
+        menu.addItem (menuMaximize, Translate ("popup.pane.maximize"));
     if (CountShownRowsAbove (rowIndex) > 0)
-        menu.addItem (menuMoveRowUp, TRANS ("popup.pane.move row up"));
+        menu.addItem (menuMoveRowUp, Translate ("popup.pane.move row up"));
     if (CountShownRowsBelow (rowIndex) > 0)
-        menu.addItem (menuMoveRowDown, TRANS ("popup.pane.move row down"));
+        menu.addItem (menuMoveRowDown, Translate ("popup.pane.move row down"));
     if (row->CountShownPanesLeftOf (pane) > 0)
-        menu.addItem (menuMoveLeft, TRANS ("popup.pane.move left"));
+        menu.addItem (menuMoveLeft, Translate ("popup.pane.move left"));
     if (row->CountShownPanesRightOf (pane) > 0)
-        menu.addItem (menuMoveRight, TRANS ("popup.pane.move right"));
+        menu.addItem (menuMoveRight, Translate ("popup.pane.move right"));
 
     return menu;
 }

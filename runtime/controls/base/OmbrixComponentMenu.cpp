@@ -3,6 +3,7 @@
 // offers "Edit Value" and "Return To Default Value", or the learn entries
 // when the mapping side asks for them.
 
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/controls/base/ControlRack.h"
@@ -18,17 +19,17 @@ juce::PopupMenu OmbrixComponent::BuildContextMenu (bool learnOnly, bool editOnly
     juce::PopupMenu menu;
     if (! learnOnly)
     {
-        menu.addItem (menuEditValue, TRANS ("Edit Value"), CanEditValue());
+        menu.addItem (menuEditValue, Translate ("Edit Value"), CanEditValue());
         const bool canReturn = hasDefaultValue && std::abs (GetValue() - defaultValue) > 0.001;
-        menu.addItem (menuReturnToDefault, TRANS ("Return To Default Value"), canReturn);
+        menu.addItem (menuReturnToDefault, Translate ("Return To Default Value"), canReturn);
     }
     else
     {
         const bool hasModule = ownerModule.get() != nullptr;
-        menu.addItem (menuMidiLearn, TRANS ("MIDI Learn"), hasModule);
-        menu.addItem (menuUnlearn, TRANS ("Unlearn"), hasModule);
+        menu.addItem (menuMidiLearn, Translate ("MIDI Learn"), hasModule);
+        menu.addItem (menuUnlearn, Translate ("Unlearn"), hasModule);
         menu.addSeparator();
-        menu.addItem (menuUnlearnAll, TRANS ("Unlearn All"), hasModule);
+        menu.addItem (menuUnlearnAll, Translate ("Unlearn All"), hasModule);
     }
     juce::ignoreUnused (editOnly);
     return menu;
@@ -65,19 +66,19 @@ void OmbrixComponent::HandleContextMenuChoice (int itemId)
                 break;
             if (undoManager != nullptr && ownerModule.get() != nullptr)
             {
-                undoManager->beginNewTransaction (TRANS ("Edit") + " " + displayName);
+                undoManager->beginNewTransaction (Translate ("Edit") + " " + displayName);
                 undoManager->perform (new OmbrixComponentUndo (globals, *this, GetValue(), defaultValue, 0));
             }
             break;
 
         case menuMidiLearn:
             if (undoManager != nullptr)
-                undoManager->beginNewTransaction (TRANS ("MIDI Learn"));
+                undoManager->beginNewTransaction (Translate ("MIDI Learn"));
             break;
 
         case menuUnlearn:
             if (undoManager != nullptr)
-                undoManager->beginNewTransaction (TRANS ("Unlearn MIDI"));
+                undoManager->beginNewTransaction (Translate ("Unlearn MIDI"));
             break;
 
         default:

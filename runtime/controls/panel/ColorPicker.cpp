@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/ColorPicker.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "host/engine/SvgDrawableCache.h"
 
@@ -94,7 +95,7 @@ std::optional<juce::uint32> ColorPicker::SwatchAt (juce::Point<int> point)
 
 ColorPicker::ColorPicker()
     : juce::ImageComponent (juce::String()),
-      randomButton (TRANS ("Random"), juce::DrawableButton::ImageStretched)
+      randomButton (Translate ("Random"), juce::DrawableButton::ImageStretched)
 {
     setImage (GetSwatchImage(), juce::RectanglePlacement (juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop
                                                           | juce::RectanglePlacement::doNotResize));

@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/OmbrixCurveControl.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
@@ -408,7 +409,7 @@ void OmbrixCurveControl::mouseMove (const juce::MouseEvent& e)
 void OmbrixCurveControl::mouseDown (const juce::MouseEvent& e)
 {
     if (UndoAllowed())
-        GetUndoManager()->beginNewTransaction (TRANS ("Set") + " " + name);
+        GetUndoManager()->beginNewTransaction (Translate ("Set") + " " + name);
 
     if (editable)
     {

@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/OmbrixSwitch.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
@@ -125,7 +126,7 @@ void OmbrixSwitch::StepOnClick()
 
     if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
     {
-        undo->beginNewTransaction (TRANS ("Set") + " " + name);
+        undo->beginNewTransaction (Translate ("Set") + " " + name);
         undo->perform (new OmbrixComponentUndo (globals, *this, current, next, 1));
     }
 }

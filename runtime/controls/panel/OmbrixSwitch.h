@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TranslationTable.h"
 #include "runtime/controls/panel/OmbrixValueSlider.h"
 #include "runtime/controls/skins/SkinImageSet.h"
 
@@ -58,7 +59,7 @@ protected:
     // Java) would not survive the cut to a whole number.
     double LegalValue (double requested) const override;
     // Names the step after the control in the language of the program.
-    juce::String DragTransactionName() const override { return TRANS ("Set") + " " + displayName; }
+    juce::String DragTransactionName() const override { return Translate ("Set") + " " + displayName; }
 
 private:
     void StepOnClick();

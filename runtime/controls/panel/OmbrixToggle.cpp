@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/OmbrixToggle.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
@@ -148,7 +149,7 @@ void OmbrixToggle::mouseDown (const juce::MouseEvent& e)
     }
 
     if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
-        undo->beginNewTransaction (TRANS ("Push") + " " + name);
+        undo->beginNewTransaction (Translate ("Push") + " " + name);
 
     if (IsRadioMember() && javaSetValue != nullptr && JavaAllowed())
     {

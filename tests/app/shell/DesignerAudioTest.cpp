@@ -5,6 +5,7 @@
 #include "app/shell/CDesignerAudio.h"
 #include "support/LogCapture.h"
 #include "support/audio/OfflineAudioDevice.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 using trellane_test::OfflineAudioIODeviceType;
@@ -141,9 +142,9 @@ TEST (DesignerAudio, WithoutAnOutputDeviceTheReportNamesTheTypeAndTheReason)
         { "a device that plays", [] (OfflineAudioIODeviceType&) {}, nullptr, "" },
     };
     // The author's words, as the program shows them.
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-        juce::File (TRELLANE_SOURCE_ROOT).getChildFile ("resources/common/Ombrix Trellane/english.tqs"), false));
-    struct TMappingsBack { ~TMappingsBack() { juce::LocalisedStrings::setCurrentMappings (nullptr); } } mappingsBack;
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        juce::File (TRELLANE_SOURCE_ROOT).getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
+    struct TMappingsBack { ~TMappingsBack() { TranslationTable::SetCurrent (nullptr); } } mappingsBack;
 
     for (const auto& c : cases)
     {

@@ -2,6 +2,7 @@
 // that clears what test runs left behind.
 
 #include "app/shell/ShellTestSupport.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -55,8 +56,8 @@ TEST (ModuleCategories, TheCatalogsModulesFillTheTwentyTwoEntries)
     ASSERT_EQ (22, categories.size());
     for (auto* c : categories)
         EXPECT_TRUE (c->products.isEmpty());
-    EXPECT_EQ (juce::translate ("cat:Controller"), categories[0]->displayName);
-    EXPECT_EQ (juce::translate ("cat:inBeta"), categories[21]->displayName);
+    EXPECT_EQ (Translate ("cat:Controller"), categories[0]->displayName);
+    EXPECT_EQ (Translate ("cat:inBeta"), categories[21]->displayName);
 
     auto notModule = MakeProduct ("Preset", "Effect", file ("preset"));
     notModule.product.productType = "presets";

@@ -547,26 +547,6 @@ TEST (SettingsFileReading, StoredWindowStatesAreLimitedToTheScreens)
         EXPECT_EQ (CMainWindow::LimitWindowState (c.stored, screens), juce::String (c.restored)) << c.stored;
 }
 
-TEST (SettingsFileReading, TranslationLinesAreCheckedBeforeTheFrameworkReadsThem)
-{
-    struct Case { const char* line; bool readable; };
-    const Case cases[] = {
-        { "\"Edit\" = \"Edit\"", true },
-        { "  \"a \\\" quote\" = \"b\"  ", true },
-        { "language: English", true },
-        { "countries: gb us", true },
-        { "", true },
-        { "\"Edit\" = ", false },
-        { "\"Edit\" = \"unterminated", false },
-        { "\"Edit\"", false },
-        { "\"Edit", false },
-        { "\"Edit\" \"Edit\"", false },
-        { "garbage", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (CMainInterface::IsReadableTranslationLine (c.line), c.readable) << c.line;
-}
-
 TEST_F (SettingsFile, AbsentMidiInputsGoBackNameOnlyAndComeOutBeforeTheNextLoad)
 {
     {

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolders.h"
 #include "ui/helpers/FileNameHelpers.h"
 #include "runtime/controls/skins/Skin.h"
+#include "platform/TranslationTable.h"
 #include <cstdlib>
 
 using namespace ShellTest;
@@ -36,7 +37,7 @@ namespace
             ::unsetenv ("TRELLANE_COMMON_DATA");
             userSkins.deleteRecursively();
             thumbs.deleteRecursively();
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         juce::File Resources() const { return common.getChildFile ("Ombrix Trellane/resources"); }
@@ -116,7 +117,7 @@ TEST_F (SkinLibraryFixture, SkinsLoadInFolderOrderWithTranslatedNamesAndTheLookU
     knobs.getChildFile ("broken.skin").replaceWithText ("<skin");
     WriteSkin (userSkins.getChildFile ("mine.skin"), HexId (0x71), "Mine", "knob");
     WriteSkin (userSkins.getChildFile ("own.skin"), HexId (0x75), "Twin", "knob");
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"Twin\" = \"Zwilling\"\n", false));
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> ("\"Twin\" = \"Zwilling\"\n"));
 
     CMainInterface c;
     c.InitDesignerResources();

@@ -5,6 +5,7 @@
 #include "app/shell/ShellTestSupport.h"
 #include "app/shell/RecordingRoadHost.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "platform/TranslationTable.h"
 #include "services/CEmptyGlobalsServer.h"
 #include "debugger/CollectingChannel.h"
 
@@ -94,7 +95,7 @@ TEST (TestModeRoad, AModuleThatCannotBeWrittenEndsTheRoadWithOneMessage)
     road.FinishRenderToModule ("/no/such/file.jar");
     EXPECT_EQ (2, road.GetTestModePhase());
     EXPECT_FALSE (road.Flags().publishPending);
-    EXPECT_EQ (juce::StringArray (juce::translate ("creating module"), juce::translate ("module creation error")), host.output);
+    EXPECT_EQ (juce::StringArray (Translate ("creating module"), Translate ("module creation error")), host.output);
     EXPECT_EQ (0, host.settingsSaves) << "no client is started";
 
     // A background build shows nothing and leaves the road as it was.
@@ -240,7 +241,7 @@ TEST (TestModeRoad, AClientThatEndsOrNeverAnnouncesItselfLeavesTheRoadIdle)
         EXPECT_TRUE (log.Contains (c.logged)) << log.Text();
         EXPECT_EQ (2, road.GetTestModePhase());
         EXPECT_FALSE (road.Flags().savedBeforeBuild) << "nothing is saved behind the author's back";
-        EXPECT_EQ (juce::StringArray (juce::translate ("testClient.silent")), host.output);
+        EXPECT_EQ (juce::StringArray (Translate ("testClient.silent")), host.output);
         EXPECT_EQ (0, host.projectSaves);
     }
 }
@@ -316,7 +317,7 @@ TEST (TestModeRoad, AStoppedClientIsEndedWithinTheLimitsAndCollected)
         EXPECT_LT (took, quitMs + terminateMs + 2000);
         if (c.outputKey != nullptr)
         {
-            EXPECT_EQ (juce::StringArray (juce::translate (c.outputKey)), host.output) << "one line says what happened";
+            EXPECT_EQ (juce::StringArray (Translate (c.outputKey)), host.output) << "one line says what happened";
             EXPECT_TRUE (log.Text().contains (c.logged)) << log.Text();
         }
         else
@@ -350,7 +351,7 @@ TEST (TestModeRoad, ARunWaitsForThePreviousClientAndTheTeardownEndsAStuckOne)
     ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
     EXPECT_TRUE (road.IsLaunchWaitingForClientEnd());
     EXPECT_FALSE (road.IsTestClientRunning());
-    EXPECT_EQ (juce::StringArray (juce::translate ("testClient.waiting")), host.output);
+    EXPECT_EQ (juce::StringArray (Translate ("testClient.waiting")), host.output);
     bool bothAtOnce = false;
     ASSERT_TRUE (TestSupport::PumpUntil ([&]
     {
@@ -361,7 +362,7 @@ TEST (TestModeRoad, ARunWaitsForThePreviousClientAndTheTeardownEndsAStuckOne)
     EXPECT_FALSE (bothAtOnce);
     EXPECT_EQ (0, ProcessStateOf (firstPid));
     ASSERT_FALSE (WaitForRoleArgument (secondArguments).isEmpty());
-    EXPECT_TRUE (host.output.contains (juce::translate ("testClient.killed")));
+    EXPECT_TRUE (host.output.contains (Translate ("testClient.killed")));
 
     // Stopping a run that waits cancels its start.
     const int secondPid = road.GetTestClientProcess()->GetProcessId();

@@ -120,20 +120,19 @@ namespace
             return std::regex_search (stretch, m, pattern, std::regex_constants::match_continuous);
         };
 
-        static const std::regex translated (R"re((?:translate|TRANS)\s*\(\s*"((?:[^"\\\n]|\\.)*)"\s*\))re");
-        static const std::regex translatedChoice (R"re((?:translate|TRANS)\s*\(\s*[^;()"]*\?\s*"((?:[^"\\\n]|\\.)*)"\s*:\s*"((?:[^"\\\n]|\\.)*)"\s*\))re");
-        for (auto* word : { "translate", "TRANS" })
-            ForEachStatementFrom (code, word, ";", [&] (const std::string& stretch)
+        static const std::regex translated (R"re(Translate\s*\(\s*"((?:[^"\\\n]|\\.)*)"\s*\))re");
+        static const std::regex translatedChoice (R"re(Translate\s*\(\s*[^;()"]*\?\s*"((?:[^"\\\n]|\\.)*)"\s*:\s*"((?:[^"\\\n]|\\.)*)"\s*\))re");
+        ForEachStatementFrom (code, "Translate", ";", [&] (const std::string& stretch)
+        {
+            std::smatch m;
+            if (tryPattern (stretch, translated, m))
+                add (m[1].str());
+            else if (tryPattern (stretch, translatedChoice, m))
             {
-                std::smatch m;
-                if (tryPattern (stretch, translated, m))
-                    add (m[1].str());
-                else if (tryPattern (stretch, translatedChoice, m))
-                {
-                    add (m[1].str());
-                    add (m[2].str());
-                }
-            }, true);
+                add (m[1].str());
+                add (m[2].str());
+            }
+        }, true);
 
         static const std::regex undoName (R"re(MakeUndoTransactionName\s*\(\s*"((?:[^"\\\n]|\\.)*)"\s*\))re");
         ForEachStatementFrom (code, "MakeUndoTransactionName", ";", [&] (const std::string& stretch)

@@ -1,5 +1,6 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 #include "support/LogCapture.h"
 
 namespace
@@ -26,10 +27,10 @@ TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
     TDebugLocation nowhere;
     struct TReport { std::function<void()> report; juce::String line; };
     const TReport reports[] = {
-        { [&] { Controller().BreakpointHit (nowhere); }, juce::translate ("dbg.hitBreakpoint") + ": [unknown]" },
-        { [&] { Controller().StepCompleted (nowhere); }, juce::translate ("dbg.step") },
-        { [&] { Controller().ExecutionPaused(); },       juce::translate ("dbg.paused") },
-        { [&] { Controller().ExecutionResumed(); },      juce::translate ("dbg.resume") },
+        { [&] { Controller().BreakpointHit (nowhere); }, Translate ("dbg.hitBreakpoint") + ": [unknown]" },
+        { [&] { Controller().StepCompleted (nowhere); }, Translate ("dbg.step") },
+        { [&] { Controller().ExecutionPaused(); },       Translate ("dbg.paused") },
+        { [&] { Controller().ExecutionResumed(); },      Translate ("dbg.resume") },
     };
     for (auto& r : reports)
     {
@@ -53,7 +54,7 @@ TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
     {
         int count = 0;
         for (auto& row : OutputRows (output))
-            count += row == juce::translate ("dbg.resume") ? 1 : 0;
+            count += row == Translate ("dbg.resume") ? 1 : 0;
         return count;
     };
     const auto before = resumeLines();

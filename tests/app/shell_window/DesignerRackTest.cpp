@@ -4,6 +4,7 @@
 #include "app/shell/CProfilerCabinet.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
+#include "platform/TranslationTable.h"
 #include <map>
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -296,12 +297,12 @@ TEST (DesignerRack, TheTestClientsUndoIsTheRacksOnceTheModuleRuns)
 
     // Before the module runs the items stay plain and disabled.
     window.GetMenuBarModel()->menuBarActivated (true);
-    EXPECT_EQ (EditItem (window, CommandIds::editUndo), std::make_pair (juce::translate ("menu:undo"), false));
+    EXPECT_EQ (EditItem (window, CommandIds::editUndo), std::make_pair (Translate ("menu:undo"), false));
 
     client.SetTestModuleLaunchedForTest (true);
     window.GetMenuBarModel()->menuBarActivated (true);
     EXPECT_EQ (EditItem (window, CommandIds::editUndo),
-               std::make_pair (juce::translate ("menu:undo") + " Move Module", true));
+               std::make_pair (Translate ("menu:undo") + " Move Module", true));
     EXPECT_EQ (EditItem (window, CommandIds::editRedo).second, false);
     juce::ApplicationCommandInfo info (CommandIds::editUndo);
     client.getCommandInfo (CommandIds::editUndo, info);
@@ -317,7 +318,7 @@ TEST (DesignerRack, TheTestClientsUndoIsTheRacksOnceTheModuleRuns)
     window.GetMenuBarModel()->menuBarActivated (true);
     EXPECT_EQ (EditItem (window, CommandIds::editUndo).second, false);
     EXPECT_EQ (EditItem (window, CommandIds::editRedo),
-               std::make_pair (juce::translate ("menu:redo") + " Move Module", true));
+               std::make_pair (Translate ("menu:redo") + " Move Module", true));
 
     // Ctrl+Y, the client's key for redo, does it again.
     EXPECT_TRUE (client.InvokeCommandForKeyPress (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0)));

@@ -6,6 +6,7 @@
 #include "ui/panes/PaneTestSupport.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "services/CGlobalsClient.h"
+#include "platform/TranslationTable.h"
 #include <map>
 #include <gtest/gtest.h>
 
@@ -264,7 +265,7 @@ TEST (MainWindow, WindowMenusKeysAndPanesPerRole)
         EXPECT_FALSE (controller.InvokeCommandForKeyPress (juce::KeyPress ('q', ctrl, 0)));
 
         // A translation of "File" that starts with another letter gets no Alt key.
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"menu:file\" = \"Datei\"\n\"menu:edit\" = \"edit\"", true));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> ("\"menu:file\" = \"Datei\"\n\"menu:edit\" = \"edit\""));
         controller.InstallKeyBindings();
         EXPECT_EQ (keys->findCommandForKeyPress (juce::KeyPress ('f', juce::ModifierKeys::altModifier, 0)), 0);
         EXPECT_EQ (keys->findCommandForKeyPress (juce::KeyPress ('e', juce::ModifierKeys::altModifier, 0)), openEditMenu);

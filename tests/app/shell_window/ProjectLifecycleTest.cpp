@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "platform/TranslationTable.h"
 
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -339,12 +340,12 @@ TEST_F (ProjectWindowTest, ExportWritesTheSourceAndAsksBeforeReplacing)
     ASSERT_TRUE (exported.existsAsFile());
     EXPECT_TRUE (HasOnlyCrLfBreaks (exported.loadFileAsString()));
     EXPECT_TRUE (exported.loadFileAsString().contains ("extends OmbrixModule"));
-    EXPECT_FALSE (prompts.asked.contains (juce::translate ("file exists title")));
+    EXPECT_FALSE (prompts.asked.contains (Translate ("file exists title")));
 
     exported.replaceWithText ("kept");
     prompts.yesNoAnswer = false;
     Controller().ExportModuleSource();
-    EXPECT_TRUE (prompts.asked.contains (juce::translate ("file exists title")));
+    EXPECT_TRUE (prompts.asked.contains (Translate ("file exists title")));
     EXPECT_EQ (exported.loadFileAsString(), "kept");
 
     // Unchanged text is not written again.
@@ -413,7 +414,7 @@ TEST_F (ProjectWindowTest, SaveAsAndExportOfferNamesAndTheExportIsTold)
     prompts.fileAnswer = juce::File();
     EXPECT_FALSE (Controller().SaveProjectAs());
     ASSERT_EQ (prompts.offered.size(), 1);
-    EXPECT_EQ (prompts.asked[0], juce::translate ("Save As"));
+    EXPECT_EQ (prompts.asked[0], Translate ("Save As"));
     EXPECT_EQ (prompts.offered[0], juce::File (Controller().GetLastProjectsFolder()).getChildFile (className + ".obxm"));
 
     const auto project = SaveAs ("Named");
@@ -436,11 +437,11 @@ TEST_F (ProjectWindowTest, SaveAsAndExportOfferNamesAndTheExportIsTold)
         prompts.fileAnswer = c.answer;
         const int rows = output.GetNumOutputRows();
         Controller().ExportModuleSource();
-        EXPECT_EQ (prompts.asked[prompts.asked.size() - 1], juce::translate ("Save As"));
+        EXPECT_EQ (prompts.asked[prompts.asked.size() - 1], Translate ("Save As"));
         if (documents != juce::File())
             EXPECT_EQ (prompts.offered.getLast(), documents.getChildFile (className + ".java"));
         EXPECT_EQ (output.GetNumOutputRows(), rows + 1) << c.key;
-        EXPECT_EQ (lastRow(), juce::translate (c.key).replace ("%FILE%", c.answer.withFileExtension ("java").getFullPathName()));
+        EXPECT_EQ (lastRow(), Translate (c.key).replace ("%FILE%", c.answer.withFileExtension ("java").getFullPathName()));
     }
     EXPECT_TRUE (exported.loadFileAsString().contains ("class " + className));
     EXPECT_FALSE (notAFolder.getChildFile ("Lost.java").exists());

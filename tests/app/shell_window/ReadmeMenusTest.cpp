@@ -1,5 +1,6 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "platform/TranslationTable.h"
 #include <map>
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST (ReadmeMenus, EveryMenuPathOfTheReadmeIsInTheMenus)
         CMainWindow designer ("Ombrix Trellane", "", {});
         AddMenusOf (designer, menus);
         // Shown in place of the run item while a test client runs.
-        menus["Build"].add (juce::translate ("menu:stop running"));
+        menus["Build"].add (Translate ("menu:stop running"));
     }
     {
         CMainWindow client ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });

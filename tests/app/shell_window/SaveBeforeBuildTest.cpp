@@ -3,6 +3,7 @@
 // still counts as changed, and that the build runs whatever the answer.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ protected:
     {
         int count = 0;
         for (const auto& title : prompts.asked)
-            count += title == juce::translate ("compile save title") ? 1 : 0;
+            count += title == Translate ("compile save title") ? 1 : 0;
         return count;
     }
 };

@@ -3,6 +3,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/module/CPropertiesPane.h"
+#include "platform/TranslationTable.h"
 #include "runtime/controls/skins/Skin.h"
 
 // The running designer draws its skins' pictures one per tick and shows a
@@ -33,7 +34,7 @@ TEST_F (ProjectWindowTest, TheSkinPickersAndTheRingChooserShowPictures)
     for (int s = 0; s < panel->GetNumSections(); ++s)
         for (auto* row : panel->GetSection (s)->GetComponents())
             if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr
-                && row->getName() == juce::translate ("props.knobRingSkin"))
+                && row->getName() == Translate ("props.knobRingSkin"))
                 ringChooser = choice;
     ASSERT_NE (ringChooser, nullptr);
     auto* fancy = ringChooser->GetFancyComboBox();

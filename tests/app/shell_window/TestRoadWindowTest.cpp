@@ -3,6 +3,7 @@
 // own virtual machine and log. The module is the new project's generated one.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "platform/TranslationTable.h"
 #include "source/RecordingPaneDebugger.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
@@ -413,7 +414,7 @@ TEST_F (TestRoadTest, FailuresEndTheRoadWithoutAClient)
     EXPECT_EQ (2, controller.GetTestModePhase());
     auto* output = controller.GetOutputPane();
     ASSERT_NE (output, nullptr);
-    EXPECT_EQ (juce::translate ("module creation error"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
+    EXPECT_EQ (Translate ("module creation error"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
     EXPECT_FALSE (DesignerLog().contains ("Launched debugger Client"));
 }
 
@@ -434,7 +435,7 @@ TEST_F (TestRoadTest, AClientThatNeverAnnouncesItselfIsStopped)
     EXPECT_EQ (2, controller.GetTestModePhase());
     auto* output = controller.GetOutputPane();
     ASSERT_NE (output, nullptr);
-    EXPECT_EQ (juce::translate ("testClient.silent"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
+    EXPECT_EQ (Translate ("testClient.silent"), output->GetOutputItemText (output->GetNumOutputRows() - 1));
 }
 
 namespace
@@ -539,7 +540,7 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     auto& output = *controller.GetOutputPane();
     RoadLogFile ("TrellaneTestClient.log").deleteFile();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildDebug));
-    const auto hitText = juce::translate ("dbg.hitBreakpoint") + ": ";
+    const auto hitText = Translate ("dbg.hitBreakpoint") + ": ";
     auto lastRow = [&] { return output.GetOutputItemText (output.GetNumOutputRows() - 1); };
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return lastRow().startsWith (hitText); }, 180000))
         << DesignerLog() << "\n" << ClientLog();
@@ -570,7 +571,7 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_TRUE (button->isEnabled()) << button->getButtonText();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStepOver));
-    const auto stepText = juce::translate ("dbg.step");
+    const auto stepText = Translate ("dbg.step");
     auto allRows = [&]
     {
         juce::StringArray all;
@@ -1106,7 +1107,7 @@ TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond
 
     auto* output = controller.GetOutputPane();
     ASSERT_NE (output, nullptr);
-    const auto killedLine = juce::translate ("testClient.killed");
+    const auto killedLine = Translate ("testClient.killed");
     bool saidKilled = false;
     int mostClients = 0;
     juce::uint32 goneAt = 0;

@@ -2,6 +2,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CommandIds.h"
 #include "debugger/views/COutputPane.h"
+#include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
 #include "support/TestSupport.h"
 
@@ -76,7 +77,7 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     EXPECT_TRUE (comm->GetCallStack (mainThread, stack, 2000));
 
     // Shown: the line in the output log, the menus of a stopped program.
-    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return OutputShows (*output, juce::translate ("dbg.paused")); }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return OutputShows (*output, Translate ("dbg.paused")); }));
     EXPECT_TRUE (controller.IsDebuggeeStopped());
     EXPECT_FALSE (controller.IsDebuggeeRunning());
     EXPECT_TRUE (pane->IsExecutionStopped());

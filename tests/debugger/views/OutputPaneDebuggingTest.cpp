@@ -4,6 +4,7 @@
 #include "debugger/JdwpPacket.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -52,11 +53,11 @@ namespace
     protected:
         OutputPaneDebugging()
         {
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-                TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+                TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
             pane.setSize (600, 300);
         }
-        ~OutputPaneDebugging() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+        ~OutputPaneDebugging() override { TranslationTable::SetCurrent (nullptr); }
 
         void Pump() { TestSupport::PumpUntil ([] { return false; }, 50); }
 

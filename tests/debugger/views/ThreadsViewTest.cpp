@@ -4,6 +4,7 @@
 #include "debugger/views/CThreadsSubPane.h"
 #include "ResizerBarDrag.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -32,8 +33,8 @@ namespace
     protected:
         ThreadsView()
         {
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-                TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+                TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
             view.AddListener (&recorder);
             // The widths a virtual machine announces when it connects.
             JdwpIDSizes.objectIDSize = 8;
@@ -41,7 +42,7 @@ namespace
         ~ThreadsView() override
         {
             JdwpIDSizes.objectIDSize = 0;
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         // A thread with `frames` frames; a stack that was never fetched when

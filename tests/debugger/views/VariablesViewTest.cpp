@@ -3,6 +3,7 @@
 #include "debugger/CDebugComm.h"
 #include "debugger/views/COutputPane.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,8 @@ class VariablesView : public ::testing::Test
 protected:
     VariablesView()
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
-            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs"), false));
+        TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+            TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
     }
 
     ~VariablesView() override
@@ -87,7 +88,7 @@ protected:
             comm->RemoveListener (&events);
         }
         window.reset();
-        juce::LocalisedStrings::setCurrentMappings (nullptr);
+        TranslationTable::SetCurrent (nullptr);
     }
 
     // Starts the fixture under the agent with breakpoints at both markers

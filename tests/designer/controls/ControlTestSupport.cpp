@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 
 void ControlTests::InstallEnglishTexts()
 {
@@ -71,7 +72,7 @@ void ControlTests::InstallEnglishTexts()
 "invalid control size title" = "Invalid Control Size"
 "invalid control size body" = "Control widths and heights must be positive integers."
 )TEXTS";
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts));
 }
 
 std::unique_ptr<Skin> ControlTests::LoadTestSkin (const juce::String& id, const juce::String& name, const juce::String& type,

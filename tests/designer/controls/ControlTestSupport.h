@@ -10,6 +10,7 @@
 #include "editor/COmbrixCodeDocument.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -377,7 +378,7 @@ protected:
         InstallEnglishTexts();
         panel.setSize (400, 300);
     }
-    ~ControlTest() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    ~ControlTest() override { TranslationTable::SetCurrent (nullptr); }
 
     CTestControl& Add()
     {

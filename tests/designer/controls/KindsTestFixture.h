@@ -20,6 +20,7 @@
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 
 // What the tests of the knob, the slider and the scroll bar stand on: the
 // control test module, real controls made by the factory, and the module
@@ -43,7 +44,7 @@ public:
         // The designer's own English texts, as a person reads them.
         auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
         if (texts.existsAsFile())
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts.loadFileAsString()));
         services.editor = &editor;
         ResetSource();
     }

@@ -6,6 +6,7 @@
 #include "designer/controls/CEditableJack.h"
 #include "designer/controls/CEditableLED.h"
 #include "designer/controls/CEditableVUMeter.h"
+#include "platform/TranslationTable.h"
 
 using namespace KindTests;
 
@@ -478,7 +479,7 @@ TEST_F (MediaKindsTest, PropertySectionsHoldTheirKindsRowsInOrder)
     {
         juce::StringArray result;
         for (auto* key : keys)
-            result.add (key[0] == ' ' ? juce::String (" ") : juce::translate (key));
+            result.add (key[0] == ' ' ? juce::String (" ") : Translate (key));
         return result;
     };
     // Toggle rows carry their text on the toggle and a blank name.

@@ -3,6 +3,7 @@
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CColorChooserPropertyComponent.h"
+#include "platform/TranslationTable.h"
 
 using namespace GuiTestKit;
 
@@ -246,7 +247,7 @@ TEST_F (PanelTest, ColourRowReportsPreviewAndCommitOpaqueWithoutAlpha)
         row->AddListener (&second);
         row->AddListener (nullptr);
         panel->addProperties ("Knob", { row });
-        EXPECT_EQ (row->GetButton().getButtonText(), juce::translate ("button.choose color"));
+        EXPECT_EQ (row->GetButton().getButtonText(), Translate ("button.choose color"));
 
         Click (row->GetButton(), { 5, 5 });
         ASSERT_EQ (prompts.colourRequests.size(), 1u);
@@ -301,7 +302,7 @@ TEST_F (PanelTest, ImageButtonRightClickCancelAndChoice)
     row->AddListener (&first);
     row->AddListener (&second);
     panel->addProperties ("Image", { row });
-    const auto prompt = juce::translate ("button.selectBGImageFile");
+    const auto prompt = Translate ("button.selectBGImageFile");
     EXPECT_EQ (row->GetButton().getButtonText(), prompt);
 
     // A right click only tells the listeners.
@@ -341,7 +342,7 @@ TEST_F (PanelTest, ImageButtonTextComesFromNameThenExistingPath)
     auto picture = TestSupport::GetTestRoot().getChildFile ("shown.png");
     ASSERT_TRUE (picture.replaceWithText ("x"));
     const auto missing = TestSupport::GetTestRoot().getChildFile ("gone.png").getFullPathName();
-    const auto prompt = juce::translate ("button.selectBGImageFile");
+    const auto prompt = Translate ("button.selectBGImageFile");
 
     struct Case { juce::String path, name, shown; };
     const Case cases[] = {

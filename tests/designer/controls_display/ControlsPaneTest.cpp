@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "platform/TranslationTable.h"
 #include "services/CEmptyGlobalsServer.h"
 #include "designer/controls/CControlsPane.h"
 
@@ -41,7 +42,7 @@ TEST (ControlsPane, TwentyFiveRowsTheSetHeadingAndTheSetMenu)
         EXPECT_EQ (pane.GetControlTypeIndex (list.GetItemId (row)), types[row]) << row;
         EXPECT_TRUE (list.GetItemText (row).isNotEmpty());
     }
-    EXPECT_EQ (list.GetItemText (9), juce::translate ("knob"));
+    EXPECT_EQ (list.GetItemText (9), Translate ("knob"));
     EXPECT_EQ (pane.GetControlTypeIndex (juce::Uuid()), 0);
 
     // The first set brings the heading; the next only its own row.
@@ -53,7 +54,7 @@ TEST (ControlsPane, TwentyFiveRowsTheSetHeadingAndTheSetMenu)
     pane.AddControlSet (juce::Uuid::null(), "nothing");
     ASSERT_EQ (list.GetModel()->getNumRows(), 28);
     EXPECT_TRUE (list.GetItemId (25).isNull());
-    EXPECT_EQ (list.GetItemText (25), juce::translate ("Control.Sets"));
+    EXPECT_EQ (list.GetItemText (25), Translate ("Control.Sets"));
     EXPECT_EQ (list.GetItemText (27), "Filters");
 
     // The set's menu renames through the name seam and deletes on yes only.

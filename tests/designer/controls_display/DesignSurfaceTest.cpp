@@ -3,6 +3,7 @@
 #include "designer/controls/CDesignSurface.h"
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/ControlFactory.h"
+#include "platform/TranslationTable.h"
 
 // Editing controls on a design surface in a real window: the mouse through
 // the window's peer, keys through the components' key callback, and the
@@ -136,7 +137,7 @@ namespace DesignSurfaceTests
         void OnDuplicateDragStarted (CEditableControl*) override
         {
             events.add ("duplicate started");
-            services.BeginUndoTransaction (juce::translate ("dupe.controls"));
+            services.BeginUndoTransaction (Translate ("dupe.controls"));
             ++services.undoGroupCount;
             holding = true;
         }
@@ -183,13 +184,13 @@ namespace DesignSurfaceTests
     protected:
         DesignSurfaceTest()
         {
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
                 "language: English\n"
                 "\"resize control.1\" = \"Resize %NAME%\"\n"
                 "\"resize control.multi\" = \"Resize Selected Controls\"\n"
                 "\"move control.1\" = \"Move %NAME%\"\n"
                 "\"move control.multi\" = \"Move Selected Controls\"\n"
-                "\"dupe.controls\" = \"Duplicate selected controls\"\n", true));
+                "\"dupe.controls\" = \"Duplicate selected controls\"\n"));
             window = std::make_unique<GuiTestKit::TestWindow> (600, 400);
             window->addAndMakeVisible (surface);
             surface.setBounds (0, 0, 600, 400);
@@ -201,7 +202,7 @@ namespace DesignSurfaceTests
                 c->RemoveListener (&module);
             controls.clear();
             window.reset();
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         CSurfaceControl& Add (int x, int y, int w = 100, int h = 50)

@@ -4,6 +4,7 @@
 #include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CTextPropertyComponent.h"
+#include "platform/TranslationTable.h"
 
 using namespace GuiTestKit;
 
@@ -39,7 +40,7 @@ bool SeparatorShows (const juce::Image& pixels, int bottom, juce::Colour backgro
 TEST_F (PanelTest, NewPanelShowsTheEmptyMessageInItsTopStrip)
 {
     EXPECT_TRUE (panel->isEmpty());
-    EXPECT_EQ (panel->GetMessageWhenEmpty(), juce::translate ("(nothing selected)"));
+    EXPECT_EQ (panel->GetMessageWhenEmpty(), Translate ("(nothing selected)"));
 
     window->colour = juce::Colours::white;
     window->repaint();

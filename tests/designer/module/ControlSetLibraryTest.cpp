@@ -2,6 +2,7 @@
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CEditableRectangle.h"
 #include "designer/module/CControlSetLibrary.h"
+#include "platform/TranslationTable.h"
 #include <cstdlib>
 #include <unistd.h>
 
@@ -127,7 +128,7 @@ TEST_F (ControlSetLibraryTest, InsertingPlacesLinksAndNamesInOneUndoStep)
     EXPECT_NE (a->GetName(), "rect1");
     EXPECT_NE (a->GetVariableName(), b->GetVariableName());
     EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
-    EXPECT_EQ (services.designerUndo.getUndoDescription(), juce::translate ("add.control.set"));
+    EXPECT_EQ (services.designerUndo.getUndoDescription(), Translate ("add.control.set"));
     services.designerUndo.undo();
     EXPECT_EQ (module.controls.size(), 1);
 }

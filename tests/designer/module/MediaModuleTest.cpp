@@ -11,6 +11,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 
 // Jacks, meters and pictures in a real module under design, made by the real
 // control factory with the built-in skins: jack conversion, edits of several
@@ -64,7 +65,7 @@ namespace
         {
             juce::MessageManager::getInstance();
             auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts.loadFileAsString()));
             auto root = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("resources");
             for (auto* folder : { "jacks", "led", "vumeters", "knobs", "switches", "digital-readout" })
             {
@@ -86,7 +87,7 @@ namespace
             services.module = nullptr;
             module.reset();
             folder.deleteRecursively();
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         CEditableControl* Add (int type, int x, int y, const juce::String& name)

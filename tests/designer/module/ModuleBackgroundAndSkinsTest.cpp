@@ -1,4 +1,5 @@
 #include "ProjectFileFixture.h"
+#include "platform/TranslationTable.h"
 #include "support/OverlayListDouble.h"
 #include "support/LogCapture.h"
 #include "designer/controls/CChoicePropertyComponent.h"
@@ -470,7 +471,7 @@ TEST (ModuleOverlayChoices, TheBrowseEntryGoesWithFifteenPicturesAndCustomOnesSt
     TProjectDocumentWith<TThumbnailServices> doc (BackgroundFolder().getChildFile ("temp"));
     auto skin = MakeStoredSkin ("e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5", "button");
     auto button = CreateControlOfType (nullptr, 3, &doc.services);
-    const auto noOverlay = juce::translate ("props.dropdown.noOverlay"), browse = juce::translate ("props.dropdown.browse");
+    const auto noOverlay = Translate ("props.dropdown.noOverlay"), browse = Translate ("props.dropdown.browse");
 
     for (int count : { 14, 15 })
     {
@@ -526,7 +527,7 @@ TEST (ModuleOverlayChoices, WithoutASkinTheModulesOverlaysComeByNameIgnoringCase
     juce::Value value { juce::var ("") };
     doc.module->FillOverlayDropdown (rows, value, "Overlay", "tip", nullptr, "overlay", juce::Uuid::null(), nullptr);
     ASSERT_EQ (rows.size(), 1);
-    juce::StringArray expected { juce::translate ("props.dropdown.noOverlay"), juce::translate ("props.dropdown.browse") };
+    juce::StringArray expected { Translate ("props.dropdown.noOverlay"), Translate ("props.dropdown.browse") };
     expected.addArray (juce::StringArray { "A.png", "b.png" });
     EXPECT_EQ (ChoiceTexts (rows[0]), expected);
     dynamic_cast<CChoicePropertyComponent*> (rows[0])->GetComboBox().setSelectedItemIndex (2, juce::sendNotificationSync);

@@ -1,6 +1,7 @@
 #include "ModuleTestFixture.h"
 #include "designer/controls/CControlSet.h"
 #include "designer/controls/CEditableRectangle.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -156,7 +157,7 @@ TEST_F (ModuleDuplicateTest, AltDragHoldsOneStepUntilTheRelease)
     EXPECT_EQ (module.GetDuplicateDragTarget(), nullptr);
     EXPECT_EQ (services.undoGroupCount, 0);
     EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
-    EXPECT_EQ (services.designerUndo.getUndoDescription(), juce::translate ("dupe.controls"));
+    EXPECT_EQ (services.designerUndo.getUndoDescription(), Translate ("dupe.controls"));
 }
 
 TEST_F (ModuleDuplicateTest, LinkUnlinkLockAllAndTheMenuStates)

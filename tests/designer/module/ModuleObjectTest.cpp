@@ -1,4 +1,5 @@
 #include "ModuleDocumentFixture.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/module/ControlNames.h"
 
@@ -8,7 +9,7 @@ TEST_F (ModuleDocumentTest, NewModuleHoldsItsPropertiesInOrderWithTheirDefaults)
 {
     struct TKey { const char* key; juce::var value; };
     const TKey expected[] = {
-        { "CEditableModule.name", juce::translate ("defaultModuleName") },
+        { "CEditableModule.name", Translate ("defaultModuleName") },
         { "class name", "MyModule" }, { "package name", "com.mycompany.newmodule" },
         { "manufacturer", "My Company" }, { "module type", "ModuleType.ModuleType_Utility" },
         { "width Inches", "2.0" }, { "CEditableModule.width", 144.0 }, { "CEditableModule.skin", "default" },

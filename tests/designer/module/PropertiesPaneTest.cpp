@@ -1,4 +1,5 @@
 #include "ModuleDocumentFixture.h"
+#include "platform/TranslationTable.h"
 
 #include "designer/module/CPropertiesPane.h"
 
@@ -127,7 +128,7 @@ TEST (PropertiesPaneAlone, NothingToShowLeavesAnEmptyPanel)
     CPropertiesPane pane (&services);
     pane.ShowPropertiesOf (nullptr);
     EXPECT_TRUE (pane.GetPropertyPanel()->isEmpty());
-    EXPECT_EQ (pane.GetTitle(), juce::translate ("tab:properties"));
+    EXPECT_EQ (pane.GetTitle(), Translate ("tab:properties"));
 }
 
 // The collapse button hides the panel; a restore shows the same sections.

@@ -6,6 +6,7 @@
 #include "designer/controls/CEditableRectangle.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/module/CControlSetLibrary.h"
+#include "platform/TranslationTable.h"
 
 static auto* const paletteDropGui = ::testing::AddGlobalTestEnvironment (new GuiTestKit::GuiEnvironment());
 
@@ -72,7 +73,7 @@ namespace
             // The palette's rows as a person reads them.
             auto texts = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane").getChildFile ("english.tqs");
             if (texts.existsAsFile())
-                juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (texts, true));
+                TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts.loadFileAsString()));
             folder = TestSupport::GetTestRoot().getChildFile ("palette-drop-sets");
             folder.deleteRecursively();
             window = std::make_unique<GuiTestKit::TestWindow> (640, 480, juce::Colour (0xff2a2d33));
@@ -102,7 +103,7 @@ namespace
             pane.reset();
             window.reset();
             folder.deleteRecursively();
-            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            TranslationTable::SetCurrent (nullptr);
         }
 
         static void Pump (int ms = 60) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
@@ -171,7 +172,7 @@ TEST_F (PaletteDropTest, ARowDraggedOntoTheModuleCreatesItsKindAndASetRowInserts
     }
     ASSERT_TRUE (library->AddControlSet (set, true, true));
     ASSERT_EQ (list.GetModel()->getNumRows(), 27);
-    EXPECT_EQ (list.GetItemText (25), juce::translate ("Control.Sets"));
+    EXPECT_EQ (list.GetItemText (25), Translate ("Control.Sets"));
     EXPECT_EQ (list.GetItemText (26), "pair");
 
     DragRowTo (26, { 20, 200 });

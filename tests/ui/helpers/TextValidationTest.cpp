@@ -1,5 +1,6 @@
 #include "ui/helpers/TextValidation.h"
 #include "AlertCatcher.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -13,9 +14,9 @@ namespace
         {
             auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
                             .getChildFile ("common/Ombrix Trellane/english.tqs");
-            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file, false));
+            TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (file.loadFileAsString()));
         }
-        void TearDown() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+        void TearDown() override { TranslationTable::SetCurrent (nullptr); }
     };
 
     struct Check { const char* text; bool expected; };
