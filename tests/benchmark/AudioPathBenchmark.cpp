@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <new>
@@ -56,10 +57,38 @@ std::atomic<long> callbackAllocations { 0 };
 std::atomic<long> callbackNews { 0 };
 std::atomic<long> callbackLocks { 0 };
 
-inline void CountAllocation() noexcept
+// Where the callback thread allocates and locks (the callers' addresses),
+// kept when the program is started with --sites.
+bool keepSites = false;
+constexpr int maxSites = 32;
+struct SiteList
+{
+    std::atomic<void*> callers[maxSites];
+    std::atomic<long> counts[maxSites];
+
+    void Note (void* caller) noexcept
+    {
+        for (int i = 0; i < maxSites; ++i)
+        {
+            void* expected = nullptr;
+            if (callers[i].load() == caller || callers[i].compare_exchange_strong (expected, caller) || expected == caller)
+            {
+                ++counts[i];
+                return;
+            }
+        }
+    }
+};
+SiteList lockSites, allocationSites;
+
+inline void CountAllocation (void* caller) noexcept
 {
     if (insideCallback)
+    {
         callbackAllocations.fetch_add (1, std::memory_order_relaxed);
+        if (keepSites)
+            allocationSites.Note (caller);
+    }
 }
 } // namespace
 
@@ -75,19 +104,19 @@ void __libc_free (void*);
 
 void* malloc (size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_malloc (size);
 }
 
 void* calloc (size_t count, size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_calloc (count, size);
 }
 
 void* realloc (void* p, size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_realloc (p, size);
 }
 
@@ -98,29 +127,39 @@ void free (void* p)
 
 void* memalign (size_t alignment, size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_memalign (alignment, size);
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** out, size_t alignment, size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     void* p = __libc_memalign (alignment, size);
     if (p == nullptr)
         return ENOMEM;
     *out = p;
+    if (keepSites)
+        for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
+            for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)
+            {
+                Dl_info info {};
+                const bool named = dladdr (list->callers[i].load(), &info) != 0 && info.dli_sname != nullptr;
+                const auto offset = (const char*) list->callers[i].load() - (const char*) info.dli_fbase;
+                std::printf ("%s site %s+0x%lx (%s): %ld\n", kind, info.dli_fname != nullptr ? info.dli_fname : "?",
+                             (long) offset, named ? info.dli_sname : "?", list->counts[i].load());
+            }
     return 0;
 }
 
 void* valloc (size_t size)
 {
-    CountAllocation();
+    CountAllocation (__builtin_return_address (0));
     return __libc_memalign ((size_t) sysconf (_SC_PAGESIZE), size);
 }
 
@@ -131,7 +170,11 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     using LockFunction = int (*) (pthread_mutex_t*);
     static LockFunction next = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
     if (insideCallback)
+    {
         callbackLocks.fetch_add (1, std::memory_order_relaxed);
+        if (keepSites)
+            lockSites.Note (__builtin_return_address (0));
+    }
     return next (mutex);
 }
 }
@@ -381,7 +424,14 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     juce::Logger::setCurrentLogger (nullptr);
-    const double seconds = argc > 1 ? juce::jmax (1.0, std::atof (argv[1])) : 10.0;
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--sites") == 0)
+            keepSites = true;
+        else
+            seconds = juce::jmax (1.0, std::atof (argv[i]));
+    }
     const int blocks = (int) (seconds * sampleRate / blockSize);
     juce::TemporaryFile folder;
     const double period = blockSize / sampleRate;
@@ -435,5 +485,15 @@ int main (int argc, char** argv)
                  active.blocks > 0 ? (double) active.locks / (double) active.blocks : 0.0,
                  100.0 * active.worst / period, 100.0 * bareFigures.worst / period,
                  100.0 * active.p99 / period, 100.0 * active.mean / period);
+    if (keepSites)
+        for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
+            for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)
+            {
+                Dl_info info {};
+                const bool named = dladdr (list->callers[i].load(), &info) != 0 && info.dli_sname != nullptr;
+                const auto offset = (const char*) list->callers[i].load() - (const char*) info.dli_fbase;
+                std::printf ("%s site %s+0x%lx (%s): %ld\n", kind, info.dli_fname != nullptr ? info.dli_fname : "?",
+                             (long) offset, named ? info.dli_sname : "?", list->counts[i].load());
+            }
     return 0;
 }

@@ -28,7 +28,7 @@ namespace
 
     bool OnMessageThread()
     {
-        return juce::MessageManager::existsAndIsCurrentThread();
+        return IsMessageThreadWithoutLocking();
     }
 
     JNIEnv* CurrentEnv()

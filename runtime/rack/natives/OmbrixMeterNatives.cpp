@@ -96,7 +96,7 @@ namespace
     template <typename Change>
     void ChangeBlink (JNIEnv* env, jobject object, OmbrixLED::BlinkRequest request, int first, int second, Change change)
     {
-        if (! juce::MessageManager::existsAndIsCurrentThread())
+        if (! IsMessageThreadWithoutLocking())
         {
             auto control = FindComponentForJavaObject (env, object);
             auto* live = control.get();
