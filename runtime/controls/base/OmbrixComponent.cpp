@@ -5,7 +5,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/NativeObjectRegistry.h"
-#include <map>
+#include "platform/LockFreeAddressSet.h"
 #include <mutex>
 
 namespace
@@ -13,16 +13,11 @@ namespace
     std::atomic<juce::uint32> nextComponentID { OmbrixComponent::firstComponentID };
 
     // The live controls by address: an address that arrives from Java is only
-    // followed while the control it names is alive.
-    std::mutex& RegistryLock()
+    // followed while the control it names is alive. The natives of audio
+    // threads ask on every call, so asking takes no lock.
+    LockFreeAddressSet& LiveControls()
     {
-        static std::mutex lock;
-        return lock;
-    }
-
-    std::map<const void*, juce::WeakReference<OmbrixComponent>>& LiveControls()
-    {
-        static std::map<const void*, juce::WeakReference<OmbrixComponent>> controls;
+        static LockFreeAddressSet controls;
         return controls;
     }
 
@@ -132,8 +127,7 @@ namespace
 
 bool IsLiveOmbrixComponent (const void* address)
 {
-    std::lock_guard<std::mutex> hold (RegistryLock());
-    return LiveControls().count (address) > 0;
+    return LiveControls().Contains (address);
 }
 
 juce::uint32 OmbrixComponent::PeekNextComponentID()
@@ -150,10 +144,10 @@ OmbrixComponent::OmbrixComponent (OmbrixObjects* globalsRecord, juce::Component*
         component->setComponentID (juce::String (componentID));
     }
 
-    {
-        std::lock_guard<std::mutex> hold (RegistryLock());
-        LiveControls()[this] = juce::WeakReference<OmbrixComponent> (this);
-    }
+    // The weak references that look-ups make share the one made here, so
+    // that a look-up on another thread only reads the control's master.
+    const juce::WeakReference<OmbrixComponent> shared (this);
+    LiveControls().Insert (this);
     // Only what is shown has values to show; objects without a component
     // (sounds, devices) keep the record path.
     if (component != nullptr)
@@ -204,10 +198,9 @@ OmbrixComponent::~OmbrixComponent()
     if (javaMouseForwarder != nullptr && component != nullptr)
         component->removeMouseListener (javaMouseForwarder.get());
 
-    {
-        std::lock_guard<std::mutex> hold (RegistryLock());
-        LiveControls().erase (this);
-    }
+    // Returns once no look-up that found this control is still making its
+    // weak reference.
+    LiveControls().Erase (this);
     NativeObjectRegistry::Unregister (this);
 
     for (int i = listeners.size(); --i >= 0;)
@@ -597,10 +590,10 @@ juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jo
     if (const jlong pointer = ReadIdentityField (env, object, fields, &ComponentFields::nativePointer, "nativePointer"); pointer != 0)
     {
         // Only a live control is followed; a stale address yields nothing.
-        const void* address = reinterpret_cast<const void*> ((intptr_t) pointer);
-        std::lock_guard<std::mutex> hold (RegistryLock());
-        auto found = LiveControls().find (address);
-        return found != LiveControls().end() ? found->second : juce::WeakReference<OmbrixComponent>();
+        auto* address = reinterpret_cast<OmbrixComponent*> ((intptr_t) pointer);
+        juce::WeakReference<OmbrixComponent> found;
+        LiveControls().WhileContained (address, [&] { found = address; });
+        return found;
     }
 
     const auto componentId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::componentID, "componentID") & 0xffffffff);
