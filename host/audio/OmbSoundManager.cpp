@@ -24,7 +24,7 @@ OmbSoundManager::~OmbSoundManager()
     SaveThumbCache();
     mixInfo.reset();
     mixBuffer.reset();
-    removeAllInputs();
+    RemoveAllInputs();
     const juce::ScopedLock sl (playingLock);
     for (auto* sound : playing)
         sound->playingIn = nullptr;
@@ -61,7 +61,7 @@ void OmbSoundManager::StartPlaying (OmbSoundSource* sound)
         sound->finished = false;
         sound->playingIn = this;
         playing.add (sound);
-        addInputSource (sound, false);
+        AddInputSource (sound);
     }
 }
 
@@ -69,7 +69,7 @@ void OmbSoundManager::StopLocked (OmbSoundSource* sound, juce::Array<OmbSoundSou
 {
     if (!playing.contains (sound))
         return;
-    removeInputSource (sound);
+    RemoveInputSource (sound);
     playing.removeFirstMatchingValue (sound);
     sound->playingIn = nullptr;
     if (sound->IsDeleteOnDrop())
@@ -140,14 +140,14 @@ void OmbSoundManager::prepareToPlay (int samplesPerBlockExpected, double sampleR
     mixBuffer = std::make_unique<juce::AudioBuffer<float>> (2, juce::jmax (0, samplesPerBlockExpected));
     mixBuffer->clear();
     mixInfo = std::make_unique<juce::AudioSourceChannelInfo> (mixBuffer.get(), 0, mixBuffer->getNumSamples());
-    juce::MixerAudioSource::prepareToPlay (samplesPerBlockExpected, sampleRate);
+    LockFreeMixerSource::prepareToPlay (samplesPerBlockExpected, sampleRate);
 }
 
 void OmbSoundManager::releaseResources()
 {
     mixInfo.reset();
     mixBuffer.reset();
-    juce::MixerAudioSource::releaseResources();
+    LockFreeMixerSource::releaseResources();
 }
 
 void OmbSoundManager::MixInto (float* left, float* right, int numSamples)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "host/audio/LockFreeMixerSource.h"
 #include "host/audio/OmbSoundSource.h"
 
 #include <atomic>
 
 // The process's mixer of the sounds modules play, with the format manager
 // sounds open their files with and the thumbnail cache waveform views draw
-// from, kept on disk between runs.
-class OmbSoundManager : public juce::MixerAudioSource,
+// from, kept on disk between runs. The mix takes no lock on the audio thread.
+class OmbSoundManager : public LockFreeMixerSource,
                         private juce::Timer
 {
 public:
