@@ -35,6 +35,21 @@ public:
     // one is added to it; silence without inputs. Never locks or allocates.
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
+protected:
+    // Calls visit (input) for each input of the current list, inside a read
+    // section, so that no input it is given is removed meanwhile; stops at
+    // the first true and answers whether there was one. Any thread; never
+    // locks. visit must not change the inputs.
+    template <typename Visit>
+    bool AnyInput (Visit&& visit) const
+    {
+        const ReadSections::Reader reading (sections);
+        for (auto* input : *inputs.load())
+            if (visit (input))
+                return true;
+        return false;
+    }
+
 private:
     using TInputList = std::vector<juce::AudioSource*>;
 

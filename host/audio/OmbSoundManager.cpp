@@ -102,19 +102,22 @@ bool OmbSoundManager::IsPlaying (const OmbSoundSource* sound) const
 
 bool OmbSoundManager::HasPlayingSounds()
 {
-    const juce::ScopedTryLock sl (playingLock);
-    if (!sl.isLocked())
-        return false;
-    for (auto* sound : playing)
+    // The playing sounds are the mix's inputs; none of them can leave the
+    // mix, and so be destroyed, while it is looked at here.
+    bool anyPlaying = false;
+    AnyInput ([this, &anyPlaying] (juce::AudioSource* input) {
+        auto* sound = dynamic_cast<OmbSoundSource*> (input);
+        if (sound == nullptr)
+            return false;
         if (!sound->finished && sound->GetReadPosition() >= sound->GetTotalLength() && !sound->IsLoopingSource())
         {
             sound->finished = true;
             anyFinished = true;
         }
-    for (auto* sound : playing)
-        if (!sound->finished)
-            return true;
-    return false;
+        anyPlaying = anyPlaying || !sound->finished;
+        return false;
+    });
+    return anyPlaying;
 }
 
 void OmbSoundManager::RemoveFinishedSounds()

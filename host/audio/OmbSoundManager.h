@@ -30,8 +30,7 @@ public:
     bool IsPlaying (const OmbSoundSource* sound) const;
     // Audio thread: whether anything plays. Sounds at their end are only
     // marked; the message thread takes them out (and deletes those played
-    // to be dropped). Never waits for the lock: a block that finds it taken
-    // mixes nothing.
+    // to be dropped). Reads the mix's own list of sounds, without a lock.
     bool HasPlayingSounds();
     // Message thread: takes the sounds marked finished out of the mix; runs
     // on a timer too.
