@@ -24,6 +24,8 @@ void ReadSections::Leave (unsigned ticket) const noexcept
 void ReadSections::WaitForReaders() noexcept
 {
     const unsigned old = generation.fetch_add (1);
-    while (readers[old & 1u].load (std::memory_order_acquire) != 0)
+    // Sequentially consistent, like the readers' count and check: a reader
+    // whose check saw the old generation is seen here.
+    while (readers[old & 1u].load() != 0)
         std::this_thread::yield();
 }
