@@ -40,7 +40,7 @@ juce::String CDesignerAudio::ComponentDevice::OpenDevice (int inputChannels, int
     return manager.initialise (inputChannels, outputChannels, state, true);
 }
 
-CDesignerAudio::CDesignerAudio (Device& audioDevice, juce::MidiMessageCollector& midiCollector)
+CDesignerAudio::CDesignerAudio (Device& audioDevice, juce::MidiInputCallback& midiCollector)
     : device (audioDevice), collector (midiCollector)
 {
 }

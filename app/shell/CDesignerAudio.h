@@ -41,7 +41,7 @@ public:
 
     // Neither is owned; both outlive this object. The collector is registered
     // as the MIDI callback of every enabled input.
-    CDesignerAudio (Device& device, juce::MidiMessageCollector& collector);
+    CDesignerAudio (Device& device, juce::MidiInputCallback& collector);
 
     // Opens the device (with the stored state when there is one) and enables
     // the chosen MIDI inputs.
@@ -97,7 +97,7 @@ public:
 
 private:
     Device& device;
-    juce::MidiMessageCollector& collector;
+    juce::MidiInputCallback& collector;
     std::unique_ptr<juce::XmlElement> storedAudioState;
     juce::StringArray chosenMidiInputs, storedStateMidiInputNames, rememberedAbsentMidiInputs;
     bool audioRunning = false;

@@ -57,7 +57,7 @@ void CMainAudioPath::prepareToPlay (int samplesPerBlockExpected, double sampleRa
     }
     GrowEngineBuffers (maxEngine);
     scratch.setSize (2, 2 * block, false, true, false);
-    midiCollector.reset (sampleRate);
+    midiCollector.Reset (sampleRate);
 
     if (auto* module = testSignals.load())
     {
@@ -177,7 +177,7 @@ void CMainAudioPath::RenderTwoChannels (int n, float* left, float* right, CTestS
 
     const int e = engineClock.NextEngineLength (n);
     blockMidi.clear();
-    midiCollector.removeNextBlockOfMessages (blockMidi, e);
+    midiCollector.RemoveNextBlockOfMessages (blockMidi, e);
 
     float* engineL = left;
     float* engineR = right;

@@ -3,6 +3,7 @@
 #include "host/audio/CTestSignalsProcessor.h"
 #include "host/audio/EngineBlockClock.h"
 #include "host/audio/KestResamplerHQ.h"
+#include "host/audio/LockFreeMidiCollector.h"
 
 #include <atomic>
 #include <memory>
@@ -36,7 +37,7 @@ public:
     static CMainAudioPath* GetProcessPath();
     static void SetProcessPath (CMainAudioPath* path);
 
-    juce::MidiMessageCollector& GetMidiCollector() { return midiCollector; }
+    LockFreeMidiCollector& GetMidiCollector() { return midiCollector; }
     int GetDeviceBlockSize() const { return deviceBlockSize; }
     double GetDeviceSampleRate() const { return deviceSampleRate; }
     int GetEngineBufferCapacity() const { return engineBufferCapacity; }
@@ -50,7 +51,7 @@ private:
 
     int deviceBlockSize = 0;
     double deviceSampleRate = 0.0;
-    juce::MidiMessageCollector midiCollector;
+    LockFreeMidiCollector midiCollector;
     juce::MidiBuffer blockMidi;
     std::unique_ptr<float[]> engineLeft, engineRight;
     int engineBufferCapacity = 0;

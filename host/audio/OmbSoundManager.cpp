@@ -24,7 +24,7 @@ OmbSoundManager::~OmbSoundManager()
     SaveThumbCache();
     mixInfo.reset();
     mixBuffer.reset();
-    removeAllInputs();
+    RemoveAllInputs();
     const juce::ScopedLock sl (playingLock);
     for (auto* sound : playing)
         sound->playingIn = nullptr;
@@ -61,7 +61,7 @@ void OmbSoundManager::StartPlaying (OmbSoundSource* sound)
         sound->finished = false;
         sound->playingIn = this;
         playing.add (sound);
-        addInputSource (sound, false);
+        AddInputSource (sound);
     }
 }
 
@@ -69,7 +69,7 @@ void OmbSoundManager::StopLocked (OmbSoundSource* sound, juce::Array<OmbSoundSou
 {
     if (!playing.contains (sound))
         return;
-    removeInputSource (sound);
+    RemoveInputSource (sound);
     playing.removeFirstMatchingValue (sound);
     sound->playingIn = nullptr;
     if (sound->IsDeleteOnDrop())
@@ -102,19 +102,22 @@ bool OmbSoundManager::IsPlaying (const OmbSoundSource* sound) const
 
 bool OmbSoundManager::HasPlayingSounds()
 {
-    const juce::ScopedTryLock sl (playingLock);
-    if (!sl.isLocked())
-        return false;
-    for (auto* sound : playing)
+    // The playing sounds are the mix's inputs; none of them can leave the
+    // mix, and so be destroyed, while it is looked at here.
+    bool anyPlaying = false;
+    AnyInput ([this, &anyPlaying] (juce::AudioSource* input) {
+        auto* sound = dynamic_cast<OmbSoundSource*> (input);
+        if (sound == nullptr)
+            return false;
         if (!sound->finished && sound->GetReadPosition() >= sound->GetTotalLength() && !sound->IsLoopingSource())
         {
             sound->finished = true;
             anyFinished = true;
         }
-    for (auto* sound : playing)
-        if (!sound->finished)
-            return true;
-    return false;
+        anyPlaying = anyPlaying || !sound->finished;
+        return false;
+    });
+    return anyPlaying;
 }
 
 void OmbSoundManager::RemoveFinishedSounds()
@@ -140,14 +143,14 @@ void OmbSoundManager::prepareToPlay (int samplesPerBlockExpected, double sampleR
     mixBuffer = std::make_unique<juce::AudioBuffer<float>> (2, juce::jmax (0, samplesPerBlockExpected));
     mixBuffer->clear();
     mixInfo = std::make_unique<juce::AudioSourceChannelInfo> (mixBuffer.get(), 0, mixBuffer->getNumSamples());
-    juce::MixerAudioSource::prepareToPlay (samplesPerBlockExpected, sampleRate);
+    LockFreeMixerSource::prepareToPlay (samplesPerBlockExpected, sampleRate);
 }
 
 void OmbSoundManager::releaseResources()
 {
     mixInfo.reset();
     mixBuffer.reset();
-    juce::MixerAudioSource::releaseResources();
+    LockFreeMixerSource::releaseResources();
 }
 
 void OmbSoundManager::MixInto (float* left, float* right, int numSamples)

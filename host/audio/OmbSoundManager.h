@@ -1,13 +1,14 @@
 #pragma once
 
+#include "host/audio/LockFreeMixerSource.h"
 #include "host/audio/OmbSoundSource.h"
 
 #include <atomic>
 
 // The process's mixer of the sounds modules play, with the format manager
 // sounds open their files with and the thumbnail cache waveform views draw
-// from, kept on disk between runs.
-class OmbSoundManager : public juce::MixerAudioSource,
+// from, kept on disk between runs. The mix takes no lock on the audio thread.
+class OmbSoundManager : public LockFreeMixerSource,
                         private juce::Timer
 {
 public:
@@ -29,8 +30,7 @@ public:
     bool IsPlaying (const OmbSoundSource* sound) const;
     // Audio thread: whether anything plays. Sounds at their end are only
     // marked; the message thread takes them out (and deletes those played
-    // to be dropped). Never waits for the lock: a block that finds it taken
-    // mixes nothing.
+    // to be dropped). Reads the mix's own list of sounds, without a lock.
     bool HasPlayingSounds();
     // Message thread: takes the sounds marked finished out of the mix; runs
     // on a timer too.

@@ -16,7 +16,8 @@ class OmbSoundSource : public juce::AudioSource
 public:
     ~OmbSoundSource() override;
 
-    // In the sound's own sample units. Audio thread, under the manager's lock.
+    // In the sound's own sample units. Audio thread, while the sound is in
+    // the manager's mix.
     virtual juce::int64 GetReadPosition() const = 0;
     virtual juce::int64 GetTotalLength() const = 0;
     virtual bool IsLoopingSource() const = 0;

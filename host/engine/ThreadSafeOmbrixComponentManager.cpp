@@ -8,9 +8,18 @@ ThreadSafeOmbrixComponentManager::ThreadSafeOmbrixComponentManager()
 ThreadSafeOmbrixComponentManager::~ThreadSafeOmbrixComponentManager()
 {
     stopTimer();
-    const juce::ScopedLock hold (*this);
+    const juce::ScopedLock hold (lock);
     pending.clear();
     applying.clear();
+    // Holders that outlive the queue write their slots for nobody and take
+    // the record path from now on.
+    for (auto* holder : slotHolders)
+    {
+        holder->slotQueue.store (nullptr, std::memory_order_release);
+        holder->slotIndex = -1;
+    }
+    slotHolders.clear();
+    slotsApplying.clear();
 }
 
 void ThreadSafeOmbrixComponentManager::AddUpdate (std::unique_ptr<TSUpdaterBase> owned)
@@ -18,17 +27,18 @@ void ThreadSafeOmbrixComponentManager::AddUpdate (std::unique_ptr<TSUpdaterBase>
     if (owned == nullptr)
         return;
 
-    const auto* update = owned.get();
+    auto* update = owned.get();
     const void* target = update->GetTarget();
     const int kind = update->GetType();
     const auto key = update->GetReplaceKey();
 
-    const juce::ScopedLock hold (*this);
+    const juce::ScopedLock hold (lock);
     for (int i = 0; i < pending.size(); ++i)
     {
         auto* queued = pending.getUnchecked (i);
         if (queued->GetTarget() == target && queued->GetType() == kind && queued->GetReplaceKey() == key)
         {
+            update->MergeWith (*queued);
             pending.remove (i);
             break;
         }
@@ -38,13 +48,15 @@ void ThreadSafeOmbrixComponentManager::AddUpdate (std::unique_ptr<TSUpdaterBase>
 
 void ThreadSafeOmbrixComponentManager::ClearPending()
 {
-    const juce::ScopedLock hold (*this);
+    const juce::ScopedLock hold (lock);
     pending.clear();
+    for (auto* holder : slotHolders)
+        holder->TakeSlotMarks();
 }
 
 juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const OmbrixComponent* control) const
 {
-    const juce::ScopedLock hold (*this);
+    const juce::ScopedLock hold (lock);
     for (auto* queued : pending)
         if (queued->GetType() == TSKindRepaint && queued->GetTarget() == static_cast<const void*> (control))
             return queued->GetRepaintArea();
@@ -53,26 +65,77 @@ juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const Om
 
 int ThreadSafeOmbrixComponentManager::GetNumPending() const
 {
-    const juce::ScopedLock hold (*this);
-    return pending.size();
+    const juce::ScopedLock hold (lock);
+    int count = pending.size();
+    for (auto* holder : slotHolders)
+        if (holder->HasPendingSlots())
+            ++count;
+    return count;
 }
 
 bool ThreadSafeOmbrixComponentManager::ApplyPendingNow()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     {
-        const juce::ScopedLock hold (*this);
-        if (pending.isEmpty())
-            return false;
+        const juce::ScopedLock hold (lock);
         for (auto* queued : pending)
             applying.add (queued->Clone());
         pending.clear();
+        for (auto* holder : slotHolders)
+            if (holder->HasPendingSlots())
+                slotsApplying.add (holder);
+        if (applying.isEmpty() && slotsApplying.isEmpty())
+            return false;
     }
 
     for (auto* update : applying)
         update->Apply();
     applying.clear();
+
+    // Read one by one under the lock: applying a value may delete a control
+    // whose slots are still to come.
+    for (int i = 0;; ++i)
+    {
+        TSSlotHolder* holder = nullptr;
+        {
+            const juce::ScopedLock hold (lock);
+            if (i >= slotsApplying.size())
+                break;
+            holder = slotsApplying.getUnchecked (i);
+        }
+        if (holder != nullptr)
+            holder->ApplyPendingSlots();
+    }
+    const juce::ScopedLock hold (lock);
+    slotsApplying.clearQuick();
     return true;
+}
+
+void ThreadSafeOmbrixComponentManager::AttachSlotHolder (TSSlotHolder& holder)
+{
+    const juce::ScopedLock hold (lock);
+    holder.slotIndex = slotHolders.size();
+    slotHolders.add (&holder);
+    holder.slotQueue.store (this, std::memory_order_release);
+}
+
+void ThreadSafeOmbrixComponentManager::DetachSlotHolder (TSSlotHolder& holder)
+{
+    const juce::ScopedLock hold (lock);
+    const int index = holder.slotIndex;
+    if (index >= 0 && index < slotHolders.size() && slotHolders.getUnchecked (index) == &holder)
+    {
+        // The last holder takes the place of the one that goes.
+        auto* last = slotHolders.getLast();
+        slotHolders.set (index, last);
+        last->slotIndex = index;
+        slotHolders.removeLast();
+    }
+    holder.slotIndex = -1;
+    holder.slotQueue.store (nullptr, std::memory_order_release);
+    for (auto& applyingHolder : slotsApplying)
+        if (applyingHolder == &holder)
+            applyingHolder = nullptr;
 }
 
 void ThreadSafeOmbrixComponentManager::timerCallback()

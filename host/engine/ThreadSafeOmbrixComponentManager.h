@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "host/engine/TSSlotHolder.h"
 
 class OmbrixComponent;
 
@@ -50,6 +51,12 @@ public:
     // updates of the same control, kind and key replace each other.
     virtual juce::String GetReplaceKey() const { return {}; }
 
+    // Called on the update that replaces an older pending one of the same
+    // control, kind and key, so that it can take the older one's effect in
+    // (repaints unite their areas). Under the queue's lock; nothing by
+    // default.
+    virtual void MergeWith (const TSUpdaterBase& older) { juce::ignoreUnused (older); }
+
     // The area a repaint update carries; empty for the other kinds.
     virtual juce::Rectangle<int> GetRepaintArea() const { return {}; }
 
@@ -65,29 +72,36 @@ protected:
     const void* targetKey = nullptr;
 };
 
-// The queue through which other threads change panel controls: the newest
-// update of each kind per control waits here and all of them are applied on
-// the message thread every 50 ms.
-class ThreadSafeOmbrixComponentManager : private juce::Timer,
-                                         public juce::CriticalSection
+// The queue through which other threads change panel controls. The rarer
+// changes (skins, texts, enabling, visibility, bounds, repaints, named
+// properties) wait here as update records, the newest of each kind per
+// control; the frequent ones (values) wait in lock-free slots of the controls
+// themselves (TSSlotHolder), which attach to the queue. Every 50 ms the timer
+// applies, on the message thread, the queued records in order and then the
+// newest value of every control whose slots are marked.
+class ThreadSafeOmbrixComponentManager : private juce::Timer
 {
 public:
     // Starts the 50 ms timer (message thread).
     ThreadSafeOmbrixComponentManager();
-    // Deletes every pending update without applying it.
+    // Deletes every pending update without applying it and detaches the
+    // slot holders.
     ~ThreadSafeOmbrixComponentManager() override;
 
     // Takes ownership; replaces the first pending update of the same control,
-    // kind and replace key, and appends. Any thread.
+    // kind and replace key (which may merge the older one in), and appends.
+    // Any thread but an audio callback: it locks and the caller allocated.
     void AddUpdate (std::unique_ptr<TSUpdaterBase> update);
 
-    // Deletes every pending update. Any thread.
+    // Deletes every pending update and drops the marks of every attached
+    // slot holder. Any thread.
     void ClearPending();
 
     // The area of the first pending repaint of the control, or an empty
     // rectangle. Any thread.
     juce::Rectangle<int> GetPendingValue (const OmbrixComponent* control) const;
 
+    // Pending records plus slot holders with a mark raised. Any thread.
     int GetNumPending() const;
 
     // Applies one batch at once (message thread); what the timer runs.
@@ -97,10 +111,21 @@ public:
     static constexpr int intervalMs = 50;
 
 private:
-    void timerCallback() override;
+    friend class TSSlotHolder;
 
+    void timerCallback() override;
+    void AttachSlotHolder (TSSlotHolder& holder);
+    void DetachSlotHolder (TSSlotHolder& holder);
+
+    // Guards the records and the list of slot holders; never taken by the
+    // slots' writers.
+    juce::CriticalSection lock;
     juce::OwnedArray<TSUpdaterBase> pending;
     juce::OwnedArray<TSUpdaterBase> applying;
+    juce::Array<TSSlotHolder*> slotHolders;
+    // The marked holders of the batch being applied (message thread; a
+    // holder deleted meanwhile is cleared from it).
+    juce::Array<TSSlotHolder*> slotsApplying;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadSafeOmbrixComponentManager)
 };

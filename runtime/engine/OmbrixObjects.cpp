@@ -1,9 +1,8 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixCommonInterface.h"
+#include "platform/LockFreeAddressSet.h"
 #include <atomic>
-#include <mutex>
-#include <set>
 
 static_assert (offsetof (OmbrixObjects, callbacks) == 8 * sizeof (void*),
                "the native library reads the callback object as the ninth pointer of the record");
@@ -11,15 +10,11 @@ static_assert (sizeof (OmbrixObjects) == 9 * sizeof (void*), "the record holds n
 
 namespace
 {
-std::mutex& RecordLock()
+// Every native call asks whether its record is live, on whatever thread
+// Java calls from, the audio thread included: asking takes no lock.
+LockFreeAddressSet& LiveRecords()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-std::set<const void*>& LiveRecords()
-{
-    static std::set<const void*> records;
+    static LockFreeAddressSet records;
     return records;
 }
 
@@ -42,16 +37,12 @@ OmbrixObjects::OmbrixObjects()
     if (auto make = callbackFactory.load())
         callbacks = make();
 
-    std::lock_guard<std::mutex> hold (RecordLock());
-    LiveRecords().insert (this);
+    LiveRecords().Insert (this);
 }
 
 OmbrixObjects::~OmbrixObjects()
 {
-    {
-        std::lock_guard<std::mutex> hold (RecordLock());
-        LiveRecords().erase (this);
-    }
+    LiveRecords().Erase (this);
     Destroy();
     // A callback object exists only where a factory made it, and the factory
     // came with its release.
@@ -62,10 +53,7 @@ OmbrixObjects::~OmbrixObjects()
 
 bool OmbrixObjects::IsLiveRecord (const void* address) noexcept
 {
-    if (address == nullptr)
-        return false;
-    std::lock_guard<std::mutex> hold (RecordLock());
-    return LiveRecords().count (address) > 0;
+    return address != nullptr && LiveRecords().Contains (address);
 }
 
 void OmbrixObjects::Destroy()

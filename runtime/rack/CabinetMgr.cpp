@@ -85,10 +85,7 @@ CabinetMgr::~CabinetMgr()
     cableMgr.reset();
     moduleMoveRecord.reset();
     cabinetMoveRecord.reset();
-    {
-        const juce::ScopedLock hold (updateQueue);
-        updateQueue.ClearPending();
-    }
+    updateQueue.ClearPending();
     cancelPendingUpdate();
     stopTimer();
 

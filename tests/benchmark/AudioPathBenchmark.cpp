@@ -1,45 +1,188 @@
-// The main audio path on the offline device, 128-frame blocks at 48 kHz and
-// then with the device at 44.1 kHz (resamplers running), with one playing
-// sample sound: first with a stand-in engine module, then with the real
-// engine, the built-in test-signal module in a JVM with a small Java module
-// patched between its test signal and "Left Output To Host" that sets a meter
-// and blinks an LED every block (and once more without those two, so that
-// what they cost shows apart). Prints the time per block as a fraction of the
-// block period, against a bare callback that only clears the block measured
-// in the same run, and the heap allocations made inside the callback,
-// counted by a replaced global operator new on the callback thread.
+// The main audio path as a sound card drives it: 128-frame blocks at 48 kHz,
+// one block per block period on a thread of its own, while the main thread
+// runs the message loop (the rack's update timer applies what the callback
+// hands over). The rack holds the built-in test-signal module in a JVM and a
+// small Java module patched between its test signal and "Left Output To
+// Host" that sets a meter and blinks an LED from its processing every block;
+// a sample sound plays beside them.
+//
+// Per block it measures the time inside the callback, and reports the mean,
+// the 99th percentile and the worst block as fractions of the block period,
+// beside a bare callback that only clears the block, run at the same pace in
+// the same run. Every heap allocation made on the callback thread while it
+// is inside the callback is counted (malloc, calloc, realloc and the aligned
+// forms, which operator new also goes through, in this program and in every
+// library it loads, the JVM included), and so is every mutex it locks.
+//
+// Headline: allocations per block (goal 0) and the worst block against the
+// period (goal <= 50 %).
 
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
+#include "runtime/controls/panel/OmbrixLED.h"
+#include "runtime/controls/panel/OmbrixVUMeter.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/audio/OfflineAudioDevice.h"
 #include "support/engine/EngineTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <new>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 // The replaced operators pair malloc with free themselves; the compiler sees
 // only the free after a new expression.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+// ---- Counting what the callback thread allocates and locks
+
 namespace
 {
-thread_local bool countingAllocations = false;
+thread_local bool insideCallback = false;
 std::atomic<long> callbackAllocations { 0 };
+std::atomic<long> callbackNews { 0 };
+std::atomic<long> callbackLocks { 0 };
+
+// Where the callback thread allocates and locks (the callers' addresses),
+// kept when the program is started with --sites.
+bool keepSites = false;
+constexpr int maxSites = 32;
+struct SiteList
+{
+    std::atomic<void*> callers[maxSites];
+    std::atomic<long> counts[maxSites];
+
+    void Note (void* caller) noexcept
+    {
+        for (int i = 0; i < maxSites; ++i)
+        {
+            void* expected = nullptr;
+            if (callers[i].load() == caller || callers[i].compare_exchange_strong (expected, caller) || expected == caller)
+            {
+                ++counts[i];
+                return;
+            }
+        }
+    }
+};
+SiteList lockSites, allocationSites;
+
+inline void CountAllocation (void* caller) noexcept
+{
+    if (insideCallback)
+    {
+        callbackAllocations.fetch_add (1, std::memory_order_relaxed);
+        if (keepSites)
+            allocationSites.Note (caller);
+    }
+}
 } // namespace
+
+// The C library's own allocator, under the replaced entry points: every
+// library of the process, the JVM's included, reaches these.
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_realloc (p, size);
+}
+
+void free (void* p)
+{
+    __libc_free (p);
+}
+
+void* memalign (size_t alignment, size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** out, size_t alignment, size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    void* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    if (keepSites)
+        for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
+            for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)
+            {
+                Dl_info info {};
+                const bool named = dladdr (list->callers[i].load(), &info) != 0 && info.dli_sname != nullptr;
+                const auto offset = (const char*) list->callers[i].load() - (const char*) info.dli_fbase;
+                std::printf ("%s site %s+0x%lx (%s): %ld\n", kind, info.dli_fname != nullptr ? info.dli_fname : "?",
+                             (long) offset, named ? info.dli_sname : "?", list->counts[i].load());
+            }
+    return 0;
+}
+
+void* valloc (size_t size)
+{
+    CountAllocation (__builtin_return_address (0));
+    return __libc_memalign ((size_t) sysconf (_SC_PAGESIZE), size);
+}
+
+// Mutexes locked on the callback thread (the framework's critical sections,
+// std::mutex and the JVM's own locks all come here).
+int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    using LockFunction = int (*) (pthread_mutex_t*);
+    static LockFunction next = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    if (insideCallback)
+    {
+        callbackLocks.fetch_add (1, std::memory_order_relaxed);
+        if (keepSites)
+            lockSites.Note (__builtin_return_address (0));
+    }
+    return next (mutex);
+}
+}
 
 void* operator new (std::size_t size)
 {
-    if (countingAllocations)
-        ++callbackAllocations;
+    if (insideCallback)
+        callbackNews.fetch_add (1, std::memory_order_relaxed);
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -52,62 +195,41 @@ void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
-// Stands in for the engine: a little arithmetic per sample, as a module's
-// oscillator and filter would do.
-struct BenchmarkEngineModule : CTestSignalsProcessor
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 128;
+
+struct BlockFigures
 {
-    bool IsFileSourceSelected() const override { return false; }
-    bool IsFilePlaying() const override { return false; }
-    void SetFilePlaying (bool) override {}
-    bool IsFileLooping() const override { return false; }
-    juce::AudioTransportSource& GetTransportSource() override { return transport; }
-    void ProcessBlock (int n, float* left, float* right, juce::MidiBuffer&) override
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            phase += 0.01;
-            if (phase > 1.0)
-                phase -= 1.0;
-            state += 0.1f * ((float) std::sin (6.283185307 * phase) + left[i] - state);
-            left[i] = right[i] = state;
-        }
-    }
-    juce::AudioTransportSource transport;
-    double phase = 0.0;
-    float state = 0.0f;
+    double mean = 0.0, p99 = 0.0, worst = 0.0;   // seconds
+    long blocks = 0, allocations = 0, news = 0, locks = 0, late = 0;
 };
 
-struct BenchmarkSound : OmbSoundSource
+// Times each block of the callback it wraps and marks the callback thread
+// while it is inside, so that what it allocates and locks is counted.
+struct MeasuringCallback : juce::AudioIODeviceCallback
 {
-    ~BenchmarkSound() override { LeaveMix(); }
-    void prepareToPlay (int, double) override {}
-    void releaseResources() override {}
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    explicit MeasuringCallback (juce::AudioIODeviceCallback& wrapped, int capacity) : inner (wrapped)
     {
-        for (int i = 0; i < info.numSamples; ++i, ++position)
-            for (int ch = 0; ch < info.buffer->getNumChannels(); ++ch)
-                info.buffer->setSample (ch, info.startSample + i, 0.1f * (float) std::sin (position * 0.05));
+        seconds.resize ((size_t) capacity);
     }
-    juce::int64 GetReadPosition() const override { return 0; }
-    juce::int64 GetTotalLength() const override { return 1; }
-    bool IsLoopingSource() const override { return true; }
-    juce::int64 position = 0;
-};
-
-// Counts the allocations of the callback it wraps, on the callback thread only.
-struct CountingCallback : juce::AudioIODeviceCallback
-{
-    explicit CountingCallback (juce::AudioIODeviceCallback& wrapped) : inner (wrapped) {}
     void audioDeviceIOCallbackWithContext (const float* const* in, int numIn, float* const* out, int numOut, int n,
                                            const juce::AudioIODeviceCallbackContext& context) override
     {
-        countingAllocations = true;
+        insideCallback = true;
+        const auto start = std::chrono::steady_clock::now();
         inner.audioDeviceIOCallbackWithContext (in, numIn, out, numOut, n, context);
-        countingAllocations = false;
+        const auto end = std::chrono::steady_clock::now();
+        insideCallback = false;
+        if (measuring && count < seconds.size())
+            seconds[count++] = std::chrono::duration<float> (end - start).count();
     }
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override { inner.audioDeviceAboutToStart (device); }
     void audioDeviceStopped() override { inner.audioDeviceStopped(); }
+
     juce::AudioIODeviceCallback& inner;
+    std::vector<float> seconds;
+    size_t count = 0;
+    bool measuring = false;
 };
 
 struct BareSource : juce::AudioSource
@@ -117,34 +239,94 @@ struct BareSource : juce::AudioSource
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override { info.clearActiveBufferRegion(); }
 };
 
-double SecondsPerBlock (juce::AudioSource& source, double rate, int blocks, long& allocations, OmbSoundManager* sounds)
+bool realTimePriority = false;
+
+// Renders `blocks` blocks of the source at the device's pace on a thread of
+// its own (after a warm-up of 200 blocks) while this thread runs the message
+// loop.
+BlockFigures RenderAtDevicePace (juce::AudioSource& source, int blocks)
 {
     juce::AudioDeviceManager manager;
-    trellane_test::OpenOfflineDevice (manager, rate, 128);
+    trellane_test::OpenOfflineDevice (manager, sampleRate, blockSize);
     juce::AudioSourcePlayer player;
     player.setSource (&source);
-    CountingCallback counting (player);
-    manager.addAudioCallback (&counting);
+    MeasuringCallback measuring (player, blocks);
+    manager.addAudioCallback (&measuring);
     auto* device = trellane_test::GetOfflineDevice (manager);
-    // The callback runs on a thread of its own, as a device's would: what it
-    // hands to the message thread goes the way it goes in the program.
-    double seconds = 0.0;
+
+    BlockFigures figures;
+    std::atomic<bool> done { false };
     std::thread audioThread ([&]
     {
-        device->RenderBlocks (200);
+        sched_param priority {};
+        priority.sched_priority = 20;
+        realTimePriority = pthread_setschedparam (pthread_self(), SCHED_FIFO, &priority) == 0;
+
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (blockSize / sampleRate));
+        auto next = std::chrono::steady_clock::now();
+        auto run = [&] (int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                std::this_thread::sleep_until (next);
+                device->RenderBlocks (1);
+                next += period;
+                const auto now = std::chrono::steady_clock::now();
+                if (now > next)
+                {
+                    // A sound card would have dropped out; start afresh.
+                    if (measuring.measuring)
+                        ++figures.late;
+                    next = now;
+                }
+            }
+        };
+        run (200);
         callbackAllocations = 0;
-        const auto start = std::chrono::steady_clock::now();
-        device->RenderBlocks (blocks);
-        seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        allocations = callbackAllocations.load();
+        callbackNews = 0;
+        callbackLocks = 0;
+        measuring.measuring = true;
+        run (blocks);
+        measuring.measuring = false;
+        figures.allocations = callbackAllocations.load();
+        figures.news = callbackNews.load();
+        figures.locks = callbackLocks.load();
+        done = true;
     });
+    while (! done.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     audioThread.join();
-    // What the callback posted to the message thread is delivered before the next run.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    manager.removeAudioCallback (&counting);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    manager.removeAudioCallback (&measuring);
     player.setSource (nullptr);
-    juce::ignoreUnused (sounds);
-    return seconds / blocks;
+
+    std::vector<float> sorted (measuring.seconds.begin(), measuring.seconds.begin() + (long) measuring.count);
+    figures.blocks = (long) sorted.size();
+    if (! sorted.empty())
+    {
+        std::sort (sorted.begin(), sorted.end());
+        double sum = 0.0;
+        for (float s : sorted)
+            sum += s;
+        figures.mean = sum / (double) sorted.size();
+        figures.p99 = sorted[std::min (sorted.size() - 1, (size_t) std::ceil (0.99 * (double) sorted.size()) - 1)];
+        figures.worst = sorted.back();
+    }
+    return figures;
+}
+
+void Print (const char* label, const BlockFigures& f)
+{
+    const double period = blockSize / sampleRate;
+    std::printf ("  %-34s mean %6.2f us = %6.3f %%, 99th percentile %7.2f us = %6.3f %%, worst %8.2f us = %7.3f %% "
+                 "of the period; late blocks %ld\n"
+                 "  %-34s allocations on the callback thread %ld over %ld blocks = %.3f per block "
+                 "(operator new %ld); mutexes locked %ld = %.3f per block\n",
+                 label, f.mean * 1e6, 100.0 * f.mean / period, f.p99 * 1e6, 100.0 * f.p99 / period,
+                 f.worst * 1e6, 100.0 * f.worst / period, f.late,
+                 "", f.allocations, f.blocks, f.blocks > 0 ? (double) f.allocations / (double) f.blocks : 0.0,
+                 f.news, f.locks, f.blocks > 0 ? (double) f.locks / (double) f.blocks : 0.0);
 }
 } // namespace
 
@@ -203,18 +385,22 @@ struct RealEngineRig
         env->DeleteLocalRef (cableClass);
     }
 
-    // Whether the chain ran: the pass-through module's meter exists and its
-    // low-pass holds a signal.
+    // The module's own count of processed samples, its low-pass state, and
+    // what the meter and the LED show on the message thread.
     juce::String Check()
     {
         jclass cls = env->GetObjectClass (passObject);
         const double state = env->GetDoubleField (passObject, env->GetFieldID (cls, "state", "D"));
-        jobject meter = env->GetObjectField (passObject, env->GetFieldID (cls, "meter", "Lombrix/core/OmbrixVUMeter;"));
         env->DeleteLocalRef (cls);
-        jclass component = env->FindClass ("ombrix/core/OmbrixComponent");
-        const jlong meterID = meter != nullptr ? env->GetLongField (meter, env->GetFieldID (component, "componentID", "J")) : 0;
-        env->DeleteLocalRef (component);
-        return "meter id " + juce::String (meterID) + ", pass-through state " + juce::String (state, 4);
+        double meterValue = -1.0, ledLevel = -1.0;
+        if (auto* meter = pass->FindComponentByName ("meter"); meter != nullptr)
+            if (auto* shown = dynamic_cast<OmbrixVUMeter*> (meter->component))
+                meterValue = shown->GetDisplayedLevel();
+        if (auto* light = pass->FindComponentByName ("led"); light != nullptr)
+            if (auto* led = dynamic_cast<OmbrixLED*> (light->component))
+                ledLevel = led->GetLevel();
+        return "pass-through state " + juce::String (state, 4) + ", meter shows " + juce::String (meterValue, 4)
+               + ", LED level " + juce::String (ledLevel, 2);
     }
 
     void ShowActivity (bool show)
@@ -234,87 +420,80 @@ struct RealEngineRig
     bool ready = false;
 };
 
-void RunRealEngine (int blocks, const juce::File& folder)
+int main (int argc, char** argv)
 {
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Logger::setCurrentLogger (nullptr);
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--sites") == 0)
+            keepSites = true;
+        else
+            seconds = juce::jmax (1.0, std::atof (argv[i]));
+    }
+    const int blocks = (int) (seconds * sampleRate / blockSize);
+    juce::TemporaryFile folder;
+    const double period = blockSize / sampleRate;
+    std::printf ("audio path at the device's pace: %d-frame blocks at %.0f Hz (period %.1f us), %d blocks per run\n",
+                 blockSize, sampleRate, period * 1e6, blocks);
+
     auto& engine = EngineTestSupport::Engine();
     juce::Logger::setCurrentLogger (nullptr);
     if (! engine.initialized)
     {
-        std::printf ("real engine: the Java engine did not start; skipped\n");
-        return;
+        std::printf ("the Java engine did not start; nothing measured\n");
+        return 1;
     }
-    for (double rate : { 48000.0, 44100.0 })
+
+    BareSource bare;
+    const auto bareFigures = RenderAtDevicePace (bare, blocks);
+
+    OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
+    CMainAudioPath path;
+    path.SetSoundManager (&sounds);
+    RealEngineRig rig (engine, path);
+    if (! rig.ready)
     {
-        const double period = 128.0 / rate;
-        long bareAllocations = 0;
-        BareSource bare;
-        const double bareTime = SecondsPerBlock (bare, rate, blocks, bareAllocations, nullptr);
-
-        OmbSoundManager sounds (folder.getChildFile ("real-thumbs.db"));
-        CMainAudioPath path;
-        path.SetSoundManager (&sounds);
-        RealEngineRig rig (engine, path);
-        if (! rig.ready)
-        {
-            std::printf ("real engine: the modules could not be made; skipped\n");
-            return;
-        }
-        OmbrixSound sound (&sounds);
-        std::vector<float> tone (48000);
-        for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) i / 48000.0);
-        sound.LoadAudioData (tone.data(), (int) tone.size(), nullptr, 0, (int) tone.size(), 48000.0);
-        sound.SetLooping (true);
-        sound.Play (false);
-
-        long withActivity = 0, withoutActivity = 0;
-        rig.ShowActivity (true);
-        const double pathTime = SecondsPerBlock (path, rate, blocks, withActivity, &sounds);
-        rig.ShowActivity (false);
-        const double quietTime = SecondsPerBlock (path, rate, blocks, withoutActivity, &sounds);
-        sound.Stop();
-        path.SetSoundManager (nullptr);
-        std::printf ("    (%s)\n", rig.Check().toRawUTF8());
-
-        std::printf ("real engine, device at %.0f Hz: %.2f us per block = %.3f %% of the block period (goal <= 10 %%); "
-                     "bare callback %.2f us (ratio %.1f)\n"
-                     "    allocations in the callback: %ld over %d blocks (goal 0); of these, meter and LED updates "
-                     "(update queue records and posted setters): %ld; without them %ld (%.2f us per block)\n",
-                     rate, pathTime * 1e6, 100.0 * pathTime / period, bareTime * 1e6,
-                     bareTime > 0.0 ? pathTime / bareTime : 0.0, withActivity, blocks,
-                     withActivity - withoutActivity, withoutActivity, quietTime * 1e6);
+        std::printf ("the modules could not be made; nothing measured\n");
+        return 1;
     }
-}
+    OmbrixSound sound (&sounds);
+    std::vector<float> tone (48000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) i / 48000.0);
+    sound.LoadAudioData (tone.data(), (int) tone.size(), nullptr, 0, (int) tone.size(), 48000.0);
+    sound.SetLooping (true);
+    sound.Play (false);
 
-int main()
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    juce::Logger::setCurrentLogger (nullptr);
-    constexpr int blocks = 20000;
-    juce::TemporaryFile folder;
-    std::printf ("audio path, 128-frame blocks, %d blocks per run\n", blocks);
-    for (double rate : { 48000.0, 44100.0 })
-    {
-        const double period = 128.0 / rate;
-        long bareAllocations = 0, pathAllocations = 0;
-        BareSource bare;
-        const double bareTime = SecondsPerBlock (bare, rate, blocks, bareAllocations, nullptr);
+    rig.ShowActivity (true);
+    const auto active = RenderAtDevicePace (path, blocks);
+    const auto shown = rig.Check();
+    rig.ShowActivity (false);
+    const auto quiet = RenderAtDevicePace (path, blocks);
+    sound.Stop();
+    path.SetSoundManager (nullptr);
 
-        OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
-        CMainAudioPath path;
-        path.SetSoundManager (&sounds);
-        path.SetTestSignals (std::make_unique<BenchmarkEngineModule>());
-        BenchmarkSound sound;
-        sounds.StartPlaying (&sound);
-        const double pathTime = SecondsPerBlock (path, rate, blocks, pathAllocations, &sounds);
-        sounds.StopPlaying (&sound);
-        path.SetSoundManager (nullptr);
-
-        std::printf ("device at %.0f Hz: %.2f us per block = %.3f %% of the block period (goal <= 10 %%); "
-                     "bare callback %.2f us (ratio %.1f); allocations in the callback: %ld (bare %ld, goal 0)\n",
-                     rate, pathTime * 1e6, 100.0 * pathTime / period, bareTime * 1e6,
-                     bareTime > 0.0 ? pathTime / bareTime : 0.0, pathAllocations, bareAllocations);
-    }
-    RunRealEngine (blocks / 4, folder.getFile());
+    std::printf ("callback thread at %s priority\n", realTimePriority ? "real-time (SCHED_FIFO)" : "normal (no real-time permission)");
+    Print ("bare callback (baseline):", bareFigures);
+    Print ("engine, meter and LED updating:", active);
+    std::printf ("    (%s)\n", shown.toRawUTF8());
+    Print ("engine, no meter or LED updates:", quiet);
+    std::printf ("headline: %.3f allocations per block (goal 0), %.3f mutexes locked per block (goal 0); "
+                 "worst block %.1f %% of the period (goal <= 50 %%; bare callback %.1f %%), 99th percentile %.2f %%, mean %.2f %%\n",
+                 active.blocks > 0 ? (double) active.allocations / (double) active.blocks : 0.0,
+                 active.blocks > 0 ? (double) active.locks / (double) active.blocks : 0.0,
+                 100.0 * active.worst / period, 100.0 * bareFigures.worst / period,
+                 100.0 * active.p99 / period, 100.0 * active.mean / period);
+    if (keepSites)
+        for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
+            for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)
+            {
+                Dl_info info {};
+                const bool named = dladdr (list->callers[i].load(), &info) != 0 && info.dli_sname != nullptr;
+                const auto offset = (const char*) list->callers[i].load() - (const char*) info.dli_fbase;
+                std::printf ("%s site %s+0x%lx (%s): %ld\n", kind, info.dli_fname != nullptr ? info.dli_fname : "?",
+                             (long) offset, named ? info.dli_sname : "?", list->counts[i].load());
+            }
     return 0;
 }

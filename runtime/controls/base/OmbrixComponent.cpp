@@ -5,7 +5,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/NativeObjectRegistry.h"
-#include <map>
+#include "platform/LockFreeAddressSet.h"
 #include <mutex>
 
 namespace
@@ -13,22 +13,17 @@ namespace
     std::atomic<juce::uint32> nextComponentID { OmbrixComponent::firstComponentID };
 
     // The live controls by address: an address that arrives from Java is only
-    // followed while the control it names is alive.
-    std::mutex& RegistryLock()
+    // followed while the control it names is alive. The natives of audio
+    // threads ask on every call, so asking takes no lock.
+    LockFreeAddressSet& LiveControls()
     {
-        static std::mutex lock;
-        return lock;
-    }
-
-    std::map<const void*, juce::WeakReference<OmbrixComponent>>& LiveControls()
-    {
-        static std::map<const void*, juce::WeakReference<OmbrixComponent>> controls;
+        static LockFreeAddressSet controls;
         return controls;
     }
 
     bool OnMessageThread()
     {
-        return juce::MessageManager::existsAndIsCurrentThread();
+        return IsMessageThreadWithoutLocking();
     }
 
     JNIEnv* CurrentEnv()
@@ -70,14 +65,69 @@ namespace
         return field != nullptr ? env->GetLongField (object, field) : 0;
     }
 
+    // The identity fields of the SDK's control base, looked up once: the
+    // natives of audio threads find their controls with them, and a lookup
+    // by name makes a local class reference and searches the class each
+    // time. An ID of the declaring class serves every subclass's instances.
+    struct ComponentFields
+    {
+        jclass baseClass = nullptr;   // a global reference, kept for the process
+        jfieldID nativePointer = nullptr, componentID = nullptr, moduleID = nullptr;
+    };
+
+    std::atomic<const ComponentFields*> cachedFields { nullptr };
+
+    const ComponentFields* FieldsOfControlBase (JNIEnv* env)
+    {
+        if (auto* known = cachedFields.load (std::memory_order_acquire))
+            return known;
+        static std::mutex lookUp;
+        std::lock_guard<std::mutex> hold (lookUp);
+        if (auto* known = cachedFields.load (std::memory_order_acquire))
+            return known;
+        jclass local = env->FindClass ("ombrix/core/OmbrixComponent");
+        if (local == nullptr)
+        {
+            // Not reachable from this thread's class loader: looked up by name.
+            env->ExceptionClear();
+            return nullptr;
+        }
+        auto* fields = new ComponentFields();   // kept for the life of the process, as the JVM is
+        fields->baseClass = (jclass) env->NewGlobalRef (local);
+        env->DeleteLocalRef (local);
+        fields->nativePointer = env->GetFieldID (fields->baseClass, "nativePointer", "J");
+        fields->componentID = env->GetFieldID (fields->baseClass, "componentID", "J");
+        fields->moduleID = env->GetFieldID (fields->baseClass, "moduleID", "J");
+        if (env->ExceptionCheck() || fields->baseClass == nullptr || fields->nativePointer == nullptr
+            || fields->componentID == nullptr || fields->moduleID == nullptr)
+        {
+            env->ExceptionClear();
+            if (fields->baseClass != nullptr)
+                env->DeleteGlobalRef (fields->baseClass);
+            delete fields;
+            return nullptr;
+        }
+        cachedFields.store (fields, std::memory_order_release);
+        return fields;
+    }
+
+    // A long identity field: through the cached ID when the object is a
+    // control, else looked up by name on its class.
+    jlong ReadIdentityField (JNIEnv* env, jobject object, const ComponentFields* fields,
+                             jfieldID ComponentFields::* cached, const char* fieldName)
+    {
+        if (fields != nullptr && env->IsInstanceOf (object, fields->baseClass))
+            return env->GetLongField (object, fields->*cached);
+        return ReadLongField (env, object, fieldName);
+    }
+
     constexpr int leftButtonFlag = juce::ModifierKeys::leftButtonModifier;
     constexpr int rightButtonFlag = juce::ModifierKeys::rightButtonModifier;
 }
 
 bool IsLiveOmbrixComponent (const void* address)
 {
-    std::lock_guard<std::mutex> hold (RegistryLock());
-    return LiveControls().count (address) > 0;
+    return LiveControls().Contains (address);
 }
 
 juce::uint32 OmbrixComponent::PeekNextComponentID()
@@ -94,8 +144,14 @@ OmbrixComponent::OmbrixComponent (OmbrixObjects* globalsRecord, juce::Component*
         component->setComponentID (juce::String (componentID));
     }
 
-    std::lock_guard<std::mutex> hold (RegistryLock());
-    LiveControls()[this] = juce::WeakReference<OmbrixComponent> (this);
+    // The weak references that look-ups make share the one made here, so
+    // that a look-up on another thread only reads the control's master.
+    const juce::WeakReference<OmbrixComponent> shared (this);
+    LiveControls().Insert (this);
+    // Only what is shown has values to show; objects without a component
+    // (sounds, devices) keep the record path.
+    if (component != nullptr)
+        AttachToSlotQueue (GetUpdateQueue());
 }
 
 // Hands the plain mouse events of a control's component to the control's
@@ -135,15 +191,16 @@ void OmbrixComponent::ReleaseSkinAndDelete (OmbrixComponent* control)
 
 OmbrixComponent::~OmbrixComponent()
 {
+    DetachFromSlotQueue();
+
     // The component is a base constructed before this one, so it is still
     // whole here.
     if (javaMouseForwarder != nullptr && component != nullptr)
         component->removeMouseListener (javaMouseForwarder.get());
 
-    {
-        std::lock_guard<std::mutex> hold (RegistryLock());
-        LiveControls().erase (this);
-    }
+    // Returns once no look-up that found this control is still making its
+    // weak reference.
+    LiveControls().Erase (this);
     NativeObjectRegistry::Unregister (this);
 
     for (int i = listeners.size(); --i >= 0;)
@@ -285,6 +342,12 @@ void OmbrixComponent::SetValueThreadSafe (double value, bool updateControl, bool
     }
     if (notifyJava)
         SetValue (value, false, true);
+    if (HasSlotQueue())
+    {
+        pendingValue.store (value, std::memory_order_relaxed);
+        MarkSlots (valueSlot | (updateControl ? valueDisplaySlot : 0u));
+        return;
+    }
     QueueUpdate (std::make_unique<TSSetValue> (this, value, false, updateControl));
 }
 
@@ -297,7 +360,26 @@ void OmbrixComponent::SetNormalizedValueThreadSafe (double proportion, bool upda
     }
     if (notifyJava)
         SetNormalizedValue (proportion, false, true, true);
+    if (HasSlotQueue())
+    {
+        pendingProportion.store (proportion, std::memory_order_relaxed);
+        MarkSlots (proportionSlot | (updateControl ? proportionDisplaySlot : 0u)
+                   | (sendChangeMessage ? proportionListenersSlot : 0u));
+        return;
+    }
     QueueUpdate (std::make_unique<TSSetNormalizedValue> (this, proportion, false, updateControl, sendChangeMessage));
+}
+
+void OmbrixComponent::ApplySlots (std::uint32_t marks)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // The marks were taken with acquire order after the writers stored, so
+    // the slots hold these writers' values or newer ones.
+    if ((marks & valueSlot) != 0)
+        SetValue (pendingValue.load (std::memory_order_relaxed), (marks & valueDisplaySlot) != 0, false);
+    if ((marks & proportionSlot) != 0)
+        SetNormalizedValue (pendingProportion.load (std::memory_order_relaxed), (marks & proportionDisplaySlot) != 0,
+                            false, (marks & proportionListenersSlot) != 0);
 }
 
 void OmbrixComponent::SetDoublePropertyValueThreadSafe (double value, const juce::String& property, bool updateControl, bool notifyJava)
@@ -327,18 +409,14 @@ void OmbrixComponent::RepaintThreadSafe (juce::Rectangle<int>& area, bool deferr
         return;
 
     pendingRepaintArea = area;
-    auto toQueue = area;
     if (auto* queue = GetUpdateQueue())
     {
-        const juce::ScopedLock hold (*queue);
-        auto queued = queue->GetPendingValue (this);
-        if (queued.getWidth() >= 1 && queued.getHeight() >= 1)
-            toQueue = (area.getWidth() <= 0 || area.getHeight() <= 0) ? queued : queued.getUnion (area);
-        pendingRepaintArea = toQueue;
-        queue->AddUpdate (std::make_unique<TSRepainter> (this, toQueue));
+        // The queue unites the area with the one still pending.
+        queue->AddUpdate (std::make_unique<TSRepainter> (this, area));
+        pendingRepaintArea = queue->GetPendingValue (this);
         return;
     }
-    QueueUpdate (std::make_unique<TSRepainter> (this, toQueue));
+    QueueUpdate (std::make_unique<TSRepainter> (this, area));
 }
 
 bool OmbrixComponent::SetSkin (const juce::Uuid& id)
@@ -508,17 +586,18 @@ juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jo
     if (env == nullptr || object == nullptr)
         return {};
 
-    if (const jlong pointer = ReadLongField (env, object, "nativePointer"); pointer != 0)
+    const auto* fields = FieldsOfControlBase (env);
+    if (const jlong pointer = ReadIdentityField (env, object, fields, &ComponentFields::nativePointer, "nativePointer"); pointer != 0)
     {
         // Only a live control is followed; a stale address yields nothing.
-        const void* address = reinterpret_cast<const void*> ((intptr_t) pointer);
-        std::lock_guard<std::mutex> hold (RegistryLock());
-        auto found = LiveControls().find (address);
-        return found != LiveControls().end() ? found->second : juce::WeakReference<OmbrixComponent>();
+        auto* address = reinterpret_cast<OmbrixComponent*> ((intptr_t) pointer);
+        juce::WeakReference<OmbrixComponent> found;
+        LiveControls().WhileContained (address, [&] { found = address; });
+        return found;
     }
 
-    const auto componentId = (juce::uint32) (ReadLongField (env, object, "componentID") & 0xffffffff);
-    const auto moduleId = (juce::uint32) (ReadLongField (env, object, "moduleID") & 0xffffffff);
+    const auto componentId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::componentID, "componentID") & 0xffffffff);
+    const auto moduleId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::moduleID, "moduleID") & 0xffffffff);
     if (auto* record = ControlNatives::RecordOf (env, object); record != nullptr && record->cabinetManager != nullptr)
         if (auto* module = record->cabinetManager->FindOwnerByComponentID (moduleId))
             return module->FindComponentByID (componentId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/engine/TSSlotHolder.h"
 #include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/skins/Skin.h"
 #include <jni.h>
@@ -27,8 +28,12 @@ private:
 //
 // Unless said otherwise, members are for the message thread. The four
 // thread-safe setters and SetSkin may be called from any thread: off the
-// message thread they queue the change on the rack's update queue.
-class OmbrixComponent : public juce::AsyncUpdater
+// message thread they hand the change to the rack's update queue. A value or
+// normalised value goes into the control's own lock-free slot (the newest
+// wins; no lock, no allocation, so an audio callback may set it); the other
+// changes are queued as records.
+class OmbrixComponent : public juce::AsyncUpdater,
+                        public TSSlotHolder
 {
 public:
     OmbrixComponent (OmbrixObjects* globals, juce::Component* component);
@@ -156,7 +161,32 @@ public:
     // Carries out a chosen item of the control menu.
     void HandleContextMenuChoice (int itemId);
 
+protected:
+    // The marks of the control's slots; a control class with slots of its
+    // own uses the bits from firstOwnSlot up.
+    enum SlotMark : std::uint32_t
+    {
+        valueSlot = 1u << 0,
+        valueDisplaySlot = 1u << 1,
+        proportionSlot = 1u << 2,
+        proportionDisplaySlot = 1u << 3,
+        proportionListenersSlot = 1u << 4,
+        firstOwnSlot = 1u << 8
+    };
+
+    // Applies the slots the marks name (message thread, from the update
+    // timer): the value, then the normalised value, each with display update
+    // when any writer since the last tick asked for it. A class with slots of
+    // its own applies the base's first.
+    virtual void ApplySlots (std::uint32_t marks);
+
 private:
+    void ApplyPendingSlots() final { ApplySlots (TakeSlotMarks()); }
+
+    std::atomic<double> pendingValue { 0.0 };
+    std::atomic<double> pendingProportion { 0.0 };
+    static_assert (std::atomic<double>::is_always_lock_free, "value slots must not lock");
+
     class JavaMouseForwarder;
     std::unique_ptr<JavaMouseForwarder> javaMouseForwarder;
 

@@ -107,3 +107,11 @@ OmbrixObjects* RecordOf (JNIEnv* env, jobject javaObject)
     return OmbrixObjects::IsLiveRecord (record) ? record : nullptr;
 }
 }
+
+bool IsMessageThreadWithoutLocking() noexcept
+{
+    // The message thread is chosen at start-up, before any other thread
+    // reaches the controls, so its id is read without the framework's lock.
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}

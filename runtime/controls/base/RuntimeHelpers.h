@@ -21,6 +21,11 @@ bool IsPopupMenuGesture (bool popupMenuClick, bool fromTouch, float distanceFrom
 
 // IsSvgData and IsSvgBlock: runtime/controls/skins/ImageData.h.
 
+// True when the calling thread is the message thread (false without a
+// message manager). Unlike the framework's own test, which locks a mutex, it
+// neither locks nor allocates, so an audio callback may ask it. Any thread.
+bool IsMessageThreadWithoutLocking() noexcept;
+
 // A key-press description as shown in menus and tooltips: unchanged except on
 // macOS, where modifier and key names become their symbols.
 juce::String FormatShortcutText (const juce::String& text);

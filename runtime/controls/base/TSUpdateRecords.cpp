@@ -11,6 +11,13 @@ bool TSRepainter::Apply()
     return true;
 }
 
+void TSRepainter::MergeWith (const TSUpdaterBase& older)
+{
+    const auto queued = older.GetRepaintArea();
+    if (queued.getWidth() >= 1 && queued.getHeight() >= 1)
+        area = (area.getWidth() <= 0 || area.getHeight() <= 0) ? queued : queued.getUnion (area);
+}
+
 TSEnable::TSEnable (TSTarget control, bool shouldBeEnabled)
     : TSUpdaterBase (std::move (control)), enabled (shouldBeEnabled) {}
 

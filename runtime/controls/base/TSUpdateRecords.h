@@ -15,6 +15,8 @@ public:
     bool Apply() override;
     TSUpdaterBase* Clone() const override { return new TSRepainter (*this); }
     juce::Rectangle<int> GetRepaintArea() const override { return area; }
+    // Repaints the older pending area too.
+    void MergeWith (const TSUpdaterBase& older) override;
 
     juce::Rectangle<int> area;
 };

@@ -11,6 +11,7 @@ OmbrixLED::OmbrixLED (OmbrixObjects* globalsRecord)
 
 OmbrixLED::~OmbrixLED()
 {
+    DetachFromSlotQueue();
     masterReference.clear();
     intermediateImages.clear();
     onImages.Clear();
@@ -34,6 +35,36 @@ void OmbrixLED::SetValue (double value, bool, bool)
     {
         juce::Rectangle<int> whole;
         RepaintThreadSafe (whole, false);
+    }
+}
+
+bool OmbrixLED::QueueBlink (BlinkRequest request, int first, int second)
+{
+    if (! HasSlotQueue())
+        return false;
+    // The first time keeps its 32 bits; the second (an on time, where 0 or
+    // less is ignored like 0) is kept in 30 bits.
+    const auto second30 = (std::uint64_t) juce::jlimit (0, (1 << 30) - 1, second);
+    pendingBlink.store (((std::uint64_t) request << 62) | ((std::uint64_t) (std::uint32_t) first << 30) | second30,
+                        std::memory_order_relaxed);
+    MarkSlots (blinkSlot);
+    return true;
+}
+
+void OmbrixLED::ApplySlots (std::uint32_t marks)
+{
+    // A level set before the blink lights the blink (it becomes the on level).
+    OmbrixComponent::ApplySlots (marks);
+    if ((marks & blinkSlot) == 0)
+        return;
+    const auto packed = pendingBlink.load (std::memory_order_relaxed);
+    const int first = (int) (std::uint32_t) ((packed >> 30) & 0xffffffffu);
+    const int second = (int) (packed & ((1u << 30) - 1));
+    switch ((BlinkRequest) (packed >> 62))
+    {
+        case BlinkRequest::momentary: MomentaryBlink (first); break;
+        case BlinkRequest::every:     BlinkEvery (first, second); break;
+        case BlinkRequest::stop:      StopBlinking(); break;
     }
 }
 

@@ -7,7 +7,9 @@
 // between 0 and 1 by cross-fading an "off" and an "on" image, or by picking
 // one of a row of intermediate images, and it can blink by itself:
 // periodically, in step with the millisecond counter, or once.
-// Display only. Message thread; the blink natives post their calls here.
+// Display only. Message thread, except QueueBlink: the blink natives of other
+// threads leave their newest request in the LED's lock-free slot, which the
+// rack's update timer applies after the LED's level.
 class OmbrixLED : public juce::Component,
                   public OmbrixComponent,
                   public juce::SettableTooltipClient,
@@ -20,6 +22,13 @@ public:
     void BlinkEvery (int periodMs, int onTimeMs);
     void MomentaryBlink (int ms);
     void StopBlinking();
+
+    enum class BlinkRequest { momentary, every, stop };
+    // Leaves the request in the LED's blink slot, replacing a request not yet
+    // applied; it is applied at the update timer's next tick. Any thread;
+    // never locks or allocates. False when the LED has no update queue to
+    // apply it (the caller then posts the call).
+    bool QueueBlink (BlinkRequest request, int first = 0, int second = 0);
 
     void SetValue (double value, bool updateControl, bool notifyJava) override;
     void ApplySkin (Skin& newSkin) override;
@@ -46,6 +55,13 @@ public:
     static constexpr int shortestLitMs = 100;
 
 protected:
+    void ApplySlots (std::uint32_t marks) override;
+
+    static constexpr std::uint32_t blinkSlot = firstOwnSlot;
+    // The request and its two times packed in one word, so that a reader
+    // never sees the times of one request with the kind of another.
+    std::atomic<std::uint64_t> pendingBlink { 0 };
+
     SkinImageSet onImages;
     juce::OwnedArray<SkinImageSet> intermediateImages;
     SkinImageSet offImages;

@@ -88,20 +88,41 @@ jlong Native_OmbrixLED_CreateLEDGUIObject (JNIEnv* env, jobject object, jlong mo
         [] (OmbrixObjects* record, Module&) -> OmbrixComponent* { return new OmbrixLED (record); });
 }
 
+namespace
+{
+    // A blink native: at once on the message thread; from another thread
+    // through the LED's blink slot, or posted when the LED has no update
+    // queue.
+    template <typename Change>
+    void ChangeBlink (JNIEnv* env, jobject object, OmbrixLED::BlinkRequest request, int first, int second, Change change)
+    {
+        if (! IsMessageThreadWithoutLocking())
+        {
+            auto control = FindComponentForJavaObject (env, object);
+            auto* live = control.get();
+            if (live == nullptr || live->component == nullptr || ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*live)))
+                return;
+            auto* led = dynamic_cast<OmbrixLED*> (live->component);
+            if (led == nullptr || led->QueueBlink (request, first, second))
+                return;
+        }
+        ControlNatives::ApplyChange<OmbrixLED> (env, object, change);
+    }
+}
+
 void Native_OmbrixLED_SetMomentaryBlink (JNIEnv* env, jobject object, jint ms)
 {
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
+    ChangeBlink (env, object, OmbrixLED::BlinkRequest::momentary, (int) ms, 0,
+                 [ms] (OmbrixLED& led) { led.MomentaryBlink ((int) ms); });
 }
 
 void Native_OmbrixLED_SetBlinkEvery (JNIEnv* env, jobject object, jint periodMs, jint onTimeMs)
 {
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [periodMs, onTimeMs] (OmbrixLED& led)
-    {
-        led.BlinkEvery ((int) periodMs, (int) onTimeMs);
-    });
+    ChangeBlink (env, object, OmbrixLED::BlinkRequest::every, (int) periodMs, (int) onTimeMs,
+                 [periodMs, onTimeMs] (OmbrixLED& led) { led.BlinkEvery ((int) periodMs, (int) onTimeMs); });
 }
 
 void Native_OmbrixLED_SetStopBlinking (JNIEnv* env, jobject object)
 {
-    ControlNatives::ApplyChange<OmbrixLED> (env, object, [] (OmbrixLED& led) { led.StopBlinking(); });
+    ChangeBlink (env, object, OmbrixLED::BlinkRequest::stop, 0, 0, [] (OmbrixLED& led) { led.StopBlinking(); });
 }

@@ -187,7 +187,7 @@ TEST(MainAudioPath, MidiAndSoundsFromOtherThreadsMeetTheCallbackSafely)
     {
         auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
         note.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-        rig.path.GetMidiCollector().addMessageToQueue (note);
+        rig.path.GetMidiCollector().AddMessageToQueue (note);
         sounds.RemoveFinishedSounds();
         std::this_thread::sleep_for (std::chrono::microseconds (150));
     }

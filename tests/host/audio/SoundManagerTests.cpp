@@ -128,7 +128,7 @@ TEST(OmbSoundManager, MixIsAddedOnlyWhenNotLongerThanTheDeviceBlock)
     OmbSoundManager manager (folder.getFile().getChildFile ("none.db"));
     juce::ToneGeneratorAudioSource tone;
     tone.setAmplitude (0.5f);
-    manager.addInputSource (&tone, false);
+    manager.AddInputSource (&tone);
     manager.prepareToPlay (256, 48000.0);
     std::vector<float> left (256, 1.0f), right (256, 1.0f);
     manager.MixInto (left.data(), right.data(), 257);
@@ -138,7 +138,7 @@ TEST(OmbSoundManager, MixIsAddedOnlyWhenNotLongerThanTheDeviceBlock)
     EXPECT_EQ(left[10], right[10]);
     manager.releaseResources();
     EXPECT_EQ(manager.GetMixInfo(), nullptr);
-    manager.removeAllInputs();
+    manager.RemoveAllInputs();
 }
 
 TEST(OmbSoundManager, SoundsAtTheirEndLeaveFromTheMessageThread)

@@ -1,5 +1,6 @@
 #include "runtime/controls/base/TSUpdateRecords.h"
 #include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/panel/OmbrixLED.h"
 #include "ControlTestSupport.h"
 #include "SkinFixtures.h"
 #include "support/TestSupport.h"
@@ -118,13 +119,15 @@ TEST (ControlBase, ThreadRuleForValuesPropertiesAndRepaints)
     EXPECT_FALSE (calls[0].update);
     EXPECT_TRUE (calls[0].notify);
 
+    // The queued records come first, then the value from the control's slot.
     queue.ApplyPendingNow();
     calls = control->Calls();
     ASSERT_EQ (calls.size(), 3u);
-    EXPECT_TRUE (calls[1].onMessageThread);
-    EXPECT_TRUE (calls[1].update);
-    EXPECT_FALSE (calls[1].notify);
-    EXPECT_EQ (calls[2].property, "angle");
+    EXPECT_EQ (calls[1].property, "angle");
+    EXPECT_TRUE (calls[2].onMessageThread);
+    EXPECT_TRUE (calls[2].update);
+    EXPECT_FALSE (calls[2].notify);
+    EXPECT_EQ (calls[2].value, 0.5);
 
     // On the message thread the value is set at once.
     control->SetValueThreadSafe (0.25, true, true);
@@ -257,4 +260,156 @@ TEST (ControlBase, ProducersPostWhileControlsAreDeleted)
     queue.ApplyPendingNow();
     EXPECT_GT (posted.load(), 0);
     EXPECT_EQ (queue.GetNumPending(), 0);
+}
+
+TEST (ValueSlots, TheNewestValueOfEachControlIsAppliedOnceAtTheTick)
+{
+    TestRack rack;
+    auto& queue = rack.cabinet.GetUpdateQueue();
+    std::vector<RecordingControl*> controls;
+    for (int i = 0; i < 6; ++i)
+        controls.push_back (rack.AddControl ("c" + juce::String (i)));
+
+    // Each thread sets its two controls many times, alternately; only every
+    // tenth value asks for the display, and the last one does not.
+    constexpr int values = 2000;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+        writers.emplace_back ([&, t]
+        {
+            for (int v = 1; v <= values; ++v)
+                for (int c : { 2 * t, 2 * t + 1 })
+                    controls[(size_t) c]->SetValueThreadSafe (c * 10000.0 + v, v % 10 == 0, false);
+        });
+    for (auto& w : writers)
+        w.join();
+
+    for (auto* c : controls)
+        EXPECT_TRUE (c->Calls().empty());   // nothing before the tick
+    EXPECT_EQ (queue.GetNumPending(), (int) controls.size());
+
+    EXPECT_TRUE (queue.ApplyPendingNow());
+    for (int c = 0; c < (int) controls.size(); ++c)
+    {
+        const auto calls = controls[(size_t) c]->Calls();
+        ASSERT_EQ (calls.size(), 1u) << c;
+        EXPECT_EQ (calls[0].value, c * 10000.0 + values);
+        EXPECT_TRUE (calls[0].update);      // some value since the last tick asked for it
+        EXPECT_FALSE (calls[0].notify);
+        EXPECT_TRUE (calls[0].onMessageThread);
+    }
+    EXPECT_EQ (queue.GetNumPending(), 0);
+    EXPECT_FALSE (queue.ApplyPendingNow());
+
+    // A normalised value has a slot of its own beside the value; without a
+    // display request none is made, and the timer applies it by itself.
+    std::thread ([&]
+    {
+        controls[0]->SetNormalizedValueThreadSafe (0.2, false, false, false);
+        controls[0]->SetNormalizedValueThreadSafe (0.4, false, false, false);
+        controls[0]->SetValueThreadSafe (7.0, false, false);
+    }).join();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controls[0]->Calls().size() == 3; }));
+    const auto calls = controls[0]->Calls();
+    EXPECT_EQ (calls[1].value, 7.0);
+    EXPECT_EQ (calls[2].value, 0.4);
+    EXPECT_FALSE (calls[1].update || calls[2].update);
+}
+
+TEST (ValueSlots, ValuesAndQueuedRecordsOfOneTickKeepTheirEffect)
+{
+    SkinFixtures::Folder f;
+    SkinFixtures::WriteKnobSkin (f);
+    Skin onDisk;
+    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
+    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+
+    TestRack rack;
+    auto* control = rack.AddControl ("k");
+    OmbrixLabel label (&rack.objects);
+    auto& queue = rack.cabinet.GetUpdateQueue();
+
+    std::thread ([&]
+    {
+        control->SetValueThreadSafe (0.25, true, false);
+        control->SetSkin (skinId);
+        control->SetValueThreadSafe (0.75, true, false);
+        label.SetText ("level", false);
+        label.SetValueThreadSafe (3.0, true, false);
+    }).join();
+    EXPECT_EQ (queue.GetNumPending(), 4);   // two records, two marked slots
+
+    queue.ApplyPendingNow();
+    EXPECT_EQ (control->skin.GetID(), skinId);
+    EXPECT_EQ (control->skinsApplied, 1);
+    ASSERT_EQ (control->Calls().size(), 1u);
+    EXPECT_EQ (control->Calls()[0].value, 0.75);
+    EXPECT_EQ (label.getText(), "level");
+}
+
+TEST (ValueSlots, AControlDeletedWhileItsSlotIsMarkedIsLeftAlone)
+{
+    TestRack rack;
+    auto& queue = rack.cabinet.GetUpdateQueue();
+    auto* gone = rack.AddControl ("gone");
+    auto* kept = rack.AddControl ("kept");
+    std::thread ([&]
+    {
+        gone->SetValueThreadSafe (1.0, true, false);
+        kept->SetValueThreadSafe (2.0, true, false);
+    }).join();
+    rack.owned.removeObject (gone);
+    EXPECT_EQ (queue.GetNumPending(), 1);
+    queue.ApplyPendingNow();
+    ASSERT_EQ (kept->Calls().size(), 1u);
+    EXPECT_EQ (kept->Calls()[0].value, 2.0);
+
+    // A control that outlives its rack's queue takes the posted path.
+    juce::MessageManager::getInstance();
+    OmbrixObjects objects;
+    auto cabinet = std::make_unique<CabinetMgr>();
+    objects.cabinetManager = cabinet.get();
+    auto orphan = std::make_unique<RecordingControl> (&objects);
+    EXPECT_TRUE (orphan->HasSlotQueue());
+    std::thread ([&] { orphan->SetValueThreadSafe (4.0, true, false); }).join();
+    cabinet.reset();
+    objects.cabinetManager = nullptr;
+    EXPECT_FALSE (orphan->HasSlotQueue());
+    std::thread ([&] { orphan->SetValueThreadSafe (5.0, true, false); }).join();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return orphan->Calls().size() == 1; }));
+    EXPECT_EQ (orphan->Calls()[0].value, 5.0);
+    orphan.reset();
+}
+
+TEST (ValueSlots, BlinksFromAnotherThreadComeAfterTheLevelAndTheNewestWins)
+{
+    TestRack rack;
+    auto& queue = rack.cabinet.GetUpdateQueue();
+    OmbrixLED led (&rack.objects);
+
+    std::thread ([&]
+    {
+        led.SetValueThreadSafe (0.3, true, false);
+        EXPECT_TRUE (led.QueueBlink (OmbrixLED::BlinkRequest::momentary, 10000));
+    }).join();
+    EXPECT_EQ (led.GetLevel(), 0.0);
+    queue.ApplyPendingNow();
+    EXPECT_EQ (led.GetLevel(), 0.3);       // lit at the level set before the blink
+    EXPECT_TRUE (led.IsMomentary());
+    EXPECT_TRUE (led.IsBlinking());
+
+    std::thread ([&]
+    {
+        led.QueueBlink (OmbrixLED::BlinkRequest::momentary, 20);
+        led.QueueBlink (OmbrixLED::BlinkRequest::every, 500, 600);
+    }).join();
+    queue.ApplyPendingNow();
+    EXPECT_FALSE (led.IsMomentary());
+    EXPECT_EQ (led.GetPeriod(), 500);
+    EXPECT_EQ (led.GetOnTime(), 499);
+
+    std::thread ([&] { led.QueueBlink (OmbrixLED::BlinkRequest::stop); }).join();
+    queue.ApplyPendingNow();
+    EXPECT_FALSE (led.IsBlinking());
+    EXPECT_EQ (led.GetLevel(), 0.0);
 }
