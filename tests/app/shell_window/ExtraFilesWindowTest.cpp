@@ -144,6 +144,11 @@ TEST_F (ProjectWindowTest, TheModuleFileGetsTheBuiltJarAndEveryExtraJar)
     jars.appendChild (ExtraFileRecord ("/etc/tool.jar", "bytes"), nullptr);
     EXPECT_EQ (module.GetNumJarFiles(), 3);
 
+    // The temporary folder is the test program's: an earlier test of this
+    // process may have built the same module there.
+    if (module.GetModuleJarPath().isNotEmpty())
+        juce::File (module.GetModuleJarPath()).deleteFile();
+
     juce::ValueTree node ("node");
     EXPECT_FALSE (module.GetJarFileData (-1, node, "data"));
     EXPECT_FALSE (module.GetJarFileData (3, node, "data"));
