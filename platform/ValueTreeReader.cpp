@@ -1,5 +1,7 @@
 #include "platform/ValueTreeReader.h"
 
+#include <vector>
+
 namespace
 {
     // Type bytes that lead a value in the stream.
@@ -78,14 +80,41 @@ namespace
                 auto piece = (int) juce::jmin (count, pieceBytes);
                 auto oldSize = dest.getSize();
                 dest.setSize (oldSize + (size_t) piece);
-                auto got = stream.read (static_cast<char*> (dest.getData()) + oldSize, piece);
-                if (got != piece)
-                    return Fail (juce::String ("the data ends inside ") + what);
-                offset += piece;
-                if (IsLengthKnown())
-                    bytesLeft -= piece;
+                if (! ReadPiece (static_cast<char*> (dest.getData()) + oldSize, piece, what))
+                    return false;
                 count -= piece;
             }
+            return true;
+        }
+
+        // The same as ReadBytes into the reader's reused scratch buffer, which
+        // then holds exactly the bytes read: names, texts and numbers are
+        // read without an allocation each.
+        bool ReadScratch (juce::int64 count, const char* what)
+        {
+            scratch.clear();
+            if (IsLengthKnown() && count > bytesLeft)
+                return Fail (juce::String (what) + " claims " + juce::String (count)
+                             + " bytes but only " + juce::String (bytesLeft) + " are left");
+            while (count > 0)
+            {
+                auto piece = (int) juce::jmin (count, pieceBytes);
+                auto oldSize = scratch.size();
+                scratch.resize (oldSize + (size_t) piece);
+                if (! ReadPiece (scratch.data() + oldSize, piece, what))
+                    return false;
+                count -= piece;
+            }
+            return true;
+        }
+
+        bool ReadPiece (char* dest, int piece, const char* what)
+        {
+            if (stream.read (dest, piece) != piece)
+                return Fail (juce::String ("the data ends inside ") + what);
+            offset += piece;
+            if (IsLengthKnown())
+                bytesLeft -= piece;
             return true;
         }
 
@@ -141,7 +170,7 @@ namespace
         // A zero-terminated UTF-8 name.
         bool ReadName (juce::String& name, const char* what)
         {
-            juce::MemoryOutputStream bytes;
+            scratch.clear();
             for (;;)
             {
                 juce::uint8 b = 0;
@@ -149,9 +178,9 @@ namespace
                     return false;
                 if (b == 0)
                     break;
-                bytes.writeByte ((char) b);
+                scratch.push_back ((char) b);
             }
-            return MakeText (name, static_cast<const char*> (bytes.getData()), bytes.getDataSize(), what);
+            return MakeText (name, scratch.data(), scratch.size(), what);
         }
 
         bool MakeText (juce::String& text, const char* data, size_t size, const char* what)
@@ -189,10 +218,9 @@ namespace
 
         bool ReadFixed (void* dest, int numBytes, const char* what)
         {
-            juce::MemoryBlock block;
-            if (! ReadBytes (block, numBytes, what))
+            if (! ReadScratch (numBytes, what))
                 return false;
-            memcpy (dest, block.getData(), (size_t) numBytes);
+            memcpy (dest, scratch.data(), (size_t) numBytes);
             return true;
         }
 
@@ -235,12 +263,11 @@ namespace
                 }
                 case kindText:
                 {
-                    juce::MemoryBlock bytes;
-                    if (! ReadBytes (bytes, bytesLeft, "text value"))
+                    if (! ReadScratch (bytesLeft, "text value"))
                         return false;
-                    auto* data = static_cast<const char*> (bytes.getData());
+                    const auto* data = scratch.data();
                     auto length = (size_t) 0;
-                    while (length < bytes.getSize() && data[length] != 0)
+                    while (length < scratch.size() && data[length] != 0)
                         ++length;
                     juce::String text;
                     if (! MakeText (text, data, length, "text value"))
@@ -334,6 +361,7 @@ namespace
         juce::int64 bytesLeft;
         juce::int64 offset = 0;
         juce::String reason;
+        std::vector<char> scratch;
     };
 }
 

@@ -46,6 +46,12 @@ OmbResource::~OmbResource()
 
 void OmbResource::LoadFromTree (const juce::ValueTree& child)
 {
+    {
+        const juce::ScopedLock hold (parsedLock);
+        parsedSkin = {};
+        parseRefusal.clear();
+        parsed = false;
+    }
     data.reset();
     id = juce::Uuid (child.getProperty (idProperty).toString());
 
@@ -64,10 +70,37 @@ void OmbResource::SaveToTree (juce::ValueTree& child) const
     child.setProperty (dataProperty, juce::var (data), nullptr);
 }
 
+juce::ValueTree OmbResource::ReadSkinTree (juce::String* whyNot) const
+{
+    const juce::ScopedLock hold (parsedLock);
+    if (! parsed)
+    {
+        // A project opens hundreds of controls sharing a few skins: reading
+        // the bytes once and copying the tree is far cheaper than a bounded
+        // parse per control.
+        parsedSkin = ValueTreeReader::Read (data, &parseRefusal);
+        parsed = true;
+        ++parseCount;
+    }
+    if (! parsedSkin.isValid())
+    {
+        if (whyNot != nullptr)
+            *whyNot = parseRefusal;
+        return {};
+    }
+    return parsedSkin.createCopy();
+}
+
+int OmbResource::GetSkinParseCount() const
+{
+    const juce::ScopedLock hold (parsedLock);
+    return parseCount;
+}
+
 bool OmbResource::LoadSkin (Skin& skin) const
 {
     juce::String whyNot;
-    auto tree = ValueTreeReader::Read (data, &whyNot);
+    auto tree = ReadSkinTree (&whyNot);
     if (! tree.isValid())
     {
         juce::Logger::writeToLog ("OmbResource: resource " + id.toString() + " is not a readable skin: " + whyNot);

@@ -51,6 +51,15 @@ public:
     // Skin::LoadFromTree; that result, false when the bytes hold no tree.
     bool LoadSkin (Skin& skin) const;
 
+    // The bytes read as a binary ValueTree, parsed once per record and handed
+    // out as a fresh deep copy each time, so every skin that loads the record
+    // owns a tree of its own. Reloading the record's bytes drops the parsed
+    // tree. An invalid tree, with whyNot set, when the bytes hold none.
+    // Any thread.
+    juce::ValueTree ReadSkinTree (juce::String* whyNot = nullptr) const;
+    // How many times the bytes have been parsed by ReadSkinTree.
+    int GetSkinParseCount() const;
+
     juce::MemoryBlock GetData() const           { return data; }
     const void* GetDataPointer() const noexcept  { return data.getData(); }
     size_t GetDataSize() const noexcept          { return data.getSize(); }
@@ -69,6 +78,13 @@ private:
     juce::MemoryBlock data;
     juce::String name;
     std::atomic<int> useCount { 0 };
+
+    // The parsed skin tree is kept, never handed out, so nobody can change it.
+    juce::CriticalSection parsedLock;
+    mutable juce::ValueTree parsedSkin;
+    mutable juce::String parseRefusal;
+    mutable bool parsed = false;
+    mutable int parseCount = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbResource)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbResource)

@@ -167,7 +167,7 @@ bool Skin::LoadFromResource (const juce::Uuid& resourceId)
         return false;
 
     juce::String whyNot;
-    auto loaded = ValueTreeReader::Read (resource->GetDataPointer(), resource->GetDataSize(), &whyNot);
+    auto loaded = resource->ReadSkinTree (&whyNot);
     if (! loaded.isValid())
     {
         juce::Logger::writeToLog ("Skin: resource " + resourceId.toString() + " is not a readable skin: " + whyNot);
