@@ -1,5 +1,6 @@
 #include "platform/ValueTreeReader.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -33,7 +34,23 @@ namespace
     {
     public:
         explicit BoundedParser (juce::InputStream& s)
-            : stream (s), bytesLeft (s.getNumBytesRemaining()) {}
+            : stream (s), bytesLeft (s.getNumBytesRemaining())
+        {
+            // Bytes that are in memory already are read straight from it, not
+            // through a virtual call per byte; the stream is moved past what
+            // was read when the parse ends.
+            if (auto* inMemory = dynamic_cast<juce::MemoryInputStream*> (&s))
+            {
+                startPosition = inMemory->getPosition();
+                memory = static_cast<const juce::uint8*> (inMemory->getData()) + startPosition;
+            }
+        }
+
+        ~BoundedParser()
+        {
+            if (memory != nullptr)
+                stream.setPosition (startPosition + offset);
+        }
 
         juce::ValueTree ReadTop (juce::String* whyNot)
         {
@@ -61,7 +78,13 @@ namespace
 
         bool ReadByte (juce::uint8& byte, const char* what)
         {
-            if (bytesLeft == 0 || stream.read (&byte, 1) != 1)
+            if (memory != nullptr)
+            {
+                if (bytesLeft == 0)
+                    return Fail (juce::String ("the data ends inside ") + what);
+                byte = memory[offset];
+            }
+            else if (bytesLeft == 0 || stream.read (&byte, 1) != 1)
                 return Fail (juce::String ("the data ends inside ") + what);
             ++offset;
             if (IsLengthKnown())
@@ -110,7 +133,13 @@ namespace
 
         bool ReadPiece (char* dest, int piece, const char* what)
         {
-            if (stream.read (dest, piece) != piece)
+            if (memory != nullptr)
+            {
+                if ((juce::int64) piece > bytesLeft)
+                    return Fail (juce::String ("the data ends inside ") + what);
+                std::memcpy (dest, memory + offset, (size_t) piece);
+            }
+            else if (stream.read (dest, piece) != piece)
                 return Fail (juce::String ("the data ends inside ") + what);
             offset += piece;
             if (IsLengthKnown())
@@ -358,6 +387,8 @@ namespace
         }
 
         juce::InputStream& stream;
+        const juce::uint8* memory = nullptr;
+        juce::int64 startPosition = 0;
         juce::int64 bytesLeft;
         juce::int64 offset = 0;
         juce::String reason;

@@ -77,7 +77,7 @@ int main (int argc, char** argv)
     const auto project = folder.getChildFile ("Large.obxm");
     const auto raw = folder.getChildFile ("Large.tree");
 
-    std::vector<double> saveMs, openMs, projectMs, rawMs, ratios;
+    std::vector<double> saveMs, openMs, projectMs, rawMs, ratios, floorMs, floorRatios;
     bool failed = false;
     {
         TDesignerDocument source (temp);
@@ -97,13 +97,15 @@ int main (int argc, char** argv)
         std::printf ("knobs with a factory skin: %d of %d\n", skinned, source.module->GetControls().size());
         source.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
 
-        // The tree the project holds, written and read back by the bare calls;
-        // through a buffer, as any careful reader would, since the framework's
-        // file stream alone asks the system for every byte.
+        // The tree the project holds, written and read back by the bare calls
+        // through a buffer: the baseline of the headline. Beside it, as a
+        // floor, the same tree read whole into memory first, which spares the
+        // framework's buffered stream its question for the file's size at
+        // every binary value.
         if (! source.module->SaveProjectFile (project, false))
             failed = true;
         const auto tree = CModuleProjectReader::ReadProjectFileTree (project);
-        auto bareRound = [&]
+        auto bareRound = [&] (bool wholeInMemory)
         {
             const auto start = Now();
             raw.deleteFile();
@@ -111,9 +113,20 @@ int main (int argc, char** argv)
                 juce::FileOutputStream out (raw, 16384);
                 tree.writeToStream (out);
             }
-            juce::FileInputStream file (raw);
-            juce::BufferedInputStream in (file, 16384);
-            const auto back = juce::ValueTree::readFromStream (in);
+            juce::ValueTree back;
+            if (wholeInMemory)
+            {
+                juce::MemoryBlock bytes;
+                raw.loadFileAsData (bytes);
+                juce::MemoryInputStream in (bytes, false);
+                back = juce::ValueTree::readFromStream (in);
+            }
+            else
+            {
+                juce::FileInputStream file (raw);
+                juce::BufferedInputStream in (file, 16384);
+                back = juce::ValueTree::readFromStream (in);
+            }
             const auto took = Now() - start;
             if (! back.isValid())
             {
@@ -155,22 +168,27 @@ int main (int argc, char** argv)
         {
             double save = 0, open = 0;
             projectRound (save, open);
-            bareRound();
+            bareRound (false);
+            bareRound (true);
         }
 
         for (int round = 0; round < rounds; ++round)
         {
-            double save = 0, open = 0, bare = 0;
+            double save = 0, open = 0, bare = 0, floor = 0;
             if (round % 2 == 0)
             {
                 projectRound (save, open);
-                bare = bareRound();
+                bare = bareRound (false);
+                floor = bareRound (true);
             }
             else
             {
-                bare = bareRound();
+                floor = bareRound (true);
+                bare = bareRound (false);
                 projectRound (save, open);
             }
+            floorMs.push_back (floor);
+            floorRatios.push_back ((save + open) / juce::jmax (0.001, floor));
             saveMs.push_back (save);
             openMs.push_back (open);
             projectMs.push_back (save + open);
@@ -185,6 +203,8 @@ int main (int argc, char** argv)
     std::printf ("median open of 1000 knobs (new document, real knobs and skins, source): %.1f ms\n", Median (openMs));
     std::printf ("median project save + open: %.1f ms\n", Median (projectMs));
     std::printf ("median bare tree write + read of the same tree: %.1f ms\n", Median (rawMs));
+    std::printf ("median bare write + read with the file read whole into memory first (floor): %.1f ms, ratio %.2f\n",
+                 Median (floorMs), Median (floorRatios));
     std::printf ("headline ratio (median of the rounds' save + open / bare): %.2f (goal: 2 or less)\n", Median (ratios));
     folder.deleteRecursively();
     return failed ? 1 : 0;
