@@ -19,14 +19,18 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
     auto* undoManager = (withUndo && server != nullptr) ? server->GetUndoManager (false) : nullptr;
 
     const auto defaultId = GetDefaultSkinId();
+    // "DEFAULT" parses to the null id, which no skin has.
+    const juce::Uuid id (defaultId);
+    const auto appliedBefore = appliedSkinId;
     controlTree.setProperty (skin, defaultId, undoManager);
+    // The control's own listener applies a skin id that changed; loading the
+    // same skin a second time would only repeat that work.
+    const bool appliedByListener = appliedSkinId == id && appliedBefore != id;
 
     juce::Point<int> size (defaultWidth, defaultHeight);
     if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
     {
-        // "DEFAULT" parses to the null id, which no skin has.
-        const juce::Uuid id (defaultId);
-        if (! id.isNull() && panelControl->SetSkin (id))
+        if (! id.isNull() && ! appliedByListener && panelControl->SetSkin (id))
             appliedSkinId = id;
         size = { panelControl->skin.GetDefaultWidth(), panelControl->skin.GetDefaultHeight() };
     }
