@@ -144,16 +144,6 @@ int posix_memalign (void** out, size_t alignment, size_t size)
     if (p == nullptr)
         return ENOMEM;
     *out = p;
-    if (keepSites)
-        for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
-            for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)
-            {
-                Dl_info info {};
-                const bool named = dladdr (list->callers[i].load(), &info) != 0 && info.dli_sname != nullptr;
-                const auto offset = (const char*) list->callers[i].load() - (const char*) info.dli_fbase;
-                std::printf ("%s site %s+0x%lx (%s): %ld\n", kind, info.dli_fname != nullptr ? info.dli_fname : "?",
-                             (long) offset, named ? info.dli_sname : "?", list->counts[i].load());
-            }
     return 0;
 }
 
