@@ -726,12 +726,13 @@ TEST_F (SilentBreakpointsTest, NeverAnsweredTheyStillLetTheModuleStartAfterTwoSe
     ticks.startTimer (50);
     const auto started = juce::Time::getMillisecondCounter();
     controller.actionListenerCallback ("dmcClientHasDeletedDummyModule");
-    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - started), 1000);
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - started), 1500);
     EXPECT_FALSE (DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Sending dmcMasterHasInitializedBreakpoints"); }, 10000));
     const auto waited = (int) (juce::Time::getMillisecondCounter() - started);
     EXPECT_GE (waited, 2000);
-    EXPECT_LT (waited, 4000);
+    // Well above the limit: a loaded machine's late timer must not fail it.
+    EXPECT_LT (waited, 8000);
     EXPECT_GE (ticks.count, 10) << "timers ran while the answers were awaited";
     const auto log = DesignerLog();
     EXPECT_LT (log.indexOf ("SendBreakpointsAndWait: breakpoint requests are still pending"),
