@@ -154,27 +154,31 @@ void CSourceDebugSession::SendEditorBreakpoints()
             debugger->SetConstructorBreakpoint (tabs[0]->GetClassSignature());
 }
 
-struct CSourceDebugSession::TAnswersWait
+// The session owns the wait, and the wait owns the timer of its limit, so
+// that a wait dropped, or a session that ends before the limit, leaves no
+// callback pending behind it.
+struct CSourceDebugSession::TAnswersWait : private juce::Timer
 {
     std::function<void()> whenAnswered;
     std::atomic<bool> over { false };
     const double startedMs = juce::Time::getMillisecondCounterHiRes();
 
+    ~TAnswersWait() override { stopTimer(); }
+
+    void ArmLimit (int delayMs) { startTimer (delayMs); }
+
     // The framework's timers may fire a little early: the limit is checked
     // against the clock and armed again for what is left.
-    static void ArmLimit (std::weak_ptr<TAnswersWait> weak, int delayMs)
+    void timerCallback() override
     {
-        juce::Timer::callAfterDelay (delayMs, [weak]
+        const auto left = answersWaitLimitMs - (juce::Time::getMillisecondCounterHiRes() - startedMs);
+        if (left > 0)
         {
-            auto pending = weak.lock();
-            if (pending == nullptr)
-                return;
-            const auto left = answersWaitLimitMs - (juce::Time::getMillisecondCounterHiRes() - pending->startedMs);
-            if (left > 0)
-                ArmLimit (weak, juce::jmax (1, (int) std::ceil (left)));
-            else
-                pending->Finish (false);
-        });
+            startTimer (juce::jmax (1, (int) std::ceil (left)));
+            return;
+        }
+        stopTimer();
+        Finish (false);
     }
 
     // Message thread; the first of the answers and the limit wins.
@@ -208,7 +212,7 @@ void CSourceDebugSession::SendBreakpointsAndWait (std::function<void()> whenAnsw
         if (auto pending = weak.lock())
             pending->Finish (answered);
     };
-    TAnswersWait::ArmLimit (weak, answersWaitLimitMs);
+    wait->ArmLimit (answersWaitLimitMs);
     // The answer may come on the debugger's thread: the road goes on from
     // the message thread, after the handler that sent the requests.
     auto answered = [finish] { juce::MessageManager::callAsync ([finish] { finish (true); }); };

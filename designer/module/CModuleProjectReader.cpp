@@ -288,7 +288,8 @@ struct TTagKeyHash
 {
     size_t operator() (const TTagKey& key) const noexcept
     {
-        return (size_t) (key.id.hashCode64() * 31 + key.controlId.hashCode64());
+        // Unsigned, where the arithmetic wraps instead of overflowing.
+        return (size_t) ((juce::uint64) key.id.hashCode64() * 31u + (juce::uint64) key.controlId.hashCode64());
     }
 };
 
