@@ -3,6 +3,8 @@
 
 #include "services/CAutoCriticalSection.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr juce::uint32 lockThresholdMs = 60000;
@@ -177,7 +179,10 @@ bool COmbrixCodeEditorComponent::LineIsSwitchLabel (int lineIndex, const juce::O
     const auto* entry = tokenLines->getUnchecked (lineIndex);
     if (entry == nullptr)
         return false;
-    if (entry->tokens.isEmpty())
+    // The white space of a blank line is the start of the next line's token,
+    // not a token of its own: such a line holds none.
+    if (std::all_of (entry->tokens.begin(), entry->tokens.end(),
+                     [] (const SyntaxToken& t) { return t.text.trim().isEmpty(); }))
         return true;
 
     TTokenPosition cursor (tokenLines, lineIndex, entry->tokens.size() - 1);

@@ -195,17 +195,24 @@ TEST_F (SourceDebugSessionTest, BreakpointsBecomeRequestsForTheClassThatHoldsThe
     const juce::String organ = "Lcom/example/voices/Organ;";
     const juce::String helper = "Lcom/example/voices/Helper;";
 
+    const int blankLine = 1, commentLine = LineWith (0, "// room to scroll");
+    ASSERT_TRUE (Tab (0).GetDocument().getLine (blankLine).trim().isEmpty());
     Toggle (0, voiceLine, true);
     Toggle (0, labelLine, true);
     Toggle (0, labelLine, false);
+    Toggle (0, blankLine, true);
+    Toggle (0, commentLine, true);
     Toggle (1, helperLine, true);
     session.OnBreakpointToggled (Tab (0).GetDocument().getNumLines(), true, &Tab (0));
     juce::StringArray expected;
     expected.add ("add Lcom/example/voices/Organ$Voice; " + juce::String (voiceLine));
     expected.add ("remove " + organ + " " + juce::String (labelLine));
+    expected.add ("add " + organ + " " + juce::String (commentLine));
     expected.add ("add " + helper + " " + juce::String (helperLine));
-    EXPECT_EQ (debugger.calls, expected) << "no add for a switch label or past the last line, a removal all the same: "
+    EXPECT_EQ (debugger.calls, expected) << "no add for a switch label, a blank line or past the last line, a removal "
+                                            "all the same; a comment holds a token: "
                                          << debugger.calls.joinIntoString (" | ");
+    Toggle (0, commentLine, false);
     EXPECT_TRUE (log.Contains ("Remove breakpoint for class <" + organ + ">, line number " + juce::String (labelLine)));
 
     debugger.calls.clear();
@@ -215,7 +222,7 @@ TEST_F (SourceDebugSessionTest, BreakpointsBecomeRequestsForTheClassThatHoldsThe
     expected.add ("add " + organ + " " + juce::String (returnLine));
     expected.add ("add " + helper + " " + juce::String (helperLine));
     expected.add ("constructor " + organ);
-    EXPECT_EQ (debugger.calls, expected) << "tab and line order, then the module class's constructor";
+    EXPECT_EQ (debugger.calls, expected) << "tab and line order, blank line left out, then the module class's constructor";
     EXPECT_TRUE (log.Contains ("Add breakpoint for class <" + organ + ">, line number " + juce::String (returnLine)));
 
     debugger.calls.clear();
