@@ -12,7 +12,15 @@ juce::String JniTypeSignatureToJavaName (const juce::String& signature)
             return p.name;
 
     if (signature.startsWithChar ('L') && signature.endsWithChar (';'))
-        return signature.substring (1).dropLastCharacters (1).replaceCharacter ('/', '.');
+    {
+        const auto internal = signature.substring (1).dropLastCharacters (1);
+        // A hidden class (a lambda's) is named "N/suffix", which its signature
+        // writes "N.suffix"; the "/" stays in its name.
+        const int hidden = internal.lastIndexOfChar ('.');
+        if (hidden >= 0)
+            return internal.substring (0, hidden).replaceCharacter ('/', '.') + "/" + internal.substring (hidden + 1);
+        return internal.replaceCharacter ('/', '.');
+    }
 
     if (signature.startsWithChar ('['))
         return JniTypeSignatureToJavaName (signature.substring (1)) + "[]";

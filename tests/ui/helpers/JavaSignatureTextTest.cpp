@@ -9,6 +9,8 @@ TEST (JavaSignatureText, TypeSignatures)
         { "F", "float" }, { "D", "double" }, { "V", "void" }, { "Ljava/lang/String;", "java.lang.String" },
         { "[[I", "int[][]" }, { "[Ljava/util/List;", "java.util.List[]" }, { "Ljava/lang/String", "" },
         { "[", "[]" }, { "X", "" }, { "", "" }, { "II", "" },
+        // A hidden class keeps the "/" before its suffix, as Class.getName gives it.
+        { "Lfoo/Bar$$Lambda$14.0x0000000800c03000;", "foo.Bar$$Lambda$14/0x0000000800c03000" },
     };
     for (auto& c : cases)
         EXPECT_EQ (JniTypeSignatureToJavaName (c.signature), c.name) << c.signature;
