@@ -518,9 +518,7 @@ void CDebugComm::ProcessMessage (TJdwpMessage& message)
     juce::int32 count = 0;
     if (! message.ReadByte (suspendPolicy) || ! message.ReadInt (count))
         return;
-    for (int i = 0; i < count; ++i)
-        if (! HandleEvent (message))
-            break;
+    HandleComposite (message, count, suspendPolicy);
 }
 
 //==============================================================================
@@ -552,6 +550,9 @@ void CDebugComm::ResetConnectionState()
     ClearLoadedClasses();
     activeBreakpoints.clear();
     stepRequestIDs.clear();
+    clearedStepRequestIDs.clear();
+    removedBreakpointRequestIDs.clear();
+    steppingThreadID = 0;
     DropQueuedCallStackRequests();
     threads.DeleteAll();
     methodCache.clear();

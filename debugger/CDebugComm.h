@@ -148,13 +148,27 @@ public:
     // Deletes every breakpoint in the virtual machine and drops the queued
     // edits; the breakpoint records are dropped too once the machine agreed.
     bool ClearAllBreakpoints();
-    // Resumes the virtual machine; the packet id, or -1.
+    // The user's resume: the user's step ends (its requests are cleared) and
+    // the virtual machine runs; the packet id, or -1.
     int Resume();
+    // Runs on past a stop that nobody is shown (the constructor breakpoint's,
+    // which only captures the module instance): the user's step requests
+    // stay and no listener hears of the resume. Called while its event is
+    // handled, the resume waits for the end of the event's composite and is
+    // dropped when another event of it is shown.
+    void ResumeAfterHiddenStop();
     // Suspends the virtual machine (pause command); the packet id, or -1.
     int Pause();
     void Dispose();
-    // Handles one event of a composite; false ends the composite.
+    // Handles one event as a composite of its own (suspend policy ALL);
+    // false when it could not be read.
     bool HandleEvent (TJdwpMessage& packet);
+    // Handles the events of one Event.Composite, stopping at the first that
+    // cannot be read. A stop of a cleared step or a removed breakpoint, and
+    // while the user steps a thread a stop of another thread, is not shown:
+    // when no event of the composite is shown, the virtual machine (or the
+    // event's thread, as the composite's suspend policy says) runs on.
+    bool HandleComposite (TJdwpMessage& packet, int count, int suspendPolicy);
 
     int GetRunState() const noexcept { return runState; }
     void SetRunState (int state) noexcept { runState = state; }
@@ -348,8 +362,12 @@ public:
     juce::CriticalSection requestQueueLock;
     // Breakpoints the virtual machine accepted.
     juce::OwnedArray<TBreakpointInfo> activeBreakpoints;
-    // Request ids of step requests to clear at the next resume or step.
+    // Request ids of step requests to clear at the next resume or step,
+    // taken from the step events received.
     juce::Array<int> stepRequestIDs;
+    // Requests cleared or removed in this session: their events, sent before
+    // the virtual machine heard of the clearing, are not shown.
+    juce::Array<int> clearedStepRequestIDs, removedBreakpointRequestIDs;
     juce::Uuid ConstructorBreakpointID { juce::Uuid::null() };
 
     // The threads of the last listing, with their cached call stacks.
@@ -389,9 +407,24 @@ private:
     bool WaitForIncoming (int timeoutMs);
     TReadResult ReadFromSocket (TJdwpMessage& message, int timeoutMs);
     std::unique_ptr<TPendingReply> TakePendingReply (int packetID);
-    // A class-prepare stop resumes without clearing a step in progress and
-    // without telling the listeners.
-    void ResumeAfterClassPrepare();
+    // Resumes past a stop nobody is shown (a class prepared, a skipped or a
+    // hidden stop) without clearing a step in progress and without telling
+    // the listeners.
+    void ResumeInternally();
+    // What the events of the composite being handled did to the stop.
+    struct TCompositeState
+    {
+        int suspendPolicy = 2;
+        TJdwpID thread = 0;
+        bool shown = false;          // a listener was told of a stop
+        bool runOn = false;          // a stop was skipped or only looked at
+        bool hiddenResumeAsked = false;
+    };
+    bool HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& composite);
+    // Resumes past a composite nobody is shown, as its suspend policy says.
+    void ResumePastComposite (const TCompositeState& composite);
+    // Clears one step request at once and keeps its id as cleared.
+    void ClearStepRequest (int requestID);
     // Resumes without clearing the step requests.
     int ResumeVirtualMachine();
     static bool IsInternalResume (const TPendingReply& entry);
@@ -445,6 +478,10 @@ private:
 
     TJdwpID currentThreadID = 0;
     TDebugLocation currentLocation;
+    // The thread of the user's step still under way; 0 after a resume.
+    TJdwpID steppingThreadID = 0;
+    // The composite whose events this thread is handling (under `commLock`).
+    TCompositeState* handlingComposite = nullptr;
 
     std::map<TJdwpID, juce::Array<TMethodInfo>> methodCache;
     std::unique_ptr<CDebugInfoUpdater> updater;

@@ -4,6 +4,8 @@
 #include "services/CAutoCriticalSection.h"
 #include "debugger/JdwpValueText.h"
 
+#include <utility>
+
 namespace
 {
 enum EventKind
@@ -324,7 +326,10 @@ void CDebugComm::RemoveBreakpoint (const TBreakpointRequest& request)
         // Without an answer the breakpoint may still be set: the record stays
         // so that a later removal can try again.
         if (SendRemoveBreakpointMessage (active->requestID))
+        {
+            removedBreakpointRequestIDs.addIfNotAlreadyThere (active->requestID);
             activeBreakpoints.removeObject (active);
+        }
         return;
     }
 }
@@ -434,16 +439,12 @@ bool CDebugComm::SendStepRequest (int depth)
     command.WriteInt (1);     // line
     command.WriteInt (juce::jlimit (0, 2, depth));
 
+    // The answer only says whether the step stands; the request's id is
+    // learnt from its events, which are the ones cleared later.
     TJdwpMessage reply;
     if (! SendAndWait (command, reply, ltSetStepRequest, "Step Request"))
         return false;
-    juce::int32 requestID = 0;
-    if (! reply.ReadInt (requestID))
-    {
-        LogLine ("Step Request: the reply holds no request id");
-        return false;
-    }
-    stepRequestIDs.addIfNotAlreadyThere (requestID);
+    steppingThreadID = thread;
     LogLine ("Send step request, ID = " + juce::String (command.GetID()));
     ResumeVirtualMachine();
     return true;
@@ -457,14 +458,21 @@ void CDebugComm::ClearStepRequests()
         ids.swapWith (stepRequestIDs);
     }
     for (auto id : ids)
+        ClearStepRequest (id);
+}
+
+void CDebugComm::ClearStepRequest (int requestID)
+{
     {
-        LogLine ("Sending clear-step request, orig event ID = " + juce::String (id));
-        TJdwpCommand command (15, 2, 5);
-        command.WriteByte (eventSingleStep);
-        command.WriteInt (id);
-        if (! SendMessage (command, ltClearStepRequest))
-            LogLine ("Stop Stepping Request: SendMessage failed");
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        clearedStepRequestIDs.addIfNotAlreadyThere (requestID);
     }
+    LogLine ("Sending clear-step request, orig event ID = " + juce::String (requestID));
+    TJdwpCommand command (15, 2, 5);
+    command.WriteByte (eventSingleStep);
+    command.WriteInt (requestID);
+    if (! SendMessage (command, ltClearStepRequest))
+        LogLine ("Stop Stepping Request: SendMessage failed");
 }
 
 void CDebugComm::ClearDebuggerRequests()
@@ -488,6 +496,9 @@ bool CDebugComm::ClearAllBreakpoints()
     TJdwpMessage reply;
     if (! SendAndWait (command, reply, ltClearAllBreakpoints, "ClearAllBreakpoints"))
         return false;
+    for (auto* active : activeBreakpoints)
+        if (active != nullptr)
+            removedBreakpointRequestIDs.addIfNotAlreadyThere (active->requestID);
     activeBreakpoints.clear();
     return true;
 }
@@ -501,8 +512,41 @@ struct TInternalResume : public TReplyContext {};
 
 int CDebugComm::Resume()
 {
+    {
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        steppingThreadID = 0;
+    }
     ClearStepRequests();
     return ResumeVirtualMachine();
+}
+
+void CDebugComm::ResumeAfterHiddenStop()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    // While the lock is held nobody else handles a composite: one being
+    // handled is this thread's.
+    if (handlingComposite != nullptr)
+    {
+        handlingComposite->hiddenResumeAsked = true;
+        return;
+    }
+    ResumeInternally();
+}
+
+void CDebugComm::ResumePastComposite (const TCompositeState& composite)
+{
+    if (composite.suspendPolicy == 2)
+    {
+        LogLine ("HandleEvent: no stop of this composite is shown; resuming");
+        ResumeInternally();
+    }
+    else if (composite.suspendPolicy == 1 && ! IsNullJdwpID (&composite.thread, TJdwpIDKind::object))
+    {
+        LogLine ("HandleEvent: no stop of this composite is shown; resuming its thread");
+        TJdwpCommand command (11, 3);
+        command.WriteID (composite.thread, TJdwpIDKind::object);
+        SendMessage (command, ltResume, std::make_unique<TInternalResume>());
+    }
 }
 
 int CDebugComm::ResumeVirtualMachine()
@@ -519,7 +563,7 @@ int CDebugComm::ResumeVirtualMachine()
     return id;
 }
 
-void CDebugComm::ResumeAfterClassPrepare()
+void CDebugComm::ResumeInternally()
 {
     TJdwpCommand command (1, 9, 0);
     SendMessage (command, ltResume, std::make_unique<TInternalResume>());
@@ -562,6 +606,28 @@ TDebugLocation CDebugComm::GetCurrentLocation() const
 
 //==============================================================================
 bool CDebugComm::HandleEvent (TJdwpMessage& packet)
+{
+    return HandleComposite (packet, 1, 2);
+}
+
+bool CDebugComm::HandleComposite (TJdwpMessage& packet, int count, int suspendPolicy)
+{
+    // One composite is one suspension of the virtual machine: it stands
+    // still when one of its stops is shown, and runs on once otherwise.
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TCompositeState composite;
+    composite.suspendPolicy = suspendPolicy;
+    auto* outer = std::exchange (handlingComposite, &composite);
+    bool read = true;
+    for (int i = 0; i < count && read; ++i)
+        read = HandleCompositeEvent (packet, composite);
+    handlingComposite = outer;
+    if (! composite.shown && composite.runOn)
+        ResumePastComposite (composite);
+    return read;
+}
+
+bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& composite)
 {
     juce::uint8 kind = 0;
     if (! packet.ReadByte (kind))
@@ -638,7 +704,7 @@ bool CDebugComm::HandleEvent (TJdwpMessage& packet)
             for (int i = 0; i < matching.size(); ++i)
                 if (! RetryDeferredRequest (matching.getUnchecked (i)))
                     deferredRequests.add (matching.removeAndReturn (i--));
-            ResumeAfterClassPrepare();
+            ResumeInternally();
             return true;
         }
 
@@ -657,25 +723,82 @@ bool CDebugComm::HandleEvent (TJdwpMessage& packet)
             location.threadID = thread;
 
             CAutoCriticalSection hold (&commLock, {}, 60000);
-            currentThreadID = thread;
-            currentLocation = location;
-            runState = runStateStopped;
+            if (IsNullJdwpID (&composite.thread, TJdwpIDKind::object))
+                composite.thread = thread;
+            const bool otherThread = steppingThreadID != 0 && ! SameJdwpID (thread, steppingThreadID, TJdwpIDKind::object);
+            const auto keepStop = [&]
+            {
+                currentThreadID = thread;
+                currentLocation = location;
+                runState = runStateStopped;
+                composite.shown = true;
+            };
 
             if (kind == eventSingleStep)
             {
+                // A step shows only in the thread the user steps, and only
+                // while its request stands: an event sent before its clearing
+                // reached the virtual machine, or of a step whose event never
+                // came before the user went on, belongs to nothing asked.
+                const bool cleared = clearedStepRequestIDs.contains (requestID);
+                if (cleared || steppingThreadID == 0 || otherThread)
+                {
+                    LogLine (juce::String ("     SINGLE_STEP not shown: ")
+                             + (cleared ? "its request was cleared" : "no step of this thread is under way"));
+                    if (! cleared)
+                        ClearStepRequest (requestID);
+                    composite.runOn = true;
+                    return true;
+                }
+                keepStop();
                 stepRequestIDs.addIfNotAlreadyThere (requestID);
                 CallListeners ([&] (Listener& l) { l.OnStepCompleted (location); });
                 return true;
             }
 
-            juce::Uuid hit = juce::Uuid::null();
+            // The event's own request names its breakpoint; the place only
+            // when the request is not known.
+            const TBreakpointInfo* record = nullptr;
             for (auto* active : activeBreakpoints)
-                if (active != nullptr && active->location.codeIndex == location.codeIndex
-                    && active->location.classID == location.classID && active->location.methodID == location.methodID)
+                if (active != nullptr && active->requestID == requestID)
                 {
-                    hit = active->id;
+                    record = active;
                     break;
                 }
+            if (record == nullptr)
+                for (auto* active : activeBreakpoints)
+                    if (active != nullptr && active->location.codeIndex == location.codeIndex
+                        && active->location.classID == location.classID && active->location.methodID == location.methodID)
+                    {
+                        record = active;
+                        break;
+                    }
+            const auto hit = record != nullptr ? record->id : juce::Uuid::null();
+            const bool constructor = ! hit.isNull() && hit == ConstructorBreakpointID;
+
+            // While the user steps one thread, its step is what is shown; the
+            // constructor's stop is never shown and goes on to its listener.
+            const bool removed = record == nullptr && removedBreakpointRequestIDs.contains (requestID);
+            if (removed || (otherThread && ! constructor))
+            {
+                LogLine (juce::String ("    BREAKPOINT not shown: ")
+                         + (removed ? "its breakpoint was removed" : "another thread is being stepped"));
+                composite.runOn = true;
+                return true;
+            }
+
+            if (constructor)
+            {
+                composite.hiddenResumeAsked = false;
+                CallListeners ([&] (Listener& l) { l.OnBreakpointHit (location, hit); });
+                if (composite.hiddenResumeAsked)
+                    composite.runOn = true;
+                else
+                    keepStop();
+                return true;
+            }
+
+            keepStop();
             CallListeners ([&] (Listener& l) { l.OnBreakpointHit (location, hit); });
             return true;
         }

@@ -50,6 +50,7 @@ void CDebugCommPaneDebugger::SetConstructorBreakpoint (const juce::String& signa
     debugger.QueueRequest (std::make_unique<TConstructorBreakpointRequest> (signature));
 }
 void CDebugCommPaneDebugger::Resume() { debugger.Resume(); }
+void CDebugCommPaneDebugger::ResumeAfterHiddenStop() { debugger.ResumeAfterHiddenStop(); }
 void CDebugCommPaneDebugger::UpdateDebugBrowseInfo() { debugger.UpdateDebugBrowseInfo(); }
 
 void CDebugCommPaneDebugger::Pause()

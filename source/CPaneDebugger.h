@@ -36,6 +36,9 @@ public:
     // requests queued before it; answered like them.
     virtual void SetConstructorBreakpoint (const juce::String& classSignature) = 0;
     virtual void Resume() = 0;
+    // Runs on past a stop nobody is shown (the constructor's), keeping the
+    // user's step under way.
+    virtual void ResumeAfterHiddenStop() = 0;
     virtual void Pause() = 0;
     // 0 into, 1 over, 2 out.
     virtual void Step (int depth) = 0;
@@ -87,6 +90,7 @@ public:
     void ClearBreakpoints() override;
     void SetConstructorBreakpoint (const juce::String& classSignature) override;
     void Resume() override;
+    void ResumeAfterHiddenStop() override;
     void Pause() override;
     void Step (int depth) override;
     bool Connect (int timeoutMs) override;

@@ -396,7 +396,8 @@ void CSourceDebugSession::CaptureModuleInstance (CPaneDebugger& debugger, const 
             LogLine ("OnBreakpointHit: the module instance could not be read at its constructor");
         }
     }
-    debugger.Resume();
+    // A step the user began before the instance came along goes on.
+    debugger.ResumeAfterHiddenStop();
 }
 
 void CSourceDebugSession::OnStepCompleted (const TDebugLocation& location)

@@ -1,5 +1,6 @@
 #include "SourcePaneFixture.h"
 #include "platform/TranslationTable.h"
+#include "support/TestSupport.h"
 
 // The module outline beside the module source: its fixed rows, the author's
 // functions from browse info, and the caret jumps.

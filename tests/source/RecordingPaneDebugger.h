@@ -16,6 +16,7 @@ struct TRecordingDebugger : public CPaneDebugger
     void ClearBreakpoints() override { calls.add ("clear"); }
     void SetConstructorBreakpoint (const juce::String& signature) override { calls.add ("constructor " + signature); }
     void Resume() override { calls.add ("resume"); }
+    void ResumeAfterHiddenStop() override { calls.add ("resume keeping steps"); }
     void Pause() override { calls.add ("pause"); }
     void Step (int depth) override { calls.add ("step " + juce::String (depth)); }
     bool Connect (int) override { calls.add ("connect"); return connects; }

@@ -411,7 +411,7 @@ TEST_F (SourceDebugSessionStopTest, TheConstructorsStopCapturesTheModuleInstance
     constructor.classID = 1;
     session.OnBreakpointHit (constructor, playing.constructorId);
     Pump();
-    EXPECT_EQ (playing.calls, juce::StringArray ({ "locals", "stack 100", "value this in frame 77", "resume" }));
+    EXPECT_EQ (playing.calls, juce::StringArray ({ "locals", "stack 100", "value this in frame 77", "resume keeping steps" }));
     EXPECT_EQ (Tab (0).classId, (juce::int64) playing.instance);
     EXPECT_EQ (server.moduleInstance, (juce::int64) playing.instance);
     EXPECT_FALSE (session.IsExecutionStopped());
@@ -425,7 +425,7 @@ TEST_F (SourceDebugSessionStopTest, TheConstructorsStopCapturesTheModuleInstance
     Tab (0).classId = 0;
     session.OnBreakpointHit (constructor, playing.constructorId);
     Pump();
-    EXPECT_EQ (playing.calls[playing.calls.size() - 1], "resume");
+    EXPECT_EQ (playing.calls[playing.calls.size() - 1], "resume keeping steps");
     EXPECT_EQ (Tab (0).classId, 0);
     EXPECT_TRUE (log.Contains ("OnBreakpointHit: the module instance could not be read at its constructor"));
 

@@ -664,6 +664,7 @@ struct TSilentPaneDebugger : public CPaneDebugger
     void ClearBreakpoints() override {}
     void SetConstructorBreakpoint (const juce::String&) override {}
     void Resume() override {}
+    void ResumeAfterHiddenStop() override {}
     void Pause() override {}
     void Step (int) override {}
     bool Connect (int) override { return true; }

@@ -66,9 +66,13 @@ TEST (JdwpBreakpoints, StopAtTheirLinesInClassesLoadedLater)
         EXPECT_EQ (hit.breakpointID, BreakpointIDAt (session.comm, stop.signature, stop.requestedLine)) << stop.marker;
         EXPECT_NE (hit.breakpointID, juce::Uuid::null());
         EXPECT_EQ (session.comm.GetRunState(), CDebugComm::runStateStopped);
+        const int resumes = session.events.Count ("resumed"), hits = session.events.Count ("hit");
         session.comm.Resume();
-        TEventRecorder::TEvent resumed;
-        EXPECT_TRUE (session.events.Next ("resumed", resumed)) << stop.marker;
+        // The next stop may overtake the resume's answer, which is then not
+        // told (the views stay on the newer stop).
+        EXPECT_TRUE (WaitUntil ([&] {
+            return session.events.Count ("resumed") > resumes || session.events.Count ("hit") > hits;
+        }, 15000)) << stop.marker;
     }
     EXPECT_TRUE (log.Text().contains ("SendAddBreakpointMessage: success, reqID = "));
 

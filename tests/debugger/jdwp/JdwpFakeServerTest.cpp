@@ -364,3 +364,56 @@ TEST (JdwpFakeServer, AResumeAnsweredAfterTheNextStopIsNotTold)
     EXPECT_EQ (session.events.Count ("resumed"), 0);
     EXPECT_EQ (session.comm.GetRunState(), (int) CDebugComm::runStateStopped);
 }
+
+// A step event that no step of the user's asked for (none is under way) is
+// not shown: its request is cleared and the virtual machine, or only the
+// event's thread, runs on as the composite's suspend policy says. A composite
+// that also holds a shown stop stays stopped.
+TEST (JdwpFakeServer, AStopNobodyAskedForRunsOnAsItsCompositeSuspended)
+{
+    struct TCase { int policy; bool withShownStop; juce::StringArray commands; };
+    const TCase cases[] = {
+        { 2, false, { "15/2 step 31", "1/9" } },
+        { 1, false, { "15/2 step 31", "11/3 thread 113" } },
+        { 0, false, { "15/2 step 31" } },
+        { 2, true, { "15/2 step 31" } },
+    };
+    for (auto& c : cases)
+    {
+        std::mutex lock;
+        juce::StringArray received;
+        TFakeSession session ([&] (TFakeJdwpServer& s) {
+            TBody step;
+            step.Byte (c.policy).Int (c.withShownStop ? 2 : 1)
+                .Byte (1).Int (31).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 5);
+            if (c.withShownStop)
+                step.Byte (2).Int (9).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 5);
+            s.SendEvent (step);
+            // Then a stop that is shown, whose report says the first is done.
+            if (! c.withShownStop)
+                s.SendEvent (TBody().Byte (2).Int (1).Byte (2).Int (9).ID (WireID (0x72)).Location (WireID (0x61), WireID (0x62), 6));
+            TJdwpMessage command;
+            while (s.ReadCommand (command, 20000) && ! (command.GetCommandSet() == 1 && command.GetCommand() == 8))
+            {
+                juce::String text = juce::String (command.GetCommandSet()) + "/" + juce::String (command.GetCommand());
+                juce::uint8 kind = 0;
+                juce::int32 id = 0;
+                TJdwpID thread = 0;
+                if (command.GetCommandSet() == 15 && command.GetCommand() == 2 && command.ReadByte (kind) && command.ReadInt (id))
+                    text << (kind == 1 ? " step " : " breakpoint ") << id;
+                if (command.GetCommandSet() == 11 && command.ReadID (thread, TJdwpIDKind::object))
+                    text << " thread " << (int) (thread >> 56);
+                const std::lock_guard<std::mutex> hold (lock);
+                received.add (text);
+            }
+        });
+        TEventRecorder::TEvent hit;
+        ASSERT_TRUE (session.events.Next ("hit", hit, 10000)) << c.policy;
+        EXPECT_EQ (session.events.Count ("step"), 0) << c.policy;
+        EXPECT_EQ (session.comm.GetRunState(), (int) CDebugComm::runStateStopped) << c.policy;
+        session.comm.Pause();
+        ASSERT_TRUE (WaitUntil ([&] { return session.server.IsDone(); }, 20000));
+        const std::lock_guard<std::mutex> hold (lock);
+        EXPECT_EQ (received, c.commands) << "policy " << c.policy << ": " << received.joinIntoString (" | ");
+    }
+}

@@ -1,0 +1,75 @@
+package com.example.workers;
+
+// The module class of the debugger's stop tests: two named threads run one
+// shared loop while the main thread ticks. Lines the tests aim at carry a
+// marker comment "@name"; the tests find them by the marker.
+public class Workers
+{
+    static volatile long shared;
+    static volatile boolean reached;
+    static volatile boolean made;
+
+    int level;
+
+    public Workers()
+    {
+        level = 1;
+        made = true;
+    }
+
+    // The loop both workers run.
+    static void Spin()
+    {
+        long mine = 0;
+        for (;;)
+        {
+            mine++;
+            shared++;                                   // @shared-loop
+            mine += shared & 1;                         // @after-shared
+
+            mine--;
+        }
+    }
+
+    // Returns once an instance of the class has been made.
+    static int WaitForInstance()
+    {
+        int waited = 0;                                 // @wait-start
+        reached = true;
+        while (! made)
+            waited++;
+        return waited;
+    }
+
+    public static void main (String[] args) throws Exception
+    {
+        Runnable spin = Workers::Spin;
+        System.out.println ("spin class " + spin.getClass().getName());
+        new Thread (spin, "Worker-Alpha").start();
+        new Thread (spin, "Worker-Beta").start();
+        for (int tick = 1;; tick++)
+        {
+            Thread.sleep (20);
+            System.out.println ("tick " + tick);
+        }
+    }
+}
+
+// A worker waits for the module's instance, which the main thread makes only
+// after the worker has started waiting.
+class CaptureLate
+{
+    public static void main (String[] args) throws Exception
+    {
+        Thread alpha = new Thread (() -> {
+            int waited = Workers.WaitForInstance();     // @call-wait
+            System.out.println ("the worker saw the instance " + (waited >= 0));
+        }, "Worker-Alpha");
+        alpha.start();
+        while (! Workers.reached)
+            Thread.onSpinWait();
+        Workers instance = new Workers();
+        alpha.join();
+        System.out.println ("CaptureLate done " + instance.level);
+    }
+}
