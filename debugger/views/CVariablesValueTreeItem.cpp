@@ -283,7 +283,10 @@ void CVariablesValueTreeItem::RefreshSubItems()
                 }
                 else if (record != nullptr)
                 {
-                    if (auto* holder = record->GetValidID())
+                    // Fields are read from an object; a field id names none,
+                    // and the machine would only answer with an error.
+                    auto* holder = record->GetValidID();
+                    if (holder != nullptr && holder != &record->javaClassVariableProperties.fieldID)
                         server->GetObjectValues (reinterpret_cast<const juce::uint8*> (holder), childRecord);
                 }
             }

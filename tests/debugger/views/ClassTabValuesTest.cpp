@@ -268,12 +268,20 @@ TEST_F (ClassTabValues, ReadThroughThisOrSaidToBeUnavailable)
         EXPECT_NE (ShownValue (super), unavailable) << where;
         EXPECT_EQ (GadgetRow (root, "samples")->GetDisplayedTypeText(), "int[]") << where;
     }
+    // A row opened here reads nothing it cannot read, and says so too.
+    auto* name = GadgetRow (root, "name");
+    Open (name);
+    ASSERT_GT (name->getNumSubItems(), 0);
+    for (int i = 0; i < name->getNumSubItems(); ++i)
+        if (auto* field = name->GetSubVariableItem (i); field != nullptr && ! (bool) field->GetNode()["superclass"])
+            EXPECT_EQ (ShownValue (field), unavailable) << field->GetNode()["name"].toString();
     Snapshot (COutputPane::classTabIndex, "debugger-class-tab-unavailable.png");
 
     for (auto& line : log.Lines())
     {
         EXPECT_FALSE (line.contains ("INVALID_FRAMEID")) << line;
         EXPECT_FALSE (line.startsWith ("GetValueOfLocalVariable")) << line;
+        EXPECT_FALSE (line.contains ("INVALID_OBJECT")) << line;
     }
 }
 
