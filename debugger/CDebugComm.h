@@ -275,6 +275,9 @@ public:
                             int* argumentWords = nullptr, int* replyError = nullptr);
     // One local's value from a frame, then its text and its fields' values.
     bool GetValueOfLocalVariable (const TDebugLocation& location, const TJdwpID* frameID, CJavaVariable* variable);
+    // The object a frame of a stopped thread runs on; a null id for a static
+    // or native method. False when the frame cannot be asked.
+    bool GetThisObject (const TJdwpID& threadID, const TJdwpID& frameID, TJdwpID& objectID);
     // As GetValueOfLocalVariable for several locals of one frame, asked in
     // one exchange; false, with none of them read, when that fails (a slot
     // the frame does not have fails them all: ask one by one then).
@@ -455,6 +458,10 @@ private:
     void AddMethodEntries (TClassDebugInfo& record, bool followLocals, juce::OwnedArray<TClassDebugInfo>& built, int depth);
     bool RequestFields (const TJdwpID& referenceTypeID, TJdwpMessage& reply);
     bool DescendIntoValue (CJavaVariable& variable, bool expand);
+    // The value text of a reference just read, unless it has one of its own
+    // (string, enum) or is a non-null array: "null", or the object's class
+    // and id.
+    void DescribeReferenceValue (CJavaVariable& variable);
 
     // Runs the waiting CallWhenRequestsWorkedOff callbacks; the queue is
     // empty.

@@ -256,8 +256,60 @@ bool CDebugComm::GetValuesOfLocalVariables (const TDebugLocation& location, cons
         // An enum constant's name and ordinal are known only now.
         if (variable->valueText.isEmpty())
             FillStringOrEnumText (*variable);
+        DescribeReferenceValue (*variable);
     }
     return true;
+}
+
+bool CDebugComm::GetThisObject (const TJdwpID& threadID, const TJdwpID& frameID, TJdwpID& objectID)
+{
+    objectID = 0;
+    if (IsNullJdwpID (&threadID, TJdwpIDKind::object) || IsNullJdwpID (&frameID, TJdwpIDKind::frame))
+        return false;
+
+    TJdwpCommand command (16, 3);
+    command.WriteID (threadID, TJdwpIDKind::object);
+    command.WriteID (frameID, TJdwpIDKind::frame);
+    TJdwpMessage reply;
+    if (! QueryExchange (command, reply, ltGetLocalValues,
+                         { "GetThisObject: SendMessage failed", "GetThisObject: no reply", "GetThisObject" }))
+        return false;
+
+    juce::String ignored;
+    int type = valueTypeNone;
+    TJdwpID found = 0;
+    if (! ReadTaggedValue (reply, ignored, type, &found))
+    {
+        LogLine ("GetThisObject: invalid reply length");
+        return false;
+    }
+    objectID = found;
+    return true;
+}
+
+void CDebugComm::DescribeReferenceValue (CJavaVariable& variable)
+{
+    if (! IsReferenceSignature (variable.jniName) && ! IsObjectValueType (variable.javaClassVariableProperties.fieldValueType))
+        return;
+    const int width = JdwpIDSizes.Width (TJdwpIDKind::object);
+    if (IsNullJdwpID (&variable.objectID, TJdwpIDKind::object))
+    {
+        variable.valueText = ReferenceValueText ({}, 0, width);
+        return;
+    }
+    if (variable.valueText.isNotEmpty() || variable.ShowsValueText() || variable.IsArray())
+        return;
+
+    // The class of the object itself, which may be a subclass of the
+    // declared one.
+    juce::String typeName;
+    TJdwpID typeID = 0;
+    if (GetReferenceIDFromObjectID (variable.objectID, typeID))
+        if (const auto signature = GetClassSignature (typeID); signature.isNotEmpty())
+            typeName = JniTypeSignatureToJavaName (signature);
+    if (typeName.isEmpty())
+        typeName = variable.translatedType.isNotEmpty() ? variable.translatedType : JniTypeSignatureToJavaName (variable.jniName);
+    variable.valueText = ReferenceValueText (typeName, variable.objectID, width);
 }
 
 bool CDebugComm::GetValueOfStaticVariable (const TJdwpID& referenceTypeID, CJavaVariable& variable)
@@ -286,6 +338,7 @@ bool CDebugComm::GetValueOfStaticVariable (const TJdwpID& referenceTypeID, CJava
         LogLine ("GetValueOfStaticVariable: can't read value field");
         return false;
     }
+    DescribeReferenceValue (variable);
     if (variable.valueText.isNotEmpty())
         variable.bValueCurrent = true;
     return true;
@@ -329,6 +382,7 @@ bool CDebugComm::GetValuesOfStaticVariables (const TJdwpID& referenceTypeID, con
         v.valueText = value.text;
         v.javaClassVariableProperties.fieldValueType = value.type;
         v.objectID = value.objectID;
+        DescribeReferenceValue (v);
         if (v.valueText.isNotEmpty())
             v.bValueCurrent = true;
     }
@@ -526,6 +580,7 @@ bool CDebugComm::BuildArrayElementVariables (CJavaVariable* array, bool withValu
             element->objectID = value.objectID;
             element->javaClassVariableProperties.fieldValueType = value.valueType;
             element->bValueCurrent = true;
+            DescribeReferenceValue (*element);
         }
     }
     return true;
@@ -563,7 +618,8 @@ bool CDebugComm::RefreshArrayElementValues (CJavaVariable* array, int firstIndex
             const auto& value = values.getReference (i);
             child->valueText = value.valueText;
             child->objectID = value.objectID;
-            child->bValueCurrent = value.valueText.isNotEmpty();
+            DescribeReferenceValue (*child);
+            child->bValueCurrent = child->valueText.isNotEmpty();
         }
     return true;
 }
@@ -639,6 +695,7 @@ bool CDebugComm::RetrieveValues (const TJdwpID& objectID, const juce::Array<CJav
             return false;
         }
 
+        int read = 0;
         for (int k = 0; k < instanceFields.size() && k < count; ++k)
         {
             auto& v = *instanceFields.getUnchecked (k);
@@ -650,7 +707,10 @@ bool CDebugComm::RetrieveValues (const TJdwpID& objectID, const juce::Array<CJav
                 break;
             }
             v.bValueCurrent = true;
+            ++read;
         }
+        for (int k = 0; k < read; ++k)
+            DescribeReferenceValue (*instanceFields.getUnchecked (k));
     }
 
     if (variables.size() > instanceFields.size())

@@ -144,6 +144,13 @@ bool CJavaVariable::IsArray() const
     return javaClassVariableProperties.fieldValueType == valueTypeArray || jniName.startsWithChar ('[');
 }
 
+bool CJavaVariable::IsNullReference() const
+{
+    const bool reference = jniName.startsWithChar ('L') || jniName.startsWithChar ('[')
+                           || IsObjectValueType (javaClassVariableProperties.fieldValueType);
+    return reference && bValueCurrent && objectID == 0 && valueText == "null";
+}
+
 bool CJavaVariable::NeedsChildren()
 {
     if (! bChildrenPending)

@@ -72,6 +72,10 @@ public:
     // The last value read was an array, or the declared type is one.
     bool IsArray() const;
 
+    // The value read since the last stop is a null reference: it refers to
+    // nothing, so it has neither fields nor elements to show.
+    bool IsNullReference() const;
+
     // True while the children of an object or array value are still to be
     // fetched. A variable whose type cannot have children loses the pending
     // flag at its first test.

@@ -129,6 +129,18 @@ int LineForCodeIndex (const juce::Array<TLineInfo>& lines, juce::int64 codeIndex
     return best != nullptr ? best->lineNumber : -1;
 }
 
+juce::String ReferenceValueText (const juce::String& typeName, const TJdwpID& objectID, int idWidth)
+{
+    const auto* bytes = reinterpret_cast<const juce::uint8*> (&objectID);
+    const int width = juce::jlimit (0, (int) sizeof (objectID), idWidth);
+    juce::uint64 number = 0;
+    for (int i = 0; i < width; ++i)
+        number = (number << 8) | bytes[i];
+    if (number == 0)
+        return "null";
+    return "instance of " + typeName + " (id=" + juce::String (number) + ")";
+}
+
 juce::String BuildEnumValueText (const CJavaVariable& enumPart)
 {
     const CJavaVariable* name = nullptr;

@@ -34,6 +34,11 @@ int JdwpValuePayloadSize (juce::uint8 tag) noexcept;
 // ones). -1 when the table has no such entry.
 int LineForCodeIndex (const juce::Array<TLineInfo>& lines, juce::int64 codeIndex);
 
+// The value text of a reference: "null" when the id is null, else "instance
+// of <typeName> (id=<n>)", n being the first `idWidth` bytes of the slot read
+// as one unsigned big-endian number, as the virtual machine numbers it.
+juce::String ReferenceValueText (const juce::String& typeName, const TJdwpID& objectID, int idWidth);
+
 // The text of an enum constant from the fields of its java.lang.Enum part:
 // "RED (0)", the name alone without an ordinal, the ordinal alone without a
 // name; "" when neither was read.

@@ -95,6 +95,21 @@ bool CDebuggerQueries::FillClassVariable (const juce::String& className, CJavaVa
            && debugComm.FillSuperClassVariable (loaded.typeID, variable, fetchValues);
 }
 
+bool CDebuggerQueries::FillClassVariable (const juce::OwnedArray<CCodeEditor>& tabs, const juce::String& className,
+                                          CJavaVariable* variable, bool fetchValues)
+{
+    if (variable == nullptr || className.isEmpty())
+        return false;
+    for (auto* editor : tabs)
+        if (editor != nullptr && editor->className == className)
+        {
+            ResolveTabClass (*editor);
+            return editor->refTypeId != 0
+                   && debugComm.FillSuperClassVariable ((TJdwpID) editor->refTypeId, variable, fetchValues);
+        }
+    return false;
+}
+
 bool CDebuggerQueries::GetArrayElements (CJavaVariable* arrayVariable, int first, int count)
 {
     return arrayVariable != nullptr && debugComm.RefreshArrayElementValues (arrayVariable, first, count);

@@ -31,6 +31,10 @@ public:
     bool GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId, CJavaVariable* variable);
     // The class by "foo.Bar" or its signature "Lfoo/Bar;".
     bool FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues);
+    // The same for the class of the source tab with that class name, which
+    // knows its package; false when no tab has it.
+    bool FillClassVariable (const juce::OwnedArray<CCodeEditor>& tabs, const juce::String& className, CJavaVariable* variable,
+                            bool fetchValues);
     bool GetArrayElements (CJavaVariable* arrayVariable, int first, int count);
     bool GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count);
     // How much of the location was named: 3 with class, method and line.

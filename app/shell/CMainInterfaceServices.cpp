@@ -374,7 +374,13 @@ bool CMainInterface::GetThreadIDs (juce::Array<TThreadEntry*>* threads, bool cle
 bool CMainInterface::GetCallStack (const juce::uint8* threadId, TCallStack* callStack) { return debuggerQueries->GetCallStack (threadId, callStack); }
 bool CMainInterface::GetLocalVariables (const TDebugLocation* location, juce::OwnedArray<CJavaVariable>* variables, bool fetchFields) { return debuggerQueries->GetLocalVariables (location, variables, fetchFields); }
 bool CMainInterface::GetValueOfLocalVariable (const TDebugLocation* location, const juce::uint8* frameId, CJavaVariable* variable) { return debuggerQueries->GetValueOfLocalVariable (location, frameId, variable); }
-bool CMainInterface::FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues) { return debuggerQueries->FillClassVariable (className, variable, fetchValues); }
+bool CMainInterface::FillClassVariable (const juce::String& className, CJavaVariable* variable, bool fetchValues)
+{
+    // The module's class is named without its package; its source tab knows it.
+    if (sourcePane != nullptr && debuggerQueries->FillClassVariable (sourcePane->GetEditorTabs(), className, variable, fetchValues))
+        return true;
+    return debuggerQueries->FillClassVariable (className, variable, fetchValues);
+}
 bool CMainInterface::GetArrayElements (CJavaVariable* arrayVariable, int first, int count) { return debuggerQueries->GetArrayElements (arrayVariable, first, count); }
 bool CMainInterface::GetObjectFields (CJavaVariable* arrayVariable, bool withValues, int first, int count) { return debuggerQueries->GetObjectFields (arrayVariable, withValues, first, count); }
 int CMainInterface::GetLocationInfo (const TDebugLocation* location, juce::String& className, juce::String& methodName, int& line, bool dotted) { return debuggerQueries->GetLocationInfo (location, className, methodName, line, dotted); }

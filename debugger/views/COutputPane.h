@@ -146,6 +146,16 @@ public:
     void AddArrayElements (CJavaVariable* record, juce::ValueTree node, int first, int count);
     void MarkOutOfScope (CVariablesValueTreeItem* item);
     void RefreshLocalValues();
+    // The object the class tab shows at this stop: the captured module
+    // instance, else the stopped frame's "this" when it is an instance of the
+    // module class; null when neither is there.
+    TJdwpID FindModuleObjectAtStop();
+    const TJdwpID& GetClassTabObjectAtStop() const noexcept { return classObjectAtStop; }
+    // Every row below the item says that the values cannot be read here.
+    void MarkValuesUnavailable (CVariablesValueTreeItem* item);
+    // After values were read: a null reference loses its expand button and
+    // its rows, a reference that is no longer null gets its button back.
+    void FollowReferenceValues (CVariablesValueTreeItem* item);
     // The node of a record: its name, "type" and "variable uuid".
     static juce::ValueTree MakeRecordNode (const juce::String& name, const CJavaVariable& record);
     // "this" first, then by name ignoring case, then with case.
@@ -187,6 +197,7 @@ private:
     TDebugLocation localsLocation;
     TDebugLocation stopLocation;
     TJdwpID currentFrameID = 0;
+    TJdwpID classObjectAtStop = 0;
     CJavaVariable superclassRecord;
     int currentTab = 0;
     bool localsNeedRefresh = false;

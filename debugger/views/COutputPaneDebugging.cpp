@@ -258,21 +258,9 @@ void COutputPane::OnDebugExecutionPaused (const TDebugLocation& location)
         if (field != nullptr)
             field->MarkValuesStale();
 
-    if (classTab.root != nullptr)
-    {
-        classTab.root->SetUpdatesSuspended (true);
-        RefreshClassValues (classTab.root.get(), &classTab.objectID, classTab.records);
-        classTab.root->RefreshValues();
-        classTab.root->SetUpdatesSuspended (false);
-    }
-
-    if (classTab.view != nullptr)
-        classTab.view->setEnabled (true);
+    // The frames of this stop come first: a frame id of the last stop is no
+    // longer valid, and the class tab may need this stop's "this".
     threadsView.RefreshThreads (location);
-    if (localsTab.view != nullptr)
-        localsTab.view->setEnabled (true);
-    localsNeedRefresh = true;
-
     auto* server = GetGlobalsServer();
     if (auto* debugger = server != nullptr ? server->GetDebugComm() : nullptr)
     {
@@ -281,6 +269,27 @@ void COutputPane::OnDebugExecutionPaused (const TDebugLocation& location)
             && stack.frames[0] != nullptr)
             currentFrameID = stack.frames[0]->frameID;
     }
+    stopLocation = location;
+
+    classObjectAtStop = FindModuleObjectAtStop();
+    superclassRecord.objectID = classObjectAtStop;
+    if (classTab.root != nullptr)
+    {
+        classTab.root->SetUpdatesSuspended (true);
+        RefreshClassValues (classTab.root.get(), &classObjectAtStop, classTab.records);
+        if (classObjectAtStop != 0)
+        {
+            classTab.root->RefreshValues();
+            FollowReferenceValues (classTab.root.get());
+        }
+        classTab.root->SetUpdatesSuspended (false);
+    }
+
+    if (classTab.view != nullptr)
+        classTab.view->setEnabled (true);
+    if (localsTab.view != nullptr)
+        localsTab.view->setEnabled (true);
+    localsNeedRefresh = true;
 
     sendActionMessage (tabUpdateMessage);
     sendActionMessage (executionPausedMessage);

@@ -132,6 +132,11 @@ namespace
     // A record's row gets one placeholder child when it can be opened.
     void AddPlaceholderIfExpandable (COutputPane& pane, juce::ValueTree node, const CJavaVariable& record)
     {
+        if (record.IsNullReference())
+        {
+            node.setProperty ("null reference", true, nullptr);
+            return;
+        }
         if (record.IsArray())
             pane.AddVariableNode (node, "<empty>");
         else if (pane.IsExpandableClass (record.referenceTypeID))
@@ -284,18 +289,16 @@ void COutputPane::RefreshClassValues (CVariablesValueTreeItem* item, const TJdwp
     if (item == nullptr || server == nullptr)
         return;
 
-    if (objectID != nullptr && *objectID != 0)
+    if (objectID == nullptr || *objectID == 0)
     {
-        // All fields of one object in one request.
-        server->RetrieveObjectValues (IdBytes (*objectID), const_cast<juce::OwnedArray<CJavaVariable>*> (&records), false);
+        // Fields are no locals of any frame: without the object there is
+        // nothing to read them from.
+        MarkValuesUnavailable (item);
+        return;
     }
-    else
-    {
-        for (int i = 0; i < item->getNumSubItems(); ++i)
-            if (auto* sub = item->GetSubVariableItem (i))
-                if (auto* record = sub->GetVariable())
-                    server->GetValueOfLocalVariable (&stopLocation, IdBytes (currentFrameID), record);
-    }
+
+    // All fields of one object in one request.
+    server->RetrieveObjectValues (IdBytes (*objectID), const_cast<juce::OwnedArray<CJavaVariable>*> (&records), false);
 
     for (int i = 0; i < item->getNumSubItems(); ++i)
     {
@@ -321,7 +324,89 @@ void COutputPane::VariableItemExpanded (CVariablesValueTreeItem*, bool)
 {
     auto* server = GetGlobalsServer();
     if (server != nullptr && server->IsDebuggeeStopped() && currentTab == classTabIndex)
-        RefreshClassValues (classTab.root.get(), &classTab.objectID, classTab.records);
+    {
+        RefreshClassValues (classTab.root.get(), &classObjectAtStop, classTab.records);
+        if (classObjectAtStop != 0)
+            FollowReferenceValues (classTab.root.get());
+    }
+}
+
+TJdwpID COutputPane::FindModuleObjectAtStop()
+{
+    if (classTab.objectID != 0)
+        return classTab.objectID;
+
+    // Before the instance is caught, a stop in one of the module's own
+    // methods (or one it inherits) runs on a module object: its fields are
+    // read through that frame's "this". Nested classes, lambdas' own classes
+    // and static methods run on no module object.
+    auto* server = GetGlobalsServer();
+    auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
+    if (debugComm == nullptr || currentFrameID == 0)
+        return 0;
+    if (classTab.referenceTypeID == 0)
+        if (auto* referenceType = server->GetSourceTabRefTypeID (0))
+            std::memcpy (&classTab.referenceTypeID, referenceType, sizeof (classTab.referenceTypeID));
+
+    TJdwpID self = 0, selfType = 0;
+    if (classTab.referenceTypeID == 0 || ! debugComm->GetThisObject (stopLocation.threadID, currentFrameID, self)
+        || self == 0 || ! debugComm->GetReferenceIDFromObjectID (self, selfType) || selfType != classTab.referenceTypeID)
+        return 0;
+    return self;
+}
+
+void COutputPane::MarkValuesUnavailable (CVariablesValueTreeItem* item)
+{
+    if (item == nullptr)
+        return;
+    for (int i = 0; i < item->getNumSubItems(); ++i)
+        if (auto* sub = item->GetSubVariableItem (i))
+        {
+            // A superclass part has no value of its own, here or elsewhere.
+            if (auto* record = sub->GetVariable(); record != nullptr && ! (bool) sub->GetNode()["superclass"])
+            {
+                record->valueText = Translate ("classTab.noModuleObject");
+                record->bValueCurrent = true;
+                // An object of another stop says nothing about this one.
+                record->objectID = 0;
+                record->arrayLength = -1;
+            }
+            MarkValuesUnavailable (sub);
+        }
+}
+
+void COutputPane::FollowReferenceValues (CVariablesValueTreeItem* item)
+{
+    if (item == nullptr)
+        return;
+    for (int i = 0; i < item->getNumSubItems(); ++i)
+    {
+        auto* sub = item->GetSubVariableItem (i);
+        auto* record = sub != nullptr ? sub->GetVariable() : nullptr;
+        if (record == nullptr || (bool) sub->GetNode()["superclass"])
+        {
+            FollowReferenceValues (sub);
+            continue;
+        }
+
+        auto node = sub->GetNode();
+        if (record->IsNullReference())
+        {
+            // Closed first: a closing array would put its "<empty>" row back.
+            sub->setOpen (false);
+            sub->clearSubItems();
+            node.removeAllChildren (nullptr);
+            node.setProperty ("null reference", true, nullptr);
+            continue;
+        }
+        if ((bool) node["null reference"] && record->bValueCurrent && record->objectID != 0)
+        {
+            node.removeProperty ("null reference", nullptr);
+            if (node.getNumChildren() == 0)
+                AddPlaceholderIfExpandable (*this, node, *record);
+        }
+        FollowReferenceValues (sub);
+    }
 }
 
 //==============================================================================
@@ -432,5 +517,8 @@ void COutputPane::RefreshLocalValues()
 {
     MarkOutOfScope (localsTab.root.get());
     if (localsTab.root != nullptr)
+    {
         localsTab.root->RefreshValues();
+        FollowReferenceValues (localsTab.root.get());
+    }
 }

@@ -246,7 +246,7 @@ void CVariablesValueTreeItem::RefreshSubItems()
     }
 
     record = GetVariable();
-    if (node.getNumChildren() == 0 && record != nullptr && record->classVars.isEmpty()
+    if (node.getNumChildren() == 0 && record != nullptr && record->classVars.isEmpty() && ! record->IsNullReference()
         && record->jniName.startsWithChar ('L') && server != nullptr && pane != nullptr)
     {
         suspend();
@@ -283,9 +283,18 @@ void CVariablesValueTreeItem::RefreshSubItems()
                 }
                 else if (record != nullptr)
                 {
-                    if (auto* holder = record->GetValidID())
+                    // Fields are read from an object; a field id names none,
+                    // and the machine would only answer with an error.
+                    auto* holder = record->GetValidID();
+                    if (holder != nullptr && holder != &record->javaClassVariableProperties.fieldID)
                         server->GetObjectValues (reinterpret_cast<const juce::uint8*> (holder), childRecord);
                 }
+            }
+            // A field that turned out null has nothing below it to open.
+            if (childRecord != nullptr && childRecord->IsNullReference() && child.getNumChildren() > 0)
+            {
+                child.removeAllChildren (nullptr);
+                child.setProperty ("null reference", true, nullptr);
             }
         }
         addSubItem (item);
@@ -427,7 +436,8 @@ void CVariablesValueTreeItem::RefreshValues()
     auto* server = GetGlobalsServer();
     auto* pane = FindOutputPane();
 
-    if (record != nullptr && record->IsArray() && server != nullptr)
+    // A null array has no elements, not even an "<empty>" row.
+    if (record != nullptr && record->IsArray() && server != nullptr && ! record->IsNullReference())
     {
         const int length = server->GetArrayLength (record);
         if (length > 0)
@@ -515,7 +525,9 @@ juce::String CVariablesValueTreeItem::GetDisplayedTypeText()
         typeText = record->translatedType;
         node.setProperty ("type", typeText, nullptr);
     }
-    if (record != nullptr && record->IsArray())
+    // An array known to be null, or not to be known here, has no length to
+    // show; its declared type stays.
+    if (record != nullptr && record->IsArray() && ! (record->bValueCurrent && record->objectID == 0))
     {
         if (record->arrayLength < 0)
             if (auto* server = GetGlobalsServer())

@@ -161,6 +161,26 @@ TEST (JdwpValueDecoding, EnumConstantTexts)
     }
 }
 
+// The id counts only as far as its width and is read in wire order, so a
+// machine with 4-byte ids numbers the object as one with 8-byte ids would.
+TEST (JdwpValueDecoding, ReferenceTexts)
+{
+    struct TCase { std::vector<juce::uint8> bytes; int width; const char* text; };
+    const TCase cases[] = {
+        { { 0, 0, 0, 0, 0, 0, 0x01, 0x02 }, 8, "instance of foo.Bar (id=258)" },
+        { { 0, 0, 0x01, 0x02, 0xff, 0xff, 0xff, 0xff }, 4, "instance of foo.Bar (id=258)" },
+        { { 0x80, 0, 0, 0, 0, 0, 0, 0x01 }, 8, "instance of foo.Bar (id=9223372036854775809)" },
+        { { 0, 0, 0, 0, 0x01, 0, 0, 0 }, 4, "null" },
+        { { 0, 0, 0, 0, 0, 0, 0, 0 }, 8, "null" },
+    };
+    for (auto& c : cases)
+    {
+        TJdwpID id = 0;
+        std::memcpy (&id, c.bytes.data(), sizeof (id));
+        EXPECT_EQ (ReferenceValueText ("foo.Bar", id, c.width), c.text) << c.width;
+    }
+}
+
 TEST (JdwpValueDecoding, FieldListsAndVariableTables)
 {
     UseEightByteIDs();

@@ -84,7 +84,7 @@ TEST (JdwpValues, LocalsOfEveryKindAtAStop)
         { "huge", "1e+20" },
         { "yes", "true" },
         { "s", "\"abc\"" },
-        { "nothing", "" },
+        { "nothing", "null" },
         { "c", "RED (0)" },
     };
     for (const auto& [name, text] : expected)
@@ -94,6 +94,12 @@ TEST (JdwpValues, LocalsOfEveryKindAtAStop)
         EXPECT_EQ (v->valueText, text) << name;
         EXPECT_TRUE (v->bValueCurrent) << name;
     }
+    // An object names its own class and the number the machine gives it.
+    auto* holder = at.Local ("holder");
+    ASSERT_NE (holder, nullptr);
+    EXPECT_EQ (holder->valueText, "instance of Values$Holder (id="
+                                      + juce::String (juce::ByteOrder::swapIfLittleEndian ((juce::uint64) holder->objectID)) + ")");
+
     EXPECT_EQ (Find (at.locals, "i")->objectID, 0u);
     EXPECT_EQ (Find (at.locals, "nothing")->objectID, 0u);
     EXPECT_NE (Find (at.locals, "s")->objectID, 0u);
