@@ -182,6 +182,15 @@ void CMainInterface::OpenLog()
                        .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
     logger = std::make_unique<TimeStampLogger> (logFile);
     InstallProcessLogger (logger.get());
+
+    // Nobody reads a client's own output: what its virtual machine and the
+    // module print (an uncaught exception's stack trace too) goes to its log.
+    if (IsAnyClient())
+    {
+        standardStreams = std::make_unique<CStandardStreamsLog>();
+        if (! standardStreams->Start())
+            LogLine ("The standard output and error could not be written to the log");
+    }
 }
 
 void CMainInterface::paint (juce::Graphics& g)

@@ -6,6 +6,7 @@
 #include "app/shell/CModuleCategories.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
+#include "services/CStandardStreamsLog.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
@@ -507,6 +508,8 @@ private:
     juce::String commandLine;
     juce::ResizableWindow* mainWindow = nullptr;
     std::unique_ptr<TimeStampLogger> logger;
+    // A test client's standard output and error, written into its log.
+    std::unique_ptr<CStandardStreamsLog> standardStreams;
 
     // Preferences
     juce::String lastProjectsFolder, lastImagesFolder, lastJarFilesFolder, lastExtraResourcesFolder,
