@@ -1143,3 +1143,104 @@ TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond
     EXPECT_EQ (0, StateOfProcess (pid));
     EXPECT_TRUE (warnings.isEmpty());
 }
+
+// A debugging client whose module starts a thread that throws: the run goes
+// on without a stop (no exception is asked of the virtual machine); the
+// output pane names the exception and its place; the client's log holds the
+// whole trace and the module's System.out line, a stamped log line each. A
+// stopped debugging client is collected, not left defunct until a next run.
+TEST_F (TestRoadTest, AModuleThreadsUncaughtExceptionReachesTheOutputPaneAndTheClientsLog)
+{
+    auto& controller = Controller();
+    int hint = LineWith ("public void Initialize()");
+    ASSERT_GE (hint, 0);
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        System.out.println (\"the module prints a line\");\n"
+                         "        Thread worker = new Thread (() -> {\n"
+                         "            throw new IllegalStateException (\"the worker gives up\");\n"
+                         "        }, \"Worker-Beta\");\n"
+                         "        worker.start();\n");
+    const int throwLine = LineWith ("throw new IllegalStateException") + 1;
+    StartRun (CommandIds::buildDebug);
+    const auto pid = controller.GetTestClientProcess() != nullptr ? controller.GetTestClientProcess()->GetProcessId() : -1;
+    ASSERT_GT (pid, 0);
+
+    auto& output = *controller.GetOutputPane();
+    juce::String reported;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (int row = 0; row < output.GetNumOutputRows() && reported.isEmpty(); ++row)
+            if (output.GetOutputItemText (row).contains ("IllegalStateException"))
+                reported = output.GetOutputItemText (row);
+        return reported.isNotEmpty();
+    }, 30000)) << ClientLog();
+    EXPECT_TRUE (reported.contains ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
+        << reported;
+    EXPECT_TRUE (reported.contains (".lambda$Initialize$0(")) << reported;
+    EXPECT_TRUE (reported.endsWith (".java:" + juce::String (throwLine) + ")")) << reported;
+    if (output.getWidth() > 0)
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-uncaught-exception.png",
+                                      output.createComponentSnapshot (output.getLocalBounds()));
+
+    // The run goes on: no stop, the client is alive.
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    EXPECT_FALSE (controller.IsDebuggeeStopped());
+    EXPECT_TRUE (controller.IsTestClientRunning());
+    EXPECT_TRUE (StateOfProcess (pid) != 0 && StateOfProcess (pid) != 'Z');
+
+    // The client's log, each print a stamped line of its own.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("the worker gives up"); }, 10000)) << ClientLog();
+    const auto lines = juce::StringArray::fromLines (ClientLog());
+    auto stampedLineWith = [&] (const juce::String& text)
+    {
+        for (auto& line : lines)
+            if (line.matchesWildcard ("??:??:??.??? *", false) && line.substring (13) == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (stampedLineWith ("the module prints a line")) << ClientLog();
+    EXPECT_TRUE (stampedLineWith ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
+        << ClientLog();
+    bool frame = false;
+    for (auto& line : lines)
+        frame = frame || (line.substring (13).startsWith ("\tat ") && line.contains (".lambda$Initialize$0(")
+                          && line.endsWith (".java:" + juce::String (throwLine) + ")"));
+    EXPECT_TRUE (frame) << "the trace's top frame\n" << ClientLog();
+
+    // Stopped, the debugging client goes and is collected at once.
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStop));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StateOfProcess (pid) == 0; }, 30000))
+        << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+    EXPECT_FALSE (controller.IsTestClientRunning());
+    EXPECT_TRUE (warnings.isEmpty());
+}
+
+// A debugging client closed on its own side ends the run and is collected
+// then, not when the next run starts.
+TEST_F (TestRoadTest, ADebuggingClientClosedOnItsSideIsCollectedAtOnce)
+{
+    auto& controller = Controller();
+    StartRun (CommandIds::buildDebug);
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    std::vector<Window> windows;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
+        << "the client shows its window";
+    for (auto window : windows)
+        x.SendCloseRequest (window);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto window : windows)
+            x.SendNudge (window);
+        return StateOfProcess (pid) == 0;
+    }, 30000)) << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000));
+    EXPECT_FALSE (controller.IsTestClientRunning());
+    EXPECT_TRUE (warnings.isEmpty());
+}
