@@ -3,8 +3,8 @@ package ombrix.core;
 /**
  * What happens to an exception that no code catches in a thread: the stack
  * trace goes to the standard error as the virtual machine itself would write
- * it, and one line naming the exception and where it was thrown goes to the
- * host's log, which shows it to the author. The thread ends; the rest of the
+ * it, and two lines go to the host's log, which shows them to the author:
+ * the exception's own text, and where it was thrown. The thread ends; the rest of the
  * program goes on.
  */
 final class UncaughtExceptionReport implements Thread.UncaughtExceptionHandler
@@ -34,7 +34,10 @@ final class UncaughtExceptionReport implements Thread.UncaughtExceptionHandler
 
         try
         {
-            OmbrixSystem.LogError (ReportLine (threadName, thrown));
+            OmbrixSystem.LogError ("ERROR: Exception in thread \"" + threadName + "\" " + thrown);
+            final String place = TopPlace (thrown);
+            if (place != null)
+                OmbrixSystem.LogError ("    at " + place);
         }
         catch (Throwable notBound)
         {
@@ -42,15 +45,11 @@ final class UncaughtExceptionReport implements Thread.UncaughtExceptionHandler
         }
     }
 
-    /** The line for the author: the exception's own text and the place of its top frame. */
-    static String ReportLine (String threadName, Throwable thrown)
+    /** Where the exception was thrown: its top frame, as class.method(file:line); null when it has none. */
+    static String TopPlace (Throwable thrown)
     {
-        final StringBuilder line = new StringBuilder();
-        line.append ("ERROR: Exception in thread \"").append (threadName).append ("\" ").append (thrown);
         final StackTraceElement[] frames = thrown.getStackTrace();
-        if (frames != null && frames.length > 0 && frames[0] != null)
-            line.append (", at ").append (Place (frames[0]));
-        return line.toString();
+        return frames != null && frames.length > 0 && frames[0] != null ? Place (frames[0]) : null;
     }
 
     private static String Place (StackTraceElement frame)

@@ -1144,11 +1144,13 @@ TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond
     EXPECT_TRUE (warnings.isEmpty());
 }
 
-// A debugging client whose module starts a thread that throws: the run goes
-// on without a stop (no exception is asked of the virtual machine); the
-// output pane names the exception and its place; the client's log holds the
-// whole trace and the module's System.out line, a stamped log line each. A
-// stopped debugging client is collected, not left defunct until a next run.
+// A module whose Initialize starts a thread that throws, run with and
+// without the debugger: the run goes on without a stop (no exception is
+// asked of the virtual machine); the output pane names the exception and its
+// place (its line where the class was compiled with line numbers, for
+// debugging); the client's log holds the whole trace and the module's
+// System.out line, a stamped log line each. A stopped client is collected,
+// not left defunct until a next run.
 TEST_F (TestRoadTest, AModuleThreadsUncaughtExceptionReachesTheOutputPaneAndTheClientsLog)
 {
     auto& controller = Controller();
@@ -1163,58 +1165,77 @@ TEST_F (TestRoadTest, AModuleThreadsUncaughtExceptionReachesTheOutputPaneAndTheC
                          "            throw new IllegalStateException (\"the worker gives up\");\n"
                          "        }, \"Worker-Beta\");\n"
                          "        worker.start();\n");
-    const int throwLine = LineWith ("throw new IllegalStateException") + 1;
-    StartRun (CommandIds::buildDebug);
-    const auto pid = controller.GetTestClientProcess() != nullptr ? controller.GetTestClientProcess()->GetProcessId() : -1;
-    ASSERT_GT (pid, 0);
+    const auto throwPlace = ".java:" + juce::String (LineWith ("throw new IllegalStateException") + 1) + ")";
 
-    auto& output = *controller.GetOutputPane();
-    juce::String reported;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    struct TRoad
     {
-        for (int row = 0; row < output.GetNumOutputRows() && reported.isEmpty(); ++row)
-            if (output.GetOutputItemText (row).contains ("IllegalStateException"))
-                reported = output.GetOutputItemText (row);
-        return reported.isNotEmpty();
-    }, 30000)) << ClientLog();
-    EXPECT_TRUE (reported.contains ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
-        << reported;
-    EXPECT_TRUE (reported.contains (".lambda$Initialize$0(")) << reported;
-    EXPECT_TRUE (reported.endsWith (".java:" + juce::String (throwLine) + ")")) << reported;
-    if (output.getWidth() > 0)
-        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "test-road-uncaught-exception.png",
-                                      output.createComponentSnapshot (output.getLocalBounds()));
-
-    // The run goes on: no stop, the client is alive.
-    TestSupport::PumpUntil ([] { return false; }, 500);
-    EXPECT_FALSE (controller.IsDebuggeeStopped());
-    EXPECT_TRUE (controller.IsTestClientRunning());
-    EXPECT_TRUE (StateOfProcess (pid) != 0 && StateOfProcess (pid) != 'Z');
-
-    // The client's log, each print a stamped line of its own.
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("the worker gives up"); }, 10000)) << ClientLog();
-    const auto lines = juce::StringArray::fromLines (ClientLog());
-    auto stampedLineWith = [&] (const juce::String& text)
-    {
-        for (auto& line : lines)
-            if (line.matchesWildcard ("??:??:??.??? *", false) && line.substring (13) == text)
-                return true;
-        return false;
+        const char* name;
+        int start, stop;
+        bool debugging;
     };
-    EXPECT_TRUE (stampedLineWith ("the module prints a line")) << ClientLog();
-    EXPECT_TRUE (stampedLineWith ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
-        << ClientLog();
-    bool frame = false;
-    for (auto& line : lines)
-        frame = frame || (line.substring (13).startsWith ("\tat ") && line.contains (".lambda$Initialize$0(")
-                          && line.endsWith (".java:" + juce::String (throwLine) + ")"));
-    EXPECT_TRUE (frame) << "the trace's top frame\n" << ClientLog();
+    for (auto road : { TRoad { "debugging", CommandIds::buildDebug, CommandIds::debugStop, true },
+                       TRoad { "without debugger", CommandIds::buildRun, CommandIds::buildRun, false } })
+    {
+        SCOPED_TRACE (road.name);
+        StartRun (road.start);
+        if (HasFatalFailure())
+            return;
+        const auto pid = controller.GetTestClientProcess() != nullptr ? controller.GetTestClientProcess()->GetProcessId() : -1;
+        ASSERT_GT (pid, 0);
+        const auto place = road.debugging ? throwPlace : juce::String ("(Unknown Source)");
 
-    // Stopped, the debugging client goes and is collected at once.
-    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStop));
-    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StateOfProcess (pid) == 0; }, 30000))
-        << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
-    EXPECT_FALSE (controller.IsTestClientRunning());
+        auto& output = *controller.GetOutputPane();
+        juce::String reported, reportedPlace;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            for (int row = 0; row < output.GetNumOutputRows(); ++row)
+            {
+                const auto text = output.GetOutputItemText (row);
+                if (reported.isEmpty() && text.contains ("IllegalStateException"))
+                    reported = text;
+                if (reportedPlace.isEmpty() && reported.isNotEmpty() && text.contains (".lambda$Initialize$0("))
+                    reportedPlace = text;
+            }
+            return reportedPlace.isNotEmpty();
+        }, 30000)) << reported << "\n" << ClientLog();
+        EXPECT_EQ (reported, "ERROR: Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up");
+        EXPECT_TRUE (reportedPlace.startsWith ("    at ")) << reportedPlace;
+        EXPECT_TRUE (reportedPlace.endsWith (place)) << reportedPlace;
+        if (output.getWidth() > 0)
+            TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR),
+                                          juce::String ("test-road-uncaught-exception-") + (road.debugging ? "debug" : "run") + ".png",
+                                          output.createComponentSnapshot (output.getLocalBounds()));
+
+        // The run goes on: no stop, the client is alive.
+        TestSupport::PumpUntil ([] { return false; }, 500);
+        EXPECT_FALSE (controller.IsDebuggeeStopped());
+        EXPECT_TRUE (controller.IsTestClientRunning());
+        EXPECT_TRUE (StateOfProcess (pid) != 0 && StateOfProcess (pid) != 'Z');
+
+        // The client's log, each print a stamped line of its own.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("\tat "); }, 10000)) << ClientLog();
+        const auto lines = juce::StringArray::fromLines (ClientLog());
+        auto stampedLineWith = [&] (const juce::String& text)
+        {
+            for (auto& line : lines)
+                if (line.matchesWildcard ("??:??:??.??? *", false) && line.substring (13) == text)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (stampedLineWith ("the module prints a line")) << ClientLog();
+        EXPECT_TRUE (stampedLineWith ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
+            << ClientLog();
+        bool frame = false;
+        for (auto& line : lines)
+            frame = frame || (line.substring (13).startsWith ("\tat ") && line.contains (".lambda$Initialize$0(") && line.endsWith (place));
+        EXPECT_TRUE (frame) << "the trace's top frame\n" << ClientLog();
+
+        // Stopped, the client goes and is collected at once.
+        ASSERT_TRUE (controller.PerformMenuItem (road.stop));
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StateOfProcess (pid) == 0; }, 30000))
+            << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+        EXPECT_FALSE (controller.IsTestClientRunning());
+    }
     EXPECT_TRUE (warnings.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // A thread of Java code that ends in an exception nobody catches: once the
 // engine has started, the SDK's runtime names the exception and the place it
-// was thrown in the engine's log, whose listeners (the test client) pass it on.
+// was thrown in the engine's log (two lines), whose listeners (the test client) pass it on.
 
 #include "support/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ TEST (UncaughtExceptionReport, AThreadsUncaughtExceptionIsNamedWithItsPlaceInThe
 
     EXPECT_TRUE (wentOn) << "the thread that started the worker goes on";
     EXPECT_FALSE (thrownHere);
-    const juce::String expected ("ERROR: Exception in thread \"Worker-Alpha\" java.lang.IllegalArgumentException: the worker fails, "
-                                 "at testcalls.ThrowingWorker.lambda$RunAndWait$0(ThrowingWorker.java:10)");
+    const juce::String expected ("ERROR: Exception in thread \"Worker-Alpha\" java.lang.IllegalArgumentException: the worker fails\n"
+                                 "    at testcalls.ThrowingWorker.lambda$RunAndWait$0(ThrowingWorker.java:10)");
     EXPECT_EQ (listener.lines.joinIntoString ("\n"), expected);
-    EXPECT_TRUE (Logger().Contains (expected)) << Logger().GetLines().joinIntoString ("\n");
+    EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains (expected)) << Logger().GetLines().joinIntoString ("\n");
 }
