@@ -22,6 +22,7 @@
 namespace
 {
     std::atomic<int> liveControllers { 0 };
+    std::atomic<bool> clientStreamsGoToLog { false };
 
     juce::String BoolText (bool value) { return value ? "1" : "0"; }
 }
@@ -164,6 +165,11 @@ CMainInterface::~CMainInterface()
     ShutDown();
 }
 
+void CMainInterface::SetClientStreamsGoToLog (bool shouldGo) noexcept
+{
+    clientStreamsGoToLog = shouldGo;
+}
+
 int CMainInterface::ReleaseControllerCount()
 {
     return --liveControllers;
@@ -185,7 +191,7 @@ void CMainInterface::OpenLog()
 
     // Nobody reads a client's own output: what its virtual machine and the
     // module print (an uncaught exception's stack trace too) goes to its log.
-    if (IsAnyClient())
+    if (IsAnyClient() && clientStreamsGoToLog.load())
     {
         standardStreams = std::make_unique<CStandardStreamsLog>();
         if (! standardStreams->Start())

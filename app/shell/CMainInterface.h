@@ -74,6 +74,11 @@ public:
     static TRoleRequest ParseRoleArguments (const juce::StringArray& arguments);
     // "ombrix trellane debugger pipe" followed by the number when there is one.
     static juce::String GetPipeNameFor (const juce::String& pipeNumber);
+    // Whether a test client's controller made after this call writes the
+    // process's standard output and error to the client's log. The program
+    // sets it as it starts; a controller made inside another program (a
+    // test's) leaves that program's streams alone. Before the controller.
+    static void SetClientStreamsGoToLog (bool shouldGo) noexcept;
 
     // A controller with its members only, for a role fixed by the caller.
     explicit CMainInterface (ProcessRole role = ProcessRole::designer, const juce::String& commandLine = {});
