@@ -22,6 +22,7 @@
 namespace
 {
     std::atomic<int> liveControllers { 0 };
+    std::atomic<bool> clientStreamsGoToLog { false };
 
     juce::String BoolText (bool value) { return value ? "1" : "0"; }
 }
@@ -164,6 +165,11 @@ CMainInterface::~CMainInterface()
     ShutDown();
 }
 
+void CMainInterface::SetClientStreamsGoToLog (bool shouldGo) noexcept
+{
+    clientStreamsGoToLog = shouldGo;
+}
+
 int CMainInterface::ReleaseControllerCount()
 {
     return --liveControllers;
@@ -182,6 +188,15 @@ void CMainInterface::OpenLog()
                        .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
     logger = std::make_unique<TimeStampLogger> (logFile);
     InstallProcessLogger (logger.get());
+
+    // Nobody reads a client's own output: what its virtual machine and the
+    // module print (an uncaught exception's stack trace too) goes to its log.
+    if (IsAnyClient() && clientStreamsGoToLog.load())
+    {
+        standardStreams = std::make_unique<CStandardStreamsLog>();
+        if (! standardStreams->Start())
+            LogLine ("The standard output and error could not be written to the log");
+    }
 }
 
 void CMainInterface::paint (juce::Graphics& g)

@@ -6,6 +6,7 @@
 #include "app/shell/CModuleCategories.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
+#include "services/CStandardStreamsLog.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
@@ -73,6 +74,11 @@ public:
     static TRoleRequest ParseRoleArguments (const juce::StringArray& arguments);
     // "ombrix trellane debugger pipe" followed by the number when there is one.
     static juce::String GetPipeNameFor (const juce::String& pipeNumber);
+    // Whether a test client's controller made after this call writes the
+    // process's standard output and error to the client's log. The program
+    // sets it as it starts; a controller made inside another program (a
+    // test's) leaves that program's streams alone. Before the controller.
+    static void SetClientStreamsGoToLog (bool shouldGo) noexcept;
 
     // A controller with its members only, for a role fixed by the caller.
     explicit CMainInterface (ProcessRole role = ProcessRole::designer, const juce::String& commandLine = {});
@@ -507,6 +513,8 @@ private:
     juce::String commandLine;
     juce::ResizableWindow* mainWindow = nullptr;
     std::unique_ptr<TimeStampLogger> logger;
+    // A test client's standard output and error, written into its log.
+    std::unique_ptr<CStandardStreamsLog> standardStreams;
 
     // Preferences
     juce::String lastProjectsFolder, lastImagesFolder, lastJarFilesFolder, lastExtraResourcesFolder,

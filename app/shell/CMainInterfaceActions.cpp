@@ -107,6 +107,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             {
                 if (! c.IsDebugClient())
                 {
+                    // Without a debugger the client passes its engine's lines
+                    // on as well once the module runs, so that the author sees
+                    // an exception the module's code did not catch in the
+                    // designer, not only in the client's log.
+                    if (c.IsAnyClient())
+                        JavaEngine::AddListener (&c);
                     c.LaunchTestModeModule (c.GetModuleFilePath());
                     return;
                 }

@@ -779,6 +779,9 @@ void CMainInterface::ShutDown()
     // still exists.
     OmbrixWeb::Release();
 
+    // What the streams still hold is logged while the log exists.
+    standardStreams.reset();
+
     if (logger != nullptr)
     {
         if (GetProcessLogger() == logger.get())

@@ -28,6 +28,8 @@ const juce::String OmbrixDevEnvApplication::getApplicationVersion() { return CMa
 
 void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
+    // This process is the program: as a test client, its own output is its log's.
+    CMainInterface::SetClientStreamsGoToLog (true);
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 

@@ -10,6 +10,9 @@ public final class OmbrixSystem
     /** Called once by the host after the natives are bound. */
     public static void InitializeApplication()
     {
+        // From now on a module thread that ends in an exception says so in
+        // the log instead of vanishing without a word.
+        UncaughtExceptionReport.Install();
         initialized = true;
     }
 

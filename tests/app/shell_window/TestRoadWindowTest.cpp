@@ -1144,3 +1144,125 @@ TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond
     EXPECT_EQ (0, StateOfProcess (pid));
     EXPECT_TRUE (warnings.isEmpty());
 }
+
+// A module whose Initialize starts a thread that throws, run with and
+// without the debugger: the run goes on without a stop (no exception is
+// asked of the virtual machine); the output pane names the exception and its
+// place (its line where the class was compiled with line numbers, for
+// debugging); the client's log holds the whole trace and the module's
+// System.out line, a stamped log line each. A stopped client is collected,
+// not left defunct until a next run.
+TEST_F (TestRoadTest, AModuleThreadsUncaughtExceptionReachesTheOutputPaneAndTheClientsLog)
+{
+    auto& controller = Controller();
+    int hint = LineWith ("public void Initialize()");
+    ASSERT_GE (hint, 0);
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        System.out.println (\"the module prints a line\");\n"
+                         "        Thread worker = new Thread (() -> {\n"
+                         "            throw new IllegalStateException (\"the worker gives up\");\n"
+                         "        }, \"Worker-Beta\");\n"
+                         "        worker.start();\n");
+    const auto throwPlace = ".java:" + juce::String (LineWith ("throw new IllegalStateException") + 1) + ")";
+
+    struct TRoad
+    {
+        const char* name;
+        int start, stop;
+        bool debugging;
+    };
+    for (auto road : { TRoad { "debugging", CommandIds::buildDebug, CommandIds::debugStop, true },
+                       TRoad { "without debugger", CommandIds::buildRun, CommandIds::buildRun, false } })
+    {
+        SCOPED_TRACE (road.name);
+        StartRun (road.start);
+        if (HasFatalFailure())
+            return;
+        const auto pid = controller.GetTestClientProcess() != nullptr ? controller.GetTestClientProcess()->GetProcessId() : -1;
+        ASSERT_GT (pid, 0);
+        const auto place = road.debugging ? throwPlace : juce::String ("(Unknown Source)");
+
+        auto& output = *controller.GetOutputPane();
+        juce::String reported, reportedPlace;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            for (int row = 0; row < output.GetNumOutputRows(); ++row)
+            {
+                const auto text = output.GetOutputItemText (row);
+                if (reported.isEmpty() && text.contains ("IllegalStateException"))
+                    reported = text;
+                if (reportedPlace.isEmpty() && reported.isNotEmpty() && text.contains (".lambda$Initialize$0("))
+                    reportedPlace = text;
+            }
+            return reportedPlace.isNotEmpty();
+        }, 30000)) << reported << "\n" << ClientLog();
+        EXPECT_EQ (reported, "ERROR: Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up");
+        EXPECT_TRUE (reportedPlace.startsWith ("    at ")) << reportedPlace;
+        EXPECT_TRUE (reportedPlace.endsWith (place)) << reportedPlace;
+        if (output.getWidth() > 0)
+            TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR),
+                                          juce::String ("test-road-uncaught-exception-") + (road.debugging ? "debug" : "run") + ".png",
+                                          output.createComponentSnapshot (output.getLocalBounds()));
+
+        // The run goes on: no stop, the client is alive.
+        TestSupport::PumpUntil ([] { return false; }, 500);
+        EXPECT_FALSE (controller.IsDebuggeeStopped());
+        EXPECT_TRUE (controller.IsTestClientRunning());
+        EXPECT_TRUE (StateOfProcess (pid) != 0 && StateOfProcess (pid) != 'Z');
+
+        // The client's log, each print a stamped line of its own.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("\tat "); }, 10000)) << ClientLog();
+        const auto lines = juce::StringArray::fromLines (ClientLog());
+        auto stampedLineWith = [&] (const juce::String& text)
+        {
+            for (auto& line : lines)
+                if (line.matchesWildcard ("??:??:??.??? *", false) && line.substring (13) == text)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (stampedLineWith ("the module prints a line")) << ClientLog();
+        EXPECT_TRUE (stampedLineWith ("Exception in thread \"Worker-Beta\" java.lang.IllegalStateException: the worker gives up"))
+            << ClientLog();
+        bool frame = false;
+        for (auto& line : lines)
+            frame = frame || (line.substring (13).startsWith ("\tat ") && line.contains (".lambda$Initialize$0(") && line.endsWith (place));
+        EXPECT_TRUE (frame) << "the trace's top frame\n" << ClientLog();
+
+        // Stopped, the client goes and is collected at once.
+        ASSERT_TRUE (controller.PerformMenuItem (road.stop));
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StateOfProcess (pid) == 0; }, 30000))
+            << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+        EXPECT_FALSE (controller.IsTestClientRunning());
+    }
+    EXPECT_TRUE (warnings.isEmpty());
+}
+
+// A debugging client closed on its own side ends the run and is collected
+// then, not when the next run starts.
+TEST_F (TestRoadTest, ADebuggingClientClosedOnItsSideIsCollectedAtOnce)
+{
+    auto& controller = Controller();
+    StartRun (CommandIds::buildDebug);
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    std::vector<Window> windows;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
+        << "the client shows its window";
+    for (auto window : windows)
+        x.SendCloseRequest (window);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto window : windows)
+            x.SendNudge (window);
+        return StateOfProcess (pid) == 0;
+    }, 30000)) << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000));
+    EXPECT_FALSE (controller.IsTestClientRunning());
+    EXPECT_TRUE (warnings.isEmpty());
+}
