@@ -535,7 +535,13 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 
     if (services != nullptr)
     {
-        auto copy = project.createCopy();
+        // The test-mode state lives in these two children alone: a copy of
+        // the whole project (every control, every embedded resource) would
+        // only be made to be thrown away.
+        juce::ValueTree copy (project.getType());
+        for (auto* type : { &ProjectFileFormat::profilerSettings, &ProjectFileFormat::testModeParent })
+            if (const auto child = project.getChildWithName (*type); child.isValid())
+                copy.appendChild (child.createCopy(), nullptr);
         services->LoadTestModeStateFromTree (copy, true);
         services->LoadTestModeStateFromTree (copy, false);
     }
