@@ -268,6 +268,11 @@ public:
     // Line info: one "line info" node for each tagged, read-only or breakpoint
     // line, appended to `parent`; each node carries a copy of the line's tag.
     void WriteLineInfo (juce::ValueTree& parent) const;
+    // Writes, in the framework's binary tree form, the same bytes as an
+    // empty tree of `parentType` filled by WriteLineInfo and written with
+    // writeToStream, without building its nodes: for the project save, where
+    // a module of many controls has tens of thousands of such lines.
+    void WriteLineInfo (juce::OutputStream& out, const juce::Identifier& parentType) const;
     // Clears every line's read-only flag and tag, then applies the "line info"
     // children of `parent`. Nodes without a "line number" or naming a line
     // outside the document are skipped; returns how many were.

@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "platform/ValueTreeWriter.h"
 
 using namespace LineInfoKeys;
 
@@ -316,6 +317,37 @@ void COmbrixCodeDocument::WriteLineInfo (juce::ValueTree& parent) const
 
         if (parent.isValid())
             parent.appendChild (node, nullptr);
+    }
+}
+
+void COmbrixCodeDocument::WriteLineInfo (juce::OutputStream& out, const juce::Identifier& parentType) const
+{
+    auto written = [] (const COmbrixCodeDocumentLine& l) { return l.IsTagged() || l.readOnly || l.breakpoint; };
+
+    int count = 0;
+    for (auto* l : lines)
+        count += written (*l) ? 1 : 0;
+
+    ValueTreeWriter::WriteHead (out, parentType, 0);
+    ValueTreeWriter::WriteChildCount (out, count);
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        const auto& l = *lines.getUnchecked (i);
+        if (! written (l))
+            continue;
+
+        // The properties in the order the tree form sets them.
+        ValueTreeWriter::WriteHead (out, lineInfoType, l.breakpoint ? 4 : 2);
+        ValueTreeWriter::WriteProperty (out, lineNumberKey, i);
+        ValueTreeWriter::WriteProperty (out, readOnlyKey, l.readOnly ? 1 : 0);
+        if (l.breakpoint)
+        {
+            ValueTreeWriter::WriteProperty (out, breakpointKey, 1);
+            ValueTreeWriter::WriteProperty (out, lineTextKey, l.line);
+        }
+        ValueTreeWriter::WriteChildCount (out, l.IsTagged() ? 1 : 0);
+        if (l.IsTagged())
+            l.lineProperties.writeToStream (out);
     }
 }
 

@@ -93,13 +93,14 @@ CEditableContinuousControl::CEditableContinuousControl (juce::Component* runtime
 {
 }
 
-void CEditableContinuousControl::InitRangeTypeProperties()
+void CEditableContinuousControl::InitRangeTypeProperties (bool unheardByThisControl)
 {
     auto& tree = GetControlTree();
-    tree.setProperty (CK::rangeType, CK::linearRange, nullptr);
-    tree.setProperty (CK::customMidpoint, defaultMidpointText, nullptr);
-    tree.setProperty (CK::customSkewValue, defaultSkewText, nullptr);
-    tree.setProperty (CK::skewFromCenter, false, nullptr);
+    auto* excluded = unheardByThisControl ? static_cast<juce::ValueTree::Listener*> (this) : nullptr;
+    tree.setPropertyExcludingListener (excluded, CK::rangeType, CK::linearRange, nullptr);
+    tree.setPropertyExcludingListener (excluded, CK::customMidpoint, defaultMidpointText, nullptr);
+    tree.setPropertyExcludingListener (excluded, CK::customSkewValue, defaultSkewText, nullptr);
+    tree.setPropertyExcludingListener (excluded, CK::skewFromCenter, false, nullptr);
 }
 
 bool CEditableContinuousControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager)

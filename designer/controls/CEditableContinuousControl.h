@@ -34,8 +34,10 @@ class CEditableContinuousControl : public CEditableControl
 public:
     CEditableContinuousControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId);
 
-    // Writes the four defaults into the control tree, without undo.
-    void InitRangeTypeProperties();
+    // Writes the four defaults into the control tree, without undo. Unheard
+    // by this control's own listener, for a constructor that copies the tree
+    // to the panel and applies the range itself once it has written them all.
+    void InitRangeTypeProperties (bool unheardByThisControl = false);
 
     // Fills in, without undo, the keys of the shaping that the saved tree
     // lacks, and puts a stored midpoint or skew text that the panel would

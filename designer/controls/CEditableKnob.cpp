@@ -90,17 +90,26 @@ CEditableKnob::CEditableKnob (OmbrixObjects* owner, CGlobalsServer* server)
     : OmbrixKnob (owner),
       CEditableContinuousControl (this, server, typeId)
 {
+    // The knob's defaults go in unheard by the control's own listener, which
+    // would mirror each one into the panel copy and apply the whole range to
+    // the runtime knob again for most of them: the constructor does both once
+    // at its end. A project of a thousand knobs opens that much sooner.
     auto& tree = GetControlTree();
-    tree.setProperty (KK::hasKnobRing, false, nullptr);
-    tree.setProperty (KK::knobRingUUID, juce::String(), nullptr);
-    tree.setProperty (KK::ringSize, 0, nullptr);
-    tree.setProperty (KK::ringLevelAtCenter, false, nullptr);
-    tree.setProperty (KK::numDiscreteSteps, 0, nullptr);
-    tree.setProperty (KK::startAngle, 215, nullptr);
-    tree.setProperty (KK::endAngle, 145, nullptr);
-    tree.setProperty (KK::displayPct, false, nullptr);
-    tree.setProperty (KK::knobControlsRingValue, true, nullptr);
-    InitRangeTypeProperties();
+    auto* self = static_cast<juce::ValueTree::Listener*> (static_cast<CEditableControl*> (this));
+    auto setDefault = [&tree, self] (const juce::Identifier& key, const juce::var& value)
+    {
+        tree.setPropertyExcludingListener (self, key, value, nullptr);
+    };
+    setDefault (KK::hasKnobRing, false);
+    setDefault (KK::knobRingUUID, juce::String());
+    setDefault (KK::ringSize, 0);
+    setDefault (KK::ringLevelAtCenter, false);
+    setDefault (KK::numDiscreteSteps, 0);
+    setDefault (KK::startAngle, 215);
+    setDefault (KK::endAngle, 145);
+    setDefault (KK::displayPct, false);
+    setDefault (KK::knobControlsRingValue, true);
+    InitRangeTypeProperties (true);
     addActionListener (this);
 
     ApplyDefaultSkin (61, 61, false);

@@ -72,13 +72,13 @@ juce::StringArray SplitSourceLines (const juce::String& text)
 // breakpoint, the text it was set on.
 bool NodeFitsText (const juce::ValueTree& node, const juce::StringArray& lines)
 {
-    if (! node.hasProperty ("line number"))
+    if (! node.hasProperty (LineInfoKeys::lineNumberKey))
         return false;
-    const int n = node["line number"];
+    const int n = node[LineInfoKeys::lineNumberKey];
     if (! juce::isPositiveAndBelow (n, lines.size()))
         return false;
-    return ! node.hasProperty ("line text")
-        || node["line text"].toString().trimCharactersAtEnd ("\r\n") == lines[n].trimCharactersAtEnd ("\r\n");
+    return ! node.hasProperty (LineInfoKeys::lineTextKey)
+        || node[LineInfoKeys::lineTextKey].toString().trimCharactersAtEnd ("\r\n") == lines[n].trimCharactersAtEnd ("\r\n");
 }
 
 bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray& lines)
@@ -244,9 +244,9 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
     {
         if (match[i] < 0)
             continue;
-        juce::ValueTree node ("line info");
-        node.setProperty ("line number", match[i], nullptr);
-        node.setProperty ("read only", 1, nullptr);
+        juce::ValueTree node (LineInfoKeys::lineInfoType);
+        node.setProperty (LineInfoKeys::lineNumberKey, match[i], nullptr);
+        node.setProperty (LineInfoKeys::readOnlyKey, 1, nullptr);
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
             node.appendChild (record->lineProperties.createCopy(), nullptr);
         aligned.appendChild (node, nullptr);
@@ -254,17 +254,17 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
 
     for (const auto& old : oldInfo)
     {
-        if ((int) old["breakpoint"] == 0 || ! old.hasProperty ("line text"))
+        if ((int) old[LineInfoKeys::breakpointKey] == 0 || ! old.hasProperty (LineInfoKeys::lineTextKey))
             continue;
-        const auto text = old["line text"].toString().trimCharactersAtEnd ("\r\n");
+        const auto text = old[LineInfoKeys::lineTextKey].toString().trimCharactersAtEnd ("\r\n");
         const int at = stored.indexOf (text);
         if (at >= 0)
         {
-            juce::ValueTree node ("line info");
-            node.setProperty ("line number", at, nullptr);
-            node.setProperty ("read only", 0, nullptr);
-            node.setProperty ("breakpoint", 1, nullptr);
-            node.setProperty ("line text", old["line text"], nullptr);
+            juce::ValueTree node (LineInfoKeys::lineInfoType);
+            node.setProperty (LineInfoKeys::lineNumberKey, at, nullptr);
+            node.setProperty (LineInfoKeys::readOnlyKey, 0, nullptr);
+            node.setProperty (LineInfoKeys::breakpointKey, 1, nullptr);
+            node.setProperty (LineInfoKeys::lineTextKey, old[LineInfoKeys::lineTextKey], nullptr);
             aligned.appendChild (node, nullptr);
         }
     }
@@ -323,7 +323,7 @@ bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringAr
         const int k = generatedLines.compared++;
         ++compared;
         if (k >= generatedLines.lines.size()
-            || stored[(int) node["line number"]].trimCharactersAtEnd ("\r\n")
+            || stored[(int) node[LineInfoKeys::lineNumberKey]].trimCharactersAtEnd ("\r\n")
                    != document.getLine (generatedLines.lines[k]).trimCharactersAtEnd ("\r\n"))
             ++differing;
     }
@@ -535,7 +535,13 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 
     if (services != nullptr)
     {
-        auto copy = project.createCopy();
+        // The test-mode state lives in these two children alone: a copy of
+        // the whole project (every control, every embedded resource) would
+        // only be made to be thrown away.
+        juce::ValueTree copy (project.getType());
+        for (auto* type : { &ProjectFileFormat::profilerSettings, &ProjectFileFormat::testModeParent })
+            if (const auto child = project.getChildWithName (*type); child.isValid())
+                copy.appendChild (child.createCopy(), nullptr);
         services->LoadTestModeStateFromTree (copy, true);
         services->LoadTestModeStateFromTree (copy, false);
     }
@@ -771,10 +777,10 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
                 // still stand on their text come back.
                 juce::ValueTree fitting (ModuleKeys::lineProperties);
                 for (const auto& node : lineInfo)
-                    if ((int) node["breakpoint"] != 0 && NodeFitsText (node, lines))
+                    if ((int) node[LineInfoKeys::breakpointKey] != 0 && NodeFitsText (node, lines))
                     {
                         auto kept = node.createCopy();
-                        kept.setProperty ("read only", 0, nullptr);
+                        kept.setProperty (LineInfoKeys::readOnlyKey, 0, nullptr);
                         kept.removeAllChildren (nullptr);
                         fitting.appendChild (kept, nullptr);
                     }

@@ -4,20 +4,29 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ProjectFileFormat.h"
+#include "editor/CCodeEditor.h"
 #include "platform/SafeFileReplace.h"
+#include "platform/ValueTreeWriter.h"
 #include "runtime/controls/skins/ResourceManager.h"
 
 //==============================================================================
 bool CModuleProjectWriter::WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out)
 {
+    return WriteProjectBytes (tree, compressionLevel, out, {}, {});
+}
+
+bool CModuleProjectWriter::WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out,
+                                              const juce::ValueTree& standIn,
+                                              const std::function<void (juce::OutputStream&)>& writeStandIn)
+{
     if (compressionLevel < 1 || compressionLevel > 9)
     {
-        tree.writeToStream (out);
+        ValueTreeWriter::WriteWithStandIn (out, tree, standIn, writeStandIn);
         return true;
     }
 
     juce::MemoryOutputStream plain;
-    tree.writeToStream (plain);
+    ValueTreeWriter::WriteWithStandIn (plain, tree, standIn, writeStandIn);
     juce::ZipFile::Builder builder;
     builder.addEntry (new juce::MemoryInputStream (plain.getData(), plain.getDataSize(), true), compressionLevel,
                       ProjectFileFormat::zipEntryName, juce::Time::getCurrentTime());
@@ -72,8 +81,19 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
     append (MakeResourceNames (backgroundIds));
     append (MakeSkinNames());
 
-    module.AddModuleCodeChild (moduleTree);
-    appended.add (moduleTree.getChildWithName (ModuleKeys::moduleCodeType));
+    // The source with its line information. The line information goes from
+    // the editor's document straight into the file: as a tree, the tens of
+    // thousands of lines of a module of many controls would be built for
+    // this one write and taken apart after it.
+    auto* editor = module.GetModuleCodeEditor();
+    juce::ValueTree lineInfo (ModuleKeys::lineProperties);
+    {
+        juce::ValueTree code (ModuleKeys::moduleCodeType);
+        code.setProperty (ModuleKeys::moduleSource,
+                          editor != nullptr ? editor->GetDocument().getAllContent() : juce::String(), nullptr);
+        code.appendChild (lineInfo, nullptr);
+        append (code);
+    }
 
     module.PrepareExtraFilesForSave();
     for (auto side : { module.GetExtraJarFilesTree(), module.GetExtraJavaFilesTree(),
@@ -118,8 +138,18 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
     const int level = services != nullptr ? services->GetCompressionLevel() : 0;
     juce::String reason;
     const bool written = SafeFileReplace::Write (file, writeBackup,
-                                                 [&moduleTree, level] (juce::OutputStream& out)
-                                                 { return WriteProjectBytes (moduleTree, level, out); },
+                                                 [&moduleTree, level, &lineInfo, editor] (juce::OutputStream& out)
+                                                 {
+                                                     if (editor == nullptr)
+                                                         return WriteProjectBytes (moduleTree, level, out);
+                                                     return WriteProjectBytes (
+                                                         moduleTree, level, out, lineInfo,
+                                                         [editor] (juce::OutputStream& o)
+                                                         {
+                                                             editor->GetDocument().WriteLineInfo (
+                                                                 o, ModuleKeys::lineProperties);
+                                                         });
+                                                 },
                                                  &reason);
 
     for (auto& child : appended)

@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 
+#include <functional>
+
 class CEditableModule;
 
 //==============================================================================
@@ -29,6 +31,12 @@ public:
     static bool WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out);
 
 private:
+    // The same, with the node `standIn` of the tree written by `writeStandIn`
+    // in its place (none when invalid).
+    static bool WriteProjectBytes (const juce::ValueTree& tree, int compressionLevel, juce::OutputStream& out,
+                                   const juce::ValueTree& standIn,
+                                   const std::function<void (juce::OutputStream&)>& writeStandIn);
+
     // The children that describe what the module uses beside its own tree.
     juce::ValueTree MakeArtResources (const juce::StringArray& backgroundIds);
     juce::ValueTree MakeResourceNames (const juce::StringArray& backgroundIds);

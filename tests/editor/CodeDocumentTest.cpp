@@ -461,6 +461,43 @@ TEST (CodeDocument, LineInfoRoundTripsThroughTheBinaryForm)
     EXPECT_EQ (Describe (loaded), Describe (doc));
 }
 
+TEST (CodeDocument, LineInfoWrittenStraightToAStreamIsTheTreeFormByteForByte)
+{
+    auto treeBytes = [] (const COmbrixCodeDocument& doc)
+    {
+        juce::ValueTree info ("line properties");
+        doc.WriteLineInfo (info);
+        juce::MemoryOutputStream out;
+        info.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+    auto streamBytes = [] (const COmbrixCodeDocument& doc)
+    {
+        juce::MemoryOutputStream out;
+        doc.WriteLineInfo (out, "line properties");
+        return out.getMemoryBlock();
+    };
+
+    COmbrixCodeDocument empty, plain, generated, mixed;
+    plain.replaceAllContent ("plain\ntext", false);
+    MakeGenerated (generated);
+    // A breakpoint on an untagged editable line and on a CR LF line, a read
+    // only line without a tag, a tag with a nested child and typed values,
+    // and enough lines that the line numbers take more than one byte.
+    for (int i = 0; i < 300; ++i)
+        mixed.InsertLine ("line " + juce::String (i), -1, i % 3 == 0, i % 5 == 0 ? Tag ("L", juce::String (i)) : juce::ValueTree(), true);
+    mixed.InsertLine ("crlf\r\n", 7, false, {}, false);
+    juce::ValueTree rich ("rich");
+    rich.setProperty ("ID", 12, nullptr).setProperty ("on", true, nullptr).setProperty ("x", 0.25, nullptr);
+    rich.appendChild (Tag ("inner"), nullptr);
+    mixed.InsertLine ("rich", 250, true, rich, true);
+    for (auto line : { 0, 7, 11, 250, 299 })
+        mixed.SetBreakpoint (line, true);
+
+    for (auto* doc : { &empty, &plain, &generated, &mixed })
+        EXPECT_EQ (streamBytes (*doc), treeBytes (*doc)) << doc->getAllContent().substring (0, 20);
+}
+
 namespace
 {
     // A step of some other part of the designer in the shared history.

@@ -420,3 +420,110 @@ TEST_F (KindEditTest, TurningOneOfASelectionTurnsTheOthers)
     bar.RemoveListener (&bars);
     slider.RemoveListener (&sliders);
 }
+
+namespace
+{
+    // A control's tree as "key=value" lines in their order, without its own
+    // random id.
+    juce::String DescribeTree (const juce::ValueTree& tree)
+    {
+        juce::StringArray lines;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto key = tree.getPropertyName (i);
+            if (key != ControlKeys::uuid)
+                lines.add (key.toString() + "=" + tree[key].toString());
+        }
+        return lines.joinIntoString ("\n");
+    }
+
+    juce::String DescribeRuntimeKnob (const CEditableKnob& knob)
+    {
+        const auto rotary = knob.getRotaryParameters();
+        juce::StringArray parts {
+            "range " + juce::String (knob.getMinimum()) + ".." + juce::String (knob.getMaximum()) + " step "
+                + juce::String (knob.getInterval()),
+            "value " + juce::String (knob.getValue()) + " double click " + juce::String (knob.getDoubleClickReturnValue()),
+            "skew " + juce::String (knob.getSkewFactor(), 6) + " symmetric " + juce::String ((int) knob.isSymmetricSkew()),
+            "rotary " + juce::String (rotary.startAngleRadians, 5) + ".." + juce::String (rotary.endAngleRadians, 5),
+            "style " + juce::String ((int) knob.getSliderStyle()) + " size " + juce::String (knob.getWidth()) + "x"
+                + juce::String (knob.getHeight()),
+        };
+        return parts.joinIntoString ("\n");
+    }
+}
+
+// A knob straight from the factory: its tree, the panel's copy of it and the
+// runtime knob stand as the constructor has always left them, however it
+// writes its defaults.
+TEST_F (KindEditTest, ANewKnobStandsWithItsDefaultsAppliedEverywhere)
+{
+    auto control = CreateControlOfType (nullptr, CEditableKnob::typeId, &services);
+    auto* knob = dynamic_cast<CEditableKnob*> (control.get());
+    ASSERT_NE (knob, nullptr);
+
+    auto panelWithoutMarker = knob->GetPanelTree().createCopy();
+    panelWithoutMarker.removeProperty (ControlKeys::function, nullptr);
+    EXPECT_TRUE (panelWithoutMarker.isEquivalentTo (knob->GetControlTree()));
+    EXPECT_EQ (DescribeRuntimeKnob (*knob),
+              "range 0..1 step 0\n"
+              "value 0.5 double click 0.5\n"
+              "skew 1.000000 symmetric 0\n"
+              "rotary 3.75246..8.81391\n"
+              "style 6 size 61x61");
+    EXPECT_EQ (DescribeTree (knob->GetControlTree()),
+              "Control Type=1\n"
+              "CEditableControl.name=knob1\n"
+              "display name=knob1\n"
+              "variable name=knob1\n"
+              "skin=5b03a1dcf89f4f9dad05f22ff125ff00\n"
+              "minValue=0.0\n"
+              "maxValue=1.0\n"
+              "defaultValue=0.5\n"
+              "minValueString=0.0\n"
+              "maxValueString=1.0\n"
+              "defaultValueString=0.5\n"
+              "canBeAutomated=1\n"
+              "lockPosition=0\n"
+              "lockSize=0\n"
+              "lock aspect ratio=1\n"
+              "notes=\n"
+              "hasOverlays=0\n"
+              "overlay=\n"
+              "overlayFileName=\n"
+              "Z-Order=-1\n"
+              "tooltip units=\n"
+              "hasTextOverlay=0\n"
+              "textOverlayText=\n"
+              "textOverlayTypeface=<Sans-Serif>\n"
+              "textOverlayFontHeight=14\n"
+              "textOverlayBold=0\n"
+              "textOverlayItalics=0\n"
+              "textOverlayTextColor=ff000000\n"
+              "textOverlayHorizontalJustification=1\n"
+              "textOverlayVerticalJustification=1\n"
+              "textOverlayRectLeft=0\n"
+              "textOverlayRectTop=0\n"
+              "textOverlayRectWidth=0\n"
+              "textOverlayRectHeight=0\n"
+              "textOverlayHasCustomRect=0\n"
+              "preserveAspectRatioInImageOverlayRect=1\n"
+              "CEditableControl.IsBackgroundObject=0\n"
+              "CEditableControl.WantsMouseNotifications=0\n"
+              "CEditableControl::IsHighResolution=0\n"
+              "hasKnobRing=0\n"
+              "knobRingUUID=\n"
+              "ring size=0\n"
+              "ring level at center pos=0\n"
+              "num discrete steps=0\n"
+              "start angle=215\n"
+              "end angle=145\n"
+              "knob:displayPct=0\n"
+              "knob:knobControlsRingValue=1\n"
+              "ContinuousControl:rangeType=0\n"
+              "ContinuousControl:customMidpoint=0\n"
+              "ContinuousControl.customSkewValue=1.0\n"
+              "ContinuousControl.skewFromCenter=0\n"
+              "width=61\n"
+              "height=61");
+}

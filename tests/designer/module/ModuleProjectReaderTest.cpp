@@ -450,3 +450,56 @@ TEST (ProjectReader, AReaderOnAModuleGivesTheReasonAndLeavesTheModuleAsMade)
     EXPECT_TRUE (doc.module->GetModuleTree().isEquivalentTo (before));
     EXPECT_FALSE (doc.module->IsLoadingProject());
 }
+
+namespace
+{
+// The test mode's own store: what the save asks it to write into the module
+// tree, and what the open hands back to it.
+class TTestModeStateServices : public TProjectServices
+{
+public:
+    juce::ValueTree loadedPlain, loadedProfiling;
+
+    void SaveTestModeStateToTree (juce::ValueTree& tree, bool profiling) override
+    {
+        juce::ValueTree parent ("test mode parent");
+        parent.setProperty ("polyphony", profiling ? 3 : 5, nullptr);
+        parent.appendChild (juce::ValueTree ("cables"), nullptr);
+        if (profiling)
+        {
+            juce::ValueTree holder ("profiler settings");
+            holder.appendChild (parent, nullptr);
+            tree.removeChild (tree.getChildWithName ("profiler settings"), nullptr);
+            tree.appendChild (holder, nullptr);
+        }
+        else
+        {
+            tree.removeChild (tree.getChildWithName ("test mode parent"), nullptr);
+            tree.appendChild (parent, nullptr);
+        }
+    }
+    void LoadTestModeStateFromTree (juce::ValueTree& tree, bool profiling) override
+    {
+        const auto parent = profiling ? tree.getChildWithName ("profiler settings").getChildWithName ("test mode parent")
+                                      : tree.getChildWithName ("test mode parent");
+        (profiling ? loadedProfiling : loadedPlain) = parent.createCopy();
+    }
+};
+}
+
+TEST (ProjectReader, TheTestModeStatesComeBackToTheTestMode)
+{
+    const auto folder = ReaderFolder();
+    const auto file = folder.getChildFile ("test-mode-state.obxm");
+    {
+        TProjectDocumentWith<TTestModeStateServices> saved (folder.getChildFile ("temp"));
+        saved.AddKnob ({ 10, 10 });
+        ASSERT_TRUE (saved.module->SaveProjectFile (file, false)) << saved.module->GetLastProjectFileError();
+    }
+    TProjectDocumentWith<TTestModeStateServices> opened (folder.getChildFile ("temp"));
+    ASSERT_TRUE (opened.module->LoadFromProjectFile (file)) << opened.module->GetLastProjectFileError();
+    EXPECT_EQ (opened.services.loadedPlain["polyphony"], juce::var (5));
+    EXPECT_EQ (opened.services.loadedProfiling["polyphony"], juce::var (3));
+    EXPECT_TRUE (opened.services.loadedPlain.getChildWithName ("cables").isValid());
+    EXPECT_TRUE (opened.services.loadedProfiling.getChildWithName ("cables").isValid());
+}

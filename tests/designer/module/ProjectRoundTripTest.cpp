@@ -264,6 +264,31 @@ TEST (ProjectRoundTrip, RandomProjectsSaveOpenAndSaveAgainToTheSameTree)
             EXPECT_EQ (listing.trim(), "compressed_project");
         }
 
+        // The source and its line information, which the save writes
+        // straight from the editor's document, are the tree form of the same
+        // lines; a plain file is that tree's bytes exactly.
+        {
+            auto stored = ReadFileTree (f1);
+            const int at = stored.indexOf (stored.getChildWithName ("module code"));
+            ASSERT_GE (at, 0);
+            juce::ValueTree holder ("holder");
+            first.module->AddModuleCodeChild (holder);
+            auto expected = holder.getChild (0);
+            holder.removeChild (expected, nullptr);
+            ASSERT_GT (expected.getChildWithName ("line properties").getNumChildren(), 0);
+            EXPECT_TRUE (stored.getChild (at).isEquivalentTo (expected));
+            if (level == 0)
+            {
+                stored.removeChild (at, nullptr);
+                stored.addChild (expected, at, nullptr);
+                juce::MemoryOutputStream treeBytes;
+                stored.writeToStream (treeBytes);
+                juce::MemoryBlock fileBytes;
+                ASSERT_TRUE (f1.loadFileAsData (fileBytes));
+                EXPECT_TRUE (fileBytes == treeBytes.getMemoryBlock());
+            }
+        }
+
         TProjectDocument second (temp);
         second.services.compressionLevel = level;
         ASSERT_TRUE (second.module->LoadFromProjectFile (f1)) << second.module->GetLastProjectFileError();
