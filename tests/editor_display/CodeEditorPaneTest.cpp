@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (2)));
     }
 
-    bool WaitForText (const juce::String& text, int ms = 3000)
+    // Generous: the watch ticks once a second, and a loaded machine delays ticks.
+    bool WaitForText (const juce::String& text, int ms = 15000)
     {
         return TestSupport::PumpUntil ([&] { return editor().GetDocument().getAllContent() == text; }, ms);
     }
@@ -85,7 +86,7 @@ TEST_F (CodeEditorPaneFileWatch, UnsavedEditsAreReplacedOnlyWhenTheAuthorAgrees)
 
     answer = false;
     ChangeOnDisk ("class Extra { int a; }\r\n");
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return questions.size() == 1; }, 3000));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return questions.size() == 1; }, 15000));
     EXPECT_EQ (questions[0], file.getFullPathName());
     PaneTests::PumpFor (1300);
     EXPECT_EQ (editor().GetDocument().getAllContent(), edited) << "declined: the edits stay";
@@ -128,7 +129,7 @@ TEST_F (CodeEditorPaneFileWatch, WithAutoUpdateOffTheFirstTickStopsTheWatchUntil
 {
     services.autoUpdateExternalSource = false;
     editor().SetWatchedFile (file.getFullPathName());
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! editor().isTimerRunning(); }, 3000));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! editor().isTimerRunning(); }, 15000));
 
     services.autoUpdateExternalSource = true;
     ChangeOnDisk ("class Extra { int a; }\r\n");

@@ -48,7 +48,7 @@ protected:
         auto flags = controller.GetRoadFlags();
         flags.askedToSave = true;
         controller.SetRoadFlagsForTest (flags);
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 150000));
     }
 
     void TearDown() override

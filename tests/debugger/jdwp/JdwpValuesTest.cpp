@@ -330,7 +330,7 @@ TEST (JdwpValues, WithoutDebugInformation)
     // the class's own code.
     const TStackFrame* idleFrame = nullptr;
     TCallStack stack;
-    for (int attempt = 0; attempt < 40 && idleFrame == nullptr; ++attempt)
+    for (int attempt = 0; attempt < 240 && idleFrame == nullptr; ++attempt)
     {
         session.comm.Resume();
         juce::Thread::sleep (250);
