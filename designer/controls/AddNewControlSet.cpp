@@ -81,7 +81,14 @@ void AddNewControlSet::Open (const juce::String& currentName, std::function<void
     setSize (360, 200);
     window = LaunchModalDialog (Translate (renameMode ? "dlg.renameControlSet" : "dlg.controlSet"), this, nullptr,
                                 this, dialogId);
-    nameEditor->grabKeyboardFocus();
+    // The window takes the focus as it comes to the front; the name field
+    // takes it from the window once that is done.
+    juce::Component::SafePointer<juce::Component> field (nameEditor.get());
+    juce::MessageManager::callAsync ([field]
+    {
+        if (field != nullptr && field->isShowing())
+            field->grabKeyboardFocus();
+    });
 }
 
 void AddNewControlSet::OnModalStateFinished (int result, juce::Uuid)
