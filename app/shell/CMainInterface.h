@@ -8,6 +8,7 @@
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
 #include "ui/panes/CPaneManager.h"
+#include "designer/controls/AddNewControlSet.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -328,6 +329,9 @@ public:
     juce::File GetJavaBrowseInfoFile();
     // The module asks the author through the project prompts.
     void AttachModulePrompts();
+    // Gives the palette's "Rename" and the module's "Save as Control Set" the
+    // control-set name dialog, each in its own mode, made on first use.
+    void AttachControlSetNamePrompts();
     // Designer: the empty module of a new project, with its background, its
     // prompts and the skin library's resources registered. Message thread.
     void CreateModuleUnderDesign();
@@ -593,6 +597,8 @@ private:
     std::unique_ptr<CControlsPane> controlsPane;
     // The author's control sets; null in a test client.
     std::unique_ptr<CControlSetLibrary> controlSetLibrary;
+    // The name dialogs of saving a new set and of renaming one.
+    std::unique_ptr<AddNewControlSet> newSetNameDialog, renameSetNameDialog;
     std::unique_ptr<COutputPane> outputPane;
     std::unique_ptr<CGuiDesignerPanel> designPane;
     std::unique_ptr<CPropertiesPane> propertiesPane;

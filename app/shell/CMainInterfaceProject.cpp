@@ -556,6 +556,35 @@ void CMainInterface::AttachModulePrompts()
             return CProjectPrompts::Get().AskYesNo (Translate ("extraFile.outside.title"),
                                                     Translate ("extraFile.outside.body").replace ("%FILE%", file.getFullPathName()));
         };
+    AttachControlSetNamePrompts();
+}
+
+void CMainInterface::AttachControlSetNamePrompts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto dialogOf = [this] (std::unique_ptr<AddNewControlSet>& dialog, bool rename) -> AddNewControlSet&
+    {
+        if (dialog == nullptr)
+        {
+            dialog = std::make_unique<AddNewControlSet>();
+            dialog->globalsServer = this;
+            dialog->renameMode = rename;
+            dialog->setSize (360, 200);
+        }
+        return *dialog;
+    };
+
+    if (editableModule != nullptr)
+        editableModule->askControlSetName = [this, dialogOf] (std::function<void (const juce::String&)> answer)
+        {
+            dialogOf (newSetNameDialog, false).Open ({}, std::move (answer));
+        };
+    if (controlsPane != nullptr)
+        controlsPane->GetList().askNewName = [this, dialogOf] (const juce::String& current,
+                                                               std::function<void (const juce::String&)> answer)
+        {
+            dialogOf (renameSetNameDialog, true).Open (current, std::move (answer));
+        };
 }
 
 juce::File CMainInterface::GetJavaBrowseInfoFile()

@@ -481,6 +481,7 @@ void CMainInterface::CreatePanes()
     }
 
     controlsPane = std::make_unique<CControlsPane> (this);
+    AttachControlSetNamePrompts();
     propertiesPane = std::make_unique<CPropertiesPane> (this);
     sourcePane = std::make_unique<CSourcePane> (this);
     outputPane = std::make_unique<COutputPane> (this);

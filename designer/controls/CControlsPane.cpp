@@ -123,9 +123,12 @@ void ControlsPanelListbox::RenameControlSet (const juce::Uuid& setId)
     const auto current = services->GetControlSetName (setId);
     if (current.isEmpty())
         return;
-    const auto newName = askNewName (current);
-    if (newName.isNotEmpty() && newName != current)
-        services->RenameControlSet (setId, newName);
+    auto* server = services;
+    askNewName (current, [server, setId, current] (const juce::String& newName)
+    {
+        if (newName.isNotEmpty() && newName != current)
+            server->RenameControlSet (setId, newName);
+    });
 }
 
 //==============================================================================

@@ -15,15 +15,16 @@ public:
 
     std::unique_ptr<CIxoListboxModel> CreateModel() override;
 
-    // Renames the set through the name the seam gives for its current name;
-    // an empty answer changes nothing.
+    // Renames the set to the name the seam answers for its current name; an
+    // empty answer, the same name or no answer changes nothing.
     void RenameControlSet (const juce::Uuid& setId);
     // Shows the set's rename and delete menu.
     void ShowControlSetMenu (const juce::Uuid& setId);
 
-    // Asks the author for the set's new name (the name dialog); none by
-    // default, so a rename does nothing until it is given.
-    std::function<juce::String (const juce::String& currentName)> askNewName;
+    // Asks the author for the set's new name (the name dialog, set by the
+    // controller) and calls the answer once it is chosen; never called when
+    // the author cancels. None by default, so a rename does nothing.
+    std::function<void (const juce::String& currentName, std::function<void (const juce::String&)> answer)> askNewName;
     // Answers the menu: 0 dismissed, 1 rename, 2 delete. Tests replace it.
     std::function<int (juce::PopupMenu&)> showMenu;
 

@@ -63,6 +63,11 @@ namespace
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
         }
 
+        void ShowInformation (const juce::String& title, const juce::String& message) override
+        {
+            ShowMessageBox (3, title, message);
+        }
+
         int ShowMenu (const juce::PopupMenu& menu, juce::Component* target) override
         {
            #if JUCE_MODAL_LOOPS_PERMITTED

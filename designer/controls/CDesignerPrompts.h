@@ -20,6 +20,13 @@ public:
     // A warning box (icon 2) that does not wait for the author.
     virtual void ShowWarning (const juce::String& title, const juce::String& message) = 0;
 
+    // An information box (icon 3) that waits until the author closed it. By
+    // default shown as ShowWarning shows its box.
+    virtual void ShowInformation (const juce::String& title, const juce::String& message)
+    {
+        ShowWarning (title, message);
+    }
+
     // Shows the menu at the mouse (or beside the target) and waits; the chosen
     // item id, 0 when dismissed.
     virtual int ShowMenu (const juce::PopupMenu& menu, juce::Component* target) = 0;

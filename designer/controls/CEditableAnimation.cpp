@@ -408,7 +408,38 @@ bool CEditableAnimation::OnPanelPropertyChanged (const juce::Identifier& key)
 
 void CEditableAnimation::OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag)
 {
-    // The frames dialog, which edits a copy of the frames and hands the
-    // result to ApplyEditedFrames, comes with the designer's dialogs.
-    juce::ignoreUnused (component, tag);
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::ignoreUnused (component);
+    if (tag != sourceFilesButtonId)
+        return;
+    if (framesDialog == nullptr)
+    {
+        framesDialog = std::make_unique<AnimationsDlg>();
+        framesDialog->globalsServer = GetGlobalsServer();
+    }
+    // One opening at a time.
+    if (framesDialog->GetWindow() != nullptr)
+        return;
+
+    juce::String folder;
+    if (auto* server = GetGlobalsServer())
+    {
+        const auto last = server->GetLastImagesFolder();
+        if (juce::File::isAbsolutePath (last) && juce::File (last).isDirectory())
+            folder = last;
+    }
+    framesDialog->Launch (GetFrames(), framesDialogId, this, Translate ("animDlg.title"),
+                          "*.jpg;*.jpeg;*.png;*.svg;*.gif", Translate ("animOpenFileDlg.title"), folder);
+}
+
+void CEditableAnimation::OnModalStateFinished (int result, juce::Uuid dialogId)
+{
+    juce::ignoreUnused (result);
+    if (dialogId != framesDialogId || framesDialog == nullptr)
+        return;
+    // The window has no OK: whatever closed it, a changed list is taken over.
+    const auto& edited = framesDialog->GetWorkingList();
+    if (framesDialog->IsModified() && ! edited.isEquivalentTo (GetFrames()))
+        ApplyEditedFrames (edited);
+    framesDialog->ReleaseAddedPictures();
 }

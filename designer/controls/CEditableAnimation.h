@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/controls/AnimationsDlg.h"
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/ControlPictures.h"
@@ -22,7 +23,8 @@ namespace AnimationKeys
 // Message thread only.
 class CEditableAnimation : public OmbrixImage,
                            public CEditableControl,
-                           public CNotifierButtonPropertyComponent::Listener
+                           public CNotifierButtonPropertyComponent::Listener,
+                           public CModalKnowAbouter::Listener
 {
 public:
     static constexpr int typeId = 24;
@@ -79,8 +81,16 @@ public:
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
-    // CNotifierButtonPropertyComponent::Listener
+    // CNotifierButtonPropertyComponent::Listener: the frames button opens
+    // the frames dialog on a copy of the frames.
     void OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag) override;
+    // CModalKnowAbouter::Listener: the frames dialog ended; an edited list
+    // that differs from the frames becomes them as one undo step.
+    void OnModalStateFinished (int result, juce::Uuid dialogId) override;
+
+    // The frames dialog, made on the first press of the frames button.
+    AnimationsDlg* GetFramesDialog() const noexcept { return framesDialog.get(); }
+    const juce::Uuid& GetFramesDialogId() const noexcept { return framesDialogId; }
 
 private:
     // Appends copies of the frames whose bytes decode, each under a name that
@@ -96,7 +106,9 @@ private:
     int markerCounter = 1;
     bool reloadPending = false;
     const juce::Uuid sourceFilesButtonId;
+    const juce::Uuid framesDialogId;
     CPictureHolds holds;
+    std::unique_ptr<AnimationsDlg> framesDialog;
 
     JUCE_DECLARE_NON_COPYABLE (CEditableAnimation)
 };

@@ -3,6 +3,7 @@
 #include "services/CGlobalsClient.h"
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
+#include "designer/controls/ExtraSkinsDlg.h"
 #include "designer/module/CModuleDuplication.h"
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/CModuleSourceLink.h"
@@ -36,7 +37,9 @@ class CEditableModule : public JavaModule,
                         public CEditableControl::Listener,
                         public CSelectionRectLayer::Listener,
                         public CModuleTimer::Listener,
-                        public CNotifierButtonPropertyComponent::Listener
+                        public CNotifierButtonPropertyComponent::Listener,
+                        public CModalKnowAbouter::Listener,
+                        public ExtraSkinsDlg::Listener
 {
 public:
     // The services may be null: then nothing is recorded for undo and every
@@ -236,10 +239,13 @@ public:
     void LinkControls (juce::Array<CEditableControl*> group, bool undoable);
     void UnlinkAllControls();
     // Saves the selection (with the control) as a set under the name that
-    // askControlSetName gives; an empty name saves nothing.
+    // askControlSetName answers; an empty name, or no answer, saves nothing.
     void ShowSaveControlSetDialog (CEditableControl* control) override;
     void CreateControlSetFromSelection (const juce::String& name);
-    std::function<juce::String()> askControlSetName;
+    // Asks the author for the new set's name (the name dialog, set by the
+    // controller) and calls the answer with it once it is chosen; never
+    // called when the author cancels. None by default: nothing is saved.
+    std::function<void (std::function<void (const juce::String&)> answer)> askControlSetName;
 
     //==========================================================================
     // Code-update batches and the source that follows the module
@@ -580,6 +586,15 @@ public:
     // The dialog button of the module's panel clicked last; null when none.
     const juce::Uuid& GetLastModuleButtonClicked() const noexcept { return lastModuleButtonClicked; }
     const juce::Uuid backgroundButtonId, resourcesButtonId, skinsButtonId, jarFilesButtonId, javaFilesButtonId;
+    // The extra skins button: opens the extra skins dialog on the module's
+    // list (one opening at a time); OK hands its rows to ApplyExtraSkinsDialog.
+    void ShowExtraSkinsDialog();
+    ExtraSkinsDlg* GetExtraSkinsDialog() const noexcept { return extraSkinsDialog.get(); }
+    const juce::Uuid& GetExtraSkinsDialogId() const noexcept { return extraSkinsDialogId; }
+    // CModalKnowAbouter::Listener: the module's dialogs ended.
+    void OnModalStateFinished (int result, juce::Uuid dialogId) override;
+    // ExtraSkinsDlg::Listener: nothing; the result arrives as the modal end.
+    void ExtraSkinsDialogClosed (ExtraSkinsDlg*, int) override {}
 
     //==========================================================================
     // The module background
@@ -640,8 +655,8 @@ public:
         juce::Uuid id;
         juce::String name, type;
     };
-    // True when the rows name the extra skins in order (names and types in
-    // any letter case).
+    // True when the rows that hold a skin name the extra skins in order,
+    // names and types exactly as stored (a change of letter case is a change).
     bool ExtraSkinsMatchDialog (const juce::Array<TExtraSkinRow>& rows) const;
     // Replaces the list with the rows as one undo step; unchanged rows record none.
     void ApplyExtraSkinsDialog (const juce::Array<TExtraSkinRow>& rows);
@@ -701,6 +716,8 @@ private:
     void CommitModuleProperty (const juce::Identifier& key, const char* transactionKey);
     void RefuseModuleProperty (const juce::Identifier& key, const juce::String& titleKey, const juce::String& body);
     juce::Uuid lastModuleButtonClicked { juce::Uuid::null() };
+    const juce::Uuid extraSkinsDialogId;
+    std::unique_ptr<ExtraSkinsDlg> extraSkinsDialog;
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;

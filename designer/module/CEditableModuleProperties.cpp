@@ -142,7 +142,7 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
     rows.add (new CChoicePropertyComponent (width, Translate ("props.moduleWidth"), widthLabels, widthValues,
                                             Translate ("props.tooltip.moduleWidth")));
 
-    // The five dialogs of the module: the buttons only announce the click.
+    // The five dialogs of the module.
     const struct { const char* name; const char* tooltip; const char* text; const juce::Uuid* id; } buttons[] = {
         { "module.bg", "module.tooltip.bg", "runModuleBGDlg", &backgroundButtonId },
         { "extra resources", "module.tooltip.extraResources", "runRezDlg", &resourcesButtonId },
@@ -174,9 +174,10 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
 void CEditableModule::OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag)
 {
     juce::ignoreUnused (component);
-    // The dialogs themselves come with their own parts of the designer; until
-    // then the click is recorded for them.
+    // The click is recorded for the dialogs that are not yet there.
     lastModuleButtonClicked = tag;
+    if (tag == skinsButtonId)
+        ShowExtraSkinsDialog();
 }
 
 bool CEditableModule::IsQuietEdit() const

@@ -34,17 +34,49 @@ namespace MSK = ModuleSkinKeys;
 //==============================================================================
 bool CEditableModule::ExtraSkinsMatchDialog (const juce::Array<TExtraSkinRow>& rows) const
 {
-    if (rows.size() != extraSkinsTree.getNumChildren())
+    // Rows without a skin are dropped when the list is rebuilt, so they
+    // change nothing.
+    juce::Array<TExtraSkinRow> kept;
+    for (auto& row : rows)
+        if (! row.id.isNull())
+            kept.add (row);
+
+    if (kept.size() != extraSkinsTree.getNumChildren())
         return false;
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = 0; i < kept.size(); ++i)
     {
         const auto child = extraSkinsTree.getChild (i);
-        if (rows[i].id != juce::Uuid (child[ModuleKeys::skinID].toString())
-            || ! rows[i].name.equalsIgnoreCase (child[MSK::skinName].toString())
-            || ! rows[i].type.equalsIgnoreCase (child[MSK::skinType].toString()))
+        if (kept[i].id != juce::Uuid (child[ModuleKeys::skinID].toString())
+            || kept[i].name != child[MSK::skinName].toString()
+            || kept[i].type != child[MSK::skinType].toString())
             return false;
     }
     return true;
+}
+
+void CEditableModule::ShowExtraSkinsDialog()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (extraSkinsDialog == nullptr)
+    {
+        extraSkinsDialog = std::make_unique<ExtraSkinsDlg>();
+        extraSkinsDialog->globalsServer = GetGlobalsServer();
+        extraSkinsDialog->AddListener (this);
+    }
+    if (extraSkinsDialog->GetWindow() != nullptr)
+        return;
+    extraSkinsDialog->Launch (extraSkinsDialogId, this, extraSkinsTree);
+}
+
+void CEditableModule::OnModalStateFinished (int result, juce::Uuid dialogId)
+{
+    if (dialogId != extraSkinsDialogId || extraSkinsDialog == nullptr || result != 1)
+        return;
+    juce::Array<TExtraSkinRow> rows;
+    for (int i = 0; i < extraSkinsDialog->GetNumRows(); ++i)
+        rows.add ({ extraSkinsDialog->GetRowSkinUUID (i), extraSkinsDialog->GetRowSkinName (i),
+                    extraSkinsDialog->GetRowSkinType (i) });
+    ApplyExtraSkinsDialog (rows);
 }
 
 void CEditableModule::ApplyExtraSkinsDialog (const juce::Array<TExtraSkinRow>& rows)

@@ -333,9 +333,16 @@ void CModuleDuplication::UnlinkAllControls()
 void CModuleDuplication::ShowSaveControlSetDialog (CEditableControl* control)
 {
     saveSetControl = control;
-    // The name dialog answers through the seam; none given, nothing is saved.
-    if (module.askControlSetName)
-        CreateControlSetFromSelection (module.askControlSetName());
+    // The name dialog answers through the seam, later; none given, nothing is
+    // saved. The module may be gone by the time the author has chosen.
+    if (! module.askControlSetName)
+        return;
+    juce::Component::SafePointer<CEditableModule> alive (&module);
+    module.askControlSetName ([alive] (const juce::String& name)
+    {
+        if (auto* m = alive.getComponent())
+            m->CreateControlSetFromSelection (name);
+    });
 }
 
 void CModuleDuplication::CreateControlSetFromSelection (const juce::String& name)

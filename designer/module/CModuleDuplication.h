@@ -48,7 +48,7 @@ public:
     void UnlinkAllControls();
 
     // Saves the selection (with the control) as a set under the name that the
-    // module's askControlSetName gives; an empty name saves nothing.
+    // module's askControlSetName answers; an empty name saves nothing.
     void ShowSaveControlSetDialog (CEditableControl* control);
     void CreateControlSetFromSelection (const juce::String& name);
 

@@ -69,7 +69,19 @@ juce::DialogWindow* LaunchModalDialog (const juce::String& title,
 
     if (listener != nullptr)
     {
-        auto* knowAbouter = new CModalKnowAbouter (dialogId);
+        // The end arrives later from the message loop: a content deleted by
+        // then went with its owner, who is not to be told any more.
+        struct ContentGuardedNotifier : public CModalKnowAbouter
+        {
+            ContentGuardedNotifier (juce::Uuid id, juce::Component* c) : CModalKnowAbouter (id), content (c) {}
+            void modalStateFinished (int returnValue) override
+            {
+                if (content != nullptr)
+                    CModalKnowAbouter::modalStateFinished (returnValue);
+            }
+            juce::Component::SafePointer<juce::Component> content;
+        };
+        auto* knowAbouter = new ContentGuardedNotifier (dialogId, content);
         knowAbouter->AddListener (listener);
         juce::ModalComponentManager::getInstance()->attachCallback (window, knowAbouter);
     }

@@ -20,7 +20,8 @@ int ShowYesNoCancelBox (const juce::String& title, const juce::String& message);
 // Shows the content in a modal dialog window and returns at once. The content
 // stays owned by the caller and must outlive the dialog; the window deletes
 // itself when dismissed. When a listener is given it hears the result code
-// and the dialog id when the dialog ends.
+// and the dialog id when the dialog ends, unless the content was deleted
+// before (the owner that went with it is not told).
 juce::DialogWindow* LaunchModalDialog (const juce::String& title,
                                        juce::Component* content,
                                        juce::Component* componentToCentreAround,

@@ -64,10 +64,10 @@ TEST (ControlsPane, TwentyFiveRowsTheSetHeadingAndTheSetMenu)
         EXPECT_EQ (menu.getNumItems(), 2);
         return answer;
     };
-    list.askNewName = [] (const juce::String& current) { return current + " 2"; };
+    list.askNewName = [] (const juce::String& current, auto answer) { answer (current + " 2"); };
     list.ShowControlSetMenu (a);
     EXPECT_EQ (services.calls, juce::StringArray ({ "rename Drums Drums 2" }));
-    list.askNewName = [] (const juce::String&) { return juce::String(); };
+    list.askNewName = [] (const juce::String&, auto answer) { answer ({}); };
     list.ShowControlSetMenu (a);
     EXPECT_EQ (services.calls.size(), 1);
 

@@ -286,12 +286,19 @@ TEST (ModuleExtraSkins, ADialogResultIsOneStepAndTravelsWithTheProject)
         EXPECT_TRUE (skins.getChild (0).getChildWithName ("resources").isValid());
         EXPECT_FALSE (skins.getChild (1).getChildWithName ("resources").isValid());
 
-        // The same rows with names in another case record nothing.
-        juce::Array<TRow> same { TRow { juce::Uuid (knobId), "BIG KNOB", "Knob" }, TRow { juce::Uuid (missingId), "gone", "toggle" },
-                                 TRow { juce::Uuid (toggleId), "Switchy", "TOGGLE" } };
+        // The same rows again, and rows without a skin beside them, record
+        // nothing; a change of letter case alone is a change of its own.
+        juce::Array<TRow> same { TRow { juce::Uuid (knobId), "Big Knob", "knob" }, TRow { juce::Uuid::null(), "", "" },
+                                 TRow { juce::Uuid (missingId), "Gone", "toggle" }, TRow { juce::Uuid (toggleId), "Switchy", "toggle" } };
         EXPECT_TRUE (module.ExtraSkinsMatchDialog (same));
         module.ApplyExtraSkinsDialog (same);
         EXPECT_EQ (doc.services.designerUndo.getUndoDescriptions().size(), 1);
+        juce::Array<TRow> recased { TRow { juce::Uuid (knobId), "BIG KNOB", "knob" }, TRow { juce::Uuid (missingId), "Gone", "toggle" },
+                                    TRow { juce::Uuid (toggleId), "Switchy", "toggle" } };
+        EXPECT_FALSE (module.ExtraSkinsMatchDialog (recased));
+        module.ApplyExtraSkinsDialog (recased);
+        EXPECT_EQ (doc.services.designerUndo.getUndoDescriptions().size(), 2);
+        EXPECT_EQ (skins.getChild (0)["skin name"].toString(), "BIG KNOB");
 
         juce::ValueTree written ("extra skins resources");
         module.WriteExtraSkinResources (written);
@@ -302,6 +309,8 @@ TEST (ModuleExtraSkins, ADialogResultIsOneStepAndTravelsWithTheProject)
 
         ASSERT_TRUE (module.SaveProjectFile (project, false)) << module.GetLastProjectFileError();
         ++doc.services.undoSuspendCount;
+        doc.services.designerUndo.undo();
+        EXPECT_EQ (skins.getChild (0)["skin name"].toString(), "Big Knob");
         doc.services.designerUndo.undo();
         --doc.services.undoSuspendCount;
         EXPECT_EQ (skins.getNumChildren(), 0);

@@ -218,7 +218,7 @@ TEST_F (ModuleDuplicateTest, SavedSetHoldsTheControlAndTheSelectionUnlocked)
     auto* c = Square (10, 60);
     b->GetControlTree().setProperty (ControlKeys::lockPosition, true, nullptr);
     module.SetControlSelected (c, false);
-    module.askControlSetName = [] { return juce::String ("strip"); };
+    module.askControlSetName = [] (auto answer) { answer ("strip"); };
     module.ShowSaveControlSetDialog (b);
     ASSERT_NE (services.savedSet, nullptr);
     EXPECT_EQ (services.savedSet->name, "strip");
@@ -228,7 +228,7 @@ TEST_F (ModuleDuplicateTest, SavedSetHoldsTheControlAndTheSelectionUnlocked)
     EXPECT_FALSE (services.savedSet->controls[0]->IsPositionLocked());
     juce::ignoreUnused (a);
 
-    module.askControlSetName = [] { return juce::String(); };
+    module.askControlSetName = [] (auto answer) { answer ({}); };
     services.savedSet.reset();
     module.ShowSaveControlSetDialog (b);
     EXPECT_EQ (services.savedSet, nullptr);
