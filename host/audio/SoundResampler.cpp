@@ -27,10 +27,9 @@ void SoundResampler::prepareToPlay (int samplesPerBlockExpected, double sampleRa
 {
     const double step = juce::jmax (1.0, GetRatio());
     const int room = juce::jmax (resamplerMinimumRoom, (int) std::ceil (samplesPerBlockExpected * step) + resamplerSpare);
-    held.setSize (channels, room, false, true, false);
-    heldCount = 0;
-    phase = 0.0;
-    flushPending.store (false, std::memory_order_relaxed);
+    // A reader prepared again for a block of another size goes on from the
+    // samples it holds; a flush or a release starts it afresh.
+    held.setSize (channels, juce::jmax (room, heldCount + resamplerSpare), true, true, false);
     if (source != nullptr)
         source->prepareToPlay (samplesPerBlockExpected, sampleRate);
 }
@@ -39,6 +38,7 @@ void SoundResampler::releaseResources()
 {
     held.setSize (channels, 0);
     heldCount = 0;
+    phase = 0.0;
     if (source != nullptr)
         source->releaseResources();
 }

@@ -8,7 +8,8 @@
 // between neighbouring source samples. The ratio (source samples per output
 // sample) may be set from any thread; the block reads it once and takes no
 // lock. prepareToPlay sizes the buffers, so that a block of up to the
-// prepared size at a ratio of up to the prepared one allocates nothing.
+// prepared size at a ratio of up to the prepared one allocates nothing; it
+// keeps the position, so a reader may prepare for each block's size.
 // A flush (from any thread) drops the buffered source samples at the next
 // block, as after the source was moved.
 class SoundResampler : public juce::AudioSource

@@ -91,6 +91,9 @@ TEST(SoundResampler, RatioChangedFromAnotherThreadWhilePlayingContinuesFromThePo
     rig.resampler->prepareToPlay (128, 48000.0);
     double x = 0.0;
     rig.RenderAndCheck (128, 0.75, x, "before");
+    // Prepared again for another block size, it goes on where it was.
+    rig.resampler->prepareToPlay (37, 48000.0);
+    rig.RenderAndCheck (37, 0.75, x, "prepared again");
     std::thread ([&] { rig.resampler->SetRatio (1.5); }).join();
     rig.RenderAndCheck (128, 1.5, x, "after the change");
     // A ratio past the prepared room still renders, in parts.
