@@ -251,6 +251,7 @@ struct BlockFigures
     // time to be compiled: what allocates or locks only while the JIT warms
     // up is gone by then.
     long laterAllocations = 0, laterLocks = 0;
+    double laterWorst = 0.0;   // seconds
 };
 
 // Times each block of the callback it wraps and marks the callback thread
@@ -364,6 +365,7 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
     {
         figures.laterAllocations += measuring.allocations[i];
         figures.laterLocks += measuring.locks[i];
+        figures.laterWorst = std::max (figures.laterWorst, (double) measuring.seconds[i]);
     }
     if (! sorted.empty())
     {
@@ -385,12 +387,12 @@ void Print (const char* label, const BlockFigures& f)
                  "of the period; late blocks %ld\n"
                  "  %-34s allocations on the callback thread %ld over %ld blocks = %.3f per block "
                  "(operator new %ld); mutexes locked %ld = %.3f per block\n"
-                 "  %-34s in the second half of the blocks: allocations %ld, mutexes locked %ld\n",
+                 "  %-34s in the second half of the blocks: allocations %ld, mutexes locked %ld, worst block %.3f %%\n",
                  label, f.mean * 1e6, 100.0 * f.mean / period, f.p99 * 1e6, 100.0 * f.p99 / period,
                  f.worst * 1e6, 100.0 * f.worst / period, f.late,
                  "", f.allocations, f.blocks, f.blocks > 0 ? (double) f.allocations / (double) f.blocks : 0.0,
                  f.news, f.locks, f.blocks > 0 ? (double) f.locks / (double) f.blocks : 0.0,
-                 "", f.laterAllocations, f.laterLocks);
+                 "", f.laterAllocations, f.laterLocks, 100.0 * f.laterWorst / period);
 }
 } // namespace
 
