@@ -30,14 +30,8 @@ bool MidiInputIsPresent (const juce::String& name)
 
 juce::String CDesignerAudio::ComponentDevice::OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state)
 {
-    owner.setAudioChannels (inputChannels, outputChannels, state);
-    auto& manager = owner.deviceManager;
-    if (manager.getCurrentAudioDevice() != nullptr)
-        return {};
-    // The component keeps the framework's reason to itself: one more attempt
-    // with the same choice tells it. The component stays the source of
-    // whatever opens.
-    return manager.initialise (inputChannels, outputChannels, state, true);
+    const auto error = owner.SetAudioChannels (inputChannels, outputChannels, state);
+    return owner.deviceManager.getCurrentAudioDevice() != nullptr ? juce::String() : error;
 }
 
 CDesignerAudio::CDesignerAudio (Device& audioDevice, juce::MidiInputCallback& midiCollector)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JuceIncludes.h"
+#include "app/shell/CAudioComponent.h"
 
 // The designer's audio device and MIDI inputs: what is kept of the author's
 // choice (the stored device state, the chosen MIDI inputs and the inputs that
@@ -26,17 +26,17 @@ public:
         virtual void CloseDevice() = 0;
     };
 
-    // The device of a framework audio component (its channels and shutdown).
+    // The device of an audio component (its channels and shutdown).
     class ComponentDevice : public Device
     {
     public:
-        explicit ComponentDevice (juce::AudioAppComponent& component) : owner (component) {}
+        explicit ComponentDevice (CAudioComponent& component) : owner (component) {}
         juce::AudioDeviceManager& GetDeviceManager() override { return owner.deviceManager; }
         juce::String OpenDevice (int inputChannels, int outputChannels, const juce::XmlElement* state) override;
-        void CloseDevice() override { owner.shutdownAudio(); }
+        void CloseDevice() override { owner.ShutdownAudio(); }
 
     private:
-        juce::AudioAppComponent& owner;
+        CAudioComponent& owner;
     };
 
     // Neither is owned; both outlive this object. The collector is registered

@@ -544,7 +544,7 @@ void CDesignerSettings::ReadAudioState (juce::PropertiesFile& file)
         owner.EnableMidiInputsByName (absentNames);
     owner.StoreEnabledMIDIDevices();
     owner.DisableChosenMIDIDevices();
-    owner.shutdownAudio();
+    owner.ShutdownAudio();
     owner.ReadMidiInputNames (state.get());
     owner.RememberAbsentMidiInputs();
     keptAudioState = std::make_unique<juce::XmlElement> (*state);

@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "services/OverlayRecord.h"
+#include "app/shell/CAudioComponent.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
 #include "app/shell/CSkinLibrary.h"
@@ -43,7 +44,7 @@ class CDebuggerQueries;
 // that its members hand on to. Its services-interface members are declared
 // from the services table; the program's folders are ProgramFolders'.
 // Message thread unless a member says otherwise.
-class CMainInterface : public juce::AudioAppComponent,
+class CMainInterface : public CAudioComponent,
                        public juce::ChangeListener,
                        public CGlobalsServer,
                        public CPaneManager::Listener,

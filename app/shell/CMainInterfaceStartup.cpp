@@ -667,7 +667,7 @@ void CMainInterface::ReleaseRack()
     if (CMainAudioPath::GetProcessPath() == &audioPath)
         CMainAudioPath::SetProcessPath (nullptr);
     // The device is closed before the sounds' mixer goes.
-    shutdownAudio();
+    ShutdownAudio();
     audioPath.SetSoundManager (nullptr);
     if (rackRecord != nullptr)
     {
@@ -684,7 +684,7 @@ void CMainInterface::ShutDown()
     // The engine's start ends first, and the lines held behind it are written.
     bShuttingDown = true;
     StopAudio();
-    shutdownAudio();
+    ShutdownAudio();
     // Java threads waiting for the message thread in a native stop waiting,
     // and posted changes stop acting, before anything joins those threads or
     // closes what they reach.

@@ -52,7 +52,7 @@ bool OmbrixSound::MakeChain (TChain& chain) const
     if (originSamples != nullptr)
     {
         chain.source = std::make_unique<MemoryPositionableSource> (originSamples);
-        chain.resampler = std::make_unique<juce::ResamplingAudioSource> (chain.source.get(), false, 2);
+        chain.resampler = std::make_unique<SoundResampler> (chain.source.get(), 2);
     }
     else
     {
@@ -90,12 +90,12 @@ bool OmbrixSound::MakeChain (TChain& chain) const
             return false;
         }
         chain.source = std::make_unique<juce::AudioFormatReaderSource> (reader, false);
-        chain.resampler = std::make_unique<juce::ResamplingAudioSource> (chain.source.get(), false, (int) reader->numChannels);
+        chain.resampler = std::make_unique<SoundResampler> (chain.source.get(), (int) reader->numChannels);
         // The reader's own rate: the sound takes it only once the load holds.
-        chain.resampler->setResamplingRatio (reader->sampleRate / engineRate);
+        chain.resampler->SetRatio (reader->sampleRate / engineRate);
         return true;
     }
-    chain.resampler->setResamplingRatio (Ratio());
+    chain.resampler->SetRatio (Ratio());
     return true;
 }
 
@@ -263,9 +263,13 @@ bool OmbrixSound::SeekTo (int offset)
     const juce::int64 position = resampling ? (juce::int64) std::llround (offset * Ratio()) : offset;
     if (position >= play.source->getTotalLength())
         return false;
-    play.source->setNextReadPosition (position);
-    if (own.source != nullptr)
-        own.source->setNextReadPosition (position);
+    // The resamplers drop what they read ahead of the old position.
+    for (auto* chain : { &play, &own })
+        if (chain->source != nullptr)
+        {
+            chain->source->setNextReadPosition (position);
+            chain->resampler->Flush();
+        }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/audio/MemoryPositionableSource.h"
 #include "host/audio/OmbSoundSource.h"
+#include "host/audio/SoundResampler.h"
 
 #include <functional>
 #include <memory>
@@ -71,7 +72,7 @@ private:
     {
         std::unique_ptr<juce::AudioFormatReader> reader;
         std::unique_ptr<juce::PositionableAudioSource> source;
-        std::unique_ptr<juce::ResamplingAudioSource> resampler;
+        std::unique_ptr<SoundResampler> resampler;
         int preparedBlockSize = 0;
     };
 

@@ -4,7 +4,8 @@
 // hands over). The rack holds the built-in test-signal module in a JVM and a
 // small Java module patched between its test signal and "Left Output To
 // Host" that sets a meter and blinks an LED from its processing every block;
-// a sample sound plays beside them.
+// a sample sound plays beside them. The path plays through the program's
+// own source player; the bare callback through the framework's.
 //
 // Per block it measures the time inside the callback, and reports the mean,
 // the 99th percentile and the worst block as fractions of the block period,
@@ -14,11 +15,15 @@
 // forms, which operator new also goes through, in this program and in every
 // library it loads, the JVM included), and so is every mutex it locks.
 //
+// With --sites it lists the callers that allocate and lock on the callback
+// thread, and the whole stacks of the first of them in the measured blocks.
+//
 // Headline: allocations per block (goal 0) and the worst block against the
 // period (goal <= 50 %).
 
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
+#include "host/audio/LockFreeSourcePlayer.h"
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
 #include "runtime/controls/panel/OmbrixLED.h"
@@ -36,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <malloc.h>
 #include <new>
 #include <pthread.h>
@@ -81,14 +87,60 @@ struct SiteList
 };
 SiteList lockSites, allocationSites;
 
+// The unwinder may allocate itself; what it allocates is not counted again.
+thread_local bool unwinding = false;
+// Stacks are kept only while the measured blocks of the run that wants them
+// render, not in the warm-up.
+bool stacksWanted = false;
+std::atomic<bool> keepingStacks { false };
+
+// The whole stacks of the first allocations and locks on the callback
+// thread, kept with --sites: a caller inside a library says little about
+// what in our calls made it allocate or lock.
+struct StackList
+{
+    static constexpr int maxStacks = 24;
+    static constexpr int depth = 24;
+    void* frames[maxStacks][depth];
+    int depths[maxStacks];
+    std::atomic<int> count { 0 };
+
+    void Keep() noexcept
+    {
+        if (! keepingStacks.load (std::memory_order_relaxed) || unwinding)
+            return;
+        const int slot = count.fetch_add (1);
+        if (slot >= maxStacks)
+            return;
+        unwinding = true;
+        depths[slot] = backtrace (frames[slot], depth);
+        unwinding = false;
+    }
+};
+StackList allocationStacks, lockStacks;
+
 inline void CountAllocation (void* caller) noexcept
 {
-    if (insideCallback)
+    if (insideCallback && ! unwinding)
     {
         callbackAllocations.fetch_add (1, std::memory_order_relaxed);
         if (keepSites)
+        {
             allocationSites.Note (caller);
+            allocationStacks.Keep();
+        }
     }
+}
+
+// Prints a frame as its library, offset and exported name, which a
+// debugger with the library's symbols turns into a function and line.
+void PrintFrame (void* address)
+{
+    Dl_info info {};
+    const bool found = dladdr (address, &info) != 0;
+    const auto offset = found ? (const char*) address - (const char*) info.dli_fbase : 0;
+    std::printf ("    %s+0x%lx (%s)\n", found && info.dli_fname != nullptr ? info.dli_fname : "?", (long) offset,
+                 found && info.dli_sname != nullptr ? info.dli_sname : "?");
 }
 } // namespace
 
@@ -159,11 +211,14 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     using LockFunction = int (*) (pthread_mutex_t*);
     static LockFunction next = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (insideCallback)
+    if (insideCallback && ! unwinding)
     {
         callbackLocks.fetch_add (1, std::memory_order_relaxed);
         if (keepSites)
+        {
             lockSites.Note (__builtin_return_address (0));
+            lockStacks.Keep();
+        }
     }
     return next (mutex);
 }
@@ -192,6 +247,11 @@ struct BlockFigures
 {
     double mean = 0.0, p99 = 0.0, worst = 0.0;   // seconds
     long blocks = 0, allocations = 0, news = 0, locks = 0, late = 0;
+    // In the second half of the measured blocks, when the Java code has had
+    // time to be compiled: what allocates or locks only while the JIT warms
+    // up is gone by then.
+    long laterAllocations = 0, laterLocks = 0;
+    double laterWorst = 0.0;   // seconds
 };
 
 // Times each block of the callback it wraps and marks the callback thread
@@ -201,23 +261,32 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
     explicit MeasuringCallback (juce::AudioIODeviceCallback& wrapped, int capacity) : inner (wrapped)
     {
         seconds.resize ((size_t) capacity);
+        allocations.resize ((size_t) capacity);
+        locks.resize ((size_t) capacity);
     }
     void audioDeviceIOCallbackWithContext (const float* const* in, int numIn, float* const* out, int numOut, int n,
                                            const juce::AudioIODeviceCallbackContext& context) override
     {
+        const long allocationsBefore = callbackAllocations.load (std::memory_order_relaxed);
+        const long locksBefore = callbackLocks.load (std::memory_order_relaxed);
         insideCallback = true;
         const auto start = std::chrono::steady_clock::now();
         inner.audioDeviceIOCallbackWithContext (in, numIn, out, numOut, n, context);
         const auto end = std::chrono::steady_clock::now();
         insideCallback = false;
         if (measuring && count < seconds.size())
+        {
+            allocations[count] = (int) (callbackAllocations.load (std::memory_order_relaxed) - allocationsBefore);
+            locks[count] = (int) (callbackLocks.load (std::memory_order_relaxed) - locksBefore);
             seconds[count++] = std::chrono::duration<float> (end - start).count();
+        }
     }
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override { inner.audioDeviceAboutToStart (device); }
     void audioDeviceStopped() override { inner.audioDeviceStopped(); }
 
     juce::AudioIODeviceCallback& inner;
     std::vector<float> seconds;
+    std::vector<int> allocations, locks;
     size_t count = 0;
     bool measuring = false;
 };
@@ -231,15 +300,13 @@ struct BareSource : juce::AudioSource
 
 bool realTimePriority = false;
 
-// Renders `blocks` blocks of the source at the device's pace on a thread of
-// its own (after a warm-up of 200 blocks) while this thread runs the message
-// loop.
-BlockFigures RenderAtDevicePace (juce::AudioSource& source, int blocks)
+// Renders `blocks` blocks through the player (a device callback playing its
+// source) at the device's pace on a thread of its own (after a warm-up of
+// 200 blocks) while this thread runs the message loop.
+BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks)
 {
     juce::AudioDeviceManager manager;
     trellane_test::OpenOfflineDevice (manager, sampleRate, blockSize);
-    juce::AudioSourcePlayer player;
-    player.setSource (&source);
     MeasuringCallback measuring (player, blocks);
     manager.addAudioCallback (&measuring);
     auto* device = trellane_test::GetOfflineDevice (manager);
@@ -277,7 +344,9 @@ BlockFigures RenderAtDevicePace (juce::AudioSource& source, int blocks)
         callbackNews = 0;
         callbackLocks = 0;
         measuring.measuring = true;
+        keepingStacks = stacksWanted;
         run (blocks);
+        keepingStacks = false;
         measuring.measuring = false;
         figures.allocations = callbackAllocations.load();
         figures.news = callbackNews.load();
@@ -289,10 +358,15 @@ BlockFigures RenderAtDevicePace (juce::AudioSource& source, int blocks)
     audioThread.join();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
     manager.removeAudioCallback (&measuring);
-    player.setSource (nullptr);
 
     std::vector<float> sorted (measuring.seconds.begin(), measuring.seconds.begin() + (long) measuring.count);
     figures.blocks = (long) sorted.size();
+    for (size_t i = measuring.count / 2; i < measuring.count; ++i)
+    {
+        figures.laterAllocations += measuring.allocations[i];
+        figures.laterLocks += measuring.locks[i];
+        figures.laterWorst = std::max (figures.laterWorst, (double) measuring.seconds[i]);
+    }
     if (! sorted.empty())
     {
         std::sort (sorted.begin(), sorted.end());
@@ -312,11 +386,13 @@ void Print (const char* label, const BlockFigures& f)
     std::printf ("  %-34s mean %6.2f us = %6.3f %%, 99th percentile %7.2f us = %6.3f %%, worst %8.2f us = %7.3f %% "
                  "of the period; late blocks %ld\n"
                  "  %-34s allocations on the callback thread %ld over %ld blocks = %.3f per block "
-                 "(operator new %ld); mutexes locked %ld = %.3f per block\n",
+                 "(operator new %ld); mutexes locked %ld = %.3f per block\n"
+                 "  %-34s in the second half of the blocks: allocations %ld, mutexes locked %ld, worst block %.3f %%\n",
                  label, f.mean * 1e6, 100.0 * f.mean / period, f.p99 * 1e6, 100.0 * f.p99 / period,
                  f.worst * 1e6, 100.0 * f.worst / period, f.late,
                  "", f.allocations, f.blocks, f.blocks > 0 ? (double) f.allocations / (double) f.blocks : 0.0,
-                 f.news, f.locks, f.blocks > 0 ? (double) f.locks / (double) f.blocks : 0.0);
+                 f.news, f.locks, f.blocks > 0 ? (double) f.locks / (double) f.blocks : 0.0,
+                 "", f.laterAllocations, f.laterLocks, 100.0 * f.laterWorst / period);
 }
 } // namespace
 
@@ -418,7 +494,12 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp (argv[i], "--sites") == 0)
+        {
             keepSites = true;
+            // The unwinder loads what it needs on its first use, here.
+            void* frames[2];
+            backtrace (frames, 2);
+        }
         else
             seconds = juce::jmax (1.0, std::atof (argv[i]));
     }
@@ -436,8 +517,13 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // The bare side plays through the framework's player, the program's path
+    // through the program's own.
     BareSource bare;
-    const auto bareFigures = RenderAtDevicePace (bare, blocks);
+    juce::AudioSourcePlayer barePlayer;
+    barePlayer.setSource (&bare);
+    const auto bareFigures = RenderAtDevicePace (barePlayer, blocks);
+    barePlayer.setSource (nullptr);
 
     OmbSoundManager sounds (folder.getFile().getChildFile ("thumbs.db"));
     CMainAudioPath path;
@@ -455,12 +541,17 @@ int main (int argc, char** argv)
     sound.LoadAudioData (tone.data(), (int) tone.size(), nullptr, 0, (int) tone.size(), 48000.0);
     sound.SetLooping (true);
     sound.Play (false);
+    LockFreeSourcePlayer pathPlayer;
+    pathPlayer.SetSource (&path);
 
     rig.ShowActivity (true);
-    const auto active = RenderAtDevicePace (path, blocks);
+    stacksWanted = keepSites;
+    const auto active = RenderAtDevicePace (pathPlayer, blocks);
     const auto shown = rig.Check();
+    stacksWanted = false;
     rig.ShowActivity (false);
-    const auto quiet = RenderAtDevicePace (path, blocks);
+    const auto quiet = RenderAtDevicePace (pathPlayer, blocks);
+    pathPlayer.SetSource (nullptr);
     sound.Stop();
     path.SetSoundManager (nullptr);
 
@@ -469,12 +560,22 @@ int main (int argc, char** argv)
     Print ("engine, meter and LED updating:", active);
     std::printf ("    (%s)\n", shown.toRawUTF8());
     Print ("engine, no meter or LED updates:", quiet);
-    std::printf ("headline: %.3f allocations per block (goal 0), %.3f mutexes locked per block (goal 0); "
+    std::printf ("headline: %.3f allocations per block (goal 0), %.3f mutexes locked per block (goal 0), "
+                 "%ld and %ld in the second half of the blocks; "
                  "worst block %.1f %% of the period (goal <= 50 %%; bare callback %.1f %%), 99th percentile %.2f %%, mean %.2f %%\n",
                  active.blocks > 0 ? (double) active.allocations / (double) active.blocks : 0.0,
                  active.blocks > 0 ? (double) active.locks / (double) active.blocks : 0.0,
+                 active.laterAllocations, active.laterLocks,
                  100.0 * active.worst / period, 100.0 * bareFigures.worst / period,
                  100.0 * active.p99 / period, 100.0 * active.mean / period);
+    if (keepSites)
+        for (auto [list, kind] : { std::pair { &lockStacks, "lock" }, std::pair { &allocationStacks, "allocation" } })
+            for (int i = 0; i < std::min (StackList::maxStacks, list->count.load()); ++i)
+            {
+                std::printf ("%s stack %d:\n", kind, i + 1);
+                for (int f = 1; f < list->depths[i]; ++f)
+                    PrintFrame (list->frames[i][f]);
+            }
     if (keepSites)
         for (auto [list, kind] : { std::pair { &lockSites, "lock" }, std::pair { &allocationSites, "allocation" } })
             for (int i = 0; i < maxSites && list->callers[i].load() != nullptr; ++i)

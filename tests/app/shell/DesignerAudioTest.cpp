@@ -14,10 +14,10 @@ namespace
 {
 // An audio component whose device manager knows only the offline device
 // type, so that the default device is an offline one; it counts its blocks.
-struct CountingAudioComponent : public juce::AudioAppComponent
+struct CountingAudioComponent : public CAudioComponent
 {
     CountingAudioComponent() { deviceManager.addAudioDeviceType (std::make_unique<OfflineAudioIODeviceType>()); }
-    ~CountingAudioComponent() override { shutdownAudio(); }
+    ~CountingAudioComponent() override { ShutdownAudio(); }
     void prepareToPlay (int, double sampleRate) override { preparedRate = sampleRate; }
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
     {
@@ -149,7 +149,7 @@ TEST (DesignerAudio, WithoutAnOutputDeviceTheReportNamesTheTypeAndTheReason)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        struct TRig : public juce::AudioAppComponent
+        struct TRig : public CAudioComponent
         {
             TRig()
             {
@@ -157,7 +157,7 @@ TEST (DesignerAudio, WithoutAnOutputDeviceTheReportNamesTheTypeAndTheReason)
                 type = owned.get();
                 deviceManager.addAudioDeviceType (std::move (owned));
             }
-            ~TRig() override { shutdownAudio(); }
+            ~TRig() override { ShutdownAudio(); }
             void prepareToPlay (int, double) override {}
             void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override { info.clearActiveBufferRegion(); }
             void releaseResources() override {}

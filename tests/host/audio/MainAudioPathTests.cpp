@@ -1,5 +1,6 @@
 #include "AudioTestFixtures.h"
 #include "host/audio/CMainAudioPath.h"
+#include "host/audio/LockFreeSourcePlayer.h"
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
 #include "support/audio/OfflineAudioDevice.h"
@@ -18,14 +19,14 @@ struct MainPathRig
     explicit MainPathRig (double rate, int block, TOfflineDeviceSetup setup = {})
     {
         error = OpenOfflineDevice (manager, rate, block, setup);
-        player.setSource (&path);
+        player.SetSource (&path);
         manager.addAudioCallback (&player);
         device = GetOfflineDevice (manager);
     }
     ~MainPathRig()
     {
         manager.removeAudioCallback (&player);
-        player.setSource (nullptr);
+        player.SetSource (nullptr);
         path.SetSoundManager (nullptr);
     }
     // Mixes the manager's sounds into the path; restarting the callback
@@ -47,7 +48,7 @@ struct MainPathRig
     }
 
     juce::AudioDeviceManager manager;
-    juce::AudioSourcePlayer player;
+    LockFreeSourcePlayer player;
     CMainAudioPath path;
     OfflineAudioIODevice* device = nullptr;
     juce::String error;
