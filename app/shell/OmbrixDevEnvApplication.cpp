@@ -1,4 +1,5 @@
 #include "app/shell/OmbrixDevEnvApplication.h"
+#include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/TerminationSignals.h"
 #include "callbacks/OmbrixCallbacks.h"
 #include "host/ui/FontListPreload.h"
@@ -28,6 +29,8 @@ const juce::String OmbrixDevEnvApplication::getApplicationVersion() { return CMa
 
 void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
+    // A test client's engine starts while its window is made.
+    CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 
