@@ -1,5 +1,6 @@
 #include "services/TimeStampLogger.h"
 #include <atomic>
+#include <utility>
 
 namespace
 {
@@ -12,6 +13,38 @@ namespace
         static juce::ReadWriteLock lock;
         return lock;
     }
+
+    // Stands in as the framework's logger while lines are kept, and passes
+    // on to the process logger the lines of writers that still reach it
+    // after the release.
+    class TKeptLines : public juce::Logger
+    {
+    public:
+        void logMessage (const juce::String& message) override
+        {
+            const auto now = juce::Time::getCurrentTime();
+            const juce::ScopedLock sl (lock);
+            if (keeping)
+            {
+                lines.push_back ({ now, message });
+                return;
+            }
+            LogLine (message);
+        }
+
+        juce::CriticalSection lock;
+        bool keeping = false;
+        std::vector<std::pair<juce::Time, juce::String>> lines;
+    };
+
+    // Never destroyed: a thread may still write to it while the process ends.
+    TKeptLines& KeptLines()
+    {
+        static auto* kept = new TKeptLines();
+        return *kept;
+    }
+
+    std::atomic<bool> linesKept { false };
 
     juce::File PrepareFile (const juce::File& logFile)
     {
@@ -44,7 +77,12 @@ void TimeStampLogger::logMessage (const juce::String& message)
 {
     // The stamp is taken before the framework logger's lock, so two lines
     // written at nearly the same time may appear in either order.
-    auto line = FormatLine (juce::Time::getCurrentTime(), message);
+    LogMessageAt (juce::Time::getCurrentTime(), message);
+}
+
+void TimeStampLogger::LogMessageAt (const juce::Time& localTime, const juce::String& message)
+{
+    auto line = FormatLine (localTime, message);
     {
         const juce::ScopedLock sl (holdLock);
         if (holdingThread != nullptr && holdingThread == juce::Thread::getCurrentThreadId())
@@ -107,7 +145,10 @@ void InstallProcessLogger (TimeStampLogger* logger) noexcept
 {
     const juce::ScopedWriteLock sl (ProcessLoggerLock());
     processLogger.store (logger);
-    juce::Logger::setCurrentLogger (logger);
+    // Kept lines stay kept: the framework's logger is handed over at their
+    // release.
+    if (! linesKept.load())
+        juce::Logger::setCurrentLogger (logger);
 }
 
 void LogLine (const juce::String& text)
@@ -115,4 +156,40 @@ void LogLine (const juce::String& text)
     const juce::ScopedReadLock sl (ProcessLoggerLock());
     if (auto* logger = processLogger.load())
         logger->logMessage (text);
+}
+
+void KeepFrameworkLinesUntilReleased()
+{
+    auto& kept = KeptLines();
+    {
+        const juce::ScopedLock sl (kept.lock);
+        kept.keeping = true;
+    }
+    linesKept = true;
+    juce::Logger::setCurrentLogger (&kept);
+}
+
+void ReleaseKeptLines()
+{
+    if (! linesKept.load())
+        return;
+
+    auto& kept = KeptLines();
+    const juce::ScopedLock sl (kept.lock);
+    {
+        const juce::ScopedReadLock readLock (ProcessLoggerLock());
+        if (auto* logger = processLogger.load())
+            for (auto& [time, text] : kept.lines)
+                logger->LogMessageAt (time, text);
+    }
+    kept.lines.clear();
+    kept.keeping = false;
+    linesKept = false;
+    // Writers that already hold the stand-in pass their lines on through it.
+    juce::Logger::setCurrentLogger (processLogger.load());
+}
+
+bool AreFrameworkLinesKept() noexcept
+{
+    return linesKept.load();
 }

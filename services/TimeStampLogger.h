@@ -18,6 +18,9 @@ public:
     ~TimeStampLogger() override;
 
     void logMessage (const juce::String& message) override;
+    // Writes a line stamped with the given local time, held like any other
+    // line of the calling thread.
+    void LogMessageAt (const juce::Time& localTime, const juce::String& message);
 
     // The line written for a text at the given local time (no line break).
     static juce::String FormatLine (const juce::Time& localTime, const juce::String& text);
@@ -60,3 +63,19 @@ void InstallProcessLogger (TimeStampLogger* logger) noexcept;
 
 // Writes a text to the process log; does nothing when there is no logger.
 void LogLine (const juce::String& text);
+
+// For work that starts before the process log (the Java engine of a test
+// client): from now on the lines written through the framework's logger are
+// kept with the time they were written, also after a process logger has been
+// installed, until ReleaseKeptLines. Any thread may write; call from the
+// message thread before any logger is installed.
+void KeepFrameworkLinesUntilReleased();
+
+// Writes the kept lines to the process logger in the order they came, with
+// their times, and sends the framework's lines to it from then on (kept lines
+// are dropped when there is none). Message thread; nothing when no lines are
+// kept.
+void ReleaseKeptLines();
+
+// Whether framework lines are being kept.
+bool AreFrameworkLinesKept() noexcept;

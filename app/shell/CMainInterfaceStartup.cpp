@@ -3,6 +3,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTestRoadModules.h"
 #include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
@@ -288,6 +289,29 @@ void CMainInterface::StartJavaEngine()
 {
     // The debugger settings are AssignDebuggerPort's alone: set only when a
     // port was assigned above.
+
+    // A test client's engine may have begun before its window; its lines so
+    // far follow the opening lines written above.
+    if (CEngineEarlyStart::IsWaiting())
+    {
+        juce::Component::SafePointer<CMainInterface> self (this);
+        const bool ended = CEngineEarlyStart::TakeOver ([self] (JavaEngine& engine)
+        {
+            LogJavaEngineResult (engine);
+            juce::MessageManager::callAsync ([self]
+            {
+                if (auto* controller = self.getComponent())
+                    controller->FinishJavaEngineStart();
+            });
+        });
+        if (! ended)
+        {
+            if (logger != nullptr)
+                logger->HoldLinesOfThisThread();
+            bEngineStarting = true;
+            return;
+        }
+    }
 
     // The JVM starts on a thread of its own while the panes and the window are
     // built. Its lines and the result line are written from that thread; this

@@ -1,4 +1,5 @@
 #include "app/shell/OmbrixDevEnvApplication.h"
+#include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/TerminationSignals.h"
 #include "callbacks/OmbrixCallbacks.h"
 #include "host/ui/FontListPreload.h"
@@ -30,6 +31,8 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
     // This process is the program: as a test client, its own output is its log's.
     CMainInterface::SetClientStreamsGoToLog (true);
+    // A test client's engine starts while its window is made.
+    CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 

@@ -73,3 +73,45 @@ TEST (TimeStampLogger, HeldLinesFollowOtherThreadsLinesInTheirOwnOrder)
             order.add (line.fromFirstOccurrenceOf ("step ", false, false).upToFirstOccurrenceOf (",", false, false));
     EXPECT_EQ (order.joinIntoString (" "), "7 8 9 10 11 12 13");
 }
+
+TEST (TimeStampLogger, LinesKeptBeforeTheLogFollowItsOpeningLinesWithTheirOwnTimes)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("logs/kept/Trellane.log");
+    juce::StringArray order;
+    {
+        KeepFrameworkLinesUntilReleased();
+        EXPECT_TRUE (AreFrameworkLinesKept());
+        std::thread starting ([] { juce::Logger::writeToLog ("step 3, before any log"); });
+        starting.join();
+        juce::Thread::sleep (20);
+
+        TimeStampLogger logger (file);
+        InstallProcessLogger (&logger);
+        LogLine ("step 1, an opening line");
+        std::thread ([] { juce::Logger::writeToLog ("step 4, kept after the log stands"); }).join();
+        LogLine ("step 2, an opening line");
+        EXPECT_FALSE (file.loadFileAsString().contains ("step 3")) << "kept lines wait for their release";
+
+        ReleaseKeptLines();
+        EXPECT_FALSE (AreFrameworkLinesKept());
+        EXPECT_EQ (juce::Logger::getCurrentLogger(), &logger);
+        std::thread ([] { juce::Logger::writeToLog ("step 5, written at once"); }).join();
+        ReleaseKeptLines();   // nothing kept: changes nothing
+        InstallProcessLogger (nullptr);
+    }
+
+    juce::String keptStamp, openingStamp;
+    for (auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+    {
+        if (! line.contains ("step "))
+            continue;
+        order.add (line.fromFirstOccurrenceOf ("step ", false, false).upToFirstOccurrenceOf (",", false, false));
+        if (line.contains ("step 3"))
+            keptStamp = line.substring (0, 12);
+        if (line.contains ("step 1"))
+            openingStamp = line.substring (0, 12);
+    }
+    EXPECT_EQ (order.joinIntoString (" "), "1 2 3 4 5");
+    // A kept line carries the time it was written, before the log existed.
+    EXPECT_LT (keptStamp, openingStamp);
+}

@@ -180,6 +180,17 @@ TEST (TrellaneProcess, TestClientLogsToItsOwnFile)
     auto text = clientLog.loadFileAsString();
     EXPECT_TRUE (text.contains ("command line = <NON_DEBUG_CLIENT31>"));
     EXPECT_TRUE (text.contains ("debugger client pipe <ombrix trellane debugger pipe31>"));
+    // The client's engine begins before its window, yet its lines follow the
+    // log's opening lines in the order of the start-up steps.
+    int from = 0;
+    for (auto* step : { "command line = <", "debugger client pipe <", "Creating new VM..", "JVM successfully created.",
+                        "Ombrix API Version Number", "Global Java engine initialization = 1, Error Code = 0", "Ombrix Server -> " })
+    {
+        const int at = text.indexOf (from, step);
+        EXPECT_GE (at, 0) << "\"" << step << "\" missing or out of order in\n" << text;
+        if (at >= 0)
+            from = at;
+    }
     EXPECT_FALSE (ProductFolderOf (home).getChildFile ("Trellane.log").exists());
     EXPECT_TRUE (ProductFolderOf (home).getChildFile ("Ombrix Trellane Client.settings").existsAsFile());
     EXPECT_EQ (designerSettings.loadFileAsString(), brokenText);
