@@ -7,6 +7,7 @@
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "ui/panes/CPaneManager.h"
+#include "designer/skineditor/SkinEditor.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -53,7 +54,8 @@ class CMainInterface : public juce::AudioAppComponent,
                        public CGuiDesignerPanel::Listener,
                        public CSourcePane::Listener,
                        public COutputPane::Listener,
-                       public juce::FileDragAndDropTarget
+                       public juce::FileDragAndDropTarget,
+                       public SkinEditor::Listener
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -272,6 +274,10 @@ public:
     CSkinLibrary& GetSkinLibrary() noexcept { return *skinLibrary; }
     // The skin editor wrote a skin file: a new skin joins the user's list.
     void SkinSaved (const juce::String& skinFile);
+    void SkinSaved (const juce::File& skinFile, const juce::String& skinType) override;
+    // Edit > Skin Editor: the editor is made on first use and kept.
+    void OpenSkinEditor();
+    SkinEditor* GetSkinEditor() const noexcept { return skinEditor.get(); }
 
     int GetNumButtonOverlays() const { return overlays.size(); }
     const OverlayRecord* GetButtonOverlay (int index) const { return overlays[index]; }
@@ -579,6 +585,9 @@ private:
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;
+    // Made by the first "skin editor" command; goes before the rack record
+    // its preview controls were made with.
+    std::unique_ptr<SkinEditor> skinEditor;
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;

@@ -44,6 +44,29 @@ namespace
         return nullptr;
     }
 
+    // The editor's window: its close button and Escape ask about unsaved
+    // changes first; Cancel keeps it open.
+    class SkinEditorWindow : public juce::DialogWindow
+    {
+    public:
+        SkinEditorWindow (SkinEditor& owner)
+            : juce::DialogWindow ("Skin Editor", juce::Colour (0xff282827), true, true), editor (owner)
+        {
+            setUsingNativeTitleBar (false);
+            setContentNonOwned (&editor, true);
+        }
+
+        void closeButtonPressed() override { editor.TryClose(); }
+        bool escapeKeyPressed() override
+        {
+            editor.TryClose();
+            return true;
+        }
+
+    private:
+        SkinEditor& editor;
+    };
+
     juce::ComboBox* FindComboBox (juce::Component& row)
     {
         for (auto* child : row.getChildren())
@@ -127,9 +150,19 @@ void SkinEditor::SetFolders (const juce::File& templates, const juce::File& skin
 
 void SkinEditor::Show (juce::Component* centreAround)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (dialogWindow != nullptr)
+        return;
     dialogId = juce::Uuid();
-    dialogWindow = LaunchModalDialog (skinEditorTitle, this, centreAround, this, dialogId);
-    if (auto* window = dialogWindow.getComponent())
+    auto* window = new SkinEditorWindow (*this);
+    window->centreAroundComponent (centreAround, getWidth(), getHeight());
+    window->setVisible (true);
+    window->enterModalState (true, nullptr, true);
+    window->setTitleBarTextCentred (false);
+    auto* knowAbouter = new CModalKnowAbouter (dialogId);
+    knowAbouter->AddListener (this);
+    juce::ModalComponentManager::getInstance()->attachCallback (window, knowAbouter);
+    dialogWindow = window;
     {
         window->setResizable (true, true);
         window->setResizeLimits (650, 400, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());

@@ -5,6 +5,9 @@
 #include "platform/TranslationTable.h"
 #include "ui/helpers/MessageBoxes.h"
 
+#include <array>
+#include <string>
+
 namespace
 {
     const char* CaptionOf (int itemId)
@@ -52,6 +55,27 @@ juce::String SkinToolbarButton::PictureSvg (int itemId, int state)
     return svg;
 }
 
+namespace
+{
+    // The drawable cache knows SVG bytes by their address, so the pictures'
+    // texts stay in one place for the life of the process.
+    const std::string& StoredPicture (int itemId, int state)
+    {
+        static const auto pictures = []
+        {
+            std::array<std::string, 9> texts;
+            for (int item = 3; item <= 5; ++item)
+                for (int s = 0; s < 3; ++s)
+                    texts[(size_t) ((item - 3) * 3 + s)] = SkinToolbarButton::PictureSvg (item, s).toStdString();
+            return texts;
+        }();
+        static const std::string none;
+        if (itemId < 3 || itemId > 5 || state < 0 || state > 2)
+            return none;
+        return pictures[(size_t) ((itemId - 3) * 3 + state)];
+    }
+}
+
 SkinToolbarButton::SkinToolbarButton (int itemId, const juce::String& buttonLabel)
     : juce::ToolbarItemComponent (itemId, buttonLabel, true),
       images (this, {}),
@@ -59,9 +83,9 @@ SkinToolbarButton::SkinToolbarButton (int itemId, const juce::String& buttonLabe
 {
     for (int state = 0; state < 3; ++state)
     {
-        const auto svg = PictureSvg (itemId, state);
-        if (svg.isNotEmpty())
-            images.SetImageData (svg.toRawUTF8(), (int) svg.getNumBytesAsUTF8(), state);
+        const auto& svg = StoredPicture (itemId, state);
+        if (! svg.empty())
+            images.SetImageData (svg.data(), (int) svg.size(), state);
     }
     setTooltip (label);
 }
