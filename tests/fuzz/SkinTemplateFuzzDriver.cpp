@@ -13,12 +13,13 @@ int main (int argc, char** argv)
     if (result != 0 || argc != 2)
         return result;
 
+    const int deep = XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
+
     // Thousands of attributes, each a placeholder.
     juce::String wide ("<skin type=\"knob\" Name=\"{Text}\" IDEName_Name=\"Skin Name\"");
     for (int i = 0; i < 4000; ++i)
         wide << " a" << i << "=\"{Int}\" IDEName_a" << i << "=\"A" << i << "\"";
     wide << "/>";
     FuzzDriver::Run (juce::MemoryBlock (wide.toRawUTF8(), wide.getNumBytesAsUTF8()));
-
-    return XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
+    return deep;
 }

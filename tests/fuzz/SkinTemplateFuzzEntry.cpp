@@ -48,6 +48,8 @@ namespace
             CDesignerPrompts::Install (&prompts);
             editor = std::make_unique<SkinEditor> (nullptr, nullptr);
             editor->SetFolders (folder.getChildFile ("templates"), folder.getChildFile ("skins"));
+            emptySkin = folder.getChildFile ("empty.skintemplate");
+            emptySkin.replaceWithText ("<skin/>");
         }
         ~EditorBench()
         {
@@ -59,7 +61,7 @@ namespace
         }
         SilentLogger logger;
         QuietPrompts prompts;
-        juce::File folder;
+        juce::File folder, emptySkin;
         std::unique_ptr<SkinEditor> editor;
     };
 
@@ -89,8 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! file.replaceWithData (data, size))
         TemplateReaderBroken ("the project file can be written");
 
+    // Each input starts from the same small tree, not from what the last
+    // one left behind.
     auto& editor = *bench.editor;
     editor.Clear();
+    editor.LoadTemplate (bench.emptySkin);
     const auto before = editor.GetWorkingTree();
     editor.LoadTemplate (file);
     const auto loaded = SkinTemplate::ReadFile (file);
