@@ -7,11 +7,17 @@
 #include "FuzzDriver.h"
 #include "XmlFuzzSeeds.h"
 
+// Ends the entry's editor before the process's own records go.
+extern "C" void SkinTemplateFuzzEnd();
+
 int main (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, [] { return FuzzDriver::Seeds(); });
     if (result != 0 || argc != 2)
+    {
+        SkinTemplateFuzzEnd();
         return result;
+    }
 
     const int deep = XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
 
@@ -21,5 +27,6 @@ int main (int argc, char** argv)
         wide << " a" << i << "=\"{Int}\" IDEName_a" << i << "=\"A" << i << "\"";
     wide << "/>";
     FuzzDriver::Run (juce::MemoryBlock (wide.toRawUTF8(), wide.getNumBytesAsUTF8()));
+    SkinTemplateFuzzEnd();
     return deep;
 }

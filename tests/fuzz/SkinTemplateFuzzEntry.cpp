@@ -84,9 +84,23 @@ namespace
     }
 }
 
+namespace
+{
+    // Made on the first input and ended by SkinTemplateFuzzEnd, while the
+    // process-wide records that the preview controls use still exist.
+    std::unique_ptr<EditorBench> editorBench;
+}
+
+extern "C" void SkinTemplateFuzzEnd()
+{
+    editorBench.reset();
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static EditorBench bench;
+    if (editorBench == nullptr)
+        editorBench = std::make_unique<EditorBench>();
+    auto& bench = *editorBench;
     const auto file = bench.folder.getChildFile ("fuzz.skinproject");
     if (! file.replaceWithData (data, size))
         TemplateReaderBroken ("the project file can be written");
