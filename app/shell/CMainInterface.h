@@ -10,6 +10,7 @@
 #include "services/CStandardStreamsLog.h"
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/AddNewControlSet.h"
+#include "designer/skineditor/SkinEditor.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -56,7 +57,8 @@ class CMainInterface : public CAudioComponent,
                        public CGuiDesignerPanel::Listener,
                        public CSourcePane::Listener,
                        public COutputPane::Listener,
-                       public juce::FileDragAndDropTarget
+                       public juce::FileDragAndDropTarget,
+                       public SkinEditor::Listener
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -280,6 +282,10 @@ public:
     CSkinLibrary& GetSkinLibrary() noexcept { return *skinLibrary; }
     // The skin editor wrote a skin file: a new skin joins the user's list.
     void SkinSaved (const juce::String& skinFile);
+    void SkinSaved (const juce::File& skinFile, const juce::String& skinType) override;
+    // Edit > Skin Editor: the editor is made on first use and kept.
+    void OpenSkinEditor();
+    SkinEditor* GetSkinEditor() const noexcept { return skinEditor.get(); }
 
     int GetNumButtonOverlays() const { return overlays.size(); }
     const OverlayRecord* GetButtonOverlay (int index) const { return overlays[index]; }
@@ -592,6 +598,9 @@ private:
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;
+    // Made by the first "skin editor" command; goes before the rack record
+    // its preview controls were made with.
+    std::unique_ptr<SkinEditor> skinEditor;
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;

@@ -136,7 +136,13 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 c.bLogForwarding = true;
                 c.LaunchTestModeModule (c.GetModuleFilePath());
             } },
-        { "skin editor closed", false, [] (CMainInterface&, const juce::String&) {} },
+        // The properties pane shows the current control afresh: its skin
+        // lists may have gained the saved skin.
+        { "skin editor closed", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.editableModule != nullptr)
+                    c.SelectedControlChanged (c.editableModule->GetCurrentControl());
+            } },
         { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
         { "dmcQuit sent", false, [] (CMainInterface& c, const juce::String&) { c.OnQuitSentToDesigner(); } },
         { "breakpoint hit", true, [] (CMainInterface& c, const juce::String& m)

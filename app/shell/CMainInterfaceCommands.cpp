@@ -342,6 +342,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case editSkinEditor:
+            OpenSkinEditor();
             return true;
 
         case editPreferences:

@@ -2,6 +2,7 @@
 // CSkinLibrary. After teardown has freed the library, they answer nothing.
 
 #include "app/shell/CMainInterface.h"
+#include "platform/ProgramFolders.h"
 #include "designer/module/CEditableModule.h"
 
 int CMainInterface::GetNumFactorySkins()      { return skinLibrary != nullptr ? skinLibrary->GetNumSkins (true) : 0; }
@@ -97,4 +98,24 @@ void CMainInterface::SkinSaved (const juce::String& skinFile)
 {
     if (skinLibrary != nullptr)
         skinLibrary->SkinSaved (skinFile);
+}
+
+void CMainInterface::SkinSaved (const juce::File& skinFile, const juce::String&)
+{
+    SkinSaved (skinFile.getFullPathName());
+}
+
+void CMainInterface::OpenSkinEditor()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (skinEditor == nullptr)
+    {
+        skinEditor = std::make_unique<SkinEditor> (rackRecord.get(), this);
+        skinEditor->SetFolders (juce::File (ProgramFolders::GetFactoryTemplatesFolder()),
+                                juce::File (GetSkinsFolder()));
+        skinEditor->addActionListener (this);
+        skinEditor->AddListener (this);
+        skinEditor->globalsServer = this;
+    }
+    skinEditor->Show (this);
 }

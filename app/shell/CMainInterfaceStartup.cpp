@@ -730,6 +730,8 @@ void CMainInterface::ShutDown()
         undoManager.removeChangeListener (this);
 
     commandManager.reset();
+    // The editor's preview controls go while the rack record they name lives.
+    skinEditor.reset();
 
     // No cable may outlive the module documents and panes that go next.
     if (cabinetManager != nullptr)

@@ -147,3 +147,13 @@ ScopedDesignerPrompts::~ScopedDesignerPrompts()
 {
     CDesignerPrompts::Install (previous);
 }
+
+int CDesignerPrompts::AskYesNoCancel (const juce::String& title, const juce::String& message)
+{
+    return ShowYesNoCancelBox (title, message);
+}
+
+void CDesignerPrompts::ShowInformation (const juce::String& title, const juce::String& message)
+{
+    ShowMessageBox (3, title, message);
+}

@@ -1,0 +1,32 @@
+// Runs the skin template fuzz entry over a seed corpus of shipped templates
+// and a saved project, over damaged forms of every seed (the shared fuzz
+// driver's), and over deep and wide documents the driver makes itself.
+//
+//   skin_template_fuzz <corpus folder>
+
+#include "FuzzDriver.h"
+#include "XmlFuzzSeeds.h"
+
+// Ends the entry's editor before the process's own records go.
+extern "C" void SkinTemplateFuzzEnd();
+
+int main (int argc, char** argv)
+{
+    const int result = FuzzDriver::Main (argc, argv, [] { return FuzzDriver::Seeds(); });
+    if (result != 0 || argc != 2)
+    {
+        SkinTemplateFuzzEnd();
+        return result;
+    }
+
+    const int deep = XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
+
+    // Thousands of attributes, each a placeholder.
+    juce::String wide ("<skin type=\"knob\" Name=\"{Text}\" IDEName_Name=\"Skin Name\"");
+    for (int i = 0; i < 4000; ++i)
+        wide << " a" << i << "=\"{Int}\" IDEName_a" << i << "=\"A" << i << "\"";
+    wide << "/>";
+    FuzzDriver::Run (juce::MemoryBlock (wide.toRawUTF8(), wide.getNumBytesAsUTF8()));
+    SkinTemplateFuzzEnd();
+    return deep;
+}
