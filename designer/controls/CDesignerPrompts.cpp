@@ -153,7 +153,3 @@ int CDesignerPrompts::AskYesNoCancel (const juce::String& title, const juce::Str
     return ShowYesNoCancelBox (title, message);
 }
 
-void CDesignerPrompts::ShowInformation (const juce::String& title, const juce::String& message)
-{
-    ShowMessageBox (3, title, message);
-}

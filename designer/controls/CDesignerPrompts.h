@@ -20,9 +20,6 @@ public:
     // A Yes/No/Cancel question: 1 Yes, 2 No, 0 Cancel (also Escape).
     virtual int AskYesNoCancel (const juce::String& title, const juce::String& message);
 
-    // An information box (icon 3) that waits until the author closes it.
-    virtual void ShowInformation (const juce::String& title, const juce::String& message);
-
     // A warning box (icon 2) that does not wait for the author.
     virtual void ShowWarning (const juce::String& title, const juce::String& message) = 0;
 
