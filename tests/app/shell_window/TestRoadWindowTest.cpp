@@ -14,6 +14,7 @@
 #include "runtime/engine/JavaEngineProcessFlags.h"
 
 #include <csignal>
+#include <functional>
 #include <fstream>
 
 #include "support/XConnection.h"
@@ -32,6 +33,27 @@ juce::String DesignerLog() { return RoadLogFile ("Trellane.log").loadFileAsStrin
 // The process id of the test client this test's designer started, found by
 // its command line.
 int FindClientPid() { return TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "_CLIENT"); }
+
+// Closes the client's windows as their close buttons do, once they are shown,
+// and nudges them until `done` holds: false when no window showed in 10 s or
+// `done` did not come within 30 s.
+bool CloseClientWindows (int pid, const std::function<bool()>& done)
+{
+    XConnection x;
+    if (x.display == nullptr)
+        return false;
+    std::vector<Window> windows;
+    if (! TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
+        return false;
+    for (auto window : windows)
+        x.SendCloseRequest (window);
+    return TestSupport::PumpUntil ([&]
+    {
+        for (auto window : windows)
+            x.SendNudge (window);
+        return done();
+    }, 30000);
+}
 
 class TestRoadTest : public ProjectWindowTest
 {
@@ -149,19 +171,7 @@ TEST_F (TestRoadTest, ClosingTheClientsWindowBringsItsStateBackAndLeavesTheDesig
     ASSERT_GT (pid, 0);
     Module().GetModuleTree().removeProperty ("test mode window state", nullptr);
 
-    XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    std::vector<Window> windows;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
-        << "the client shows its window";
-    for (auto window : windows)
-        x.SendCloseRequest (window);
-    ASSERT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        for (auto window : windows)
-            x.SendNudge (window);
-        return FindClientPid() < 0;
-    }, 30000)) << ClientLog();
+    ASSERT_TRUE (CloseClientWindows (pid, [] { return FindClientPid() < 0; })) << ClientLog();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcQuitting from debug client"); }, 10000))
         << DesignerLog();
 
@@ -1249,19 +1259,8 @@ TEST_F (TestRoadTest, ADebuggingClientClosedOnItsSideIsCollectedAtOnce)
     const auto pid = FindClientPid();
     ASSERT_GT (pid, 0);
 
-    XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    std::vector<Window> windows;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { windows = x.MappedWindowsOf (pid); return ! windows.empty(); }, 10000))
-        << "the client shows its window";
-    for (auto window : windows)
-        x.SendCloseRequest (window);
-    EXPECT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        for (auto window : windows)
-            x.SendNudge (window);
-        return StateOfProcess (pid) == 0;
-    }, 30000)) << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
+    EXPECT_TRUE (CloseClientWindows (pid, [pid] { return StateOfProcess (pid) == 0; }))
+        << "state " << StateOfProcess (pid) << "\n" << DesignerLog();
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000));
     EXPECT_FALSE (controller.IsTestClientRunning());
     EXPECT_TRUE (warnings.isEmpty());
