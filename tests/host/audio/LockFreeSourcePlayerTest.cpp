@@ -76,9 +76,10 @@ TEST(LockFreeSourcePlayer, InputsReachTheSourceSpareOutputsAreSilentAndTheGainRa
         TOfflineDeviceSetup setup;
         setup.inputChannels = c.inputs;
         setup.outputChannels = c.outputs;
+        // Made before the rig, so that it outlives the player's last release.
+        WatchedSource source;
         PlayerRig rig (setup);
         ASSERT_EQ (rig.error, "");
-        WatchedSource source;
         rig.player.SetSource (&source);
         EXPECT_EQ (source.preparedRate, 48000.0) << "a source set while the device runs is prepared first";
         EXPECT_EQ (source.preparedBlock, 64);
@@ -103,11 +104,11 @@ TEST(LockFreeSourcePlayer, InputsReachTheSourceSpareOutputsAreSilentAndTheGainRa
 
 TEST(LockFreeSourcePlayer, NoSourceIsSilenceAndTheDeviceStopReleasesTheSource)
 {
+    WatchedSource source;
     PlayerRig rig;
     rig.device->RenderBlocks (1);
     EXPECT_EQ (rig.device->GetCapturedOutput().getMagnitude (0, 64), 0.0f) << "the inputs do not pass without a source";
 
-    WatchedSource source;
     rig.player.SetSource (&source);
     rig.manager.removeAudioCallback (&rig.player);
     EXPECT_EQ (source.releases.load(), 1);
@@ -122,8 +123,8 @@ TEST(LockFreeSourcePlayer, NoSourceIsSilenceAndTheDeviceStopReleasesTheSource)
 
 TEST(LockFreeSourcePlayer, SourcesSwappedWhileBlocksRenderAreReleasedOnlyOnceNoBlockUsesThem)
 {
-    PlayerRig rig (TOfflineDeviceSetup {}, 32);
     WatchedSource first, second;
+    PlayerRig rig (TOfflineDeviceSetup {}, 32);
     std::atomic<bool> stop { false };
     std::thread audio ([&] {
         while (! stop)
