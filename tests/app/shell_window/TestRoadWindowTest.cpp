@@ -862,8 +862,17 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     for (int step = 1; step <= 6; ++step)
         ASSERT_TRUE (XDo (at (270, 280 - step * 8)));
     ASSERT_TRUE (XDo ({ "mouseup", "1" }));
-    settle();
-    const auto turned = PixelsOf (x, window, knob);
+    // Turned, and no longer moving: the drag's last events are drawn.
+    juce::MemoryBlock turned;
+    TestSupport::PumpUntil ([&]
+    {
+        auto now = PixelsOf (x, window, knob);
+        const bool still = now == turned && DifferingPixels (now, before) > 40;
+        turned = std::move (now);
+        if (! still)
+            settle();
+        return still;
+    }, 20000);
     ASSERT_GT (DifferingPixels (turned, before), 40) << "the knob did not turn";
 
     auto clickAt = [&] (const juce::StringArray& where)
@@ -885,8 +894,9 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
     menuPicture();
     ASSERT_TRUE (clickAt (undoItem));
-    settle();
-    const auto undone = PixelsOf (x, window, knob);
+    // The client repaints at its next update; a loaded machine may take longer.
+    juce::MemoryBlock undone;
+    TestSupport::PumpUntil ([&] { undone = PixelsOf (x, window, knob); return DifferingPixels (undone, before) < 10; }, 15000);
     SavePixels (before, knob, "client-knob-before.png");
     SavePixels (turned, knob, "client-knob-turned.png");
     SavePixels (undone, knob, "client-knob-undone.png");
@@ -894,8 +904,9 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
 
     ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
     ASSERT_TRUE (XDo ({ "key", "ctrl+y" }));
-    settle();
-    EXPECT_LT (DifferingPixels (PixelsOf (x, window, knob), turned), 10) << "Ctrl+Y did not turn the knob again";
+    juce::MemoryBlock redone;
+    TestSupport::PumpUntil ([&] { redone = PixelsOf (x, window, knob); return DifferingPixels (redone, turned) < 10; }, 15000);
+    EXPECT_LT (DifferingPixels (redone, turned), 10) << "Ctrl+Y did not turn the knob again";
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
