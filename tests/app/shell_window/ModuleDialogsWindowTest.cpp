@@ -189,7 +189,7 @@ using namespace ModuleDialogsWindowTests;
 TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoStep)
 {
     auto& module = Module();
-    auto* skinsButton = static_cast<juce::Button*> (nullptr);
+    juce::Button* skinsButton = nullptr;
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (skinsButton = FindRowButton (Controller(), Translate ("extra skins"))) != nullptr; }, 20000))
         << "the module's properties show the extra skins row";
     const auto undoBefore = EditUndoTextOnceItIs (*window, UndoItemTextOf (*Controller().GetUndoManager (false)));
@@ -212,7 +212,8 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
         ASSERT_EQ (dialog->GetNumRows(), row + 1);
         list.updateContent();
 
-        // The type cell's menu, worked with the keyboard.
+        // The type cell's menu, worked with the keyboard. It opens at the
+        // display's pointer, which only tests that run alone move.
         const auto typeText = rows[row].first;
         GuiTestKit::Click (list, list.getCellPosition (2, row, true).getCentre());
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.cellMenu != nullptr && list.cellMenu->GetCurrentWindow() != nullptr; }, 20000));
