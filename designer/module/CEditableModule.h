@@ -127,6 +127,10 @@ public:
     // step of its own; an image or animation first asks for its pictures.
     // None when the choice is cancelled or no picture is taken.
     CEditableControl* AddDroppedControl (int controlType, juce::Point<int> position);
+    // What follows a drop from the palette: the stacking order written, the
+    // pending flags cleared, the source lock taken by the drop released and,
+    // for a control added in front, the constructor's code made again.
+    void FinishDroppedControl (CEditableControl* added);
     CEditableControl* FindControlByUUID (const juce::Uuid& controlId) override;
     void SetControlsTestMode (bool isTestMode);
     bool IsTestMode() const noexcept { return bTestMode; }

@@ -434,9 +434,34 @@ void CEditableModule::itemDropped (const SourceDetails& details)
             return;
         }
 
-        added = AddDroppedControl (GetControlTypeIndex (rowId), details.localPosition);
+        const int controlType = GetControlTypeIndex (rowId);
+        if (controlType == imageControlType || controlType == animationControlType)
+        {
+            // These ask for their pictures first. The drag still holds the
+            // pointer while its drop is handled, so a chooser opened here
+            // could take no click or key: it opens once the drag has ended.
+            AdjustSourceUpdateLock (true, label);
+            juce::Component::SafePointer<CEditableModule> self (this);
+            const auto position = details.localPosition;
+            juce::MessageManager::callAsync ([self, controlType, position]
+            {
+                if (auto* module = self.getComponent())
+                {
+                    module->AdjustSourceUpdateLock (false, label);
+                    module->FinishDroppedControl (module->AddDroppedControl (controlType, position));
+                }
+            });
+            return;
+        }
+        added = AddDroppedControl (controlType, details.localPosition);
     }
 
+    FinishDroppedControl (added);
+}
+
+void CEditableModule::FinishDroppedControl (CEditableControl* added)
+{
+    static const juce::String label ("itemDropped");
     WriteZOrderProperties (nullptr);
     ClearPendingSettingFlags();
     AdjustSourceUpdateLock (true, label);

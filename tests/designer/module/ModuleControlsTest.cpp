@@ -2,6 +2,7 @@
 
 #include "designer/controls/CDesignerPrompts.h"
 #include "ui/lists/CIxoListbox.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -184,12 +185,17 @@ TEST_F (ModuleDropTest, OnlyRowsOfThePaletteListsAreTaken)
 
 TEST_F (ModuleDropTest, AnImageDropAddsNothingWhenAFolderIsChosen)
 {
+    // The chooser is asked for from the message loop.
+    juce::ScopedJuceInitialiser_GUI gui;
     TFixedChoice prompts;
     prompts.answer = juce::File::getSpecialLocation (juce::File::tempDirectory);
     ScopedDesignerPrompts installed (prompts);
 
+    // The chooser opens once the drop (and the drag holding the pointer) is over.
     EXPECT_TRUE (Drop ("ControlsList", imageRow, { 30, 40 }));
-    EXPECT_EQ (prompts.asked, 1);
+    EXPECT_EQ (prompts.asked, 0);
+    EXPECT_EQ (services.sourceLock, 0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return prompts.asked == 1; }, 10000));
     EXPECT_TRUE (module->GetControls().isEmpty());
     EXPECT_EQ (services.sourceLock, 0);
 }
