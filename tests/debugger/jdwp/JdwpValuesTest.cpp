@@ -34,8 +34,9 @@ namespace
                 return;
             session.QueueBreakpoint ("LValues;", MarkerLine ("Values.java", "values-stop"), true);
             session.comm.Resume();
-            if (! session.events.Next ("hit", hit)
-                || ! session.comm.GetCallStack (hit.location.threadID, stack, 2000) || stack.frames.isEmpty())
+            // Generous: beside a sanitizer run, many machines start at once.
+            if (! session.events.Next ("hit", hit, 60000)
+                || ! session.comm.GetCallStack (hit.location.threadID, stack, 15000) || stack.frames.isEmpty())
                 return;
             top = stack.frames.getFirst();
             stopped = session.comm.GetLocalVariables (top->location, locals, false);
