@@ -302,6 +302,10 @@ void SkinEditor::RefreshPreview()
     Skin skin;
     skin.LoadFromTree (skinTree);
     previewControl->ApplySkin (skin);
+    // A dial ring is no knob skin: the knob wears it as its ring.
+    if (skinTree["type"].toString() == "dial-ring")
+        if (auto* knob = dynamic_cast<OmbrixKnob*> (previewControl.get()))
+            knob->SetDialRingSkinFromTree (skinTree);
 
     auto* component = previewControl->component;
     skin.ParseDefaultSize();

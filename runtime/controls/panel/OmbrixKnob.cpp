@@ -72,8 +72,23 @@ void OmbrixKnob::SetDialRingSkin (const juce::Uuid& id)
     ringSkin.Clear();
     ringOff.Clear();
     ringOn.Clear();
-    if (! ringSkin.LoadFromResource (id))
-        return;
+    if (ringSkin.LoadFromResource (id))
+        TakeRingFromSkin();
+}
+
+void OmbrixKnob::SetDialRingSkinFromTree (const juce::ValueTree& ringTree)
+{
+    ringSkin.Clear();
+    ringOff.Clear();
+    ringOn.Clear();
+    if (ringSkin.LoadFromTree (ringTree))
+        TakeRingFromSkin();
+    else
+        repaint();
+}
+
+void OmbrixKnob::TakeRingFromSkin()
+{
     ringOff.LoadFromSkin (ringSkin, "dialOff");
     ringOn.LoadFromSkin (ringSkin, "dialOn");
     ringInset = (float) ringSkin.GetProperty ("dialSize");

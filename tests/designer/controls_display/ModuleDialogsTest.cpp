@@ -40,7 +40,15 @@ namespace ModuleDialogsTests
             return false;
         }
 
+        // The skin library's pictures: one skin's once it has been drawn.
+        juce::Image GetSkinThumbnailById (const juce::Uuid& skinId) override
+        {
+            return skinId == drawnSkin ? drawnPicture : juce::Image();
+        }
+
         juce::UndoManager undo;
+        juce::Uuid drawnSkin;
+        juce::Image drawnPicture;
         std::map<juce::String, juce::Uuid> names;
         juce::StringArray sets { "Drums", "Filters" };
     };
@@ -327,6 +335,19 @@ TEST_F (ModuleDialogsTest, ExtraSkinsDialogRowsTypesAndButtons)
     EXPECT_TRUE (dialog.GetRowSkinUUID (2).isNull());
     EXPECT_TRUE (dialog.GetRowSkinUUID (7).isNull());
     EXPECT_EQ (dialog.GetRowSkinName (-1), "");
+
+    // The LED's picture was not drawn yet when the dialog opened: the row
+    // shows it as soon as the library has it.
+    auto picture = [&dialog] (int row)
+    {
+        auto* cell = dialog.GetList().model.GetCell (row, 1);
+        return cell != nullptr ? cell->originalImage : juce::Image();
+    };
+    EXPECT_FALSE (picture (0).isValid());
+    services.drawnPicture = juce::Image (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics (services.drawnPicture).fillAll (juce::Colours::red);
+    services.drawnSkin = ledId;
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return picture (0).isValid(); }, 20000));
     Shoot (dialog.GetWindow(), "extra-skins-dialog.png");
 
     // The fifteen types: each stored key shows its text and maps back.

@@ -1,5 +1,6 @@
 #include "SkinEditorTestSupport.h"
 
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "support/LogCapture.h"
 
 namespace
@@ -369,5 +370,29 @@ TEST (SkinEditorShippedTemplates, EveryTemplateLoadsSavesAndItsSkinLoads)
         EXPECT_GT (skin.GetDefaultWidth(), 0) << type;
         EXPECT_GT (skin.GetSectionCount(), 0) << type;
         EXPECT_TRUE (skinFile.getSiblingFile ("part.png").existsAsFile()) << type;
+
+        // A fresh control of the type wears the saved skin: its pictures,
+        // all green, are what it draws.
+        editor.Clear();
+        auto* control = editor.GetPreviewControl();
+        ASSERT_NE (control, nullptr) << type;
+        control->ApplySkin (skin);
+        if (type == "dial-ring")   // a knob wears a ring as its ring
+        {
+            auto* knob = dynamic_cast<OmbrixKnob*> (control);
+            ASSERT_NE (knob, nullptr);
+            auto xml = juce::parseXML (skinFile);
+            ASSERT_NE (xml, nullptr);
+            knob->SetDialRingSkinFromTree (juce::ValueTree::fromXml (*xml));
+        }
+        auto* component = control->component;
+        if (component->getWidth() < 1 || component->getHeight() < 1)
+            component->setSize (skin.GetDefaultWidth(), skin.GetDefaultHeight());
+        const auto drawn = component->createComponentSnapshot (component->getLocalBounds());
+        int green = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                green += drawn.getPixelAt (x, y).getARGB() == juce::Colours::green.getARGB() ? 1 : 0;
+        EXPECT_GT (green, 0) << type << " drawn " << drawn.getWidth() << "x" << drawn.getHeight();
     }
 }
