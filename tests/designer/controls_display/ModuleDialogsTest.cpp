@@ -64,8 +64,11 @@ namespace ModuleDialogsTests
 
         bool AskYesNo (const juce::String& title, const juce::String&) override { questions.add (title); return yes; }
         void ShowInformation (const juce::String& title, const juce::String&) override { informations.add (title); }
-        int ShowMenu (const juce::PopupMenu& menu, juce::Component*) override
+        juce::Component* menuTarget = nullptr;
+
+        int ShowMenu (const juce::PopupMenu& menu, juce::Component* target) override
         {
+            menuTarget = target;
             juce::StringArray items;
             for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
                 items.add (i.getItem().text);
@@ -261,8 +264,9 @@ TEST_F (ModuleDialogsTest, FramesDialogAddsDeletesAndReordersAsOneUndoStep)
 
     // The first row offers no "Move Up", the last no "Move Down".
     prompts.menuAnswer = 2;   // Move Down
-    GuiTestKit::Click (*list.getComponentForRowNumber (0), { 10, 5 }, {},
-                       juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    auto* clickedRow = list.getComponentForRowNumber (0);
+    GuiTestKit::Click (*clickedRow, { 10, 5 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (prompts.menuTarget, clickedRow) << "the menu stands by its row";
     prompts.menuAnswer = 0;
     GuiTestKit::Click (*list.getComponentForRowNumber (2), { 10, 5 }, {},
                        juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));

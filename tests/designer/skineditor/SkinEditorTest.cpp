@@ -389,10 +389,16 @@ TEST (SkinEditorShippedTemplates, EveryTemplateLoadsSavesAndItsSkinLoads)
         if (component->getWidth() < 1 || component->getHeight() < 1)
             component->setSize (skin.GetDefaultWidth(), skin.GetDefaultHeight());
         const auto drawn = component->createComponentSnapshot (component->getLocalBounds());
-        int green = 0;
+        int green = 0, needle = 0;
         for (int y = 0; y < drawn.getHeight(); ++y)
             for (int x = 0; x < drawn.getWidth(); ++x)
-                green += drawn.getPixelAt (x, y).getARGB() == juce::Colours::green.getARGB() ? 1 : 0;
+            {
+                const auto argb = drawn.getPixelAt (x, y).getARGB();
+                green += argb == juce::Colours::green.getARGB() ? 1 : 0;
+                needle += argb == 0xff202020u ? 1 : 0;
+            }
         EXPECT_GT (green, 0) << type << " drawn " << drawn.getWidth() << "x" << drawn.getHeight();
+        if (type == "analog-vumeter")   // the template's needle shows over the face
+            EXPECT_GT (needle, 0);
     }
 }
