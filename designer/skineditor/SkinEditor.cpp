@@ -568,8 +568,13 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             continue;
         if (attributeName == "_TemplateFrom_")
         {
-            ignoreNextTemplateChange = true;
-            templateValue.setValue (text);
+            // Only a change is announced: a flag set for a value that stays
+            // would swallow the author's next choice of skin type instead.
+            if (templateValue.toString() != text)
+            {
+                ignoreNextTemplateChange = true;
+                templateValue.setValue (text);
+            }
             continue;
         }
 

@@ -202,7 +202,10 @@ TEST (SkinEditorSave, ProjectReopensWithEveryValueAndASecondSaveAsksAndKeepsTheI
     EXPECT_EQ (f.Sections().getChildWithName ("num1").getChild (0)["value"].toString(), "9");
     EXPECT_EQ (f.Sections().getChildWithName ("num_RepeatSectionIncrementerFrom0_")["numSections"].toString(), "2");
     EXPECT_FALSE (f.Sections().getChildWithName ("num2").isValid());
-    EXPECT_TRUE (f.editor.IsIgnoringNextTemplateChange() || f.editor.GetCurrentTemplatePath().endsWith ("grammar.skintemplate"));
+    EXPECT_TRUE (f.editor.GetCurrentTemplatePath().endsWith ("grammar.skintemplate"));
+    // Its template is the current one already: nothing is left to swallow
+    // the author's next choice of skin type.
+    EXPECT_FALSE (f.editor.IsIgnoringNextTemplateChange());
     EXPECT_EQ (FindRow<SkinImageButtonProp> (f.editor, "Picture")->getButtonText(), "face.png");
 
     // The same name again: asked, overwritten, same id, the controls told.

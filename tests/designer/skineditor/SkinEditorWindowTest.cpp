@@ -353,6 +353,14 @@ TEST (SkinEditorWindow, KnobTemplatePreviewedAndSavedSkinDrawsInItsControl)
     const auto drawn = knob->component->createComponentSnapshot (knob->component->getLocalBounds());
     EXPECT_EQ (drawn.getPixelAt (24, 24).getARGB(), 0xfff0c020u);
 
+    // Reopened, the project's rows come back; the next skin type chosen
+    // loads its template.
+    f.prompts.fileAnswer = skinFile.getSiblingFile ("Blue Knob.skinproject");
+    f.editor.OpenSkin();
+    EXPECT_EQ (f.editor.GetSkinNameValue().toString(), "Blue Knob");
+    f.editor.GetTemplateValue().setValue (f.Template ("led").getFullPathName());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return f.editor.GetWorkingTree()["type"].toString() == "led"; }, 10000));
+
     f.editor.TryClose();
     TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);
 }
