@@ -69,22 +69,25 @@ void OmbrixKnob::SetRingValue (double newValue)
 
 void OmbrixKnob::SetDialRingSkin (const juce::Uuid& id)
 {
-    ringSkin.Clear();
-    ringOff.Clear();
-    ringOn.Clear();
+    ClearRing();
     if (ringSkin.LoadFromResource (id))
         TakeRingFromSkin();
 }
 
 void OmbrixKnob::SetDialRingSkinFromTree (const juce::ValueTree& ringTree)
 {
-    ringSkin.Clear();
-    ringOff.Clear();
-    ringOn.Clear();
+    ClearRing();
     if (ringSkin.LoadFromTree (ringTree))
         TakeRingFromSkin();
     else
         repaint();
+}
+
+void OmbrixKnob::ClearRing()
+{
+    ringSkin.Clear();
+    ringOff.Clear();
+    ringOn.Clear();
 }
 
 void OmbrixKnob::TakeRingFromSkin()

@@ -69,6 +69,7 @@ protected:
 private:
     // The ring's sections and properties taken from the loaded ring skin.
     void TakeRingFromSkin();
+    void ClearRing();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixKnob)
     JUCE_DECLARE_NON_COPYABLE (OmbrixKnob)
