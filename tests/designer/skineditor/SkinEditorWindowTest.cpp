@@ -159,6 +159,17 @@ TEST (SkinEditorWindow, UnsavedChangesAreAskedAboutOnNewOpenTypeChangeAndClose)
     EXPECT_EQ (f.editor.GetDialogWindow(), nullptr);
     // A skin was saved by this editor: every close says so.
     EXPECT_EQ (f.actions, juce::StringArray ("skin editor closed"));
+
+    // Yes saves the edit, then closes.
+    f.editor.Show (&around);
+    ASSERT_NE (f.editor.GetDialogWindow(), nullptr);
+    dirty();
+    const auto lastName = f.editor.GetSkinNameValue().toString();
+    f.prompts.yesNoCancelAnswers = { 1 };
+    EXPECT_TRUE (f.editor.TryClose());
+    TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);
+    EXPECT_EQ (f.editor.GetDialogWindow(), nullptr);
+    EXPECT_EQ (f.folders.skins.findChildFiles (juce::File::findDirectories, true, lastName).size(), 1);
 }
 
 TEST (SkinEditorWindow, ToolbarOffersItsThreeButtonsAndSendsOneMessagePerLeftReleaseInside)
