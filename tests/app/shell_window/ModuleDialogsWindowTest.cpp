@@ -134,14 +134,18 @@ using namespace ModuleDialogsWindowTests;
 TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoStep)
 {
     auto& module = Module();
+    const auto undoBefore = EditUndoTextOnceItIs (*window, UndoItemTextOf (*Controller().GetUndoManager (false)));
+    // The skin library loads its skins and then draws their pictures one at
+    // a time after the start; an author comes to the dialog once they are
+    // there. (An empty queue alone is also the time before the loading.)
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().GetNumFactorySkins() > 0
+                                                         && Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
+
+    // The row is looked for just before the click: the properties pane
+    // builds its rows afresh while the designer settles after its start.
     juce::Button* skinsButton = nullptr;
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (skinsButton = FindRowButton (Controller(), Translate ("extra skins"))) != nullptr; }, 20000))
         << "the module's properties show the extra skins row";
-    const auto undoBefore = EditUndoTextOnceItIs (*window, UndoItemTextOf (*Controller().GetUndoManager (false)));
-    // The skin library draws its pictures one at a time after the start;
-    // an author comes to the dialog once they are there.
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
-
     ClickCentre (*skinsButton);
     auto* dialog = module.GetExtraSkinsDialog();
     ASSERT_NE (dialog, nullptr);
@@ -170,9 +174,6 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
         const auto cellArea = list.localAreaToGlobal (list.getCellPosition (2, row, true));
         EXPECT_EQ (menuArea.getX(), cellArea.getX());
         EXPECT_LE (menuArea.getRight(), list.getScreenBounds().getRight());
-        if (row == 1)
-            ShootDesignerWithDialogs (*window, { dialog->GetWindow(), list.cellMenu->GetCurrentWindow() },
-                                      "extra-skins-type-menu-in-designer.png");
         int chosenId = -1;
         for (auto& entry : list.menuEntries)
             if (entry.text == typeText)

@@ -80,16 +80,20 @@ struct TScriptedDesignerPrompts : public CDesignerPrompts
 // window's picture with each given window drawn at its place. Drawn from the
 // windows themselves, so that another program's window on the same display
 // cannot cover it.
-inline void ShootDesignerWithDialogs (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
+// A window that goes while the picture settles (a menu dismissed) is left out.
+inline void ShootDesignerWithDialogs (juce::Component& designer, juce::Array<juce::Component*> windows, const char* fileName)
 {
+    juce::Array<juce::Component::SafePointer<juce::Component>> above;
+    for (auto* window : windows)
+        above.add (window);
     TestSupport::PumpUntil ([] { return false; }, 300);
     const auto area = designer.getScreenBounds();
     juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
     {
         juce::Graphics g (picture);
         g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
-        for (auto* window : above)
-            if (window != nullptr)
+        for (auto& safe : above)
+            if (auto* window = safe.getComponent())
             {
                 const auto at = window->getScreenPosition() - area.getPosition();
                 g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
