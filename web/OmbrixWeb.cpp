@@ -51,6 +51,8 @@ OmbrixWeb::~OmbrixWeb()
     CancelDownloads (false);
     removeActionListener (&catalog);
     cancelPendingUpdate();
+    if (loginWindow != nullptr)
+        removeActionListener (loginWindow.get());
     loginWindow.reset();
 }
 
