@@ -479,12 +479,7 @@ void CDesignerSettings::WriteAccount (juce::PropertiesFile& file)
 void CDesignerSettings::ReadAccount (juce::PropertiesFile& file)
 {
     LoadLoginInfo (file);
-    // A designer with no stored account starts without asking for one: the
-    // login window comes from "Log In", a refused token and the account page.
-    const auto login = OmbrixWeb::GetInstance()->GetLoginInfo();
-    const bool accountStored = login.accessToken.isNotEmpty() || (login.email.isNotEmpty() && login.password.isNotEmpty());
-    OmbrixWeb::GetInstance()->Start (accountStored ? juce::WeakReference<juce::Component> (&owner)
-                                                   : juce::WeakReference<juce::Component>(), true, true);
+    OmbrixWeb::GetInstance()->Start (juce::WeakReference<juce::Component> (&owner), true, true);
 }
 
 void CDesignerSettings::LoadLoginInfo (juce::PropertiesFile& file)
