@@ -49,3 +49,22 @@ TEST (WebAccountWiring, ManufacturersComeFromTheAccount)
     EXPECT_EQ (list[0].website, "https://z.example");
     EXPECT_EQ (list[1].id, "9");
 }
+
+// The test client's "Logging in..." state follows the web client's login.
+TEST (WebAccountWiring, LoggingInLastsUntilTheAnswer)
+{
+    FakeWebService fake;
+    auto slow = FakeWebService::Json (401, "{}");
+    slow.delayMs = 300;
+    fake.Answer ("POST", "/oauth/token", slow);
+
+    CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    EXPECT_FALSE (client.IsLoggingIn());
+    web->LogIn ({}, "author@example.org", "typed-password");
+    EXPECT_TRUE (client.IsLoggingIn());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! client.IsLoggingIn(); }, 15000));
+    EXPECT_EQ (fake.CountRequests ("POST", "/oauth/token"), 1);
+}
+
