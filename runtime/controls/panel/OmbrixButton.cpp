@@ -202,10 +202,13 @@ void OmbrixButton::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    if (TakeLearnClick (e))
+    {
+        NotifyJavaMouseDown (e);
+        return;
+    }
     pressTime = WallClockMs();
     repeatTicks = 0;
-    // No mapping or remote-control learning runs in this program, so no
-    // learner takes the press.
 
     juce::Button::mouseDown (e);
     pressed = true;
