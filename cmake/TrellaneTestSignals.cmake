@@ -15,6 +15,7 @@ string(REGEX MATCH "[0-9]+" TRELLANE_API_LEVEL "${TRELLANE_API_LINE}")
 
 add_executable(trellane_testsignals_gen tools/testsignals/TestSignalsModuleGen.cpp)
 target_link_libraries(trellane_testsignals_gen PRIVATE trellane_juce)
+target_include_directories(trellane_testsignals_gen PRIVATE "${CMAKE_SOURCE_DIR}/tools")
 target_compile_options(trellane_testsignals_gen PRIVATE ${TRELLANE_WARNINGS})
 set_target_properties(trellane_testsignals_gen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
@@ -34,3 +35,35 @@ add_custom_target(trellane_testsignals_module DEPENDS "${TRELLANE_TESTSIGNALS_SO
 set_source_files_properties("${TRELLANE_TESTSIGNALS_SOURCE}" PROPERTIES GENERATED TRUE SKIP_UNITY_BUILD_INCLUSION TRUE)
 target_sources(trellane_designer_module PRIVATE "${TRELLANE_TESTSIGNALS_SOURCE}")
 add_dependencies(trellane_designer_module trellane_testsignals_module)
+
+# The built-in perform panel module, made the same way and held in the rack's
+# data.
+set(TRELLANE_PERFORMER_DIR "${CMAKE_BINARY_DIR}/generated/performer")
+set(TRELLANE_PERFORMER_CLASSES "${TRELLANE_PERFORMER_DIR}/classes")
+set(TRELLANE_PERFORMER_JAR "${TRELLANE_PERFORMER_DIR}/Performer.jar")
+set(TRELLANE_PERFORMER_MODULE "${TRELLANE_PERFORMER_DIR}/Performer.module")
+set(TRELLANE_PERFORMER_SOURCE "${TRELLANE_PERFORMER_DIR}/PerformerModuleData.cpp")
+file(GLOB_RECURSE TRELLANE_PERFORMER_JAVA CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/runtime/rack/mapping/performer/java/*.java")
+
+add_executable(trellane_performer_gen tools/performer/PerformerModuleGen.cpp)
+target_link_libraries(trellane_performer_gen PRIVATE trellane_juce)
+target_include_directories(trellane_performer_gen PRIVATE "${CMAKE_SOURCE_DIR}/tools")
+target_compile_options(trellane_performer_gen PRIVATE ${TRELLANE_WARNINGS})
+set_target_properties(trellane_performer_gen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
+
+add_custom_command(
+  OUTPUT "${TRELLANE_PERFORMER_JAR}" "${TRELLANE_PERFORMER_MODULE}" "${TRELLANE_PERFORMER_SOURCE}"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${TRELLANE_PERFORMER_CLASSES}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TRELLANE_PERFORMER_CLASSES}"
+  COMMAND "${TRELLANE_JAVAC}" -nowarn -encoding UTF-8 --release 17 -cp "${TRELLANE_SDK_JAR}"
+          -d "${TRELLANE_PERFORMER_CLASSES}" ${TRELLANE_PERFORMER_JAVA}
+  COMMAND "${TRELLANE_JAR}" --create --file "${TRELLANE_PERFORMER_JAR}" -C "${TRELLANE_PERFORMER_CLASSES}" .
+  COMMAND trellane_performer_gen "${TRELLANE_PERFORMER_JAR}" "${TRELLANE_PERFORMER_MODULE}"
+          "${TRELLANE_PERFORMER_SOURCE}" "${TRELLANE_API_LEVEL}" "${TRELLANE_BUILTIN_SKINS_DIR}"
+  DEPENDS ${TRELLANE_PERFORMER_JAVA} ${TRELLANE_TESTSIGNALS_SKINS} "${TRELLANE_SDK_JAR}" trellane_performer_gen
+  COMMENT "Building the perform panel module"
+  VERBATIM)
+add_custom_target(trellane_performer_module DEPENDS "${TRELLANE_PERFORMER_SOURCE}")
+set_source_files_properties("${TRELLANE_PERFORMER_SOURCE}" PROPERTIES GENERATED TRUE SKIP_UNITY_BUILD_INCLUSION TRUE)
+target_sources(trellane_rack PRIVATE "${TRELLANE_PERFORMER_SOURCE}")
+add_dependencies(trellane_rack trellane_performer_module)
