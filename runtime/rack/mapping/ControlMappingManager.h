@@ -155,7 +155,7 @@ public:
     void timerCallback() override;
     void SetLevelTimerRunning (bool running);
     const juce::Array<int>& GetLevelCache() const noexcept { return levelCache; }
-    static const juce::StringArray& GetColumnNames();
+    static juce::StringArray GetColumnNames();
 
     //==========================================================================
     // ControlLearning: what the rack's controls ask

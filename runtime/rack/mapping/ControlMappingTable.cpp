@@ -207,11 +207,9 @@ void ControlKnobContainer::resized()
 }
 
 //==============================================================================
-const juce::StringArray& ControlMappingManager::GetColumnNames()
+juce::StringArray ControlMappingManager::GetColumnNames()
 {
-    static const juce::StringArray names { Translate ("Name"), Translate ("Type"), Translate ("Value"),
-                                           Translate ("Min"), Translate ("Max"), Translate ("Curve") };
-    return names;
+    return { Translate ("Name"), Translate ("Type"), Translate ("Value"), Translate ("Min"), Translate ("Max"), Translate ("Curve") };
 }
 
 int ControlMappingManager::getNumRows()

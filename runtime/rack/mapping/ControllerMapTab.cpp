@@ -13,7 +13,7 @@ ControllerMapTab::ControllerMapTab (ControlMappingManager& manager, OmbrixObject
 
     controllerTable = std::make_unique<juce::TableListBox> ("controllerTable", &manager);
     auto& header = controllerTable->getHeader();
-    const auto& names = ControlMappingManager::GetColumnNames();
+    const auto names = ControlMappingManager::GetColumnNames();
     const int widths[] = { 160, 80, 120, 45, 45, 45 };
     for (int i = 0; i < names.size(); ++i)
         header.addColumn (names[i], i + 1, widths[i]);

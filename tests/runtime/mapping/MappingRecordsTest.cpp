@@ -8,6 +8,8 @@ namespace
 {
 using juce::MidiMessage;
 
+[[maybe_unused]] auto* const mappingShutdown = ::testing::AddGlobalTestEnvironment (new MappingTestsShutdown());
+
 MidiMessage Mmc (int deviceId, int command)
 {
     const juce::uint8 bytes[] = { 0xf0, 0x7f, (juce::uint8) deviceId, 0x06, (juce::uint8) command, 0xf7 };

@@ -9,8 +9,10 @@
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/OmbrixToggle.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <thread>
+#include <gtest/gtest.h>
 
 // A rack of real runtime controls in modules of one cabinet, with its
 // mapping manager, the undo manager that records its steps and a thread
@@ -209,5 +211,15 @@ struct FakePerformPanel : public JavaModule, public PerformPanel
             if (e.kind == kind && kind != 0)
                 names.add (e.controlName);
         return names;
+    }
+};
+
+// Ends the resource store and the framework's singletons with the program.
+struct MappingTestsShutdown : public ::testing::Environment
+{
+    void TearDown() override
+    {
+        ResourceManager::DeleteInstance();
+        juce::DeletedAtShutdown::deleteAll();
     }
 };
