@@ -54,6 +54,27 @@ struct TResources
     }
 };
 
+// A module skin of one stretched background picture, whose drawing goes into
+// the resources under the picture's id.
+inline juce::ValueTree PlateSkin (TResources& resources, const juce::String& skinId, const juce::String& imageId,
+                                  const juce::String& drawing, const juce::String& fileName)
+{
+    resources.AddText (imageId, drawing);
+    juce::ValueTree skin ("skin");
+    skin.setProperty ("ID", skinId, nullptr);
+    skin.setProperty ("Name", skinId, nullptr);
+    skin.setProperty ("Type", "module", nullptr);
+    juce::ValueTree sections ("Sections"), background ("background"), back ("back");
+    back.setProperty ("ID", imageId, nullptr);
+    back.setProperty ("Type", "image", nullptr);
+    back.setProperty ("Data", fileName, nullptr);
+    back.setProperty ("Mode", "Stretched", nullptr);
+    background.appendChild (back, nullptr);
+    sections.appendChild (background, nullptr);
+    skin.appendChild (sections, nullptr);
+    return skin;
+}
+
 // The lookup's child of a category, made when missing.
 inline juce::ValueTree Category (juce::ValueTree& lookup, const juce::String& name)
 {

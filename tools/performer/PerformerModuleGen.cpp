@@ -40,22 +40,7 @@ juce::ValueTree PanelSkin (ModuleFileParts::TResources& resources)
         "<rect x=\"0.5\" y=\"0.5\" width=\"920\" height=\"88\" fill=\"none\" stroke=\"#5c636c\"/>"
         "<line x1=\"717\" y1=\"8\" x2=\"717\" y2=\"81\" stroke=\"#5c636c\"/>"
         "</svg>\n";
-    const auto imageId = juce::MD5 (juce::String ("performer:panel image").toUTF8()).toHexString();
-    resources.AddText (imageId, plate);
-
-    juce::ValueTree skin ("skin");
-    skin.setProperty ("ID", panelSkinId, nullptr);
-    skin.setProperty ("Name", panelSkinId, nullptr);
-    skin.setProperty ("Type", "module", nullptr);
-    juce::ValueTree sections ("Sections"), background ("background"), back ("back");
-    back.setProperty ("ID", imageId, nullptr);
-    back.setProperty ("Type", "image", nullptr);
-    back.setProperty ("Data", "performer-panel.svg", nullptr);
-    back.setProperty ("Mode", "Stretched", nullptr);
-    background.appendChild (back, nullptr);
-    sections.appendChild (background, nullptr);
-    skin.appendChild (sections, nullptr);
-    return skin;
+    return ModuleFileParts::PlateSkin (resources, panelSkinId, juce::MD5 (juce::String ("performer:panel image").toUTF8()).toHexString(), plate, "performer-panel.svg");
 }
 }
 

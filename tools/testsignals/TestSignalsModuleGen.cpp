@@ -88,22 +88,7 @@ juce::ValueTree PanelSkin (TResources& resources)
         "<text x=\"86\" y=\"238\" font-family=\"sans-serif\" font-size=\"8\" fill=\"#c0c0c0\" text-anchor=\"middle\">TEST SIGNAL OUT</text>"
         "<text x=\"86\" y=\"298\" font-family=\"sans-serif\" font-size=\"8\" fill=\"#c0c0c0\" text-anchor=\"middle\">TO HOST</text>"
         "</svg>\n";
-    const auto imageId = IdOf ("panel image");
-    resources.AddText (imageId, plate);
-
-    juce::ValueTree skin ("skin");
-    skin.setProperty ("ID", panelSkinId, nullptr);
-    skin.setProperty ("Name", panelSkinId, nullptr);
-    skin.setProperty ("Type", "module", nullptr);
-    juce::ValueTree sections ("Sections"), background ("background"), back ("back");
-    back.setProperty ("ID", imageId, nullptr);
-    back.setProperty ("Type", "image", nullptr);
-    back.setProperty ("Data", "test-signals-panel.svg", nullptr);
-    back.setProperty ("Mode", "Stretched", nullptr);
-    background.appendChild (back, nullptr);
-    sections.appendChild (background, nullptr);
-    skin.appendChild (sections, nullptr);
-    return skin;
+    return ModuleFileParts::PlateSkin (resources, panelSkinId, IdOf ("panel image"), plate, "test-signals-panel.svg");
 }
 } // namespace
 

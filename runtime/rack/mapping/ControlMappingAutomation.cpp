@@ -145,13 +145,7 @@ void ControlMappingManager::AddParameterMapping (int index, OmbrixComponent* con
 {
     if (index < 0 || index >= 128 || control == nullptr)
         return;
-    auto* mapping = new OmbrixMapping (objects, index, name, control);
-    CacheTarget (*mapping);
-    {
-        const juce::ScopedLock sl (lock);
-        mappings.add (mapping);
-    }
-    RecordStep (mapping->data, ControllerMappingUndo::added);
+    AppendWithStep (new OmbrixMapping (objects, index, name, control));
     SetParameterAssignment (index, control, name);
 }
 

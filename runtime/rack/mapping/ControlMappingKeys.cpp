@@ -67,37 +67,8 @@ bool ControlMappingManager::HandleKeyEvent (int keyCode, bool pressed)
         if (learnTarget.moduleId == 0 || ! pressed)
             return false;
         const auto target = learnTarget;
-        std::unique_ptr<OmbrixMapping> replaced;
-        bool alreadyLearnt = false;
-        {
-            const juce::ScopedLock sl (lock);
-            const int index = FirstMappingOf (target.moduleId, target.controlName);
-            if (index >= 0)
-            {
-                if (mappings.getUnchecked (index)->IsKeyMappingFor (keyCode))
-                    alreadyLearnt = true;
-                else
-                    replaced.reset (mappings.removeAndReturn (index));
-            }
-        }
-        if (! alreadyLearnt)
-        {
-            if (replaced != nullptr)
-            {
-                RecordStep (replaced->data, ControllerMappingUndo::removed);
-                replaced.reset();
-                TriggerRefresh();
-            }
-            auto* mapping = new OmbrixMapping (objects, keyCode, target);
-            CacheTarget (*mapping);
-            {
-                const juce::ScopedLock sl (lock);
-                mappings.add (mapping);
-            }
-            RecordStep (mapping->data, ControllerMappingUndo::added);
-            TriggerRefresh();
-            RepaintTargetOf (*mapping);
-        }
+        LearnForTarget (target, [keyCode] (OmbrixMapping& m) { return m.IsKeyMappingFor (keyCode); },
+                        [&] { return new OmbrixMapping (objects, keyCode, target); });
         if (autoExitLearn)
         {
             SetLearnMode (false);
@@ -107,22 +78,15 @@ bool ControlMappingManager::HandleKeyEvent (int keyCode, bool pressed)
         return true;
     }
 
-    bool used = false;
-    for (int i = 0; i < GetNumMappings(); ++i)
+    return ForEachPickedTarget ([keyCode] (OmbrixMapping& m) { return m.IsKeyMappingFor (keyCode); },
+                                [this, keyCode, pressed] (OmbrixMapping& mapping, OmbrixComponent& control)
     {
-        auto* mapping = GetMapping (i);
-        if (mapping == nullptr || ! mapping->IsKeyMappingFor (keyCode))
-            continue;
-        used = true;
-        auto* control = mapping->FindTargetComponent();
-        if (control == nullptr)
-            continue;
         double v = 0.0;
-        if (IsToggle (*control))
+        if (IsToggle (control))
         {
             if (! pressed)
-                continue;
-            v = ToggleIsOn (*control) ? 0.0 : 1.0;
+                return;
+            v = ToggleIsOn (control) ? 0.0 : 1.0;
         }
         else if (pressed)
         {
@@ -133,10 +97,9 @@ bool ControlMappingManager::HandleKeyEvent (int keyCode, bool pressed)
         {
             heldKeys.removeAllInstancesOf (keyCode);
         }
-        const auto& t = mapping->data.target;
-        SetControlValue (*control, t.controllerMin + (t.controllerMax - t.controllerMin) * v);
-    }
-    return used;
+        const auto& t = mapping.data.target;
+        SetControlValue (control, t.controllerMin + (t.controllerMax - t.controllerMin) * v);
+    });
 }
 
 //==============================================================================
@@ -147,98 +110,50 @@ bool ControlMappingManager::PerformControlChanged (const juce::String& name, dou
 
     if (! learnMode)
     {
-        bool used = false;
-        for (int i = 0; i < GetNumMappings(); ++i)
+        return ForEachPickedTarget ([&name] (OmbrixMapping& m) { return m.IsPerformMappingFor (name); },
+                                    [this, x] (OmbrixMapping& mapping, OmbrixComponent& control)
         {
-            auto* mapping = GetMapping (i);
-            if (mapping == nullptr || ! mapping->IsPerformMappingFor (name))
-                continue;
-            used = true;
-            auto* control = mapping->FindTargetComponent();
-            if (control == nullptr)
-                continue;
-            const double v = ApplyCurve (x, mapping->data.target.curve);
+            const double v = ApplyCurve (x, mapping.data.target.curve);
             double y;
-            if (IsToggle (*control))
+            if (IsToggle (control))
             {
-                const bool flip = v >= 0.5 && mapping->lastValue < 0.5;
+                const bool flip = v >= 0.5 && mapping.lastValue < 0.5;
                 if (! flip)
                 {
-                    mapping->lastValue = v;
-                    continue;
+                    mapping.lastValue = v;
+                    return;
                 }
-                y = ToggleIsOn (*control) ? 0.0 : 1.0;
-                mapping->lastValue = y;
+                y = ToggleIsOn (control) ? 0.0 : 1.0;
+                mapping.lastValue = y;
             }
             else
             {
-                const auto& t = mapping->data.target;
+                const auto& t = mapping.data.target;
                 y = t.controllerMin + (t.controllerMax - t.controllerMin) * v;
             }
-            if (auto* parameter = GetAutomationParameter (FindAutomationParameter (control)))
+            if (auto* parameter = GetAutomationParameter (FindAutomationParameter (&control)))
             {
                 parameter->setValue ((float) y);
                 parameter->sendValueChangedMessageToListeners ((float) y);
             }
             else
             {
-                SetControlValue (*control, y);
+                SetControlValue (control, y);
             }
-        }
-        return used;
+        });
     }
 
     if (learnTarget.moduleId == 0)
         return false;
     const auto target = learnTarget;
-    bool result = false;
-    {
-        std::unique_ptr<OmbrixMapping> replaced;
-        {
-            const juce::ScopedLock sl (lock);
-            const int index = FirstMappingOf (target.moduleId, target.controlName);
-            if (index >= 0)
-            {
-                if (mappings.getUnchecked (index)->IsPerformMappingFor (name))
-                {
-                    result = true;
-                }
-                else
-                {
-                    replaced.reset (mappings.removeAndReturn (index));
-                }
-            }
-        }
-        if (result)
-        {
-            if (autoExitLearn)
-            {
-                SetLearnMode (false);
-                PerformControlChanged (name, x);
-            }
-            return result;
-        }
-        if (replaced != nullptr)
-        {
-            RecordStep (replaced->data, ControllerMappingUndo::removed);
-            replaced.reset();
-            TriggerRefresh();
-        }
-    }
     auto* panelModule = GetPerformPanelModule();
-    if (name == target.controlName
-        || (panelModule != nullptr && target.moduleId == (int) panelModule->OmbrixComponent::componentID))
-        return result;
-
-    auto* mapping = new OmbrixMapping (objects, name, target);
-    CacheTarget (*mapping);
-    {
-        const juce::ScopedLock sl (lock);
-        mappings.add (mapping);
-    }
-    RecordStep (mapping->data, ControllerMappingUndo::added);
-    TriggerRefresh();
-    RepaintTargetOf (*mapping);
+    // A perform control never learns itself, nor a control of the panel.
+    const bool learnable = name != target.controlName
+                        && (panelModule == nullptr || target.moduleId != (int) panelModule->OmbrixComponent::componentID);
+    const bool kept = LearnForTarget (target, [&name] (OmbrixMapping& m) { return m.IsPerformMappingFor (name); },
+                                      [&]() -> OmbrixMapping* { return learnable ? new OmbrixMapping (objects, name, target) : nullptr; });
+    if (! kept && ! learnable)
+        return false;
     if (autoExitLearn)
     {
         SetLearnMode (false);
@@ -252,13 +167,7 @@ void ControlMappingManager::AssignToPerformControl (OmbrixComponent* control, co
     if (control == nullptr)
         return;
     const auto target = ControlTarget::Of (*control);
-    std::unique_ptr<OmbrixMapping> replaced;
-    {
-        const juce::ScopedLock sl (lock);
-        const int index = FirstMappingOf (target.moduleId, target.controlName);
-        if (index >= 0 && ! mappings.getUnchecked (index)->IsPerformMappingFor (name))
-            replaced.reset (mappings.removeAndReturn (index));
-    }
+    auto replaced = TakeFirstMappingOf (*control, [&name] (OmbrixMapping& m) { return ! m.IsPerformMappingFor (name); });
     if (replaced != nullptr)
     {
         RecordStep (replaced->data, ControllerMappingUndo::removed);
@@ -272,14 +181,7 @@ void ControlMappingManager::AssignToPerformControl (OmbrixComponent* control, co
         if (panel->HasDefaultName (name))
             panel->RenamePerformControl (name, control->displayName, true, false);
     }
-    CacheTarget (*mapping);
-    auto* added = mapping.get();
-    {
-        const juce::ScopedLock sl (lock);
-        mappings.add (mapping.release());
-    }
-    RecordStep (added->data, ControllerMappingUndo::added);
-    TriggerRefresh();
+    AppendWithStep (mapping.release());
 }
 
 void ControlMappingManager::UnlearnPerformAssignments (OmbrixComponent* performControl)
@@ -309,14 +211,7 @@ void ControlMappingManager::UnlearnPerformControl (OmbrixComponent* control)
 {
     if (control == nullptr)
         return;
-    const auto target = ControlTarget::Of (*control);
-    std::unique_ptr<OmbrixMapping> removed;
-    {
-        const juce::ScopedLock sl (lock);
-        const int index = FirstMappingOf (target.moduleId, target.controlName);
-        if (index >= 0 && mappings.getUnchecked (index)->GetKind() == MappingData::perform)
-            removed.reset (mappings.removeAndReturn (index));
-    }
+    auto removed = TakeFirstMappingOf (*control, [] (OmbrixMapping& m) { return m.GetKind() == MappingData::perform; });
     if (removed != nullptr)
     {
         const auto data = removed->data;

@@ -258,6 +258,33 @@ int ControlMappingManager::FirstMappingOf (int moduleId, const juce::String& con
     return -1;
 }
 
+bool ControlMappingManager::ForEachPickedTarget (const std::function<bool (OmbrixMapping&)>& picks,
+                                                 const std::function<void (OmbrixMapping&, OmbrixComponent&)>& apply)
+{
+    bool used = false;
+    for (int i = 0; i < GetNumMappings(); ++i)
+    {
+        auto* mapping = GetMapping (i);
+        if (mapping == nullptr || ! picks (*mapping))
+            continue;
+        used = true;
+        if (auto* control = mapping->FindTargetComponent())
+            apply (*mapping, *control);
+    }
+    return used;
+}
+
+std::unique_ptr<OmbrixMapping> ControlMappingManager::TakeFirstMappingOf (OmbrixComponent& control,
+                                                                         const std::function<bool (OmbrixMapping&)>& takes)
+{
+    const auto target = ControlTarget::Of (control);
+    const juce::ScopedLock sl (lock);
+    const int index = FirstMappingOf (target.moduleId, target.controlName);
+    if (index >= 0 && takes (*mappings.getUnchecked (index)))
+        return std::unique_ptr<OmbrixMapping> (mappings.removeAndReturn (index));
+    return nullptr;
+}
+
 void ControlMappingManager::TellPanelNameFree (const juce::String& performName)
 {
     if (HasPerformMapping (performName))
@@ -271,14 +298,7 @@ void ControlMappingManager::UnlearnControl (OmbrixComponent* control, bool withU
 {
     if (control == nullptr)
         return;
-    const auto target = ControlTarget::Of (*control);
-    std::unique_ptr<OmbrixMapping> removed;
-    {
-        const juce::ScopedLock sl (lock);
-        const int index = FirstMappingOf (target.moduleId, target.controlName);
-        if (index >= 0)
-            removed.reset (mappings.removeAndReturn (index));
-    }
+    auto removed = TakeFirstMappingOf (*control, [] (OmbrixMapping&) { return true; });
     if (removed == nullptr)
         return;
     const auto data = removed->data;
@@ -556,39 +576,48 @@ void ControlMappingManager::ProcessLearntMessages()
         learnPoller->stopTimer();
 }
 
-void ControlMappingManager::LearnMessage (const juce::MidiMessage& message)
+void ControlMappingManager::AppendWithStep (OmbrixMapping* mapping)
 {
-    const auto target = learnTarget;
-    bool alreadyLearnt = false;
+    CacheTarget (*mapping);
+    {
+        const juce::ScopedLock sl (lock);
+        mappings.add (mapping);
+    }
+    RecordStep (mapping->data, ControllerMappingUndo::added);
+    TriggerRefresh();
+    RepaintTargetOf (*mapping);
+}
+
+bool ControlMappingManager::LearnForTarget (const ControlTarget& target, const std::function<bool (OmbrixMapping&)>& hasSource,
+                                            const std::function<OmbrixMapping*()>& make)
+{
     std::unique_ptr<OmbrixMapping> replaced;
     {
         const juce::ScopedLock sl (lock);
         const int index = FirstMappingOf (target.moduleId, target.controlName);
         if (index >= 0)
         {
-            if (mappings.getUnchecked (index)->MatchesMidiMessage (message))
-                alreadyLearnt = true;
-            else
-                replaced.reset (mappings.removeAndReturn (index));
+            if (hasSource (*mappings.getUnchecked (index)))
+                return true;
+            replaced.reset (mappings.removeAndReturn (index));
         }
     }
-    if (! alreadyLearnt)
+    if (replaced != nullptr)
     {
-        if (replaced != nullptr)
-        {
-            RecordStep (replaced->data, ControllerMappingUndo::removed);
-            replaced.reset();
-        }
-        auto* mapping = new OmbrixMapping (objects, message, target);
-        CacheTarget (*mapping);
-        {
-            const juce::ScopedLock sl (lock);
-            mappings.add (mapping);
-        }
-        RecordStep (mapping->data, ControllerMappingUndo::added);
+        RecordStep (replaced->data, ControllerMappingUndo::removed);
+        replaced.reset();
         TriggerRefresh();
-        RepaintTargetOf (*mapping);
     }
+    if (auto* mapping = make())
+        AppendWithStep (mapping);
+    return false;
+}
+
+void ControlMappingManager::LearnMessage (const juce::MidiMessage& message)
+{
+    const auto target = learnTarget;
+    LearnForTarget (target, [&message] (OmbrixMapping& m) { return m.MatchesMidiMessage (message); },
+                    [&] { return new OmbrixMapping (objects, message, target); });
     if (autoExitLearn)
     {
         SetLearnMode (false);

@@ -203,6 +203,21 @@ private:
     void ApplyMidi (OmbrixMapping& mapping, OmbrixComponent& control, const juce::uint8* bytes, int size);
     bool ApplyMidiLocked (const juce::uint8* bytes, int size);
     void LearnMessage (const juce::MidiMessage& message);
+    // The learn step of every source: the target's first mapping stays when
+    // it already has this source (true), else it is replaced, with a remove
+    // step, by the mapping `make` gives (none: nothing is added), with an add
+    // step.
+    bool LearnForTarget (const ControlTarget& target, const std::function<bool (OmbrixMapping&)>& hasSource,
+                         const std::function<OmbrixMapping*()>& make);
+    // Calls `apply` for each mapping that `picks`, in list order, whose
+    // control is found; true when any was picked (message thread).
+    bool ForEachPickedTarget (const std::function<bool (OmbrixMapping&)>& picks,
+                              const std::function<void (OmbrixMapping&, OmbrixComponent&)>& apply);
+    // Takes the control's first mapping out of the list when `takes` agrees.
+    std::unique_ptr<OmbrixMapping> TakeFirstMappingOf (OmbrixComponent& control,
+                                                       const std::function<bool (OmbrixMapping&)>& takes);
+    // Appends a new mapping with its add step.
+    void AppendWithStep (OmbrixMapping* mapping);
     void TellPanelNameFree (const juce::String& performName);
     int FirstMappingOf (int moduleId, const juce::String& controlName);
     static bool IsLatchingToggle (OmbrixComponent& control);
