@@ -28,6 +28,9 @@ OmbrixButton::OmbrixButton (OmbrixObjects* globalsRecord)
     setSize (32, 16);
     setViewportIgnoreDragFlag (true);
     canBeAutomated = true;
+    // It draws the learn overlays, so the rack repaints it as a learn
+    // starts or stops.
+    showsLearnOverlay = true;
 }
 
 OmbrixButton::~OmbrixButton()

@@ -12,6 +12,9 @@ OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider
     setViewportIgnoreDragFlag (true);
     setBufferedToImage (true);
     canBeAutomated = true;
+    // It draws the learn overlays, so the rack repaints it as a learn
+    // starts or stops.
+    showsLearnOverlay = true;
     addListener (this);
 }
 
