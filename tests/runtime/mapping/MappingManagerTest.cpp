@@ -97,7 +97,17 @@ TEST (MidiLearn, AControllerReplacesAKeyMappingInOneRemoveAndOneAddStep)
     EXPECT_TRUE (rack.Learn (knob, MidiMessage::controllerEvent (1, 20, 10), false));
     ASSERT_EQ (manager.GetNumMappings(), 1);
     EXPECT_EQ (manager.GetMappingData (0).kind, (int) MappingData::midi);
-    EXPECT_EQ (rack.Undo().getNumActionsInCurrentTransaction(), 2);
+    // The key mapping's remove step, then the controller's add step.
+    juce::Array<const juce::UndoableAction*> steps;
+    rack.Undo().getActionsInCurrentTransaction (steps);
+    ASSERT_EQ (steps.size(), 2);
+    auto* first = dynamic_cast<const ControllerMappingUndo*> (steps[0]);
+    auto* second = dynamic_cast<const ControllerMappingUndo*> (steps[1]);
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    EXPECT_EQ (first->action, (int) ControllerMappingUndo::removed);
+    EXPECT_EQ (first->dataA->kind, (int) MappingData::keyboard);
+    EXPECT_EQ (second->action, (int) ControllerMappingUndo::added);
+    EXPECT_EQ (second->dataA->kind, (int) MappingData::midi);
     EXPECT_TRUE (manager.IsLearnMode());
     manager.SetLearnMode (false);
 
