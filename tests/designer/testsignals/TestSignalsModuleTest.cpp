@@ -332,6 +332,30 @@ TEST_F (TestSignalsModule, TheRacksMappingsTakeTheirEventsBeforeJavaAndTheRestPa
                       { MidiMessage::noteOn (1, 64, (juce::uint8) 70), 3 } }));
     EXPECT_EQ (Events (8), (std::vector<jint> { 0xb1, 21, 5, 2, 0x90, 64, 70, 3 }));
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return cutoff->GetNormalizedValue() == 1.0 && gate->GetNormalizedValue() == 1.0; }, 5000));
+
+    // The same through the main audio path, as the device's MIDI reaches it.
+    auto& path = NewPath();
+    module.reset();
+    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+    path.prepareToPlay (256, 48000.0);
+    for (const auto& m : { MidiMessage::controllerEvent (1, 20, 0), MidiMessage::controllerEvent (1, 21, 9) })
+    {
+        auto stamped = m;
+        stamped.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        path.GetMidiCollector().AddMessageToQueue (stamped);
+    }
+    juce::AudioBuffer<float> block (2, 256);
+    for (int i = 0; i < 4; ++i)
+    {
+        block.clear();
+        path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 256));
+    }
+    const auto seen = Events (4);
+    EXPECT_EQ (seen[0], 0xb0);
+    EXPECT_EQ (seen[1], 21);
+    EXPECT_EQ (seen[2], 9);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return cutoff->GetNormalizedValue() == 0.0; }, 5000));
+    path.releaseResources();
     other.DeleteOmbrixComponents();
 }
 
