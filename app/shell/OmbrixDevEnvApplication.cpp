@@ -46,6 +46,9 @@ void OmbrixDevEnvApplication::shutdown()
 {
     stopTimer();
     mainWindow.reset();
+    // Faces made for a look and feel that was never built go while the
+    // framework's font library still stands.
+    FontListPreload::DropUntakenFaces();
 }
 
 void OmbrixDevEnvApplication::systemRequestedQuit()
