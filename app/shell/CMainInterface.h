@@ -5,6 +5,7 @@
 #include "app/shell/CAudioComponent.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
+#include "prefs/presetdb/RackPresetServices.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
@@ -30,6 +31,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class CRackDialogHost;
+
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
@@ -595,6 +597,8 @@ private:
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
     // The rack's questions in the program's message dialog.
     std::unique_ptr<CRackDialogHost> rackDialogHost;
+    // The test client's module presets and variations for its rack.
+    std::unique_ptr<RackPresetServices> rackPresetServices;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;

@@ -6,6 +6,7 @@
 #include "runtime/rack/RackUndo.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/BusManager.h"
+#include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -60,6 +61,7 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());
     busManager = new BusManager (record, *this);
+    snapshotManager = new SnapshotManager (record, *this);
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -80,6 +82,7 @@ CabinetMgr::~CabinetMgr()
 
     // What the cabinets' modules reached goes after them.
     delete std::exchange (busManager, nullptr);
+    delete std::exchange (snapshotManager, nullptr);
     background.reset();
     dragModContainer.reset();
     cableMgr.reset();

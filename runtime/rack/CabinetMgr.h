@@ -30,6 +30,9 @@ public:
     virtual void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
                              const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
                              const juce::String& confirmLabel) = 0;
+    // A message with one button that needs no answer.
+    virtual void ShowMessage (const juce::String& dialogID, int iconKind, const juce::String& title,
+                              const juce::String& message) = 0;
 };
 
 // The rack: one component that stacks the cabinets top to bottom between a

@@ -24,7 +24,11 @@ struct RecordingDialogs : public RackDialogHost
         asked.add (id + "|" + juce::String (iconKind) + "|" + title + "|" + prompt + "|" + defaultText + "|"
                    + data.toString() + "|" + confirm);
     }
-    juce::StringArray asked;
+    void ShowMessage (const juce::String& id, int iconKind, const juce::String& title, const juce::String& message) override
+    {
+        shown.add (id + "|" + juce::String (iconKind) + "|" + title + "|" + message);
+    }
+    juce::StringArray asked, shown;
 };
 
 struct RackCommands : public RackFixture
