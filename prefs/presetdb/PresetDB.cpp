@@ -38,6 +38,16 @@ juce::var StringsToVar (const juce::StringArray& names)
 }
 }
 
+bool IsInsidePresetFolder (const juce::File& file, const juce::File& folder)
+{
+    const auto& path = file.getFullPathName();
+    const auto& root = folder.getFullPathName();
+    if (path.isEmpty() || root.isEmpty())
+        return false;
+    const auto prefix = root.endsWith (juce::File::getSeparatorString()) ? root : root + juce::File::getSeparatorString();
+    return path.length() > prefix.length() && path.startsWith (prefix);
+}
+
 juce::String PresetTimeText (juce::Time time)
 {
     return time.toISO8601 (false);
@@ -314,8 +324,8 @@ void PresetDB::UpdatePreset (PresetInfo& info)
 
 bool PresetDB::MayDelete (const juce::File& file) const
 {
-    return file != juce::File() && (file.isAChildOf (juce::File (GetUserPresetFolder()))
-                                    || file.isAChildOf (juce::File (GetFactoryPresetsFolder())));
+    return file != juce::File() && (IsInsidePresetFolder (file, juce::File (GetUserPresetFolder()))
+                                    || IsInsidePresetFolder (file, juce::File (GetFactoryPresetsFolder())));
 }
 
 bool PresetDB::DeletePreset (PresetInfo& info)
@@ -533,7 +543,7 @@ bool PresetDB::IsValidUserPresetFolder (const juce::String& folder) const
         juce::Logger::writeToLog ("Error: Cannot set user preset path to the factory preset folder!");
         return false;
     }
-    if (chosen.isAChildOf (factory))
+    if (IsInsidePresetFolder (chosen, factory))
     {
         juce::Logger::writeToLog ("Error: Cannot set user preset folder to be inside of the factory preset folder!");
         return false;
@@ -577,7 +587,7 @@ juce::String PresetDB::GetUserPresetPath (const juce::String& presetPath) const
 
 bool PresetDB::IsInUserPresetFolder (const juce::String& path) const
 {
-    return PresetFileOf (path).isAChildOf (juce::File (GetUserPresetFolder()));
+    return IsInsidePresetFolder (PresetFileOf (path), juce::File (GetUserPresetFolder()));
 }
 
 juce::String PresetDB::GetCollectionFolder (int collectionIndex) const

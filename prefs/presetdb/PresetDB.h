@@ -208,5 +208,11 @@ extern PresetDB* g_presetDB;
 bool IsInFactoryPresetsFolder (const juce::String& presetPath);
 bool HasFactoryVersion (const juce::String& presetPath);
 
+// Whether the file lies strictly inside the folder, at any depth. Compares
+// the normalised paths as text, without walking up the parents one by one:
+// paths from files and zips can be long enough to make that walk recurse
+// until the stack is gone.
+bool IsInsidePresetFolder (const juce::File& file, const juce::File& folder);
+
 // The time text of the database files: ISO 8601 without dividers.
 juce::String PresetTimeText (juce::Time time);

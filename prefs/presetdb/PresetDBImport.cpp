@@ -10,6 +10,9 @@
 namespace
 {
 constexpr const char* factoryFolderName = "Factory Presets";
+// Longer entry names are refused: no preset layout needs them, and folders
+// made for them would nest thousands deep.
+constexpr int maximumZipEntryNameLength = 1024;
 
 juce::File AsFile (const juce::String& path)
 {
@@ -49,9 +52,11 @@ bool ExtractEntry (juce::ZipFile& zip, int index, const juce::File& target)
 // Why an entry is not extracted to the target, or empty when it may be.
 juce::String RefusalOf (const juce::ZipFile::ZipEntry& entry, const juce::File& target, const juce::File& destination)
 {
+    if (entry.filename.length() > maximumZipEntryNameLength)
+        return "its name is longer than " + juce::String (maximumZipEntryNameLength) + " characters";
     if (entry.isSymbolicLink)
         return "it is a link";
-    if (! target.isAChildOf (destination))
+    if (! IsInsidePresetFolder (target, destination))
         return "it lies outside " + destination.getFullPathName();
     if ((juce::int64) entry.uncompressedSize > PresetDB::maximumZipEntryBytes)
         return "it would unpack to " + juce::String ((juce::int64) entry.uncompressedSize) + " bytes";
@@ -220,7 +225,7 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
                 continue;
             // An entry that climbs out is refused before its top folder is
             // dropped, which could bring it back inside.
-            if (! target.isAChildOf (destination))
+            if (! IsInsidePresetFolder (target, destination))
             {
                 juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename
                                           + ": it lies outside " + destination.getFullPathName());
@@ -243,7 +248,7 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
         RemoveFactoryEntries (record.folderName);
         const juce::File factoryRoot (GetFactoryPresetsFolder());
         const auto destination = factoryRoot.getChildFile (record.folderName);
-        if (destination.isAChildOf (factoryRoot))
+        if (IsInsidePresetFolder (destination, factoryRoot))
         {
             destination.deleteRecursively();
             destination.createDirectory();

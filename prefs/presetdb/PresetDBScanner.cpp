@@ -292,7 +292,7 @@ bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree)
             if (factory)
                 continue;
             const auto file = juce::File::isAbsolutePath (location) ? juce::File (location) : juce::File();
-            if (file == juce::File() || ! file.isAChildOf (root) || ! file.existsAsFile())
+            if (file == juce::File() || ! IsInsidePresetFolder (file, root) || ! file.existsAsFile())
             {
                 category.removeChild (p, nullptr);
                 removed = true;
