@@ -106,11 +106,13 @@ run_tests() {
 # inside itself is left to it (tools/tsan-jvm-suppressions.txt).
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests presetdb_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/audio_tests" --gtest_brief=1 || return 1
+  echo "Preset database tests under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/presetdb_tests" --gtest_brief=1 || return 1
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
   for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do

@@ -173,7 +173,15 @@ private:
     void StoreRecordLocked (int index, const CollectionRecord& record);
     void WakeScanner();
     // One file of a category: read it when it has no node or is newer.
-    bool ScanPresetFile (const juce::File& file, juce::ValueTree category, bool factory);
+    using NodesByName = juce::HashMap<juce::String, juce::ValueTree>;
+    bool ScanPresetFile (const juce::File& file, juce::int64 modified, juce::ValueTree category, bool factory,
+                         const NodesByName& known);
+    // The files a pass just listed need not be asked for again.
+    using SeenFiles = juce::HashMap<juce::String, bool>;
+    bool RemoveStaleEntries (juce::ValueTree collectionTree, const SeenFiles* listed);
+    // A node's "file_date" in milliseconds; the texts of earlier passes are
+    // kept parsed. Scanner thread, under the lock.
+    juce::int64 NodeTime (const juce::String& fileDate);
     // A deletion is done only inside one of the two preset folders.
     bool MayDelete (const juce::File& file) const;
     void LoadFavorites (const juce::ValueTree& stuff);
@@ -193,6 +201,7 @@ private:
     // Files that held no readable tree, with the modification time at which
     // that was logged: each is logged once per change.
     juce::HashMap<juce::String, juce::int64> refusedFiles;
+    juce::HashMap<juce::String, juce::int64> parsedDates;
 
     juce::CriticalSection lock;
 

@@ -73,20 +73,53 @@ void DeleteIfEmpty (const juce::File& folder, const char* what)
 }
 }
 
+namespace
+{
+// The factory presets folder, looked up again at most every two seconds: the
+// list reads ask for it once per preset, and it moves only when a login on
+// the machine level comes or goes.
+struct FactoryFolderCache
+{
+    juce::String path;
+    juce::uint32 checkedAt = 0;
+    bool valid = false;
+};
+
+FactoryFolderCache CurrentFactoryFolder()
+{
+    static juce::SpinLock cacheLock;
+    static FactoryFolderCache cache;
+    const auto now = juce::Time::getMillisecondCounter();
+    {
+        const juce::SpinLock::ScopedLockType held (cacheLock);
+        if (cache.valid && now - cache.checkedAt < 2000)
+            return cache;
+    }
+    FactoryFolderCache fresh;
+    fresh.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
+                 + juce::File::getSeparatorString();
+    fresh.checkedAt = now;
+    fresh.valid = true;
+    const juce::SpinLock::ScopedLockType held (cacheLock);
+    cache = fresh;
+    return fresh;
+}
+}
+
 juce::String PresetDB::GetFactoryPresetsFolder()
 {
-    return OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
-           + juce::File::getSeparatorString();
+    return CurrentFactoryFolder().path;
 }
 
 juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
 {
     const auto file = AsFile (presetPath);
+    const auto factory = CurrentFactoryFolder();
     if (file == juce::File())
         return {};
     const auto category = file.getParentDirectory();
     const auto collection = category.getParentDirectory();
-    const auto candidate = juce::File (GetFactoryPresetsFolder()).getChildFile (collection.getFileName())
+    const auto candidate = juce::File (factory.path).getChildFile (collection.getFileName())
                                .getChildFile (category.getFileName()).getChildFile (file.getFileName());
     return candidate.existsAsFile() ? candidate.getFullPathName() : juce::String();
 }
@@ -97,7 +130,8 @@ bool IsInFactoryPresetsFolder (const juce::String& presetPath)
     if (file == juce::File())
         return false;
     const auto root = file.getParentDirectory().getParentDirectory().getParentDirectory();
-    return root.isDirectory() && root.getFileName() == factoryFolderName;
+    // The name first: only a root of that name is asked of the file system.
+    return root.getFileName() == factoryFolderName && root.isDirectory();
 }
 
 bool HasFactoryVersion (const juce::String& presetPath)

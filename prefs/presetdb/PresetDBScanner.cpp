@@ -22,11 +22,30 @@ juce::String NewPresetID()
     return juce::String::toHexString (id.getRawData(), 16, 0);
 }
 
+// Larger preset files are not read: no rack's state comes near it.
+constexpr juce::int64 largestPresetFile = (juce::int64) 512 * 1024 * 1024;
+
+// The file is read whole first: the file stream reads unbuffered, one
+// system call for each small field of the tree.
 juce::ValueTree ReadPresetTree (const juce::File& file, bool& opened, juce::String& whyNot)
 {
     juce::FileInputStream stream (file);
     opened = stream.openedOk();
-    return opened ? ValueTreeReader::Read (stream, &whyNot) : juce::ValueTree();
+    if (! opened)
+        return {};
+    const auto size = stream.getTotalLength();
+    if (size > largestPresetFile)
+    {
+        whyNot = "it is larger than " + juce::String (largestPresetFile) + " bytes";
+        return {};
+    }
+    juce::MemoryBlock bytes;
+    if (size > 0 && stream.readIntoMemoryBlock (bytes, (ssize_t) size) != (size_t) size)
+    {
+        whyNot = "it could not be read whole";
+        return {};
+    }
+    return ValueTreeReader::Read (bytes, &whyNot);
 }
 
 juce::Array<juce::File> ChildFolders (const juce::File& folder)
@@ -168,9 +187,22 @@ void PresetDB::ScanAllFolders()
     sendActionMessage (updateMessage);
 }
 
+juce::int64 PresetDB::NodeTime (const juce::String& fileDate)
+{
+    if (parsedDates.contains (fileDate))
+        return parsedDates[fileDate];
+    const auto time = juce::Time::fromISO8601 (fileDate).toMilliseconds();
+    // The texts of files that are gone are dropped now and then.
+    if (parsedDates.size() > 200000)
+        parsedDates.clear();
+    parsedDates.set (fileDate, time);
+    return time;
+}
+
 bool PresetDB::ScanFolder (const juce::File& collectionFolder, juce::ValueTree collectionTree, bool factory)
 {
     bool changed = false;
+    SeenFiles listed;
     for (auto& categoryFolder : ChildFolders (collectionFolder))
     {
         if (threadShouldExit())
@@ -188,23 +220,35 @@ bool PresetDB::ScanFolder (const juce::File& collectionFolder, juce::ValueTree c
                 collectionTree.appendChild (category, nullptr);
             }
         }
-        const auto files = categoryFolder.findChildFiles (juce::File::findFiles, false, "*" + presetFileExtension);
+        // The listing's own look at each file gives its date: no second one.
+        juce::Array<std::pair<juce::File, juce::int64>> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (categoryFolder, false, "*" + presetFileExtension,
+                                                                juce::File::findFiles))
+            files.add ({ entry.getFile(), entry.getModificationTime().toMilliseconds() });
         juce::Logger::writeToLog ("Scan folder " + categoryName + " " + juce::String (files.size()) + " preset(s) found");
-        for (auto& file : files)
+        // The category's nodes by name, found once instead of once per file.
+        NodesByName known;
+        {
+            const juce::ScopedLock held (lock);
+            for (const auto& node : category)
+                known.set (node.getType().toString(), node);
+        }
+        for (auto& [file, modified] : files)
         {
             if (threadShouldExit())
                 break;
-            if (ScanPresetFile (file, category, factory))
+            listed.set (file.getFullPathName(), true);
+            if (ScanPresetFile (file, modified, category, factory, known))
                 changed = true;
         }
     }
-    const bool removed = RemoveStaleEntries (collectionTree);
+    const bool removed = RemoveStaleEntries (collectionTree, &listed);
     return changed || removed;
 }
 
-bool PresetDB::ScanPresetFile (const juce::File& file, juce::ValueTree category, bool factory)
+bool PresetDB::ScanPresetFile (const juce::File& file, juce::int64 modified, juce::ValueTree category, bool factory,
+                               const NodesByName& known)
 {
-    const auto modified = file.getLastModificationTime().toMilliseconds();
     const auto baseName = file.getFileNameWithoutExtension();
     if (baseName.isEmpty())
         return false;
@@ -212,7 +256,11 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::ValueTree category,
     bool edited = false, replacing = false;
     {
         const juce::ScopedLock held (lock);
-        auto node = category.getChildWithName (baseName);
+        // A node made or removed by the message thread since the category was
+        // looked at is found the slow way.
+        auto node = known.contains (baseName) ? known[baseName] : juce::ValueTree();
+        if (! node.isValid() || node.getParent() != category)
+            node = category.getChildWithName (baseName);
         if (node.isValid())
         {
             if (! factory && (bool) node[scanFactoryKey])
@@ -228,7 +276,7 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::ValueTree category,
             {
                 if ((bool) node[scanFakeDeletedKey])
                     return false;
-                if (juce::Time::fromISO8601 (node[scanDateKey].toString()).toMilliseconds() >= modified)
+                if (NodeTime (node[scanDateKey].toString()) >= modified)
                     return false;
                 id = node[scanIdKey].toString();
                 category.removeChild (node, nullptr);
@@ -278,6 +326,11 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::ValueTree category,
 
 bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree)
 {
+    return RemoveStaleEntries (collectionTree, nullptr);
+}
+
+bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree, const SeenFiles* listed)
+{
     const juce::ScopedLock held (lock);
     const juce::File root (UserFolderLocked());
     bool removed = false;
@@ -292,7 +345,8 @@ bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree)
             if (factory)
                 continue;
             const auto file = juce::File::isAbsolutePath (location) ? juce::File (location) : juce::File();
-            if (file == juce::File() || ! IsInsidePresetFolder (file, root) || ! file.existsAsFile())
+            const bool justListed = listed != nullptr && listed->contains (location);
+            if (file == juce::File() || ! IsInsidePresetFolder (file, root) || ! (justListed || file.existsAsFile()))
             {
                 category.removeChild (p, nullptr);
                 removed = true;
