@@ -1,6 +1,8 @@
 #include "prefs/presetdb/PresetDB.h"
 #include "prefs/OmbrixPrefs.h"
 
+#include <mutex>
+
 PresetDB* g_presetDB = nullptr;
 
 namespace
@@ -48,9 +50,28 @@ bool IsInsidePresetFolder (const juce::File& file, const juce::File& folder)
     return path.length() > prefix.length() && path.startsWith (prefix);
 }
 
+namespace
+{
+// The framework's time texts ask the C library for the time zone, which is
+// not safe from two threads at once: the scanner and the message thread take
+// turns.
+std::mutex& TimeTextLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+}
+
 juce::String PresetTimeText (juce::Time time)
 {
+    const std::lock_guard<std::mutex> held (TimeTextLock());
     return time.toISO8601 (false);
+}
+
+juce::int64 PresetTimeFromText (const juce::String& text)
+{
+    const std::lock_guard<std::mutex> held (TimeTextLock());
+    return juce::Time::fromISO8601 (text).toMilliseconds();
 }
 
 //==============================================================================

@@ -223,5 +223,7 @@ bool HasFactoryVersion (const juce::String& presetPath);
 // until the stack is gone.
 bool IsInsidePresetFolder (const juce::File& file, const juce::File& folder);
 
-// The time text of the database files: ISO 8601 without dividers.
+// The time text of the database files: ISO 8601 without dividers; and back
+// (0 for text that is no time). Any thread.
 juce::String PresetTimeText (juce::Time time);
+juce::int64 PresetTimeFromText (const juce::String& text);

@@ -243,7 +243,7 @@ void PresetDB::LoadFavorites (const juce::ValueTree& stuff)
             continue;
         PresetInfo info;
         if (FindPresetByIDLocked (presetID, info) && ! info.bIsDeletedFactoryPreset)
-            recentPresets.add ({ presetID, child["snapName"].toString(), juce::Time::fromISO8601 (timeUsed).toMilliseconds() });
+            recentPresets.add ({ presetID, child["snapName"].toString(), PresetTimeFromText (timeUsed) });
     }
     for (const auto& child : stuff.getChildWithName ("Favorites"))
     {

@@ -191,7 +191,7 @@ juce::int64 PresetDB::NodeTime (const juce::String& fileDate)
 {
     if (parsedDates.contains (fileDate))
         return parsedDates[fileDate];
-    const auto time = juce::Time::fromISO8601 (fileDate).toMilliseconds();
+    const auto time = PresetTimeFromText (fileDate);
     // The texts of files that are gone are dropped now and then.
     if (parsedDates.size() > 200000)
         parsedDates.clear();

@@ -33,6 +33,8 @@ void RackPresetServices::RevealModulePresets (const juce::String& package)
 bool RackPresetServices::SaveModulePreset (Module& module, const juce::String& presetName)
 {
     auto* database = GetDatabase();
+    if (database == nullptr)
+        juce::Logger::writeToLog ("SaveModulePreset: no preset database, \"" + presetName + "\" not saved");
     return database != nullptr && database->SaveModulePreset (module, presetName);
 }
 

@@ -121,7 +121,7 @@ void CabinetMgr::TextInputAnswered (const juce::String& dialogID, const juce::St
     if (! presetServices->SaveModulePreset (*module, name) && dialogHost != nullptr)
         dialogHost->ShowMessage ("module_preset_failed", 2, Translate ("Save Module Preset"),
                                  Translate ("The module preset could not be saved:") + " \"" + name + "\"\n\n"
-                                     + Translate ("A name may not hold \"/\", \"\\\" or \"..\", and the preset folder must be writable."));
+                                     + Translate ("A name may not hold \"/\", \"\\\" or \"..\". The log says more."));
 }
 
 bool CabinetMgr::HasMissingModules() const

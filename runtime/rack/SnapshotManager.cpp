@@ -283,12 +283,13 @@ bool SnapshotManager::DeleteVariationByName (const juce::String& name, bool begi
 
 void SnapshotManager::RemoveAt (int index, bool mappingWithUndo)
 {
+    const auto component = variations.getReference (index).component;
     const auto id = variations.getReference (index).GetComponentID();
     if (mappingHooks.isLearning && mappingHooks.learnTargetID && mappingHooks.stopLearning
         && mappingHooks.isLearning() && mappingHooks.learnTargetID() == id)
         mappingHooks.stopLearning();
-    if (id != 0 && mappingHooks.unlearnControl)
-        mappingHooks.unlearnControl (id, mappingWithUndo);
+    if (id != 0 && component != nullptr && mappingHooks.unlearnControl)
+        mappingHooks.unlearnControl (*component, mappingWithUndo);
 
     variations.remove (index);
 
@@ -370,8 +371,8 @@ void SnapshotManager::ReplaceVariation (int index, const Variation& variation)
 void SnapshotManager::ClearVariations()
 {
     for (auto& variation : variations)
-        if (const auto id = variation.GetComponentID(); id != 0 && mappingHooks.unlearnControl)
-            mappingHooks.unlearnControl (id, false);
+        if (variation.GetComponentID() != 0 && variation.component != nullptr && mappingHooks.unlearnControl)
+            mappingHooks.unlearnControl (*variation.component, false);
     variations.clear();
     currentIndex = -1;
     NotifyModules (true);

@@ -88,8 +88,8 @@ struct VariationMappingHooks
     std::function<juce::uint32()> learnTargetID;
     // Switches learning off.
     std::function<void()> stopLearning;
-    // Removes the first mapping that targets the component, undoably when asked.
-    std::function<void (juce::uint32 componentID, bool withUndo)> unlearnControl;
+    // Removes the first mapping that targets the control, undoably when asked.
+    std::function<void (OmbrixComponent& control, bool withUndo)> unlearnControl;
 };
 
 // The named variations of one rack: snapshots of the states of all its Java

@@ -166,7 +166,9 @@ TEST_F (PresetScanner, RescanRequestsDuringAPassGiveOneMorePass)
     }
     ASSERT_TRUE (WaitForScanner (db));
     if (requestedDuringPass)
+    {
         EXPECT_EQ (db.GetPassCount(), 2);
+    }
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ (db.GetNumPresets (db.FindCollection ("C" + juce::String (c)), 0), 60) << c;
     EXPECT_TRUE (UserRoot().getChildFile ("C0.presetdb").existsAsFile());
