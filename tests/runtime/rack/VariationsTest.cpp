@@ -328,3 +328,41 @@ TEST_F (Variations, NamesFromFilesLeaveEmptyNamesOut)
     }
     EXPECT_EQ (SnapshotManager::GetVariationNamesFromFile (file.getFullPathName()), (juce::StringArray { "One", "Three" }));
 }
+
+// With the mapping hooks filled in: deleting the variation armed for
+// learning stops learning and removes its mapping (with its undo step when
+// asked); nothing is recalled while mappings are learned.
+TEST_F (Variations, TheMappingsHearOfDeletedVariationsAndLearning)
+{
+    bool learning = false;
+    juce::uint32 target = 0;
+    juce::StringArray calls;
+    manager().mappingHooks.isLearning = [&] { return learning; };
+    manager().mappingHooks.learnTargetID = [&] { return target; };
+    manager().mappingHooks.stopLearning = [&] { calls.add ("stop"); learning = false; };
+    manager().mappingHooks.unlearnControl = [&] (OmbrixComponent& control, bool withUndo)
+    {
+        calls.add ("unlearn " + control.name + (withUndo ? " undo" : ""));
+    };
+
+    SaveAll ({ "A", "B", "C" });
+    const auto nameOfA = manager().GetVariationComponent (0)->name;
+    learning = true;
+    target = manager().GetVariationComponentID (0);
+    // A trigger while learning is the learn overlay's repaint: no recall.
+    manager().GetVariationComponent (1)->SetValue (1.0, true, false);
+    TestSupport::PumpUntil ([] { return false; }, 30);
+    EXPECT_EQ (manager().GetCurrentIndex(), 2);
+
+    ASSERT_TRUE (manager().DeleteVariation (0, true));
+    EXPECT_EQ (calls, (juce::StringArray { "stop", "unlearn " + nameOfA + " undo" }));
+    calls.clear();
+    ASSERT_TRUE (manager().DeleteVariationByName ("B", false));
+    EXPECT_EQ (calls.size(), 1);
+    EXPECT_TRUE (calls[0].endsWith (" undo"));
+    calls.clear();
+    manager().ClearVariations();
+    EXPECT_EQ (calls.size(), 1);
+    EXPECT_FALSE (calls[0].endsWith (" undo"));
+    manager().mappingHooks = {};
+}
