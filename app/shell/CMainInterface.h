@@ -31,7 +31,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class CRackDialogHost;
-
+class CProgramModuleServices;
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
@@ -599,6 +599,8 @@ private:
     std::unique_ptr<CRackDialogHost> rackDialogHost;
     // The test client's module presets and variations for its rack.
     std::unique_ptr<RackPresetServices> rackPresetServices;
+    // What the Java modules reach of the program (installed while it lives).
+    std::unique_ptr<CProgramModuleServices> moduleServices;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;
