@@ -90,15 +90,7 @@ struct PresetRack : Rack
         cabinet.dialogHost = nullptr;
     }
 
-    JavaModule* Place (Cabinet* target, int x)
-    {
-        auto module = std::make_unique<JavaModule> (&record, false);
-        EXPECT_TRUE (module->LoadFromFile (file.getFullPathName()));
-        auto* placed = module.release();
-        target->AddModule (placed, x, true);
-        juce::Desktop::getInstance().getAnimator().cancelAnimation (placed, true);
-        return placed;
-    }
+    JavaModule* Place (Cabinet* target, int x) { return Rack::Place (file, target, x); }
 
     SnapshotManager& variations() { return *cabinet.GetSnapshotManager(); }
 
