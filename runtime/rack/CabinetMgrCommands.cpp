@@ -120,8 +120,8 @@ void CabinetMgr::TextInputAnswered (const juce::String& dialogID, const juce::St
     }
     if (! presetServices->SaveModulePreset (*module, name) && dialogHost != nullptr)
         dialogHost->ShowMessage ("module_preset_failed", 2, Translate ("Save Module Preset"),
-                                 Translate ("The module preset could not be saved:") + " \"" + name + "\"\n\n"
-                                     + Translate ("A name may not hold \"/\", \"\\\" or \"..\". The log says more."));
+                                 Translate ("The module preset could not be saved:") + " \"" + name + "\"\n"
+                                     + Translate ("The log says why."));
 }
 
 bool CabinetMgr::HasMissingModules() const
