@@ -185,7 +185,8 @@ private:
     // A deletion is done only inside one of the two preset folders.
     bool MayDelete (const juce::File& file) const;
     void LoadFavorites (const juce::ValueTree& stuff);
-    bool WriteFavorites();
+    // The favourites file's bytes: the XML text and its zero byte.
+    juce::MemoryBlock FavoritesBytesLocked() const;
 
     juce::Array<RecentEntry> recentPresets;
     juce::Array<FavoriteEntry> favoritePresets;
@@ -204,6 +205,8 @@ private:
     juce::HashMap<juce::String, juce::int64> parsedDates;
 
     juce::CriticalSection lock;
+    // Held by a save while it writes the files.
+    juce::CriticalSection saveLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetDB)
 };

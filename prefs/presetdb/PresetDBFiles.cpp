@@ -6,6 +6,8 @@
 #include "platform/ValueTreeReader.h"
 #include "platform/XmlInputCheck.h"
 
+#include <vector>
+
 namespace
 {
 const juce::Identifier collectionIdKey ("Collection_ID"), collectionNameKey ("Collection_Name"),
@@ -93,34 +95,49 @@ void PresetDB::RemoveCollection (const juce::String& collectionName)
 //==============================================================================
 bool PresetDB::SaveDatabase()
 {
-    const juce::ScopedLock held (lock);
-    bool wroteAny = false;
-    for (auto record : collections)
+    // The files' content is made under the lock and written outside it, so
+    // that the message thread does not wait for the disk; two saves (the
+    // scanner's and the last user's) take turns.
+    const juce::ScopedLock saving (saveLock);
+    std::vector<std::pair<juce::File, juce::MemoryBlock>> files;
     {
-        if (! record.isDirty || ! juce::File::isAbsolutePath (record.databaseFile))
-            continue;
-        juce::ValueTree root ("Collection");
-        root.setProperty (collectionIdKey, record.id, nullptr);
-        root.setProperty (collectionNameKey, record.name, nullptr);
-        // A copy goes into the file's root: the record's tree keeps no parent.
-        root.appendChild (record.presetTree.createCopy(), nullptr);
+        const juce::ScopedLock held (lock);
+        for (auto record : collections)
+        {
+            if (! record.isDirty || ! juce::File::isAbsolutePath (record.databaseFile))
+                continue;
+            juce::ValueTree root ("Collection");
+            root.setProperty (collectionIdKey, record.id, nullptr);
+            root.setProperty (collectionNameKey, record.name, nullptr);
+            // A copy goes into the file's root: the record's tree keeps no parent.
+            root.appendChild (record.presetTree.createCopy(), nullptr);
+            juce::MemoryOutputStream bytes;
+            root.writeToStream (bytes);
+            files.push_back ({ juce::File (record.databaseFile), bytes.getMemoryBlock() });
+        }
+        files.push_back ({ juce::File (UserFolderLocked() + favoritesFileName), FavoritesBytesLocked() });
+    }
+
+    bool wroteAny = false;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& [file, bytes] = files[i];
         juce::String whyNot;
         // Written beside the old file and renamed over it, so that a failed
         // write keeps what the last one left.
-        if (SafeFileReplace::Write (juce::File (record.databaseFile), false, [&root] (juce::OutputStream& out)
-            {
-                root.writeToStream (out);
-                return true;
-            }, &whyNot))
+        const bool written = SafeFileReplace::Write (file, false, [&bytes] (juce::OutputStream& out)
+        {
+            return out.write (bytes.getData(), bytes.getSize());
+        }, &whyNot);
+        if (! written)
+            juce::Logger::writeToLog ("PresetDB::SaveDatabase: " + file.getFullPathName() + " not written: " + whyNot);
+        else if (i + 1 < files.size())
             wroteAny = true;
-        else
-            juce::Logger::writeToLog ("PresetDB::SaveDatabase: " + record.databaseFile + " not written: " + whyNot);
     }
-    WriteFavorites();
     return wroteAny;
 }
 
-bool PresetDB::WriteFavorites()
+juce::MemoryBlock PresetDB::FavoritesBytesLocked() const
 {
     juce::ValueTree stuff ("Stuff");
     if (! favoritePresets.isEmpty())
@@ -157,18 +174,11 @@ bool PresetDB::WriteFavorites()
             recents.appendChild (child, nullptr);
         }
     }
-
+    // The text, then one zero byte.
     const auto text = stuff.createXml()->toString();
-    const juce::File file (UserFolderLocked() + favoritesFileName);
-    juce::String whyNot;
-    const bool written = SafeFileReplace::Write (file, false, [&text] (juce::OutputStream& out)
-    {
-        const char zero = 0;
-        return out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()) && out.write (&zero, 1);
-    }, &whyNot);
-    if (! written)
-        juce::Logger::writeToLog ("PresetDB::SaveDatabase: " + file.getFullPathName() + " not written: " + whyNot);
-    return written;
+    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    bytes.append ("", 1);
+    return bytes;
 }
 
 bool PresetDB::LoadDatabase()

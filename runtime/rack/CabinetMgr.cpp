@@ -82,6 +82,8 @@ CabinetMgr::~CabinetMgr()
 
     // What the cabinets' modules reached goes after them.
     delete std::exchange (busManager, nullptr);
+    // The variation steps of the history hold the manager and its controls.
+    undoManager.clearUndoHistory();
     delete std::exchange (snapshotManager, nullptr);
     background.reset();
     dragModContainer.reset();
