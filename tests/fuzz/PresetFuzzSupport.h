@@ -71,7 +71,7 @@ namespace PresetFuzz
     {
         file.deleteFile();
         juce::FileOutputStream out (file);
-        if (! out.openedOk() || ! out.write (data, size))
+        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             Broken ("the input can be written");
     }
 
