@@ -590,6 +590,6 @@ void SnapshotManager::ShowVariationsMenu()
     const int chosen = rack.ShowMenu (menu, { mouse.x, mouse.y, 1, 1 });
     if (chosen > 0 && chosen < manageItem)
         LoadVariation (chosen - 1);
-    // The manager dialog belongs to the rack's I/O module, which this
-    // program does not make.
+    else if (chosen == manageItem && showManageDialog)
+        showManageDialog();
 }

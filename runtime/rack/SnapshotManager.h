@@ -154,6 +154,9 @@ public:
     void handleAsyncUpdate() override;
 
     VariationMappingHooks mappingHooks;
+    // Opens the variations manager dialog for the menu's "Manage..."; none
+    // until the dialog exists.
+    std::function<void()> showManageDialog;
 
     // Stored ids at or above this (or not positive) are replaced by fresh
     // ones: they would overflow the signed fields that carry them.

@@ -183,3 +183,34 @@ TEST_F (PresetImport, DeletionsStayInsideThePresetFolders)
     EXPECT_TRUE (piano.bIsDeletedFactoryPreset);
     EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").existsAsFile());
 }
+
+// Restoring gives a factory preset back: one edited copy, or a whole
+// collection with its deleted marks.
+TEST_F (PresetImport, RestoringFactoryPresets)
+{
+    LogCapture log;
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano", "Piano");
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Organ");
+    RunScanner (db);
+    const auto copy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    RunScanner (db);
+    const int c = db.FindCollection ("Keys");
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Piano"), piano));
+    ASSERT_TRUE (piano.bIsEditedFactoryPreset);
+    db.RestoreFactoryPreset (piano);
+    EXPECT_FALSE (copy.exists());
+    EXPECT_EQ (piano.name, "Piano");
+    EXPECT_FALSE (piano.bIsEditedFactoryPreset);
+    EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+
+    PresetInfo organ;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Organ"), organ));
+    ASSERT_TRUE (db.DeletePreset (organ));
+    ASSERT_TRUE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
+    db.RestoreCollectionFromFactory ("Keys", true);
+    EXPECT_FALSE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Keys)"));
+    db.RestoreCollectionFromFactory ("Nothing", false);
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Nothing)"));
+}
