@@ -62,6 +62,8 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     dragModContainer->SetCableMgr (cableMgr.get());
     busManager = new BusManager (record, *this);
     snapshotManager = new SnapshotManager (record, *this);
+    CreateMappingParts();
+    ConnectVariationsToMappings();
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -93,6 +95,7 @@ CabinetMgr::~CabinetMgr()
     updateQueue.ClearPending();
     cancelPendingUpdate();
     stopTimer();
+    DestroyMappingParts();
 
     if (record != nullptr && record->cabinetManager == this)
         record->cabinetManager = nullptr;
