@@ -133,6 +133,8 @@ SnapshotManager::SnapshotManager (OmbrixObjects* globals, CabinetMgr& owner)
 
 SnapshotManager::~SnapshotManager()
 {
+    // The manager dialog goes first: it listens to the variations' components.
+    showManageDialog = nullptr;
     cancelPendingUpdate();
     for (auto& variation : variations)
         if (variation.component != nullptr)
