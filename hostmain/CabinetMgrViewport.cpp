@@ -73,7 +73,7 @@ float CabinetMgrViewport::GetCurrentScale() const
 void CabinetMgrViewport::SetZoom (float scale, juce::Point<int> anchor)
 {
     // A rack with no area has nothing to zoom about.
-    if (rack == nullptr || rack->getWidth() <= 0 || rack->getHeight() <= 0)
+    if (rack == nullptr || rack->getWidth() <= 0 || rack->getHeight() <= 0 || rack->GetRequiredWidth (false) <= 0)
         return;
     const float current = GetCurrentScale();
     const float newScale = juce::jmax (0.1f, scale);

@@ -1,6 +1,8 @@
 #include "runtime/rack/CabinetBackground.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixGLManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 
 CabinetBackground::CabinetBackground (Cabinet& owner) : cabinet (owner)
 {
@@ -8,10 +10,27 @@ CabinetBackground::CabinetBackground (Cabinet& owner) : cabinet (owner)
     ApplySkin ("Mahogany Wood");
 }
 
+CabinetBackground::~CabinetBackground()
+{
+    ReleaseTileTextures();
+}
+
+void CabinetBackground::ReleaseTileTextures()
+{
+    if (auto* record = cabinet.globals; record != nullptr && record->glManager != nullptr)
+    {
+        record->glManager->ReleaseTexturesOf (&normalTile);
+        record->glManager->ReleaseTexturesOf (&selectedTile);
+    }
+}
+
 void CabinetBackground::ApplySkin (const juce::String& skinName)
 {
+    ReleaseTileTextures();
     normalTile = CabinetSkins::Get (skinName, CabinetSkins::normalTile);
     selectedTile = CabinetSkins::Get (skinName, CabinetSkins::selectedTile);
+    OmbrixGLManager::RequestTexture (cabinet.globals, &normalTile);
+    OmbrixGLManager::RequestTexture (cabinet.globals, &selectedTile);
     repaint();
 }
 

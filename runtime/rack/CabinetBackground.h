@@ -11,6 +11,8 @@ class CabinetBackground : public juce::Component
 {
 public:
     explicit CabinetBackground (Cabinet& owner);
+    // Gives up the tiles' GL textures, when the record has a GL manager.
+    ~CabinetBackground() override;
 
     void ApplySkin (const juce::String& skinName);
     void SetSelected (bool shouldBeSelected);
@@ -21,7 +23,11 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
+    const juce::Image& GetTile (bool forSelected) const noexcept { return forSelected ? selectedTile : normalTile; }
+
 private:
+    void ReleaseTileTextures();
+
     bool selected = false;
     juce::Image normalTile, selectedTile;
     Cabinet& cabinet;

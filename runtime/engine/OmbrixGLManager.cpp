@@ -1,4 +1,4 @@
-#include "hostmain/OmbrixGLManager.h"
+#include "runtime/engine/OmbrixGLManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 OmbGLTexture::~OmbGLTexture()
