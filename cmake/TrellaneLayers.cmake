@@ -69,6 +69,7 @@ trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane
 # pop-up slider, the built-in input/output module, the OpenGL texture
 # manager and the zoomable rack viewport.
 trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+include(cmake/TrellaneIOPanel.cmake)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
