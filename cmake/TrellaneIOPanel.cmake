@@ -13,6 +13,7 @@ file(GLOB_RECURSE TRELLANE_IOPANEL_JAVA CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/h
 
 add_executable(trellane_iopanel_gen tools/iopanel/IOPanelModuleGen.cpp)
 target_link_libraries(trellane_iopanel_gen PRIVATE trellane_juce)
+target_include_directories(trellane_iopanel_gen PRIVATE "${CMAKE_SOURCE_DIR}")
 target_compile_options(trellane_iopanel_gen PRIVATE ${TRELLANE_WARNINGS})
 set_target_properties(trellane_iopanel_gen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 

@@ -15,6 +15,7 @@ string(REGEX MATCH "[0-9]+" TRELLANE_API_LEVEL "${TRELLANE_API_LINE}")
 
 add_executable(trellane_testsignals_gen tools/testsignals/TestSignalsModuleGen.cpp)
 target_link_libraries(trellane_testsignals_gen PRIVATE trellane_juce)
+target_include_directories(trellane_testsignals_gen PRIVATE "${CMAKE_SOURCE_DIR}")
 target_compile_options(trellane_testsignals_gen PRIVATE ${TRELLANE_WARNINGS})
 set_target_properties(trellane_testsignals_gen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
+#include "tools/GeneratedFiles.h"
 #include <iostream>
 
 namespace
@@ -56,14 +57,6 @@ juce::MemoryBlock Tile()
     return bytes;
 }
 
-void WriteArray (juce::MemoryOutputStream& source, const char* name, const juce::MemoryBlock& bytes)
-{
-    source << "const unsigned char " << name << "Data[] = {";
-    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
-    for (size_t i = 0; i < bytes.getSize(); ++i)
-        source << (i % 24 == 0 ? "\n    " : "") << (int) data[i] << ",";
-    source << "\n};\nconst std::size_t " << name << "Size = " << (juce::int64) bytes.getSize() << ";\n\n";
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -122,8 +115,11 @@ int main (int argc, char** argv)
            << "#include <cstddef>\n\n"
            << "extern const unsigned char ioPanelModuleData[];\nextern const std::size_t ioPanelModuleSize;\n"
            << "extern const unsigned char ioPanelTileData[];\nextern const std::size_t ioPanelTileSize;\n\n";
-    WriteArray (source, "ioPanelModule", bytes.getMemoryBlock());
-    WriteArray (source, "ioPanelTile", Tile());
+    const auto tile = Tile();
+    source << juce::String (GeneratedFiles::ByteArrayDefinition ("ioPanelModule", static_cast<const unsigned char*> (bytes.getData()),
+                                                   bytes.getDataSize()))
+           << "\n"
+           << juce::String (GeneratedFiles::ByteArrayDefinition ("ioPanelTile", static_cast<const unsigned char*> (tile.getData()), tile.getSize()));
     if (! juce::File (argv[3]).replaceWithText (source.toString()))
     {
         std::cerr << "trellane_iopanel_gen: cannot write " << argv[3] << "\n";

@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_cryptography/juce_cryptography.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include "tools/GeneratedFiles.h"
 #include <iostream>
 
 namespace
@@ -250,11 +251,8 @@ int main (int argc, char** argv)
            << "#include <cstddef>\n\n"
            << "extern const unsigned char testSignalsModuleData[];\n"
            << "extern const std::size_t testSignalsModuleSize;\n\n"
-           << "const unsigned char testSignalsModuleData[] = {";
-    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
-    for (size_t i = 0; i < bytes.getDataSize(); ++i)
-        source << (i % 24 == 0 ? "\n    " : "") << (int) data[i] << ",";
-    source << "\n};\n\nconst std::size_t testSignalsModuleSize = " << (juce::int64) bytes.getDataSize() << ";\n";
+           << juce::String (GeneratedFiles::ByteArrayDefinition ("testSignalsModule", static_cast<const unsigned char*> (bytes.getData()),
+                                                   bytes.getDataSize()));
     if (! juce::File (argv[3]).replaceWithText (source.toString()))
     {
         std::cerr << "trellane_testsignals_gen: cannot write " << argv[3] << "\n";
