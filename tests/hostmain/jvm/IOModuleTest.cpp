@@ -84,6 +84,8 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     EXPECT_FALSE (cabinet->clearedWithRack);
     EXPECT_FALSE (cabinet->acceptsNewModules);
     EXPECT_EQ (b.rack->GetCabinetCount(), 2);
+    // The rack is as wide as the panel, which then fills its cabinet.
+    EXPECT_EQ (b.rack->GetRequiredWidth (false), 921 + cabinet->GetLeftRailWidth() + cabinet->GetRightRailWidth());
     EXPECT_FALSE (b.io->variationsAffectThisModule);
     for (bool answer : { b.io->FillsCabinetWidth(), b.io->IsBuiltInModule() })
         EXPECT_TRUE (answer);
@@ -180,6 +182,9 @@ TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
     int names = 0;
     b.io->showVariationsMenu = [&] (juce::Point<int> at) { menus.add (at); };
     b.io->askForVariationName = [&] { ++names; };
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "host-io-module-in-its-cabinet.png",
+                                  window.createComponentSnapshot (window.getLocalBounds()));
     auto* selector = b.io->FindComponentByName ("Variation Name Selector");
     ASSERT_NE (selector, nullptr);
     auto* button = dynamic_cast<juce::Button*> (selector->component);

@@ -35,8 +35,8 @@ public class IOPanel extends OmbrixModule
         AddButton("Save Variation", 560, 20, 90);
         AddButton("Variation Name Selector", 560, 50, 140);
         AddButton("Select Record Folder", 720, 20, 120);
-        AddButton("Snap-Previous", 560, 80, 60);
-        AddButton("Snap-Next", 630, 80, 60);
+        AddButton("Snap-Previous", 560, 80, 76);
+        AddButton("Snap-Next", 644, 80, 60);
         AddToggleButton("Play", 720, 50);
         AddToggleButton("Record", 790, 50);
         canBeBypassed = false;
@@ -62,6 +62,7 @@ public class IOPanel extends OmbrixModule
         OmbrixButton button = new OmbrixButton(name, name, this);
         button.SetPosition(x, y);
         button.SetSize(width, 22);
+        Caption(button, name);
         AddComponent(button);
     }
 
@@ -70,7 +71,19 @@ public class IOPanel extends OmbrixModule
         OmbrixToggle toggle = new OmbrixToggle(name, name, this, false, 0);
         toggle.SetPosition(x, y);
         toggle.SetSize(60, 22);
+        Caption(toggle, name);
         AddComponent(toggle);
+    }
+
+    // The panel has no button skins: each button shows its name.
+    private void Caption(OmbrixButton button, String text)
+    {
+        button._SetOverlayText(text);
+        button._SetOverlayTextFont("<Sans-Serif>", 11, false, false);
+        button._SetOverlayTextColor(225, 225, 225, 255);
+        button._SetOverlayTextJustification(OmbrixButton.Justification.Centered);
+        button._SetOverlayArea(0, 0, 0, 0);
+        button._ShowOverlay(true);
     }
 
     private static synchronized void Note(String call)
