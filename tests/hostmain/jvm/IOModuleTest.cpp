@@ -97,6 +97,16 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     EXPECT_FALSE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Snap-Next")));
     EXPECT_TRUE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Save Variation")));
 
+    // Its menu offers no duplicate and no enabled removal.
+    juce::StringArray presets;
+    const auto menu = b.io->BuildContextMenu (presets);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        EXPECT_NE (it.getItem().text, "Duplicate");
+        if (it.getItem().text == "Remove")
+            EXPECT_FALSE (it.getItem().isEnabled);
+    }
+
     // Removing a selection that holds it leaves it in place.
     b.rack->SelectModule (b.io->OmbrixComponent::componentID, true, true);
     b.rack->RemoveSelectedModules();
