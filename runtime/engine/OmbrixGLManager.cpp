@@ -24,18 +24,21 @@ OmbGLTexture* OmbrixGLManager::TextureOf (Entry* entry)
     return entry != nullptr ? entry->get() : nullptr;
 }
 
+OmbrixGLManager* OmbrixGLManager::Of (const OmbrixObjects* record)
+{
+    return OmbrixObjects::IsLiveRecord (record) ? record->glManager : nullptr;
+}
+
 void OmbrixGLManager::RequestTexture (OmbrixObjects* record, juce::Image* image)
 {
-    if (record == nullptr || record->glManager == nullptr || image == nullptr)
-        return;
-    record->glManager->AddTexture (image);
+    if (auto* manager = Of (record); manager != nullptr && image != nullptr)
+        manager->AddTexture (image);
 }
 
 void OmbrixGLManager::ReleaseTexture (OmbrixObjects* record, juce::Image* image)
 {
-    if (record == nullptr || record->glManager == nullptr || image == nullptr)
-        return;
-    record->glManager->ReleaseTexturesOf (image);
+    if (auto* manager = Of (record); manager != nullptr && image != nullptr)
+        manager->ReleaseTexturesOf (image);
 }
 
 void OmbrixGLManager::AddTexture (juce::Image* image)

@@ -50,6 +50,11 @@ public:
     // one. Any thread.
     static void ReleaseTexture (OmbrixObjects* record, juce::Image* image);
 
+    // The manager of a record that is still alive, when it has one; null
+    // otherwise (an image's owner may outlive the record it was made with).
+    // Any thread.
+    static OmbrixGLManager* Of (const OmbrixObjects* record);
+
     void AddTexture (juce::Image* image);
     // The first loaded texture of the image goes to be freed; pending ones
     // are deleted at once. Any thread.

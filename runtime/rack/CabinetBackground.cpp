@@ -17,11 +17,8 @@ CabinetBackground::~CabinetBackground()
 
 void CabinetBackground::ReleaseTileTextures()
 {
-    if (auto* record = cabinet.globals; record != nullptr && record->glManager != nullptr)
-    {
-        record->glManager->ReleaseTexturesOf (&normalTile);
-        record->glManager->ReleaseTexturesOf (&selectedTile);
-    }
+    OmbrixGLManager::ReleaseTexture (cabinet.globals, &normalTile);
+    OmbrixGLManager::ReleaseTexture (cabinet.globals, &selectedTile);
 }
 
 void CabinetBackground::ApplySkin (const juce::String& skinName)

@@ -45,8 +45,8 @@ MissingModule::MissingModule (OmbrixObjects* record, const juce::String& moduleI
 
 MissingModule::~MissingModule()
 {
-    if (placeholderImage.isValid() && globals != nullptr && globals->glManager != nullptr)
-        globals->glManager->ReleaseTexturesOf (&placeholderImage);
+    if (placeholderImage.isValid())
+        OmbrixGLManager::ReleaseTexture (globals, &placeholderImage);
     StopListening();
     stopTimer();
 }

@@ -169,3 +169,21 @@ TEST (GLTextureManager, WithoutAManagerImagesStayWithTheirOwners)
     }
     EXPECT_EQ (record.glManager, nullptr);
 }
+
+TEST (GLTextureManager, TheRecordOwnsItsManagerAndImagesMayOutliveTheRecord)
+{
+    auto record = std::make_unique<OmbrixObjects>();
+    record->glManager = new OmbrixGLManager();
+    SkinImageSet set;
+    set.SetTextureRecord (record.get());
+    ASSERT_TRUE (set.SetNormalImage (Picture (juce::Colours::red), juce::Uuid::null()));
+    EXPECT_EQ (record->glManager->NumPending(), 1);
+    EXPECT_EQ (OmbrixGLManager::Of (record.get()), record->glManager);
+    // The record takes its manager with it; the set's image goes later
+    // without reaching either.
+    const void* gone = record.get();
+    record.reset();
+    EXPECT_EQ (OmbrixGLManager::Of (static_cast<const OmbrixObjects*> (gone)), nullptr);
+    set.Clear();
+    EXPECT_FALSE (set.HasImages());
+}

@@ -325,8 +325,7 @@ void SkinImageSet::ClearEntry (ImageEntry& entry)
     {
         if (entry.isBitmap && entry.image != nullptr)
         {
-            if (textureRecord != nullptr && textureRecord->glManager != nullptr)
-                textureRecord->glManager->ReleaseTexturesOf (entry.image.get());
+            OmbrixGLManager::ReleaseTexture (textureRecord, entry.image.get());
             entry.image.reset();
             juce::ImageCache::releaseUnusedImages();
         }
