@@ -1,5 +1,6 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/MainToolbarItemFactory.h"
+#include "hostmain/OmbrixInterface.h"
 #include "hostmain/ToolbarArtwork.h"
 #include "hostmain/ToolbarButtons.h"
 #include "hostmain/ToolbarColorPicker.h"
@@ -457,4 +458,25 @@ TEST (ToolbarFactory, AToolbarWithEveryItem)
     for (int i = 0; i < b.toolbar.getNumItems(); ++i)
         EXPECT_GT (b.toolbar.getItemComponent (i)->getWidth(), 0) << i;
     EXPECT_GT (b.toolbar.getItemComponent (b.toolbar.getNumItems() - 1)->getX(), 1400);
+}
+
+TEST (PopupSlider, ShowsInsideTheHostMainComponentAboveItsAnchor)
+{
+    struct Host : OmbrixInterface {};
+    TestWindow window (400, 200);
+    Host host;
+    host.setBounds (10, 10, 380, 180);
+    window.addAndMakeVisible (host);
+    juce::Component anchor;
+    anchor.setBounds (50, 20, 40, 37);
+    host.addAndMakeVisible (anchor);
+    PopupSlider popup (0.0, 1.0);
+    PopupSlider::ShowPopupComponent (&popup, &anchor, { 0, anchor.getHeight() });
+    EXPECT_EQ (popup.getParentComponent(), &host);
+    EXPECT_EQ (popup.getPosition(), juce::Point<int> (50, 57));
+    // A press on it keeps it; a press beside it closes it.
+    Click (popup, { 5, 5 });
+    EXPECT_EQ (popup.getParentComponent(), &host);
+    Click (window, { 395, 195 });
+    EXPECT_EQ (popup.getParentComponent(), nullptr);
 }
