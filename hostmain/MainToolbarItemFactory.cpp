@@ -11,26 +11,27 @@ MainToolbarItemFactory::MainToolbarItemFactory (OmbrixObjects* objects)
 {
 }
 
-void MainToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
+// Both lists begin alike: the preset, edit and view items, then the tempo
+// field for a stand-alone program; each ends its own way.
+void MainToolbarItemFactory::AppendCommonIds (juce::Array<int>& ids, std::initializer_list<int> ending) const
 {
-    for (int id : std::initializer_list<int> { newPreset, savePreset, presetDisplay, previousPreset, nextPreset, undo, redo, zoom, settings,
+    for (int id : { newPreset, savePreset, presetDisplay, previousPreset, nextPreset, undo, redo, zoom, settings,
                     transparency, cableColour, showCables, showLibrary, showPerformer })
         ids.add (id);
     if (standalone)
         ids.add (tempo);
-    for (int id : std::initializer_list<int> { qwertyKeyboard, help, logo, separatorBarId, spacerId, flexibleSpacerId })
+    for (int id : ending)
         ids.add (id);
+}
+
+void MainToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
+{
+    AppendCommonIds (ids, { qwertyKeyboard, help, logo, separatorBarId, spacerId, flexibleSpacerId });
 }
 
 void MainToolbarItemFactory::getDefaultItemSet (juce::Array<int>& ids)
 {
-    for (int id : std::initializer_list<int> { newPreset, savePreset, presetDisplay, previousPreset, nextPreset, undo, redo, zoom, settings,
-                    transparency, cableColour, showCables, showLibrary, showPerformer })
-        ids.add (id);
-    if (standalone)
-        ids.add (tempo);
-    for (int id : std::initializer_list<int> { qwertyKeyboard, help, flexibleSpacerId, logo })
-        ids.add (id);
+    AppendCommonIds (ids, { qwertyKeyboard, help, flexibleSpacerId, logo });
 }
 
 juce::ToolbarItemComponent* MainToolbarItemFactory::createItem (int itemId)

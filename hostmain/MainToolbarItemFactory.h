@@ -31,6 +31,8 @@ public:
     bool standalone;
 
 private:
+    void AppendCommonIds (juce::Array<int>& ids, std::initializer_list<int> ending) const;
+
     OmbrixObjects* record = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainToolbarItemFactory)
