@@ -39,7 +39,7 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui t
 # busses, the jacks and multi-jacks that cables and busses join, and the
 # native bodies of the Java controls, which find a control's module in the
 # rack (runtime/rack/natives).
-trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_audio trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
 # The web client, its login window and the web-side stores. The web
 # service's base addresses and the program's client id and secret are build
@@ -79,7 +79,6 @@ trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane
 # pop-up slider, the built-in input/output module, the OpenGL texture
 # manager and the zoomable rack viewport.
 trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
-include(cmake/TrellaneIOPanel.cmake)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
@@ -115,6 +114,8 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # and the project file's reader and writer.
 trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
+# The host's input/output panel, made by the host application's library.
+trellane_builtin_module(IOPanel tools/iopanel/IOPanelModuleGen.cpp hostmain/java trellane_host_main)
 
 # The skin editor: skin templates turned into property rows, a live preview
 # of the runtime control, and the skin project and skin files it saves.

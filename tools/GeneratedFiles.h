@@ -31,14 +31,4 @@ inline bool WriteIfChanged (const std::filesystem::path& path, const std::string
     std::cerr << "cannot write " << path.string() << "\n";
     return false;
 }
-
-// The C++ definitions of a byte array and its size, "<name>Data" and
-// "<name>Size", 24 bytes a line.
-inline std::string ByteArrayDefinition (const std::string& name, const unsigned char* data, std::size_t size)
-{
-    std::string text = "const unsigned char " + name + "Data[] = {";
-    for (std::size_t i = 0; i < size; ++i)
-        text += (i % 24 == 0 ? "\n    " : "") + std::to_string ((int) data[i]) + ",";
-    return text + "\n};\n\nconst std::size_t " + name + "Size = " + std::to_string (size) + ";\n";
-}
 } // namespace GeneratedFiles

@@ -17,7 +17,7 @@ struct IOBench
         rack = std::make_unique<CabinetMgr> (&record);
         rack->makeIoModule = [] (OmbrixObjects* r) -> Module* { return new IOModule (r); };
         rack->CreateSpecialCabinets();
-        io = dynamic_cast<IOModule*> (rack->GetIoModule());
+        io = dynamic_cast<IOModule*> (rack->GetIOModule());
         if (io != nullptr)
             TakeCalls();
     }
@@ -110,7 +110,7 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     // Removing a selection that holds it leaves it in place.
     b.rack->SelectModule (b.io->OmbrixComponent::componentID, true, true);
     b.rack->RemoveSelectedModules();
-    EXPECT_EQ (b.rack->GetIoModule(), b.io);
+    EXPECT_EQ (b.rack->GetIOModule(), b.io);
     EXPECT_EQ (cabinet->GetNumModules(), 1);
 
     // A module file without a height gives a panel 127 high.
@@ -179,7 +179,7 @@ TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
 
     b.rack->ClearRack (true);
     EXPECT_EQ (b.rack->GetCabinetCount(), 2);
-    EXPECT_EQ (b.rack->GetIoModule(), b.io);
+    EXPECT_EQ (b.rack->GetIOModule(), b.io);
     EXPECT_TRUE (b.TakeCalls().contains ("SetStateInformation 120.0")); // the state right after loading
     EXPECT_EQ (b.io->GetNumNoteTapes(), 0);
     EXPECT_EQ (platter->GetBusChannel(), 0);
