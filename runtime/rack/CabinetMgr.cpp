@@ -103,6 +103,35 @@ CabinetMgr::~CabinetMgr()
 }
 
 //==============================================================================
+void CabinetMgr::CreateSpecialCabinets()
+{
+    auto* io = AddCabinet (-1, false);
+    io->acceptsNewModules = false;
+    io->duplicable = false;
+    io->clearedWithRack = false;
+    specialCabinetID = io->GetCabinetID();
+    if (makeIoModule)
+        if (auto* module = makeIoModule (record))
+        {
+            io->AddModule (module, 0, true);
+            ioModule = module;
+        }
+
+    auto* perform = AddCabinet (-1, false);
+    perform->savesState = false;
+    perform->clearedWithRack = false;
+    perform->acceptsNewModules = false;
+    perform->duplicable = false;
+    if (makePerformPanelModule)
+        if (auto* module = makePerformPanelModule (record))
+        {
+            perform->AddModule (module, 0, true);
+            performPanelModule = module;
+        }
+    DeselectAllCabinets();
+    RefreshLayout();
+}
+
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
     if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
