@@ -196,7 +196,8 @@ bool Catalog::ReadCatalog()
         else
         {
             juce::String whyNot;
-            const auto root = ValueTreeReader::Read (*stream, &whyNot);
+            juce::BufferedInputStream buffered (*stream, 65536);
+            const auto root = ValueTreeReader::Read (buffered, &whyNot);
             if (! root.isValid())
             {
                 LogLine ("ERROR: Catalog::ReadCatalog() - cache " + userFile.getFullPathName() + " not read: " + whyNot);

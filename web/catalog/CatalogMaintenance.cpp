@@ -13,7 +13,10 @@ void Catalog::MergeCatalogModules (const juce::File& machineCatalog)
         juce::FileInputStream stream (machineCatalog);
         juce::String whyNot;
         if (stream.openedOk())
-            root = ValueTreeReader::Read (stream, &whyNot);
+        {
+            juce::BufferedInputStream buffered (stream, 65536);
+            root = ValueTreeReader::Read (buffered, &whyNot);
+        }
         if (! root.isValid())
             LogLine ("ERROR: machine level catalog not read: " + whyNot);
     }

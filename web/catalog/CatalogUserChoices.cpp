@@ -17,7 +17,23 @@ namespace
         if (! file.loadFileAsData (bytes))
             return false;
         const auto* start = static_cast<const char*> (bytes.getData());
-        text = juce::String::fromUTF8 (start, (int) strnlen (start, bytes.getSize()));
+        const auto length = strnlen (start, bytes.getSize());
+        if (juce::CharPointer_UTF8::isValidString (start, (int) length))
+        {
+            text = juce::String::fromUTF8 (start, (int) length);
+            return true;
+        }
+        // Bytes that are no UTF-8 would be read across the line ends that
+        // follow them: each stands for a replacement character instead.
+        LogLine ("ERROR: " + file.getFullPathName() + " is not UTF-8 text; its stray bytes are replaced");
+        juce::String decoded;
+        decoded.preallocateBytes (length * 3);
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto byte = (uint8_t) start[i];
+            decoded += byte < 0x80 ? (juce::juce_wchar) byte : (juce::juce_wchar) 0xfffd;
+        }
+        text = decoded;
         return true;
     }
 
