@@ -254,9 +254,14 @@ int Catalog::GetProducts (juce::Array<CatalogProduct>& out, const CatalogFilter*
 {
     const juce::ScopedLock sl (lock);
     out.clear();
-    for (auto& product : products)
-        if (filter == nullptr || MatchesCatalogFilter (*filter, product))
-            out.add (product);
+    // The matches are found first, so that the output grows once.
+    std::vector<int> matches;
+    for (int i = 0; i < products.size(); ++i)
+        if (filter == nullptr || MatchesCatalogFilter (*filter, products.getReference (i)))
+            matches.push_back (i);
+    out.ensureStorageAllocated ((int) matches.size());
+    for (auto index : matches)
+        out.add (products.getReference (index));
     return out.size();
 }
 
