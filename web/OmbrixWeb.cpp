@@ -18,9 +18,13 @@ OmbrixWeb::OmbrixWeb()
     : productionBaseURL (TRELLANE_WEB_PRODUCTION_URL),
       stagingBaseURL (TRELLANE_WEB_STAGING_URL)
 {
+    addActionListener (&catalog);
 }
 
-OmbrixWeb::~OmbrixWeb() = default;
+OmbrixWeb::~OmbrixWeb()
+{
+    removeActionListener (&catalog);
+}
 
 OmbrixWeb* OmbrixWeb::GetInstance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/LoginInfo.h"
+#include "web/catalog/Catalog.h"
 
 // The process-wide client of the maker's web service: it keeps the account
 // login record, whether the staging server is used, and the two base
@@ -39,6 +40,9 @@ public:
     // Whether Start has been called on this object.
     bool HasStarted() const;
 
+    // The process's product catalog; it hears the client's status names.
+    Catalog& GetCatalog() noexcept { return catalog; }
+
 private:
     OmbrixWeb();
     ~OmbrixWeb() override;
@@ -51,6 +55,7 @@ private:
     juce::String stagingBaseURL;
     juce::WeakReference<juce::Component> storedOwner;
     bool started = false;
+    Catalog catalog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrixWeb)
 };

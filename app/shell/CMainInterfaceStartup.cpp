@@ -193,8 +193,9 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     StartJavaEngine();
 
     // The rack record and the rack; the sound and preset managers come with
-    // their own parts of the program.
+    // their own parts of the program. Then the product catalog.
     CreateRack();
+    StartCatalog();
 
     // The SVG cache comes with its class. The designer look and feel serves
     // every window and menu of the process, then the translations.
@@ -685,7 +686,10 @@ void CMainInterface::CreateRack()
 void CMainInterface::ReleaseRack()
 {
     if (cabinetManager != nullptr)
+    {
         cabinetManager->dialogHost = nullptr;
+        cabinetManager->SetCatalog (nullptr);
+    }
     rackDialogHost.reset();
     cabinetManager.reset();
     if (CMainAudioPath::GetProcessPath() == &audioPath)

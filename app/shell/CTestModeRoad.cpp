@@ -32,6 +32,7 @@
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/CableMgr.h"
 #include "ui/helpers/JavaKeywords.h"
+#include "web/OmbrixWeb.h"
 
 namespace
 {
@@ -901,6 +902,8 @@ void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
             break;
         case 15:
             LogLine ("Received dmcCatalogRefreshed from client");
+            // The client's downloads rewrote the shared cache.
+            OmbrixWeb::GetInstance()->GetCatalog().ReadCatalog();
             break;
         case 16:
             LogLine ("Received dmcWindowState from client");
