@@ -65,21 +65,3 @@ std::vector<TCatalogModule> CCatalogModuleSource::GetProducts()
         modules.push_back ({ CCatalogRackAdapter::ToRackProduct (product), product.bIsUnderDevelopment, product.bIsInBeta });
     return modules;
 }
-
-bool CatalogSite::IsOpenableAddress (const juce::String& address, const juce::String& serviceBaseURL)
-{
-    const juce::URL url (address.trim());
-    if (! address.trim().startsWithIgnoreCase ("https://"))
-        return false;
-    const auto host = url.getDomain().toLowerCase();
-    const auto serviceHost = juce::URL (serviceBaseURL).getDomain().toLowerCase();
-    if (host.isEmpty() || serviceHost.isEmpty() || host.containsAnyOf ("@\\ ") )
-        return false;
-    if (host == serviceHost)
-        return true;
-    // The domain the service's host belongs to: "api.maker.com" -> "maker.com".
-    auto site = serviceHost;
-    if (site.containsChar ('.') && site.fromFirstOccurrenceOf (".", false, false).containsChar ('.'))
-        site = site.fromFirstOccurrenceOf (".", false, false);
-    return host == site || host.endsWith ("." + site);
-}

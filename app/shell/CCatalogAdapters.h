@@ -41,11 +41,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CCatalogModuleSource)
 };
-
-namespace CatalogSite
-{
-    // Whether a product's address may be opened in the browser: https on the
-    // web service's own site (its host, or a host of the domain the service's
-    // host belongs to).
-    bool IsOpenableAddress (const juce::String& address, const juce::String& serviceBaseURL);
-}

@@ -30,6 +30,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class CRackDialogHost;
+class CProgramModuleServices;
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
@@ -599,6 +600,8 @@ private:
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
     // The rack's questions in the program's message dialog.
     std::unique_ptr<CRackDialogHost> rackDialogHost;
+    // What the Java modules reach of the program (installed while it lives).
+    std::unique_ptr<CProgramModuleServices> moduleServices;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;

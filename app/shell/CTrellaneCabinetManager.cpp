@@ -2,7 +2,6 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CProfilerCabinet.h"
 #include "web/OmbrixWeb.h"
-#include "app/shell/CCatalogAdapters.h"
 #include "services/TimeStampLogger.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
@@ -65,7 +64,7 @@ juce::String CTrellaneCabinetManager::FindProductHelpURL (const juce::String& cl
     const auto address = CabinetMgr::FindProductHelpURL (classPath);
     if (address.isEmpty())
         return {};
-    if (! CatalogSite::IsOpenableAddress (address, OmbrixWeb::GetInstance()->GetBaseURL()))
+    if (! OmbrixWeb::GetInstance()->IsServiceSiteAddress (address))
     {
         LogLine ("Module help: '" + address + "' is not an https address of the maker's site; not opened");
         return {};
