@@ -34,6 +34,7 @@ OmbrixWeb::OmbrixWeb()
     // for, so nothing needs raising here.
     loggedIn = false;
     addActionListener (&catalog);
+    catalog.SetPageSource (this);
     startThread();
 }
 
@@ -49,6 +50,7 @@ OmbrixWeb::~OmbrixWeb()
     waitForThreadToExit (-1);
 
     CancelDownloads (false);
+    catalog.SetPageSource (nullptr);
     removeActionListener (&catalog);
     cancelPendingUpdate();
     loginWindow.reset();
@@ -365,13 +367,14 @@ void OmbrixWeb::DoNextAction()
         RequestUserInfo (storedOwner);
     else if (action == "getCatalogAndUserProductAtSameTime")
     {
-        // The catalog and the library each advance the list once they are
-        // done; until the catalog is built here, both are done at once.
-        DoNextAction();
-        DoNextAction();
+        // The catalog and the library each advance the list once they are done.
+        RequestCatalog (storedOwner);
+        RequestUserProducts (storedOwner);
     }
-    else if (action == "getCatalog" || action == "getUserProducts")
-        DoNextAction();
+    else if (action == "getCatalog")
+        RequestCatalog (storedOwner);
+    else if (action == "getUserProducts")
+        RequestUserProducts (storedOwner);
     else if (action == "getReviews")
         DoNextAction(); // the ratings request, also with its switch off, advances at once
     else if (action == "getNotifications")
@@ -815,6 +818,9 @@ void OmbrixWeb::run()
     {
         Thread_Handle_Login();
         Thread_Handle_TokenCheck();
+        Thread_Handle_PrepareModules();
+        Thread_Handle_UpdateCatalog();
+        Thread_Handle_GetUserProducts();
         Thread_Handle_GetUserInfo();
         Thread_Handle_Notifications();
         BroadcastStatusQueue();

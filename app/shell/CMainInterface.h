@@ -511,6 +511,8 @@ private:
     // every controller gives its rack (and a test client its module menus)
     // the catalog (CMainInterfaceCategories.cpp).
     void StartCatalog();
+    // Hands the SDK's API version to the web client's listings.
+    void PublishApiVersion();
     void ShutDown();
     void SendPipeCode (int code, const juce::String& typeName);
     void BringMainWindowToFront();

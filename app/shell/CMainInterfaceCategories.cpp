@@ -14,6 +14,16 @@
 
 juce::OwnedArray<TProductCategory>* CMainInterface::GetCatalogProducts() { return &moduleCategories; }
 
+void CMainInterface::PublishApiVersion()
+{
+    // Read here, on the message thread, once the engine stands: the web
+    // client's worker only ever sees the number.
+    if (javaEngine == nullptr || ! javaEngine->initialized || OmbrixWeb::GetRefCount() <= 0)
+        return;
+    const int version = javaEngine->GetApiVersion();
+    OmbrixWeb::GetInstance()->SetApiVersionSource ([version] { return version; });
+}
+
 void CMainInterface::StartCatalog()
 {
     auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
@@ -24,6 +34,7 @@ void CMainInterface::StartCatalog()
         // starting in the background counts.
         catalog.LoadCatalog (bEngineStarting || (javaEngine != nullptr && javaEngine->initialized));
     }
+    PublishApiVersion();
     rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog);
     if (cabinetManager != nullptr)
         cabinetManager->SetCatalog (rackCatalog.get());

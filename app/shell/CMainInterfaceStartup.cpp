@@ -355,6 +355,7 @@ void CMainInterface::FinishJavaEngineStart()
     javaEngine = JavaEngine::GetInstance();
     if (logger != nullptr)
         logger->ReleaseHeldLines();
+    PublishApiVersion();
 
     // A failure found only now is shown at once when the window already
     // stands (and had nothing to show); a closing controller shows nothing.

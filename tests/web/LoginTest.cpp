@@ -221,6 +221,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     fake.AnswerJson ("POST", "/oauth/token", 200, TokenJson());
     fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5, \"email\": \"author@example.org\"}}");
     fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/api/products", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/api/library", 200, "{\"data\": []}");
 
     auto paths = [this]
     {
@@ -233,7 +235,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->SetLoginInfo (StoredLogin (true));
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
-    EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/products",
+                                             "GET /api/library", "GET /api/notifications" }));
     EXPECT_EQ (CountLogLines ("Actions remaining => getUserInfo,getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getNotifications"), 1);
@@ -246,7 +249,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->SetLoginInfo (noToken);
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
-    EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/products", "GET /api/library",
+                                             "GET /api/notifications" }));
     EXPECT_TRUE (web->IsLoggedIn());
     EXPECT_EQ (web->catalog.GetCatalogEmail(), email);
 }

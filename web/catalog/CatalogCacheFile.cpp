@@ -144,6 +144,8 @@ bool Catalog::WriteCatalog()
     }, &whyNot);
     if (! written)
         LogLine ("ERROR: Catalog::WriteCatalog() - cache not written to " + file.getFullPathName() + ": " + whyNot);
+    else
+        LogLine ("Catalog::WriteCatalog() - " + juce::String (products.size()) + " products written");
     return written;
 }
 
