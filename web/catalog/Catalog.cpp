@@ -330,40 +330,38 @@ int Catalog::FindProductByID (const juce::String& productID, CatalogProduct& pro
     return index;
 }
 
+namespace
+{
+    // The first product, in catalog order, whose text field equals the text.
+    int FindFirstWith (const juce::Array<CatalogProduct>& products, juce::String CatalogProduct::* field,
+                       const juce::String& text, CatalogProduct& product)
+    {
+        for (int i = 0; i < products.size(); ++i)
+            if (products.getReference (i).*field == text)
+            {
+                product = products.getReference (i);
+                return i;
+            }
+        return -1;
+    }
+}
+
 int Catalog::FindProductByPackage (const juce::String& packageName, CatalogProduct& product)
 {
     const juce::ScopedLock sl (lock);
-    for (int i = 0; i < products.size(); ++i)
-        if (products.getReference (i).modulePackageName == packageName)
-        {
-            product = products.getReference (i);
-            return i;
-        }
-    return -1;
+    return FindFirstWith (products, &CatalogProduct::modulePackageName, packageName, product);
 }
 
 int Catalog::FindProductByFullyQualifiedPackage (const juce::String& package, CatalogProduct& product)
 {
     const juce::ScopedLock sl (lock);
-    for (int i = 0; i < products.size(); ++i)
-        if (products.getReference (i).fullyQualifiedPackage == package)
-        {
-            product = products.getReference (i);
-            return i;
-        }
-    return -1;
+    return FindFirstWith (products, &CatalogProduct::fullyQualifiedPackage, package, product);
 }
 
 int Catalog::FindProductByFilePath (const juce::String& path, CatalogProduct& product)
 {
     const juce::ScopedLock sl (lock);
-    for (int i = 0; i < products.size(); ++i)
-        if (products.getReference (i).filePath == path)
-        {
-            product = products.getReference (i);
-            return i;
-        }
-    return -1;
+    return FindFirstWith (products, &CatalogProduct::filePath, path, product);
 }
 
 // ---- Bundles
