@@ -810,6 +810,9 @@ void CMainInterface::ShutDown()
     // The web client's worker may still report; it is released while the log
     // still exists.
     moduleServices.reset();
+    // The views of the catalog go before the web client that holds it.
+    rackCatalog.reset();
+    moduleCatalog.reset();
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
     OmbrixWeb::Release();
