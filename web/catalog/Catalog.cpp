@@ -1,5 +1,6 @@
 #include "web/catalog/Catalog.h"
 #include "platform/CompanyDataFolder.h"
+#include "web/client/SharedLoginFile.h"
 #include "services/TimeStampLogger.h"
 
 Catalog::Catalog()
@@ -17,7 +18,7 @@ Catalog::~Catalog()
 
 bool Catalog::IsMachineLevelMode()
 {
-    return juce::File (GetCompanyDataFolder (true)).getChildFile ("Shared").getChildFile ("init.data").existsAsFile();
+    return SharedLoginFile::HasMachineLevelFile();
 }
 
 void Catalog::InitFolders (const juce::String& newFamilyName)
