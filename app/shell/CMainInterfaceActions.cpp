@@ -73,6 +73,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         // The software updater asks about updates once it exists.
         { "catalog_getInfo_success", false, [] (CMainInterface&, const juce::String&) {} },
         { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
+        // A test client's module menu says "Logging in..." while the answer is awaited.
+        { "logging_in", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.IsAnyClient())
+                    c.RebuildMenus();
+            } },
         { "login_failed", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "no_internet", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "user_getProducts_fail", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
