@@ -282,3 +282,11 @@ void CabinetMgr::BeginPendingUndoTransaction()
     pendingUndo = false;
     pendingUndoName.clear();
 }
+
+juce::String CabinetMgr::FindProductHelpURL (const juce::String& classPath)
+{
+    TRackProduct product;
+    if (classPath.isEmpty() || ! GetCatalog().FindProductByFullyQualifiedPackage (classPath, product))
+        return {};
+    return product.helpURL.isNotEmpty() ? product.helpURL : product.url;
+}

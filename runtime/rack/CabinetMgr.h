@@ -437,7 +437,9 @@ public:
     void UnassignAutomationParameter (int parameterIndex) override;
     void SetTooltipsSuspended (bool suspended) override;
     bool AllowsDraggingFromAnySpot() override { return false; }
-    juce::String FindProductHelpURL (const juce::String&) override { return {}; }
+    // The help page of the catalog product of that module class path, else
+    // its page; empty when the catalog has no such product.
+    juce::String FindProductHelpURL (const juce::String& classPath) override;
 
     static constexpr int defaultMinimumCabinetWidth = 600;
     static constexpr int emptyCabinetHeight = 360;
