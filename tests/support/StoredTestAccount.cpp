@@ -4,9 +4,10 @@
 // in before. The designer's start-up then logs in with it (against the
 // closed loopback port the test main points every web client at) instead of
 // asking for an account in the login window, which would take the input the
-// tests give the designer. A test that needs no account deletes the file.
+// tests give the designer. A test that needs no account holds a
+// TNoStoredTestAccount.
 
-#include "web/client/SharedLoginFile.h"
+#include "support/StoredTestAccount.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -15,7 +16,7 @@ namespace
     {
         void SetUp() override
         {
-            SharedLoginFile::Write ("tests@trellane.invalid", "stored-test-password");
+            SharedLoginFile::Write (TNoStoredTestAccount::email, TNoStoredTestAccount::password);
             ASSERT_TRUE (SharedLoginFile::UserAreaFile().existsAsFile());
         }
     };

@@ -1,4 +1,5 @@
 #include "app/shell/CMainWindow.h"
+#include "support/StoredTestAccount.h"
 #include "app/shell/CommandIds.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "runtime/engine/JavaEngine.h"
@@ -158,6 +159,9 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
 TEST (MainActions, LoginAndPublishFailuresShowTheirTexts)
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    // The names below are the test's own: no login of the start-up or of
+    // "Log In" may answer among them.
+    TNoStoredTestAccount noAccount;
     Gui gui;
 
     const juce::String offline ("Not Connected to Internet"), refused ("Login Failed");

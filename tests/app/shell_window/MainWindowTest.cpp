@@ -1,4 +1,5 @@
 #include "app/shell/CMainWindow.h"
+#include "support/StoredTestAccount.h"
 #include "app/shell/CommandIds.h"
 #include "runtime/engine/JavaEngine.h"
 #include "support/TestSupport.h"
@@ -409,6 +410,9 @@ TEST (MainMenus, DesignerMenusFollowTheState)
 TEST (MainActions, MessagesChangeFlagsAndLog)
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    // The names below are the test's own: no login of the start-up or of
+    // "Log In" may answer among them.
+    TNoStoredTestAccount noAccount;
     Gui gui;
     auto logFile = TestSupport::GetTestRoot().getChildFile ("home/.config/Ombrix Trellane/TrellaneTestClient.log");
 

@@ -18,6 +18,9 @@
 #include <fstream>
 
 #include "support/XConnection.h"
+#include "support/FakeWebService.h"
+#include "web/OmbrixWeb.h"
+#include "web/client/SharedLoginFile.h"
 #include <X11/Xutil.h>
 
 namespace
@@ -1364,4 +1367,79 @@ TEST_F (TestRoadTest, ADebuggingClientClosedOnItsSideIsCollectedAtOnce)
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.GetTestModePhase() == 2; }, 5000));
     EXPECT_FALSE (controller.IsTestClientRunning());
     EXPECT_TRUE (warnings.isEmpty());
+}
+
+// In a real test client with no stored account: Add Modules > "Log in to
+// access other modules...", chosen with the pointer, shows the login window;
+// the e-mail and password typed there reach the fake web service, and after
+// "logged_in" the client rebuilds its menus with the account known.
+TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountReachesTheService)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-e2e\"}");
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17, \"email\": \"author@example.org\"}}");
+    fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+    // The client starts with the fake as its service and no account at all.
+    struct TServiceAddress
+    {
+        explicit TServiceAddress (const juce::String& base)
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", base.toRawUTF8(), 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", base.toRawUTF8(), 1);
+        }
+        ~TServiceAddress()
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
+        }
+    } service (fake.GetBaseURL());
+    SharedLoginFile::Delete();
+    OmbrixWeb::GetInstance()->SetLoginInfo ({});
+    Controller().SaveSettingsNow();
+
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    auto clickAt = [&] (int px, int py)
+    {
+        return XDo ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
+    };
+    // "Add Modules" is the third menu; its one item is the log-in entry.
+    ASSERT_TRUE (clickAt (167, 11));
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    ASSERT_TRUE (clickAt (229, 35));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
+        << ClientLog();
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    ShootWindow (x, window, "client-login-window.png");
+
+    // Into the e-mail box, where the login window stands over the client's
+    // first window, then the password box by Tab.
+    ASSERT_TRUE (clickAt (456, 290));
+    ASSERT_TRUE (XDo ({ "type", "--delay", "5", " Author@Example.ORG " }));
+    ASSERT_TRUE (XDo ({ "key", "Tab" }));
+    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "typed-pass" }));
+    ASSERT_TRUE (XDo ({ "key", "Return" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("GET", "/api/me") >= 1; }, 20000)) << ClientLog();
+    const auto login = fake.RequestsTo ("POST", "/oauth/token");
+    ASSERT_EQ (login.size(), 1u);
+    EXPECT_TRUE (login[0].BodyText().contains ("name=\"username\"\r\n\r\nauthor@example.org\r\n"));
+    EXPECT_TRUE (login[0].BodyText().contains ("name=\"password\"\r\n\r\ntyped-pass\r\n"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("MIActionmsg: logged_in"); }, 20000));
+    EXPECT_FALSE (ClientLog().contains ("typed-pass"));
+    EXPECT_FALSE (ClientLog().contains ("tok-client-e2e"));
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
 }
