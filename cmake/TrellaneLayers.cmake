@@ -92,11 +92,16 @@ trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui 
 # rows.
 trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
 
+# The designer's dialogs: the module's background, extra resources and extra
+# files, the preferences window with its pages, the about box and the test
+# client's tempo window.
+trellane_library(trellane_designer_dialogs DIRS designer/dialogs DEPS trellane_designer_controls trellane_controls trellane_engine trellane_ui trellane_host_ui trellane_services trellane_platform)
+
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and its
 # collaborators: the selection, the stacking order, duplication and linking,
 # and the project file's reader and writer.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_dialogs trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
 
 # The skin editor: skin templates turned into property rows, a live preview
@@ -116,7 +121,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)
