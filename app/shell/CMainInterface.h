@@ -117,9 +117,10 @@ public:
     void AddRememberedMidiInputs (juce::XmlElement* state);
     static void LogAudioManagerSettings (const juce::XmlElement* state);
     void PreferencesPanelClosed();
-    // The preferences window ended: the device state is stored and the
-    // device the window started is stopped.
-    void OnPreferencesClosed() override { PreferencesPanelClosed(); }
+    // The preferences window ended: the device state is stored, the device
+    // the window started is stopped, and the settings file is written, so
+    // that the author's changes outlive a crash of the program.
+    void OnPreferencesClosed() override;
     CPreferencesDialog* GetPreferencesDialog() const noexcept { return preferencesDialog.get(); }
     // Help > About: the one about box, made at the first opening.
     void ShowAboutBox();

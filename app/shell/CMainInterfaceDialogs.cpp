@@ -6,6 +6,12 @@
 #include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 
+void CMainInterface::OnPreferencesClosed()
+{
+    PreferencesPanelClosed();
+    SaveSettingsNow();
+}
+
 void CMainInterface::ShowAboutBox()
 {
     JUCE_ASSERT_MESSAGE_THREAD

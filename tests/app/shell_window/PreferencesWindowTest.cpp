@@ -1,0 +1,304 @@
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "designer/controls/CButtonPropertyComponent.h"
+#include "designer/controls/CDesignerPrompts.h"
+#include "designer/dialogs/CPrefsPageFolders.h"
+#include "designer/module/CPropertiesPane.h"
+#include "host/GuiTestKit.h"
+#include "platform/PlatformFolders.h"
+#include "platform/TranslationTable.h"
+
+// The preferences window, the about box and the module's four file and
+// background dialogs, each opened the author's way in the running designer:
+// from the menu bar or the module's property buttons.
+namespace PreferencesWindowTests
+{
+    class TAnswers : public CDesignerPrompts
+    {
+    public:
+        juce::Array<juce::File> files;
+        juce::File folderAnswer;
+
+        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
+        void ShowWarning (const juce::String&, const juce::String&) override {}
+        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
+        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
+                           std::function<void (juce::Colour)>) override {}
+        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+        juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override
+        {
+            return files;
+        }
+        juce::File ChooseFolder (const juce::String&, const juce::File&) override { return folderAnswer; }
+    };
+
+    juce::PropertiesFile::Options SettingsOptions()
+    {
+        auto options = CMainInterface::MakeBaseFileOptions();
+        options.applicationName = "Ombrix Trellane";
+        options.folderName = "Ombrix Trellane";
+        options.filenameSuffix = "settings";
+        return options;
+    }
+
+    // The designer's settings as they stand on disk now.
+    juce::String StoredValue (const juce::String& key)
+    {
+        const auto file = PlatformFolders::GetPropertiesFileFor (SettingsOptions());
+        juce::PropertiesFile stored (file, SettingsOptions());
+        return stored.getValue (key, "(missing)");
+    }
+
+    juce::Component* FindNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* c : parent.getChildren())
+            if (c->getName() == name)
+                return c;
+        return nullptr;
+    }
+
+    void Click (juce::Component* c)
+    {
+        ASSERT_NE (c, nullptr);
+        ASSERT_TRUE (c->isShowing()) << c->getName();
+        GuiTestKit::Click (*c, c->getLocalBounds().getCentre());
+    }
+
+    // The designer with the given windows drawn over it at their places.
+    void ShootOver (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
+    {
+        TestSupport::PumpUntil ([] { return false; }, 300);
+        const auto area = designer.getScreenBounds();
+        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g (picture);
+            g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
+            for (auto* window : above)
+                if (window != nullptr)
+                {
+                    const auto at = window->getScreenPosition() - area.getPosition();
+                    g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
+                }
+        }
+        EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
+    }
+
+    juce::Button* ModuleButton (CMainInterface& controller, const juce::String& rowName)
+    {
+        auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
+        if (pane == nullptr)
+            return nullptr;
+        auto* panel = pane->GetPropertyPanel();
+        for (int s = 0; s < panel->GetNumSections(); ++s)
+            for (auto* row : panel->GetSection (s)->GetComponents())
+                if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
+                    if (button->getName() == rowName && button->isShowing())
+                        return &button->GetButton();
+        return nullptr;
+    }
+
+    class PreferencesWindowTest : public ProjectWindowTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ProjectWindowTest::SetUp();
+            if (IsSkipped())
+                return;
+            ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000));
+        }
+
+        // Edit > Preferences as the menu bar gives it.
+        CPreferencesDialog& OpenPreferences()
+        {
+            window->GetMenuBarModel()->menuItemSelected (CommandIds::editPreferences, 0);
+            auto* dialog = Controller().GetPreferencesDialog();
+            EXPECT_NE (dialog, nullptr);
+            EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog != nullptr && dialog->isShowing(); }, 20000));
+            return *dialog;
+        }
+
+        void ClosePreferences (CPreferencesDialog& dialog)
+        {
+            auto* frame = dialog.GetWindow();
+            ASSERT_NE (frame, nullptr);
+            frame->closeButtonPressed();
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetWindow() == nullptr; }, 20000));
+        }
+
+        juce::UndoManager& Undo() { return *Controller().GetUndoManager (false); }
+
+        TAnswers answers;
+        ScopedDesignerPrompts answering { answers };
+    };
+}
+
+using namespace PreferencesWindowTests;
+
+//==============================================================================
+// Edit > Preferences opens on "Audio Settings" with the device running; the
+// "Miscellaneous" page's controls each reach their settings key, read back
+// from the file once the window has closed, and the closing stores the
+// device state and stops the device.
+TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTheSettingsFile)
+{
+    auto& controller = Controller();
+    controller.SetCompressionLevel (5);
+    auto& dialog = OpenPreferences();
+    EXPECT_EQ (dialog.GetCurrentPageName(), "Audio Settings");
+    EXPECT_NE (dynamic_cast<CPrefsPageAudioDevices*> (dialog.GetCurrentPage()), nullptr);
+    EXPECT_TRUE (controller.IsAudioRunning()) << "the device runs while the window is open";
+    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-audio.png");
+
+    Click (dialog.GetButton (3));
+    EXPECT_EQ (dialog.GetCurrentPageName(), "Account");
+    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-account.png");
+
+    Click (dialog.GetButton (2));
+    auto* page = dynamic_cast<CPrefsPageFolders*> (dialog.GetCurrentPage());
+    ASSERT_NE (page, nullptr);
+    EXPECT_TRUE (dynamic_cast<juce::Button*> (FindNamed (*page, "project file compression"))->getToggleState());
+
+    const auto jdk = folder.getChildFile ("my jdk");
+    jdk.createDirectory();
+    answers.folderAnswer = jdk;
+    Click (FindNamed (*page, "JDK button"));
+    Click (FindNamed (*page, "project file compression"));
+    Click (FindNamed (*page, "backup button"));
+    Click (FindNamed (*page, "auto update toggle button"));
+    dynamic_cast<juce::Slider*> (FindNamed (*page, "selection rect opacity slider"))->setValue (0.5, juce::sendNotificationSync);
+    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-miscellaneous.png");
+    ClosePreferences (dialog);
+
+    EXPECT_FALSE (controller.IsAudioRunning()) << "the closing stops the device it started";
+    const std::pair<const char*, juce::String> stored[] = {
+        { "jdk folder", jdk.getFullPathName() },
+        { "compress project files", "0" },
+        { "backup files when saving", "0" },
+        { "auto update", "1" },
+        { "selection rect opacity", "0.5" },
+    };
+    for (auto& s : stored)
+        EXPECT_EQ (StoredValue (s.first), s.second) << s.first;
+
+    // Ticked again in a new window (a new dialog, the old one gone): 9.
+    juce::Component::SafePointer<juce::Component> first (&dialog);
+    auto& again = OpenPreferences();
+    EXPECT_EQ (first.getComponent(), nullptr);
+    Click (again.GetButton (2));
+    page = dynamic_cast<CPrefsPageFolders*> (again.GetCurrentPage());
+    ASSERT_NE (page, nullptr);
+    EXPECT_FALSE (dynamic_cast<juce::Button*> (FindNamed (*page, "project file compression"))->getToggleState());
+    Click (FindNamed (*page, "project file compression"));
+    ClosePreferences (again);
+    EXPECT_EQ (StoredValue ("compress project files"), "9");
+}
+
+// Help > About shows the box, the same one at every opening.
+TEST_F (PreferencesWindowTest, HelpAboutShowsTheBox)
+{
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        window->GetMenuBarModel()->menuItemSelected (CommandIds::helpAbout, 0);
+        auto* box = Controller().GetAboutBox();
+        ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return box->isShowing(); }, 20000));
+        EXPECT_EQ (box->getWidth(), 400);
+        EXPECT_EQ (box->getHeight(), 220);
+        auto* label = dynamic_cast<juce::Label*> (FindNamed (*box, "version label"));
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getText(), "Version 2.9.2");
+        if (opening == 0)
+            ShootOver (*window, { box->getTopLevelComponent() }, "about-in-designer.png");
+        static_cast<juce::Component*> (box->getTopLevelComponent())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! box->isShowing(); }, 20000));
+    }
+}
+
+//==============================================================================
+// The module's four property buttons open their dialogs; an OK after a change
+// is one step under Edit > Undo, which takes it back, and the background's
+// whole visit is one step too.
+TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachEditIsOneUndoStep)
+{
+    auto& module = Module();
+    auto& undo = Undo();
+    const auto jar = folder.getChildFile ("lib/helpers.jar");
+    jar.getParentDirectory().createDirectory();
+    jar.replaceWithText ("not really a jar");
+    const auto sample = folder.getChildFile ("sounds/click.raw");
+    sample.getParentDirectory().createDirectory();
+    sample.replaceWithText ("raw bytes");
+
+    struct TCase
+    {
+        const char* rowKey;
+        const char* shot;
+        juce::File file;
+        const char* addButton;
+        const char* okButton;
+        const char* undoKey;
+        juce::ValueTree list;
+    };
+    TCase cases[] = {
+        { "jar files", "module-jar-files-in-designer.png", jar, "Add Button", "OK Button", "undo.editJarList", module.GetExtraJarFilesTree() },
+        { "extra resources", "module-resources-in-designer.png", sample, "new button", "ok button", "undo.editExtraResources", module.GetExtraResourcesTree() },
+    };
+    for (auto& c : cases)
+    {
+        juce::Button* button = nullptr;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (button = ModuleButton (Controller(), Translate (c.rowKey))) != nullptr; }, 20000)) << c.rowKey;
+        undo.beginNewTransaction();
+        const int steps = undo.getUndoDescriptions().size();
+        Click (button);
+        juce::Component* content = nullptr;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            auto* modal = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+            content = modal != nullptr ? modal->getContentComponent() : nullptr;
+            return content != nullptr && content->isShowing();
+        }, 20000)) << c.rowKey;
+        answers.files = { c.file };
+        Click (FindNamed (*content, c.addButton));
+        ShootOver (*window, { content->getTopLevelComponent() }, c.shot);
+        EXPECT_EQ (c.list.getNumChildren(), 0) << "nothing reaches the module before OK";
+        Click (FindNamed (*content, c.okButton));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return c.list.getNumChildren() == 1; }, 20000)) << c.rowKey;
+        EXPECT_EQ (c.list.getChild (0)["extra-file file name"].toString(), c.file.getFileName());
+        EXPECT_EQ (undo.getUndoDescriptions().size(), steps + 1) << c.rowKey;
+        EXPECT_EQ (undo.getUndoDescription(), Translate (c.undoKey));
+        undo.undo();
+        EXPECT_EQ (c.list.getNumChildren(), 0) << c.rowKey;
+    }
+
+    // The Java files' dialog opens on its own list.
+    Click (ModuleButton (Controller(), Translate ("java files")));
+    auto* java = module.GetExtraJarFilesDialog (true);
+    ASSERT_NE (java, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() != nullptr && java->isShowing(); }, 20000));
+    EXPECT_EQ (java->GetWindow()->getName(), Translate ("javaFilesDlg"));
+    ShootOver (*window, { java->GetWindow() }, "module-java-files-in-designer.png");
+    java->GetWindow()->exitModalState (0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() == nullptr; }, 20000));
+
+    // The background: screws off and on, and a picture mode, in one visit.
+    undo.beginNewTransaction();
+    const int steps = undo.getUndoDescriptions().size();
+    const bool screws = (bool) module.GetModuleTree()["show screws"];
+    Click (ModuleButton (Controller(), Translate ("module.bg")));
+    auto* background = module.GetBackgroundDialog();
+    ASSERT_NE (background, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() != nullptr && background->isShowing(); }, 20000));
+    Click (FindNamed (*background, "screws checkbox"));
+    Click (FindNamed (*background, "screws checkbox"));
+    Click (FindNamed (*background, "image radio button"));
+    ShootOver (*window, { background->GetWindow() }, "module-background-in-designer.png");
+    static_cast<juce::Component*> (background->GetWindow())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() == nullptr; }, 20000));
+    EXPECT_EQ (module.GetModuleTree()["CEditableModule.skin"].toString(), "custom");
+    EXPECT_EQ ((bool) module.GetModuleTree()["show screws"], screws);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), steps + 1);
+    EXPECT_EQ (undo.getUndoDescription(), Translate ("module.background"));
+    undo.undo();
+    EXPECT_NE (module.GetModuleTree()["CEditableModule.skin"].toString(), "custom");
+}
