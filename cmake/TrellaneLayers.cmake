@@ -126,6 +126,16 @@ target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)
 
+# The software updater's fall-back download page: the maker's product-page
+# base address followed by the program's slug and "/download".
+set(TRELLANE_PRODUCT_PAGE_URL "https://www.ombrix.com/products/" CACHE STRING "Base address of the maker's product pages")
+set(TRELLANE_PRODUCT_SLUG "trellane" CACHE STRING "The program's slug on the maker's web site")
+target_compile_definitions(trellane_web PRIVATE
+  TRELLANE_PRODUCT_PAGE_URL="${TRELLANE_PRODUCT_PAGE_URL}"
+  TRELLANE_PRODUCT_SLUG="${TRELLANE_PRODUCT_SLUG}")
+# The updater's question is the host's message dialog.
+target_link_libraries(trellane_web PUBLIC trellane_host_ui)
+
 add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)
 target_compile_options(trellane PRIVATE ${TRELLANE_WARNINGS})

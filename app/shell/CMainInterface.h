@@ -15,6 +15,7 @@
 #include "designer/dialogs/CPreferencesDialog.h"
 #include "designer/dialogs/TempoEditorDlg.h"
 #include "app/shell/CTempoWindow.h"
+#include "web/SoftwareUpdater.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -122,6 +123,8 @@ public:
     // that the author's changes outlive a crash of the program.
     void OnPreferencesClosed() override;
     CPreferencesDialog* GetPreferencesDialog() const noexcept { return preferencesDialog.get(); }
+    // The catalog has arrived: the designer's updater asks about a newer release.
+    void OnCatalogArrived();
     // Help > About: the one about box, made at the first opening.
     void ShowAboutBox();
     About* GetAboutBox() const noexcept { return aboutBox.get(); }
@@ -620,6 +623,8 @@ private:
     // The dialogs the shell opens itself; the tempo window's knob goes before
     // the rack record it was made with.
     std::unique_ptr<CPreferencesDialog> preferencesDialog;
+    // The designer's update check; none in a test client.
+    std::unique_ptr<SoftwareUpdater> softwareUpdater;
     std::unique_ptr<About> aboutBox;
     std::unique_ptr<TempoEditorDlg> tempoDialog;
     std::unique_ptr<CTempoWindow> tempoWindow;

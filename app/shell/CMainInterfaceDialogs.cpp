@@ -12,6 +12,14 @@ void CMainInterface::OnPreferencesClosed()
     SaveSettingsNow();
 }
 
+SoftwareUpdater* CMainInterface::GetSoftwareUpdater() { return softwareUpdater.get(); }
+
+void CMainInterface::OnCatalogArrived()
+{
+    if (softwareUpdater != nullptr && softwareUpdater->CheckForUpdate())
+        softwareUpdater->AskToUpdate();
+}
+
 void CMainInterface::ShowAboutBox()
 {
     JUCE_ASSERT_MESSAGE_THREAD

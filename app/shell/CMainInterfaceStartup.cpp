@@ -216,6 +216,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         BuildModuleCategories();
     else
     {
+        // Only the designer asks about newer releases of the program.
+        softwareUpdater = std::make_unique<SoftwareUpdater> (this, versionText);
         controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
                                                                   [this] { return editableModule.get(); });
         controlSetLibrary->LoadControlSets (juce::File (GetControlSetsFolder()));
@@ -791,6 +793,8 @@ void CMainInterface::ShutDown()
     javaEngine = nullptr;
 
     DeleteFilesOnExit();
+
+    softwareUpdater.reset();
 
     // The look and feel goes once nothing uses it: the framework's default
     // falls back to its own, and the children hear of the change.

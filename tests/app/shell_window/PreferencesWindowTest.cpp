@@ -302,3 +302,55 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     undo.undo();
     EXPECT_NE (module.GetModuleTree()["CEditableModule.skin"].toString(), "custom");
 }
+
+//==============================================================================
+// When the catalog arrives naming a newer release, the designer asks once;
+// "Do not ask again" is kept in the settings file and read back by the next
+// designer, which then asks no more.
+TEST_F (PreferencesWindowTest, TheCatalogsNewerReleaseIsAskedAboutOnceAndNeverAgainAfterTheAuthorSaysSo)
+{
+    auto listNewer = [] (SoftwareUpdater& updater)
+    {
+        updater.findRelease = [] (const juce::String& id, SoftwareUpdater::TRelease& release)
+        {
+            release.releaseBuild = "9.0.0";
+            return id == "159";
+        };
+    };
+    auto* updater = Controller().GetSoftwareUpdater();
+    ASSERT_NE (updater, nullptr);
+    updater->LoadSettings (*std::make_unique<juce::PropertiesFile> (folder.getChildFile ("none.settings"), SettingsOptions()));
+    listNewer (*updater);
+
+    Controller().actionListenerCallback ("catalog_getInfo_success");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return updater->GetQuestionDialog().IsShowing(); }, 20000));
+    const auto asked = updater->GetLastAskTime();
+    EXPECT_GT (asked.toMilliseconds(), 0);
+    ShootOver (*window, { updater->GetQuestionDialog().GetWindow() }, "update-question-in-designer.png");
+    // A second arrival within six days puts no second question.
+    Controller().actionListenerCallback ("catalog_getInfo_success");
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (updater->GetLastAskTime(), asked);
+
+    auto& question = updater->GetQuestionDialog();
+    question.toggleBox.setToggleState (true, juce::dontSendNotification);
+    for (auto* b : question.buttons)
+        if (b->getButtonText() == "No")
+            Click (b);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! question.IsShowing(); }, 20000));
+    EXPECT_FALSE (updater->GetAllowAsk());
+
+    // The window goes and writes its settings; the next designer reads them.
+    window.reset();
+    EXPECT_EQ (StoredValue ("bAllowAskDialog"), "0");
+    EXPECT_TRUE (StoredValue ("lastUpdateAsk").containsChar ('T'));
+    window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000));
+    updater = Controller().GetSoftwareUpdater();
+    ASSERT_NE (updater, nullptr);
+    EXPECT_FALSE (updater->GetAllowAsk());
+    listNewer (*updater);
+    Controller().actionListenerCallback ("catalog_getInfo_success");
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    EXPECT_FALSE (updater->GetQuestionDialog().IsShowing());
+}
