@@ -41,14 +41,24 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui t
 # rack (runtime/rack/natives).
 trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
-# The web client and the web-side stores. The web service's base addresses
-# are build settings.
-set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com/" CACHE STRING "Base address of the web service")
-set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com/" CACHE STRING "Base address of the web service's test server")
-trellane_library(trellane_web DIRS web DEPS trellane_services trellane_platform)
+# The web client, its login window and the web-side stores. The web
+# service's base addresses and the program's client id and secret are build
+# settings, each of which an environment variable of the same name overrides;
+# the keys of the shared login-info file are build settings too.
+set(TRELLANE_WEB_PRODUCTION_URL "https://api.ombrix.com" CACHE STRING "Base address of the web service")
+set(TRELLANE_WEB_STAGING_URL "https://staging-api.ombrix.com" CACHE STRING "Base address of the web service's test server")
+set(TRELLANE_WEB_CLIENT_ID "" CACHE STRING "Client id of the program's registration with the web service")
+set(TRELLANE_WEB_CLIENT_SECRET "" CACHE STRING "Client secret of the program's registration with the web service")
+set(TRELLANE_SHARED_LOGIN_USER_KEY "TrellaneSharedUserLogin" CACHE STRING "Key of the user-area shared login-info file")
+set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING "Key of the machine-level shared login-info file")
+trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
-  TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}")
+  TRELLANE_WEB_STAGING_URL="${TRELLANE_WEB_STAGING_URL}"
+  TRELLANE_WEB_CLIENT_ID="${TRELLANE_WEB_CLIENT_ID}"
+  TRELLANE_WEB_CLIENT_SECRET="${TRELLANE_WEB_CLIENT_SECRET}"
+  TRELLANE_SHARED_LOGIN_USER_KEY="${TRELLANE_SHARED_LOGIN_USER_KEY}"
+  TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}")
 
 # The host's settings (preferences, settings file, log files and the logging
 # switch) and preset records.
@@ -133,8 +143,6 @@ set(TRELLANE_PRODUCT_SLUG "trellane" CACHE STRING "The program's slug on the mak
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_PRODUCT_PAGE_URL="${TRELLANE_PRODUCT_PAGE_URL}"
   TRELLANE_PRODUCT_SLUG="${TRELLANE_PRODUCT_SLUG}")
-# The updater's question is the host's message dialog.
-target_link_libraries(trellane_web PUBLIC trellane_host_ui)
 
 add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)

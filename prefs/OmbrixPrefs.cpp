@@ -1,4 +1,5 @@
 #include "prefs/OmbrixPrefs.h"
+#include "web/client/SharedLoginFile.h"
 #include "runtime/rack/CableMgr.h"
 #include "prefs/HostLogFiles.h"
 #include "services/TimeStampLogger.h"
@@ -513,5 +514,5 @@ juce::String OmbrixPrefs::GetMakerDataFolder()
 
 bool OmbrixPrefs::HasMachineLevelLogin()
 {
-    return juce::File (GetCompanyDataFolder (true)).getChildFile ("Shared").getChildFile ("init.data").existsAsFile();
+    return SharedLoginFile::HasMachineLevelFile();
 }

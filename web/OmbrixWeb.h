@@ -1,19 +1,31 @@
 #pragma once
 
 #include "web/LoginInfo.h"
+#include "web/client/WebAccount.h"
+#include "web/client/WebHttp.h"
+#include "web/client/WebRequest.h"
+#include "web/client/WebStatusNames.h"
+#include "host/ui/SafeDialog.h"
 
-// The process-wide client of the maker's web service: it keeps the account
-// login record, whether the staging server is used, and the two base
-// addresses. The request machinery (worker thread, login, catalog) builds on
-// this object. Message thread unless said otherwise.
-class OmbrixWeb : public juce::ActionBroadcaster
+class LoginWindow;
+
+// The process-wide client of the maker's web service. Request functions fill
+// a record under the object lock on the message thread; the worker thread
+// "Internet Monitor" sends each queued record on its next pass (outside the
+// lock), handles the answer on a later one and collects web-status names,
+// which it broadcasts at the end of the pass: listeners receive them on the
+// message thread, in order.
+class OmbrixWeb : public juce::ActionBroadcaster,
+                  public juce::Thread,
+                  public SafeDialogListener,
+                  public juce::AsyncUpdater
 {
 public:
-    // The client, created on first use; never null.
+    // The client, created on first use; never null. Message thread.
     static OmbrixWeb* GetInstance();
 
     // Users of the client: Release deletes it when the count drops to 0 or
-    // below, and clears the process-wide pointer.
+    // below, and clears the process-wide pointer. Message thread.
     static void AddRef();
     static void Release();
     static int GetRefCount();
@@ -21,36 +33,183 @@ public:
     // Copies the record and takes its e-mail as the account e-mail.
     void SetLoginInfo (const LoginInfo& info);
     LoginInfo GetLoginInfo() const;
+    juce::String GetAccountEmail() const;
 
     void SetUseTestServer (bool useTestServer);
     bool GetUseTestServer() const;
 
     // The staging base address when the test-server flag is set, else the
-    // production one.
+    // production one (neither ends in a separator).
     juce::String GetBaseURL() const;
+    juce::String GetProductionURL() const;
 
-    // Replaces the two base addresses (built-in defaults come from the build
-    // settings TRELLANE_WEB_PRODUCTION_URL and TRELLANE_WEB_STAGING_URL).
+    // Replaces the two base addresses (defaults: the build settings or their
+    // environment overrides). A trailing separator is dropped.
     void SetBaseURLs (const juce::String& production, const juce::String& staging);
 
-    // Begins the account's start-up requests over the given owner component.
-    void Start (juce::WeakReference<juce::Component> owner, bool refreshAll, bool verifyToken);
+    // Whether the address may be opened as a page of the configured service
+    // (https, or loopback for tests, on one of the two base sites).
+    bool IsServiceSiteAddress (const juce::String& address) const;
+    // Opens the address in the browser when it passes that check; false (and
+    // a log line) when it does not.
+    bool OpenServicePage (const juce::String& address) const;
 
-    // Whether Start has been called on this object.
-    bool HasStarted() const;
+    // The object lock. While a caller holds it the worker takes no request,
+    // so several changes land in the same pass.
+    juce::CriticalSection& GetLock() const noexcept { return lock; }
+
+    // The time and size limits of every exchange (tests shorten them).
+    void SetLimits (const TWebLimits& limits);
+    TWebLimits GetLimits() const;
+
+    // The program's registration with the service.
+    void SetClientCredentials (const juce::String& clientSecret, const juce::String& basicCredential,
+                               const juce::String& clientId);
+
+    // Switches the starts of the later subsystems take off at start-up.
+    void SetMediaDownloadsEnabled (bool enabled);
+    void SetRatingsEnabled (bool enabled);
+
+    //==============================================================================
+    // Start-up: builds the action list and begins it with the token check, a
+    // login with stored credentials, or the login window. Message thread (or
+    // the worker, after a login).
+    void Start (juce::WeakReference<juce::Component> owner, bool forceCatalog, bool verifyToken);
+    // Takes the next start-up action off the list and starts its request.
+    void DoNextAction();
+    // Forgets the token and asks for the one login window over the owner.
+    void RequestRelogin (juce::WeakReference<juce::Component> owner);
+    juce::StringArray GetActionList() const;
+
+    //==============================================================================
+    // Login and token check.
+    void LogIn (juce::WeakReference<juce::Component> owner, const juce::String& email, const juce::String& password);
+    void VerifyAccessToken();
+    // Shows the one login window over the owner (or the main window when the
+    // owner is gone). Message thread.
+    void ShowLoginWindow (juce::WeakReference<juce::Component> owner, bool force);
+    LoginWindow* GetLoginWindow() const { return loginWindow.get(); }
+
+    bool IsLoggedIn() const;
+    bool IsTokenVerified() const;
+    bool IsLoggingIn() const;
+    bool IsLoginWindowRequested() const;
+
+    // The shared login-info file.
+    void ReadSharedLoginInfo();
+    void WriteSharedLoginInfo();
+
+    //==============================================================================
+    // The account.
+    void RequestUserInfo (juce::WeakReference<juce::Component> owner);
+    WebUserInfo GetUserInfo() const;
+    bool FindManufacturer (const juce::String& name, ManufacturerInfo& out) const;
+    void SetShowNotifications (bool show);
+
+    // Notifications.
+    void RequestNotifications();
+    void MarkNotificationRead (const juce::String& notificationId);
+    juce::Array<WebNotification> GetNotifications() const;
+
+    // Downloads: empties the product and image queues (and stops the worker
+    // when asked to).
+    void CancelDownloads (bool stopWorker);
+
+    //==============================================================================
+    // The one exchange with the service (worker thread, lock released).
+    WebAnswer PerformRequest (const juce::URL& url, bool usePostData, bool (*progress) (void*, int, int),
+                              void* context, const juce::String& extraHeaders, const juce::String& requestName);
+    // The progress callback of every request: true while the worker runs.
+    static bool ContinueWhileRunning (void* context, int bytesSent, int totalBytes);
+    // One multipart field of the login body, with this client's boundary.
+    juce::String AddMultipartField (const juce::String& name, const juce::String& value) const;
+    juce::String GetBoundary() const { return boundary; }
+
+    // The header sets with their placeholders filled.
+    juce::String FormHeaders() const;
+    juce::String JsonHeaders() const;
+    juce::String GetHeaders() const;
+
+    // SafeDialogListener: the web client's dialogs may always close.
+    bool closeButtonPressed (const juce::String&) override { return true; }
+    bool dialogButtonPressed (const juce::String&, int) override { return true; }
+
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    // The product catalog's place: the first listener of every status name,
+    // registered at construction. The catalog and library actions, and the
+    // catalog's product list and account e-mail, come from it; until the
+    // catalog is built here it holds no products, and those actions advance
+    // the list at once.
+    struct CatalogPlace : juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String&) override {}
+        bool HasProducts() const { return false; }
+        void ClearProductsOfType (const juce::String&) {}
+        juce::String accountEmail;     // the account the cached products belong to
+        bool bCacheReadBlocked = false; // while set, the cache file is not read
+    };
+    CatalogPlace catalog;
 
 private:
     OmbrixWeb();
     ~OmbrixWeb() override;
 
+    enum class TSend { sent, failed, superseded };
+    // Sends a queued record: marks it awaiting, releases the lock for the
+    // exchange, takes it again and keeps the answer, unless the record was
+    // filled anew meanwhile. Called with the lock held.
+    TSend SendRecord (WebRequest& record, const juce::String& requestName);
+    bool HasAnswer (const WebRequest& record) const;
+    juce::WeakReference<juce::Component> ResolveOwner (juce::WeakReference<juce::Component> owner);
+    void AskForLoginWindow (juce::WeakReference<juce::Component> owner);
+    juce::String BuildURL (const juce::String& path) const;
+
+    void Thread_Handle_Login();
+    void Thread_Handle_TokenCheck();
+    void Thread_Handle_GetUserInfo();
+    void Thread_Handle_Notifications();
+    void BroadcastStatusQueue();
+
     mutable juce::CriticalSection lock;
-    LoginInfo loginInfo;
-    juce::String accountEmail;
-    bool useTestServer = false;
+
+    // Endpoints and header sets.
     juce::String productionBaseURL;
     juce::String stagingBaseURL;
+    bool useTestServer = false;
+    const juce::String boundary { "OmbrixFormBoundary" };
+    TWebLimits limits;
+
+    // Client credentials.
+    juce::String clientSecret, basicCredential, clientId;
+
+    // Login state.
+    LoginInfo loginInfo;
+    juce::String accountEmail;
+    juce::String pendingEmail, pendingPassword;
+    bool loggedIn = false, tokenVerified = false, loginInProgress = false, loginWindowRequested = false;
+    WebRequest loginRequest, tokenCheckRequest;
+
+    // Account.
+    WebUserInfo userInfo;
+    WebRequest userInfoRequest;
+
+    // Status names of the pass (worker thread only).
+    juce::StringArray statusQueue;
+    juce::StringArray actionList;
+
+    // Downloads (their least form: the queues the login empties).
+    juce::StringArray productQueue, imageQueue;
+    bool mediaDownloadsEnabled = true, ratingsEnabled = true;
+
+    // Notifications.
+    WebRequest notificationsRequest, markReadRequest;
+    juce::Array<WebNotification> notifications;
+
     juce::WeakReference<juce::Component> storedOwner;
-    bool started = false;
+    std::unique_ptr<LoginWindow> loginWindow;
+    WebCancelSlot cancelSlot;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrixWeb)
 };

@@ -10,6 +10,8 @@
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
+#include "app/shell/CProgramModuleServices.h"
+#include "web/client/WebConfiguration.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -158,6 +160,19 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
     bUseOpenGL = CDesignerSettings::DefaultUseOpenGL();
 
     OmbrixWeb::AddRef();
+    auto* web = OmbrixWeb::GetInstance();
+    if (OmbrixWeb::GetRefCount() == 1)
+    {
+        // The first user hands over the program's registration; the media
+        // downloads and ratings of the host's library are not used here.
+        const auto id = WebConfiguration::ClientId();
+        const auto secret = WebConfiguration::ClientSecret();
+        web->SetClientCredentials (secret, WebConfiguration::BasicCredential (id, secret), id);
+        web->SetMediaDownloadsEnabled (false);
+        web->SetRatingsEnabled (false);
+    }
+    web->addActionListener (this);
+    moduleServices = std::make_unique<CProgramModuleServices> (*this);
 }
 
 CMainInterface::~CMainInterface()

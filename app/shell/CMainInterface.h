@@ -35,6 +35,7 @@ class CMainMenuBarModel;
 class CDesignerSettings;
 class CTrellaneCabinetManager;
 class CRackDialogHost;
+class CProgramModuleServices;
 class OmbrixObjects;
 class OmbSoundManager;
 class CSourcePane;
@@ -614,6 +615,8 @@ private:
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
     // The rack's questions in the program's message dialog.
     std::unique_ptr<CRackDialogHost> rackDialogHost;
+    // What the Java modules reach of the program (installed while it lives).
+    std::unique_ptr<CProgramModuleServices> moduleServices;
 
     // The module under design: the designer's one document.
     std::unique_ptr<CEditableModule> editableModule;

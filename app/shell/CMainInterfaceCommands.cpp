@@ -10,6 +10,7 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "services/TimeStampLogger.h"
 #include "web/OmbrixWeb.h"
+#include "web/client/BrowserSeam.h"
 
 namespace
 {
@@ -502,7 +503,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case helpManual:
-            juce::URL ("https://www.ombrix.com/trellane/manual").launchInDefaultBrowser();
+            BrowserSeam::Open ("https://www.ombrix.com/trellane/manual");
             return true;
 
         case openFileMenu:

@@ -10,6 +10,7 @@
 #include "designer/module/CTestModeModule.h"
 #include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include "web/OmbrixWeb.h"
 #include "platform/PlatformFolders.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "ui/panes/CDetachedWindow.h"
@@ -233,6 +234,22 @@ void CMainInterface::ConstrainMainWindow()
 }
 
 bool CMainInterface::HasManufacturers() { return testRoad->HasManufacturers(); }
+
+void CMainInterface::GetManufacturers (juce::Array<ManufacturerInfo>& result)
+{
+    result.clear();
+    // A profiling client works with the list the designer handed it at
+    // launch; every other process asks its own web client.
+    if (IsProfileClient())
+    {
+        for (const auto& child : testRoad->GetReceivedManufacturers())
+            result.add ({ child["id"].toString(), child["companyName"].toString(), child["slug"].toString(),
+                          child["companyWebsite"].toString() });
+        return;
+    }
+    if (OmbrixWeb::GetRefCount() > 0)
+        result = OmbrixWeb::GetInstance()->GetUserInfo().manufacturers;
+}
 void CMainInterface::SetTempo (double beatsPerMinute) { testRoad->SetTempo (beatsPerMinute); }
 double CMainInterface::GetTempo() { return testRoad->GetTempo(); }
 

@@ -418,7 +418,7 @@ void CMainInterface::ReportStartupProblems (juce::Component* window)
                                             juce::ModalCallbackFunction::create ([] (int result)
                                             {
                                                 if (result == 1)
-                                                    juce::URL (OmbrixWeb::GetInstance()->GetBaseURL().trimCharactersAtEnd ("/") + "/my/library").launchInDefaultBrowser();
+                                                    OmbrixWeb::GetInstance()->OpenServicePage (OmbrixWeb::GetInstance()->GetBaseURL() + "/my/library");
                                             }));
     }
     else
@@ -808,6 +808,9 @@ void CMainInterface::ShutDown()
 
     // The web client's worker may still report; it is released while the log
     // still exists.
+    moduleServices.reset();
+    if (OmbrixWeb::GetRefCount() > 0)
+        OmbrixWeb::GetInstance()->removeActionListener (this);
     OmbrixWeb::Release();
 
     // What the streams still hold is logged while the log exists.

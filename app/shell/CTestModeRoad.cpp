@@ -32,6 +32,7 @@
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/CableMgr.h"
 #include "ui/helpers/JavaKeywords.h"
+#include "web/OmbrixWeb.h"
 
 namespace
 {
@@ -1142,7 +1143,18 @@ juce::ValueTree CTestModeRoad::BuildAllSettingsMessage()
 
     if (flags.profileRequested)
     {
-        auto list = manufacturers.isValid() ? manufacturers.createCopy() : juce::ValueTree ("manufacturers");
+        // The designer hands on its account's manufacturers.
+        juce::ValueTree list ("manufacturers");
+        const auto makers = OmbrixWeb::GetInstance()->GetUserInfo().manufacturers;
+        for (int i = 0; i < makers.size(); ++i)
+        {
+            juce::ValueTree maker ("manufacturer" + juce::String (i));
+            maker.setProperty ("id", makers.getReference (i).id, nullptr);
+            maker.setProperty ("companyName", makers.getReference (i).name, nullptr);
+            maker.setProperty ("slug", makers.getReference (i).slug, nullptr);
+            maker.setProperty ("companyWebsite", makers.getReference (i).website, nullptr);
+            list.appendChild (maker, nullptr);
+        }
         list.setProperty ("commandName", 19, nullptr);
         all.appendChild (list, nullptr);
     }

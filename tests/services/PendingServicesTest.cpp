@@ -17,7 +17,6 @@ namespace
         { "module document", "CEditableModule" },
         { "source pane", "CSourcePane" },
         { "web account", "SoftwareUpdater" },
-        { "web account list", "ManufacturerInfo" },
     };
 
     // The texts of the project's own headers and bodies: the tests, the build

@@ -9,9 +9,9 @@ TEST (OmbrixWeb, KeepsLoginRecordAndChoosesBaseAddress)
     EXPECT_EQ (OmbrixWeb::GetInstance(), web);
 
     web->SetBaseURLs ("http://127.0.0.1:1/prod/", "http://127.0.0.1:1/staging/");
-    EXPECT_EQ (web->GetBaseURL(), "http://127.0.0.1:1/prod/");
+    EXPECT_EQ (web->GetBaseURL(), "http://127.0.0.1:1/prod") << "kept without its separator: paths begin with one";
     web->SetUseTestServer (true);
-    EXPECT_EQ (web->GetBaseURL(), "http://127.0.0.1:1/staging/");
+    EXPECT_EQ (web->GetBaseURL(), "http://127.0.0.1:1/staging");
 
     LoginInfo info;
     info.email = "author@example.org";

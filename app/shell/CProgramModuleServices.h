@@ -1,0 +1,25 @@
+#pragma once
+
+#include "runtime/rack/JavaModuleServices.h"
+
+class CMainInterface;
+
+// What the program's Java modules reach beyond the rack: the process kind and
+// the web client's state. The controller installs it at start-up in both roles
+// and removes it at exit; the catalog, downloads and host parts add their
+// answers here. Message thread.
+class CProgramModuleServices : public JavaModuleServices
+{
+public:
+    explicit CProgramModuleServices (CMainInterface& owner);
+    ~CProgramModuleServices() override;
+
+    bool IsTestClient() override;
+    // Answers from the web client's user count, so asking never creates it.
+    bool IsWebClientAlive() override;
+
+private:
+    CMainInterface& owner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CProgramModuleServices)
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A small HTTP/1.1 server on 127.0.0.1 and a free port that stands in for the
+// maker's web service in tests. A test scripts its answers per method and
+// path (exact, or a prefix ending in "*"); every request it receives is
+// recorded. Connections are kept alive as a client asks, each served on a
+// thread of its own, so an answer that never comes holds only its own
+// connection. The destructor stops the server and every connection (within a
+// few hundred milliseconds, also while answers are delayed or withheld).
+class FakeWebService
+{
+public:
+    struct TRequest
+    {
+        juce::String method;
+        juce::String path;   // without the query
+        juce::String query;  // without the "?"
+        std::vector<std::pair<juce::String, juce::String>> headers; // in arrival order
+        std::string body;
+
+        // The first header of that name (without regard to case); empty when none.
+        juce::String Header (const juce::String& name) const;
+        juce::String BodyText() const { return juce::String::fromUTF8 (body.data(), (int) body.size()); }
+    };
+
+    struct TAnswer
+    {
+        int status = 200;
+        std::vector<std::pair<juce::String, juce::String>> headers;
+        std::string body;
+        int delayMs = 0;            // wait this long before answering
+        int declaredLength = -1;    // Content-Length to announce (>= 0: the body is cut short, then the connection closed)
+        bool noAnswer = false;      // read the request and never answer
+        int chunkBytes = 0;         // > 0: send the body in pieces of this size ...
+        int chunkDelayMs = 0;       // ... with this pause before each piece
+        bool close = false;         // close the connection after the answer
+    };
+
+    using Handler = std::function<TAnswer (const TRequest&)>;
+
+    FakeWebService();
+    ~FakeWebService();
+
+    int GetPort() const noexcept { return port; }
+    // "http://127.0.0.1:<port>", without a trailing separator.
+    juce::String GetBaseURL() const;
+
+    // Scripts the answer to a method and path; a later call for the same pair
+    // replaces it. A path ending in "*" matches every path that starts with
+    // the rest. Unscripted requests get 404 with the body "{}".
+    void Answer (const juce::String& method, const juce::String& path, Handler handler);
+    void Answer (const juce::String& method, const juce::String& path, const TAnswer& answer);
+    void AnswerJson (const juce::String& method, const juce::String& path, int status, const juce::String& json);
+    // A redirect (status 302 unless given) to the location.
+    void Redirect (const juce::String& method, const juce::String& path, const juce::String& location, int status = 302);
+
+    static TAnswer Json (int status, const juce::String& json);
+
+    // Every request received so far, in arrival order.
+    std::vector<TRequest> Requests() const;
+    std::vector<TRequest> RequestsTo (const juce::String& method, const juce::String& path) const;
+    int CountRequests (const juce::String& method, const juce::String& path) const;
+    void ClearRequests();
+    // Waits (on the calling thread, pumping nothing) until at least that many
+    // requests to the method and path have arrived.
+    bool WaitForRequests (const juce::String& method, const juce::String& path, int count, int timeoutMs = 10000) const;
+
+private:
+    void AcceptLoop();
+    void Serve (int socket);
+    Handler FindHandler (const juce::String& method, const juce::String& path) const;
+    bool WaitStep (int socket, int ms) const;
+    bool SendAll (int socket, const char* data, size_t size) const;
+
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stopping { false };
+    std::thread acceptThread;
+    mutable std::mutex mutex;
+    std::vector<std::pair<std::pair<juce::String, juce::String>, Handler>> handlers;
+    std::vector<TRequest> received;
+    std::vector<std::thread> connections;
+    std::vector<int> openSockets;
+};

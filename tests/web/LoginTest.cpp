@@ -1,0 +1,252 @@
+#include "WebClientFixture.h"
+
+namespace
+{
+    const juce::StringArray loginNames { "logging_in", "logged_in", "login_failed", "no_internet",
+                                         "verifying_login", "logged_in_via_token_check" };
+
+    // The script of one case: what the fake does with the request at path.
+    struct TServiceCase
+    {
+        const char* name;
+        std::function<void (FakeWebService&, const juce::String& method, const juce::String& path)> script;
+        bool deadServer = false;
+    };
+
+    juce::String TokenJson() { return "{\"access_token\": \"" + juce::String (WebClientFixture::token) + "\", \"token_type\": \"Bearer\"}"; }
+
+    // A chain of redirects from the path, the last leading to "/final".
+    void Chain (FakeWebService& fake, const juce::String& method, const juce::String& path, int redirects,
+                const FakeWebService::TAnswer& final)
+    {
+        fake.Redirect (method, path, redirects == 1 ? juce::String ("/final") : "/hop/1");
+        for (int i = 1; i < redirects; ++i)
+            fake.Redirect ("GET", "/hop/" + juce::String (i), i + 1 == redirects ? juce::String ("/final") : "/hop/" + juce::String (i + 1));
+        fake.Answer ("GET", "/final", final);
+    }
+
+    std::vector<TServiceCase> ServiceCases()
+    {
+        using F = FakeWebService;
+        return {
+            { "200", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 200, TokenJson()); } },
+            { "200 {}", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 200, "{}"); } },
+            { "200 html", [] (F& f, auto m, auto p) { f.Answer (m, p, F::TAnswer { 200, { { "Content-Type", "text/html" } }, "<html>proxy</html>" }); } },
+            { "401", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 401, "{\"message\": \"Unauthenticated.\"}"); } },
+            { "404", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 404, "{}"); } },
+            { "500", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 500, "{}"); } },
+            { "no server", [] (F&, auto, auto) {}, true },
+            { "never answers", [] (F& f, auto m, auto p) { F::TAnswer a; a.noAnswer = true; f.Answer (m, p, a); } },
+            { "truncated", [] (F& f, auto m, auto p)
+                { auto a = F::Json (200, TokenJson()); a.declaredLength = (int) a.body.size() + 40; f.Answer (m, p, a); } },
+            { "10 redirects", [] (F& f, auto m, auto p) { Chain (f, m, p, 10, F::Json (200, TokenJson())); } },
+            { "11 redirects", [] (F& f, auto m, auto p)
+                { Chain (f, m, p, 10, F::TAnswer { 302, { { "Location", "/final2" } }, "" }); f.AnswerJson ("GET", "/final2", 200, TokenJson()); } },
+        };
+    }
+
+    // A closed port on loopback: connecting is refused at once.
+    juce::String DeadServerURL()
+    {
+        FakeWebService probe;
+        return probe.GetBaseURL();
+    }
+}
+
+class LoginTable : public WebClientFixture
+{
+public:
+    void PointAt (const TServiceCase& c, const juce::String& method, const juce::String& path)
+    {
+        if (c.deadServer)
+        {
+            const auto dead = DeadServerURL();
+            web->SetBaseURLs (dead, dead);
+        }
+        else
+        {
+            c.script (fake, method, path);
+        }
+    }
+};
+
+// Each answer to the login gives its status names, log lines and stored state.
+TEST_F (LoginTable, LoginOutcomes)
+{
+    struct TExpect { const char* name; juce::StringArray statuses; bool loggedIn; const char* logLine; };
+    const TExpect expected[] =
+    {
+        { "200", { "logging_in", "logged_in" }, true, "Logged in: User author@example.org logged in!" },
+        { "200 {}", { "logging_in", "login_failed" }, false, "FAIL Login for User author@example.org due to : " },
+        { "200 html", { "logging_in", "login_failed" }, false, "Login Status Code = 200" },
+        { "401", { "logging_in", "login_failed" }, false, "Login Status Code = 401" },
+        { "404", { "logging_in", "login_failed" }, false, "Login Status Code = 404" },
+        { "500", { "logging_in", "login_failed" }, false, "Login Status Code = 500" },
+        { "no server", { "no_internet" }, false, "Login err status code: 0" },
+        { "never answers", { "no_internet" }, false, "Login timed out after 1000 ms" },
+        { "truncated", { "no_internet" }, false, "Login answer was cut short" },
+        { "10 redirects", { "logging_in", "logged_in" }, true, "Logged in: User author@example.org logged in!" },
+        { "11 redirects", { "logging_in", "login_failed" }, false, "Login Status Code = 302" },
+    };
+
+    const auto cases = ServiceCases();
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.name);
+        ASSERT_STREQ (expected[i].name, c.name);
+        FreshClient();
+        // A user-area file from an earlier login: a failed one deletes it.
+        SharedLoginFile::Write ("old@example.org", "old-password");
+        PointAt (c, "POST", "/oauth/token");
+
+        web->LogIn ({}, email, password);
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET }));
+        EXPECT_EQ (StatusesAmong (loginNames), expected[i].statuses);
+        EXPECT_EQ (web->IsLoggedIn(), expected[i].loggedIn);
+        EXPECT_FALSE (web->IsLoggingIn());
+        EXPECT_EQ (web->GetLoginInfo().accessToken, expected[i].loggedIn ? juce::String (token) : juce::String());
+        EXPECT_GE (CountLogLines (expected[i].logLine), 1) << expected[i].logLine;
+
+        const auto file = SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey());
+        if (expected[i].loggedIn)
+            EXPECT_EQ (file.email, email) << "a confirmed login is shared";
+        else if (expected[i].statuses.contains ("login_failed"))
+            EXPECT_FALSE (file.found) << "a refused login removes the shared file";
+        else
+            EXPECT_EQ (file.email, "old@example.org") << "an unreachable service changes nothing stored";
+
+        // A login in progress or after success is not sent again.
+        if (expected[i].loggedIn)
+        {
+            const auto sent = fake.CountRequests ("POST", "/oauth/token");
+            web->LogIn ({}, email, password);
+            EXPECT_FALSE (web->IsLoggingIn());
+            EXPECT_EQ (fake.CountRequests ("POST", "/oauth/token"), sent);
+        }
+    }
+}
+
+// Each answer to the token check at start-up.
+TEST_F (LoginTable, TokenCheckOutcomes)
+{
+    struct TExpect { const char* name; juce::StringArray statuses; bool verified; const char* logLine; bool listGoesOn; };
+    const char* oldServer = "Going to next action...b/c we are on an old server.";
+    const TExpect expected[] =
+    {
+        { "200", { "verifying_login", "logged_in_via_token_check" }, true, "Verified login for : User author@example.org logged in!", true },
+        { "200 {}", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
+        { "200 html", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
+        { "401", { "verifying_login", "login_failed" }, false, "FAIL to verify Login for User author@example.org due to : ", false },
+        { "404", { "verifying_login" }, true, oldServer, true },
+        { "500", { "verifying_login" }, true, oldServer, true },
+        { "no server", { "no_internet" }, false, "Token Check err status code: 0", false },
+        { "never answers", { "no_internet" }, false, "Token Check timed out after 1000 ms", false },
+        { "truncated", { "no_internet" }, false, "Token Check answer was cut short", false },
+        { "10 redirects", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
+        { "11 redirects", { "verifying_login" }, true, oldServer, true },
+    };
+
+    const auto cases = ServiceCases();
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.name);
+        FreshClient();
+        fake.ClearRequests();
+        PointAt (c, "POST", "/api/oauth/token/check");
+        fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5}}");
+        web->SetLoginInfo (StoredLogin (true));
+
+        web->Start ({}, true, true);
+        const bool endsAtOnce = expected[i].statuses.size() == 1 && expected[i].statuses[0] == "no_internet";
+        if (endsAtOnce)
+            ASSERT_TRUE (WaitForAnyStatus ({ WS_NO_INTERNET }));
+        else
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines (expected[i].logLine) >= 1
+                                                              && recorder.names.contains (expected[i].statuses.strings.getLast()); }, 15000));
+
+        if (expected[i].listGoesOn)
+            EXPECT_TRUE (WaitForRequest ("GET", "/api/me")) << "the action list goes on";
+        else
+            EXPECT_EQ (fake.CountRequests ("GET", "/api/me"), 0);
+        EXPECT_EQ (StatusesAmong (loginNames), expected[i].statuses);
+        EXPECT_EQ (web->IsTokenVerified(), expected[i].verified);
+        EXPECT_GE (CountLogLines (expected[i].logLine), 1) << expected[i].logLine;
+        const bool refused = juce::String (c.name) == "401";
+        EXPECT_EQ (web->GetLoginInfo().accessToken, refused ? juce::String() : juce::String (token));
+        if (refused)
+        {
+            EXPECT_TRUE (web->catalog.bCacheReadBlocked);
+            EXPECT_TRUE (web->catalog.accountEmail.isEmpty());
+        }
+    }
+}
+
+// A 401 forgets the token and asks for exactly one login window, also when
+// the start-up runs twice.
+TEST_F (LoginTable, RefusedTokenRequestsOneLoginWindowAlsoWithTwoStarts)
+{
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 401, "{}");
+    web->SetLoginInfo (StoredLogin (true));
+    {
+        const juce::ScopedLock sl (web->GetLock());
+        web->Start ({}, true, true);
+        web->Start ({}, true, true);
+    }
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGIN_FAILED }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! web->IsLoginWindowRequested(); }));
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/oauth/token/check"), 1);
+    EXPECT_EQ (CountLogLines ("OmbrixWeb - login window requested"), 1);
+    EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
+    EXPECT_FALSE (web->IsLoggedIn());
+
+    // The same from an account request refused later on.
+    FreshClient();
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    fake.AnswerJson ("GET", "/api/me", 401, "{}");
+    web->SetLoginInfo (StoredLogin (true));
+    web->Start ({}, true, true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Get User info Status Code = 401") == 1; }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("OmbrixWeb - login window requested") == 2; }));
+    EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/notifications"), 0) << "the list stops";
+}
+
+// The start-up order: the token check, the account, the catalog and library
+// actions, then the notifications; without a token the login comes first.
+TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
+{
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    fake.AnswerJson ("POST", "/oauth/token", 200, TokenJson());
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5, \"email\": \"author@example.org\"}}");
+    fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+
+    auto paths = [this]
+    {
+        juce::StringArray list;
+        for (auto& r : fake.Requests())
+            list.add (r.method + " " + r.path);
+        return list;
+    };
+
+    web->SetLoginInfo (StoredLogin (true));
+    web->Start ({}, true, true);
+    ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_EQ (CountLogLines ("Actions remaining => getUserInfo,getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
+    EXPECT_EQ (CountLogLines ("Actions remaining => getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
+    EXPECT_EQ (CountLogLines ("Actions remaining => getNotifications"), 1);
+    EXPECT_TRUE (web->GetActionList().isEmpty());
+    EXPECT_TRUE (WaitForAnyStatus ({ WS_GOT_USER_INFO }));
+
+    FreshClient();
+    fake.ClearRequests();
+    LoginInfo noToken = StoredLogin (false);
+    web->SetLoginInfo (noToken);
+    web->Start ({}, true, true);
+    ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_TRUE (web->IsLoggedIn());
+    EXPECT_EQ (web->catalog.accountEmail, email);
+}

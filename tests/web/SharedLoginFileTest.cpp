@@ -1,0 +1,160 @@
+#include "WebClientFixture.h"
+#include "platform/ValueTreeReader.h"
+#include "services/CredentialCipher.h"
+#include <sys/stat.h>
+#include <cstdlib>
+
+namespace
+{
+    // Points the common data root at a folder of the test for its lifetime.
+    struct TCommonDataRoot
+    {
+        TCommonDataRoot()
+            : folder (TestSupport::GetTestRoot().getChildFile ("common-data").getNonexistentChildFile ("root", ""))
+        {
+            folder.createDirectory();
+            if (const char* old = std::getenv ("TRELLANE_COMMON_DATA"))
+                previous = old;
+            ::setenv ("TRELLANE_COMMON_DATA", folder.getFullPathName().toRawUTF8(), 1);
+        }
+        ~TCommonDataRoot()
+        {
+            if (previous.isNotEmpty())
+                ::setenv ("TRELLANE_COMMON_DATA", previous.toRawUTF8(), 1);
+            else
+                ::unsetenv ("TRELLANE_COMMON_DATA");
+        }
+        juce::File folder;
+        juce::String previous;
+    };
+
+    int ModeOf (const juce::File& f)
+    {
+        struct stat s {};
+        ::stat (f.getFullPathName().toRawUTF8(), &s);
+        return (int) (s.st_mode & 0777);
+    }
+
+    void WriteMachineFile (const juce::String& mail, const juce::String& pass)
+    {
+        const auto file = SharedLoginFile::MachineLevelFile();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (SharedLoginFile::Encode (mail, pass, SharedLoginFile::MachineLevelKey()).getData(),
+                              SharedLoginFile::Encode (mail, pass, SharedLoginFile::MachineLevelKey()).getSize());
+    }
+}
+
+using SharedLogin = WebClientFixture;
+
+TEST_F (SharedLogin, WrittenOwnerOnlyWithThreePropertiesAndReadBack)
+{
+    TCommonDataRoot common;
+    SharedLoginFile::Write (email, password);
+    const auto file = SharedLoginFile::UserAreaFile();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (ModeOf (file), 0600);
+    EXPECT_EQ (ModeOf (file.getParentDirectory()), 0700);
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto tree = ValueTreeReader::Read (bytes);
+    ASSERT_EQ (tree.getNumProperties(), 3);
+    EXPECT_EQ (tree.getType().toString(), "shared");
+    EXPECT_EQ (tree.getPropertyName (0).toString(), "Qw7pTn2yRk9Vb+Hs4Mz8Fc1Ld0");
+    EXPECT_EQ (tree.getPropertyName (1).toString(), "Nm3Ha8Pq2Wsx1Ke5Zr9Tg4Yb6C");
+    EXPECT_EQ (tree.getPropertyName (2).toString(), "tressamoly");
+    EXPECT_FALSE (bytes.toString().contains (password)) << "stored enciphered";
+
+    // The web client without an e-mail reads it at start-up and logs in.
+    fake.AnswerJson ("POST", "/oauth/token", 401, "{}");
+    web->Start ({}, true, true);
+    EXPECT_EQ (web->GetLoginInfo().email, email);
+    EXPECT_EQ (web->GetLoginInfo().password, password);
+    EXPECT_EQ (CountLogLines ("Reading shared login info from user area"), 1);
+    EXPECT_EQ (CountLogLines ("Successfully read shared login info"), 1);
+    ASSERT_TRUE (WaitForRequest ("POST", "/oauth/token"));
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGIN_FAILED }));
+
+    // An empty password writes nothing and keeps the file as it was.
+    SharedLoginFile::Write (email, password);
+    const auto before = file.loadFileAsString();
+    SharedLoginFile::Write ("other@example.org", "");
+    EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+TEST_F (SharedLogin, MachineLevelFileWinsAndUserFileStaysUntouched)
+{
+    TCommonDataRoot common;
+    SharedLoginFile::Write ("user@example.org", "user-password");
+    const auto userBytes = SharedLoginFile::UserAreaFile().loadFileAsString();
+    WriteMachineFile ("machine@example.org", "machine-password");
+    ASSERT_TRUE (SharedLoginFile::HasMachineLevelFile());
+
+    web->ReadSharedLoginInfo();
+    EXPECT_EQ (web->GetLoginInfo().email, "machine@example.org");
+    EXPECT_EQ (CountLogLines ("Found shared login info at a common machine level at :"
+                              + SharedLoginFile::MachineLevelFile().getFullPathName()), 1);
+    EXPECT_EQ (CountLogLines ("Reading shared login info from user area"), 0);
+
+    SharedLoginFile::Write (email, password);
+    EXPECT_EQ (SharedLoginFile::UserAreaFile().loadFileAsString(), userBytes);
+    EXPECT_EQ (CountLogLines ("Skipping writing shared login info as a  common machine level one was found at :"), 1);
+
+    // A machine-level login asks only for the account.
+    web->SetLoginInfo (StoredLogin (true));
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    {
+        const juce::ScopedLock sl (web->GetLock()); // the check stays queued
+        web->Start ({}, false, true);
+        EXPECT_EQ (web->GetActionList(), juce::StringArray ({ "getUserInfo" }));
+    }
+    SharedLoginFile::MachineLevelFile().deleteFile();
+}
+
+// Files that must give nothing: another key, cut short, foreign bytes; a
+// token property, when present, replaces the stored token.
+TEST_F (SharedLogin, ForeignOrDamagedFilesAreIgnored)
+{
+    const auto good = SharedLoginFile::Encode (email, password, SharedLoginFile::UserAreaKey());
+    auto cut = good;
+    cut.setSize (good.getSize() / 2);
+
+    struct TCase { const char* name; juce::MemoryBlock bytes; bool found; const char* line; };
+    const TCase cases[] =
+    {
+        { "another key", SharedLoginFile::Encode (email, password, "foo"), false, "Invalid decrypt foo" },
+        { "cut short", cut, false, nullptr },
+        { "html", juce::MemoryBlock ("<html></html>", 13), false, nullptr },
+        { "empty", juce::MemoryBlock(), false, nullptr },
+        { "good", good, true, nullptr },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = CountLogLines ("Invalid decrypt foo");
+        const auto contents = SharedLoginFile::Decode (c.bytes, SharedLoginFile::UserAreaKey());
+        EXPECT_EQ (contents.found, c.found);
+        EXPECT_EQ (contents.email, c.found ? juce::String (email) : juce::String());
+        EXPECT_EQ (CountLogLines ("Invalid decrypt foo") - before, c.line != nullptr ? 1 : 0);
+    }
+
+    // A check property that deciphers to something else is ignored even when
+    // the other properties decipher.
+    juce::ValueTree tree ("shared");
+    const auto key = SharedLoginFile::UserAreaKey();
+    tree.setProperty ("Qw7pTn2yRk9Vb+Hs4Mz8Fc1Ld0", EncryptString (email, key), nullptr);
+    tree.setProperty ("Nm3Ha8Pq2Wsx1Ke5Zr9Tg4Yb6C", EncryptString (password, key), nullptr);
+    tree.setProperty ("tressamoly", EncryptString ("not the check text at all", key), nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    EXPECT_FALSE (SharedLoginFile::Decode (out.getMemoryBlock(), key).found);
+
+    tree.setProperty ("tressamoly", EncryptString ("TrellaneSharedLoginCheck", key), nullptr);
+    tree.setProperty ("ptzj618mvx957061r8rptzpzj", EncryptString ("shared-token", key), nullptr);
+    juce::MemoryOutputStream withToken;
+    tree.writeToStream (withToken);
+    const auto contents = SharedLoginFile::Decode (withToken.getMemoryBlock(), key);
+    EXPECT_TRUE (contents.found);
+    EXPECT_TRUE (contents.hasToken);
+    EXPECT_EQ (contents.accessToken, "shared-token");
+}

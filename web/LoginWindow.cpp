@@ -1,0 +1,296 @@
+#include "web/LoginWindow.h"
+#include "web/OmbrixWeb.h"
+#include "web/client/BrowserSeam.h"
+#include "platform/TranslationTable.h"
+#include "services/TimeStampLogger.h"
+
+// The reset link opens through the browser seam like every other page.
+struct LoginWindow::TBrowserLink : juce::HyperlinkButton
+{
+    using juce::HyperlinkButton::HyperlinkButton;
+    void clicked() override
+    {
+        if (OmbrixWeb::GetRefCount() > 0)
+            OmbrixWeb::GetInstance()->OpenServicePage (getURL().toString (true));
+    }
+};
+
+namespace
+{
+    // The product's logo, drawn once: the program ships no picture of it.
+    juce::Image LoginLogo()
+    {
+        const juce::int64 hash = 0x4c6f67696e4c6f67;
+        auto image = juce::ImageCache::getFromHashCode (hash);
+        if (image.isValid())
+            return image;
+        image = juce::Image (juce::Image::ARGB, 500, 217, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colour (0xfffee600));
+        g.fillRoundedRectangle (150.0f, 38.0f, 200.0f, 100.0f, 18.0f);
+        g.setColour (juce::Colour (0xff282828));
+        g.setFont (juce::Font (64.0f, juce::Font::bold));
+        g.drawText ("O", juce::Rectangle<int> (150, 38, 200, 100), juce::Justification::centred);
+        g.setColour (juce::Colour (0xffd3d3d3));
+        g.setFont (juce::Font (34.0f, juce::Font::bold));
+        g.drawText ("Ombrix Trellane", juce::Rectangle<int> (0, 150, 500, 50), juce::Justification::centred);
+        juce::ImageCache::addImageToCache (image, hash);
+        return image;
+    }
+
+    void StyleLabel (juce::Label& label)
+    {
+        label.setFont (juce::Font (15.0f, juce::Font::bold));
+        label.setJustificationType (juce::Justification::centredRight);
+        label.setEditable (false, false, false);
+        label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
+        label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    }
+
+    void StyleEditor (juce::TextEditor& editor)
+    {
+        editor.setMultiLine (false);
+        editor.setReturnKeyStartsNewLine (false);
+        editor.setReadOnly (false);
+        editor.setScrollbarsShown (true);
+        editor.setCaretVisible (true);
+        editor.setPopupMenuEnabled (true);
+        editor.setEscapeAndReturnKeysConsumed (false);
+    }
+
+    juce::Component* MainWindowFor (juce::Component* owner)
+    {
+        if (owner != nullptr)
+            return owner;
+        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow())
+            return active;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* w = juce::TopLevelWindow::getTopLevelWindow (i); w != nullptr && w->isShowing())
+                return w;
+        return nullptr;
+    }
+}
+
+LoginWindow::LoginWindow()
+    : messageDialog (this, this)
+{
+    logo = std::make_unique<juce::ImageComponent> ("Image");
+    logo->setImage (LoginLogo());
+    logo->setBounds (16, 8, 368, 184);
+    addAndMakeVisible (*logo);
+
+    emailLabel = std::make_unique<juce::Label> ("Email Label", Translate ("Email:"));
+    StyleLabel (*emailLabel);
+    emailLabel->setBounds (16, 216, 104, 24);
+    addAndMakeVisible (*emailLabel);
+
+    emailEditor = std::make_unique<juce::TextEditor> ("Email");
+    StyleEditor (*emailEditor);
+    emailEditor->setBounds (128, 216, 256, 24);
+    addAndMakeVisible (*emailEditor);
+
+    passwordLabel = std::make_unique<juce::Label> ("Password Label", Translate ("Password:"));
+    StyleLabel (*passwordLabel);
+    passwordLabel->setBounds (16, 248, 104, 24);
+    addAndMakeVisible (*passwordLabel);
+
+    passwordEditor = std::make_unique<juce::TextEditor> ("Password", (juce::juce_wchar) '*');
+    StyleEditor (*passwordEditor);
+    passwordEditor->setBounds (128, 248, 256, 24);
+    addAndMakeVisible (*passwordEditor);
+
+    forgotPasswordLink = std::make_unique<TBrowserLink> (Translate ("Forgot your password?"), juce::URL());
+    forgotPasswordLink->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffe8e532));
+    forgotPasswordLink->setBounds (86, 277, 216, 20);
+    addAndMakeVisible (*forgotPasswordLink);
+
+    createAccountButton = std::make_unique<juce::TextButton> ("Create Account Button");
+    createAccountButton->setButtonText (Translate ("Create Account..."));
+    createAccountButton->setBounds (16, 304, 150, 24);
+    createAccountButton->addListener (this);
+    addAndMakeVisible (*createAccountButton);
+
+    loginButton = std::make_unique<juce::TextButton> ("Login");
+    loginButton->setButtonText ("Login");
+    loginButton->setBounds (312, 304, 70, 24);
+    loginButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    loginButton->addListener (this);
+    addAndMakeVisible (*loginButton);
+
+    emailEditor->addListener (this);
+    passwordEditor->addListener (this);
+
+    setSize (400, 350);
+    RefreshResetLink();
+}
+
+LoginWindow::~LoginWindow()
+{
+    StopListening();
+    ClearPassword();
+    logo.reset();
+    createAccountButton.reset();
+    loginButton.reset();
+    emailLabel.reset();
+    passwordLabel.reset();
+    emailEditor.reset();
+    passwordEditor.reset();
+    forgotPasswordLink.reset();
+    if (dialogFrame != nullptr && dialogFrame->IsOpen())
+        dialogFrame->Close();
+    dialogFrame.reset();
+}
+
+void LoginWindow::StopListening()
+{
+    // Never creates the client: at its end it deletes this window itself.
+    if (OmbrixWeb::GetRefCount() > 0)
+        OmbrixWeb::GetInstance()->removeActionListener (this);
+}
+
+void LoginWindow::ClearPassword()
+{
+    if (passwordEditor == nullptr)
+        return;
+    // Clearing also empties the undo history, so no step brings it back.
+    passwordEditor->clear();
+}
+
+SafeDialog* LoginWindow::GetDialog() const
+{
+    return dialogFrame.get();
+}
+
+bool LoginWindow::IsShowing() const
+{
+    return dialogFrame != nullptr && dialogFrame->IsOpen();
+}
+
+bool LoginWindow::Show (juce::Component* owner)
+{
+    auto* over = MainWindowFor (owner);
+    if (over == nullptr)
+    {
+        LogLine ("The login window was not shown: no window is open");
+        return false;
+    }
+    ownerComponent = over;
+
+    if (dialogFrame != nullptr && dialogFrame->IsOpen())
+        dialogFrame->Close();
+    dialogFrame.reset();
+
+    auto* web = OmbrixWeb::GetInstance();
+    web->removeActionListener (this);
+    web->addActionListener (this);
+
+    emailEditor->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    emailEditor->applyColourToAllText (juce::Colours::black);
+    emailEditor->setText (web->GetAccountEmail(), false);
+    ClearPassword();
+    RefreshResetLink();
+    textEditorTextChanged (*emailEditor);
+    emailEditor->setEnabled (true);
+    passwordEditor->setEnabled (true);
+
+    dialogFrame = std::make_unique<SafeDialog> (true, false, false);
+    dialogFrame->listener = this;
+    dialog = dialogFrame.get();
+    dialogFrame->ShowCentred (over, this, "Login", "login");
+    if (emailEditor->isShowing())
+        (emailEditor->isEmpty() ? emailEditor.get() : passwordEditor.get())->grabKeyboardFocus();
+    return true;
+}
+
+bool LoginWindow::IsPlausibleEmail (const juce::String& email)
+{
+    const int at = email.indexOfChar ('@');
+    return at > 0 && at + 1 < email.lastIndexOfChar ('.') && ! email.endsWithChar ('.');
+}
+
+void LoginWindow::RefreshResetLink()
+{
+    // The reset page is always the production site's.
+    const auto base = OmbrixWeb::GetRefCount() > 0 ? OmbrixWeb::GetInstance()->GetProductionURL() : juce::String();
+    const auto page = base + "/password/reset";
+    const auto address = emailEditor == nullptr ? page
+                                                : page + "?email=" + juce::URL::addEscapeChars (emailEditor->getText(), true);
+    forgotPasswordLink->setURL (juce::URL (address));
+    forgotPasswordLink->setTooltip (address);
+}
+
+void LoginWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff282828));
+}
+
+void LoginWindow::resized()
+{
+}
+
+void LoginWindow::textEditorTextChanged (juce::TextEditor&)
+{
+    loginButton->setEnabled (IsPlausibleEmail (emailEditor->getText()) && passwordEditor->getText().length() > 4);
+    RefreshResetLink();
+}
+
+void LoginWindow::buttonClicked (juce::Button* button)
+{
+    auto* web = OmbrixWeb::GetInstance();
+    if (button == createAccountButton.get())
+    {
+        web->OpenServicePage (web->GetBaseURL() + "/register");
+    }
+    else if (button == loginButton.get())
+    {
+        const auto email = emailEditor->getText().toLowerCase().trim();
+        const auto password = passwordEditor->getText();
+        loginButton->setEnabled (false);
+        emailEditor->setEnabled (false);
+        passwordEditor->setEnabled (false);
+        web->LogIn ({}, email, password);
+    }
+}
+
+void LoginWindow::actionListenerCallback (const juce::String& message)
+{
+    loginButton->setEnabled (true);
+    emailEditor->setEnabled (true);
+    passwordEditor->setEnabled (true);
+
+    if (message == WS_LOGGED_IN)
+    {
+        // The password leaves the editor once it has done its work.
+        ClearPassword();
+        if (dialogFrame != nullptr)
+            dialogFrame->Close();
+    }
+    else if (message == WS_LOGIN_FAILED)
+    {
+        messageDialog.ShowMessage ("login-failed", SafeMsgDialog::warningIcon, Translate ("Login Failed"),
+                                   Translate ("There was a problem logging in.  Please double check your email and password and try again."),
+                                   Translate ("OK"), {});
+    }
+    else if (message == WS_NO_INTERNET)
+    {
+        messageDialog.ShowMessage ("no-internet", SafeMsgDialog::warningIcon, Translate ("Internet Issue"),
+                                   Translate ("There was a problem logging in.  Please make sure you have an internet connection and that there aren't any firewalls blocking the software and try again."),
+                                   Translate ("OK"), {});
+    }
+    textEditorTextChanged (*emailEditor);
+}
+
+bool LoginWindow::closeButtonPressed (const juce::String& dialogId)
+{
+    if (dialogId == "login")
+    {
+        StopListening();
+        ClearPassword();
+    }
+    return true;
+}
+
+bool LoginWindow::dialogButtonPressed (const juce::String&, int)
+{
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "host/dialogs/SafeMsgDialog.h"
+#include "host/ui/SafeDialog.h"
+
+// The dialog in which the user logs in to the maker's web service with an
+// e-mail address and a password, shown in a modal SafeDialog "login". It hands
+// the credentials to the web client, closes on "logged_in" and explains
+// "login_failed" and "no_internet" in a message dialog. Message thread only.
+class LoginWindow : public juce::Component,
+                    public SafeDialogListener,
+                    public juce::TextEditor::Listener,
+                    public juce::ActionListener,
+                    public juce::Button::Listener
+{
+public:
+    LoginWindow();
+    ~LoginWindow() override;
+
+    // Shows the window over the owner; without one, over the program's main
+    // window. Refused (false, with a log line) only when no window is open.
+    bool Show (juce::Component* owner);
+    // Whether the login dialog is on screen.
+    bool IsShowing() const;
+
+    // Whether the e-mail text looks like an address: an at sign after the
+    // first character, a full stop after the next one, and no full stop at
+    // the end.
+    static bool IsPlausibleEmail (const juce::String& email);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void actionListenerCallback (const juce::String& message) override;
+    bool closeButtonPressed (const juce::String& dialogId) override;
+    bool dialogButtonPressed (const juce::String& dialogId, int result) override;
+
+    juce::TextEditor& GetEmailEditor() { return *emailEditor; }
+    juce::TextEditor& GetPasswordEditor() { return *passwordEditor; }
+    juce::TextButton& GetLoginButton() { return *loginButton; }
+    juce::TextButton& GetCreateAccountButton() { return *createAccountButton; }
+    juce::HyperlinkButton& GetForgotPasswordLink() { return *forgotPasswordLink; }
+    SafeMsgDialog& GetMessageDialog() { return messageDialog; }
+    SafeDialog* GetDialog() const;
+
+private:
+    struct TBrowserLink;
+    void RefreshResetLink();
+    void StopListening();
+    void ClearPassword();
+
+    juce::WeakReference<juce::Component> dialog;
+    std::unique_ptr<SafeDialog> dialogFrame;
+    SafeMsgDialog messageDialog;
+    juce::WeakReference<juce::Component> ownerComponent;
+    std::unique_ptr<juce::ImageComponent> logo;
+    std::unique_ptr<juce::TextButton> createAccountButton;
+    std::unique_ptr<juce::TextButton> loginButton;
+    std::unique_ptr<juce::Label> emailLabel;
+    std::unique_ptr<juce::Label> passwordLabel;
+    std::unique_ptr<juce::TextEditor> emailEditor;
+    std::unique_ptr<juce::TextEditor> passwordEditor;
+    std::unique_ptr<juce::HyperlinkButton> forgotPasswordLink;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoginWindow)
+};

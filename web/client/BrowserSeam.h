@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include <functional>
+
+// Every page the program opens in the default browser goes through here, so
+// that tests can record the addresses instead of starting a browser.
+namespace BrowserSeam
+{
+    // Opens the address (or hands it to the recorder when one is set).
+    void Open (const juce::String& address);
+
+    // Replaces the opener; an empty function puts the default browser back.
+    // Message thread.
+    void SetOpener (std::function<void (const juce::String&)> opener);
+}

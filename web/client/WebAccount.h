@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// One of the manufacturers the logged-in user belongs to.
+struct ManufacturerInfo
+{
+    juce::String id;
+    juce::String name;
+    juce::String slug;
+    juce::String website;
+};
+
+// The logged-in user's account as the service last answered it.
+struct WebUserInfo
+{
+    bool bLoggedIn = false; // an account answer has been parsed
+    juce::String id;
+    juce::String name;
+    juce::String email;
+    juce::String username;
+    juce::StringArray roles;
+    bool bAllowNotifications = false;
+    juce::Array<ManufacturerInfo> manufacturers;
+};
+
+// One unread notification of the service.
+struct WebNotification
+{
+    juce::String id;
+    juce::String title;
+    juce::String text;
+    juce::String imageId;
+    juce::String imageUrl;
+    juce::String link;
+    juce::String manufacturerId;
+};
+
+namespace WebAccount
+{
+    // Elements of an answer's arrays beyond this many are not read: the
+    // service sends far fewer, and a hostile answer cannot grow the records
+    // without bound.
+    constexpr int maximumElements = 10000;
+
+    // The account answer's "data" object as a record (bLoggedIn set). A
+    // missing or non-object "data" gives empty texts and false flags.
+    WebUserInfo ParseUserInfo (const juce::var& answer);
+
+    // The unread notifications of an answer, in order; false (and the list
+    // untouched) when the answer has no "data" member. Elements marked read,
+    // or without id, image id or link, are left out; a missing link is the
+    // home page given.
+    bool ParseNotifications (const juce::var& answer, const juce::String& homePage,
+                             juce::Array<WebNotification>& list);
+
+    // The answer's text as JSON; a void value for anything that is not.
+    juce::var ParseJson (const juce::String& text);
+}
