@@ -105,7 +105,7 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # The designer's dialogs: the module's background, extra resources and extra
 # files, the preferences window with its pages, the about box and the test
 # client's tempo window.
-trellane_library(trellane_designer_dialogs DIRS designer/dialogs DEPS trellane_designer_controls trellane_controls trellane_engine trellane_ui trellane_host_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_dialogs DIRS designer/dialogs DEPS trellane_prefs trellane_web trellane_designer_controls trellane_controls trellane_engine trellane_ui trellane_host_ui trellane_services trellane_platform)
 
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and its

@@ -1,5 +1,7 @@
 #include "web/SoftwareUpdater.h"
 #include "services/TimeStampLogger.h"
+#include "web/OmbrixWeb.h"
+#include "web/client/BrowserSeam.h"
 
 #ifndef TRELLANE_PRODUCT_PAGE_URL
  #define TRELLANE_PRODUCT_PAGE_URL "https://www.ombrix.com/products/"
@@ -33,7 +35,8 @@ SoftwareUpdater::SoftwareUpdater (juce::Component* parentComponent, const juce::
       currentVersion (version)
 {
     clock = [] { return juce::Time::getCurrentTime(); };
-    openAddress = [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); };
+    isSiteAddress = [] (const juce::String& address) { return OmbrixWeb::GetInstance()->IsServiceSiteAddress (address); };
+    openAddress = [] (const juce::String& address) { BrowserSeam::Open (address); };
     question = std::make_unique<SafeMsgDialog> (this, parent);
 }
 

@@ -45,10 +45,13 @@ public:
     juce::String GetDownloadAddress();
 
     // The catalog's record of a product; false when the catalog has none.
+    // Until the product catalog is there, nothing sets it and no update is
+    // ever found.
     std::function<bool (const juce::String& productId, TRelease& release)> findRelease;
-    // Whether an address may be opened as the catalog gives it.
+    // Whether an address may be opened as the catalog gives it: the web
+    // client's check of the service's own https site.
     std::function<bool (const juce::String& address)> isSiteAddress;
-    // Opens an address in the browser.
+    // Opens an address in the browser (the web client's browser seam).
     std::function<void (const juce::String& address)> openAddress;
     // The time now (tests give their own clock).
     std::function<juce::Time()> clock;

@@ -3,6 +3,7 @@
 #include "designer/dialogs/CPrefsPageFolders.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
+#include "web/SoftwareUpdater.h"
 #include "ui/helpers/MessageBoxes.h"
 
 namespace PreferencesDialogParts
@@ -14,8 +15,6 @@ namespace PreferencesDialogParts
         return lookAndFeel.isColourSpecified (0x420be301) ? lookAndFeel.findColour (0x420be301) : juce::Colour (0xff282828);
     }
 }
-
-std::function<juce::Component* (CPreferencesDialog&, CGlobalsServer*)> CPreferencesDialog::accountPageFactory;
 
 //==============================================================================
 CBetterPreferencesPanel::CBetterPreferencesPanel() = default;
@@ -153,7 +152,7 @@ juce::Component* CPreferencesDialog::createComponentForPage (const juce::String&
         return page;
     }
     if (title == Translate ("Account"))
-        return accountPageFactory != nullptr ? accountPageFactory (*this, services) : nullptr;
+        return new CUserAccountPrefs (this, nullptr, services != nullptr ? services->GetSoftwareUpdater() : nullptr);
     return nullptr;
 }
 
@@ -205,6 +204,11 @@ void CPrefsPageAudioDevices::resized()
     viewport->setBounds (getLocalBounds());
     selector->setTopLeftPosition (0, 0);
     selector->setSize (getWidth(), getHeight());
+}
+
+void CUserAccountPrefs::paint (juce::Graphics& g)
+{
+    g.fillAll (PreferencesDialogParts::PageColour (*this));
 }
 
 void CPrefsPageAudioDevices::paint (juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 #include "services/CGlobalsClient.h"
 #include "ui/helpers/CModalKnowAbouter.h"
+#include "prefs/AccountPrefs.h"
 
 class CGlobalsServer;
 
@@ -78,15 +79,21 @@ public:
 
     juce::DialogWindow* GetWindow() const noexcept { return window.getComponent(); }
 
-    // The account page's maker: the pages of this library cannot build it
-    // themselves (it belongs to the web account). Null makes no page.
-    static std::function<juce::Component* (CPreferencesDialog& owner, CGlobalsServer* services)> accountPageFactory;
-
 private:
     juce::OwnedArray<juce::Drawable> icons;
     juce::Component::SafePointer<juce::DialogWindow> window;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CPreferencesDialog)
+};
+
+//==============================================================================
+// The account page as the designer's preferences show it: in the designer's
+// page colour.
+class CUserAccountPrefs : public AccountPrefs
+{
+public:
+    using AccountPrefs::AccountPrefs;
+    void paint (juce::Graphics&) override;
 };
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
+#include "web/client/BrowserSeam.h"
 
 namespace FoldersPageParts
 {
@@ -118,8 +119,9 @@ void CPrefsPageFolders::buttonClicked (juce::Button* button)
     }
     if (button == logFolderButton.get())
     {
+        // The log's folder opens in the system's file browser.
         if (auto* logger = dynamic_cast<juce::FileLogger*> (juce::Logger::getCurrentLogger()))
-            logger->getLogFile().revealToUser();
+            BrowserSeam::Open (juce::URL (logger->getLogFile().getParentDirectory()).toString (false));
         return;
     }
     if (services == nullptr)

@@ -2,6 +2,8 @@
 #include "designer/dialogs/CPreferencesDialog.h"
 #include "designer/dialogs/CPrefsPageCodeEditor.h"
 #include "designer/dialogs/CPrefsPageFolders.h"
+#include "support/LogCapture.h"
+#include "web/client/BrowserSeam.h"
 
 // The preferences window and its pages against services that keep the values.
 namespace PreferencesDialogTests
@@ -180,6 +182,20 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
                                        "backup=0", "autoUpdate=1", "opacity=0.5" };
     EXPECT_EQ (services.writes, expected) << services.writes.joinIntoString (", ");
     EXPECT_EQ (field.getText(), folder.getFullPathName());
+
+    // The log's folder opens in the file browser only while a file logger runs.
+    juce::StringArray opened;
+    BrowserSeam::SetOpener ([&opened] (const juce::String& address) { opened.add (address); });
+    Press (FindChild (page, "log folder button"));
+    EXPECT_TRUE (opened.isEmpty());
+    {
+        LogCapture log;
+        Press (FindChild (page, "log folder button"));
+        ASSERT_EQ (opened.size(), 1);
+        EXPECT_TRUE (opened[0].startsWith ("file://")) << opened[0];
+        EXPECT_EQ (juce::URL (opened[0]).getLocalFile(), TestSupport::GetTestRoot().getChildFile ("logs"));
+    }
+    BrowserSeam::SetOpener ({});
 
     // Without services nothing is written anywhere.
     CPrefsPageFolders bare;

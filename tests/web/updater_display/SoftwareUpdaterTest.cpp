@@ -1,5 +1,6 @@
 #include "host/GuiTestKit.h"
 #include "support/LogCapture.h"
+#include "web/OmbrixWeb.h"
 #include "web/SoftwareUpdater.h"
 
 // The update check against a catalog record the test gives, with a clock of
@@ -194,4 +195,28 @@ TEST_F (SoftwareUpdaterTest, SettingsKeepTheLastQuestionAndTheAuthorsNever)
         first.LoadSettings (empty);
         EXPECT_EQ (first.GetLastAskTime().toMilliseconds(), 0);
     }
+}
+
+// The default check is the web client's: an https page of the service's own
+// site is opened as the catalog gives it, anything else falls back.
+TEST_F (SoftwareUpdaterTest, TheWebClientsSiteCheckDecidesWhichAddressOpens)
+{
+    OmbrixWeb::AddRef();
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs ("https://api.ombrix.com", "https://staging-api.ombrix.com");
+    SoftwareUpdater plain (&window, "1.9.4");
+    plain.findRelease = updater->findRelease;
+    const auto fallback = plain.productPageBase + plain.productSlug + "/download";
+    const std::pair<const char*, juce::String> cases[] = {
+        { "https://api.ombrix.com/downloads/trellane-2.10.0", "https://api.ombrix.com/downloads/trellane-2.10.0" },
+        { "http://api.ombrix.com/downloads/trellane", fallback },
+        { "https://api.ombrix.com.evil.example/x", fallback },
+        { "javascript:alert(1)", fallback },
+    };
+    for (auto& c : cases)
+    {
+        catalog.downloadURL = c.first;
+        EXPECT_EQ (plain.GetDownloadAddress(), c.second) << c.first;
+    }
+    OmbrixWeb::Release();
 }
