@@ -62,7 +62,7 @@ target_compile_definitions(trellane_web PRIVATE
 
 # The host's settings (preferences, settings file, log files and the logging
 # switch) and preset records.
-trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_rack trellane_controls trellane_services trellane_platform)
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_rack trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 # Of the services it uses only the process logger: what a pane or a tree item

@@ -1,4 +1,5 @@
 #include "prefs/AccountPrefs.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "prefs/OmbrixPrefs.h"
 #include "web/OmbrixWeb.h"
@@ -7,19 +8,6 @@
 
 namespace AccountPageParts
 {
-    std::unique_ptr<juce::Label> PageLabel (const char* name, const juce::String& text, const char* style,
-                                            juce::Justification justification, juce::Rectangle<int> bounds)
-    {
-        auto label = std::make_unique<juce::Label> (name, text);
-        label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle (style));
-        label->setJustificationType (justification);
-        label->setEditable (false, false, false);
-        label->setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
-        label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-        label->setBounds (bounds);
-        return label;
-    }
-
     bool IsRefreshMessage (const juce::String& message)
     {
         return message == WS_LOGGED_IN || message == WS_LOGGED_IN_VIA_TOKEN_CHECK || message == WS_LOGIN_FAILED
@@ -30,26 +18,17 @@ namespace AccountPageParts
 AccountPrefs::AccountPrefs (juce::Component* ownerComponent, OmbrixObjects* record, SoftwareUpdater* softwareUpdater)
     : owner (ownerComponent), objects (record), updater (softwareUpdater)
 {
-    using namespace AccountPageParts;
+    using namespace DialogControls;
     auto text = [this] (std::unique_ptr<juce::TextButton>& b, const char* name, const char* shown, juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::TextButton> (name);
-        b->setButtonText (Translate (shown));
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddTextButton (*this, this, name, Translate (shown), bounds);
     };
     auto toggle = [this] (std::unique_ptr<juce::ToggleButton>& b, const char* name, const char* shown, juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::ToggleButton> (Translate (shown));
-        b->setName (name);
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddToggleButton (*this, this, name, Translate (shown), bounds);
     };
 
-    emailCaption = PageLabel ("User Name Label", Translate ("Email:"), "Regular", juce::Justification::centredRight, { 16, 16, 80, 24 });
-    addAndMakeVisible (*emailCaption);
+    emailCaption = AddLabel (*this, "User Name Label", Translate ("Email:"), { 16, 16, 80, 24 }, juce::Justification::centredRight);
     emailField = std::make_unique<juce::TextEditor> ("Email");
     emailField->setMultiLine (false);
     emailField->setReturnKeyStartsNewLine (false);
@@ -70,10 +49,9 @@ AccountPrefs::AccountPrefs (juce::Component* ownerComponent, OmbrixObjects* reco
     updateGroup->setBounds (24, 208, 288, 128);
     addAndMakeVisible (*updateGroup);
     text (checkButton, "check for update", "Check For Update", { 51, 232, 150, 24 });
-    statusText = PageLabel ("update status", Translate ("Update Not Found"), "Bold", juce::Justification::centredLeft, { 96, 260, 208, 24 });
-    addAndMakeVisible (*statusText);
-    statusCaption = PageLabel ("Status Label", Translate ("Status:"), "Regular", juce::Justification::centredRight, { 40, 260, 62, 24 });
-    addAndMakeVisible (*statusCaption);
+    statusText = AddLabel (*this, "update status", Translate ("Update Not Found"), { 96, 260, 208, 24 },
+                           juce::Justification::centredLeft, "Bold");
+    statusCaption = AddLabel (*this, "Status Label", Translate ("Status:"), { 40, 260, 62, 24 }, juce::Justification::centredRight);
     toggle (notificationsToggle, "Show Notifications", "Show Notifications From Zorvik Audio", { 16, 116, 432, 24 });
     text (downloadButton, "downloadButton", "Download", { 51, 288, 150, 24 });
 

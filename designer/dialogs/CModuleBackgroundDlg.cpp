@@ -1,6 +1,7 @@
 #include "designer/dialogs/CModuleBackgroundDlg.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/dialogs/ExtraFileRecords.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "ui/helpers/MessageBoxes.h"
@@ -8,18 +9,6 @@
 
 namespace ModuleBackgroundDlgParts
 {
-    std::unique_ptr<juce::Label> MakeLabel (const char* name, const juce::String& text, juce::Rectangle<int> bounds)
-    {
-        auto label = std::make_unique<juce::Label> (name, text);
-        label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-        label->setJustificationType (juce::Justification::centredLeft);
-        label->setEditable (false, false, false);
-        label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-        label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-        label->setBounds (bounds);
-        return label;
-    }
-
     // The file's name as the module shows it: the text after the last separator.
     juce::String ShownName (const juce::String& path)
     {
@@ -32,33 +21,22 @@ CModuleBackgroundDlg::CModuleBackgroundDlg()
     : colourSelector (juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders
                       | juce::ColourSelector::showColourspace, 4, 8)
 {
-    using namespace ModuleBackgroundDlgParts;
     colourSelector.setSize (300, 300);
     colourSelector.addChangeListener (this);
 
+    using namespace DialogControls;
     auto toggle = [this] (std::unique_ptr<juce::ToggleButton>& b, const char* name, const char* key, int group,
                           juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::ToggleButton> (Translate (key));
-        b->setName (name);
-        if (group > 0)
-            b->setRadioGroupId (group);
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddToggleButton (*this, this, name, Translate (key), bounds, group);
     };
     auto text = [this] (std::unique_ptr<juce::TextButton>& b, const char* name, const char* key, juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::TextButton> (name);
-        b->setButtonText (Translate (key));
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddTextButton (*this, this, name, Translate (key), bounds);
     };
     auto label = [this] (std::unique_ptr<juce::Label>& l, const char* name, const juce::String& shown, juce::Rectangle<int> bounds)
     {
-        l = MakeLabel (name, shown, bounds);
-        addAndMakeVisible (*l);
+        l = AddLabel (*this, name, shown, bounds, juce::Justification::centredLeft);
     };
 
     toggle (colourRadio, "color bg button", "modbg.useColor", 1, { 24, 24, 288, 24 });
@@ -144,18 +122,18 @@ void CModuleBackgroundDlg::ChooseImage (bool hiRes)
                                                           juce::dontSendNotification);
     UpdateEnabledStates (false);
     if (hiRes)
-        listeners.call ([&path] (Listener& l) { l.HiResBackgroundImageChanged (path); });
+        Tell ([&path] (Listener& l) { l.HiResBackgroundImageChanged (path); });
     else
-        listeners.call ([&path] (Listener& l) { l.BackgroundImageChanged (path); });
+        Tell ([&path] (Listener& l) { l.BackgroundImageChanged (path); });
 }
 
 void CModuleBackgroundDlg::ClearImage (bool hiRes)
 {
     (hiRes ? hiResNameLabel : standardNameLabel)->setText ({}, juce::dontSendNotification);
     if (hiRes)
-        listeners.call ([] (Listener& l) { l.HiResBackgroundImageChanged ({}); });
+        Tell ([] (Listener& l) { l.HiResBackgroundImageChanged ({}); });
     else
-        listeners.call ([] (Listener& l) { l.BackgroundImageChanged ({}); });
+        Tell ([] (Listener& l) { l.BackgroundImageChanged ({}); });
     UpdateEnabledStates (false);
 }
 
@@ -165,13 +143,13 @@ void CModuleBackgroundDlg::buttonClicked (juce::Button* button)
     {
         UpdateEnabledStates (colourRadio->getToggleState());
         if (colourRadio->getToggleState())
-            listeners.call ([] (Listener& l) { l.UseColourBackgroundChanged (true); });
+            Tell ([] (Listener& l) { l.UseColourBackgroundChanged (true); });
     }
     else if (button == imageRadio.get())
     {
         UpdateEnabledStates (! imageRadio->getToggleState());
         if (imageRadio->getToggleState())
-            listeners.call ([] (Listener& l) { l.UseColourBackgroundChanged (false); });
+            Tell ([] (Listener& l) { l.UseColourBackgroundChanged (false); });
     }
     else if (button == colourButton.get())
     {
@@ -183,14 +161,14 @@ void CModuleBackgroundDlg::buttonClicked (juce::Button* button)
     {
         UpdateEnabledStates (colourRadio->getToggleState());
         const bool show = screwsBox->getToggleState();
-        listeners.call ([show] (Listener& l) { l.ShowScrewsChanged (show); });
+        Tell ([show] (Listener& l) { l.ShowScrewsChanged (show); });
     }
     else if (button == newScrewsRadio.get() || button == wornScrewsRadio.get())
     {
         if (button->getToggleState())
         {
             const bool worn = button == wornScrewsRadio.get();
-            listeners.call ([worn] (Listener& l) { l.UseWornScrewsChanged (worn); });
+            Tell ([worn] (Listener& l) { l.UseWornScrewsChanged (worn); });
         }
     }
     else if (button == standardButton.get() || button == hiResButton.get())
@@ -208,7 +186,7 @@ void CModuleBackgroundDlg::changeListenerCallback (juce::ChangeBroadcaster* sour
     if (source != &colourSelector)
         return;
     const auto colour = colourSelector.getCurrentColour();
-    listeners.call ([colour] (Listener& l) { l.BackgroundColourChanged (colour); });
+    Tell ([colour] (Listener& l) { l.BackgroundColourChanged (colour); });
 }
 
 void CModuleBackgroundDlg::paint (juce::Graphics& g)

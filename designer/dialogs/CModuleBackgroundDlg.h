@@ -37,8 +37,8 @@ public:
                  const juce::String& title);
     void UpdateEnabledStates (bool useColour);
 
-    void AddListener (Listener* l) { listeners.add (l); }
-    void RemoveListener (Listener* l) { listeners.remove (l); }
+    void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
+    void RemoveListener (Listener* l) { listeners.removeFirstMatchingValue (l); }
     juce::ColourSelector& GetColourSelector() noexcept { return colourSelector; }
     juce::DialogWindow* GetWindow() const noexcept { return window.getComponent(); }
 
@@ -51,10 +51,17 @@ public:
 
 private:
     void ChooseImage (bool hiRes);
+    // Tells every listener, in the order they were added.
+    template <typename Call>
+    void Tell (Call&& call)
+    {
+        for (int i = 0; i < listeners.size(); ++i)
+            call (*listeners.getUnchecked (i));
+    }
     void ClearImage (bool hiRes);
 
     juce::ColourSelector colourSelector;
-    juce::ListenerList<Listener> listeners;
+    juce::Array<Listener*> listeners;
     juce::Component::SafePointer<juce::DialogWindow> window;
     std::unique_ptr<juce::ToggleButton> colourRadio, screwsBox, imageRadio, newScrewsRadio, wornScrewsRadio;
     std::unique_ptr<juce::TextButton> colourButton, standardButton, hiResButton, clearButton, clearHiResButton;

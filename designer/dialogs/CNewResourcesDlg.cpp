@@ -2,6 +2,7 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/dialogs/ExtraFileRecords.h"
 #include "platform/PlatformFolders.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "ui/helpers/MessageBoxes.h"
@@ -22,13 +23,7 @@ CNewResourcesDlg::CNewResourcesDlg()
         { &deleteButton, "delete button", "-", { 547, 129, 26, 24 } },
     };
     for (auto& b : buttons)
-    {
-        *b.button = std::make_unique<juce::TextButton> (b.name);
-        (*b.button)->setButtonText (Translate (b.text));
-        (*b.button)->setBounds (b.bounds);
-        (*b.button)->addListener (this);
-        addAndMakeVisible (**b.button);
-    }
+        *b.button = DialogControls::AddTextButton (*this, this, b.name, Translate (b.text), b.bounds);
 
     setSize (600, 400);
     const int outline = table->getOutlineThickness();
@@ -42,7 +37,8 @@ CNewResourcesDlg::~CNewResourcesDlg()
 {
     if (auto* w = window.getComponent())
         delete w;
-    listeners.call ([this] (Listener& l) { l.ResourcesDialogDestroyed (this, okPressed); });
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->ResourcesDialogDestroyed (this, okPressed);
 }
 
 juce::String CNewResourcesDlg::TypeText (int resourceType)

@@ -39,7 +39,7 @@ public:
     bool IsModified() const noexcept { return modified; }
     juce::DialogWindow* GetWindow() const noexcept { return window.getComponent(); }
     CIxoTableListBox& GetTable() noexcept { return *table; }
-    void AddListener (Listener* l) { listeners.add (l); }
+    void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
 
     // The shown text of a resource type.
     static juce::String TypeText (int resourceType);
@@ -54,7 +54,7 @@ private:
     void ShowRecord (const juce::ValueTree& record);
 
     juce::ValueTree workingList { "extra resources" };
-    juce::ListenerList<Listener> listeners;
+    juce::Array<Listener*> listeners;
     bool okPressed = false;
     juce::Component::SafePointer<juce::DialogWindow> window;
     juce::String chooserTitle, filePatterns;

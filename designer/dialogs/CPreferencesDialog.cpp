@@ -65,7 +65,7 @@ void CBetterPreferencesPanel::setCurrentPage (const juce::String& title)
 void CBetterPreferencesPanel::addListener (Listener* listener)
 {
     if (listener != nullptr)
-        listeners.add (listener);
+        listeners.addIfNotAlreadyThere (listener);
 }
 
 void CBetterPreferencesPanel::buttonClicked (juce::Button*)
@@ -96,8 +96,17 @@ void CBetterPreferencesPanel::resized()
 
 void CBetterPreferencesPanel::OnModalStateFinished (int, juce::Uuid)
 {
-    // The framework's list tolerates a listener that goes during the call.
-    listeners.call ([] (Listener& l) { l.OnPreferencesClosed(); });
+    // The last added first; a listener removed during a call is skipped and
+    // none is told twice.
+    for (int i = listeners.size(); i > 0;)
+    {
+        --i;
+        if (i >= listeners.size())
+            i = listeners.size() - 1;
+        if (i < 0)
+            break;
+        listeners.getUnchecked (i)->OnPreferencesClosed();
+    }
 }
 
 //==============================================================================

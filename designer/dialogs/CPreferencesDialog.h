@@ -32,7 +32,7 @@ public:
     void setCurrentPage (const juce::String& title);
     // Null and a listener already present are ignored.
     void addListener (Listener* listener);
-    void removeListener (Listener* listener) { listeners.remove (listener); }
+    void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
 
     // A new page for the title, owned by the panel from then on; null for none.
     virtual juce::Component* createComponentForPage (const juce::String& title) = 0;
@@ -53,7 +53,7 @@ protected:
     juce::OwnedArray<juce::DrawableButton> buttons;
     int buttonSize = 70;
     int buttonWidth = 100;
-    juce::ListenerList<Listener> listeners;
+    juce::Array<Listener*> listeners;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CBetterPreferencesPanel)

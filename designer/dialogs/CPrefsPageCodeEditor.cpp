@@ -1,5 +1,6 @@
 #include "designer/dialogs/CPrefsPageCodeEditor.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "ui/helpers/TextValidation.h"
@@ -16,17 +17,6 @@ namespace CodeEditorPageParts
         bool (CGlobalsServer::*get)();
         void (CGlobalsServer::*set) (bool);
     };
-
-    std::unique_ptr<juce::Label> PageLabel (const char* name, const char* key, juce::Rectangle<int> bounds,
-                                            juce::Justification justification)
-    {
-        auto label = std::make_unique<juce::Label> (name, Translate (key));
-        label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-        label->setJustificationType (justification);
-        label->setEditable (false, false, false);
-        label->setBounds (bounds);
-        return label;
-    }
 
     std::unique_ptr<juce::TextEditor> NumberField (const char* name, juce::Rectangle<int> bounds)
     {
@@ -83,42 +73,27 @@ CPrefsPageCodeEditor::CPrefsPageCodeEditor()
     fontBox->setBounds (161, 13, 189, 24);
     fontBox->addListener (this);
     addAndMakeVisible (*fontBox);
-    fontLabel = PageLabel ("font label", "prefs.Font", { 38, 13, 112, 24 }, juce::Justification::centredLeft);
-    addAndMakeVisible (*fontLabel);
+    fontLabel = DialogControls::AddLabel (*this, "font label", Translate ("prefs.Font"), { 38, 13, 112, 24 },
+                                          juce::Justification::centredLeft, "Regular", false);
 
     heightField = NumberField ("font height", { 164, 55, 56, 24 });
     addAndMakeVisible (*heightField);
-    heightLabel = PageLabel ("font height label", "prefs.fontHeight", { 33, 55, 118, 24 }, juce::Justification::centredLeft);
-    addAndMakeVisible (*heightLabel);
+    heightLabel = DialogControls::AddLabel (*this, "font height label", Translate ("prefs.fontHeight"), { 33, 55, 118, 24 },
+                                            juce::Justification::centredLeft, "Regular", false);
 
-    auto radio = [this] (std::unique_ptr<juce::ToggleButton>& b, const char* name, const char* key, juce::Rectangle<int> bounds)
-    {
-        b = std::make_unique<juce::ToggleButton> (Translate (key));
-        b->setName (name);
-        b->setRadioGroupId (1);
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
-    };
-    radio (tabsButton, "tabs button", "prefs.tabs", { 22, 106, 101, 24 });
-    radio (spacesButton, "spaces button", "prefs.spaces", { 152, 106, 147, 24 });
+    tabsButton = DialogControls::AddToggleButton (*this, this, "tabs button", Translate ("prefs.tabs"), { 22, 106, 101, 24 }, 1);
+    spacesButton = DialogControls::AddToggleButton (*this, this, "spaces button", Translate ("prefs.spaces"), { 152, 106, 147, 24 }, 1);
 
     tabSizeField = NumberField ("tab size", { 159, 141, 56, 24 });
     tabSizeField->setText (Translate ("4"), false);
     addAndMakeVisible (*tabSizeField);
-    tabSizeLabel = PageLabel ("tab size label", "prefs.tabSize", { 33, 141, 96, 24 }, juce::Justification::centredRight);
-    addAndMakeVisible (*tabSizeLabel);
+    tabSizeLabel = DialogControls::AddLabel (*this, "tab size label", Translate ("prefs.tabSize"), { 33, 141, 96, 24 },
+                                             juce::Justification::centredRight, "Regular", false);
 
     int count = 0;
     const auto* boxes = TCheckBox::Table (count);
     for (int i = 0; i < count; ++i)
-    {
-        auto* box = checkBoxes.add (new juce::ToggleButton (Translate (boxes[i].key)));
-        box->setName (boxes[i].name);
-        box->setBounds (boxes[i].bounds);
-        box->addListener (this);
-        addAndMakeVisible (box);
-    }
+        checkBoxes.add (DialogControls::AddToggleButton (*this, this, boxes[i].name, Translate (boxes[i].key), boxes[i].bounds).release());
 
     textListener = std::make_unique<CTextEditorListener> (this);
     tabSizeField->addListener (textListener.get());

@@ -1,40 +1,24 @@
 #include "designer/dialogs/CPrefsPageFolders.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "web/client/BrowserSeam.h"
 
-namespace FoldersPageParts
-{
-    std::unique_ptr<juce::Label> PageLabel (const char* name, const char* key, juce::Rectangle<int> bounds)
-    {
-        auto label = std::make_unique<juce::Label> (name, Translate (key));
-        label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-        label->setJustificationType (juce::Justification::centredLeft);
-        label->setEditable (false, false, false);
-        label->setBounds (bounds);
-        return label;
-    }
-}
-
 CPrefsPageFolders::CPrefsPageFolders()
 {
-    using namespace FoldersPageParts;
+    using namespace DialogControls;
     auto textButton = [this] (std::unique_ptr<juce::TextButton>& b, const char* name, const char* key, juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::TextButton> (name);
-        b->setButtonText (Translate (key));
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddTextButton (*this, this, name, Translate (key), bounds);
     };
     auto checkBox = [this] (std::unique_ptr<juce::ToggleButton>& b, const char* name, const char* key, juce::Rectangle<int> bounds)
     {
-        b = std::make_unique<juce::ToggleButton> (Translate (key));
-        b->setName (name);
-        b->setBounds (bounds);
-        b->addListener (this);
-        addAndMakeVisible (*b);
+        b = AddToggleButton (*this, this, name, Translate (key), bounds);
+    };
+    auto label = [this] (const char* name, const char* key, juce::Rectangle<int> bounds)
+    {
+        return AddLabel (*this, name, Translate (key), bounds, juce::Justification::centredLeft, "Regular", false);
     };
 
     jdkField = std::make_unique<juce::TextEditor> ("JDK folder");
@@ -45,8 +29,7 @@ CPrefsPageFolders::CPrefsPageFolders()
     jdkField->setPopupMenuEnabled (true);
     jdkField->setBounds (40, 88, 312, 24);
     addAndMakeVisible (*jdkField);
-    jdkLabel = PageLabel ("JDK label", "prefs:jdk folder", { 40, 53, 240, 24 });
-    addAndMakeVisible (*jdkLabel);
+    jdkLabel = label ("JDK label", "prefs:jdk folder", { 40, 53, 240, 24 });
     textButton (jdkButton, "JDK button", "prefs:LocateJDKBtn", { 367, 88, 133, 24 });
 
     opacitySlider = std::make_unique<juce::Slider> ("selection rect opacity slider");
@@ -56,8 +39,7 @@ CPrefsPageFolders::CPrefsPageFolders()
     opacitySlider->setBounds (266, 134, 87, 24);
     opacitySlider->addListener (this);
     addAndMakeVisible (*opacitySlider);
-    opacityLabel = PageLabel ("selection rect opacity label", "prefs.selectionOpacity", { 40, 134, 209, 24 });
-    addAndMakeVisible (*opacityLabel);
+    opacityLabel = label ("selection rect opacity label", "prefs.selectionOpacity", { 40, 134, 209, 24 });
 
     checkBox (backupBox, "backup button", "prefs.backupProject", { 40, 176, 352, 24 });
     checkBox (autoUpdateBox, "auto update toggle button", "prefs.autoUpdate", { 40, 258, 320, 24 });

@@ -1,6 +1,7 @@
 #include "designer/dialogs/ExtraJarFiles.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/dialogs/ExtraFileRecords.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "ui/helpers/MessageBoxes.h"
@@ -20,13 +21,7 @@ ExtraJarFiles::ExtraJarFiles()
         { &deleteButton, "delete button", "-", { 256, 72, 23, 24 } },
     };
     for (auto& b : buttons)
-    {
-        *b.button = std::make_unique<juce::TextButton> (b.name);
-        (*b.button)->setButtonText (Translate (b.text));
-        (*b.button)->setBounds (b.bounds);
-        (*b.button)->addListener (this);
-        addAndMakeVisible (**b.button);
-    }
+        *b.button = DialogControls::AddTextButton (*this, this, b.name, Translate (b.text), b.bounds);
 
     auto& lookAndFeel = getLookAndFeel();
     list->setColour (0x1002800, lookAndFeel.isColourSpecified (0x103e804) ? lookAndFeel.findColour (0x103e804)

@@ -1,4 +1,5 @@
 #include "designer/dialogs/TempoEditorDlg.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "services/CGlobalsServer.h"
@@ -37,14 +38,8 @@ TempoEditorDlg::TempoEditorDlg (CGlobalsServer* ownerServer)
     field->addListener (this);
     addAndMakeVisible (*field);
 
-    label = std::make_unique<juce::Label> ("Tempo Label", Translate ("tempoLabel"));
-    label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-    label->setJustificationType (juce::Justification::centredLeft);
-    label->setEditable (false, false, false);
-    label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-    label->setBounds (32, 16, 93, 24);
-    addAndMakeVisible (*label);
+    label = DialogControls::AddLabel (*this, "Tempo Label", Translate ("tempoLabel"), { 32, 16, 93, 24 },
+                                      juce::Justification::centredLeft);
 
     placeholder = std::make_unique<juce::Slider> ("Placeholder Tempo Knob");
     placeholder->setRange (0.0, 10.0);

@@ -52,26 +52,9 @@ namespace ModuleDialogsWindowTests
 
     void LetWindowsSettle (int ms = 200) { TestSupport::PumpUntil ([] { return false; }, ms); }
 
-    // The designer as the screen shows it with its dialog over it: the main
-    // window's picture with each given window drawn at its place. Drawn from
-    // the windows themselves, so that another program's window on the same
-    // display cannot cover it.
     void ShootDesignerWithDialog (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
     {
-        LetWindowsSettle (300);
-        const auto area = designer.getScreenBounds();
-        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-        {
-            juce::Graphics g (picture);
-            g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
-            for (auto* window : above)
-                if (window != nullptr)
-                {
-                    const auto at = window->getScreenPosition() - area.getPosition();
-                    g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
-                }
-        }
-        EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
+        ShootDesignerWithWindows (designer, above, fileName);
     }
 
     // The text of Edit > Undo as the menu bar shows it; empty while disabled.
@@ -89,19 +72,9 @@ namespace ModuleDialogsWindowTests
         return "(no Edit > Undo)";
     }
 
-    // The property row's button of that row name among the shown rows.
     juce::Button* FindRowButton (CMainInterface& controller, const juce::String& rowName)
     {
-        auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
-        if (pane == nullptr)
-            return nullptr;
-        auto* panel = pane->GetPropertyPanel();
-        for (int s = 0; s < panel->GetNumSections(); ++s)
-            for (auto* row : panel->GetSection (s)->GetComponents())
-                if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
-                    if (button->getName() == rowName && button->isShowing())
-                        return &button->GetButton();
-        return nullptr;
+        return FindShownRowButton (controller, rowName);
     }
 
     juce::Component* FindChildNamed (juce::Component& parent, const juce::String& name)

@@ -66,39 +66,6 @@ namespace PreferencesWindowTests
         GuiTestKit::Click (*c, c->getLocalBounds().getCentre());
     }
 
-    // The designer with the given windows drawn over it at their places.
-    void ShootOver (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
-    {
-        TestSupport::PumpUntil ([] { return false; }, 300);
-        const auto area = designer.getScreenBounds();
-        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-        {
-            juce::Graphics g (picture);
-            g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
-            for (auto* window : above)
-                if (window != nullptr)
-                {
-                    const auto at = window->getScreenPosition() - area.getPosition();
-                    g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
-                }
-        }
-        EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
-    }
-
-    juce::Button* ModuleButton (CMainInterface& controller, const juce::String& rowName)
-    {
-        auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
-        if (pane == nullptr)
-            return nullptr;
-        auto* panel = pane->GetPropertyPanel();
-        for (int s = 0; s < panel->GetNumSections(); ++s)
-            for (auto* row : panel->GetSection (s)->GetComponents())
-                if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
-                    if (button->getName() == rowName && button->isShowing())
-                        return &button->GetButton();
-        return nullptr;
-    }
-
     class PreferencesWindowTest : public ProjectWindowTest
     {
     protected:
@@ -116,7 +83,9 @@ namespace PreferencesWindowTests
         void DismissLoginWindow()
         {
             auto* web = OmbrixWeb::GetInstance();
-            TestSupport::PumpUntil ([web] { return web->GetLoginWindow() != nullptr && web->GetLoginWindow()->IsShowing(); }, 3000);
+            if (! web->IsLoginWindowRequested() && web->GetLoginWindow() == nullptr)
+                return;
+            TestSupport::PumpUntil ([web] { return web->GetLoginWindow() != nullptr && web->GetLoginWindow()->IsShowing(); }, 20000);
             if (auto* login = web->GetLoginWindow())
                 if (auto* frame = login->GetDialog())
                     frame->Close();
@@ -163,11 +132,11 @@ TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTh
     EXPECT_EQ (dialog.GetCurrentPageName(), "Audio Settings");
     EXPECT_NE (dynamic_cast<CPrefsPageAudioDevices*> (dialog.GetCurrentPage()), nullptr);
     EXPECT_TRUE (controller.IsAudioRunning()) << "the device runs while the window is open";
-    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-audio.png");
+    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-audio.png");
 
     Click (dialog.GetButton (3));
     EXPECT_EQ (dialog.GetCurrentPageName(), "Account");
-    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-account.png");
+    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-account.png");
 
     Click (dialog.GetButton (2));
     auto* page = dynamic_cast<CPrefsPageFolders*> (dialog.GetCurrentPage());
@@ -182,7 +151,7 @@ TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTh
     Click (FindNamed (*page, "backup button"));
     Click (FindNamed (*page, "auto update toggle button"));
     dynamic_cast<juce::Slider*> (FindNamed (*page, "selection rect opacity slider"))->setValue (0.5, juce::sendNotificationSync);
-    ShootOver (*window, { dialog.GetWindow() }, "preferences-in-designer-miscellaneous.png");
+    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-miscellaneous.png");
     ClosePreferences (dialog);
 
     EXPECT_FALSE (controller.IsAudioRunning()) << "the closing stops the device it started";
@@ -224,7 +193,7 @@ TEST_F (PreferencesWindowTest, HelpAboutShowsTheBox)
         ASSERT_NE (label, nullptr);
         EXPECT_EQ (label->getText(), "Version 2.9.2");
         if (opening == 0)
-            ShootOver (*window, { box->getTopLevelComponent() }, "about-in-designer.png");
+            ShootDesignerWithWindows (*window, { box->getTopLevelComponent() }, "about-in-designer.png");
         static_cast<juce::Component*> (box->getTopLevelComponent())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! box->isShowing(); }, 20000));
     }
@@ -262,7 +231,7 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     for (auto& c : cases)
     {
         juce::Button* button = nullptr;
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (button = ModuleButton (Controller(), Translate (c.rowKey))) != nullptr; }, 20000)) << c.rowKey;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (button = FindShownRowButton (Controller(), Translate (c.rowKey))) != nullptr; }, 20000)) << c.rowKey;
         undo.beginNewTransaction();
         const int steps = undo.getUndoDescriptions().size();
         Click (button);
@@ -275,7 +244,7 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
         }, 20000)) << c.rowKey;
         answers.files = { c.file };
         Click (FindNamed (*content, c.addButton));
-        ShootOver (*window, { content->getTopLevelComponent() }, c.shot);
+        ShootDesignerWithWindows (*window, { content->getTopLevelComponent() }, c.shot);
         EXPECT_EQ (c.list.getNumChildren(), 0) << "nothing reaches the module before OK";
         Click (FindNamed (*content, c.okButton));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return c.list.getNumChildren() == 1; }, 20000)) << c.rowKey;
@@ -287,12 +256,12 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     }
 
     // The Java files' dialog opens on its own list.
-    Click (ModuleButton (Controller(), Translate ("java files")));
+    Click (FindShownRowButton (Controller(), Translate ("java files")));
     auto* java = module.GetExtraJarFilesDialog (true);
     ASSERT_NE (java, nullptr);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() != nullptr && java->isShowing(); }, 20000));
     EXPECT_EQ (java->GetWindow()->getName(), Translate ("javaFilesDlg"));
-    ShootOver (*window, { java->GetWindow() }, "module-java-files-in-designer.png");
+    ShootDesignerWithWindows (*window, { java->GetWindow() }, "module-java-files-in-designer.png");
     java->GetWindow()->exitModalState (0);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() == nullptr; }, 20000));
 
@@ -300,14 +269,14 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     undo.beginNewTransaction();
     const int steps = undo.getUndoDescriptions().size();
     const bool screws = (bool) module.GetModuleTree()["show screws"];
-    Click (ModuleButton (Controller(), Translate ("module.bg")));
+    Click (FindShownRowButton (Controller(), Translate ("module.bg")));
     auto* background = module.GetBackgroundDialog();
     ASSERT_NE (background, nullptr);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() != nullptr && background->isShowing(); }, 20000));
     Click (FindNamed (*background, "screws checkbox"));
     Click (FindNamed (*background, "screws checkbox"));
     Click (FindNamed (*background, "image radio button"));
-    ShootOver (*window, { background->GetWindow() }, "module-background-in-designer.png");
+    ShootDesignerWithWindows (*window, { background->GetWindow() }, "module-background-in-designer.png");
     static_cast<juce::Component*> (background->GetWindow())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() == nullptr; }, 20000));
     EXPECT_EQ (module.GetModuleTree()["CEditableModule.skin"].toString(), "custom");
@@ -341,7 +310,7 @@ TEST_F (PreferencesWindowTest, TheCatalogsNewerReleaseIsAskedAboutOnceAndNeverAg
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return updater->GetQuestionDialog().IsShowing(); }, 20000));
     const auto asked = updater->GetLastAskTime();
     EXPECT_GT (asked.toMilliseconds(), 0);
-    ShootOver (*window, { updater->GetQuestionDialog().GetWindow() }, "update-question-in-designer.png");
+    ShootDesignerWithWindows (*window, { updater->GetQuestionDialog().GetWindow() }, "update-question-in-designer.png");
     // A second arrival within six days puts no second question.
     Controller().actionListenerCallback ("catalog_getInfo_success");
     TestSupport::PumpUntil ([] { return false; }, 100);

@@ -4,6 +4,8 @@
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "designer/controls/CButtonPropertyComponent.h"
+#include "designer/module/CPropertiesPane.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -11,6 +13,43 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+// The designer as the screen shows it with windows over it: the main window's
+// picture with each given window drawn at its place, written as a screenshot.
+// Drawn from the windows themselves, so that another program's window on the
+// same display cannot cover it.
+inline void ShootDesignerWithWindows (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
+{
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    const auto area = designer.getScreenBounds();
+    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
+        for (auto* window : above)
+            if (window != nullptr)
+            {
+                const auto at = window->getScreenPosition() - area.getPosition();
+                g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
+            }
+    }
+    EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
+}
+
+// The shown property row's button of that row name; null when none shows.
+inline juce::Button* FindShownRowButton (CMainInterface& controller, const juce::String& rowName)
+{
+    auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
+    if (pane == nullptr)
+        return nullptr;
+    auto* panel = pane->GetPropertyPanel();
+    for (int s = 0; s < panel->GetNumSections(); ++s)
+        for (auto* row : panel->GetSection (s)->GetComponents())
+            if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
+                if (button->getName() == rowName && button->isShowing())
+                    return &button->GetButton();
+    return nullptr;
+}
 
 // Answers the controller's questions and file choosers from a script, and
 // records what it was asked.

@@ -231,7 +231,9 @@ TEST_F (BackgroundAndTempoTest, AboutBoxShowsNameVersionAndThisYear)
             auto* label = Child<juce::Label> (box, l.name);
             ASSERT_NE (label, nullptr) << l.name;
             if (l.text.isNotEmpty())
+            {
                 EXPECT_EQ (label->getText(), l.text);
+            }
             EXPECT_FALSE (label->isEditable());
             EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
         }
