@@ -8,6 +8,7 @@
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
+#include "designer/controls/CDesignerPrompts.h"
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
@@ -1347,4 +1348,73 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
     EXPECT_TRUE (saved.tempoDialogVisible);
     EXPECT_TRUE (saved.tempoDialogPosition.isNotEmpty());
     EXPECT_TRUE (warnings.isEmpty());
+}
+
+namespace
+{
+    // Answers the module dialogs' file choosers with the test's files.
+    struct TDialogFiles : public CDesignerPrompts
+    {
+        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
+        void ShowWarning (const juce::String&, const juce::String&) override {}
+        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
+        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
+                           std::function<void (juce::Colour)>) override {}
+        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+        juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override { return files; }
+        juce::Array<juce::File> files;
+    };
+
+    bool RunJdkTool (const juce::StringArray& command)
+    {
+        juce::ChildProcess tool;
+        return tool.start (command) && tool.waitForProcessToFinish (120000) && tool.getExitCode() == 0;
+    }
+}
+
+// A JAR and a resource added through the module's own dialogs reach the
+// module in a real test client: the build compiles against the JAR, and the
+// module's Java code reads the resource by its name.
+TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient)
+{
+    const juce::String jdk (TRELLANE_TEST_JDK_HOME);
+    const auto sources = folder.getChildFile ("helper");
+    sources.getChildFile ("lib").createDirectory();
+    sources.getChildFile ("lib/Helper.java").replaceWithText ("package lib;\npublic class Helper { public static int Value() { return 42; } }\n");
+    const auto classes = sources.getChildFile ("classes");
+    const auto jar = folder.getChildFile ("helper.jar");
+    ASSERT_TRUE (RunJdkTool ({ jdk + "/bin/javac", "-d", classes.getFullPathName(), sources.getChildFile ("lib/Helper.java").getFullPathName() }));
+    ASSERT_TRUE (RunJdkTool ({ jdk + "/bin/jar", "cf", jar.getFullPathName(), "-C", classes.getFullPathName(), "lib/Helper.class" }));
+    const auto table = folder.getChildFile ("table.bin");
+    ASSERT_TRUE (table.replaceWithData ("\x01\x02\x03", 3));
+
+    TDialogFiles answers;
+    ScopedDesignerPrompts answering (answers);
+    auto& module = Module();
+    auto addThrough = [&] (juce::DialogWindow* window, std::function<void()> add)
+    {
+        ASSERT_NE (window, nullptr);
+        add();
+        window->exitModalState (1);
+    };
+    module.ShowExtraJarFilesDialog (false);
+    answers.files = { jar };
+    addThrough (module.GetExtraJarFilesDialog (false)->GetWindow(), [&] { module.GetExtraJarFilesDialog (false)->AddFiles (answers.files); });
+    module.ShowExtraResourcesDialog();
+    addThrough (module.GetExtraResourcesDialog()->GetWindow(), [&] { module.GetExtraResourcesDialog()->AddResourceFile (table.getFullPathName()); });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return module.GetExtraJarFilesTree().getNumChildren() == 1
+                                                      && module.GetExtraResourcesTree().getNumChildren() == 1; }, 20000));
+
+    const int signature = LineWith ("public void Initialize()");
+    ASSERT_GE (signature, 0);
+    int hint = signature;
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        java.nio.ByteBuffer table = GetBinaryResource (\"table.bin\");\n"
+                         "        Log (\"dialog files: resource \" + (table == null ? -1 : table.remaining()) + \", helper \" + lib.Helper.Value());\n");
+    StartRun();
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("dialog files: resource 3, helper 42"); }, 30000))
+        << DesignerLog() << "\n" << ClientLog();
 }
