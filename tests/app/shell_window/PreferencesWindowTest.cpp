@@ -15,25 +15,6 @@
 // from the menu bar or the module's property buttons.
 namespace PreferencesWindowTests
 {
-    class TAnswers : public CDesignerPrompts
-    {
-    public:
-        juce::Array<juce::File> files;
-        juce::File folderAnswer;
-
-        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
-        void ShowWarning (const juce::String&, const juce::String&) override {}
-        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
-        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                           std::function<void (juce::Colour)>) override {}
-        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-        juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override
-        {
-            return files;
-        }
-        juce::File ChooseFolder (const juce::String&, const juce::File&) override { return folderAnswer; }
-    };
-
     juce::PropertiesFile::Options SettingsOptions()
     {
         auto options = CMainInterface::MakeBaseFileOptions();
@@ -112,7 +93,7 @@ namespace PreferencesWindowTests
 
         juce::UndoManager& Undo() { return *Controller().GetUndoManager (false); }
 
-        TAnswers answers;
+        TFileAnswerPrompts answers;
         ScopedDesignerPrompts answering { answers };
     };
 }

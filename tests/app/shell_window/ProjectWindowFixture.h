@@ -5,6 +5,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell_window/ShellWindowFixture.h"
 #include "designer/controls/CButtonPropertyComponent.h"
+#include "designer/controls/CDesignerPrompts.h"
 #include "designer/module/CPropertiesPane.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
@@ -50,6 +51,23 @@ inline juce::Button* FindShownRowButton (CMainInterface& controller, const juce:
                     return &button->GetButton();
     return nullptr;
 }
+
+// Answers the designer's prompts: yes to questions, nothing to menus and
+// colours, and the test's files and folder to the choosers.
+struct TFileAnswerPrompts : public CDesignerPrompts
+{
+    juce::Array<juce::File> files;
+    juce::File folderAnswer;
+
+    bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
+    void ShowWarning (const juce::String&, const juce::String&) override {}
+    int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
+    void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
+                       std::function<void (juce::Colour)>) override {}
+    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+    juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override { return files; }
+    juce::File ChooseFolder (const juce::String&, const juce::File&) override { return folderAnswer; }
+};
 
 // Answers the controller's questions and file choosers from a script, and
 // records what it was asked.

@@ -8,7 +8,6 @@
 #include "app/shell/CDebuggerEndpoints.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
-#include "designer/controls/CDesignerPrompts.h"
 #include "source/CPaneDebugger.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
@@ -1352,19 +1351,6 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
 
 namespace
 {
-    // Answers the module dialogs' file choosers with the test's files.
-    struct TDialogFiles : public CDesignerPrompts
-    {
-        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
-        void ShowWarning (const juce::String&, const juce::String&) override {}
-        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
-        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                           std::function<void (juce::Colour)>) override {}
-        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-        juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override { return files; }
-        juce::Array<juce::File> files;
-    };
-
     bool RunJdkTool (const juce::StringArray& command)
     {
         juce::ChildProcess tool;
@@ -1388,7 +1374,7 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     const auto table = folder.getChildFile ("table.bin");
     ASSERT_TRUE (table.replaceWithData ("\x01\x02\x03", 3));
 
-    TDialogFiles answers;
+    TFileAnswerPrompts answers;
     ScopedDesignerPrompts answering (answers);
     auto& module = Module();
     auto addThrough = [&] (juce::DialogWindow* window, std::function<void()> add)
