@@ -67,11 +67,11 @@ namespace AccountPageTests
 using namespace AccountPageTests;
 
 //==============================================================================
-// Empty and disabled before the login. A "logged_in" that arrives while the
-// page is hidden changes nothing; the token check's message while it shows
-// brings the e-mail and an enabled account link, which opens the account's
-// settings page.
-TEST_F (AccountPageTest, ShowsTheAccountWhenALoginMessageArrivesWhileItShows)
+// Empty and disabled before the login; the e-mail and an enabled account
+// link once "logged_in" arrives from the service while the page shows, and
+// the link opens the account's settings page. A message that arrives while
+// the page is hidden changes nothing until the next refresh.
+TEST_F (AccountPageTest, ShowsTheAccountWhenTheLoginArrivesWhileItShows)
 {
     auto& shown = MakePage (updater.get());
     EXPECT_EQ (shown.getWidth(), 450);
@@ -83,22 +83,28 @@ TEST_F (AccountPageTest, ShowsTheAccountWhenALoginMessageArrivesWhileItShows)
     fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
     fake.AnswerJson ("GET", "/api/me", 200, accountJson);
     fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
-    page->setVisible (false);
     web->LogIn ({}, email, password);
     ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN }));
-    SettleWorker();
-    EXPECT_EQ (Child<juce::TextEditor> ("Email").getText(), "") << "hidden, the page took nothing in";
-    EXPECT_FALSE (Child<juce::Button> ("viewAccount").isEnabled());
-
-    page->setVisible (true);
-    web->VerifyAccessToken();
-    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN_VIA_TOKEN_CHECK }));
     ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Child<juce::TextEditor> ("Email").getText() == email; }, 5000));
     EXPECT_TRUE (Child<juce::Button> ("viewAccount").isEnabled());
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "account-page-logged-in.png", GuiTestKit::Snapshot (window));
 
     Click (Child<juce::Button> ("viewAccount"));
     EXPECT_EQ (opened, juce::StringArray (fake.GetBaseURL() + "/my/settings"));
+
+    // Hidden, the token check's message is not taken in.
+    SettleWorker();
+    auto other = StoredLogin (true);
+    other.email = "other@example.org";
+    web->SetLoginInfo (other);
+    page->setVisible (false);
+    recorder.names.clear();
+    web->VerifyAccessToken();
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN_VIA_TOKEN_CHECK }));
+    EXPECT_EQ (Child<juce::TextEditor> ("Email").getText(), email);
+    page->setVisible (true);
+    page->RefreshFromSettings();
+    EXPECT_EQ (Child<juce::TextEditor> ("Email").getText(), "other@example.org");
     SettleWorker();
 }
 
