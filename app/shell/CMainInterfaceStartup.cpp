@@ -772,6 +772,14 @@ void CMainInterface::ShutDown()
     propertiesPane.reset();
     outputPane.reset();
 
+    // The shell's own dialogs go while the look and feel and the rack record
+    // they were made with still exist.
+    tempoWindow.reset();
+    tempoDialog.reset();
+    preferencesDialog.reset();
+    aboutBox.reset();
+    softwareUpdater.reset();
+
     // The library's writer stops within its limit and the skin lists go
     // before the overlays their pictures show.
     skinLibrary.reset();
@@ -793,8 +801,6 @@ void CMainInterface::ShutDown()
     javaEngine = nullptr;
 
     DeleteFilesOnExit();
-
-    softwareUpdater.reset();
 
     // The look and feel goes once nothing uses it: the framework's default
     // falls back to its own, and the children hear of the change.
