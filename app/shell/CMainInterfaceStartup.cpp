@@ -33,6 +33,7 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "prefs/OmbrixPrefs.h"
 
 namespace
 {
@@ -794,6 +795,9 @@ void CMainInterface::ShutDown()
     // The shared objects go with the last controller.
     if (ReleaseControllerCount() == 0)
     {
+        // The host settings the account page used are written as they go.
+        if (OmbrixPrefs::HasInstance())
+            OmbrixPrefs::DeleteInstance();
         ResourceManager::DeleteInstance();
         if (javaEngine != nullptr)
             JavaEngine::DeleteInstance();

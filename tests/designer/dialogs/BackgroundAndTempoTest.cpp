@@ -2,6 +2,7 @@
 #include "designer/dialogs/About.h"
 #include "designer/dialogs/CModuleBackgroundDlg.h"
 #include "designer/dialogs/TempoEditorDlg.h"
+#include "host/engine/SvgDrawableCache.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "ui/helpers/MessageBoxes.h"
 
@@ -148,6 +149,18 @@ TEST_F (BackgroundAndTempoTest, BackgroundControlsEnableAndReportEachChange)
 // the services, also when it did not change.
 TEST_F (BackgroundAndTempoTest, TempoFieldTakesNumbersInRangeOnReturn)
 {
+    // The knob's pictures are shared drawables: the cache goes with the test.
+    struct TSvgCacheRelease
+    {
+        ~TSvgCacheRelease()
+        {
+            if (auto* cache = SvgDrawableCache::GetInstance (false))
+            {
+                SvgDrawableCache::DeleteAll (cache);
+                delete cache;
+            }
+        }
+    } svgCacheRelease;
     TempoEditorDlg dialog (&services);
     GuiTestKit::TestWindow window (210, 100);
     window.addAndMakeVisible (dialog);

@@ -31,6 +31,7 @@ namespace AccountPageTests
             page.reset();
             updater.reset();
             BrowserSeam::SetOpener ({});
+            OmbrixPrefs::DeleteInstance();
             WebClientFixture::TearDown();
         }
 
