@@ -39,7 +39,7 @@ trellane_library(trellane_controls DIRS runtime/controls DEPS trellane_host_ui t
 # busses, the jacks and multi-jacks that cables and busses join, and the
 # native bodies of the Java controls, which find a control's module in the
 # rack (runtime/rack/natives).
-trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+trellane_library(trellane_rack DIRS runtime/rack DEPS trellane_controls trellane_host_audio trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
 # The web client, its login window and the web-side stores. The web
 # service's base addresses and the program's client id and secret are build

@@ -103,14 +103,18 @@ run_tests() {
 # real module in its JVM), and the Java-backed module tests, whose Java threads
 # call into the rack, once more under ThreadSanitizer (any report fails). The
 # module tests run one JVM per process, as the program does; what the JVM does
-# inside itself is left to it (tools/tsan-jvm-suppressions.txt).
+# inside itself is left to it (tools/tsan-jvm-suppressions.txt). The control
+# mappings' tests, whose second thread feeds the MIDI hook while the message
+# thread learns, unlearns, undoes, saves and paints, run there too.
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/audio_tests" --gtest_brief=1 || return 1
+  echo "Control mapping tests under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/mapping_tests" --gtest_brief=1 || return 1
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
   for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do

@@ -197,9 +197,15 @@ bool LoginWindow::Show (juce::Component* owner)
     dialogFrame->listener = this;
     dialog = dialogFrame.get();
     dialogFrame->ShowCentred (over, this, "Login", "login");
-    if (emailEditor->isShowing())
-        (emailEditor->isEmpty() ? emailEditor.get() : passwordEditor.get())->grabKeyboardFocus();
+    dialogShown();
     return true;
+}
+
+void LoginWindow::dialogShown()
+{
+    auto* box = emailEditor->isEmpty() ? emailEditor.get() : passwordEditor.get();
+    if (box->isShowing())
+        box->grabKeyboardFocus();
 }
 
 bool LoginWindow::IsPlausibleEmail (const juce::String& email)

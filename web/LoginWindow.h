@@ -35,6 +35,9 @@ public:
     void actionListenerCallback (const juce::String& message) override;
     bool closeButtonPressed (const juce::String& dialogId) override;
     bool dialogButtonPressed (const juce::String& dialogId, int result) override;
+    // The frame takes the focus as it appears: the user starts typing in
+    // the first empty box.
+    void dialogShown() override;
 
     juce::TextEditor& GetEmailEditor() { return *emailEditor; }
     juce::TextEditor& GetPasswordEditor() { return *passwordEditor; }

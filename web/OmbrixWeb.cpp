@@ -51,6 +51,8 @@ OmbrixWeb::~OmbrixWeb()
     CancelDownloads (false);
     removeActionListener (&catalog);
     cancelPendingUpdate();
+    if (loginWindow != nullptr)
+        removeActionListener (loginWindow.get());
     loginWindow.reset();
 }
 
@@ -505,9 +507,7 @@ void OmbrixWeb::Thread_Handle_Login()
     LogLine ("Login Status Code = " + juce::String (record.statusCode));
     if (record.statusCode == 200)
     {
-        const auto answer = WebAccount::ParseJson (record.answer->BodyText());
-        const auto token = answer.getProperty ("access_token", {});
-        loginInfo.accessToken = (token.isObject() || token.isArray() || token.isVoid()) ? juce::String() : token.toString();
+        loginInfo.accessToken = WebAccount::ParseAccessToken (WebAccount::ParseJson (record.answer->BodyText()));
         if (loginInfo.accessToken.isNotEmpty())
         {
             loginInfo.email = pendingEmail;

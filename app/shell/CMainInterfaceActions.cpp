@@ -72,6 +72,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         { "catalog_getInfo_success", false, [] (CMainInterface& c, const juce::String&) { c.OnCatalogArrived(); } },
         { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
+        // A test client's module menu says "Logging in..." while the answer is awaited.
+        { "logging_in", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.IsAnyClient())
+                    c.RebuildMenus();
+            } },
         { "login_failed", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "no_internet", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "user_getProducts_fail", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },

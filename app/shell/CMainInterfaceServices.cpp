@@ -169,7 +169,8 @@ juce::Uuid CMainInterface::GetTestModeModuleUUID()
 }
 bool CMainInterface::IsTestModuleLaunched() { return testRoad->IsTestModuleLaunched(); }
 bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
-bool CMainInterface::IsLoggingIn() { return bLoggingIn; }
+// From the web client's log-in start until its answer.
+bool CMainInterface::IsLoggingIn() { return bLoggingIn || (OmbrixWeb::GetRefCount() > 0 && OmbrixWeb::GetInstance()->IsLoggingIn()); }
 bool CMainInterface::CanRestorePaneLayout() { return CanRestorePanes(); }
 bool CMainInterface::IsBackgroundBuild() { return bBackgroundBuild; }
 void CMainInterface::SetBackgroundBuild (bool isBackground) { bBackgroundBuild = isBackground; }

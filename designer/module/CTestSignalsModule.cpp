@@ -2,6 +2,8 @@
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "host/audio/CMainAudioPath.h"
+#include "host/audio/MidiMappingHook.h"
+#include "runtime/rack/CabinetMgr.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/engine/JavaByteBuffers.h"
 #include "runtime/engine/JavaEngine.h"
@@ -87,6 +89,8 @@ CTestSignalsModule::CTestSignalsModule (OmbrixObjects* record, CGlobalsServer* s
     if (env != nullptr)
         GrowEventArray (env, firstEventInts / 4);
     ListenToControls();
+    if (auto* rack = CabinetMgr::Of (record))
+        midiHook = rack->GetMidiMappingHook();
 
     if (audioPath != nullptr)
     {
@@ -251,6 +255,10 @@ void CTestSignalsModule::ProcessBlock (int count, float* left, float* right, juc
             if (4 * written + 4 > (int) eventStaging.size())
                 break;
             const auto* data = metadata.data;
+            // The rack's mappings see every event first; one they use does
+            // not reach the module.
+            if (midiHook != nullptr && midiHook->HandleMidiEvent (data, metadata.numBytes))
+                continue;
             // System exclusive and empty messages do not reach the engine.
             if (metadata.numBytes < 1 || data[0] == 0xf0)
                 continue;

@@ -115,6 +115,9 @@ private:
     double fileLengthSeconds = 0.0;
     juce::Slider* progressSlider = nullptr;
     CMainAudioPath* audioPath = nullptr;
+    // The rack's MIDI hook, read by the audio thread; the rack outlives its
+    // modules. Null without a rack.
+    class MidiMappingHook* midiHook = nullptr;
     CTestSignalsProcessor* publishedLink = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (CTestSignalsModule)

@@ -60,6 +60,7 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());
     busManager = new BusManager (record, *this);
+    CreateMappingParts();
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -88,6 +89,7 @@ CabinetMgr::~CabinetMgr()
     updateQueue.ClearPending();
     cancelPendingUpdate();
     stopTimer();
+    DestroyMappingParts();
 
     if (record != nullptr && record->cabinetManager == this)
         record->cabinetManager = nullptr;

@@ -18,6 +18,8 @@ class DragModContainer;
 class BusManager;
 class ControlMappingManager;
 class SnapshotManager;
+class RemoteLearnState;
+class MidiMappingHook;
 class OmbrixToolTipManager;
 class QJX;
 
@@ -203,6 +205,16 @@ public:
     BusManager* GetBusManager() const noexcept { return busManager; }
     ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
     SnapshotManager* GetSnapshotManager() const noexcept { return snapshotManager; }
+    // The mapping side, made with the rack and kept for its life: the
+    // remote-control learn, the controls' learning calls and the audio
+    // path's MIDI hook (all the mapping manager's but the learn state).
+    RemoteLearnState* GetRemoteLearnState() const noexcept { return remoteLearnState; }
+    ControlLearning* GetControlLearning() noexcept override;
+    MidiMappingHook* GetMidiMappingHook() const noexcept;
+    // The rack's perform panel and input/output modules, when it has them.
+    Module* GetPerformPanelModule() const noexcept { return performPanelModule.get(); }
+    void SetPerformPanelModule (Module* module);
+    Module* GetIOModule() const noexcept { return ioModule.get(); }
     OmbrixToolTipManager* GetToolTipManager() const noexcept { return toolTipManager.get(); }
 
     //==========================================================================
@@ -408,9 +420,10 @@ public:
     enum CabinetMenuItem { addModuleItem = 1, addEmptyCabinetItem = 2, saveCabinetItem = 3, duplicateCabinetItem = 4,
                            duplicateWithCablesItem = 5, removeCabinetItem = 7, alignModulesItem = 9,
                            selectModulesInCabinetItem = 10, selectAllModulesItem = 11 };
-    void RemoveMappingsOfModule (Module&, bool) override {}
-    juce::uint32 GetAutomationTargetModule (int) override { return 0; }
-    void UnassignAutomationParameter (int) override {}
+    // Routed to the mapping manager (defined with the mapping parts).
+    void RemoveMappingsOfModule (Module& module, bool withUndo) override;
+    juce::uint32 GetAutomationTargetModule (int parameterIndex) override;
+    void UnassignAutomationParameter (int parameterIndex) override;
     void SetTooltipsSuspended (bool suspended) override;
     bool AllowsDraggingFromAnySpot() override { return false; }
     juce::String FindProductHelpURL (const juce::String&) override { return {}; }
@@ -481,6 +494,11 @@ private:
     BusManager* busManager = nullptr;
     ControlMappingManager* controlMappingManager = nullptr;
     SnapshotManager* snapshotManager = nullptr;
+    RemoteLearnState* remoteLearnState = nullptr;
+    // Make and free the mapping manager and the learn state (defined with
+    // the mapping parts, which stand above the rest of the rack).
+    void CreateMappingParts();
+    void DestroyMappingParts();
     std::unique_ptr<OmbrixToolTipManager> toolTipManager;
     std::unique_ptr<QJX> qwertyKeyboard;
     mutable TableRackCatalog emptyCatalog;

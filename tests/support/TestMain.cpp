@@ -43,6 +43,11 @@ int main (int argc, char** argv)
     ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
     ::setenv ("TMPDIR", tmp.getFullPathName().toRawUTF8(), 1);
     TestSupport::TestRootStorage() = root;
+    // The web client of every program a test runs, child processes included,
+    // talks to a closed port on this computer unless the test points it at
+    // its fake service: nothing ever reaches the maker's real service.
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
+    ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
 
     // Marked as a stand-alone application, the framework installs its own
     // forgiving X error handlers: a window that is already gone when the

@@ -177,6 +177,7 @@ TEST_F (LoginTable, TokenCheckOutcomes)
         EXPECT_EQ (web->GetLoginInfo().accessToken, refused ? juce::String() : juce::String (token));
         if (refused)
         {
+            const juce::ScopedLock sl (web->GetLock());
             EXPECT_TRUE (web->catalog.bCacheReadBlocked);
             EXPECT_TRUE (web->catalog.accountEmail.isEmpty());
         }
@@ -248,5 +249,6 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
     EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/notifications" }));
     EXPECT_TRUE (web->IsLoggedIn());
+    const juce::ScopedLock sl (web->GetLock());
     EXPECT_EQ (web->catalog.accountEmail, email);
 }

@@ -12,6 +12,9 @@
 #include <juce_cryptography/juce_cryptography.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <iostream>
+#include "modulefile/ModuleFileParts.h"
+
+using ModuleFileParts::TResources;
 
 namespace
 {
@@ -71,49 +74,6 @@ juce::String IdOf (const juce::String& seed)
     return juce::MD5 (("test-signals:" + seed).toUTF8()).toHexString();
 }
 
-struct TResources
-{
-    juce::ValueTree tree { "resources" };
-    juce::StringArray ids;
-
-    void Add (const juce::String& id, int kind, const juce::MemoryBlock& data)
-    {
-        if (ids.contains (id))
-            return;
-        juce::ValueTree child ("r" + juce::String (ids.size()));
-        child.setProperty ("id", id, nullptr);
-        child.setProperty ("type", kind, nullptr);
-        child.setProperty ("data", data, nullptr);
-        tree.appendChild (child, nullptr);
-        ids.add (id);
-    }
-
-    void AddText (const juce::String& id, const juce::String& text)
-    {
-        Add (id, 1, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
-    }
-
-    // A skin tree and the images its states name.
-    void AddSkin (const juce::ValueTree& skin, const juce::File& imageFolder)
-    {
-        for (const auto& section : skin.getChildWithName ("Sections"))
-            for (const auto& state : section)
-            {
-                const auto imageId = state["ID"].toString();
-                const auto file = imageFolder.getChildFile (state["Data"].toString());
-                if (imageId.isNotEmpty() && file.existsAsFile())
-                {
-                    juce::MemoryBlock bytes;
-                    file.loadFileAsData (bytes);
-                    Add (imageId, 1, bytes);
-                }
-            }
-        juce::MemoryOutputStream data;
-        skin.writeToStream (data);
-        Add (skin["ID"].toString(), 4, data.getMemoryBlock());
-    }
-};
-
 // The panel: a dark plate with the module's name and the names of its rows.
 juce::ValueTree PanelSkin (TResources& resources)
 {
@@ -128,22 +88,7 @@ juce::ValueTree PanelSkin (TResources& resources)
         "<text x=\"86\" y=\"238\" font-family=\"sans-serif\" font-size=\"8\" fill=\"#c0c0c0\" text-anchor=\"middle\">TEST SIGNAL OUT</text>"
         "<text x=\"86\" y=\"298\" font-family=\"sans-serif\" font-size=\"8\" fill=\"#c0c0c0\" text-anchor=\"middle\">TO HOST</text>"
         "</svg>\n";
-    const auto imageId = IdOf ("panel image");
-    resources.AddText (imageId, plate);
-
-    juce::ValueTree skin ("skin");
-    skin.setProperty ("ID", panelSkinId, nullptr);
-    skin.setProperty ("Name", panelSkinId, nullptr);
-    skin.setProperty ("Type", "module", nullptr);
-    juce::ValueTree sections ("Sections"), background ("background"), back ("back");
-    back.setProperty ("ID", imageId, nullptr);
-    back.setProperty ("Type", "image", nullptr);
-    back.setProperty ("Data", "test-signals-panel.svg", nullptr);
-    back.setProperty ("Mode", "Stretched", nullptr);
-    background.appendChild (back, nullptr);
-    sections.appendChild (background, nullptr);
-    skin.appendChild (sections, nullptr);
-    return skin;
+    return ModuleFileParts::PlateSkin (resources, panelSkinId, IdOf ("panel image"), plate, "test-signals-panel.svg");
 }
 } // namespace
 
@@ -170,29 +115,11 @@ int main (int argc, char** argv)
 
     const juce::File skinsFolder (argv[5]);
     TResources resources;
-    auto category = [&lookup] (const juce::String& name)
-    {
-        auto child = lookup.getChildWithName (name);
-        if (! child.isValid())
-        {
-            child = juce::ValueTree (name);
-            lookup.appendChild (child, nullptr);
-        }
-        return child;
-    };
+    auto category = [&lookup] (const juce::String& name) { return ModuleFileParts::Category (lookup, name); };
     for (const auto& use : skinUses)
-    {
-        const auto file = skinsFolder.getChildFile (use.file);
-        auto xml = juce::parseXML (file);
-        if (xml == nullptr)
-        {
-            std::cerr << "trellane_testsignals_gen: cannot read the skin " << file.getFullPathName() << "\n";
+        if (! ModuleFileParts::AddSkinFile (resources, lookup, skinsFolder.getChildFile (use.file), use.category, use.name,
+                                            "trellane_testsignals_gen"))
             return 1;
-        }
-        const auto skin = juce::ValueTree::fromXml (*xml);
-        resources.AddSkin (skin, file.getParentDirectory());
-        category (use.category).setProperty (juce::Identifier (use.name), skin["ID"].toString(), nullptr);
-    }
     for (const auto& overlay : overlays)
     {
         const auto id = IdOf (juce::String ("overlay ") + overlay.name);
@@ -236,29 +163,8 @@ int main (int argc, char** argv)
     module.appendChild (lookup, nullptr);
     module.appendChild (info, nullptr);
 
-    juce::MemoryOutputStream bytes;
-    module.writeToStream (bytes);
-    const juce::File moduleFile (argv[2]);
-    if (! moduleFile.replaceWithData (bytes.getData(), bytes.getDataSize()))
-    {
-        std::cerr << "trellane_testsignals_gen: cannot write " << argv[2] << "\n";
+    if (! ModuleFileParts::WriteModule (module, juce::File (argv[2]), juce::File (argv[3]), "testSignalsModule",
+                                        "trellane_testsignals_gen"))
         return 1;
-    }
-
-    juce::MemoryOutputStream source;
-    source << "// Generated by trellane_testsignals_gen from the test-signal module's jar. Do not edit.\n"
-           << "#include <cstddef>\n\n"
-           << "extern const unsigned char testSignalsModuleData[];\n"
-           << "extern const std::size_t testSignalsModuleSize;\n\n"
-           << "const unsigned char testSignalsModuleData[] = {";
-    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
-    for (size_t i = 0; i < bytes.getDataSize(); ++i)
-        source << (i % 24 == 0 ? "\n    " : "") << (int) data[i] << ",";
-    source << "\n};\n\nconst std::size_t testSignalsModuleSize = " << (juce::int64) bytes.getDataSize() << ";\n";
-    if (! juce::File (argv[3]).replaceWithText (source.toString()))
-    {
-        std::cerr << "trellane_testsignals_gen: cannot write " << argv[3] << "\n";
-        return 1;
-    }
     return 0;
 }

@@ -32,6 +32,11 @@ juce::var WebAccount::ParseJson (const juce::String& text)
     return result;
 }
 
+juce::String WebAccount::ParseAccessToken (const juce::var& answer)
+{
+    return MemberText (answer, "access_token");
+}
+
 WebUserInfo WebAccount::ParseUserInfo (const juce::var& answer)
 {
     WebUserInfo info;

@@ -54,6 +54,10 @@ namespace WebAccount
     bool ParseNotifications (const juce::var& answer, const juce::String& homePage,
                              juce::Array<WebNotification>& list);
 
+    // The login answer's "access_token" as text; empty when it is missing or
+    // not a text or number.
+    juce::String ParseAccessToken (const juce::var& answer);
+
     // The answer's text as JSON; a void value for anything that is not.
     juce::var ParseJson (const juce::String& text);
 }

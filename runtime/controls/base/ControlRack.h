@@ -5,6 +5,7 @@
 class OmbrixComponent;
 class ControlOwner;
 class ThreadSafeOmbrixComponentManager;
+class ControlLearning;
 
 // What a control needs of the rack its record names (OmbrixObjects::
 // cabinetManager), whether or not it still has a module: the cross-thread
@@ -45,6 +46,9 @@ public:
     // threads: it reads the rack's module list on the calling thread.
     virtual ControlOwner* FindOwnerByID (const juce::String& moduleIdText) const = 0;
     virtual ControlOwner* FindOwnerByComponentID (juce::uint32 id) const = 0;
+
+    // The rack's mapping side, or null when it has none.
+    virtual ControlLearning* GetControlLearning() noexcept { return nullptr; }
 
 protected:
     ControlRack() = default;

@@ -85,6 +85,12 @@ public:
     // current skin stays).
     bool SetSkin (const juce::Uuid& id);
     void ShowContextMenu (juce::Point<int> screenPosition, bool learnOnly, bool editOnly);
+    // A left press while the rack's mapping or remote-control learn runs:
+    // true when the learn took it (the control then only tells its Java
+    // peer). Message thread.
+    bool TakeLearnClick (const juce::MouseEvent& e);
+    // The learn overlays, drawn after the control while a learn runs.
+    void PaintLearnOverlays (juce::Graphics& g);
     void BeginAutomationGesture();
     void EndAutomationGesture();
     void UpdateAutomationParameter (bool withGesture);

@@ -28,6 +28,9 @@ OmbrixButton::OmbrixButton (OmbrixObjects* globalsRecord)
     setSize (32, 16);
     setViewportIgnoreDragFlag (true);
     canBeAutomated = true;
+    // It draws the learn overlays, so the rack repaints it as a learn
+    // starts or stops.
+    showsLearnOverlay = true;
 }
 
 OmbrixButton::~OmbrixButton()
@@ -202,10 +205,13 @@ void OmbrixButton::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    if (TakeLearnClick (e))
+    {
+        NotifyJavaMouseDown (e);
+        return;
+    }
     pressTime = WallClockMs();
     repeatTicks = 0;
-    // No mapping or remote-control learning runs in this program, so no
-    // learner takes the press.
 
     juce::Button::mouseDown (e);
     pressed = true;

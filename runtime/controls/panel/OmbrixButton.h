@@ -102,7 +102,7 @@ protected:
     // Draws the overlay set into the overlay place for a state.
     void DrawOverlayImage (juce::Graphics& g, const SkinImageSet& set, int state);
     void DrawOverlayText (juce::Graphics& g, juce::uint32 colour);
-    void DrawLearnFrames (juce::Graphics&) {}
+    void DrawLearnFrames (juce::Graphics& g) { PaintLearnOverlays (g); }
     bool SetOverlaySet (SkinImageSet& set, juce::Uuid& storedId, const juce::Uuid& id);
     void AddOverlayResources (juce::Array<OmbResource*>& out, const juce::Uuid (&ids)[4]);
     void SweepTo (const juce::MouseEvent& e);

@@ -142,10 +142,14 @@ void OmbrixKnob::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
+    if (TakeLearnClick (e))
+    {
+        NotifyJavaMouseDown (e);
+        return;
+    }
     mouseIsDown = true;
     doubleClicked = false;
     valueAtDragStart = getValue();
-    // No mapping or remote-control learning runs in this program.
     juce::Slider::mouseDown (e);
     NotifyJavaMouseDown (e);
 }

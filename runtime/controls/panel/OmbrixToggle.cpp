@@ -147,6 +147,11 @@ void OmbrixToggle::mouseDown (const juce::MouseEvent& e)
         NotifyJavaMouseDown (e);
         return;
     }
+    if (TakeLearnClick (e))
+    {
+        NotifyJavaMouseDown (e);
+        return;
+    }
 
     if (auto* undo = ValueControlSupport::UndoManagerFor (*this))
         undo->beginNewTransaction (Translate ("Push") + " " + name);

@@ -12,6 +12,9 @@ OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider
     setViewportIgnoreDragFlag (true);
     setBufferedToImage (true);
     canBeAutomated = true;
+    // It draws the learn overlays, so the rack repaints it as a learn
+    // starts or stops.
+    showsLearnOverlay = true;
     addListener (this);
 }
 
@@ -166,8 +169,12 @@ void OmbrixValueSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
+    if (TakeLearnClick (e))
+    {
+        NotifyJavaMouseDown (e);
+        return;
+    }
     mouseIsDown = true;
-    // No mapping or remote-control learning runs in this program.
     if (! IsRightClickOrLongPress (e))
         juce::Slider::mouseDown (e);
     NotifyJavaMouseDown (e);
@@ -190,7 +197,7 @@ void OmbrixValueSlider::mouseUp (const juce::MouseEvent& e)
     if (IsRightClickOrLongPress (e) && globals != nullptr && ! e.mouseWasDraggedSinceMouseDown())
     {
         mouseIsDown = false;
-        ShowContextMenu (e.getScreenPosition(), false, true);
+        ShowContextMenu (e.getScreenPosition(), false, globals->hostInterface == nullptr);
     }
     juce::Slider::mouseUp (e);
     mouseIsDown = false;
@@ -204,4 +211,9 @@ void OmbrixValueSlider::mouseDoubleClick (const juce::MouseEvent& e)
         return;
     juce::Slider::mouseDoubleClick (e);
     NotifyJavaDoubleClick (e);
+}
+
+void OmbrixValueSlider::paintOverChildren (juce::Graphics& g)
+{
+    PaintLearnOverlays (g);
 }

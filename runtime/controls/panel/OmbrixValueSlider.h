@@ -58,6 +58,8 @@ public:
     void stoppedDragging() override;
     void sliderValueChanged (juce::Slider*) override;
     juce::String getTooltip() override { return GetValueText(); }
+    // The learn overlays over the drawn control.
+    void paintOverChildren (juce::Graphics& g) override;
 
     jmethodID javaSetValue = nullptr;
     double valueAtDragStart = 0.0;

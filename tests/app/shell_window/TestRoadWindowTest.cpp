@@ -1096,6 +1096,95 @@ int CountOf (const juce::String& text, const juce::String& what)
 }
 } // namespace
 
+// In a real test client: the module under test makes a remote control that
+// learns from the start. Every automatable control of the other modules shows
+// the green overlay; a click on the test-signal module's volume knob binds it,
+// and the module then drives that knob.
+TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModuleByAClick)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    const int fields = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (fields, 0);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), fields + 1, 0), "    OmbrixRemoteControl remote;\n");
+    int initialize = LineWith ("public void Initialize()");
+    ASSERT_GE (initialize, 0);
+    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
+        ++initialize;
+    ASSERT_LT (initialize, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
+                         "        remote = new OmbrixRemoteControl(this) {\n"
+                         "            @Override public void OnRemoteControlChanged() {\n"
+                         "                Object target = GetRemoteControlledControl();\n"
+                         "                if (target instanceof OmbrixKnob) {\n"
+                         "                    ((OmbrixKnob) target).SetValue(0.0, true);\n"
+                         "                    System.out.println(\"remote bound to \" + ((OmbrixKnob) target).componentName);\n"
+                         "                }\n"
+                         "            }\n"
+                         "        };\n"
+                         "        remote.componentName = \"remote\";\n"
+                         "        remote.displayName = \"Remote\";\n"
+                         "        remote.CreateRemoteControl(moduleID);\n"
+                         "        remote.Learn();\n");
+    StartRun();
+
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    // Left of the module under test stands the test-signal module; its knobs
+    // are covered in green while the remote control learns.
+    const juce::Rectangle<int> left (0, 0, 414, juce::jmin (frame.getHeight(), 600));
+    juce::Array<juce::Point<int>> green;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        green.clear();
+        const auto pixels = PixelsOf (x, window, left);
+        auto* values = static_cast<const juce::uint32*> (pixels.getData());
+        for (int y = 0; values != nullptr && y < left.getHeight(); ++y)
+            for (int px = 0; px < left.getWidth(); ++px)
+            {
+                const auto c = values[y * left.getWidth() + px];
+                const int r = (int) ((c >> 16) & 0xff), g = (int) ((c >> 8) & 0xff), b = (int) (c & 0xff);
+                if (g > 80 && g > r + 40 && g > b + 40)
+                    green.add ({ px, y });
+            }
+        return green.size() > 400;
+    }, 20000)) << green.size() << " green pixels";
+    SavePixels (PixelsOf (x, window, left), left, "test-client-remote-control-learning.png");
+
+    // The lowest green square is the volume knob's.
+    int lowest = 0;
+    for (auto p : green)
+        lowest = juce::jmax (lowest, p.y);
+    juce::Rectangle<int> knob;
+    for (auto p : green)
+        if (p.y > lowest - 40)
+            knob = knob.isEmpty() ? juce::Rectangle<int> (p.x, p.y, 1, 1) : knob.getUnion ({ p.x, p.y, 1, 1 });
+    const auto centre = knob.getCentre();
+    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + centre.x), juce::String (frame.getY() + centre.y) }));
+    ASSERT_TRUE (XDo ({ "click", "1" }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("remote bound to volume knob"); }, 20000))
+        << ClientLog().getLastCharacters (3000);
+    // The overlay is gone once the learn has ended.
+    TestSupport::PumpUntil ([] { return false; }, 600);
+    const auto after = PixelsOf (x, window, juce::Rectangle<int> (knob.getX(), knob.getY(), juce::jmax (1, knob.getWidth()), juce::jmax (1, knob.getHeight())));
+    int stillGreen = 0;
+    for (size_t i = 0; i < after.getSize() / sizeof (juce::uint32); ++i)
+    {
+        const auto c = static_cast<const juce::uint32*> (after.getData())[i];
+        const int r = (int) ((c >> 16) & 0xff), g = (int) ((c >> 8) & 0xff), b = (int) (c & 0xff);
+        stillGreen += (g > 80 && g > r + 40 && g > b + 40) ? 1 : 0;
+    }
+    EXPECT_LT (stillGreen, 20);
+}
+
 // The author's Initialize never returns: the client spins and cannot take
 // the quit. The designer ends it within its limits, says so, collects it,
 // and the next run starts its client only once the old one has gone.

@@ -5,6 +5,8 @@
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/mapping/ControlMappingManager.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -147,7 +149,7 @@ protected:
     struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
     JavaEngine& engine = EngineTestSupport::Engine();
     OmbrixObjects objects;
-    CabinetMgr cabinet;
+    CabinetMgr cabinet { &objects };
     JNIEnv* env = nullptr;
     // The audio paths the tests play through; they outlive the module, whose
     // destructor takes its test signal off its path.
@@ -295,6 +297,66 @@ TEST_F (TestSignalsModule, EventsGrowTheArraySkipWhatJavaCannotTakeAndKeyboardNo
     Block (8, none);
     EXPECT_EQ (Events (4), (std::vector<jint> { 0x90, 72, 90, 0 }));
     EXPECT_EQ (JackValue ("pitchFromHost"), (72 - 36) * (double) (1.0f / 12.0f));
+}
+
+TEST_F (TestSignalsModule, TheRacksMappingsTakeTheirEventsBeforeJavaAndTheRestPassesUnchanged)
+{
+    // Two knobs of another module, mapped to controller 20 and note 60.
+    Module other (&objects);
+    const auto addKnob = [&] (const char* name)
+    {
+        auto* knob = new OmbrixKnob (&objects);
+        knob->SetName (name);
+        knob->SetKnobRange (0.0, 1.0, 0.0, false, 0);
+        other.addAndMakeVisible (*knob);
+        other.AddOmbrixComponent (OwnedControl (knob));
+        return knob;
+    };
+    auto* cutoff = addKnob ("Cutoff");
+    auto* gate = addKnob ("Gate");
+    auto& manager = *cabinet.GetControlMappingManager();
+    const auto map = [&] (OmbrixComponent& control, const MidiMessage& message)
+    {
+        MappingData data;
+        data.kind = MappingData::midi;
+        data.midiMessage = std::make_unique<MidiMessage> (message);
+        data.target = ControlTarget::Of (control);
+        manager.AddMapping (data);
+    };
+    map (*cutoff, MidiMessage::controllerEvent (1, 20, 0));
+    map (*gate, MidiMessage::noteOn (1, 60, (juce::uint8) 1));
+
+    // The on-screen keyboard's note passes the hook as the device's do.
+    module->HandleMidiMessage (MidiMessage::noteOn (1, 60, (juce::uint8) 90));
+    Block (8, Midi ({ { MidiMessage::controllerEvent (2, 20, 127), 1 }, { MidiMessage::controllerEvent (2, 21, 5), 2 },
+                      { MidiMessage::noteOn (1, 64, (juce::uint8) 70), 3 } }));
+    EXPECT_EQ (Events (8), (std::vector<jint> { 0xb1, 21, 5, 2, 0x90, 64, 70, 3 }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return cutoff->GetNormalizedValue() == 1.0 && gate->GetNormalizedValue() == 1.0; }, 5000));
+
+    // The same through the main audio path, as the device's MIDI reaches it.
+    auto& path = NewPath();
+    module.reset();
+    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &path);
+    path.prepareToPlay (256, 48000.0);
+    for (const auto& m : { MidiMessage::controllerEvent (1, 20, 0), MidiMessage::controllerEvent (1, 21, 9) })
+    {
+        auto stamped = m;
+        stamped.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        path.GetMidiCollector().AddMessageToQueue (stamped);
+    }
+    juce::AudioBuffer<float> block (2, 256);
+    for (int i = 0; i < 4; ++i)
+    {
+        block.clear();
+        path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 256));
+    }
+    const auto seen = Events (4);
+    EXPECT_EQ (seen[0], 0xb0);
+    EXPECT_EQ (seen[1], 21);
+    EXPECT_EQ (seen[2], 9);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return cutoff->GetNormalizedValue() == 0.0; }, 5000));
+    path.releaseResources();
+    other.DeleteOmbrixComponents();
 }
 
 TEST_F (TestSignalsModule, SampleArraysGrowOnlyForLongerBlocks)

@@ -1,0 +1,52 @@
+// The rack's mapping parts: made in its constructor, freed last in its
+// destructor (the modules' remote controls and mappings reach them while
+// the cabinets go).
+
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
+#include "runtime/rack/mapping/ControlMappingManager.h"
+#include "runtime/rack/mapping/RemoteLearnState.h"
+
+void CabinetMgr::CreateMappingParts()
+{
+    controlMappingManager = new ControlMappingManager (record);
+    remoteLearnState = new RemoteLearnState (record);
+}
+
+void CabinetMgr::DestroyMappingParts()
+{
+    delete std::exchange (controlMappingManager, nullptr);
+    delete std::exchange (remoteLearnState, nullptr);
+}
+
+ControlLearning* CabinetMgr::GetControlLearning() noexcept
+{
+    return controlMappingManager;
+}
+
+MidiMappingHook* CabinetMgr::GetMidiMappingHook() const noexcept
+{
+    return controlMappingManager;
+}
+
+void CabinetMgr::RemoveMappingsOfModule (Module& module, bool withUndo)
+{
+    if (controlMappingManager != nullptr)
+        controlMappingManager->RemoveMappingsOfModule (module, withUndo);
+}
+
+juce::uint32 CabinetMgr::GetAutomationTargetModule (int parameterIndex)
+{
+    return controlMappingManager != nullptr ? controlMappingManager->GetAutomationTargetModule (parameterIndex) : 0;
+}
+
+void CabinetMgr::UnassignAutomationParameter (int parameterIndex)
+{
+    if (controlMappingManager != nullptr)
+        controlMappingManager->UnassignAutomationParameter (parameterIndex);
+}
+
+void CabinetMgr::SetPerformPanelModule (Module* module)
+{
+    performPanelModule = module;
+}

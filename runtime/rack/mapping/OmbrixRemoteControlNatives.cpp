@@ -1,0 +1,151 @@
+// The natives of the Java class ombrix/core/OmbrixRemoteControl.
+
+#include "runtime/rack/mapping/OmbrixRemoteControl.h"
+#include "runtime/rack/mapping/RemoteLearnState.h"
+#include "runtime/rack/natives/ControlNativeProcedures.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Module.h"
+#include "runtime/engine/JavaEngine.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "OmbrixNativeBodies.h"
+
+namespace
+{
+    OmbrixRemoteControl* RemoteOf (JNIEnv* env, jobject object)
+    {
+        return dynamic_cast<OmbrixRemoteControl*> (FindComponentForJavaObject (env, object).get());
+    }
+
+    jstring NewJavaString (JNIEnv* env, const juce::String& text)
+    {
+        return env->NewStringUTF (text.toRawUTF8());
+    }
+
+    // What the message thread hands back to the Java thread that asked for a
+    // remote control; shared, so that a late answer after a give-up is safe.
+    struct CreationRequest
+    {
+        juce::WaitableEvent done;
+        std::atomic<bool> abandoned { false };
+        jlong result = 0;
+    };
+
+    // Makes the remote control on the message thread.
+    jlong MakeRemoteControl (OmbrixObjects* record, jlong moduleID, jobject peer)
+    {
+        auto* module = ControlNatives::FindModule (record, moduleID);
+        if (module == nullptr)
+            return 0;
+        auto* engine = JavaEngine::GetInstance();
+        auto* env = engine != nullptr ? engine->GetJNIEnv() : nullptr;
+        auto remote = std::make_unique<OmbrixRemoteControl> (record);
+        auto* control = remote.get();
+        module->AddOmbrixComponent (OwnedControl (remote.release()));
+        if (env != nullptr && peer != nullptr)
+        {
+            if (jobject global = env->NewGlobalRef (peer))
+                BindJavaPeer (control, global);
+            SetNativePointer (env, peer, control);
+            control->LookUpJavaCallbacks (env, peer);
+        }
+        return (jlong) control->componentID;
+    }
+
+    // How long a Java thread waits for the message thread to make its remote
+    // control before it gives up.
+    constexpr int creationWaitMs = 10000;
+}
+
+jlong Native_OmbrixRemoteControl_CreateRemoteControl (JNIEnv* env, jobject object, jlong moduleID)
+{
+    auto* record = ControlNatives::RecordOf (env, object);
+    if (record == nullptr || ControlNatives::FindModule (record, moduleID) == nullptr)
+        return 0;
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
+        && juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return MakeRemoteControl (record, moduleID, object);
+
+    // A Java thread never waits on the message-manager lock here: the message
+    // thread may itself be inside a call into Java. It makes the control and
+    // this thread waits for the answer for a while.
+    jobject peer = env->NewGlobalRef (object);
+    if (peer == nullptr)
+        return 0;
+    auto request = std::make_shared<CreationRequest>();
+    const bool posted = juce::MessageManager::callAsync ([request, record, moduleID, peer]
+    {
+        if (! request->abandoned.load() && OmbrixObjects::IsLiveRecord (record))
+            request->result = MakeRemoteControl (record, moduleID, peer);
+        if (auto* engine = JavaEngine::GetExistingInstance())
+            if (auto* messageEnv = engine->GetJNIEnv())
+                messageEnv->DeleteGlobalRef (peer);
+        request->done.signal();
+    });
+    if (! posted)
+    {
+        env->DeleteGlobalRef (peer);
+        return 0;
+    }
+    for (int waited = 0; waited < creationWaitMs; waited += 50)
+    {
+        if (request->done.wait (50))
+            return request->result;
+        if (ControlNatives::ExitSignalled (record->exitThread))
+        {
+            request->abandoned = true;
+            juce::Logger::writeToLog ("CreateRemoteControl: given up, the program is shutting down");
+            return 0;
+        }
+    }
+    request->abandoned = true;
+    if (request->done.wait (0))
+        return request->result;
+    juce::Logger::writeToLog ("ERROR: CreateRemoteControl: the message thread did not make the remote control in time");
+    return 0;
+}
+
+jstring Native_OmbrixRemoteControl_GetControlName (JNIEnv* env, jobject object)
+{
+    auto* remote = RemoteOf (env, object);
+    return NewJavaString (env, remote != nullptr ? remote->controlName : juce::String());
+}
+
+jstring Native_OmbrixRemoteControl_GetModuleName (JNIEnv* env, jobject object)
+{
+    auto* remote = RemoteOf (env, object);
+    return NewJavaString (env, remote != nullptr ? remote->targetModuleName : juce::String());
+}
+
+void Native_OmbrixRemoteControl_Learn (JNIEnv* env, jobject object)
+{
+    if (auto* remote = RemoteOf (env, object))
+        if (auto* state = remote->GetLearnState())
+            state->ToggleLearning (remote);
+}
+
+void Native_OmbrixRemoteControl_Clear (JNIEnv* env, jobject object)
+{
+    if (auto* remote = RemoteOf (env, object))
+        remote->ClearTarget();
+}
+
+jboolean Native_OmbrixRemoteControl_IsLearned (JNIEnv* env, jobject object)
+{
+    auto* remote = RemoteOf (env, object);
+    return remote != nullptr && remote->IsLearned() ? JNI_TRUE : JNI_FALSE;
+}
+
+jobject Native_OmbrixRemoteControl_GetRemoteControlledControl (JNIEnv* env, jobject object)
+{
+    auto* remote = RemoteOf (env, object);
+    auto* target = remote != nullptr ? remote->FindTargetControl() : nullptr;
+    if (target == nullptr || target->javaPeer == nullptr)
+        return nullptr;
+    return env->NewLocalRef (target->javaPeer);
+}
+
+void Native_OmbrixRemoteControl_SetRemoteControlDisplayName (JNIEnv* env, jobject object, jstring name)
+{
+    if (auto* remote = RemoteOf (env, object))
+        remote->SetDisplayName (ControlNatives::StringOf (env, name));
+}

@@ -1,0 +1,48 @@
+// Fuzz entry point of the web client's answer readers (login token, account,
+// notifications), in the form coverage fuzzers call: any bytes in as the
+// answer's text, and the process stops on a broken promise.
+
+#include "web/client/WebAccount.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    [[noreturn]] void WebAnswerBroken (const char* promise)
+    {
+        std::fprintf (stderr, "web answer reader broke its promise: %s\n", promise);
+        std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const auto answer = WebAccount::ParseJson (text);
+
+    const auto token = WebAccount::ParseAccessToken (answer);
+    if (answer.getDynamicObject() == nullptr && token.isNotEmpty())
+        WebAnswerBroken ("a token only from an object");
+
+    const auto info = WebAccount::ParseUserInfo (answer);
+    if (! info.bLoggedIn)
+        WebAnswerBroken ("a parsed account counts as logged in");
+    if (info.roles.size() > WebAccount::maximumElements || info.manufacturers.size() > WebAccount::maximumElements)
+        WebAnswerBroken ("lists stay within their bound");
+    if (answer.getProperty ("data", {}).getDynamicObject() == nullptr
+        && (info.id.isNotEmpty() || ! info.roles.isEmpty() || ! info.manufacturers.isEmpty()))
+        WebAnswerBroken ("nothing from an answer without an account object");
+
+    juce::Array<WebNotification> list;
+    list.add ({ "kept", "", "", "0", "", "https://l", "" });
+    const bool hasData = WebAccount::ParseNotifications (answer, "https://home", list);
+    if (! hasData && (list.size() != 1 || list[0].id != "kept"))
+        WebAnswerBroken ("an answer without data keeps the list");
+    if (list.size() > WebAccount::maximumElements)
+        WebAnswerBroken ("the list stays within its bound");
+    for (auto& n : list)
+        if (n.id.isEmpty() || n.imageId.isEmpty() || n.link.isEmpty())
+            WebAnswerBroken ("every kept notification has an id, an image id and a link");
+    return 0;
+}

@@ -1,0 +1,428 @@
+// What drives and edits mappings besides MIDI: automation parameters, keys,
+// perform controls, the learn overlay, the mapping table with its knobs and
+// curve cells, its tab, and the control menu under a host main component.
+
+#include "runtime/mapping/MappingTestSupport.h"
+#include "runtime/rack/mapping/MappingTableCells.h"
+#include "runtime/rack/mapping/ControllerMapTab.h"
+#include "runtime/controls/base/ControlLearning.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+using juce::MidiMessage;
+
+TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("maker/synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& toggle = rack.AddToggle (module, "Power");
+    auto& manager = rack.Manager();
+
+    manager.AddParameterMapping (6, &knob, "Cutoff");
+    auto* seven = manager.GetAutomationParameter (6);
+    EXPECT_EQ (seven->getName (512), "7 (Cutoff)");
+    EXPECT_EQ (seven->getName (6), "7 (Cut");
+    EXPECT_EQ (seven->getName (0), "");
+    EXPECT_EQ (manager.FindAutomationParameter (&knob), 6);
+    EXPECT_EQ (manager.GetAutomationTargetModule (6), module.OmbrixComponent::componentID);
+    manager.SetParameterAssignment (6, &knob, "7");
+    EXPECT_EQ (seven->getName (512), "7");
+
+    manager.AddParameterMapping (8, &toggle, "Power");
+    auto* nine = manager.GetAutomationParameter (8);
+    EXPECT_EQ (nine->getDefaultValue(), 0.0f);
+    nine->setValue (0.4f);
+    EXPECT_EQ (nine->getValue(), 0.0f);
+    nine->setValue (0.6f);
+    EXPECT_EQ (nine->getValue(), 1.0f);
+    EXPECT_EQ (seven->getDefaultValue(), 0.5f);
+
+    // A mapped controller sets the parameter too.
+    manager.AddMapping (MappingRack::Data (knob, MidiMessage::controllerEvent (1, 40, 0)));
+    rack.Settle();
+    rack.FromAudioThread (MidiMessage::controllerEvent (1, 40, 127));
+    EXPECT_EQ (seven->getValue(), 1.0f);
+    EXPECT_EQ (seven->lastSentValue.load(), 1.0f);
+
+    // Choosing parameter 3 asks for a name; cancelling keeps it under its
+    // number with the module's short name suggested.
+    auto& other = rack.AddKnob (module, "Resonance");
+    manager.AssignAutomationParameter (&other, 3);
+    EXPECT_EQ (manager.FindAutomationParameter (&other), 2);
+    EXPECT_EQ (manager.GetAutomationParameterName (2), "3");
+    ASSERT_NE (manager.GetDialog().textField.getComponent(), nullptr);
+    EXPECT_EQ (manager.GetDialog().textField->getText(), "synth:Resonance");
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Set Assigned Parameter");
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultCancel);
+    EXPECT_EQ (manager.GetAutomationParameterName (2), "3");
+    // OK takes the entered name.
+    manager.GetDialog().textField->setText ("Res");
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultOk);
+    EXPECT_EQ (manager.GetAutomationParameterName (2), "3 (Res)");
+    DeleteSafeDialog (manager.GetDialog().window);
+
+    // "None" on a control without a parameter starts no transaction.
+    auto& bare = rack.AddKnob (module, "Drive");
+    const int steps = rack.Undo().getUndoDescriptions().size();
+    manager.AssignAutomationParameter (&bare, 0);
+    EXPECT_EQ (rack.Undo().getUndoDescriptions().size(), steps);
+    manager.AssignAutomationParameter (&other, 0);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Remove Assigned Parameter");
+    EXPECT_EQ (manager.FindAutomationParameter (&other), -1);
+
+    // The reset leaves every parameter unassigned and named by its number;
+    // the Param mappings stay in the list.
+    const int listed = manager.GetNumMappings();
+    manager.ResetAutomationParameters();
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ (manager.GetAutomationParameterName (i), juce::String (i + 1));
+    EXPECT_TRUE (manager.GetAssignedIndices().isEmpty());
+    EXPECT_EQ (manager.GetNumMappings(), listed);
+}
+
+TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& second = rack.AddKnob (module, "Resonance");
+    auto& toggle = rack.AddToggle (module, "Power");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::KeyData (knob, 'K', 0.2, 0.9));
+    manager.AddMapping (MappingRack::KeyData (second, 'L', 0.1, 0.6));
+    manager.AddMapping (MappingRack::KeyData (toggle, 'T'));
+
+    EXPECT_TRUE (manager.HandleKeyEvent ('K', true));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.9, 1e-9);
+    EXPECT_TRUE (manager.HandleKeyEvent ('K', false));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.2, 1e-9);
+
+    EXPECT_TRUE (manager.keyPressed (juce::KeyPress ('T'), nullptr));
+    EXPECT_TRUE (toggle.getToggleState());
+    manager.HandleKeyEvent ('T', false);
+    EXPECT_TRUE (toggle.getToggleState());
+    manager.HandleKeyEvent ('T', true);
+    EXPECT_FALSE (toggle.getToggleState());
+
+    // Two held keys; only the one that went up is released.
+    manager.HandleKeyEvent ('K', true);
+    manager.HandleKeyEvent ('L', true);
+    EXPECT_EQ (manager.GetHeldKeys(), juce::Array<int> ({ 'K', 'L' }));
+    EXPECT_TRUE (manager.ReleaseHeldKeys ([] (int key) { return key == 'K'; }));
+    EXPECT_EQ (manager.GetHeldKeys(), juce::Array<int> ({ 'K' }));
+    EXPECT_NEAR (second.GetNormalizedValue(), 0.1, 1e-9);
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.9, 1e-9);
+
+    EXPECT_FALSE (manager.keyPressed (juce::KeyPress ('Z'), nullptr));
+    EXPECT_FALSE (manager.keyStateChanged (true, nullptr));
+
+    // Learning a key with auto-exit plays one press and release.
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (&second, true);
+    EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
+    EXPECT_FALSE (manager.IsLearnMode());
+    EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
+    EXPECT_NEAR (second.GetNormalizedValue(), 1.0, 1e-9);
+}
+
+TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsNameThem)
+{
+    MappingRack rack;
+    auto* panel = new FakePerformPanel (&rack.objects);
+    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
+    panel->entries.add ({ "Button 1", "Button 1", "Button 1", 2 });
+    rack.cabinetOfModules->AddModule (panel, 800, true);
+    rack.cabinet.SetPerformPanelModule (panel);
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& toggle = rack.AddToggle (module, "Power");
+    auto& manager = rack.Manager();
+
+    knob.SetNormalizedValue (0.3, true, false, false);
+    manager.AssignToPerformControl (&knob, "Knob 1");
+    EXPECT_EQ (panel->entries[0].currentName, "Cutoff");
+    EXPECT_NEAR (panel->entries[0].value, 0.3, 1e-9);
+    EXPECT_TRUE (manager.HasPerformMapping ("Knob 1"));
+    EXPECT_EQ (manager.GetPerformAssignment (&knob), 0);
+    EXPECT_EQ (manager.GetMappingData (0).perfControllerName, "Knob 1");
+    EXPECT_EQ (manager.GetMapping (0)->GetTargetText (false), "Cutoff (Knob 1)");
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.25));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.25, 1e-9);
+    EXPECT_FALSE (manager.PerformControlChanged ("Knob 9", 0.5));
+
+    manager.AssignToPerformControl (&toggle, "Button 1");
+    const struct { double value; bool on; } steps[] = { { 0.6, true }, { 0.7, true }, { 0.2, true }, { 0.6, false } };
+    for (const auto& step : steps)
+    {
+        manager.PerformControlChanged ("Button 1", step.value);
+        EXPECT_EQ (toggle.getToggleState(), step.on) << step.value;
+    }
+
+    // While a preset loads, perform controls change nothing.
+    manager.SetPresetLoading (true);
+    EXPECT_FALSE (manager.PerformControlChanged ("Knob 1", 0.9));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.25, 1e-9);
+    manager.SetPresetLoading (false);
+
+    // Unlearning the perform control frees its name; all mappings go with
+    // Unlearn All, which resets the renamed perform controls.
+    manager.UnlearnPerformControl (&knob);
+    EXPECT_FALSE (manager.HasPerformMapping ("Knob 1"));
+    EXPECT_TRUE (panel->calls.contains ("reset Knob 1"));
+    manager.UnlearnAll();
+    EXPECT_TRUE (panel->calls.contains ("resetRenamed"));
+
+    // Saved mappings leave the panel's own out.
+    auto& panelKnob = rack.AddKnob (*panel, "Knob 1");
+    manager.AddMapping (MappingRack::Data (panelKnob, MidiMessage::controllerEvent (1, 5, 0)));
+    juce::ValueTree saved ("controllerMappings"), performer ("performer");
+    manager.SaveMappings (saved);
+    manager.CollectPerformMappings (performer);
+    EXPECT_EQ (saved.getNumChildren(), 0);
+    EXPECT_EQ (performer.getNumChildren(), 1);
+    rack.cabinet.SetPerformPanelModule (nullptr);
+}
+
+TEST (LearnOverlay, ColoursFrameAndLabelShowTheTargetAndTheMappedControls)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& target = rack.AddKnob (module, "Cutoff");
+    auto& mapped = rack.AddKnob (module, "Resonance");
+    auto& plain = rack.AddKnob (module, "Drive");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::Data (mapped, MidiMessage::controllerEvent (1, 74, 0)));
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (&target, false);
+
+    const auto paint = [&] (OmbrixComponent& control)
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        manager.PaintLearnOverlay (g, &control);
+        return image;
+    };
+    const auto near = [] (juce::Colour actual, juce::Colour expected)
+    {
+        return std::abs (actual.getRed() - expected.getRed()) <= 2 && std::abs (actual.getGreen() - expected.getGreen()) <= 2
+            && std::abs (actual.getBlue() - expected.getBlue()) <= 2;
+    };
+    const auto blueOverBlack = juce::Colours::black.overlaidWith (juce::Colour (0xff0000ff).withAlpha (0.3f));
+    const auto purpleOverBlack = juce::Colours::black.overlaidWith (juce::Colour (0xff800080).withAlpha (0.3f));
+
+    const auto targetImage = paint (target);
+    EXPECT_TRUE (near (targetImage.getPixelAt (5, 5), purpleOverBlack)) << targetImage.getPixelAt (5, 5).toDisplayString (true);
+    EXPECT_TRUE (near (targetImage.getPixelAt (0, 20), juce::Colours::white));
+    const auto plainImage = paint (plain);
+    EXPECT_TRUE (near (plainImage.getPixelAt (5, 5), blueOverBlack));
+    EXPECT_TRUE (near (plainImage.getPixelAt (20, 20), blueOverBlack));
+    // A mapped control carries its label: pale yellow, outlined in black,
+    // 25 wide in the middle of the 38 pixels inside the frame.
+    const auto mappedImage = paint (mapped);
+    EXPECT_TRUE (near (mappedImage.getPixelAt (3, 20), blueOverBlack));
+    EXPECT_TRUE (near (mappedImage.getPixelAt (7, 20), juce::Colours::black));
+    EXPECT_TRUE (near (mappedImage.getPixelAt (10, 3), juce::Colour (0xffffffe0)));
+}
+
+TEST (MappingTable, SortsTextsKnobStepsAndTooltips)
+{
+    MappingRack rack;
+    auto& first = rack.AddModule ("maker/first");
+    auto& second = rack.AddModule ("maker/second");
+    auto& a = rack.AddKnob (first, "A");
+    auto& b = rack.AddKnob (second, "B");
+    auto& c = rack.AddKnob (second, "C");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::Data (a, MidiMessage::controllerEvent (1, 20, 0), 0.0, 1.0, 0.3));
+    manager.AddMapping (MappingRack::Data (b, MidiMessage::noteOn (1, 60, (juce::uint8) 1), 0.0, 1.0, -0.5));
+    manager.AddMapping (MappingRack::KeyData (c, 'K'));
+
+    manager.sortOrderChanged (6, true);
+    EXPECT_EQ (manager.GetMappingData (0).target.controlName, "B");
+    EXPECT_EQ (manager.GetMappingData (1).target.controlName, "C");
+    EXPECT_EQ (manager.GetMappingData (2).target.controlName, "A");
+    // Column 2 forwards: the greater text first, equal texts in their order.
+    manager.sortOrderChanged (2, true);
+    EXPECT_EQ (manager.GetMapping (0)->GetSourceText(), "MIDI Note");
+    EXPECT_EQ (manager.GetMapping (1)->GetSourceText(), "MIDI CC");
+    EXPECT_EQ (manager.GetMapping (2)->GetSourceText(), "Keyboard");
+
+    EXPECT_EQ (manager.getCellTooltip (0, 1), "second [Cabinet 1 Module 2]");
+    EXPECT_EQ (manager.getCellTooltip (0, 4), "");
+
+    // The curve cell's texts.
+    MyCurveControl curve (&rack.objects);
+    struct Text { double value; const char* text; };
+    for (const auto& row : { Text { 0.25, "+50.0% (Exp)" }, Text { 0.75, "-50.0% (Log)" }, Text { 0.5, "Linear" } })
+    {
+        curve.SetValue (row.value, true, false);
+        EXPECT_EQ (curve.GetValueText(), row.text);
+    }
+    struct Typed { double number; const char* text; double value; };
+    for (const auto& row : { Typed { 50, "50 exp", 0.25 }, Typed { 50, "log 50", 0.75 }, Typed { 30, "Lin", 0.5 }, Typed { -50, "-50", 0.75 } })
+    {
+        curve.EditValue (row.number, row.text);
+        EXPECT_NEAR (curve.GetValue(), row.value, 1e-9) << row.text;
+    }
+
+    // A min knob dragged from 0.0 to 0.3 records one step; a drag of a key
+    // mapping back to its start records none.
+    const int keyRow = 2;
+    auto* knobCell = dynamic_cast<ControlKnobContainer*> (manager.refreshComponentForCell (keyRow, 4, false, nullptr));
+    ASSERT_NE (knobCell, nullptr);
+    std::unique_ptr<juce::Component> cellOwner (knobCell);
+    auto& minKnob = knobCell->knob;
+    EXPECT_EQ (minKnob.getName(), "min");
+    EXPECT_EQ ((int) minKnob.getProperties()["id"], (int) c.OmbrixComponent::componentID);
+    rack.Undo().beginNewTransaction ("before");
+    minKnob.startedDragging();
+    manager.sliderDragStarted (&minKnob);
+    minKnob.setValue (0.3, juce::sendNotificationSync);
+    manager.sliderValueChanged (&minKnob);
+    manager.sliderDragEnded (&minKnob);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Mapped MIDI Control Changed");
+    EXPECT_NEAR (manager.GetMappingData (keyRow).target.controllerMin, 0.3, 1e-9);
+    const int steps = rack.Undo().getUndoDescriptions().size();
+    rack.Undo().beginNewTransaction ("after");
+    minKnob.startedDragging();
+    manager.sliderDragStarted (&minKnob);
+    minKnob.setValue (0.5, juce::sendNotificationSync);
+    minKnob.setValue (0.3, juce::sendNotificationSync);
+    manager.sliderDragEnded (&minKnob);
+    EXPECT_EQ (rack.Undo().getUndoDescriptions().size(), steps);
+    ASSERT_TRUE (rack.Undo().undo());
+    EXPECT_NEAR (manager.GetMappingData (keyRow).target.controllerMin, 0.0, 1e-9);
+
+    // The knob's text and menu.
+    EXPECT_EQ (minKnob.GetValueText(), "min: 30.0%");
+    minKnob.EditValue (45.0, "45");
+    EXPECT_EQ (minKnob.GetValueText(), "min: 45.0%");
+    auto menu = minKnob.BuildMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_TRUE (items.getItem().isEnabled);
+    ASSERT_TRUE (items.next());
+    EXPECT_TRUE (items.getItem().isEnabled);
+    minKnob.HandleMenuChoice (2);
+    EXPECT_EQ (minKnob.getValue(), 0.0);
+    auto atDefault = minKnob.BuildMenu();
+    juce::PopupMenu::MenuItemIterator defaults (atDefault);
+    defaults.next();
+    defaults.next();
+    EXPECT_FALSE (defaults.getItem().isEnabled);
+
+    // The curve cell edits the curve with one step.
+    auto* curveCell = dynamic_cast<CellContainer*> (manager.refreshComponentForCell (0, 6, false, nullptr));
+    ASSERT_NE (curveCell, nullptr);
+    std::unique_ptr<juce::Component> curveOwner (curveCell);
+    auto* cellCurve = dynamic_cast<MyCurveControl*> (curveCell->GetContent());
+    ASSERT_NE (cellCurve, nullptr);
+    rack.Undo().beginNewTransaction ("curve");
+    cellCurve->EditValue (50, "log");
+    TestSupport::PumpUntil ([&] { return manager.GetMappingData (0).target.curve > 0.4; });
+    EXPECT_NEAR (manager.GetMappingData (0).target.curve, 0.5, 1e-9);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Mapped MIDI Control Changed");
+}
+
+TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
+{
+    MappingRack rack;
+    auto& manager = rack.Manager();
+    ControllerMapTab tab (manager, &rack.objects);
+    tab.setSize (500, 300);
+    EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
+    EXPECT_EQ (manager.GetTable(), &tab.GetTable());
+    // Two clicks around a learnt controller: one "MIDI Learn" step.
+    auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return manager.IsLearnMode(); });
+    EXPECT_EQ (tab.GetLearnButton().getButtonText(), "Stop Learning");
+    manager.SetLearnTarget (&knob, false);
+    manager.HandleMidiMessage (MidiMessage::controllerEvent (1, 20, 1));
+    TestSupport::PumpUntil ([&] { return manager.GetNumMappings() == 1; });
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
+    EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
+    EXPECT_EQ (rack.Undo().getUndoDescriptions(), juce::StringArray ({ "MIDI Learn" }));
+
+    // Learn mode switched elsewhere shows too.
+    manager.SetLearnMode (true);
+    TestSupport::PumpUntil ([&] { return tab.GetLearnButton().getButtonText() == "Stop Learning"; });
+    EXPECT_EQ (tab.GetLearnButton().getButtonText(), "Stop Learning");
+    manager.SetLearnMode (false);
+}
+
+// The host main component the tests give the record: it asks its questions
+// and answers them itself.
+struct TestHost : public juce::Component, public HostQuestionAsker
+{
+    void AskYesNoQuestion (const juce::String& id, const juce::String& title, const juce::String& message) override
+    {
+        asked.add (id + "|" + title + "|" + message);
+    }
+    juce::StringArray asked;
+};
+
+juce::StringArray MenuTexts (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? "-" : it.getItem().text);
+    return texts;
+}
+
+TEST (ControlMenu, TheFullMenuLearnsUnlearnsAndAsksBeforeUnlearningAll)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& manager = rack.Manager();
+
+    EXPECT_EQ (MenuTexts (knob.BuildContextMenu (false, true)), juce::StringArray ({ "Edit Value", "Return To Default Value" }));
+    auto* host = new TestHost();
+    rack.objects.hostInterface = host;
+    // A standalone application, as this program is, offers no automation
+    // submenu; its item numbers still assign (below).
+    EXPECT_EQ (MenuTexts (knob.BuildContextMenu (false, false)).joinIntoString ("|"),
+               "Edit Value|Return To Default Value|-|MIDI Learn|Unlearn|-|Perform Assign|-|Unlearn All");
+
+    knob.HandleContextMenuChoice (4);
+    EXPECT_TRUE (manager.IsLearnMode());
+    EXPECT_EQ (manager.GetLearnTarget().controlName, "Cutoff");
+    EXPECT_EQ (MenuTexts (knob.BuildContextMenu (true, false))[0], "Stop Learning");
+    std::thread audio ([&] { manager.HandleMidiMessage (MidiMessage::controllerEvent (1, 20, 64)); });
+    audio.join();
+    TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
+    EXPECT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "MIDI Learn");
+
+    // A press on a control while learning picks it as the target.
+    manager.SetLearnMode (true);
+    juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, left, 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.0f, &knob, &knob, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
+                                  juce::Time::getCurrentTime(), 1, false);
+    auto& other = rack.AddKnob (module, "Resonance");
+    EXPECT_TRUE (other.TakeLearnClick (press.withNewPosition (juce::Point<float> (5.0f, 5.0f))));
+    EXPECT_EQ (manager.GetLearnTarget().controlName, "Resonance");
+    manager.SetLearnMode (false);
+
+    // Automation from the submenu's numbering.
+    knob.HandleContextMenuChoice (100000 + 5);
+    EXPECT_EQ (manager.FindAutomationParameter (&knob), 4);
+    DeleteSafeDialog (manager.GetDialog().window);
+
+    knob.HandleContextMenuChoice (5);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Unlearn MIDI");
+    EXPECT_EQ (manager.FindAutomationParameter (&knob), 4);
+    knob.HandleContextMenuChoice (11);
+    ASSERT_EQ (host->asked.size(), 1);
+    EXPECT_EQ (host->asked[0], "unlearnall|Are You Sure?|All controls will be unlearned.  (You can always undo if you change your mind.)");
+    rack.objects.hostInterface = nullptr;
+    delete host;
+}
+}

@@ -1,0 +1,134 @@
+// The built-in perform panel in the process's JVM: its perform controls'
+// names and colours, renames with undo, its buttons and knobs driving the
+// controls mapped to them, the context menu's lists and the saved state.
+
+#include "runtime/rack/mapping/PerformPanelModule.h"
+#include "runtime/rack/mapping/ControlMappingManager.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixLabel.h"
+#include "runtime/controls/panel/OmbrixButton.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "support/TestSupport.h"
+#include "support/engine/EngineTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+class PerformPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (engine.initialized);
+        panel = std::make_unique<PerformPanelModule> (&objects);
+        ASSERT_TRUE (panel->IsLoaded());
+        cabinet.SetPerformPanelModule (panel.get());
+        synth = std::make_unique<Module> (&objects);
+        cutoff = new OmbrixKnob (&objects);
+        cutoff->SetName ("Cutoff");
+        cutoff->SetDisplayName ("Cutoff");
+        cutoff->SetKnobRange (0.0, 1.0, 0.0, false, 0);
+        synth->addAndMakeVisible (*cutoff);
+        synth->AddOmbrixComponent (OwnedControl (cutoff));
+    }
+
+    void TearDown() override
+    {
+        cabinet.SetPerformPanelModule (nullptr);
+        synth.reset();
+        panel.reset();
+    }
+
+    OmbrixLabel* Label (const char* name) { return dynamic_cast<OmbrixLabel*> (panel->FindComponentByName (name)); }
+    juce::Colour TextColour (const char* name) { return Label (name)->findColour (juce::Label::textColourId); }
+
+    struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
+    JavaEngine& engine = EngineTestSupport::Engine();
+    OmbrixObjects objects;
+    CabinetMgr cabinet { &objects };
+    std::unique_ptr<PerformPanelModule> panel;
+    std::unique_ptr<Module> synth;
+    OmbrixKnob* cutoff = nullptr;
+};
+
+TEST_F (PerformPanel, FreshNamesAreGreyARenameIsWhiteInTheDisplayNameAndUndone)
+{
+    ASSERT_EQ (panel->GetNumPerformControls(), 13);
+    EXPECT_EQ (panel->getWidth(), 921);
+    EXPECT_EQ (panel->GetModuleIDText(), "69fb54225d164813be73868585dc4a57");
+    EXPECT_EQ (Label ("knobText3")->getText(), "Knob 3");
+    EXPECT_EQ (Label ("buttonText4")->getText(), "Button 4");
+    EXPECT_EQ (TextColour ("knobText3"), juce::Colour (0xff808080));
+
+    auto& undo = cabinet.GetUndoManager();
+    panel->RenamePerformControl ("Knob 3", "Cutoff", true, true);
+    EXPECT_EQ (Label ("knobText3")->getText(), "Cutoff");
+    EXPECT_EQ (TextColour ("knobText3"), juce::Colour (0xffffffff));
+    EXPECT_EQ (panel->GetPerformControlComponent (2)->displayName, "Knob 3 (Cutoff)");
+    EXPECT_EQ (undo.getUndoDescription(), "Edit Performance Control Name");
+    // The same name again records nothing.
+    const int steps = undo.getUndoDescriptions().size();
+    panel->RenamePerformControl ("Knob 3", "Cutoff", true, true);
+    EXPECT_EQ (undo.getUndoDescriptions().size(), steps);
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (Label ("knobText3")->getText(), "Knob 3");
+    EXPECT_EQ (TextColour ("knobText3"), juce::Colour (0xff808080));
+    EXPECT_EQ (panel->GetPerformControlComponent (2)->displayName, "Knob 3");
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (Label ("knobText3")->getText(), "Cutoff");
+}
+
+TEST_F (PerformPanel, ButtonsAndKnobsDriveTheirMappedControlsAndTheMenuListsThem)
+{
+    auto& manager = *cabinet.GetControlMappingManager();
+    manager.AssignToPerformControl (cutoff, "Button 1");
+    // An assignment names a perform control that has its default name.
+    EXPECT_EQ (Label ("buttonText1")->getText(), "Cutoff");
+
+    auto* button = dynamic_cast<juce::Button*> (panel->FindComponentByName ("Button 1")->component);
+    ASSERT_NE (button, nullptr);
+    button->setState (juce::Button::buttonDown);
+    EXPECT_EQ (cutoff->GetNormalizedValue(), 1.0);
+    panel->buttonClicked (button);
+    EXPECT_EQ (cutoff->GetNormalizedValue(), 0.0);
+    button->setState (juce::Button::buttonNormal);
+
+    manager.AssignToPerformControl (cutoff, "Knob 2");
+    auto* knob = dynamic_cast<juce::Slider*> (panel->FindComponentByName ("Knob 2")->component);
+    ASSERT_NE (knob, nullptr);
+    knob->setValue (knob->getMinimum() + 0.5 * (knob->getMaximum() - knob->getMinimum()), juce::sendNotificationSync);
+    EXPECT_NEAR (cutoff->GetNormalizedValue(), 0.5, 1e-9);
+
+    EXPECT_EQ (panel->CollectPerformControlNames (1).size(), 9);
+    EXPECT_EQ (panel->CollectPerformControlNames (1)[1], "Cutoff");
+    EXPECT_EQ (panel->CollectPerformControlNames (2), juce::StringArray ({ "Cutoff", "Button 2", "Button 3", "Button 4" }));
+    EXPECT_TRUE (panel->CollectPerformControlNames (0).isEmpty());
+    EXPECT_EQ (panel->CollectAssignablePerformControls (2)[0], "Button 1");
+    EXPECT_EQ (panel->IndexOfPerformControl (panel->FindComponentByName ("Button 2")), 1);
+    EXPECT_EQ (panel->IndexOfPerformControl (panel->FindComponentByName ("Knob 1")), 0);
+    EXPECT_EQ (panel->IndexOfPerformControl (cutoff), -1);
+}
+
+TEST_F (PerformPanel, NamesAndValuesAreSavedAndRestored)
+{
+    panel->RenamePerformControl ("Knob 1", "Drive", false, false);
+    panel->SetPerformControlValue ("Knob 1", 0.25);
+    juce::ValueTree state ("state");
+    panel->SaveState (state);
+    EXPECT_EQ (state["knobText1"].toString(), "Drive");
+    EXPECT_NEAR ((double) state["knobText1-value"], 0.25, 1e-9);
+    EXPECT_EQ (state["buttonText2"].toString(), "Button 2");
+
+    panel->ResetPerformControls();
+    panel->SetPerformControlValue ("Knob 1", 0.0);
+    state.setProperty ("knobText2-value", -1.0, nullptr);
+    panel->SetPerformControlValue ("Knob 2", 0.75);
+    panel->RestoreState (state);
+    EXPECT_EQ (panel->GetPerformControlName (0), "Drive");
+    EXPECT_NEAR (panel->GetPerformControlComponent (0)->GetNormalizedValue(), 0.25, 1e-9);
+    // A value of -1 leaves the knob as it is.
+    EXPECT_NEAR (panel->GetPerformControlComponent (1)->GetNormalizedValue(), 0.75, 1e-9);
+}
+}

@@ -1,0 +1,248 @@
+#include "web/LoginWindow.h"
+#include "web/client/BrowserSeam.h"
+#include "../web/WebClientFixture.h"
+
+// The login window in a real window on the display, talking to a web client
+// that talks to the fake service.
+class LoginWindowTest : public WebClientFixture
+{
+public:
+    void SetUp() override
+    {
+        WebClientFixture::SetUp();
+        BrowserSeam::SetOpener ([this] (const juce::String& address) { opened.add (address); });
+        mainWindow = std::make_unique<juce::DocumentWindow> ("Trellane", juce::Colours::darkgrey, 0, true);
+        mainWindow->setUsingNativeTitleBar (true);
+        mainWindow->setContentOwned (new juce::Component(), false);
+        mainWindow->setBounds (100, 100, 900, 700);
+        mainWindow->setVisible (true);
+        mainWindow->toFront (true);
+        ASSERT_TRUE (TestSupport::PumpUntil ([this] { return mainWindow->isShowing(); }));
+        // The display's input focus comes to the window before any dialog:
+        // its arrival moves the framework's focus to the window.
+        const auto windowId = juce::String ((juce::pointer_sized_uint) mainWindow->getWindowHandle());
+        ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowId }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([this] { return mainWindow->getPeer()->isFocused()
+                                                             && juce::Component::getCurrentlyFocusedComponent() != nullptr; }));
+    }
+
+    void TearDown() override
+    {
+        mainWindow.reset();
+        BrowserSeam::SetOpener ({});
+        WebClientFixture::TearDown();
+    }
+
+    LoginWindow& Window() { return *web->GetLoginWindow(); }
+
+    void ShowOverMain()
+    {
+        web->ShowLoginWindow ({}, true);
+        ASSERT_NE (web->GetLoginWindow(), nullptr);
+        ASSERT_TRUE (Window().IsShowing());
+        ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Window().isShowing(); }));
+        Flush();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE (focused == &Window().GetEmailEditor() || focused == &Window().GetPasswordEditor())
+            << "the user can type at once";
+    }
+
+    // Real keys through xdotool, as a user types at the window.
+    static bool XDo (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess tool;
+        juce::StringArray command ("xdotool");
+        command.addArray (arguments);
+        return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+    }
+
+    // Replaces the editor's text by typing, as the keyboard would.
+    void Type (juce::TextEditor& editor, const juce::String& text)
+    {
+        editor.grabKeyboardFocus();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return editor.hasKeyboardFocus (false) && mainWindow->getPeer()->isFocused(); }));
+        // The display's late word that the window has the focus moves the
+        // framework's focus to the window: the typing is repeated, with the
+        // focus taken again, until the text arrived.
+        bool arrived = false;
+        for (int attempt = 0; attempt < 3 && ! arrived; ++attempt)
+        {
+            editor.grabKeyboardFocus();
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return editor.hasKeyboardFocus (false); }));
+            editor.selectAll();
+            ASSERT_TRUE (XDo ({ "key", "--clearmodifiers", "BackSpace" }));
+            if (text.isNotEmpty())
+                ASSERT_TRUE (XDo ({ "type", "--delay", "1", text }));
+            arrived = TestSupport::PumpUntil ([&] { return editor.getText() == text; }, 3000);
+        }
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (arrived) << "typed \"" << text << "\", got \"" << editor.getText() << "\" focus "
+                              << (focused ? focused->getName() : juce::String ("none")) << " enabled " << editor.isEnabled()
+                              << " pw " << Window().GetPasswordEditor().getText();
+        Flush();
+    }
+
+    void PressKey (const char* key)
+    {
+        ASSERT_TRUE (XDo ({ "key", "--clearmodifiers", key }));
+        Flush();
+    }
+
+    // Runs every message posted so far (the editors announce changes by
+    // posted messages).
+    static void Flush()
+    {
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        TestSupport::PumpUntil ([done] { return *done; });
+    }
+
+    std::unique_ptr<juce::DocumentWindow> mainWindow;
+    juce::StringArray opened;
+};
+
+TEST_F (LoginWindowTest, LoginIsEnabledByAPlausibleAddressAndFiveCharacters)
+{
+    struct TCase { const char* email; const char* password; bool enabled; };
+    const TCase cases[] =
+    {
+        { "a@b.c", "12345", true },
+        { "a@b.c", "1234", false },
+        { "a@b.c.", "123456789", false },
+        { "@b.c", "12345", false },
+        { "a@.c", "12345", false },
+        { "a@bc", "12345", false },
+        { "ab.c", "12345", false },
+        { "first.last@mail.example.org", "secret", true },
+    };
+    ShowOverMain();
+    for (auto& c : cases)
+    {
+        Type (Window().GetEmailEditor(), c.email);
+        Type (Window().GetPasswordEditor(), c.password);
+        EXPECT_EQ (Window().GetLoginButton().isEnabled(), c.enabled) << c.email << " / " << c.password;
+        EXPECT_EQ (LoginWindow::IsPlausibleEmail (c.email), c.enabled || juce::String (c.password).length() < 5) << c.email;
+    }
+
+    // Return with Login disabled sends nothing.
+    Type (Window().GetPasswordEditor(), "1234");
+    ASSERT_FALSE (Window().GetLoginButton().isEnabled());
+    PressKey ("Return");
+    EXPECT_TRUE (Window().GetEmailEditor().isEnabled());
+    EXPECT_FALSE (web->IsLoggingIn());
+    EXPECT_TRUE (Window().IsShowing());
+}
+
+// Typed into the window, the address reaches the service lower-cased and
+// trimmed, the password unchanged; after "logged_in" the window closes and
+// the password is gone from it.
+TEST_F (LoginWindowTest, TypedCredentialsReachTheServiceAndSuccessClosesTheWindow)
+{
+    fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"" + juce::String (token) + "\"}");
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17}}");
+    ShowOverMain();
+    Type (Window().GetEmailEditor(), "  Author@Example.ORG ");
+    Type (Window().GetPasswordEditor(), password);
+    EXPECT_TRUE (Window().GetForgotPasswordLink().getURL().toString (true).endsWith ("?email=" + juce::URL::addEscapeChars ("  Author@Example.ORG ", true)))
+        << "the reset link carries the text as typed";
+
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "web-login-window.png",
+                                  mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+
+    PressKey ("Return");
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGING_IN, WS_LOGGED_IN }));
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! Window().IsShowing(); }));
+
+    const auto sent = fake.RequestsTo ("POST", "/oauth/token");
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_TRUE (sent[0].BodyText().contains ("name=\"username\"\r\n\r\nauthor@example.org\r\n"));
+    EXPECT_TRUE (sent[0].BodyText().contains ("name=\"password\"\r\n\r\n" + juce::String (password) + "\r\n"));
+    EXPECT_TRUE (Window().GetPasswordEditor().isEmpty());
+    EXPECT_TRUE (Window().GetLoginButton().isEnabled() || Window().GetPasswordEditor().isEmpty());
+    EXPECT_EQ (web->GetLoginInfo().email, email);
+}
+
+// "login_failed" and "no_internet" open their message dialogs over the
+// still open login window, with the texts the user reads.
+TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
+{
+    struct TCase { const char* name; std::function<void()> script; const char* dialogId; const char* title; const char* text; };
+    const TCase cases[] =
+    {
+        { "refused", [this] { fake.AnswerJson ("POST", "/oauth/token", 401, "{}"); }, "login-failed", "Login Failed",
+          "There was a problem logging in.  Please double check your email and password and try again." },
+        { "unreachable", [this] { FakeWebService::TAnswer a; a.noAnswer = true; fake.Answer ("POST", "/oauth/token", a); },
+          "no-internet", "Internet Issue",
+          "There was a problem logging in.  Please make sure you have an internet connection and that there aren't any firewalls blocking the software and try again." },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FreshClient();
+        c.script();
+        ShowOverMain();
+        Type (Window().GetEmailEditor(), email);
+        Type (Window().GetPasswordEditor(), password);
+        Window().GetLoginButton().triggerClick();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 15000));
+        auto* box = Window().GetMessageDialog().GetWindow();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->dialogId, c.dialogId);
+        EXPECT_EQ (box->title, c.title);
+        EXPECT_GE (CountLogLines ("MsgDlg: " + juce::String (c.title) + ". Body => " + c.text), 1);
+        EXPECT_TRUE (Window().IsShowing()) << "the login window stays for another try";
+        EXPECT_TRUE (Window().GetLoginButton().isEnabled());
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), juce::String ("web-login-") + c.dialogId + ".png",
+                                      mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+        box->Close();
+    }
+}
+
+// Escape closes the dialog, stops the window listening and empties the
+// password; the two links open their pages through the browser seam.
+TEST_F (LoginWindowTest, EscapeClosesAndLinksOpenTheirPages)
+{
+    ShowOverMain();
+    Window().GetCreateAccountButton().triggerClick();
+    Type (Window().GetEmailEditor(), "me@x.org");
+    Window().GetForgotPasswordLink().triggerClick();
+    TestSupport::PumpUntil ([this] { return opened.size() == 2; });
+    juce::StringArray expected;
+    expected.add (fake.GetBaseURL() + "/register");
+    expected.add (fake.GetBaseURL() + "/password/reset?email=me%40x.org");
+    EXPECT_EQ (opened, expected);
+
+    Type (Window().GetPasswordEditor(), "typed-secret");
+    Window().GetPasswordEditor().grabKeyboardFocus();
+    PressKey ("Escape");
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! Window().IsShowing(); }));
+    EXPECT_TRUE (Window().GetPasswordEditor().isEmpty());
+
+    // No longer listening: a status name changes nothing in the window.
+    Window().GetLoginButton().setEnabled (false);
+    web->sendActionMessage (WS_LOGIN_FAILED);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_FALSE (Window().GetMessageDialog().IsShowing());
+
+    // Shown again: the account's e-mail in the box, the password empty.
+    web->SetLoginInfo (StoredLogin (false));
+    ShowOverMain();
+    EXPECT_EQ (Window().GetEmailEditor().getText(), email);
+    EXPECT_TRUE (Window().GetPasswordEditor().isEmpty());
+    EXPECT_TRUE (Window().GetLoginButton().isEnabled() == false);
+}
+
+// Without a live owner the window opens over the main window; with no window
+// open at all it is refused.
+TEST_F (LoginWindowTest, ShownOverTheMainWindowWithoutAnOwner)
+{
+    ShowOverMain();
+    EXPECT_EQ (Window().GetDialog()->getTopLevelComponent(), mainWindow.get());
+    Window().GetDialog()->Close();
+
+    mainWindow.reset();
+    web->ShowLoginWindow ({}, true);
+    EXPECT_FALSE (Window().IsShowing());
+    EXPECT_EQ (CountLogLines ("The login window was not shown: no window is open"), 1);
+}
