@@ -7,8 +7,6 @@
 #include "host/GuiTestKit.h"
 #include "platform/PlatformFolders.h"
 #include "platform/TranslationTable.h"
-#include "web/LoginWindow.h"
-#include "web/OmbrixWeb.h"
 
 // The preferences window, the about box and the module's four file and
 // background dialogs, each opened the author's way in the running designer:
@@ -56,21 +54,6 @@ namespace PreferencesWindowTests
             if (IsSkipped())
                 return;
             ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000));
-            DismissLoginWindow();
-        }
-
-        // A designer without an account asks for a login at its start; the
-        // author closes that window first.
-        void DismissLoginWindow()
-        {
-            auto* web = OmbrixWeb::GetInstance();
-            if (! web->IsLoginWindowRequested() && web->GetLoginWindow() == nullptr)
-                return;
-            TestSupport::PumpUntil ([web] { return web->GetLoginWindow() != nullptr && web->GetLoginWindow()->IsShowing(); }, 20000);
-            if (auto* login = web->GetLoginWindow())
-                if (auto* frame = login->GetDialog())
-                    frame->Close();
-            ASSERT_TRUE (TestSupport::PumpUntil ([web] { return web->GetLoginWindow() == nullptr || ! web->GetLoginWindow()->IsShowing(); }, 20000));
         }
 
         // Edit > Preferences as the menu bar gives it.
@@ -311,7 +294,6 @@ TEST_F (PreferencesWindowTest, TheCatalogsNewerReleaseIsAskedAboutOnceAndNeverAg
     EXPECT_TRUE (StoredValue ("lastUpdateAsk").containsChar ('T'));
     window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
     ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000));
-    DismissLoginWindow();
     updater = Controller().GetSoftwareUpdater();
     ASSERT_NE (updater, nullptr);
     EXPECT_FALSE (updater->GetAllowAsk());
