@@ -76,7 +76,7 @@ namespace PreferencesWindowTests
 
         juce::UndoManager& Undo() { return *Controller().GetUndoManager (false); }
 
-        TFileAnswerPrompts answers;
+        TScriptedDesignerPrompts answers;
         ScopedDesignerPrompts answering { answers };
     };
 }
@@ -96,11 +96,11 @@ TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTh
     EXPECT_EQ (dialog.GetCurrentPageName(), "Audio Settings");
     EXPECT_NE (dynamic_cast<CPrefsPageAudioDevices*> (dialog.GetCurrentPage()), nullptr);
     EXPECT_TRUE (controller.IsAudioRunning()) << "the device runs while the window is open";
-    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-audio.png");
+    ShootDesignerWithDialogs (*window, { dialog.GetWindow() }, "preferences-in-designer-audio.png");
 
     Click (dialog.GetButton (3));
     EXPECT_EQ (dialog.GetCurrentPageName(), "Account");
-    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-account.png");
+    ShootDesignerWithDialogs (*window, { dialog.GetWindow() }, "preferences-in-designer-account.png");
 
     Click (dialog.GetButton (2));
     auto* page = dynamic_cast<CPrefsPageFolders*> (dialog.GetCurrentPage());
@@ -115,7 +115,7 @@ TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTh
     Click (FindNamed (*page, "backup button"));
     Click (FindNamed (*page, "auto update toggle button"));
     dynamic_cast<juce::Slider*> (FindNamed (*page, "selection rect opacity slider"))->setValue (0.5, juce::sendNotificationSync);
-    ShootDesignerWithWindows (*window, { dialog.GetWindow() }, "preferences-in-designer-miscellaneous.png");
+    ShootDesignerWithDialogs (*window, { dialog.GetWindow() }, "preferences-in-designer-miscellaneous.png");
     ClosePreferences (dialog);
 
     EXPECT_FALSE (controller.IsAudioRunning()) << "the closing stops the device it started";
@@ -157,7 +157,7 @@ TEST_F (PreferencesWindowTest, HelpAboutShowsTheBox)
         ASSERT_NE (label, nullptr);
         EXPECT_EQ (label->getText(), "Version 2.9.2");
         if (opening == 0)
-            ShootDesignerWithWindows (*window, { box->getTopLevelComponent() }, "about-in-designer.png");
+            ShootDesignerWithDialogs (*window, { box->getTopLevelComponent() }, "about-in-designer.png");
         static_cast<juce::Component*> (box->getTopLevelComponent())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! box->isShowing(); }, 20000));
     }
@@ -206,9 +206,9 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
             content = modal != nullptr ? modal->getContentComponent() : nullptr;
             return content != nullptr && content->isShowing();
         }, 20000)) << c.rowKey;
-        answers.files = { c.file };
+        answers.filesAnswer = { c.file };
         Click (FindNamed (*content, c.addButton));
-        ShootDesignerWithWindows (*window, { content->getTopLevelComponent() }, c.shot);
+        ShootDesignerWithDialogs (*window, { content->getTopLevelComponent() }, c.shot);
         EXPECT_EQ (c.list.getNumChildren(), 0) << "nothing reaches the module before OK";
         Click (FindNamed (*content, c.okButton));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return c.list.getNumChildren() == 1; }, 20000)) << c.rowKey;
@@ -225,7 +225,7 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     ASSERT_NE (java, nullptr);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() != nullptr && java->isShowing(); }, 20000));
     EXPECT_EQ (java->GetWindow()->getName(), Translate ("javaFilesDlg"));
-    ShootDesignerWithWindows (*window, { java->GetWindow() }, "module-java-files-in-designer.png");
+    ShootDesignerWithDialogs (*window, { java->GetWindow() }, "module-java-files-in-designer.png");
     java->GetWindow()->exitModalState (0);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return java->GetWindow() == nullptr; }, 20000));
 
@@ -240,7 +240,7 @@ TEST_F (PreferencesWindowTest, TheModulesPropertyButtonsOpenTheirDialogsAndEachE
     Click (FindNamed (*background, "screws checkbox"));
     Click (FindNamed (*background, "screws checkbox"));
     Click (FindNamed (*background, "image radio button"));
-    ShootDesignerWithWindows (*window, { background->GetWindow() }, "module-background-in-designer.png");
+    ShootDesignerWithDialogs (*window, { background->GetWindow() }, "module-background-in-designer.png");
     static_cast<juce::Component*> (background->GetWindow())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() == nullptr; }, 20000));
     EXPECT_EQ (module.GetModuleTree()["CEditableModule.skin"].toString(), "custom");
@@ -274,7 +274,7 @@ TEST_F (PreferencesWindowTest, TheCatalogsNewerReleaseIsAskedAboutOnceAndNeverAg
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return updater->GetQuestionDialog().IsShowing(); }, 20000));
     const auto asked = updater->GetLastAskTime();
     EXPECT_GT (asked.toMilliseconds(), 0);
-    ShootDesignerWithWindows (*window, { updater->GetQuestionDialog().GetWindow() }, "update-question-in-designer.png");
+    ShootDesignerWithDialogs (*window, { updater->GetQuestionDialog().GetWindow() }, "update-question-in-designer.png");
     // A second arrival within six days puts no second question.
     Controller().actionListenerCallback ("catalog_getInfo_success");
     TestSupport::PumpUntil ([] { return false; }, 100);

@@ -1463,7 +1463,7 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     const auto table = folder.getChildFile ("table.bin");
     ASSERT_TRUE (table.replaceWithData ("\x01\x02\x03", 3));
 
-    TFileAnswerPrompts answers;
+    TScriptedDesignerPrompts answers;
     ScopedDesignerPrompts answering (answers);
     auto& module = Module();
     auto addThrough = [&] (juce::DialogWindow* window, std::function<void()> add)
@@ -1473,8 +1473,8 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
         window->exitModalState (1);
     };
     module.ShowExtraJarFilesDialog (false);
-    answers.files = { jar };
-    addThrough (module.GetExtraJarFilesDialog (false)->GetWindow(), [&] { module.GetExtraJarFilesDialog (false)->AddFiles (answers.files); });
+    answers.filesAnswer = { jar };
+    addThrough (module.GetExtraJarFilesDialog (false)->GetWindow(), [&] { module.GetExtraJarFilesDialog (false)->AddFiles (answers.filesAnswer); });
     module.ShowExtraResourcesDialog();
     addThrough (module.GetExtraResourcesDialog()->GetWindow(), [&] { module.GetExtraResourcesDialog()->AddResourceFile (table.getFullPathName()); });
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return module.GetExtraJarFilesTree().getNumChildren() == 1
