@@ -61,7 +61,8 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}")
 
 # The host's settings (preferences, settings file, log files and the logging
-# switch) and preset records.
+# switch), preset records, and the preset database with its scanner thread,
+# collection imports and module presets (prefs/presetdb).
 trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_rack trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.

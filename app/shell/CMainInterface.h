@@ -5,6 +5,7 @@
 #include "app/shell/CAudioComponent.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
+#include "prefs/presetdb/RackPresetServices.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
@@ -618,6 +619,8 @@ private:
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
     // The rack's questions in the program's message dialog.
     std::unique_ptr<CRackDialogHost> rackDialogHost;
+    // The test client's module presets and variations for its rack.
+    std::unique_ptr<RackPresetServices> rackPresetServices;
     // What the Java modules reach of the program (installed while it lives).
     std::unique_ptr<CProgramModuleServices> moduleServices;
 

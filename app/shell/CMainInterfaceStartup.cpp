@@ -13,6 +13,7 @@
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
+#include "prefs/presetdb/RackPresetServices.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
@@ -681,15 +682,25 @@ void CMainInterface::CreateRack()
     cabinetManager->cabinetContextMenusAllowed = IsAnyClient();
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
+    // The designer keeps no module presets: its rack says so when asked to
+    // save one.
     if (IsAnyClient())
+    {
+        rackPresetServices = std::make_unique<RackPresetServices> (*cabinetManager);
+        cabinetManager->presetServices = rackPresetServices.get();
         cabinetManager->setVisible (false);
+    }
 }
 
 void CMainInterface::ReleaseRack()
 {
     if (cabinetManager != nullptr)
+    {
         cabinetManager->dialogHost = nullptr;
+        cabinetManager->presetServices = nullptr;
+    }
     rackDialogHost.reset();
+    rackPresetServices.reset();
     cabinetManager.reset();
     if (CMainAudioPath::GetProcessPath() == &audioPath)
         CMainAudioPath::SetProcessPath (nullptr);

@@ -6,6 +6,7 @@
 #include "runtime/rack/RackUndo.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/BusManager.h"
+#include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -60,7 +61,9 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());
     busManager = new BusManager (record, *this);
+    snapshotManager = new SnapshotManager (record, *this);
     CreateMappingParts();
+    ConnectVariationsToMappings();
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -81,6 +84,9 @@ CabinetMgr::~CabinetMgr()
 
     // What the cabinets' modules reached goes after them.
     delete std::exchange (busManager, nullptr);
+    // The variation steps of the history hold the manager and its controls.
+    undoManager.clearUndoHistory();
+    delete std::exchange (snapshotManager, nullptr);
     background.reset();
     dragModContainer.reset();
     cableMgr.reset();

@@ -32,6 +32,9 @@ public:
     virtual void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
                              const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
                              const juce::String& confirmLabel) = 0;
+    // A message with one button that needs no answer.
+    virtual void ShowMessage (const juce::String& dialogID, int iconKind, const juce::String& title,
+                              const juce::String& message) = 0;
 };
 
 // The rack: one component that stacks the cabinets top to bottom between a
@@ -437,6 +440,8 @@ private:
     // Layout, cable refresh and layout again, after any change of cabinets or
     // module places.
     void LayoutAndRefreshCables();
+    // The variations' hooks into the mapping manager.
+    void ConnectVariationsToMappings();
     // Off the background and out of the list, not deleted.
     Cabinet* DetachCabinet (Cabinet* cabinet);
     void SelectOnlyCabinet (Cabinet* cabinet);

@@ -219,6 +219,9 @@ public:
     const int dragStripHeight = 25;
     juce::String acceptedFileTypes;
     bool variationsAffectThisModule = true;
+    // Set while a module preset restores the module: its multi-jacks then
+    // keep their bus assignment.
+    bool isLoadingModulePreset = false;
     bool bypassed = false;
     bool hasApiLevel = false;
     int apiLevel = -1;

@@ -114,7 +114,7 @@ namespace DesignerRackTests
 // Module presets as the rack hands them on: the names saved, per module.
 struct RecordingPresets : public NoModulePresets
 {
-    void SaveModulePreset (Module& module, const juce::String& name) override { saved.add (module.GetModuleIDText() + " " + name); }
+    bool SaveModulePreset (Module& module, const juce::String& name) override { saved.add (module.GetModuleIDText() + " " + name); return true; }
     juce::StringArray saved;
 };
 
