@@ -75,6 +75,12 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 # editor window, the on-screen keyboard, the viewport and the canvas.
 trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
+# The host application's pieces around its rack, which this program reaches
+# from tests and the API only: the toolbar items and their factory, the
+# pop-up slider, the built-in input/output module, the OpenGL texture
+# manager and the zoomable rack viewport.
+trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
 # every library that holds a body. A library that comes to hold bodies joins
@@ -114,6 +120,8 @@ trellane_library(trellane_designer_dialogs DIRS designer/dialogs DEPS trellane_p
 # and the project file's reader and writer.
 trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_dialogs trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
+# The host's input/output panel, made by the host application's library.
+trellane_builtin_module(IOPanel tools/iopanel/IOPanelModuleGen.cpp hostmain/java trellane_host_main)
 
 # The skin editor: skin templates turned into property rows, a live preview
 # of the runtime control, and the skin project and skin files it saves.

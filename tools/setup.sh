@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache mold
   juce-modules-source
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
-  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev
+  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
   openjdk-17-jdk-headless
   googletest libgtest-dev

@@ -530,6 +530,12 @@ private:
     // program; ReleaseRack frees both, the rack first.
     void CreateRack();
     void ReleaseRack();
+    // The first user of the web client sets up and loads the product catalog;
+    // every controller gives its rack (and a test client its module menus)
+    // the catalog (CMainInterfaceCategories.cpp).
+    void StartCatalog();
+    // Hands the SDK's API version to the web client's listings.
+    void PublishApiVersion();
     void ShutDown();
     void SendPipeCode (int code, const juce::String& typeName);
     void BringMainWindowToFront();
@@ -691,6 +697,7 @@ private:
     // the placeholder module while the debugger attaches.
     std::unique_ptr<CTestModeModule> inProcessTestModule;
     std::unique_ptr<CModuleCatalogSource> moduleCatalog;
+    std::unique_ptr<RackCatalog> rackCatalog;
     juce::OwnedArray<TProductCategory> moduleCategories;
     bool SendToClient (const juce::ValueTree& message);
 

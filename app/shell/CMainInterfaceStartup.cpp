@@ -195,8 +195,9 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     StartJavaEngine();
 
     // The rack record and the rack; the sound and preset managers come with
-    // their own parts of the program.
+    // their own parts of the program. Then the product catalog.
     CreateRack();
+    StartCatalog();
 
     // The SVG cache comes with its class. The designer look and feel serves
     // every window and menu of the process, then the translations.
@@ -358,6 +359,7 @@ void CMainInterface::FinishJavaEngineStart()
     javaEngine = JavaEngine::GetInstance();
     if (logger != nullptr)
         logger->ReleaseHeldLines();
+    PublishApiVersion();
 
     // A failure found only now is shown at once when the window already
     // stands (and had nothing to show); a closing controller shows nothing.
@@ -698,6 +700,7 @@ void CMainInterface::ReleaseRack()
     {
         cabinetManager->dialogHost = nullptr;
         cabinetManager->presetServices = nullptr;
+        cabinetManager->SetCatalog (nullptr);
     }
     rackDialogHost.reset();
     rackPresetServices.reset();
@@ -830,6 +833,9 @@ void CMainInterface::ShutDown()
     // The web client's worker may still report; it is released while the log
     // still exists.
     moduleServices.reset();
+    // The views of the catalog go before the web client that holds it.
+    rackCatalog.reset();
+    moduleCatalog.reset();
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
     OmbrixWeb::Release();

@@ -103,6 +103,35 @@ CabinetMgr::~CabinetMgr()
 }
 
 //==============================================================================
+void CabinetMgr::CreateSpecialCabinets()
+{
+    auto* io = AddCabinet (-1, false);
+    io->acceptsNewModules = false;
+    io->duplicable = false;
+    io->clearedWithRack = false;
+    specialCabinetID = io->GetCabinetID();
+    if (makeIoModule)
+        if (auto* module = makeIoModule (record))
+        {
+            io->AddModule (module, 0, true);
+            ioModule = module;
+        }
+
+    auto* perform = AddCabinet (-1, false);
+    perform->savesState = false;
+    perform->clearedWithRack = false;
+    perform->acceptsNewModules = false;
+    perform->duplicable = false;
+    if (makePerformPanelModule)
+        if (auto* module = makePerformPanelModule (record))
+        {
+            perform->AddModule (module, 0, true);
+            performPanelModule = module;
+        }
+    DeselectAllCabinets();
+    RefreshLayout();
+}
+
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
     if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
@@ -252,4 +281,12 @@ void CabinetMgr::BeginPendingUndoTransaction()
     undoManager.beginNewTransaction (pendingUndoName);
     pendingUndo = false;
     pendingUndoName.clear();
+}
+
+juce::String CabinetMgr::FindProductHelpURL (const juce::String& classPath)
+{
+    TRackProduct product;
+    if (classPath.isEmpty() || ! GetCatalog().FindProductByFullyQualifiedPackage (classPath, product))
+        return {};
+    return product.helpURL.isNotEmpty() ? product.helpURL : product.url;
 }
