@@ -35,6 +35,15 @@ SoftwareUpdater::SoftwareUpdater (juce::Component* parentComponent, const juce::
       currentVersion (version)
 {
     clock = [] { return juce::Time::getCurrentTime(); };
+    findRelease = [] (const juce::String& id, TRelease& release)
+    {
+        CatalogProduct product;
+        if (OmbrixWeb::GetInstance()->GetCatalog().FindProductByID (id, product) < 0)
+            return false;
+        release.releaseBuild = product.release_build;
+        release.downloadURL = product.downloadURL;
+        return true;
+    };
     isSiteAddress = [] (const juce::String& address) { return OmbrixWeb::GetInstance()->IsServiceSiteAddress (address); };
     openAddress = [] (const juce::String& address) { BrowserSeam::Open (address); };
     question = std::make_unique<SafeMsgDialog> (this, parent);

@@ -44,9 +44,8 @@ public:
     // The address OpenDownloadPage opens now.
     juce::String GetDownloadAddress();
 
-    // The catalog's record of a product; false when the catalog has none.
-    // Until the product catalog is there, nothing sets it and no update is
-    // ever found.
+    // The catalog's record of a product (the web client's product catalog);
+    // false when the catalog has none.
     std::function<bool (const juce::String& productId, TRelease& release)> findRelease;
     // Whether an address may be opened as the catalog gives it: the web
     // client's check of the service's own https site.

@@ -35,6 +35,7 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
 #include "prefs/OmbrixPrefs.h"
+#include "app/shell/CProgramModuleServices.h"
 
 namespace
 {
