@@ -34,6 +34,8 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "prefs/OmbrixPrefs.h"
+#include "app/shell/CProgramModuleServices.h"
 
 namespace
 {
@@ -218,6 +220,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         BuildModuleCategories();
     else
     {
+        // Only the designer asks about newer releases of the program.
+        softwareUpdater = std::make_unique<SoftwareUpdater> (this, versionText);
         controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
                                                                   [this] { return editableModule.get(); });
         controlSetLibrary->LoadControlSets (juce::File (GetControlSetsFolder()));
@@ -784,6 +788,14 @@ void CMainInterface::ShutDown()
     propertiesPane.reset();
     outputPane.reset();
 
+    // The shell's own dialogs go while the look and feel and the rack record
+    // they were made with still exist.
+    tempoWindow.reset();
+    tempoDialog.reset();
+    preferencesDialog.reset();
+    aboutBox.reset();
+    softwareUpdater.reset();
+
     // The library's writer stops within its limit and the skin lists go
     // before the overlays their pictures show.
     skinLibrary.reset();
@@ -798,6 +810,9 @@ void CMainInterface::ShutDown()
     // The shared objects go with the last controller.
     if (ReleaseControllerCount() == 0)
     {
+        // The host settings the account page used are written as they go.
+        if (OmbrixPrefs::HasInstance())
+            OmbrixPrefs::DeleteInstance();
         ResourceManager::DeleteInstance();
         if (javaEngine != nullptr)
             JavaEngine::DeleteInstance();
