@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "keyboardwindow/QJXWindow.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTestRoadModules.h"
@@ -679,7 +680,15 @@ void CMainInterface::CreateRack()
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
     if (IsAnyClient())
+    {
         cabinetManager->setVisible (false);
+        // A test client's computer keyboard plays the module under test
+        // through the keyboard window (View > "Show Virtual Keyboard").
+        cabinetManager->makeKeyboardWindow = [] (OmbrixObjects* record) -> std::unique_ptr<QJX>
+        {
+            return record != nullptr ? std::make_unique<QJXWindow> (*record) : nullptr;
+        };
+    }
 }
 
 void CMainInterface::ReleaseRack()
