@@ -174,6 +174,7 @@ QJXWindow::QJXWindow (OmbrixObjects& record)
     keys.setBlackNoteLengthProportion (0.64f);
     keys.setScrollButtonsVisible (false);
     keys.wheelTarget = this;
+    keys.addKeyListener (this);
     keyboard->SetDefaultKeyMap();
     keys.SetKeyMappingDisplay (true);
 
@@ -386,6 +387,35 @@ void QJXWindow::contentResized (juce::Rectangle<int> area)
     if (area == getBounds())
         return;
     setSize (area.getWidth(), area.getHeight());
+}
+
+void QJXWindow::dialogShown()
+{
+    // Without a host main component to pass keys on, the piano itself takes
+    // the keyboard, and hands the performance keys to the window.
+    if (objects->hostInterface == nullptr)
+        TakeKeyboardFocusOnceKeysAreUp (50);
+}
+
+void QJXWindow::TakeKeyboardFocusOnceKeysAreUp (int triesLeft)
+{
+    // The key of the shortcut that opened the window (the K of Ctrl+K) may
+    // still be down: taken now, the piano would play it as soon as Ctrl goes.
+    bool anyDown = false;
+    for (int c = 'a'; c <= 'z' && ! anyDown; ++c)
+        anyDown = juce::KeyPress::isKeyCurrentlyDown (c);
+    if (anyDown && triesLeft > 0)
+    {
+        juce::Component::SafePointer<QJXWindow> self (this);
+        juce::Timer::callAfterDelay (20, [self, triesLeft]
+        {
+            if (self != nullptr)
+                self->TakeKeyboardFocusOnceKeysAreUp (triesLeft - 1);
+        });
+        return;
+    }
+    if (dialog != nullptr && dialog->isShowing())
+        keyboard->GetKeys().grabKeyboardFocus();
 }
 
 bool QJXWindow::closeButtonPressed (const juce::String&)

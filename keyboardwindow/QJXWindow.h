@@ -61,6 +61,7 @@ public:
     bool canResizeVertically() override { return false; }
     void contentResized (juce::Rectangle<int> newContentArea) override;
     bool closeButtonPressed (const juce::String& dialogId) override;
+    void dialogShown() override;
     // Listeners
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override;
@@ -94,6 +95,7 @@ private:
     juce::Component* GetCabinetManager() const;
     juce::ActionBroadcaster* GetCabinetBroadcaster() const;
     void StartListening();
+    void TakeKeyboardFocusOnceKeysAreUp (int triesLeft);
     void StopListening();
     void UpdateScrollBar();
     void SetViewX (int x);

@@ -693,6 +693,8 @@ void CMainInterface::CreateRack()
 
 void CMainInterface::ReleaseRack()
 {
+    // The main window's settings may be written after the rack is gone.
+    SaveRackUIState();
     if (cabinetManager != nullptr)
         cabinetManager->dialogHost = nullptr;
     rackDialogHost.reset();
