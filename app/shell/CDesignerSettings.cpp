@@ -303,7 +303,12 @@ juce::PropertiesFile::Options CDesignerSettings::MakeBaseFileOptions()
 
 void CDesignerSettings::MakeSettingsOptions (juce::PropertiesFile::Options& options) const
 {
-    options.applicationName = owner.IsAnyClient() ? "Ombrix Trellane Client" : productFolderName;
+    MakeSettingsOptionsFor (options, owner.IsAnyClient());
+}
+
+void CDesignerSettings::MakeSettingsOptionsFor (juce::PropertiesFile::Options& options, bool forClient)
+{
+    options.applicationName = forClient ? "Ombrix Trellane Client" : productFolderName;
     options.folderName = productFolderName;
     options.osxLibrarySubFolder = "Application Support";
     options.ignoreCaseOfKeyNames = false;
@@ -348,6 +353,18 @@ std::unique_ptr<juce::PropertiesFile> CDesignerSettings::OpenFile (const juce::P
     LogLine ("Settings of this run will not be saved to " + path.getFullPathName());
     file->SetSavingEnabled (false);
     return file;
+}
+
+std::optional<bool> CDesignerSettings::ReadDesignerAutoCompleteEarly()
+{
+    auto options = MakeBaseFileOptions();
+    MakeSettingsOptionsFor (options, false);
+    // Only read: the controller opens the file for saving a moment later.
+    options.doNotSave = true;
+    const CSettingsFile file (PlatformFolders::GetPropertiesFileFor (options), options);
+    if (file.GetReadResult() == CSettingsFile::TReadResult::unreadable)
+        return std::nullopt;
+    return file.getBoolValue (enableAutoCompleteKey, false);
 }
 
 std::unique_ptr<juce::PropertiesFile> CDesignerSettings::OpenForeignFile (const juce::PropertiesFile::Options& options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include <optional>
 
 class CMainInterface;
 class CSettingsFile;
@@ -22,6 +23,14 @@ public:
     // Moves an old "opt" file to the "settings" name when only the old one
     // exists, then names the role's settings file in the options.
     void MakeSettingsOptions (juce::PropertiesFile::Options& options) const;
+    // The same for a role known before any controller exists.
+    static void MakeSettingsOptionsFor (juce::PropertiesFile::Options& options, bool forClient);
+
+    // Whether the designer's settings file asks for auto-complete, read
+    // before the controller exists (its engine then starts with the debug
+    // agent at once). Nothing when the file cannot be read: the controller
+    // reads it again, says so in its log and moves it aside. Message thread.
+    static std::optional<bool> ReadDesignerAutoCompleteEarly();
 
     // Opens the file for these options. A file that exists but cannot be read
     // is logged and moved aside to "<name>.unreadable" so that it is never

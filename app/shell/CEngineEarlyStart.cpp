@@ -1,10 +1,12 @@
 #include "app/shell/CEngineEarlyStart.h"
+#include "app/shell/CDesignerSettings.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/TerminationSignals.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "services/TimeStampLogger.h"
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -14,21 +16,39 @@ bool earlyStartWaiting = false;
 // before the take-over.
 std::function<void (JavaEngine&)> earlyStartFinished;
 bool earlyStartEnded = false;
+// The debug agent's port of the designer's engine begun here.
+std::optional<int> earlyDebuggerPort;
 }
 
 bool CEngineEarlyStart::BeginForArguments (const juce::StringArray& arguments)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    using Role = CMainInterface::ProcessRole;
     const auto request = CMainInterface::ParseRoleArguments (arguments);
-    if (request.launcherProxy || (request.role != CMainInterface::ProcessRole::nonDebugClient
-                                  && request.role != CMainInterface::ProcessRole::profileClient))
+    if (request.launcherProxy || request.role == Role::debugClient)
         return false;
     if (JavaEngine::IsStartingInBackground() || JavaEngine::GetExistingInstance() != nullptr || GetProcessLogger() != nullptr)
         return false;
 
-    // The flags the controller sets for this role, which the engine reads.
-    testClientProcess = true;
-    profileClientProcess = request.role == CMainInterface::ProcessRole::profileClient;
+    if (request.role == Role::designer)
+    {
+        // The designer's engine has the debug agent while auto-complete is on.
+        const auto autoComplete = CDesignerSettings::ReadDesignerAutoCompleteEarly();
+        if (! autoComplete.has_value())
+            return false;
+        if (*autoComplete)
+        {
+            earlyDebuggerPort = CMainInterface::FindFreePort (CMainInterface::designerDebuggerPortBase);
+            jvmDebugPort = *earlyDebuggerPort;
+            jvmDebugAgentEnabled = true;
+        }
+    }
+    else
+    {
+        // The flags the controller sets for this role, which the engine reads.
+        testClientProcess = true;
+        profileClientProcess = request.role == Role::profileClient;
+    }
 
     KeepFrameworkLinesUntilReleased();
     earlyStartWaiting = true;
@@ -49,6 +69,11 @@ bool CEngineEarlyStart::BeginForArguments (const juce::StringArray& arguments)
             finished (engine);
     });
     return true;
+}
+
+std::optional<int> CEngineEarlyStart::TakeDebuggerPort() noexcept
+{
+    return std::exchange (earlyDebuggerPort, std::nullopt);
 }
 
 bool CEngineEarlyStart::IsWaiting() noexcept

@@ -2,23 +2,32 @@
 
 #include "platform/JuceIncludes.h"
 #include <functional>
+#include <optional>
 
 class JavaEngine;
 
-// The Java engine of a test client that runs without the debugger, begun
-// before its window: making the window first asks the desktop for its
-// settings, which can take a good part of a JVM's own start, and nothing of
-// the engine's start depends on the window. The engine's lines are kept until
-// the controller has written the log's opening lines (the log keeps the order
-// of the start-up steps); the controller then takes the start over.
+// The Java engine of the designer, or of a test client that runs without the
+// debugger, begun before its window: making the window first asks the desktop
+// for its settings, which can take a good part of a JVM's own start, and
+// nothing of the engine's start depends on the window. The engine's lines are
+// kept until the controller has written the log's opening lines (the log
+// keeps the order of the start-up steps); the controller then takes the start
+// over.
 class CEngineEarlyStart
 {
 public:
-    // Begins the start when the program's arguments ask for a test client
-    // without a debugger port (its JVM options are known from them); else
-    // nothing. Message thread, before the main window is made. True when a
-    // start began.
+    // Begins the start when the program's arguments ask for the designer or
+    // a test client without a debugger port; else nothing. The designer's
+    // JVM options hang on its auto-complete setting (which gives it the debug
+    // agent): the setting is read and the agent's port chosen here, and an
+    // unreadable settings file leaves the start to the controller, which
+    // reports it. Message thread, before the main window is made. True when
+    // a start began.
     static bool BeginForArguments (const juce::StringArray& arguments);
+
+    // The debugger port chosen for a start begun here, once: the controller
+    // assigns it as its own. Nothing when none was chosen (or it was taken).
+    static std::optional<int> TakeDebuggerPort() noexcept;
 
     // Whether a start begun here waits to be taken over.
     static bool IsWaiting() noexcept;

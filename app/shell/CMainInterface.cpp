@@ -8,6 +8,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "app/shell/CDesignerSettings.h"
+#include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/SettingsFileHolder.h"
@@ -342,7 +343,10 @@ void CMainInterface::AssignDebuggerPort()
         javaEngine = nullptr;
     }
 
-    debuggerPort = FindFreePort (IsAnyClient() ? 9009 : 9010);
+    // A designer whose engine began before its window chose the port then.
+    const auto earlyPort = CEngineEarlyStart::TakeDebuggerPort();
+    debuggerPort = earlyPort.has_value() ? *earlyPort
+                 : FindFreePort (IsAnyClient() ? clientDebuggerPortBase : designerDebuggerPortBase);
     LogLine ("assigning debugger port " + juce::String (debuggerPort));
     debugComm->SetPort (debuggerPort);
 

@@ -303,6 +303,9 @@ public:
     // The first port from start upward (10000 tried) on which a listener can
     // be opened on 127.0.0.1; -1 when none.
     static int FindFreePort (int startPort);
+    // Where the search for a debugger port begins.
+    static constexpr int clientDebuggerPortBase = 9009;
+    static constexpr int designerDebuggerPortBase = 9010;
     void CleanTempFolder();
     // Deletes the "*.jpg", "*.png" and "*.module" files directly in the folder
     // that are at least seven days older than nowMs.

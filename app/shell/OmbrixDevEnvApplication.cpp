@@ -31,7 +31,8 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
     // This process is the program: as a test client, its own output is its log's.
     CMainInterface::SetClientStreamsGoToLog (true);
-    // A test client's engine starts while its window is made.
+    // The engine of the designer or of a test client starts while its window
+    // is made.
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
@@ -45,6 +46,9 @@ void OmbrixDevEnvApplication::shutdown()
 {
     stopTimer();
     mainWindow.reset();
+    // Faces made for a look and feel that was never built go while the
+    // framework's font library still stands.
+    FontListPreload::DropUntakenFaces();
 }
 
 void OmbrixDevEnvApplication::systemRequestedQuit()

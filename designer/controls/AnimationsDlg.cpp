@@ -163,7 +163,8 @@ void AnimationsDlg::ShowRowMenu (int row)
         menu.addItem (ADP::moveDown, Translate ("anim_popup:move down"));
     menu.addItem (ADP::deleteRow, Translate ("anim_popup:delete"));
 
-    switch (CDesignerPrompts::Get().ShowMenu (menu, list.get()))
+    // The menu stands by the row clicked, not below the whole list.
+    switch (CDesignerPrompts::Get().ShowMenu (menu, list->getComponentForRowNumber (row)))
     {
         case ADP::moveUp:    list->MoveItem (row, -1); break;
         case ADP::moveDown:  list->MoveItem (row, 1); break;

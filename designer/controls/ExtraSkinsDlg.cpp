@@ -205,6 +205,7 @@ ExtraSkinsDlg::ExtraSkinsDlg()
 
 ExtraSkinsDlg::~ExtraSkinsDlg()
 {
+    stopTimer();
     if (auto* w = window.getComponent())
         delete w;
     list.reset();
@@ -343,6 +344,34 @@ void ExtraSkinsDlg::UpdateRowThumbnail (int row, const juce::Uuid& skinId)
         }
     }
     list->SetRowImage (row, picture);
+    if (! picture.isValid() && IsRowWaitingForPicture (row) && ! isTimerRunning())
+        startTimer (pictureRetryMs);
+}
+
+bool ExtraSkinsDlg::IsRowWaitingForPicture (int row) const
+{
+    if (row < 0 || row >= GetNumRows() || list->model.GetChoiceId (row).isNull())
+        return false;
+    // Ring and overlay pictures are drawn when asked for: they never wait.
+    const auto typeText = list->model.GetCellText (row, 2);
+    if (typeText == Translate ("knob ring") || typeText == Translate ("button overlay"))
+        return false;
+    auto* cell = list->model.GetCell (row, 1);
+    return cell == nullptr || ! cell->originalImage.isValid();
+}
+
+void ExtraSkinsDlg::timerCallback()
+{
+    bool waiting = false;
+    if (window != nullptr)
+        for (int row = 0; row < GetNumRows(); ++row)
+            if (IsRowWaitingForPicture (row))
+            {
+                UpdateRowThumbnail (row, list->model.GetChoiceId (row));
+                waiting = waiting || IsRowWaitingForPicture (row);
+            }
+    if (! waiting)
+        stopTimer();
 }
 
 void ExtraSkinsDlg::OnCellChanged (int row, int columnId)

@@ -37,7 +37,8 @@ private:
 // module reads the rows back when the dialog ended with OK. Message thread only.
 class ExtraSkinsDlg : public juce::Component,
                       public CIxoTableListBox::Listener,
-                      public juce::Button::Listener
+                      public juce::Button::Listener,
+                      private juce::Timer
 {
 public:
     class Listener
@@ -69,8 +70,13 @@ public:
     void AddSkinRow();
     // "-": removes the selected row; without a selection nothing.
     void DeleteSelectedSkinRow();
-    // The row's picture for the picked skin.
+    // The row's picture for the picked skin. The skin library draws its
+    // pictures one at a time after the start: a skin whose picture is not
+    // drawn yet gets it once it is, while the dialog is open.
     void UpdateRowThumbnail (int row, const juce::Uuid& skinId);
+    // A row with a picked skin of an ordinary type and no picture yet.
+    bool IsRowWaitingForPicture (int row) const;
+    static constexpr int pictureRetryMs = 250;
 
     void AddListener (Listener* l) { if (l != nullptr) listeners.addIfNotAlreadyThere (l); }
     int GetResultCode() const noexcept { return resultCode; }
@@ -85,6 +91,8 @@ public:
     CGlobalsServer* globalsServer = nullptr;   // not owned
 
 private:
+    void timerCallback() override;
+
     std::unique_ptr<SkinsListView> list;
     std::unique_ptr<juce::TextButton> newButton, deleteButton, okButton, cancelButton;
     juce::Array<Listener*> listeners;

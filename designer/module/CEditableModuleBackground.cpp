@@ -1,3 +1,4 @@
+#include "platform/QuickPngWriter.h"
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CEditableModule.h"
@@ -59,7 +60,7 @@ juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& ima
 {
     const auto target = folder.getNonexistentChildFile ("background", ".png", true);
     juce::MemoryOutputStream encoded;
-    if (! juce::PNGImageFormat().writeImageToStream (image, encoded))
+    if (! QuickPngWriter::Write (image, encoded))
         return {};
     {
         juce::FileOutputStream stream (target, 16384);

@@ -302,6 +302,10 @@ void SkinEditor::RefreshPreview()
     Skin skin;
     skin.LoadFromTree (skinTree);
     previewControl->ApplySkin (skin);
+    // A dial ring is no knob skin: the knob wears it as its ring.
+    if (skinTree["type"].toString() == "dial-ring")
+        if (auto* knob = dynamic_cast<OmbrixKnob*> (previewControl.get()))
+            knob->SetDialRingSkinFromTree (skinTree);
 
     auto* component = previewControl->component;
     skin.ParseDefaultSize();
@@ -564,8 +568,13 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             continue;
         if (attributeName == "_TemplateFrom_")
         {
-            ignoreNextTemplateChange = true;
-            templateValue.setValue (text);
+            // Only a change is announced: a flag set for a value that stays
+            // would swallow the author's next choice of skin type instead.
+            if (templateValue.toString() != text)
+            {
+                ignoreNextTemplateChange = true;
+                templateValue.setValue (text);
+            }
             continue;
         }
 

@@ -2,6 +2,7 @@
 
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/skineditor/SkinEditor.h"
+#include "platform/DebuggerOutput.h"
 #include "platform/TranslationTable.h"
 #include "ui/helpers/MessageBoxes.h"
 
@@ -129,9 +130,9 @@ void SkinToolbarButton::paintButtonArea (juce::Graphics& g, int width, int heigh
 
 void SkinToolbarButton::contentAreaChanged (const juce::Rectangle<int>& newBounds)
 {
-    juce::Logger::outputDebugString ("CustomToolbarButton contentAreaChanged -> " + juce::String (newBounds.getX()) + " "
-                                     + juce::String (newBounds.getY()) + " " + juce::String (newBounds.getWidth()) + " "
-                                     + juce::String (newBounds.getHeight()));
+    WriteDebuggerOutput ("CustomToolbarButton contentAreaChanged -> " + juce::String (newBounds.getX()) + " "
+                         + juce::String (newBounds.getY()) + " " + juce::String (newBounds.getWidth()) + " "
+                         + juce::String (newBounds.getHeight()));
 }
 
 void SkinToolbarButton::mouseDown (const juce::MouseEvent& e)

@@ -15,6 +15,46 @@ namespace
         static bool started = false;
         return started;
     }
+
+    // The styles the program's texts are drawn in.
+    const char* const preloadedStyles[] = { "Regular", "Bold" };
+    constexpr int numPreloadedStyles = (int) std::size (preloadedStyles);
+
+    // Written by the font thread, read only after it was joined.
+    juce::Typeface::Ptr (&PreloadedFaces())[numPreloadedStyles]
+    {
+        static juce::Typeface::Ptr faces[numPreloadedStyles];
+        return faces;
+    }
+
+    // The face the look and feel would make for a sans-serif font of this
+    // style: Arial where it is installed, else the platform's own sans-serif.
+    juce::Typeface::Ptr MakeSansSerifFace (bool hasArial, const juce::String& style)
+    {
+        if (hasArial)
+            return juce::Typeface::createSystemTypefaceFor (juce::Font ("Arial", style, 15.0f));
+        return juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), style, 15.0f));
+    }
+
+    void LookThroughFontsAndLoadFaces()
+    {
+        const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial", true);
+
+        juce::String printable;
+        for (juce::juce_wchar c = 32; c < 127; ++c)
+            printable << juce::String::charToString (c);
+
+        for (int i = 0; i < numPreloadedStyles; ++i)
+        {
+            auto face = MakeSansSerifFace (hasArial, preloadedStyles[i]);
+            if (face == nullptr)
+                continue;
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            face->getGlyphPositions (printable, glyphs, offsets);
+            PreloadedFaces()[i] = face;
+        }
+    }
 }
 
 void FontListPreload::Start()
@@ -22,7 +62,7 @@ void FontListPreload::Start()
     JUCE_ASSERT_MESSAGE_THREAD
     if (std::exchange (FontListStarted(), true))
         return;
-    FontListThread() = std::thread ([] { juce::Font::findAllTypefaceNames(); });
+    FontListThread() = std::thread (LookThroughFontsAndLoadFaces);
 }
 
 void FontListPreload::WaitUntilDone()
@@ -30,4 +70,24 @@ void FontListPreload::WaitUntilDone()
     JUCE_ASSERT_MESSAGE_THREAD
     if (FontListThread().joinable())
         FontListThread().join();
+}
+
+std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    std::map<juce::String, juce::Typeface::Ptr> taken;
+    if (FontListThread().joinable())
+        return taken;
+    for (int i = 0; i < numPreloadedStyles; ++i)
+        if (auto face = std::exchange (PreloadedFaces()[i], nullptr))
+            taken[preloadedStyles[i]] = face;
+    return taken;
+}
+
+void FontListPreload::DropUntakenFaces()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    WaitUntilDone();
+    for (auto& face : PreloadedFaces())
+        face = nullptr;
 }

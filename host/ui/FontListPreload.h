@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include <map>
 
 // The platform's fonts are looked through once per process, at the first use
 // of any font, and that takes a good part of a start-up. A program starts the
@@ -8,6 +9,12 @@
 // no font; the first use of fonts waits for it to end. The framework's font
 // list may be made by one thread only, so nothing may use a font between
 // Start and WaitUntilDone.
+//
+// The same thread then makes the program's sans-serif faces (plain and bold,
+// the ones its look and feel hands out) and loads their glyphs of printable
+// ASCII: the framework loads a glyph, with its kerning against every other
+// character of the face, the first time it is drawn, which made the first
+// paint of the main window wait for it.
 namespace FontListPreload
 {
     // Starts looking through the fonts on a thread; nothing when it was
@@ -17,4 +24,13 @@ namespace FontListPreload
     // Returns once the look-through that Start began has ended; at once when
     // none was started or it has ended already. Message thread.
     void WaitUntilDone();
+
+    // The sans-serif faces made beside the look-through, by style name, for
+    // the look and feel to hand out in place of making them again; empty
+    // once taken. Only after WaitUntilDone. Message thread.
+    std::map<juce::String, juce::Typeface::Ptr> TakeSansSerifFaces();
+
+    // Drops the faces nobody took, while the framework still lives (a
+    // program that quit before using a font). Message thread.
+    void DropUntakenFaces();
 }

@@ -172,6 +172,7 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
     if (hasArial)
         setDefaultSansSerifTypefaceName ("Arial");
+    preloadedFaces = FontListPreload::TakeSansSerifFaces();
 
     radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
     radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
@@ -184,6 +185,17 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
         comboArrowImages.SetSvg (state, ComboArrowSvg (state));
 
     menuFont = hasArial ? Font ("Arial", 15.0f, Font::plain) : Font (15.0f, Font::plain);
+}
+
+juce::Typeface::Ptr OmbrixLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
+    {
+        const auto found = preloadedFaces.find (font.getTypefaceStyle());
+        if (found != preloadedFaces.end())
+            return found->second;
+    }
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }
 
 OmbrixLookAndFeel::~OmbrixLookAndFeel()

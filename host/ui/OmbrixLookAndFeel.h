@@ -44,6 +44,11 @@ public:
     // The Java engine's API level; unset means the current level (above 32).
     static std::function<int()>& EngineApiLevelHook();
 
+    // A sans-serif font of a style made beside the start-up's font
+    // look-through gets that face (its glyphs are loaded already); any other
+    // font the framework's own choice.
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
     int getDefaultScrollbarWidth() override { return 11; }
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isMouseOverButton, bool isButtonDown) override;
@@ -88,6 +93,8 @@ public:
     SvgStateImages radioUnchosenImages;
     std::map<juce::String, juce::Colour> namedColours;
     juce::Font menuFont;
+    // Faces made at start-up, by style.
+    std::map<juce::String, juce::Typeface::Ptr> preloadedFaces;
 
     const juce::Colour pale { 0xffd3d3d3 }, light { 0xffa6a6a6 }, mid { 0xff666666 }, grey { 0xff7a7a7a },
                        dark { 0xff282828 }, accent { 0xfffee600 }, ink { 0xff010101 };

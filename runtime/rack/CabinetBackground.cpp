@@ -10,9 +10,18 @@ CabinetBackground::CabinetBackground (Cabinet& owner) : cabinet (owner)
 
 void CabinetBackground::ApplySkin (const juce::String& skinName)
 {
-    normalTile = CabinetSkins::Get (skinName, CabinetSkins::normalTile);
-    selectedTile = CabinetSkins::Get (skinName, CabinetSkins::selectedTile);
+    skin = skinName;
+    normalTile = {};
+    selectedTile = {};
     repaint();
+}
+
+const juce::Image& CabinetBackground::CurrentTile() const
+{
+    auto& tile = selected ? selectedTile : normalTile;
+    if (! tile.isValid())
+        tile = CabinetSkins::Get (skin, selected ? CabinetSkins::selectedTile : CabinetSkins::normalTile);
+    return tile;
 }
 
 void CabinetBackground::SetSelected (bool shouldBeSelected)
@@ -25,7 +34,7 @@ void CabinetBackground::SetSelected (bool shouldBeSelected)
 
 int CabinetBackground::GetTileAnchorX() const
 {
-    const auto width = juce::jmax (1, (selected ? selectedTile : normalTile).getWidth());
+    const auto width = juce::jmax (1, CurrentTile().getWidth());
     return (int) (((juce::int64) cabinet.GetCabinetID() * 250) % width);
 }
 
@@ -38,7 +47,7 @@ void CabinetBackground::mouseUp (const juce::MouseEvent& e)
 
 void CabinetBackground::paint (juce::Graphics& g)
 {
-    const auto& tile = selected ? selectedTile : normalTile;
+    const auto& tile = CurrentTile();
     g.setTiledImageFill (tile, GetTileAnchorX(), 0, 1.0f);
     g.fillRect (getLocalBounds());
 

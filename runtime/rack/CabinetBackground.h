@@ -22,8 +22,14 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    // The tile of the current state, made (or taken from the image cache) on
+    // first use: a cabinet takes its own skin right after it is made, and
+    // most cabinets are never selected.
+    const juce::Image& CurrentTile() const;
+
     bool selected = false;
-    juce::Image normalTile, selectedTile;
+    juce::String skin;
+    mutable juce::Image normalTile, selectedTile;
     Cabinet& cabinet;
 };
 

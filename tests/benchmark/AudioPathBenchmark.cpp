@@ -12,14 +12,20 @@
 // beside a bare callback that only clears the block, run at the same pace in
 // the same run. Every heap allocation made on the callback thread while it
 // is inside the callback is counted (malloc, calloc, realloc and the aligned
-// forms, which operator new also goes through, in this program and in every
-// library it loads, the JVM included), and so is every mutex it locks.
+// forms, and operator new, in this program and in every library it loads,
+// the JVM included), and so is every mutex it locks. Each is told by its
+// stack as made by our code (directly, through a library, or through a JNI
+// function our code called) or by the JVM on its own while it ran the
+// module's Java code, which is the JVM's warm-up of new code (compile
+// requests, call sites resolved, frames deoptimised); a stack that cannot be
+// told counts as ours. The second half of the blocks is reported on its own.
 //
 // With --sites it lists the callers that allocate and lock on the callback
 // thread, and the whole stacks of the first of them in the measured blocks.
 //
-// Headline: allocations per block (goal 0) and the worst block against the
-// period (goal <= 50 %).
+// Headline: allocations and locks per block made by our code (goal 0 and 0)
+// with the JVM's own beside them, and the worst block against the period
+// (goal <= 50 %).
 
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
@@ -62,6 +68,20 @@ thread_local bool insideCallback = false;
 std::atomic<long> callbackAllocations { 0 };
 std::atomic<long> callbackNews { 0 };
 std::atomic<long> callbackLocks { 0 };
+
+// Who made an allocation or took a lock on the callback thread, told by the
+// stack above the allocator or the lock: our code (directly, through the C
+// and C++ libraries, or through a JNI function it called), or the JVM on its
+// own while it ran the module's Java code. The latter is what a JVM does
+// while Java code is new: it asks its compiler to compile a method whose
+// counter overflowed, resolves the call sites of new code and deoptimises
+// frames whose assumptions changed; none of our calls asked for it. A stack
+// that cannot be told (the unwinder stopped in a library, or it ran too
+// deep) counts as ours, so that nothing of ours is ever hidden.
+enum TMaker { madeByOurCode, madeByTheJvm, numMakers };
+std::atomic<long> allocationsBy[numMakers], locksBy[numMakers];
+const void* programBase = nullptr;   // the executable: the program's code and ours
+const void* jvmBase = nullptr;       // libjvm.so
 
 // Where the callback thread allocates and locks (the callers' addresses),
 // kept when the program is started with --sites.
@@ -119,11 +139,49 @@ struct StackList
 };
 StackList allocationStacks, lockStacks;
 
+// Walks the stack from the caller of the allocator or lock upwards. The first
+// frame in the executable decides for our code; a frame of code the JVM made
+// (the interpreter's or the compiler's, in no library) reached before it, past
+// frames of the JVM, decides for the JVM running Java code. Frames of other
+// libraries (the C library, our native library) are passed over.
+TMaker WhoMadeIt (void* caller) noexcept
+{
+    if (programBase == nullptr || jvmBase == nullptr)
+        return madeByOurCode;
+    unwinding = true;
+    constexpr int depth = 64;
+    void* frames[depth];
+    const int count = backtrace (frames, depth);
+    int first = 0;
+    while (first < count && frames[first] != caller)
+        ++first;
+    TMaker maker = madeByOurCode;
+    bool insideJvm = false;
+    for (int i = first; i < count; ++i)
+    {
+        Dl_info info {};
+        const bool inLibrary = dladdr (frames[i], &info) != 0 && info.dli_fbase != nullptr;
+        if (! inLibrary)
+        {
+            if (insideJvm)
+                maker = madeByTheJvm;
+            break;
+        }
+        if (info.dli_fbase == programBase)
+            break;
+        if (info.dli_fbase == jvmBase)
+            insideJvm = true;
+    }
+    unwinding = false;
+    return maker;
+}
+
 inline void CountAllocation (void* caller) noexcept
 {
     if (insideCallback && ! unwinding)
     {
         callbackAllocations.fetch_add (1, std::memory_order_relaxed);
+        allocationsBy[WhoMadeIt (caller)].fetch_add (1, std::memory_order_relaxed);
         if (keepSites)
         {
             allocationSites.Note (caller);
@@ -214,6 +272,7 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     if (insideCallback && ! unwinding)
     {
         callbackLocks.fetch_add (1, std::memory_order_relaxed);
+        locksBy[WhoMadeIt (__builtin_return_address (0))].fetch_add (1, std::memory_order_relaxed);
         if (keepSites)
         {
             lockSites.Note (__builtin_return_address (0));
@@ -226,9 +285,12 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
 
 void* operator new (std::size_t size)
 {
+    // Counted here with the caller of the new expression, which tells who
+    // made it; the C library's allocator underneath is not counted again.
     if (insideCallback)
         callbackNews.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    CountAllocation (__builtin_return_address (0));
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
@@ -247,10 +309,13 @@ struct BlockFigures
 {
     double mean = 0.0, p99 = 0.0, worst = 0.0;   // seconds
     long blocks = 0, allocations = 0, news = 0, locks = 0, late = 0;
+    // Of these, made by our code (see WhoMadeIt); the rest the JVM made on
+    // its own while it ran the module's Java code.
+    long ourAllocations = 0, ourLocks = 0;
     // In the second half of the measured blocks, when the Java code has had
     // time to be compiled: what allocates or locks only while the JIT warms
     // up is gone by then.
-    long laterAllocations = 0, laterLocks = 0;
+    long laterAllocations = 0, laterLocks = 0, laterOurAllocations = 0, laterOurLocks = 0;
     double laterWorst = 0.0;   // seconds
 };
 
@@ -263,12 +328,16 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
         seconds.resize ((size_t) capacity);
         allocations.resize ((size_t) capacity);
         locks.resize ((size_t) capacity);
+        ourAllocations.resize ((size_t) capacity);
+        ourLocks.resize ((size_t) capacity);
     }
     void audioDeviceIOCallbackWithContext (const float* const* in, int numIn, float* const* out, int numOut, int n,
                                            const juce::AudioIODeviceCallbackContext& context) override
     {
         const long allocationsBefore = callbackAllocations.load (std::memory_order_relaxed);
         const long locksBefore = callbackLocks.load (std::memory_order_relaxed);
+        const long ourAllocationsBefore = allocationsBy[madeByOurCode].load (std::memory_order_relaxed);
+        const long ourLocksBefore = locksBy[madeByOurCode].load (std::memory_order_relaxed);
         insideCallback = true;
         const auto start = std::chrono::steady_clock::now();
         inner.audioDeviceIOCallbackWithContext (in, numIn, out, numOut, n, context);
@@ -278,6 +347,8 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
         {
             allocations[count] = (int) (callbackAllocations.load (std::memory_order_relaxed) - allocationsBefore);
             locks[count] = (int) (callbackLocks.load (std::memory_order_relaxed) - locksBefore);
+            ourAllocations[count] = (int) (allocationsBy[madeByOurCode].load (std::memory_order_relaxed) - ourAllocationsBefore);
+            ourLocks[count] = (int) (locksBy[madeByOurCode].load (std::memory_order_relaxed) - ourLocksBefore);
             seconds[count++] = std::chrono::duration<float> (end - start).count();
         }
     }
@@ -286,7 +357,7 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
 
     juce::AudioIODeviceCallback& inner;
     std::vector<float> seconds;
-    std::vector<int> allocations, locks;
+    std::vector<int> allocations, locks, ourAllocations, ourLocks;
     size_t count = 0;
     bool measuring = false;
 };
@@ -343,6 +414,9 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
         callbackAllocations = 0;
         callbackNews = 0;
         callbackLocks = 0;
+        for (auto* counts : { allocationsBy, locksBy })
+            for (int maker = 0; maker < numMakers; ++maker)
+                counts[maker] = 0;
         measuring.measuring = true;
         keepingStacks = stacksWanted;
         run (blocks);
@@ -351,6 +425,8 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
         figures.allocations = callbackAllocations.load();
         figures.news = callbackNews.load();
         figures.locks = callbackLocks.load();
+        figures.ourAllocations = allocationsBy[madeByOurCode].load();
+        figures.ourLocks = locksBy[madeByOurCode].load();
         done = true;
     });
     while (! done.load())
@@ -365,6 +441,8 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
     {
         figures.laterAllocations += measuring.allocations[i];
         figures.laterLocks += measuring.locks[i];
+        figures.laterOurAllocations += measuring.ourAllocations[i];
+        figures.laterOurLocks += measuring.ourLocks[i];
         figures.laterWorst = std::max (figures.laterWorst, (double) measuring.seconds[i]);
     }
     if (! sorted.empty())
@@ -380,19 +458,27 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
     return figures;
 }
 
+double PerBlock (long count, long blocks)
+{
+    return blocks > 0 ? (double) count / (double) blocks : 0.0;
+}
+
 void Print (const char* label, const BlockFigures& f)
 {
     const double period = blockSize / sampleRate;
     std::printf ("  %-34s mean %6.2f us = %6.3f %%, 99th percentile %7.2f us = %6.3f %%, worst %8.2f us = %7.3f %% "
                  "of the period; late blocks %ld\n"
                  "  %-34s allocations on the callback thread %ld over %ld blocks = %.3f per block "
-                 "(operator new %ld); mutexes locked %ld = %.3f per block\n"
-                 "  %-34s in the second half of the blocks: allocations %ld, mutexes locked %ld, worst block %.3f %%\n",
+                 "(operator new %ld): by our code %ld, by the JVM running Java code %ld\n"
+                 "  %-34s mutexes locked %ld = %.3f per block: by our code %ld, by the JVM running Java code %ld\n"
+                 "  %-34s in the second half of the blocks: allocations %ld (by our code %ld), "
+                 "mutexes locked %ld (by our code %ld), worst block %.3f %%\n",
                  label, f.mean * 1e6, 100.0 * f.mean / period, f.p99 * 1e6, 100.0 * f.p99 / period,
                  f.worst * 1e6, 100.0 * f.worst / period, f.late,
-                 "", f.allocations, f.blocks, f.blocks > 0 ? (double) f.allocations / (double) f.blocks : 0.0,
-                 f.news, f.locks, f.blocks > 0 ? (double) f.locks / (double) f.blocks : 0.0,
-                 "", f.laterAllocations, f.laterLocks, 100.0 * f.laterWorst / period);
+                 "", f.allocations, f.blocks, PerBlock (f.allocations, f.blocks), f.news, f.ourAllocations,
+                 f.allocations - f.ourAllocations,
+                 "", f.locks, PerBlock (f.locks, f.blocks), f.ourLocks, f.locks - f.ourLocks,
+                 "", f.laterAllocations, f.laterOurAllocations, f.laterLocks, f.laterOurLocks, 100.0 * f.laterWorst / period);
 }
 } // namespace
 
@@ -517,6 +603,24 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // The libraries that tell who made an allocation; the unwinder loads what
+    // it needs on its first use, here.
+    {
+        Dl_info info {};
+        if (dladdr (reinterpret_cast<void*> (&PerBlock), &info) != 0)
+            programBase = info.dli_fbase;
+        if (void* jvm = dlopen (JavaEngine::GetRuntimeLibraryPath().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD))
+        {
+            if (void* symbol = dlsym (jvm, "JNI_CreateJavaVM"); symbol != nullptr && dladdr (symbol, &info) != 0)
+                jvmBase = info.dli_fbase;
+            dlclose (jvm);
+        }
+        void* frames[2];
+        backtrace (frames, 2);
+        if (programBase == nullptr || jvmBase == nullptr)
+            std::printf ("the JVM's library was not found: every allocation counts as our code's\n");
+    }
+
     // The bare side plays through the framework's player, the program's path
     // through the program's own.
     BareSource bare;
@@ -560,12 +664,18 @@ int main (int argc, char** argv)
     Print ("engine, meter and LED updating:", active);
     std::printf ("    (%s)\n", shown.toRawUTF8());
     Print ("engine, no meter or LED updates:", quiet);
-    std::printf ("headline: %.3f allocations per block (goal 0), %.3f mutexes locked per block (goal 0), "
-                 "%ld and %ld in the second half of the blocks; "
-                 "worst block %.1f %% of the period (goal <= 50 %%; bare callback %.1f %%), 99th percentile %.2f %%, mean %.2f %%\n",
-                 active.blocks > 0 ? (double) active.allocations / (double) active.blocks : 0.0,
-                 active.blocks > 0 ? (double) active.locks / (double) active.blocks : 0.0,
-                 active.laterAllocations, active.laterLocks,
+    // The headline counts what our code allocates and locks on the callback
+    // thread; what the JVM does on its own while the module's Java code is
+    // new stands beside it, with the second half of the blocks to show that
+    // it is warm-up and ends.
+    std::printf ("headline: by our code %.3f allocations and %.3f mutexes locked per block (goal 0 and 0); "
+                 "by the JVM running the module's Java code %.3f and %.3f per block (%ld and %ld in the second half "
+                 "of the blocks); worst block %.1f %% of the period (goal <= 50 %%; bare callback %.1f %%), "
+                 "99th percentile %.2f %%, mean %.2f %%\n",
+                 PerBlock (active.ourAllocations, active.blocks), PerBlock (active.ourLocks, active.blocks),
+                 PerBlock (active.allocations - active.ourAllocations, active.blocks),
+                 PerBlock (active.locks - active.ourLocks, active.blocks),
+                 active.laterAllocations - active.laterOurAllocations, active.laterLocks - active.laterOurLocks,
                  100.0 * active.worst / period, 100.0 * bareFigures.worst / period,
                  100.0 * active.p99 / period, 100.0 * active.mean / period);
     if (keepSites)

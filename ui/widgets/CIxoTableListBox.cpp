@@ -310,8 +310,14 @@ void CIxoTableListBox::ShowCellMenu (int row, int columnId)
     }
 
     cellMenu->setLookAndFeel (&getLookAndFeel());
+    // The menu opens at the mouse's height but stands over the cell's column,
+    // left edges together: opened at the mouse itself, a column-wide menu
+    // reached past the cell, and out of the table for its last column.
+    const auto cellOnScreen = localAreaToGlobal (cellArea);
+    const auto mouse = juce::Desktop::getMousePosition();
+    const int menuY = juce::jlimit (cellOnScreen.getY(), cellOnScreen.getBottom(), mouse.y);
     auto options = juce::PopupMenu::Options()
-                       .withTargetScreenArea (juce::Rectangle<int> (juce::Desktop::getMousePosition(), juce::Desktop::getMousePosition()))
+                       .withTargetScreenArea (juce::Rectangle<int> (cellOnScreen.getX(), menuY, 0, 0))
                        .withMinimumWidth (getHeader().getColumnWidth (columnId))
                        .withMinimumNumColumns (1)
                        .withMaximumNumColumns (1)

@@ -69,11 +69,29 @@ void OmbrixKnob::SetRingValue (double newValue)
 
 void OmbrixKnob::SetDialRingSkin (const juce::Uuid& id)
 {
+    ClearRing();
+    if (ringSkin.LoadFromResource (id))
+        TakeRingFromSkin();
+}
+
+void OmbrixKnob::SetDialRingSkinFromTree (const juce::ValueTree& ringTree)
+{
+    ClearRing();
+    if (ringSkin.LoadFromTree (ringTree))
+        TakeRingFromSkin();
+    else
+        repaint();
+}
+
+void OmbrixKnob::ClearRing()
+{
     ringSkin.Clear();
     ringOff.Clear();
     ringOn.Clear();
-    if (! ringSkin.LoadFromResource (id))
-        return;
+}
+
+void OmbrixKnob::TakeRingFromSkin()
+{
     ringOff.LoadFromSkin (ringSkin, "dialOff");
     ringOn.LoadFromSkin (ringSkin, "dialOn");
     ringInset = (float) ringSkin.GetProperty ("dialSize");

@@ -22,6 +22,9 @@ public:
     // A ring skin that cannot be loaded leaves the knob without a ring.
     void SetDialRingSkin (const juce::Uuid& id);
     void SetDialRingSkinByName (const juce::String& ringName);
+    // The ring of a skin tree that is no resource (yet): the skin editor's
+    // preview of a ring being made.
+    void SetDialRingSkinFromTree (const juce::ValueTree& ringTree);
     float GetSkinScale() const;
 
     // The value on the knob's grid: unchanged without an interval.
@@ -64,6 +67,10 @@ protected:
     void PressEnded() override { doubleClicked = false; }
 
 private:
+    // The ring's sections and properties taken from the loaded ring skin.
+    void TakeRingFromSkin();
+    void ClearRing();
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (OmbrixKnob)
     JUCE_DECLARE_NON_COPYABLE (OmbrixKnob)
 };

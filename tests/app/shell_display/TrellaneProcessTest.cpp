@@ -142,10 +142,81 @@ TEST (TrellaneProcess, BrokenSettingsFileStartsWithDefaultsAndIsKept)
     settings.getParentDirectory().createDirectory();
     settings.replaceWithText ("<PROPERTIES><VALUE name=");
 
-    RunDesignerOnce (home, ProductFolderOf (home).getChildFile ("Trellane.log"));
+    const auto log = ProductFolderOf (home).getChildFile ("Trellane.log");
+    RunDesignerOnce (home, log);
     EXPECT_TRUE (settings.getSiblingFile ("Ombrix Trellane.settings.unreadable").existsAsFile())
         << "the unreadable file is moved aside, not overwritten";
     EXPECT_TRUE (settings.existsAsFile());
+    // Said in the log, once, before the engine starts.
+    const auto text = log.loadFileAsString();
+    const int problem = text.indexOf ("Settings file could not be read, defaults are used: ");
+    EXPECT_GE (problem, 0) << text;
+    EXPECT_EQ (text.indexOf (problem + 1, "Settings file could not be read"), -1) << text;
+    EXPECT_GT (text.indexOf ("Creating new VM.."), problem) << text;
+    EXPECT_TRUE (text.contains ("Global Java engine initialization = 1, Error Code = 0")) << text;
+}
+
+TEST (TrellaneProcess, DesignerWithAutoCompleteStartsItsEngineWithTheAgentOnTheLoggedPort)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto home = TestSupport::GetTestRoot().getChildFile ("autocomplete-home");
+    home.deleteRecursively();
+    auto log = ProductFolderOf (home).getChildFile ("Trellane.log");
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        ProductFolderOf (home).createDirectory();
+        juce::PropertiesFile file (ProductFolderOf (home).getChildFile ("Ombrix Trellane.settings"), options);
+        file.setValue ("enable auto complete", true);
+        ASSERT_TRUE (file.save());
+    }
+
+    DesignerProcess designer (home);
+    ASSERT_TRUE (designer.Start());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        return designer.HasExited() || log.loadFileAsString().contains ("Ombrix Server -> ");
+    }, 60000));
+    ASSERT_FALSE (designer.exited);
+
+    // The engine begins before the window and the log, with the agent on the
+    // port chosen for it; the log still tells the steps in their order.
+    auto text = log.loadFileAsString();
+    int from = 0;
+    for (auto* step : { "command line = <", "assigning debugger port ", "Creating new VM..", "JVM successfully created.",
+                        "Global Java engine initialization = 1, Error Code = 0", "Ombrix Server -> " })
+    {
+        const int at = text.indexOf (from, step);
+        EXPECT_GE (at, 0) << "\"" << step << "\" missing or out of order in\n" << text;
+        if (at >= 0)
+            from = at;
+    }
+
+    // The agent answers on the logged port, on the loopback address.
+    const int port = text.fromFirstOccurrenceOf ("assigning debugger port ", false, false).getIntValue();
+    ASSERT_GE (port, 9010) << text;
+    juce::StreamingSocket agent;
+    ASSERT_TRUE (agent.connect ("127.0.0.1", port, 5000)) << "nothing listens on port " << port;
+    const char handshake[] = "JDWP-Handshake";
+    ASSERT_EQ (agent.write (handshake, 14), 14);
+    char answer[15] = {};
+    int got = 0;
+    while (got < 14 && agent.waitUntilReady (true, 10000) == 1)
+    {
+        const int n = agent.read (answer + got, 14 - got, false);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    EXPECT_EQ (juce::String (answer), "JDWP-Handshake");
+    agent.close();
+
+    ::kill (designer.pid, SIGTERM);
+    ASSERT_TRUE (designer.WaitForExit (30000));
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
 }
 
 TEST (TrellaneProcess, TestClientLogsToItsOwnFile)

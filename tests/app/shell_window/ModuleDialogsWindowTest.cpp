@@ -17,62 +17,7 @@
 // set in the palette.
 namespace ModuleDialogsWindowTests
 {
-    // Answers the designer's menus by item text and its file choosers from a
-    // list; remembers every menu it was shown.
-    class TWindowDialogPrompts : public CDesignerPrompts
-    {
-    public:
-        juce::String menuChoice;
-        juce::StringArray menusShown;
-        juce::Array<juce::File> files;
-
-        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
-        void ShowWarning (const juce::String&, const juce::String&) override {}
-        int ShowMenu (const juce::PopupMenu& menu, juce::Component*) override
-        {
-            int chosen = 0;
-            juce::StringArray texts;
-            for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
-            {
-                texts.add (i.getItem().text);
-                if (i.getItem().text == menuChoice)
-                    chosen = i.getItem().itemID;
-            }
-            menusShown.add (texts.joinIntoString ("|"));
-            return chosen;
-        }
-        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                           std::function<void (juce::Colour)>) override {}
-        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-        juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override
-        {
-            return files;
-        }
-    };
-
     void LetWindowsSettle (int ms = 200) { TestSupport::PumpUntil ([] { return false; }, ms); }
-
-    // The designer as the screen shows it with its dialog over it: the main
-    // window's picture with each given window drawn at its place. Drawn from
-    // the windows themselves, so that another program's window on the same
-    // display cannot cover it.
-    void ShootDesignerWithDialog (juce::Component& designer, juce::Array<juce::Component*> above, const char* fileName)
-    {
-        LetWindowsSettle (300);
-        const auto area = designer.getScreenBounds();
-        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-        {
-            juce::Graphics g (picture);
-            g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
-            for (auto* window : above)
-                if (window != nullptr)
-                {
-                    const auto at = window->getScreenPosition() - area.getPosition();
-                    g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
-                }
-        }
-        EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
-    }
 
     // The text of Edit > Undo as the menu bar shows it; empty while disabled.
     juce::String EditUndoText (CMainWindow& window)
@@ -172,10 +117,10 @@ namespace ModuleDialogsWindowTests
             ProjectWindowTest::SetUp();
             if (IsSkipped())
                 return;
-            ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000));
+            ASSERT_TRUE (WaitUntilShowing());
         }
 
-        TWindowDialogPrompts answers;
+        TScriptedDesignerPrompts answers;
         ScopedDesignerPrompts answering { answers };
     };
 }
@@ -189,14 +134,18 @@ using namespace ModuleDialogsWindowTests;
 TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoStep)
 {
     auto& module = Module();
+    const auto undoBefore = EditUndoTextOnceItIs (*window, UndoItemTextOf (*Controller().GetUndoManager (false)));
+    // The skin library loads its skins and then draws their pictures one at
+    // a time after the start; an author comes to the dialog once they are
+    // there. (An empty queue alone is also the time before the loading.)
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().GetNumFactorySkins() > 0
+                                                         && Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
+
+    // The row is looked for just before the click: the properties pane
+    // builds its rows afresh while the designer settles after its start.
     juce::Button* skinsButton = nullptr;
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (skinsButton = FindRowButton (Controller(), Translate ("extra skins"))) != nullptr; }, 20000))
         << "the module's properties show the extra skins row";
-    const auto undoBefore = EditUndoTextOnceItIs (*window, UndoItemTextOf (*Controller().GetUndoManager (false)));
-    // The skin library draws its pictures one at a time after the start;
-    // an author comes to the dialog once they are there.
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
-
     ClickCentre (*skinsButton);
     auto* dialog = module.GetExtraSkinsDialog();
     ASSERT_NE (dialog, nullptr);
@@ -218,7 +167,13 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
         // program left the pointer.)
         const auto typeText = rows[row].first;
         GuiTestKit::Click (list, list.getCellPosition (2, row, true).getCentre());
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.cellMenu != nullptr && list.cellMenu->GetCurrentWindow() != nullptr; }, 20000));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.cellMenu != nullptr && list.cellMenu->GetCurrentWindow() != nullptr
+                                                          && list.cellMenu->GetCurrentWindow()->isShowing(); }, 20000));
+        // It stands over its column, inside the table.
+        const auto menuArea = list.cellMenu->GetCurrentWindow()->getScreenBounds();
+        const auto cellArea = list.localAreaToGlobal (list.getCellPosition (2, row, true));
+        EXPECT_EQ (menuArea.getX(), cellArea.getX());
+        EXPECT_LE (menuArea.getRight(), list.getScreenBounds().getRight());
         int chosenId = -1;
         for (auto& entry : list.menuEntries)
             if (entry.text == typeText)
@@ -242,7 +197,7 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
         auto* pictureCell = list.model.GetCell (row, 1);
         EXPECT_TRUE (pictureCell != nullptr && pictureCell->originalImage.isValid()) << "the skin's picture: " << typeText;
     }
-    ShootDesignerWithDialog (*window, { dialog->GetWindow() }, "extra-skins-dialog-in-designer.png");
+    ShootDesignerWithDialogs (*window, { dialog->GetWindow() }, "extra-skins-dialog-in-designer.png");
 
     const auto knobSkin = dialog->GetRowSkinName (0);
     ClickCentre (*FindChildNamed (*dialog, "ok button"));
@@ -274,7 +229,7 @@ TEST_F (ModuleDialogsWindowTest, AnimationFramesButtonAddsThreeFramesAsOneUndoSt
         pictures.createDirectory();
         juce::FileOutputStream out (file);
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        answers.files.add (file);
+        answers.filesAnswer.add (file);
     }
 
     auto* control = Module().AddNewControl (CEditableAnimation::typeId, { 40, 40 }, true, {}, false, false, true);
@@ -295,7 +250,7 @@ TEST_F (ModuleDialogsWindowTest, AnimationFramesButtonAddsThreeFramesAsOneUndoSt
 
     ClickCentre (*FindChildNamed (*dialog, "Add Button"));
     ASSERT_EQ (dialog->GetList().GetModel()->getNumRows(), 3);
-    ShootDesignerWithDialog (*window, { dialog->GetWindow() }, "animation-frames-dialog-in-designer.png");
+    ShootDesignerWithDialogs (*window, { dialog->GetWindow() }, "animation-frames-dialog-in-designer.png");
     EXPECT_EQ (animation->GetFrames().getNumChildren(), 0) << "the dialog edits a copy until it closes";
 
     // The window's own close: the Escape key.
@@ -338,7 +293,7 @@ TEST_F (ModuleDialogsWindowTest, SaveAsControlSetAndRenameGoThroughTheNameDialog
     ASSERT_NE (nameDialog, nullptr);
     EXPECT_FALSE (nameDialog->renameMode);
     nameDialog->SetName (setName);
-    ShootDesignerWithDialog (*window, { nameDialog->GetWindow() }, "save-control-set-dialog-in-designer.png");
+    ShootDesignerWithDialogs (*window, { nameDialog->GetWindow() }, "save-control-set-dialog-in-designer.png");
     TypeName (*nameDialog, setName);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return nameDialog->GetWindow() == nullptr; }, 20000));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return PaletteRowOf (palette, setName) >= 0; }, 20000))
@@ -369,11 +324,11 @@ TEST_F (ModuleDialogsWindowTest, SaveAsControlSetAndRenameGoThroughTheNameDialog
     ASSERT_NE (renameDialog, nullptr);
     EXPECT_TRUE (renameDialog->renameMode);
     EXPECT_EQ (renameDialog->GetName(), setName);
-    ShootDesignerWithDialog (*window, { renameDialog->GetWindow() }, "rename-control-set-dialog-in-designer.png");
+    ShootDesignerWithDialogs (*window, { renameDialog->GetWindow() }, "rename-control-set-dialog-in-designer.png");
     TypeName (*renameDialog, newName);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return renameDialog->GetWindow() == nullptr; }, 20000));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return PaletteRowOf (palette, newName) >= 0; }, 20000));
     EXPECT_EQ (PaletteRowOf (palette, setName), -1);
     palette.scrollToEnsureRowIsOnscreen (PaletteRowOf (palette, newName));
-    ShootDesignerWithDialog (*window, {}, "renamed-control-set-in-palette.png");
+    ShootDesignerWithDialogs (*window, {}, "renamed-control-set-in-palette.png");
 }

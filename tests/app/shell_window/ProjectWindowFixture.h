@@ -4,6 +4,7 @@
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -37,6 +38,69 @@ struct TScriptedProjectPrompts : public CProjectPrompts
         return fileAnswer;
     }
 };
+
+// Answers the designer's own questions, menus and file choosers from a
+// script, as an author who says yes and saves; records what was shown.
+struct TScriptedDesignerPrompts : public CDesignerPrompts
+{
+    bool yesNoAnswer = true;
+    int yesNoCancelAnswer = 2;         // 1 yes, 2 no, 0 cancel
+    juce::String menuChoice;           // the item picked by its text; none: dismissed
+    juce::File fileAnswer;             // the one file chosen (none: cancelled)
+    juce::Array<juce::File> filesAnswer;
+    juce::StringArray informed, warned, menusShown;   // titles; menus as "item|item"
+
+    bool AskYesNo (const juce::String&, const juce::String&) override { return yesNoAnswer; }
+    int AskYesNoCancel (const juce::String&, const juce::String&) override { return yesNoCancelAnswer; }
+    void ShowInformation (const juce::String& title, const juce::String&) override { informed.add (title); }
+    void ShowWarning (const juce::String& title, const juce::String&) override { warned.add (title); }
+    int ShowMenu (const juce::PopupMenu& menu, juce::Component*) override
+    {
+        int chosen = 0;
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+        {
+            texts.add (i.getItem().text);
+            if (i.getItem().text == menuChoice)
+                chosen = i.getItem().itemID;
+        }
+        menusShown.add (texts.joinIntoString ("|"));
+        return chosen;
+    }
+    void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
+                       std::function<void (juce::Colour)>) override {}
+    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return fileAnswer; }
+    juce::Array<juce::File> ChooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override
+    {
+        return filesAnswer;
+    }
+};
+
+// The designer as the screen shows it with its dialogs over it: the main
+// window's picture with each given window drawn at its place. Drawn from the
+// windows themselves, so that another program's window on the same display
+// cannot cover it.
+// A window that goes while the picture settles (a menu dismissed) is left out.
+inline void ShootDesignerWithDialogs (juce::Component& designer, juce::Array<juce::Component*> windows, const char* fileName)
+{
+    juce::Array<juce::Component::SafePointer<juce::Component>> above;
+    for (auto* window : windows)
+        above.add (window);
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    const auto area = designer.getScreenBounds();
+    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.drawImageAt (designer.createComponentSnapshot (designer.getLocalBounds()), 0, 0);
+        for (auto& safe : above)
+            if (auto* window = safe.getComponent())
+            {
+                const auto at = window->getScreenPosition() - area.getPosition();
+                g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds()), at.x, at.y);
+            }
+    }
+    EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), fileName, picture));
+}
 
 // One designer window with scripted prompts, and a fresh folder for its files.
 class ProjectWindowTest : public ::testing::Test
@@ -87,6 +151,9 @@ protected:
         EXPECT_TRUE (Controller().SaveProjectAs());
         return juce::File (Controller().GetProjectPath());
     }
+
+    // The main window on the screen, as the author sees it.
+    bool WaitUntilShowing() { return TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000); }
 
     ShellWindowFixture::Gui gui;
     TScriptedProjectPrompts prompts;

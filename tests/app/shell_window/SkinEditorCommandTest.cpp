@@ -1,39 +1,57 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "app/shell/CommandIds.h"
 #include "platform/ProgramFolders.h"
-#include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/module/CPropertiesPane.h"
 #include "designer/skineditor/SkinEditor.h"
+#include "designer/skineditor/SkinEditorWidgets.h"
+#include "designer/skineditor/SkinTemplate.h"
 #include "runtime/controls/skins/Skin.h"
 
-namespace
+namespace SkinEditorCommandTests
 {
-    // Answers the skin editor's questions at once, as an author who saves.
-    class TSkinEditorAnswers : public CDesignerPrompts
-    {
-    public:
-        juce::StringArray informed;
-        bool AskYesNo (const juce::String&, const juce::String&) override { return true; }
-        int AskYesNoCancel (const juce::String&, const juce::String&) override { return 2; }
-        void ShowInformation (const juce::String& t, const juce::String&) override { informed.add (t); }
-        void ShowWarning (const juce::String&, const juce::String&) override {}
-        int ShowMenu (const juce::PopupMenu&, juce::Component*) override { return 0; }
-        void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                           std::function<void (juce::Colour)>) override {}
-        juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return file; }
-        juce::File file;
+    // The control kind whose skin list a saved skin of that type joins.
+    const struct { const char* type; int controlType; } skinKinds[] = {
+        { "knob", 1 }, { "vert-slider", 2 }, { "button", 3 }, { "toggle", 4 }, { "jack", 7 }, { "midijack", 9 },
+        { "vert-vumeter", 12 }, { "led", 18 }, { "digital-counter", 21 }, { "switch", 22 }, { "analog-vumeter", 27 },
     };
+
+    // Whether the control's skin list offers a skin of that name.
+    bool OffersSkin (CEditableControl& control, const juce::String& name)
+    {
+        juce::Array<CEditableControl::TSkinChoice> choices;
+        control.GetSkinChoices (control.GetSkinTag(), choices);
+        for (auto& choice : choices)
+            if (choice.name == name)
+                return true;
+        return false;
+    }
+
+    juce::Array<SkinImageButtonProp*> ImageRowsOf (juce::Component& parent)
+    {
+        juce::Array<SkinImageButtonProp*> rows;
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* row = dynamic_cast<SkinImageButtonProp*> (child))
+                rows.add (row);
+            else
+                rows.addArray (ImageRowsOf (*child));
+        }
+        return rows;
+    }
 }
 
+using namespace SkinEditorCommandTests;
+
 // Edit > Skin Editor opens the editor over the designer; a skin saved there
-// joins the knob's skin list, and closing the editor afterwards shows the
-// current control afresh.
+// joins the skin list of its kind, and closing the editor afterwards shows
+// the current control afresh.
 TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
 {
     auto& controller = Controller();
-    TSkinEditorAnswers answers;
+    TScriptedDesignerPrompts answers;
     ScopedDesignerPrompts installed (answers);
+    ASSERT_TRUE (WaitUntilShowing());
     auto* knob = AddKnob (20, 30);
     ASSERT_NE (knob, nullptr);
 
@@ -42,26 +60,73 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     ASSERT_NE (editor, nullptr);
     ASSERT_NE (editor->GetDialogWindow(), nullptr);
     EXPECT_TRUE (editor->GetDialogWindow()->isCurrentlyModal());
+    const juce::File templates (ProgramFolders::GetFactoryTemplatesFolder());
 
-    answers.file = juce::File (ProgramFolders::GetFactoryTemplatesFolder()).getChildFile ("knob.skintemplate");
+    // The knob template, its back picture chosen through its row and drawn
+    // by the preview.
+    answers.fileAnswer = templates.getChildFile ("knob.skintemplate");
     editor->OpenSkin();
     ASSERT_EQ (editor->GetWorkingTree()["type"].toString(), "knob");
-    const int before = controller.GetNumUserSkins();
+    const auto picture = folder.getChildFile ("back.png");
+    {
+        juce::Image image (juce::Image::ARGB, 48, 48, true);
+        juce::Graphics (image).fillAll (juce::Colour (0xff2060d0));
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    auto imageRows = ImageRowsOf (editor->GetRowsPanel());
+    ASSERT_FALSE (imageRows.isEmpty());
+    answers.fileAnswer = picture;
+    imageRows.getFirst()->buttonClicked();
+    auto* preview = editor->GetPreviewComponent();
+    ASSERT_NE (preview, nullptr);
+    EXPECT_EQ (preview->createComponentSnapshot (preview->getLocalBounds()).getPixelAt (24, 24).getARGB(), 0xff2060d0u);
     editor->GetSkinNameValue().setValue ("Command Knob");
+    ShootDesignerWithDialogs (*window, { editor->GetDialogWindow() }, "skin-editor-knob-in-designer.png");
+
+    const int before = controller.GetNumUserSkins();
     editor->SaveSkin();
     ASSERT_EQ (answers.informed, juce::StringArray ("Save Successful!"));
     EXPECT_EQ (controller.GetNumUserSkins(), before + 1);
     auto* saved = controller.FindUserSkin ("Command Knob", "knob");
     ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (OffersSkin (*knob, "Command Knob"));
     EXPECT_TRUE (juce::File (controller.GetSkinsFolder()).getChildFile ("knob/Command Knob/Command Knob.skin").existsAsFile());
 
-    // Saving again overwrites the same skin: still one, with the same id.
+    // Saving again overwrites the same skin: still one, with the same id,
+    // and still in the knob's list after the user skins were read again.
     const auto id = saved->GetID();
     editor->SetChanged (true);
     editor->SaveSkin();
     EXPECT_EQ (controller.GetNumUserSkins(), before + 1);
     ASSERT_NE (controller.FindUserSkin ("Command Knob", "knob"), nullptr);
     EXPECT_EQ (controller.FindUserSkin ("Command Knob", "knob")->GetID(), id);
+    EXPECT_TRUE (OffersSkin (*knob, "Command Knob"));
+
+    // Every other shipped template: its skin is a user skin of its type and
+    // joins the list of the control of its kind.
+    for (const auto& file : editor->GetTemplateFiles())
+    {
+        const auto type = SkinTemplate::BaseName (file.getFullPathName());
+        if (type == "knob")
+            continue;
+        answers.fileAnswer = file;
+        editor->OpenSkin();
+        ASSERT_EQ (editor->GetWorkingTree()["type"].toString(), type);
+        const auto name = "Command " + type;
+        editor->GetSkinNameValue().setValue (name);
+        answers.informed.clear();
+        editor->SaveSkin();
+        EXPECT_EQ (answers.informed, juce::StringArray ("Save Successful!")) << type;
+        EXPECT_NE (controller.FindUserSkin (name, type), nullptr) << type;
+        for (auto& kind : skinKinds)
+            if (type == kind.type)
+            {
+                auto* control = Module().AddNewControl (kind.controlType, { 200, 40 }, true, {}, false, false, true);
+                ASSERT_NE (control, nullptr) << type;
+                EXPECT_TRUE (OffersSkin (*control, name)) << type;
+            }
+    }
 
     // Closing after a save shows the current control's properties afresh:
     // the rows shown before are replaced.

@@ -40,7 +40,15 @@ namespace ModuleDialogsTests
             return false;
         }
 
+        // The skin library's pictures: one skin's once it has been drawn.
+        juce::Image GetSkinThumbnailById (const juce::Uuid& skinId) override
+        {
+            return skinId == drawnSkin ? drawnPicture : juce::Image();
+        }
+
         juce::UndoManager undo;
+        juce::Uuid drawnSkin;
+        juce::Image drawnPicture;
         std::map<juce::String, juce::Uuid> names;
         juce::StringArray sets { "Drums", "Filters" };
     };
@@ -56,8 +64,11 @@ namespace ModuleDialogsTests
 
         bool AskYesNo (const juce::String& title, const juce::String&) override { questions.add (title); return yes; }
         void ShowInformation (const juce::String& title, const juce::String&) override { informations.add (title); }
-        int ShowMenu (const juce::PopupMenu& menu, juce::Component*) override
+        juce::Component* menuTarget = nullptr;
+
+        int ShowMenu (const juce::PopupMenu& menu, juce::Component* target) override
         {
+            menuTarget = target;
             juce::StringArray items;
             for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
                 items.add (i.getItem().text);
@@ -253,8 +264,9 @@ TEST_F (ModuleDialogsTest, FramesDialogAddsDeletesAndReordersAsOneUndoStep)
 
     // The first row offers no "Move Up", the last no "Move Down".
     prompts.menuAnswer = 2;   // Move Down
-    GuiTestKit::Click (*list.getComponentForRowNumber (0), { 10, 5 }, {},
-                       juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    auto* clickedRow = list.getComponentForRowNumber (0);
+    GuiTestKit::Click (*clickedRow, { 10, 5 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (prompts.menuTarget, clickedRow) << "the menu stands by its row";
     prompts.menuAnswer = 0;
     GuiTestKit::Click (*list.getComponentForRowNumber (2), { 10, 5 }, {},
                        juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
@@ -327,6 +339,19 @@ TEST_F (ModuleDialogsTest, ExtraSkinsDialogRowsTypesAndButtons)
     EXPECT_TRUE (dialog.GetRowSkinUUID (2).isNull());
     EXPECT_TRUE (dialog.GetRowSkinUUID (7).isNull());
     EXPECT_EQ (dialog.GetRowSkinName (-1), "");
+
+    // The LED's picture was not drawn yet when the dialog opened: the row
+    // shows it as soon as the library has it.
+    auto picture = [&dialog] (int row)
+    {
+        auto* cell = dialog.GetList().model.GetCell (row, 1);
+        return cell != nullptr ? cell->originalImage : juce::Image();
+    };
+    EXPECT_FALSE (picture (0).isValid());
+    services.drawnPicture = juce::Image (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics (services.drawnPicture).fillAll (juce::Colours::red);
+    services.drawnSkin = ledId;
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return picture (0).isValid(); }, 20000));
     Shoot (dialog.GetWindow(), "extra-skins-dialog.png");
 
     // The fifteen types: each stored key shows its text and maps back.

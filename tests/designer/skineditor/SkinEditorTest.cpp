@@ -1,6 +1,9 @@
 #include "SkinEditorTestSupport.h"
 
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "support/LogCapture.h"
+
+#include <regex>
 
 namespace
 {
@@ -201,7 +204,10 @@ TEST (SkinEditorSave, ProjectReopensWithEveryValueAndASecondSaveAsksAndKeepsTheI
     EXPECT_EQ (f.Sections().getChildWithName ("num1").getChild (0)["value"].toString(), "9");
     EXPECT_EQ (f.Sections().getChildWithName ("num_RepeatSectionIncrementerFrom0_")["numSections"].toString(), "2");
     EXPECT_FALSE (f.Sections().getChildWithName ("num2").isValid());
-    EXPECT_TRUE (f.editor.IsIgnoringNextTemplateChange() || f.editor.GetCurrentTemplatePath().endsWith ("grammar.skintemplate"));
+    EXPECT_TRUE (f.editor.GetCurrentTemplatePath().endsWith ("grammar.skintemplate"));
+    // Its template is the current one already: nothing is left to swallow
+    // the author's next choice of skin type.
+    EXPECT_FALSE (f.editor.IsIgnoringNextTemplateChange());
     EXPECT_EQ (FindRow<SkinImageButtonProp> (f.editor, "Picture")->getButtonText(), "face.png");
 
     // The same name again: asked, overwritten, same id, the controls told.
@@ -221,6 +227,64 @@ TEST (SkinEditorSave, ProjectReopensWithEveryValueAndASecondSaveAsksAndKeepsTheI
     f.editor.SaveSkin();
     EXPECT_EQ (skinFile.getLastModificationTime(), written);
     EXPECT_TRUE (f.editor.HasUnsavedChanges());
+}
+
+namespace
+{
+    // A saved file's text as its golden form: lines ended by CR LF, the
+    // test's folders and every made id replaced by fixed words.
+    juce::String GoldenFormOf (const juce::File& file, const juce::File& root)
+    {
+        const auto text = file.loadFileAsString();
+        EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << file.getFileName() << ": every line ends in CR LF";
+        const auto plain = text.replace ("\r\n", "\n").replace (root.getFullPathName(), "ROOT");
+        return juce::String (std::regex_replace (plain.toStdString(), std::regex ("[0-9a-f]{32}"), "ID"));
+    }
+
+    void ExpectGolden (const juce::String& actual, const juce::String& name)
+    {
+        const auto file = juce::File (TRELLANE_SKIN_GOLDEN_DIR).getChildFile (name);
+        // Set to write the golden files anew after a deliberate change; read them before committing.
+        if (juce::SystemStats::getEnvironmentVariable ("TRELLANE_WRITE_GOLDEN", {}).isNotEmpty())
+            file.replaceWithText (actual, false, false, "\n");
+        const auto expected = juce::StringArray::fromLines (file.loadFileAsString());
+        const auto lines = juce::StringArray::fromLines (actual);
+        ASSERT_GT (expected.size(), 1) << "no golden text " << file.getFullPathName();
+        for (int i = 0; i < juce::jmax (lines.size(), expected.size()); ++i)
+            ASSERT_EQ (lines[i], expected[i]) << name << ", line " << i;
+    }
+}
+
+// Both files of one save against their golden forms: the project keeps the
+// placeholders with the author's values beside them and names its template;
+// the skin has none of the editor's attributes, its size, ids of 32
+// lower-case digits, bare picture names and its sections in document order.
+TEST (SkinEditorSave, BothFilesHaveTheirGoldenForms)
+{
+    EditorFixture f;
+    const auto picture = f.folders.WritePicture ("face.png", juce::Colours::orange);
+    f.editor.NewSkin();
+    f.editor.GetSkinNameValue().setValue ("Gold");
+    // The choice made in the row's own box, as the author makes it.
+    auto* mode = FindRow<juce::ChoicePropertyComponent> (f.editor, "Mode");
+    ASSERT_NE (mode, nullptr);
+    juce::ComboBox* modeBox = nullptr;
+    for (auto* child : mode->getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            modeBox = box;
+    ASSERT_NE (modeBox, nullptr);
+    modeBox->setSelectedItemIndex (0, juce::sendNotificationSync);
+    f.Sections().getChild (0).getChildWithName ("a").setProperty ("size", "0.5", nullptr);
+    f.Sections().getChild (0).getChildWithName ("b").setProperty ("Data", picture.getFullPathName(), nullptr);
+    f.Sections().getChildWithName ("num0").getChild (0).setProperty ("value", "3", nullptr);
+    f.editor.AddSection (f.Sections().getChildWithName ("extra_RepeatSectionIncrementerFrom1_"));
+    f.Sections().getChildWithName ("extra1").getChild (0).setProperty ("label", "first", nullptr);
+    f.editor.SaveSkin();
+
+    const auto folder = f.folders.skins.getChildFile ("grammar/Gold");
+    ExpectGolden (GoldenFormOf (folder.getChildFile ("Gold.skinproject"), f.folders.root), "Gold.skinproject");
+    ExpectGolden (GoldenFormOf (folder.getChildFile ("Gold.skin"), f.folders.root), "Gold.skin");
+    EXPECT_TRUE (folder.getChildFile ("face.png").existsAsFile());
 }
 
 TEST (SkinEditorSave, ListenersAreToldLastAddedFirst)
@@ -369,5 +433,35 @@ TEST (SkinEditorShippedTemplates, EveryTemplateLoadsSavesAndItsSkinLoads)
         EXPECT_GT (skin.GetDefaultWidth(), 0) << type;
         EXPECT_GT (skin.GetSectionCount(), 0) << type;
         EXPECT_TRUE (skinFile.getSiblingFile ("part.png").existsAsFile()) << type;
+
+        // A fresh control of the type wears the saved skin: its pictures,
+        // all green, are what it draws.
+        editor.Clear();
+        auto* control = editor.GetPreviewControl();
+        ASSERT_NE (control, nullptr) << type;
+        control->ApplySkin (skin);
+        if (type == "dial-ring")   // a knob wears a ring as its ring
+        {
+            auto* knob = dynamic_cast<OmbrixKnob*> (control);
+            ASSERT_NE (knob, nullptr);
+            auto xml = juce::parseXML (skinFile);
+            ASSERT_NE (xml, nullptr);
+            knob->SetDialRingSkinFromTree (juce::ValueTree::fromXml (*xml));
+        }
+        auto* component = control->component;
+        if (component->getWidth() < 1 || component->getHeight() < 1)
+            component->setSize (skin.GetDefaultWidth(), skin.GetDefaultHeight());
+        const auto drawn = component->createComponentSnapshot (component->getLocalBounds());
+        int green = 0, needle = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+            {
+                const auto argb = drawn.getPixelAt (x, y).getARGB();
+                green += argb == juce::Colours::green.getARGB() ? 1 : 0;
+                needle += argb == 0xff202020u ? 1 : 0;
+            }
+        EXPECT_GT (green, 0) << type << " drawn " << drawn.getWidth() << "x" << drawn.getHeight();
+        if (type == "analog-vumeter")   // the template's needle shows over the face
+            EXPECT_GT (needle, 0);
     }
 }

@@ -159,6 +159,17 @@ TEST (SkinEditorWindow, UnsavedChangesAreAskedAboutOnNewOpenTypeChangeAndClose)
     EXPECT_EQ (f.editor.GetDialogWindow(), nullptr);
     // A skin was saved by this editor: every close says so.
     EXPECT_EQ (f.actions, juce::StringArray ("skin editor closed"));
+
+    // Yes saves the edit, then closes.
+    f.editor.Show (&around);
+    ASSERT_NE (f.editor.GetDialogWindow(), nullptr);
+    dirty();
+    const auto lastName = f.editor.GetSkinNameValue().toString();
+    f.prompts.yesNoCancelAnswers = { 1 };
+    EXPECT_TRUE (f.editor.TryClose());
+    TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);
+    EXPECT_EQ (f.editor.GetDialogWindow(), nullptr);
+    EXPECT_EQ (f.folders.skins.findChildFiles (juce::File::findDirectories, true, lastName).size(), 1);
 }
 
 TEST (SkinEditorWindow, ToolbarOffersItsThreeButtonsAndSendsOneMessagePerLeftReleaseInside)
@@ -352,6 +363,14 @@ TEST (SkinEditorWindow, KnobTemplatePreviewedAndSavedSkinDrawsInItsControl)
     knob->ApplySkin (skin);
     const auto drawn = knob->component->createComponentSnapshot (knob->component->getLocalBounds());
     EXPECT_EQ (drawn.getPixelAt (24, 24).getARGB(), 0xfff0c020u);
+
+    // Reopened, the project's rows come back; the next skin type chosen
+    // loads its template.
+    f.prompts.fileAnswer = skinFile.getSiblingFile ("Blue Knob.skinproject");
+    f.editor.OpenSkin();
+    EXPECT_EQ (f.editor.GetSkinNameValue().toString(), "Blue Knob");
+    f.editor.GetTemplateValue().setValue (f.Template ("led").getFullPathName());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return f.editor.GetWorkingTree()["type"].toString() == "led"; }, 10000));
 
     f.editor.TryClose();
     TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);

@@ -1,6 +1,7 @@
 #include "host/GuiTestKit.h"
 #include "host/ui/OmbrixLookAndFeel.h"
 #include "host/ui/HostDrawingHelpers.h"
+#include "host/ui/FontListPreload.h"
 
 using namespace GuiTestKit;
 
@@ -240,4 +241,38 @@ TEST (OmbrixLookAndFeel, TabsAndTitleBars)
     }
     EXPECT_TRUE (Near (title.getPixelAt (190, 12), juce::Colour (0xffbda800)));   // not the active window
     EXPECT_TRUE (Near (title.getPixelAt (0, 12), juce::Colour (0xff808080)));
+}
+
+TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFrameworkWouldChoose)
+{
+    // What the framework's own choice gives, before anything was preloaded.
+    OmbrixLookAndFeel plain;
+    struct TCase { int style; const char* styleName; };
+    const TCase cases[] = { { juce::Font::plain, "Regular" }, { juce::Font::bold, "Bold" } };
+    std::map<juce::String, juce::Typeface::Ptr> expected;
+    for (const auto& c : cases)
+        expected[c.styleName] = plain.getTypefaceForFont (juce::Font (14.0f, c.style));
+
+    FontListPreload::Start();
+    FontListPreload::WaitUntilDone();
+    OmbrixLookAndFeel preloaded;
+
+    const juce::String text ("Module Library Wg");
+    for (const auto& c : cases)
+    {
+        const juce::Font font (14.0f, c.style);
+        auto face = preloaded.getTypefaceForFont (font);
+        ASSERT_NE (face, nullptr) << c.styleName;
+        EXPECT_NE (face.get(), expected[c.styleName].get()) << "made beside the look-through, not again";
+        EXPECT_EQ (face->getName(), expected[c.styleName]->getName()) << c.styleName;
+        EXPECT_EQ (face->getStyle(), expected[c.styleName]->getStyle()) << c.styleName;
+        EXPECT_EQ (face->getStringWidth (text), expected[c.styleName]->getStringWidth (text)) << c.styleName;
+    }
+
+    // Taken once; other faces and styles are the framework's choice.
+    EXPECT_TRUE (FontListPreload::TakeSansSerifFaces().empty());
+    const juce::Font italic (14.0f, juce::Font::italic);
+    EXPECT_EQ (preloaded.getTypefaceForFont (italic)->getStyle(), plain.getTypefaceForFont (italic)->getStyle());
+    const juce::Font mono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain);
+    EXPECT_EQ (preloaded.getTypefaceForFont (mono)->getName(), plain.getTypefaceForFont (mono)->getName());
 }
