@@ -1391,8 +1391,8 @@ TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSigna
     const auto frame = x.SizeOf (window);
     ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
 
-    // The dialog is drawn inside the client's window: its dark title bar
-    // shows where nothing dark was.
+    // The dialog is drawn inside the client's window, over the middle of
+    // the rack.
     const juce::Rectangle<int> middle (frame.getWidth() / 2 - 150, frame.getHeight() / 2 - 40, 300, 80);
     const auto before = PixelsOf (x, window, middle);
     ASSERT_TRUE (XDo ({ "key", "ctrl+k" }));
