@@ -61,7 +61,8 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}")
 
 # The host's settings (preferences, settings file, log files and the logging
-# switch) and preset records.
+# switch), preset records, and the preset database with its scanner thread,
+# collection imports and module presets (prefs/presetdb).
 trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_rack trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
@@ -81,6 +82,12 @@ trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_obje
 target_link_libraries(trellane_keyboard_window PRIVATE X11)
 # The X headers' macros (KeyPress, Bool, ...) stay out of the other sources' batch.
 set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trellane_keyboard_window PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
+# The host application's pieces around its rack, which this program reaches
+# from tests and the API only: the toolbar items and their factory, the
+# pop-up slider, the built-in input/output module, the OpenGL texture
+# manager and the zoomable rack viewport.
+trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
@@ -116,6 +123,8 @@ trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane
 # and the project file's reader and writer.
 trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
+# The host's input/output panel, made by the host application's library.
+trellane_builtin_module(IOPanel tools/iopanel/IOPanelModuleGen.cpp hostmain/java trellane_host_main)
 
 # The skin editor: skin templates turned into property rows, a live preview
 # of the runtime control, and the skin project and skin files it saves.

@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache mold
   juce-modules-source
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
-  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev
+  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
   openjdk-17-jdk-headless
   googletest libgtest-dev
@@ -108,11 +108,13 @@ run_tests() {
 # thread learns, unlearns, undoes, saves and paints, run there too.
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/audio_tests" --gtest_brief=1 || return 1
+  echo "Preset database tests under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/presetdb_tests" --gtest_brief=1 || return 1
   echo "Control mapping tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/mapping_tests" --gtest_brief=1 || return 1
   echo "Java-backed module tests under ThreadSanitizer:"

@@ -34,6 +34,7 @@ OmbrixWeb::OmbrixWeb()
     // for, so nothing needs raising here.
     loggedIn = false;
     addActionListener (&catalog);
+    catalog.SetPageSource (this);
     startThread();
 }
 
@@ -49,6 +50,7 @@ OmbrixWeb::~OmbrixWeb()
     waitForThreadToExit (-1);
 
     CancelDownloads (false);
+    catalog.SetPageSource (nullptr);
     removeActionListener (&catalog);
     cancelPendingUpdate();
     if (loginWindow != nullptr)
@@ -321,7 +323,7 @@ void OmbrixWeb::Start (juce::WeakReference<juce::Component> owner, bool forceCat
     actionList.add ("getUserInfo");
     if (! machineLevel)
     {
-        if (! catalog.HasProducts() || forceCatalog)
+        if (catalog.GetNumProducts() == 0 || forceCatalog)
             actionList.addArray ({ "getCatalogAndUserProductAtSameTime", "getReviews" });
         else
             actionList.add ("getUserProducts");
@@ -367,13 +369,14 @@ void OmbrixWeb::DoNextAction()
         RequestUserInfo (storedOwner);
     else if (action == "getCatalogAndUserProductAtSameTime")
     {
-        // The catalog and the library each advance the list once they are
-        // done; until the catalog is built here, both are done at once.
-        DoNextAction();
-        DoNextAction();
+        // The catalog and the library each advance the list once they are done.
+        RequestCatalog (storedOwner);
+        RequestUserProducts (storedOwner);
     }
-    else if (action == "getCatalog" || action == "getUserProducts")
-        DoNextAction();
+    else if (action == "getCatalog")
+        RequestCatalog (storedOwner);
+    else if (action == "getUserProducts")
+        RequestUserProducts (storedOwner);
     else if (action == "getReviews")
         DoNextAction(); // the ratings request, also with its switch off, advances at once
     else if (action == "getNotifications")
@@ -522,13 +525,13 @@ void OmbrixWeb::Thread_Handle_Login()
 
     if (loggedIn)
     {
-        catalog.bCacheReadBlocked = false;
-        if (catalog.accountEmail != loginInfo.email)
+        catalog.SetCacheReadBlocked (false);
+        if (catalog.GetCatalogEmail() != loginInfo.email)
         {
             LogLine ("New Login - cleared catalog of modules");
             catalog.ClearProductsOfType ("modules");
             CancelDownloads (false);
-            catalog.accountEmail = loginInfo.email;
+            catalog.SetCatalogEmail (loginInfo.email);
         }
         statusQueue.add (WS_LOGGED_IN);
         LogLine ("Logged in: User " + loginInfo.email + " logged in!");
@@ -578,8 +581,8 @@ void OmbrixWeb::Thread_Handle_TokenCheck()
     {
         loggedIn = true;
         tokenVerified = true;
-        catalog.bCacheReadBlocked = false;
-        catalog.accountEmail = loginInfo.email;
+        catalog.SetCacheReadBlocked (false);
+        catalog.SetCatalogEmail (loginInfo.email);
         statusQueue.add (WS_LOGGED_IN_VIA_TOKEN_CHECK);
         WriteSharedLoginInfo();
         LogLine ("Verified login for : User " + loginInfo.email + " logged in!");
@@ -587,9 +590,9 @@ void OmbrixWeb::Thread_Handle_TokenCheck()
     }
     else if (status == 401)
     {
-        catalog.bCacheReadBlocked = true;
+        catalog.SetCacheReadBlocked (true);
         catalog.ClearProductsOfType ("modules");
-        catalog.accountEmail.clear();
+        catalog.SetCatalogEmail ({});
         LogLine ("FAIL to verify Login for User " + loginInfo.email + " due to : "
                  + WebHttp::JoinHeaderValues (record.responseHeaders));
         statusQueue.add (WS_LOGIN_FAILED);
@@ -600,7 +603,7 @@ void OmbrixWeb::Thread_Handle_TokenCheck()
     {
         loggedIn = true;
         tokenVerified = true;
-        catalog.bCacheReadBlocked = false;
+        catalog.SetCacheReadBlocked (false);
         LogLine ("Going to next action...b/c we are on an old server.");
         DoNextAction();
     }
@@ -815,6 +818,9 @@ void OmbrixWeb::run()
     {
         Thread_Handle_Login();
         Thread_Handle_TokenCheck();
+        Thread_Handle_PrepareModules();
+        Thread_Handle_UpdateCatalog();
+        Thread_Handle_GetUserProducts();
         Thread_Handle_GetUserInfo();
         Thread_Handle_Notifications();
         BroadcastStatusQueue();

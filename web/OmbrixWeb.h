@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/LoginInfo.h"
+#include "web/catalog/Catalog.h"
 #include "web/client/WebAccount.h"
 #include "web/client/WebHttp.h"
 #include "web/client/WebRequest.h"
@@ -18,7 +19,8 @@ class LoginWindow;
 class OmbrixWeb : public juce::ActionBroadcaster,
                   public juce::Thread,
                   public SafeDialogListener,
-                  public juce::AsyncUpdater
+                  public juce::AsyncUpdater,
+                  private CatalogPageSource
 {
 public:
     // The client, created on first use; never null. Message thread.
@@ -106,6 +108,25 @@ public:
     bool FindManufacturer (const juce::String& name, ManufacturerInfo& out) const;
     void SetShowNotifications (bool show);
 
+    // ---- Catalog and library (web/OmbrixWebCatalog.cpp)
+    // Queue the paged product listing and the user's library; nothing while
+    // one runs, without a token or with a machine-level shared login.
+    void RequestCatalog (juce::WeakReference<juce::Component> owner);
+    void RequestUserProducts (juce::WeakReference<juce::Component> owner);
+    // Asks the service to prepare the builds of these modules, in batches;
+    // ids that are not letters, digits, "-" and "_" are logged and skipped.
+    void PrepareModules (juce::StringArray productIDs);
+    // The pages received so far (emptied), and whether the listing is
+    // complete. Under the object lock.
+    juce::Array<juce::var> TakeCatalogPages();
+    bool IsCatalogComplete() const;
+    juce::Array<juce::var> TakeUserProductPages();
+    bool IsUserProductsComplete() const;
+    // Where the SDK's API version sent with the listings comes from (the
+    // controller gives the Java engine's; none: 0).
+    void SetApiVersionSource (std::function<int()> source);
+    static constexpr int prepareBatchSize = 250;
+
     // Notifications.
     void RequestNotifications();
     void MarkNotificationRead (const juce::String& notificationId);
@@ -137,20 +158,10 @@ public:
     void run() override;
     void handleAsyncUpdate() override;
 
-    // The product catalog's place: the first listener of every status name,
-    // registered at construction. The catalog and library actions, and the
-    // catalog's product list and account e-mail, come from it; until the
-    // catalog is built here it holds no products, and those actions advance
-    // the list at once.
-    struct CatalogPlace : juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String&) override {}
-        bool HasProducts() const { return false; }
-        void ClearProductsOfType (const juce::String&) {}
-        juce::String accountEmail;     // the account the cached products belong to
-        bool bCacheReadBlocked = false; // while set, the cache file is not read
-    };
-    CatalogPlace catalog;
+    // The process's product catalog: the first listener of every status
+    // name, registered at construction.
+    Catalog catalog;
+    Catalog& GetCatalog() noexcept { return catalog; }
 
 private:
     OmbrixWeb();
@@ -170,6 +181,15 @@ private:
     void Thread_Handle_TokenCheck();
     void Thread_Handle_GetUserInfo();
     void Thread_Handle_Notifications();
+    void Thread_Handle_PrepareModules();
+    void Thread_Handle_UpdateCatalog();
+    void Thread_Handle_GetUserProducts();
+    struct TPagedTexts;
+    void HandlePagedRequest (WebRequest& record, juce::Array<juce::var>& pages, int& requestedPage, bool library);
+    juce::String MakeListingURL (bool library, int page) const;
+    juce::String MakePrepareURL (const juce::StringArray& ids) const;
+    bool QueueListing (WebRequest& record, int& requestedPage, bool library, juce::WeakReference<juce::Component> owner);
+    void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& listingComplete) override;
     void BroadcastStatusQueue();
 
     mutable juce::CriticalSection lock;
@@ -202,6 +222,13 @@ private:
     // Downloads (their least form: the queues the login empties).
     juce::StringArray productQueue, imageQueue;
     bool mediaDownloadsEnabled = true, ratingsEnabled = true;
+
+    // Catalog and library listings, and the preparation of modules.
+    WebRequest catalogRequest, libraryRequest, prepareRequest;
+    juce::Array<juce::var> catalogPages, libraryPages;
+    int catalogRequestedPage = 0, libraryRequestedPage = 0;
+    juce::StringArray pendingPrepareIDs;
+    std::function<int()> apiVersionSource;
 
     // Notifications.
     WebRequest notificationsRequest, markReadRequest;

@@ -5,6 +5,7 @@
 #include "app/shell/CAudioComponent.h"
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
+#include "prefs/presetdb/RackPresetServices.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
@@ -512,6 +513,12 @@ private:
     // program; ReleaseRack frees both, the rack first.
     void CreateRack();
     void ReleaseRack();
+    // The first user of the web client sets up and loads the product catalog;
+    // every controller gives its rack (and a test client its module menus)
+    // the catalog (CMainInterfaceCategories.cpp).
+    void StartCatalog();
+    // Hands the SDK's API version to the web client's listings.
+    void PublishApiVersion();
     void ShutDown();
     void SendPipeCode (int code, const juce::String& typeName);
     void BringMainWindowToFront();
@@ -601,6 +608,8 @@ private:
     std::unique_ptr<CTrellaneCabinetManager> cabinetManager;
     // The rack's questions in the program's message dialog.
     std::unique_ptr<CRackDialogHost> rackDialogHost;
+    // The test client's module presets and variations for its rack.
+    std::unique_ptr<RackPresetServices> rackPresetServices;
     // What the Java modules reach of the program (installed while it lives).
     std::unique_ptr<CProgramModuleServices> moduleServices;
 
@@ -661,6 +670,7 @@ private:
     // the placeholder module while the debugger attaches.
     std::unique_ptr<CTestModeModule> inProcessTestModule;
     std::unique_ptr<CModuleCatalogSource> moduleCatalog;
+    std::unique_ptr<RackCatalog> rackCatalog;
     juce::OwnedArray<TProductCategory> moduleCategories;
     bool SendToClient (const juce::ValueTree& message);
 

@@ -3,12 +3,44 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "app/shell/CCatalogAdapters.h"
+#include "platform/ProgramFolders.h"
+#include "runtime/engine/JavaEngine.h"
+#include "web/OmbrixWeb.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
 #include "ui/helpers/MessageBoxes.h"
 
 juce::OwnedArray<TProductCategory>* CMainInterface::GetCatalogProducts() { return &moduleCategories; }
+
+void CMainInterface::PublishApiVersion()
+{
+    // Read here, on the message thread, once the engine stands: the web
+    // client's worker only ever sees the number.
+    if (javaEngine == nullptr || ! javaEngine->initialized || OmbrixWeb::GetRefCount() <= 0)
+        return;
+    const int version = javaEngine->GetApiVersion();
+    OmbrixWeb::GetInstance()->SetApiVersionSource ([version] { return version; });
+}
+
+void CMainInterface::StartCatalog()
+{
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    if (OmbrixWeb::GetRefCount() == 1)
+    {
+        catalog.InitFolders (ProgramFolders::productFolderName);
+        // The shut-down write wants an engine that started; one still
+        // starting in the background counts.
+        catalog.LoadCatalog (bEngineStarting || (javaEngine != nullptr && javaEngine->initialized));
+    }
+    PublishApiVersion();
+    rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog);
+    if (cabinetManager != nullptr)
+        cabinetManager->SetCatalog (rackCatalog.get());
+    if (IsAnyClient() && moduleCatalog == nullptr)
+        SetModuleCatalog (std::make_unique<CCatalogModuleSource> (catalog));
+}
 
 void CMainInterface::BuildModuleCategories()
 {

@@ -14,6 +14,7 @@
 #include "designer/module/CEditableModule.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
+#include "prefs/presetdb/RackPresetServices.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
@@ -194,8 +195,9 @@ void CMainInterface::StartUp (const TRoleRequest& request)
     StartJavaEngine();
 
     // The rack record and the rack; the sound and preset managers come with
-    // their own parts of the program.
+    // their own parts of the program. Then the product catalog.
     CreateRack();
+    StartCatalog();
 
     // The SVG cache comes with its class. The designer look and feel serves
     // every window and menu of the process, then the translations.
@@ -355,6 +357,7 @@ void CMainInterface::FinishJavaEngineStart()
     javaEngine = JavaEngine::GetInstance();
     if (logger != nullptr)
         logger->ReleaseHeldLines();
+    PublishApiVersion();
 
     // A failure found only now is shown at once when the window already
     // stands (and had nothing to show); a closing controller shows nothing.
@@ -679,8 +682,12 @@ void CMainInterface::CreateRack()
     cabinetManager->cabinetContextMenusAllowed = IsAnyClient();
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
+    // The designer keeps no module presets: its rack says so when asked to
+    // save one.
     if (IsAnyClient())
     {
+        rackPresetServices = std::make_unique<RackPresetServices> (*cabinetManager);
+        cabinetManager->presetServices = rackPresetServices.get();
         cabinetManager->setVisible (false);
         // A test client's computer keyboard plays the module under test
         // through the keyboard window (View > "Show Virtual Keyboard").
@@ -696,8 +703,13 @@ void CMainInterface::ReleaseRack()
     // The main window's settings may be written after the rack is gone.
     SaveRackUIState();
     if (cabinetManager != nullptr)
+    {
         cabinetManager->dialogHost = nullptr;
+        cabinetManager->presetServices = nullptr;
+        cabinetManager->SetCatalog (nullptr);
+    }
     rackDialogHost.reset();
+    rackPresetServices.reset();
     cabinetManager.reset();
     if (CMainAudioPath::GetProcessPath() == &audioPath)
         CMainAudioPath::SetProcessPath (nullptr);
@@ -816,6 +828,9 @@ void CMainInterface::ShutDown()
     // The web client's worker may still report; it is released while the log
     // still exists.
     moduleServices.reset();
+    // The views of the catalog go before the web client that holds it.
+    rackCatalog.reset();
+    moduleCatalog.reset();
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
     OmbrixWeb::Release();

@@ -340,9 +340,43 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
         return;
     }
 
-    // The catalog's module groups appear here once the catalog is kept by the
-    // controller; until then the log-in entry is all there is.
-    AddCommandItem (modulesMenu, logIn, Translate ("menu:noModules"), services->IsTestModuleLaunched());
+    const bool launched = services->IsTestModuleLaunched();
+    auto* groups = services->GetCatalogProducts();
+    int modules = 0;
+    if (groups != nullptr)
+        for (auto* group : *groups)
+            modules += group->products.size();
+    if (modules == 0 || ! services->IsUserLoggedIn())
+    {
+        AddCommandItem (modulesMenu, logIn, Translate ("menu:noModules"), launched);
+        return;
+    }
+
+    // The catalog's module groups; a profiling client offers only the
+    // author's own modules, which its controller knows from the accounts the
+    // designer sent.
+    const bool profiling = services->IsProfileClient();
+    auto* controller = dynamic_cast<CMainInterface*> (services);
+    for (int g = 0; g < juce::jmin (groups->size(), CMainInterface::maxModuleGroups); ++g)
+    {
+        const auto& group = *groups->getUnchecked (g);
+        juce::PopupMenu groupMenu;
+        for (int i = 0; i < group.products.size(); ++i)
+        {
+            const auto& product = group.products.getReference (i);
+            if (profiling && (controller == nullptr || ! controller->IsProfilerModule (product.name, product.manufacturerID)))
+                continue;
+            int sameName = 0;
+            for (auto& other : group.products)
+                sameName += other.name.equalsIgnoreCase (product.name) ? 1 : 0;
+            auto text = product.name;
+            if (sameName > 1)
+                text << " (" << (profiling ? group.displayName : product.manufacturer) << ")";
+            AddCommandItem (groupMenu, testClientModulesFirst + g * ModuleCategories::maximumProductsPerCategory + i, text, launched);
+        }
+        if (groupMenu.getNumItems() > 0)
+            modulesMenu.addSubMenu (group.displayName, groupMenu, true);
+    }
 }
 
 void CMainMenuBarModel::BuildPolyphonyMenu()

@@ -23,3 +23,13 @@ bool CProgramModuleServices::IsWebClientAlive()
 {
     return OmbrixWeb::GetRefCount() > 0;
 }
+
+juce::String CProgramModuleServices::FindManufacturerOfPackage (const juce::String& packageName)
+{
+    if (packageName.isEmpty() || OmbrixWeb::GetRefCount() <= 0)
+        return {};
+    CatalogProduct product;
+    if (OmbrixWeb::GetInstance()->GetCatalog().FindProductByPackage (packageName, product) < 0)
+        return {};
+    return product.manufacturer;
+}

@@ -17,6 +17,8 @@ public:
     bool IsTestClient() override;
     // Answers from the web client's user count, so asking never creates it.
     bool IsWebClientAlive() override;
+    // From the process's product catalog; asking never creates the web client.
+    juce::String FindManufacturerOfPackage (const juce::String& packageName) override;
 
 private:
     CMainInterface& owner;

@@ -1,7 +1,7 @@
 #include "app/shell/CRackDialogHost.h"
 
 CRackDialogHost::CRackDialogHost (CabinetMgr& rackToAnswer, juce::Component& parent)
-    : rack (&rackToAnswer), dialog (this, &parent)
+    : rack (&rackToAnswer), dialog (this, &parent), messageDialog (this, &parent)
 {
 }
 
@@ -9,6 +9,7 @@ CRackDialogHost::~CRackDialogHost()
 {
     // A question still showing closes without an answer.
     dialog.owner = nullptr;
+    messageDialog.owner = nullptr;
 }
 
 void CRackDialogHost::AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
@@ -16,6 +17,12 @@ void CRackDialogHost::AskForText (const juce::String& dialogID, int iconKind, co
                                   const juce::String& confirmLabel)
 {
     dialog.AskForText (dialogID, iconKind, title, prompt, defaultText, data, confirmLabel);
+}
+
+void CRackDialogHost::ShowMessage (const juce::String& dialogID, int iconKind, const juce::String& title,
+                                   const juce::String& message)
+{
+    messageDialog.ShowMessage (dialogID, iconKind, title, message, "OK", {});
 }
 
 bool CRackDialogHost::dialogButtonPressed (const juce::String& dialogID, int result)

@@ -902,6 +902,8 @@ void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
             break;
         case 15:
             LogLine ("Received dmcCatalogRefreshed from client");
+            // The client's downloads rewrote the shared cache.
+            OmbrixWeb::GetInstance()->GetCatalog().ReadCatalog();
             break;
         case 16:
             LogLine ("Received dmcWindowState from client");

@@ -2,6 +2,7 @@
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CProfilerCabinet.h"
 #include "web/OmbrixWeb.h"
+#include "services/TimeStampLogger.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
     : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
@@ -56,4 +57,17 @@ void CTrellaneCabinetManager::filesDropped (const juce::StringArray& files, int 
 {
     if (owner != nullptr)
         FilesDropped (files, x, y);
+}
+
+juce::String CTrellaneCabinetManager::FindProductHelpURL (const juce::String& classPath)
+{
+    const auto address = CabinetMgr::FindProductHelpURL (classPath);
+    if (address.isEmpty())
+        return {};
+    if (! OmbrixWeb::GetInstance()->IsServiceSiteAddress (address))
+    {
+        LogLine ("Module help: '" + address + "' is not an https address of the maker's site; not opened");
+        return {};
+    }
+    return address;
 }

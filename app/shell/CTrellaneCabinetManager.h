@@ -31,6 +31,10 @@ public:
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    // The catalog's help address of the module class, only when it is an
+    // https address on the web service's site (else empty, logged).
+    juce::String FindProductHelpURL (const juce::String& classPath) override;
+
 private:
     CMainInterface* owner = nullptr;
 

@@ -1,4 +1,5 @@
 #include "runtime/engine/OmbrixObjects.h"
+#include "runtime/engine/OmbrixGLManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "OmbrixCommonInterface.h"
 #include "platform/LockFreeAddressSet.h"
@@ -77,5 +78,6 @@ void OmbrixObjects::Destroy()
         javaObjects = nullptr;
     }
 
-    jassert (glManager == nullptr);
+    // The record owns its GL manager, when a host window gave it one.
+    delete std::exchange (glManager, nullptr);
 }

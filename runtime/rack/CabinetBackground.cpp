@@ -1,6 +1,8 @@
 #include "runtime/rack/CabinetBackground.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/engine/OmbrixGLManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 
 CabinetBackground::CabinetBackground (Cabinet& owner) : cabinet (owner)
 {
@@ -8,20 +10,40 @@ CabinetBackground::CabinetBackground (Cabinet& owner) : cabinet (owner)
     ApplySkin ("Mahogany Wood");
 }
 
+CabinetBackground::~CabinetBackground()
+{
+    ReleaseTileTextures();
+}
+
+void CabinetBackground::ReleaseTileTextures()
+{
+    OmbrixGLManager::ReleaseTexture (cabinet.globals, &normalTile);
+    OmbrixGLManager::ReleaseTexture (cabinet.globals, &selectedTile);
+}
+
 void CabinetBackground::ApplySkin (const juce::String& skinName)
 {
+    ReleaseTileTextures();
     skin = skinName;
     normalTile = {};
     selectedTile = {};
     repaint();
 }
 
+const juce::Image& CabinetBackground::GetTile (bool forSelected) const
+{
+    auto& tile = forSelected ? selectedTile : normalTile;
+    if (! tile.isValid())
+    {
+        tile = CabinetSkins::Get (skin, forSelected ? CabinetSkins::selectedTile : CabinetSkins::normalTile);
+        OmbrixGLManager::RequestTexture (cabinet.globals, &tile);
+    }
+    return tile;
+}
+
 const juce::Image& CabinetBackground::CurrentTile() const
 {
-    auto& tile = selected ? selectedTile : normalTile;
-    if (! tile.isValid())
-        tile = CabinetSkins::Get (skin, selected ? CabinetSkins::selectedTile : CabinetSkins::normalTile);
-    return tile;
+    return GetTile (selected);
 }
 
 void CabinetBackground::SetSelected (bool shouldBeSelected)

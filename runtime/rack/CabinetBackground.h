@@ -11,6 +11,8 @@ class CabinetBackground : public juce::Component
 {
 public:
     explicit CabinetBackground (Cabinet& owner);
+    // Gives up the tiles' GL textures, when the record has a GL manager.
+    ~CabinetBackground() override;
 
     void ApplySkin (const juce::String& skinName);
     void SetSelected (bool shouldBeSelected);
@@ -21,11 +23,16 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
+    // The tile of either state, made (or taken from the image cache) on first
+    // use; its texture is asked for when it is made.
+    const juce::Image& GetTile (bool forSelected) const;
+
 private:
     // The tile of the current state, made (or taken from the image cache) on
     // first use: a cabinet takes its own skin right after it is made, and
     // most cabinets are never selected.
     const juce::Image& CurrentTile() const;
+    void ReleaseTileTextures();
 
     bool selected = false;
     juce::String skin;

@@ -6,6 +6,7 @@
 #include "runtime/rack/RackUndo.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/BusManager.h"
+#include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -60,7 +61,9 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
     cableMgr->setTopLeftPosition (0, 0);
     dragModContainer->SetCableMgr (cableMgr.get());
     busManager = new BusManager (record, *this);
+    snapshotManager = new SnapshotManager (record, *this);
     CreateMappingParts();
+    ConnectVariationsToMappings();
 
     minimumCabinetWidth = defaultMinimumCabinetWidth;
     setSize (600, 400);
@@ -81,6 +84,9 @@ CabinetMgr::~CabinetMgr()
 
     // What the cabinets' modules reached goes after them.
     delete std::exchange (busManager, nullptr);
+    // The variation steps of the history hold the manager and its controls.
+    undoManager.clearUndoHistory();
+    delete std::exchange (snapshotManager, nullptr);
     background.reset();
     dragModContainer.reset();
     cableMgr.reset();
@@ -97,6 +103,35 @@ CabinetMgr::~CabinetMgr()
 }
 
 //==============================================================================
+void CabinetMgr::CreateSpecialCabinets()
+{
+    auto* io = AddCabinet (-1, false);
+    io->acceptsNewModules = false;
+    io->duplicable = false;
+    io->clearedWithRack = false;
+    specialCabinetID = io->GetCabinetID();
+    if (makeIoModule)
+        if (auto* module = makeIoModule (record))
+        {
+            io->AddModule (module, 0, true);
+            ioModule = module;
+        }
+
+    auto* perform = AddCabinet (-1, false);
+    perform->savesState = false;
+    perform->clearedWithRack = false;
+    perform->acceptsNewModules = false;
+    perform->duplicable = false;
+    if (makePerformPanelModule)
+        if (auto* module = makePerformPanelModule (record))
+        {
+            perform->AddModule (module, 0, true);
+            performPanelModule = module;
+        }
+    DeselectAllCabinets();
+    RefreshLayout();
+}
+
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
     if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
@@ -246,4 +281,12 @@ void CabinetMgr::BeginPendingUndoTransaction()
     undoManager.beginNewTransaction (pendingUndoName);
     pendingUndo = false;
     pendingUndoName.clear();
+}
+
+juce::String CabinetMgr::FindProductHelpURL (const juce::String& classPath)
+{
+    TRackProduct product;
+    if (classPath.isEmpty() || ! GetCatalog().FindProductByFullyQualifiedPackage (classPath, product))
+        return {};
+    return product.helpURL.isNotEmpty() ? product.helpURL : product.url;
 }

@@ -32,6 +32,9 @@ public:
     virtual void AskForText (const juce::String& dialogID, int iconKind, const juce::String& title,
                              const juce::String& prompt, const juce::String& defaultText, const juce::var& data,
                              const juce::String& confirmLabel) = 0;
+    // A message with one button that needs no answer.
+    virtual void ShowMessage (const juce::String& dialogID, int iconKind, const juce::String& title,
+                              const juce::String& message) = 0;
 };
 
 // The rack: one component that stacks the cabinets top to bottom between a
@@ -294,6 +297,14 @@ public:
     // The special cabinet's id (0: none).
     juce::uint32 specialCabinetID = 0;
 
+    // Appends the two special cabinets: the input/output module's (kept when
+    // the rack is cleared, taking no other modules) and the perform panel's
+    // (not saved either). The host program gives the makers of the two
+    // modules; a cabinet whose maker is missing stays empty. Nothing in this
+    // program calls it.
+    void CreateSpecialCabinets();
+    std::function<Module* (OmbrixObjects*)> makeIoModule, makePerformPanelModule;
+
     //==========================================================================
     // Framework callbacks
     void paint (juce::Graphics& g) override;
@@ -426,7 +437,9 @@ public:
     void UnassignAutomationParameter (int parameterIndex) override;
     void SetTooltipsSuspended (bool suspended) override;
     bool AllowsDraggingFromAnySpot() override { return false; }
-    juce::String FindProductHelpURL (const juce::String&) override { return {}; }
+    // The help page of the catalog product of that module class path, else
+    // its page; empty when the catalog has no such product.
+    juce::String FindProductHelpURL (const juce::String& classPath) override;
 
     static constexpr int defaultMinimumCabinetWidth = 600;
     static constexpr int emptyCabinetHeight = 360;
@@ -437,6 +450,8 @@ private:
     // Layout, cable refresh and layout again, after any change of cabinets or
     // module places.
     void LayoutAndRefreshCables();
+    // The variations' hooks into the mapping manager.
+    void ConnectVariationsToMappings();
     // Off the background and out of the list, not deleted.
     Cabinet* DetachCabinet (Cabinet* cabinet);
     void SelectOnlyCabinet (Cabinet* cabinet);

@@ -104,10 +104,24 @@ void CabinetMgr::ShowTextInputDialog (const juce::String& dialogID, const juce::
 
 void CabinetMgr::TextInputAnswered (const juce::String& dialogID, const juce::String& text, const juce::var& data)
 {
-    if (dialogID != "save_module_preset" || text.trim().isEmpty() || presetServices == nullptr)
+    if (dialogID != "save_module_preset" || text.trim().isEmpty())
         return;
-    if (auto* module = FindModuleByID (data.toString()))
-        presetServices->SaveModulePreset (*module, text.trim());
+    auto* module = FindModuleByID (data.toString());
+    if (module == nullptr)
+        return;
+    // A preset that was not saved is said so, never dropped in silence.
+    const auto name = text.trim();
+    if (presetServices == nullptr)
+    {
+        if (dialogHost != nullptr)
+            dialogHost->ShowMessage ("module_preset_failed", 2, Translate ("Save Module Preset"),
+                                     Translate ("Module presets are kept by the test client; this rack keeps none."));
+        return;
+    }
+    if (! presetServices->SaveModulePreset (*module, name) && dialogHost != nullptr)
+        dialogHost->ShowMessage ("module_preset_failed", 2, Translate ("Save Module Preset"),
+                                 Translate ("The module preset could not be saved:") + " \"" + name + "\"\n"
+                                     + Translate ("The log says why."));
 }
 
 bool CabinetMgr::HasMissingModules() const

@@ -127,7 +127,8 @@ int CabinetMgr::GetRequiredWidth (bool atLeastMinimum) const
         int right = 0;
         for (int m = 0; m < cabinet->GetNumModules(); ++m)
             if (auto* module = cabinet->GetModule (m))
-                right = juce::jmax (right, cabinet->GetModuleTargetBounds (module, false).getX() + module->getWidth());
+                // A module stretched over its cabinet counts with its own width.
+                right = juce::jmax (right, cabinet->GetModuleTargetBounds (module, false).getX() + module->GetModuleWidth());
         width = juce::jmax (width, right + cabinet->GetLeftRailWidth() + cabinet->GetRightRailWidth());
     }
     return width;

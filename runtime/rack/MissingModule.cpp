@@ -1,4 +1,5 @@
 #include "runtime/rack/MissingModule.h"
+#include "runtime/engine/OmbrixGLManager.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/OmbrixMultiJack.h"
@@ -44,6 +45,8 @@ MissingModule::MissingModule (OmbrixObjects* record, const juce::String& moduleI
 
 MissingModule::~MissingModule()
 {
+    if (placeholderImage.isValid())
+        OmbrixGLManager::ReleaseTexture (globals, &placeholderImage);
     StopListening();
     stopTimer();
 }
@@ -73,10 +76,13 @@ bool MissingModule::BuildPlaceholderPanel (const juce::ValueTree& missingInfo)
     if (auto* catalog = Catalog())
     {
         productKnown = catalog->FindProductByFullyQualifiedPackage (moduleType, product);
-        if (productKnown && product.placeholderID.isNotEmpty()
-            && ! catalog->GetImage (product, product.placeholderID, placeholderImage, true))
-            if ((listeningTo = catalog->GetDownloadBroadcaster()) != nullptr)
+        if (productKnown && product.placeholderID.isNotEmpty())
+        {
+            if (catalog->GetImage (product, product.placeholderID, placeholderImage, true))
+                OmbrixGLManager::RequestTexture (globals, &placeholderImage);
+            else if ((listeningTo = catalog->GetDownloadBroadcaster()) != nullptr)
                 listeningTo->addActionListener (this);
+        }
     }
 
     // A damaged entry must not make a component larger than any screen.
@@ -146,7 +152,8 @@ void MissingModule::actionListenerCallback (const juce::String& message)
     auto* catalog = Catalog();
     if (id != product.placeholderID || catalog == nullptr)
         return;
-    catalog->GetImage (product, product.placeholderID, placeholderImage, true);
+    if (catalog->GetImage (product, product.placeholderID, placeholderImage, true))
+        OmbrixGLManager::RequestTexture (globals, &placeholderImage);
     StopListening();
     repaint();
 }

@@ -1,4 +1,5 @@
 #include "runtime/rack/Module.h"
+#include "runtime/rack/JavaModule.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -109,11 +110,13 @@ void Module::ModuleIDChanged (const juce::String& oldID, const juce::String& new
 
 void Module::ShowModuleHelp()
 {
-    const auto package = GetPackageName();
+    // The catalog knows a module by its class path (package and class).
+    auto* java = dynamic_cast<JavaModule*> (this);
+    const auto classPath = java != nullptr ? java->GetClassPath() : juce::String();
     auto* services = RackServicesOf (globals);
-    if (package.isEmpty() || services == nullptr)
+    if (classPath.isEmpty() || services == nullptr)
         return;
-    const auto address = services->FindProductHelpURL (package);
+    const auto address = services->FindProductHelpURL (classPath);
     if (address.isNotEmpty())
         juce::URL (address).launchInDefaultBrowser();
 }

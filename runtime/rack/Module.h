@@ -55,6 +55,13 @@ public:
     virtual void ShowModuleHelp();
     virtual bool IsDevelopmentModule() { return false; }
     virtual bool SupportsVariationsFlag() { return true; }
+    // Whether the control's mappings stay with the perform mappings rather
+    // than go with the preset.
+    virtual bool IsGlobalMappingControl (OmbrixComponent*) { return false; }
+    // False for modules the rack places itself (the built-in panels).
+    virtual bool IsMovable() { return true; }
+    // Built into the program: no "About..." of its own.
+    virtual bool IsBuiltInModule() { return false; }
     // The Java package of the module's class ("com.maker"); empty without one.
     virtual juce::String GetPackageName() { return {}; }
 
@@ -219,6 +226,9 @@ public:
     const int dragStripHeight = 25;
     juce::String acceptedFileTypes;
     bool variationsAffectThisModule = true;
+    // Set while a module preset restores the module: its multi-jacks then
+    // keep their bus assignment.
+    bool isLoadingModulePreset = false;
     bool bypassed = false;
     bool hasApiLevel = false;
     int apiLevel = -1;

@@ -66,7 +66,8 @@ public:
     virtual juce::StringArray GetModulePresets (const juce::String& package) = 0;
     virtual bool LoadModulePresetByName (Module& module, const juce::String& presetName) = 0;
     virtual void RevealModulePresets (const juce::String& package) = 0;
-    virtual void SaveModulePreset (Module& module, const juce::String& presetName) = 0;
+    // False when the preset was not saved (the rack then says so).
+    virtual bool SaveModulePreset (Module& module, const juce::String& presetName) = 0;
 
     // Variations: names in order, the current index (outside the list means
     // none), and the operations that change them.

@@ -217,7 +217,8 @@ void OmbrixMultiJack::SaveState (juce::ValueTree& tree)
 
 void OmbrixMultiJack::RestoreState (juce::ValueTree& tree)
 {
-    if (Module::OwnerOf (*this) == nullptr)
+    auto* owner = Module::OwnerOf (*this);
+    if (owner == nullptr || owner->isLoadingModulePreset)
         return;
     const juce::Identifier key (name + "-busAssignment");
     if (! tree.hasProperty (key))

@@ -24,6 +24,10 @@ struct TRackProduct
     // account (empty when unknown).
     juce::String packageName;
     juce::String manufacturerID;
+    // The product's help page and its page on the maker's site (either may
+    // be empty).
+    juce::String helpURL;
+    juce::String url;
 };
 
 // The product catalog as the rack sees it. The rack asks it which file makes

@@ -69,3 +69,85 @@ TEST (PresetInfo, CommasSplitNamesAndMissingKeysGiveAnEmptyDescription)
     EXPECT_FALSE (empty.bIsDeletedFactoryPreset);
     EXPECT_TRUE (empty.snapshotNames.isEmpty());
 }
+
+namespace
+{
+    PresetInfo Entry (const juce::String& shown, const juce::String& mainShown = {}, const juce::String& id = {})
+    {
+        PresetInfo info;
+        info.name = info.displayName = shown;
+        info.presetID = id.isNotEmpty() ? id : shown;
+        if (mainShown.isNotEmpty())
+        {
+            info.mainPresetDisplayName = mainShown;
+            info.mainPresetID = "main-" + mainShown;
+        }
+        return info;
+    }
+
+    juce::String ShownOrder (const PresetCategory& category)
+    {
+        juce::StringArray names;
+        for (auto& preset : category.presets)
+            names.add (preset.presetID);
+        return names.joinIntoString (",");
+    }
+}
+
+// Natural order with case ignored; a tie goes after what it ties with; a
+// preset goes directly ahead of its own variations, which sort by name.
+TEST (PresetInfo, PresetsSortNaturallyWithTheirVariationsBehind)
+{
+    struct Case { std::vector<PresetInfo> inserted; const char* order; };
+    const Case cases[] = {
+        { { Entry ("Preset 10"), Entry ("Preset 2") }, "Preset 2,Preset 10" },
+        { { Entry ("bass", {}, "first"), Entry ("Bass", {}, "second") }, "first,second" },
+        { { Entry ("Bass", {}, "first"), Entry ("bass", {}, "second") }, "first,second" },
+        { { Entry ("Soft", "Lead"), Entry ("Mellow"), Entry ("Lead"), Entry ("Air", "Lead") }, "Lead,Air,Soft,Mellow" },
+        { { Entry ("Zed"), Entry ("Soft", "Lead"), Entry ("Lead") }, "Lead,Soft,Zed" },
+    };
+    for (auto& c : cases)
+    {
+        PresetCategory category;
+        for (auto& preset : c.inserted)
+            category.InsertInOrder (preset);
+        EXPECT_EQ (ShownOrder (category), c.order);
+    }
+    EXPECT_LT (ComparePresets (Entry ("Lead"), Entry ("Soft", "Lead")), 0);
+    EXPECT_GT (ComparePresets (Entry ("Soft", "Lead"), Entry ("Lead")), 0);
+    EXPECT_EQ (ComparePresets (Entry ("bass"), Entry ("Bass")), 0);
+}
+
+// Name look-ups are exact and take the last match; reading past the list
+// gives an empty category; an unknown count is 0; categories sort stably
+// without regard to case.
+TEST (PresetInfo, CategoryListsAndCounts)
+{
+    PresetCategory category;
+    for (auto* name : { "Pad", "Keys", "Pad" })
+        category.presets.add (Entry (name));
+    EXPECT_EQ (category.FindPresetIndexByName ("Pad"), 2);
+    EXPECT_EQ (category.FindPresetIndexByName ("pad"), -1);
+
+    PresetCategoryList list;
+    for (auto* name : { "pads", "Bass", "Pads", "arp" })
+    {
+        PresetCategory named;
+        named.name = name;
+        list.Set (99, named);
+    }
+    list.SortByName();
+    juce::StringArray names;
+    for (int i = 0; i < list.size(); ++i)
+        names.add (list.Get (i).name);
+    EXPECT_EQ (names.joinIntoString (","), "arp,Bass,pads,Pads");
+    EXPECT_EQ (list.Get (5).name, "");
+    EXPECT_TRUE (list.Get (5).presets.isEmpty());
+
+    CategoryCountMap counts;
+    EXPECT_EQ (counts.Get ("Never"), 0);
+    counts.Add ("Pads", 2);
+    counts.Add ("Pads", 1);
+    EXPECT_EQ (counts.Get ("Pads"), 3);
+    EXPECT_EQ (counts.Get ("pads"), 0);
+}

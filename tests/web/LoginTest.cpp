@@ -177,9 +177,8 @@ TEST_F (LoginTable, TokenCheckOutcomes)
         EXPECT_EQ (web->GetLoginInfo().accessToken, refused ? juce::String() : juce::String (token));
         if (refused)
         {
-            const juce::ScopedLock sl (web->GetLock());
-            EXPECT_TRUE (web->catalog.bCacheReadBlocked);
-            EXPECT_TRUE (web->catalog.accountEmail.isEmpty());
+            EXPECT_TRUE (web->catalog.IsCacheReadBlocked());
+            EXPECT_TRUE (web->catalog.GetCatalogEmail().isEmpty());
         }
     }
 }
@@ -222,6 +221,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     fake.AnswerJson ("POST", "/oauth/token", 200, TokenJson());
     fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5, \"email\": \"author@example.org\"}}");
     fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/api/products", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/api/library", 200, "{\"data\": []}");
 
     auto paths = [this]
     {
@@ -234,7 +235,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->SetLoginInfo (StoredLogin (true));
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
-    EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/products",
+                                             "GET /api/library", "GET /api/notifications" }));
     EXPECT_EQ (CountLogLines ("Actions remaining => getUserInfo,getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getNotifications"), 1);
@@ -247,8 +249,8 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->SetLoginInfo (noToken);
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
-    EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/notifications" }));
+    EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/products", "GET /api/library",
+                                             "GET /api/notifications" }));
     EXPECT_TRUE (web->IsLoggedIn());
-    const juce::ScopedLock sl (web->GetLock());
-    EXPECT_EQ (web->catalog.accountEmail, email);
+    EXPECT_EQ (web->catalog.GetCatalogEmail(), email);
 }

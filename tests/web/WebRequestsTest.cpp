@@ -103,6 +103,8 @@ TEST_F (WebRequests, TestServerFlagMovesLaterRequestsToStaging)
     fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
     fake.AnswerJson ("POST", "/staging/api/oauth/token/check", 200, "{}");
     fake.AnswerJson ("GET", "/staging/api/me", 200, "{\"data\": {\"id\": 3}}");
+    fake.AnswerJson ("GET", "/staging/api/products", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/staging/api/library", 200, "{\"data\": []}");
     web->SetLoginInfo (StoredLogin (true));
     web->VerifyAccessToken();
     ASSERT_TRUE (WaitForRequest ("POST", "/api/oauth/token/check"));

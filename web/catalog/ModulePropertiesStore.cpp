@@ -1,6 +1,7 @@
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/XmlInputCheck.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {

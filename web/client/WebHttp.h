@@ -14,6 +14,9 @@ struct TWebLimits
     juce::int64 maxAnswerBytes = 32 * 1024 * 1024;
     // Redirects followed before the last answer is taken as it stands.
     int maxRedirects = 10;
+    // Pages of one listing read at most: a service that never ends its
+    // listing ends it here.
+    int maxPages = 10000;
 };
 
 // Lets another thread end the exchange in progress: used when the web client

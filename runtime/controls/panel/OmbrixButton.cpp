@@ -22,6 +22,7 @@ OmbrixButton::OmbrixButton (OmbrixObjects* globalsRecord)
     : juce::Button ({}), OmbrixComponent (globalsRecord, this)
 {
     stateImages.SetOwner (this);
+    stateImages.SetTextureRecord (globalsRecord);
     for (auto& set : overlayImages)
         set.SetOwner (this);
     setBufferedToImage (true);

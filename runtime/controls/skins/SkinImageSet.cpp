@@ -1,4 +1,6 @@
 #include "runtime/controls/skins/SkinImageSet.h"
+#include "runtime/engine/OmbrixGLManager.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/ImageData.h"
 #include "host/engine/SvgDrawableCache.h"
@@ -104,7 +106,13 @@ bool SkinImageSet::LoadBitmapEntry (ImageEntry& entry, const void* data, int siz
     entry.isBitmap = true;
     entry.ownsContent = true;
     entry.image = std::make_unique<juce::Image> (decoded);
+    RequestTextureOf (entry);
     return true;
+}
+
+void SkinImageSet::RequestTextureOf (ImageEntry& entry)
+{
+    OmbrixGLManager::RequestTexture (textureRecord, entry.image.get());
 }
 
 bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size)
@@ -195,6 +203,7 @@ bool SkinImageSet::SetNormalImage (const juce::Image& image, const juce::Uuid& i
     entry.isBitmap = true;
     entry.ownsContent = true;
     entry.image = std::make_unique<juce::Image> (image);
+    RequestTextureOf (entry);
     entry.opacity = 1.0f;
     entry.resourceId = id;
     hasNormal = true;
@@ -316,6 +325,7 @@ void SkinImageSet::ClearEntry (ImageEntry& entry)
     {
         if (entry.isBitmap && entry.image != nullptr)
         {
+            OmbrixGLManager::ReleaseTexture (textureRecord, entry.image.get());
             entry.image.reset();
             juce::ImageCache::releaseUnusedImages();
         }

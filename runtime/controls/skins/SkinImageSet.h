@@ -11,6 +11,8 @@
 // shows it.
 //
 // Message thread only.
+class OmbrixObjects;
+
 class SkinImageSet
 {
 public:
@@ -32,6 +34,9 @@ public:
     ~SkinImageSet();
 
     void SetOwner (juce::Component* newOwner) noexcept { owner = newOwner; }
+    // The record whose GL manager gets a texture for each bitmap entry (and
+    // gives it up before the entry's image goes). None: no textures.
+    void SetTextureRecord (OmbrixObjects* record) noexcept { textureRecord = record; }
     juce::Component* GetOwner() const noexcept { return owner; }
 
     // Fills the set from a skin section (and its "-low-quality" variant);
@@ -85,7 +90,10 @@ public:
 private:
     static juce::Rectangle<int> RoundedContentArea (const juce::Drawable& drawable);
 
+    void RequestTextureOf (ImageEntry& entry);
+
     juce::Component* owner = nullptr;
+    OmbrixObjects* textureRecord = nullptr;
     ImageEntry normal[4];
     ImageEntry lowQuality[4];
     juce::Rectangle<int> normalBounds, lowQualityBounds;

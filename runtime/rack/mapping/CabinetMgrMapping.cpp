@@ -6,11 +6,34 @@
 #include "runtime/rack/Module.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/rack/mapping/RemoteLearnState.h"
+#include "runtime/rack/SnapshotManager.h"
 
 void CabinetMgr::CreateMappingParts()
 {
     controlMappingManager = new ControlMappingManager (record);
     remoteLearnState = new RemoteLearnState (record);
+}
+
+void CabinetMgr::ConnectVariationsToMappings()
+{
+    // Deleting a variation ends learning for its control and takes its
+    // mapping; nothing is recalled while mappings are learned.
+    auto& hooks = snapshotManager->mappingHooks;
+    hooks.isLearning = [this] { return controlMappingManager != nullptr && controlMappingManager->IsLearnMode(); };
+    hooks.learnTargetID = [this]
+    {
+        return controlMappingManager != nullptr ? (juce::uint32) controlMappingManager->GetLearnTarget().componentId : 0u;
+    };
+    hooks.stopLearning = [this]
+    {
+        if (controlMappingManager != nullptr)
+            controlMappingManager->SetLearnMode (false);
+    };
+    hooks.unlearnControl = [this] (OmbrixComponent& control, bool withUndo)
+    {
+        if (controlMappingManager != nullptr)
+            controlMappingManager->UnlearnControl (&control, withUndo);
+    };
 }
 
 void CabinetMgr::DestroyMappingParts()

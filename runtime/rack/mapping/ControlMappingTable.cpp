@@ -5,6 +5,7 @@
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/Module.h"
+#include "runtime/rack/JavaModule.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
 #include "runtime/controls/base/RuntimeHelpers.h"

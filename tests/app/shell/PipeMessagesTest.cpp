@@ -6,6 +6,7 @@
 #include "app/shell/RecordingRoadHost.h"
 #include "debugger/CDebugComm.h"
 #include "platform/ProgramFolders.h"
+#include "web/OmbrixWeb.h"
 
 namespace
 {
@@ -220,4 +221,28 @@ TEST (PipeMessages, MessagesQueuedFromAnotherThreadAreHandledInArrivalOrderByOne
     ASSERT_GE (quit, 0);
     EXPECT_LT (quit, debug);
     EXPECT_LT (debug, breakpoints);
+}
+
+// A client's "dmcCatalogRefreshed" makes the designer read the cache its
+// downloads rewrote.
+TEST (PipeMessages, ACatalogRefreshedByTheClientIsReadAgain)
+{
+    LogCapture log;
+    OmbrixWeb::AddRef();
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    catalog.InitFolders ("Ombrix Trellane");
+    juce::DynamicObject::Ptr object = new juce::DynamicObject();
+    object->setProperty ("id", "155");
+    catalog.ParseProductJSON (juce::var (object.get()));
+    ASSERT_TRUE (catalog.WriteCatalog());
+    catalog.Clear();
+
+    RecordingRoadHost host;
+    CTestModeRoad designer (host, nullptr);
+    designer.HandleClientMessage (PipeCode ("refresh catalog", 15));
+    EXPECT_TRUE (log.Contains ("Received dmcCatalogRefreshed from client"));
+    EXPECT_EQ (catalog.GetNumProducts(), 1);
+    catalog.Clear();
+    juce::File (catalog.GetCatalogFile (false)).deleteFile();
+    OmbrixWeb::Release();
 }

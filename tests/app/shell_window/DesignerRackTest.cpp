@@ -114,7 +114,7 @@ namespace DesignerRackTests
 // Module presets as the rack hands them on: the names saved, per module.
 struct RecordingPresets : public NoModulePresets
 {
-    void SaveModulePreset (Module& module, const juce::String& name) override { saved.add (module.GetModuleIDText() + " " + name); }
+    bool SaveModulePreset (Module& module, const juce::String& name) override { saved.add (module.GetModuleIDText() + " " + name); return true; }
     juce::StringArray saved;
 };
 
@@ -355,7 +355,9 @@ TEST (DesignerRack, AProfilingClientsCabinetsTakeOnlyTheAuthorsModules)
     auto& client = window.GetMainInterface();
     auto* cabinet = client.GetCabinetManager()->AddCabinet (-1, false);
     ASSERT_NE (dynamic_cast<CProfilerCabinet*> (cabinet), nullptr);
-    // The module groups hold all three; no account is known yet.
+    // The module groups (in place of those of the empty catalog) hold all
+    // three; no account is known yet.
+    client.GetCatalogProducts()->clear();
     auto* group = client.GetCatalogProducts()->add (new TProductCategory());
     group->products.addArray ({ own, foreign, sameNameOtherAccount });
     EXPECT_FALSE (cabinet->AcceptsProduct (own));
@@ -385,6 +387,7 @@ TEST (DesignerRack, TheModuleUnderTestsPackageLeavesTheModuleGroups)
     CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
     auto& client = window.GetMainInterface();
     auto& groups = *client.GetCatalogProducts();
+    groups.clear();   // in place of the groups of the empty catalog
     auto product = [] (const char* name, const char* package)
     {
         TRackProduct p;

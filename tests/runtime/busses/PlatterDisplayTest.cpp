@@ -149,3 +149,72 @@ TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
     if (auto* window = b.Busses().GetDialog().GetWindow())
         window->Close();
 }
+
+namespace
+{
+// A left click through the peer of the component's window.
+void LeftClickThroughWindow (juce::Component& target, juce::Point<int> at)
+{
+    auto* top = target.getTopLevelComponent();
+    auto* peer = top->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto point = top->getLocalPoint (&target, at).toFloat();
+    static juce::int64 clock = 500000;
+    clock += 3000;
+    const auto time = juce::Time::getMillisecondCounter() + clock;
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, {}, 1.0f, 0.0f, time);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, left, 1.0f, 0.0f, time + 10);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, {}, 1.0f, 0.0f, time + 20);
+}
+}
+
+TEST (PlatterDisplay, TheBusColourIsChosenWithTheDialogsSwatch)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto& busses = b.Busses();
+    auto& dialog = busses.GetDialog();
+    auto* jack = b.Platter (0, audioOut);
+    busses.ShowBusDialogForJack (jack, -1);
+    PumpPlatter (100);
+    auto& square = dialog.GetColorSquare();
+    ASSERT_TRUE (square.isShowing());
+    auto& picker = square.GetPicker();
+
+    // A click on the swatch opens the picker under it, over the window.
+    LeftClickThroughWindow (square, square.getLocalBounds().getCentre());
+    ASSERT_NE (picker.getParentComponent(), nullptr);
+    auto* top = square.getTopLevelComponent();
+    EXPECT_EQ (top->getLocalPoint (&picker, juce::Point<int>()), top->getLocalPoint (&square, juce::Point<int> (0, square.getHeight())));
+    PumpPlatter (100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "busses-dialog-colour-picker-open.png",
+                                  top->createComponentSnapshot (top->getLocalBounds()));
+
+    // A click outside keeps the colour and still announces itself.
+    const auto before = square.colour;
+    struct Heard : juce::ChangeListener
+    {
+        int count = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    } heard;
+    square.addChangeListener (&heard);
+    LeftClickThroughWindow (*top, { 2, 2 });
+    EXPECT_EQ (picker.getParentComponent(), nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return heard.count == 1; }));
+    EXPECT_EQ (square.colour, before);
+
+    // The swatch at row 4, column 11 becomes the bus's colour with OK.
+    LeftClickThroughWindow (square, square.getLocalBounds().getCentre());
+    ASSERT_NE (picker.getParentComponent(), nullptr);
+    LeftClickThroughWindow (picker, { 5 + 18 * 10 + 8, 4 + 18 * 3 + 8 });
+    EXPECT_EQ (picker.getParentComponent(), nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return heard.count == 2; }));
+    square.removeChangeListener (&heard);
+    EXPECT_EQ (square.colour, juce::Colour (0xFF193866));
+    EXPECT_FALSE (square.randomColour);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    BusInfo info;
+    ASSERT_GE (busses.FindBus (0, jack->GetBusChannel(), info), 0);
+    EXPECT_EQ (info.colour, 0xFF193866u);
+}

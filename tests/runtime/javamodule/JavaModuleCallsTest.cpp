@@ -39,7 +39,7 @@ struct RackServices : JavaModuleServices, ModulePresetServices
     juce::StringArray GetModulePresets (const juce::String&) override { return {}; }
     bool LoadModulePresetByName (Module&, const juce::String&) override { return false; }
     void RevealModulePresets (const juce::String&) override {}
-    void SaveModulePreset (Module&, const juce::String&) override {}
+    bool SaveModulePreset (Module&, const juce::String&) override { return false; }
     juce::StringArray GetVariationNames() override { Note(); return { "A", "B" }; }
     int GetCurrentVariationIndex() override { Note(); return current; }
     int FindVariationIndex (const juce::String& name) override { Note(); return GetVariationNames().indexOf (name); }

@@ -2,6 +2,7 @@
 
 #include "support/engine/EngineTestSupport.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/Cabinet.h"
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/JavaModuleServices.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -82,6 +83,18 @@ struct Rack
     {
         cabinet.RemoveModuleFromList (module.get());
         module.reset();
+    }
+
+    // A module from the file placed at the x in a cabinet, which owns it;
+    // its slide into place is over at once.
+    JavaModule* Place (const juce::File& file, Cabinet* target, int x)
+    {
+        auto module = std::make_unique<JavaModule> (&record, false);
+        EXPECT_TRUE (module->LoadFromFile (file.getFullPathName()));
+        auto* placed = module.release();
+        target->AddModule (placed, x, true);
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (placed, true);
+        return placed;
     }
 
     // The rack's update queue starts a timer: the message queue comes first.

@@ -24,15 +24,7 @@ struct CatalogJavaRack : Rack
         cabinet.SetCatalog (nullptr);
     }
 
-    JavaModule* Place (Cabinet* target, int x)
-    {
-        auto module = std::make_unique<JavaModule> (&record, false);
-        EXPECT_TRUE (module->LoadFromFile (file.getFullPathName()));
-        auto* placed = module.release();
-        target->AddModule (placed, x, true);
-        juce::Desktop::getInstance().getAnimator().cancelAnimation (placed, true);
-        return placed;
-    }
+    JavaModule* Place (Cabinet* target, int x) { return Rack::Place (file, target, x); }
 
     juce::uint32 IdOf (Module* module) const { return module->OmbrixComponent::componentID; }
 

@@ -24,7 +24,11 @@ struct RecordingDialogs : public RackDialogHost
         asked.add (id + "|" + juce::String (iconKind) + "|" + title + "|" + prompt + "|" + defaultText + "|"
                    + data.toString() + "|" + confirm);
     }
-    juce::StringArray asked;
+    void ShowMessage (const juce::String& id, int iconKind, const juce::String& title, const juce::String& message) override
+    {
+        shown.add (id + "|" + juce::String (iconKind) + "|" + title + "|" + message);
+    }
+    juce::StringArray asked, shown;
 };
 
 struct RackCommands : public RackFixture
@@ -148,6 +152,15 @@ TEST_F (RackCommands, TextInputGoesThroughTheDialogHost)
     rack->ShowTextInputDialog ("save_module_preset", "Save Module Preset", "Choose a name for this module preset.",
                                "0123", "Save");
     EXPECT_EQ (dialogs.asked, juce::StringArray ({ "save_module_preset|0|Save Module Preset|Choose a name for this module preset.||0123|Save" }));
+
+    // A rack that keeps no module presets (the designer's) says so.
+    auto& module = PutNamed (NewCabinet(), 0, "Kept");
+    rack->TextInputAnswered ("save_module_preset", "Lead", module.GetModuleIDText());
+    ASSERT_EQ (dialogs.shown.size(), 1);
+    EXPECT_TRUE (dialogs.shown[0].startsWith ("module_preset_failed|2|Save Module Preset|")) << dialogs.shown[0];
+    rack->TextInputAnswered ("save_module_preset", "   ", module.GetModuleIDText());
+    rack->TextInputAnswered ("save_module_preset", "Lead", "no such module");
+    EXPECT_EQ (dialogs.shown.size(), 1);
     rack->dialogHost = nullptr;
 }
 

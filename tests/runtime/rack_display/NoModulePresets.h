@@ -9,7 +9,7 @@ struct NoModulePresets : public ModulePresetServices
     juce::StringArray GetModulePresets (const juce::String&) override { return {}; }
     bool LoadModulePresetByName (Module&, const juce::String&) override { return false; }
     void RevealModulePresets (const juce::String&) override {}
-    void SaveModulePreset (Module&, const juce::String&) override {}
+    bool SaveModulePreset (Module&, const juce::String&) override { return false; }
     juce::StringArray GetVariationNames() override { return {}; }
     int GetCurrentVariationIndex() override { return -1; }
     int FindVariationIndex (const juce::String&) override { return -1; }

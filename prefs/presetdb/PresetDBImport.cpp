@@ -1,0 +1,403 @@
+// Preset collections from zip archives, the factory presets folder and the
+// restores of factory presets. Zips come from outside: an entry is written
+// only inside the destination folder, links are never extracted, and only
+// folders strictly inside the preset folders are ever deleted.
+
+#include "prefs/presetdb/PresetDB.h"
+#include "prefs/OmbrixPrefs.h"
+#include "platform/SafeFileReplace.h"
+
+namespace
+{
+constexpr const char* factoryFolderName = "Factory Presets";
+// Longer entry names are refused: no preset layout needs them, and folders
+// made for them would nest thousands deep.
+constexpr int maximumZipEntryNameLength = 1024;
+
+juce::File AsFile (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+// How many folders the entry lies below a root: 2 for <category>/<file>,
+// 3 for <collection>/<category>/<file>; 0 for anything else.
+int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
+{
+    const auto placed = root.getChildFile (entryPath);
+    if (placed.getParentDirectory().getParentDirectory() == root)
+        return 2;
+    if (placed.getParentDirectory().getParentDirectory().getParentDirectory() == root)
+        return 3;
+    return 0;
+}
+
+bool IsPresetEntry (const juce::ZipFile::ZipEntry& entry)
+{
+    return entry.filename.contains (".ombrixpreset");
+}
+
+// Copies one entry to the target through a new file renamed over it. False
+// when it could not be read or written.
+bool ExtractEntry (juce::ZipFile& zip, int index, const juce::File& target)
+{
+    std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+    if (in == nullptr || ! target.getParentDirectory().createDirectory())
+        return false;
+    return SafeFileReplace::Write (target, false, [&in] (juce::OutputStream& out)
+    {
+        return out.writeFromInputStream (*in, -1) >= 0 && in->isExhausted();
+    });
+}
+
+// Why an entry is not extracted to the target, or empty when it may be.
+juce::String RefusalOf (const juce::ZipFile::ZipEntry& entry, const juce::File& target, const juce::File& destination)
+{
+    if (entry.filename.length() > maximumZipEntryNameLength)
+        return "its name is longer than " + juce::String (maximumZipEntryNameLength) + " characters";
+    if (entry.isSymbolicLink)
+        return "it is a link";
+    if (! IsInsidePresetFolder (target, destination))
+        return "it lies outside " + destination.getFullPathName();
+    if ((juce::int64) entry.uncompressedSize > PresetDB::maximumZipEntryBytes)
+        return "it would unpack to " + juce::String ((juce::int64) entry.uncompressedSize) + " bytes";
+    return {};
+}
+
+void DeleteIfEmpty (const juce::File& folder, const char* what)
+{
+    if (folder.isDirectory() && folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").isEmpty())
+    {
+        juce::Logger::writeToLog (juce::String (what) + folder.getFullPathName());
+        folder.deleteFile();
+    }
+}
+}
+
+namespace
+{
+// The factory presets folder, looked up again at most every two seconds: the
+// list reads ask for it once per preset, and it moves only when a login on
+// the machine level comes or goes.
+struct FactoryFolderCache
+{
+    juce::String path;
+    juce::uint32 checkedAt = 0;
+    bool valid = false;
+};
+
+FactoryFolderCache CurrentFactoryFolder()
+{
+    static juce::SpinLock cacheLock;
+    static FactoryFolderCache cache;
+    const auto now = juce::Time::getMillisecondCounter();
+    {
+        const juce::SpinLock::ScopedLockType held (cacheLock);
+        if (cache.valid && now - cache.checkedAt < 2000)
+            return cache;
+    }
+    FactoryFolderCache fresh;
+    fresh.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
+                 + juce::File::getSeparatorString();
+    fresh.checkedAt = now;
+    fresh.valid = true;
+    const juce::SpinLock::ScopedLockType held (cacheLock);
+    cache = fresh;
+    return fresh;
+}
+}
+
+juce::String PresetDB::GetFactoryPresetsFolder()
+{
+    return CurrentFactoryFolder().path;
+}
+
+juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
+{
+    const auto file = AsFile (presetPath);
+    const auto factory = CurrentFactoryFolder();
+    if (file == juce::File())
+        return {};
+    const auto category = file.getParentDirectory();
+    const auto collection = category.getParentDirectory();
+    const auto candidate = juce::File (factory.path).getChildFile (collection.getFileName())
+                               .getChildFile (category.getFileName()).getChildFile (file.getFileName());
+    return candidate.existsAsFile() ? candidate.getFullPathName() : juce::String();
+}
+
+bool IsInFactoryPresetsFolder (const juce::String& presetPath)
+{
+    const auto file = AsFile (presetPath);
+    if (file == juce::File())
+        return false;
+    const auto root = file.getParentDirectory().getParentDirectory().getParentDirectory();
+    // The name first: only a root of that name is asked of the file system.
+    return root.getFileName() == factoryFolderName && root.isDirectory();
+}
+
+bool HasFactoryVersion (const juce::String& presetPath)
+{
+    return PresetDB::GetFactoryPresetPath (presetPath).isNotEmpty();
+}
+
+bool PresetDB::IsUsableCollectionName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\")
+           && juce::File::createLegalFileName (name).isNotEmpty();
+}
+
+//==============================================================================
+bool PresetDB::CheckPresetZip (const juce::String& zipPath, juce::String& message, int& presetCount) const
+{
+    message.clear();
+    presetCount = 0;
+    bool ok = false;
+    const auto file = AsFile (zipPath);
+    juce::ZipFile zip (file);
+    if (zip.getNumEntries() > maximumZipEntries)
+    {
+        message = "The zip file holds more than " + juce::String (maximumZipEntries) + " entries.";
+        juce::Logger::writeToLog ("PresetDB::CheckPresetZip: " + zipPath + " refused: " + message);
+        return false;
+    }
+    const juce::File root (GetUserPresetFolder());
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr || ! IsPresetEntry (*entry))
+            continue;
+        if (presetCount == 0)
+        {
+            if (ZipEntryDepth (root, entry->filename) != 0)
+                ok = true;
+            else
+                message = "Zip file has incorrect folder structure for presets! Ensure that the category folders are at the top level of the zip file. Presets should be in the category folders.";
+        }
+        ++presetCount;
+    }
+    if (! ok && message.isEmpty())
+        message = "Could not find any presets in the imported zip file with file extension 'ombrixpreset'.";
+    return ok;
+}
+
+juce::String PresetDB::GetCollectionNameOfZip (const juce::String& zipPath) const
+{
+    juce::String result;
+    const auto file = AsFile (zipPath);
+    juce::ZipFile zip (file);
+    if (zip.getNumEntries() > maximumZipEntries)
+        return result;
+    const juce::File root (GetUserPresetFolder());
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr || ! IsPresetEntry (*entry))
+            continue;
+        const int depth = ZipEntryDepth (root, entry->filename);
+        if (depth == 2)
+            result = file.getFileNameWithoutExtension();
+        else if (depth == 3)
+        {
+            const auto top = root.getChildFile (entry->filename).getParentDirectory().getParentDirectory().getFileName();
+            result = top.contains (".") ? top.upToLastOccurrenceOf (".", false, false) : top;
+        }
+    }
+    return result;
+}
+
+bool PresetDB::ZipHasCollectionFolder (juce::ZipFile& zip) const
+{
+    const juce::File root (GetUserPresetFolder());
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (const auto* entry = zip.getEntry (i); entry != nullptr && IsPresetEntry (*entry))
+            return ZipEntryDepth (root, entry->filename) == 3;
+    return false;
+}
+
+bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collectionName, bool factory)
+{
+    juce::Logger::writeToLog ("PresetDB::ImportCollection - enter ( " + collectionName + " ) ");
+    if (! IsUsableCollectionName (collectionName))
+    {
+        juce::Logger::writeToLog ("PresetDB::ImportCollection - refused: \"" + collectionName
+                                  + "\" cannot name a collection folder");
+        return true;
+    }
+    if (zip.getNumEntries() > maximumZipEntries)
+    {
+        juce::Logger::writeToLog ("PresetDB::ImportCollection - refused: the zip holds more than "
+                                  + juce::String (maximumZipEntries) + " entries");
+        return true;
+    }
+
+    const auto record = GetCollection (GetCollectionForFolder (collectionName));
+    const bool wasRunning = isThreadRunning();
+    if (wasRunning)
+    {
+        const bool stopped = stopThread (10000);
+        juce::Logger::writeToLog ("PresetDB::ImportCollection thread was running - stopping stopped result:"
+                                  + juce::String (stopped ? "true" : "false"));
+    }
+
+    if (! factory)
+    {
+        const bool hasFolder = ZipHasCollectionFolder (zip);
+        juce::Logger::writeToLog ("PresetDB::ImportCollection zip contains collection = "
+                                  + juce::String (hasFolder ? "true" : "false"));
+        const juce::File destination (GetUserPresetFolder() + record.folderName);
+        destination.createDirectory();
+        {
+            const juce::ScopedLock held (lock);
+            pendingFolders.add (destination.getFullPathName());
+        }
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            const auto* entry = zip.getEntry (i);
+            if (entry == nullptr)
+                continue;
+            auto target = destination.getChildFile (entry->filename);
+            if (target.getFileExtension() != presetFileExtension)
+                continue;
+            // An entry that climbs out is refused before its top folder is
+            // dropped, which could bring it back inside.
+            if (! IsInsidePresetFolder (target, destination))
+            {
+                juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename
+                                          + ": it lies outside " + destination.getFullPathName());
+                continue;
+            }
+            if (hasFolder)
+                target = destination.getChildFile (target.getParentDirectory().getFileName()).getChildFile (target.getFileName());
+            const auto refusal = RefusalOf (*entry, target, destination);
+            if (refusal.isNotEmpty())
+            {
+                juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename + ": " + refusal);
+                continue;
+            }
+            ExtractEntry (zip, i, target);
+        }
+        juce::Logger::writeToLog ("PresetDB::ImportCollection - Extracted to folder : " + destination.getFullPathName());
+    }
+    else
+    {
+        RemoveFactoryEntries (record.folderName);
+        const juce::File factoryRoot (GetFactoryPresetsFolder());
+        const auto destination = factoryRoot.getChildFile (record.folderName);
+        if (IsInsidePresetFolder (destination, factoryRoot))
+        {
+            destination.deleteRecursively();
+            destination.createDirectory();
+            for (int i = 0; i < zip.getNumEntries(); ++i)
+            {
+                const auto* entry = zip.getEntry (i);
+                if (entry == nullptr)
+                    continue;
+                const auto target = destination.getChildFile (entry->filename);
+                const auto refusal = RefusalOf (*entry, target, destination);
+                if (refusal.isNotEmpty())
+                {
+                    juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename + ": " + refusal);
+                    continue;
+                }
+                if (entry->filename.endsWithChar ('/') || entry->filename.endsWithChar ('\\'))
+                    target.createDirectory();
+                else if (! ExtractEntry (zip, i, target))
+                    break;
+            }
+            juce::Logger::writeToLog ("PresetDB::ImportCollection [factory] - Extracted to folder "
+                                      + destination.getFullPathName());
+
+            // User copies that are the same as their new factory copies go.
+            const juce::File userCollection (GetUserPresetFolder() + record.folderName);
+            for (auto& copy : userCollection.findChildFiles (juce::File::findFiles, true, "*" + presetFileExtension))
+            {
+                const auto original = AsFile (GetFactoryPresetPath (copy.getFullPathName()));
+                if (original == juce::File() || ! original.hasIdenticalContentTo (copy))
+                    continue;
+                juce::Logger::writeToLog ("Removed redundant factory preset => " + copy.getFullPathName());
+                copy.deleteFile();
+                const auto folder = copy.getParentDirectory();
+                DeleteIfEmpty (folder, "Removed redundant factory folder => ");
+                if (! folder.exists())
+                    DeleteIfEmpty (folder.getParentDirectory(), "Removed redundant factory collection folder => ");
+            }
+        }
+        else
+        {
+            juce::Logger::writeToLog ("PresetDB::ImportCollection - refused: " + destination.getFullPathName()
+                                      + " lies outside the factory presets folder");
+        }
+    }
+
+    if (! isThreadRunning() && scanningEnabled)
+        startThread();
+    else if (isThreadRunning())
+        rescanPending = true;
+    if (wasRunning && ! isThreadRunning())
+        startThread();
+    return true;
+}
+
+//==============================================================================
+void PresetDB::RestoreFactoryPreset (PresetInfo& info)
+{
+    const auto file = AsFile (info.location);
+    if (file == juce::File() || ! file.exists())
+        return;
+    const auto factoryPath = GetFactoryPresetPath (info.location);
+    if (factoryPath.isNotEmpty())
+    {
+        const auto old = info.location;
+        info.location = factoryPath;
+        info.displayName = ReadPresetDisplayName (juce::File (factoryPath));
+        info.name = info.displayName;
+        info.bIsEditedFactoryPreset = false;
+        info.bIsDeletedFactoryPreset = false;
+        if (! MayDelete (file) || ! file.deleteFile())
+            juce::Logger::writeToLog ("Failed to restore factory preset by deleting file " + old);
+    }
+    UpdatePreset (info);
+}
+
+void PresetDB::RestoreCollectionFromFactory (const juce::String& collectionName, bool stopAndRescan)
+{
+    juce::Logger::writeToLog ("PresetDB::RestoreCollectionFromFactory(" + collectionName + ")");
+    if (stopAndRescan && isThreadRunning())
+        stopThread (10000);
+    {
+        const juce::ScopedLock held (lock);
+        const int c = FindCollectionLocked (collectionName);
+        if (c >= 0)
+        {
+            auto record = collections[c];
+            for (auto category : record.presetTree)
+                for (int p = category.getNumChildren(); --p >= 0;)
+                {
+                    auto node = category.getChild (p);
+                    PresetInfo info;
+                    FindPresetByIDLocked (node["id"].toString(), info);
+                    if (IsInFactoryPresetsFolder (info.location) && ! info.bIsDeletedFactoryPreset)
+                        continue;
+                    const auto factoryPath = GetFactoryPresetPath (info.location);
+                    if (factoryPath.isNotEmpty() && ! info.bIsDeletedFactoryPreset && MayDelete (AsFile (info.location)))
+                        AsFile (info.location).deleteFile();
+                    node.setProperty ("isfactorypreset", false, nullptr);
+                    node.removeProperty ("bFakeDeleted", nullptr);
+                    record.isDirty = true;
+                }
+            if (record.isDirty)
+                StoreRecordLocked (c, record);
+        }
+    }
+    if (stopAndRescan)
+        RequestRescan();
+}
+
+void PresetDB::RestoreAllFromFactory()
+{
+    juce::Logger::writeToLog ("PresetDB::RestoreAllFromFactory()");
+    if (isThreadRunning())
+        stopThread (10000);
+    for (int c = GetNumCollections(); --c >= 0;)
+        RestoreCollectionFromFactory (GetCollectionName (c), false);
+    RequestRescan();
+}

@@ -1,0 +1,209 @@
+#include "host/GuiTestKit.h"
+#include "hostmain/IOModule.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "runtime/rack/Cabinet.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/OmbrixMultiJack.h"
+#include "support/engine/EngineTestSupport.h"
+
+namespace
+{
+// A rack with its special cabinets, the input/output module in the first,
+// on a real JVM.
+struct IOBench
+{
+    IOBench()
+    {
+        rack = std::make_unique<CabinetMgr> (&record);
+        rack->makeIoModule = [] (OmbrixObjects* r) -> Module* { return new IOModule (r); };
+        rack->CreateSpecialCabinets();
+        io = dynamic_cast<IOModule*> (rack->GetIOModule());
+        if (io != nullptr)
+            TakeCalls();
+    }
+    ~IOBench()
+    {
+        rack.reset();
+        record.cabinetManager = nullptr;
+    }
+
+    // Calls a static method of the panel's Java class.
+    jobject CallStatic (const char* name, const char* signature, bool wantObject, jlong* number = nullptr)
+    {
+        auto* env = engine.GetJNIEnv();
+        auto cls = env->GetObjectClass (io->GetJavaObject());
+        auto method = env->GetStaticMethodID (cls, name, signature);
+        jobject result = nullptr;
+        if (wantObject)
+            result = env->CallStaticObjectMethod (cls, method);
+        else if (number != nullptr)
+            *number = env->CallStaticLongMethod (cls, method);
+        env->DeleteLocalRef (cls);
+        return result;
+    }
+    // The Java calls since the last time: "SetTempo 1.0;".
+    juce::String TakeCalls()
+    {
+        auto text = static_cast<jstring> (CallStatic ("TakeCalls", "()Ljava/lang/String;", true));
+        const char* chars = engine.GetStringUTFChars (text);
+        juce::String calls (chars);
+        engine.ReleaseStringUTFChars (text, chars);
+        engine.GetJNIEnv()->DeleteLocalRef (text);
+        return calls;
+    }
+    jlong CollectionCount()
+    {
+        jlong count = 0;
+        CallStatic ("CollectionCount", "()J", false, &count);
+        return count;
+    }
+
+    JavaEngine& engine = EngineTestSupport::Engine();
+    const bool messagesReady = (juce::MessageManager::getInstance(), true);
+    OmbrixObjects record;
+    std::unique_ptr<CabinetMgr> rack;
+    IOModule* io = nullptr;
+};
+
+void Pump (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
+}
+
+TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    ASSERT_TRUE (b.io->IsJavaObjectReady());
+    EXPECT_EQ (b.io->GetClassName (false), "ombrix/system/IOPanel");
+    EXPECT_EQ (b.io->GetModuleWidth(), 921);
+    EXPECT_EQ (b.io->GetUuid(), juce::Uuid (IOModule::fixedUuid));
+    EXPECT_TRUE (b.io->GetTileImage().isValid());
+    EXPECT_EQ (b.io->GetNumJacks(), 33);
+    auto* cabinet = b.rack->GetCabinet (0);
+    ASSERT_NE (cabinet, nullptr);
+    EXPECT_EQ (cabinet->GetCabinetID(), b.rack->specialCabinetID);
+    EXPECT_FALSE (cabinet->clearedWithRack);
+    EXPECT_FALSE (cabinet->acceptsNewModules);
+    EXPECT_EQ (b.rack->GetCabinetCount(), 2);
+    // The rack is as wide as the panel, which then fills its cabinet.
+    EXPECT_EQ (b.rack->GetRequiredWidth (false), 921 + cabinet->GetLeftRailWidth() + cabinet->GetRightRailWidth());
+    EXPECT_FALSE (b.io->variationsAffectThisModule);
+    for (bool answer : { b.io->FillsCabinetWidth(), b.io->IsBuiltInModule() })
+        EXPECT_TRUE (answer);
+    for (bool answer : { b.io->CanBeRemoved(), b.io->IsMovable(), b.io->AllowsControlUndo(), b.io->SupportsVariationsFlag() })
+        EXPECT_FALSE (answer);
+
+    // Mappings: "Snap-" controls go with the preset, the rest stay.
+    EXPECT_TRUE (b.io->IsGlobalMappingControl (nullptr));
+    EXPECT_FALSE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Snap-Next")));
+    EXPECT_TRUE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Save Variation")));
+
+    // Its menu offers no duplicate and no enabled removal.
+    juce::StringArray presets;
+    const auto menu = b.io->BuildContextMenu (presets);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        EXPECT_NE (it.getItem().text, "Duplicate");
+        if (it.getItem().text == "Remove")
+            EXPECT_FALSE (it.getItem().isEnabled);
+    }
+
+    // Removing a selection that holds it leaves it in place.
+    b.rack->SelectModule (b.io->OmbrixComponent::componentID, true, true);
+    b.rack->RemoveSelectedModules();
+    EXPECT_EQ (b.rack->GetIOModule(), b.io);
+    EXPECT_EQ (cabinet->GetNumModules(), 1);
+
+    // A module file without a height gives a panel 127 high.
+    auto tree = juce::ValueTree::readFromData (IOModule::CarriedModuleFile().getData(), IOModule::CarriedModuleFile().getSize());
+    tree.getChildWithName ("info").removeProperty ("height", nullptr);
+    juce::MemoryOutputStream noHeight;
+    tree.writeToStream (noHeight);
+    IOModule carried (&b.record), low (&b.record, noHeight.getMemoryBlock());
+    EXPECT_TRUE (low.IsJavaObjectReady());
+    EXPECT_EQ (carried.getHeight(), 149);
+    EXPECT_EQ (low.getHeight(), 127);
+}
+
+TEST (IOModule, TempoAndMixingPausesReachJavaOnce)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    struct Step { double asked; double stored; const char* calls; };
+    const Step steps[] = {
+        { 0.5, 1.0, "SetTempo 1.0;" }, { 1000.0, 450.0, "SetTempo 450.0;" }, { 450.0, 450.0, "" },
+        { 90.0, 90.0, "SetTempo 90.0;" },
+    };
+    for (const auto& s : steps)
+    {
+        b.io->SetTempo (s.asked);
+        EXPECT_EQ (b.io->tempo, s.stored) << s.asked;
+        EXPECT_EQ (b.TakeCalls(), s.calls) << s.asked;
+    }
+
+    // Resuming collects first; pausing does not.
+    const auto before = b.CollectionCount();
+    b.io->PauseMixing (false, false);
+    auto calls = b.TakeCalls();
+    ASSERT_TRUE (calls.startsWith ("PauseMixing false gc ")) << calls;
+    EXPECT_GT (calls.fromLastOccurrenceOf (" ", false, false).getLargeIntValue(), (juce::int64) before);
+    const auto paused = b.CollectionCount();
+    b.io->PauseMixing (true, false);
+    EXPECT_EQ (b.TakeCalls(), "PauseMixing true gc " + juce::String ((juce::int64) paused) + ";");
+    EXPECT_TRUE (b.io->IsMixingPaused());
+
+    // Two deferred requests before the update: one call, with the last.
+    std::thread audio ([&] { b.io->PauseMixing (true, true); b.io->PauseMixing (false, true); });
+    audio.join();
+    EXPECT_TRUE (b.io->IsMixingPaused());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! b.io->IsMixingPaused(); }));
+    Pump (50);
+    calls = b.TakeCalls();
+    EXPECT_TRUE (calls.startsWith ("PauseMixing false gc ")) << calls;
+    EXPECT_EQ (calls.indexOf ("PauseMixing"), calls.lastIndexOf ("PauseMixing")) << calls;
+}
+
+TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    b.io->SetTempo (90.0);
+    b.io->AddNoteTape ("a note", { 10, 10 }, false);
+    ASSERT_EQ (b.io->GetNumNoteTapes(), 1);
+    ASSERT_GT (b.io->GetNumMultiJacks(), 0);
+    auto* platter = b.io->GetMultiJack (0);
+    platter->AssignBus (3, false);
+    ASSERT_EQ (platter->GetBusChannel(), 3);
+    b.rack->AddCabinet (-1, false);
+    ASSERT_EQ (b.rack->GetCabinetCount(), 3);
+    b.TakeCalls();
+
+    b.rack->ClearRack (true);
+    EXPECT_EQ (b.rack->GetCabinetCount(), 2);
+    EXPECT_EQ (b.rack->GetIOModule(), b.io);
+    EXPECT_TRUE (b.TakeCalls().contains ("SetStateInformation 120.0")); // the state right after loading
+    EXPECT_EQ (b.io->GetNumNoteTapes(), 0);
+    EXPECT_EQ (platter->GetBusChannel(), 0);
+
+    // "Variation Name Selector" opens the menu under itself.
+    GuiTestKit::TestWindow window (1000, 400);
+    window.addAndMakeVisible (*b.rack);
+    b.rack->setBounds (0, 0, 1000, 400);
+    juce::Array<juce::Point<int>> menus;
+    int names = 0;
+    b.io->showVariationsMenu = [&] (juce::Point<int> at) { menus.add (at); };
+    b.io->askForVariationName = [&] { ++names; };
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "host-io-module-in-its-cabinet.png",
+                                  window.createComponentSnapshot (window.getLocalBounds()));
+    auto* selector = b.io->FindComponentByName ("Variation Name Selector");
+    ASSERT_NE (selector, nullptr);
+    auto* button = dynamic_cast<juce::Button*> (selector->component);
+    ASSERT_NE (button, nullptr);
+    GuiTestKit::Click (*button, { 5, 5 });
+    ASSERT_EQ (menus.size(), 1);
+    EXPECT_EQ (menus[0], button->getScreenPosition() + juce::Point<int> (0, button->getHeight()));
+    auto* save = dynamic_cast<juce::Button*> (b.io->FindComponentByName ("Save Variation")->component);
+    GuiTestKit::Click (*save, { 5, 5 });
+    EXPECT_EQ (names, 1);
+    window.removeChildComponent (b.rack.get());
+}

@@ -1,0 +1,257 @@
+// The database files and the preset folders: what is written, byte for
+// byte, what is read back, and what damaged files become.
+
+#include "PresetDBTestSupport.h"
+#include "support/LogCapture.h"
+#include "platform/ValueTreeReader.h"
+#include <sys/stat.h>
+
+using namespace PresetDBTests;
+
+namespace
+{
+struct PresetFiles : public ::testing::Test
+{
+    CleanFolders folders;
+    PresetDB db;
+
+    juce::File Favorites() const { return UserRoot().getChildFile ("Favorites-And-Recents.xml"); }
+
+    // The favourites file's text without its final zero byte, which must be there.
+    juce::String FavoritesText() const
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (Favorites().loadFileAsData (bytes));
+        EXPECT_GT (bytes.getSize(), 0u);
+        if (bytes.getSize() == 0)
+            return {};
+        EXPECT_EQ (bytes[bytes.getSize() - 1], 0);
+        return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize() - 1);
+    }
+};
+}
+
+// An empty database writes "Stuff" alone; a collection's file is the tree
+// "Collection" with its id and name and the preset tree as its only child,
+// and two saves write the same bytes.
+TEST_F (PresetFiles, SavedFilesHoldExactlyTheirTrees)
+{
+    db.SaveDatabase();
+    EXPECT_EQ (FavoritesText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Stuff/>\r\n");
+
+    const int c = db.AddCollection ("Pads");
+    ASSERT_EQ (db.FindCategory (c, "Warm", true), 0);
+    ASSERT_TRUE (db.SaveDatabase());
+    const auto file = UserRoot().getChildFile ("Pads.presetdb");
+    juce::MemoryBlock first, second;
+    ASSERT_TRUE (file.loadFileAsData (first));
+
+    const auto record = db.GetCollection (c);
+    juce::ValueTree expected ("Collection");
+    expected.setProperty ("Collection_ID", record.id, nullptr).setProperty ("Collection_Name", "Pads", nullptr);
+    juce::ValueTree presetTree ("Collection_PresetTree");
+    presetTree.appendChild (juce::ValueTree ("Warm"), nullptr);
+    expected.appendChild (presetTree, nullptr);
+    juce::MemoryOutputStream bytes;
+    expected.writeToStream (bytes);
+    EXPECT_EQ (first, bytes.getMemoryBlock());
+    EXPECT_EQ (record.id.length(), 32);
+    EXPECT_TRUE (record.id.containsOnly ("0123456789abcdef"));
+
+    ASSERT_TRUE (db.SaveDatabase());
+    ASSERT_TRUE (file.loadFileAsData (second));
+    EXPECT_EQ (first, second);
+    EXPECT_FALSE (record.presetTree.getParent().isValid());
+}
+
+// Favourites at 0, 1 and 2 whose second preset is gone: "f0" and "f2", each
+// attribute list wrapped as the framework wraps it. Recents follow.
+TEST_F (PresetFiles, FavouritesKeepTheirIndicesAndSkipMissingPresets)
+{
+    const auto a = WritePreset (UserRoot(), "Pads", "Warm", "Alpha");
+    const auto b = WritePreset (UserRoot(), "Pads", "Warm", "Beta");
+    const auto c = WritePreset (UserRoot(), "Pads", "Warm", "Gamma");
+    RunScanner (db);
+    juce::StringArray ids;
+    const int pads = db.FindCollection ("Pads");
+    for (auto& name : { "Alpha", "Beta", "Gamma" })
+    {
+        const int index = db.FindPresetIndexByName (pads, 0, name);
+        PresetInfo info;
+        ASSERT_TRUE (db.GetPresetInfo (pads, 0, index, info)) << name;
+        ids.add (info.presetID);
+        db.SetFavorite (info.presetID, "", true);
+    }
+    PresetInfo beta;
+    ASSERT_TRUE (db.FindPresetByID (ids[1], beta));
+    ASSERT_TRUE (db.DeletePreset (beta));
+    EXPECT_FALSE (b.exists());
+
+    db.SaveDatabase();
+    const auto text = FavoritesText();
+    EXPECT_TRUE (text.contains ("<f0 id=\"" + ids[0] + "\" snapName=\"\" name=\"Alpha\"\r\n        category=\"Warm\" ")) << text;
+    EXPECT_FALSE (text.contains ("<f1 "));
+    EXPECT_TRUE (text.contains ("<f2 id=\"" + ids[2] + "\"")) << text;
+    EXPECT_TRUE (text.contains ("collection=\"Pads\" location=\"" + c.getFullPathName() + "\"/>")) << text;
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Stuff>\r\n  <Favorites>\r\n"));
+    EXPECT_FALSE (text.contains ("RecentPresets"));
+    juce::ignoreUnused (a);
+}
+
+// After a rebuild gave the preset a new id, a favourite is found again by
+// collection, category and name; the recents drop what they cannot find.
+TEST_F (PresetFiles, FavouritesAreFoundAgainByPlace)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Alpha");
+    RunScanner (db);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (db.FindCollection ("Pads"), 0, 0, info));
+    const auto oldID = info.presetID;
+    db.SetFavorite (oldID, "Soft", true);
+    db.AddRecentPreset (oldID, "");
+    db.AddRecentPreset ("gone", "");
+    db.SaveDatabase();
+
+    // The collection's file is lost: a run rebuilds it with new ids, and the
+    // favourites file written before that comes back.
+    const auto favourites = Favorites().loadFileAsString();
+    UserRoot().getChildFile ("Pads.presetdb").deleteFile();
+    {
+        PresetDB later;
+        later.LoadDatabase();
+        EXPECT_EQ (later.GetNumFavorites(), 0);
+        EXPECT_EQ (later.GetNumRecents(), 0);
+        RunScanner (later);
+    }
+    Favorites().replaceWithText (favourites);
+    PresetDB third;
+    third.LoadDatabase();
+    ASSERT_EQ (third.GetNumFavorites(), 1);
+    FavoriteEntry entry;
+    ASSERT_TRUE (third.GetFavorite (0, entry));
+    EXPECT_NE (entry.presetID, oldID);
+    EXPECT_EQ (entry.snapName, "Soft");
+    PresetInfo found;
+    ASSERT_TRUE (third.FindPresetByID (entry.presetID, found));
+    EXPECT_EQ (found.name, "Alpha");
+}
+
+// "User Presets" is always there; a ":" stays in the name but leaves the
+// folder and file names; an empty or unreadable collection file is dropped;
+// an unreadable favourites file is kept aside, not overwritten.
+TEST_F (PresetFiles, LoadingRepairsWhatItCannotRead)
+{
+    LogCapture log;
+    // A file without a collection name, one that is no tree, one truncated.
+    juce::ValueTree nameless ("Collection");
+    nameless.appendChild (juce::ValueTree ("Collection_PresetTree"), nullptr);
+    {
+        juce::FileOutputStream out (UserRoot().getChildFile ("Nameless.presetdb"));
+        nameless.writeToStream (out);
+    }
+    UserRoot().getChildFile ("Junk.presetdb").replaceWithText ("not a tree");
+    juce::MemoryOutputStream whole;
+    juce::ValueTree cut ("Collection");
+    cut.setProperty ("Collection_Name", "Cut", nullptr).appendChild (juce::ValueTree ("Collection_PresetTree"), nullptr);
+    cut.writeToStream (whole);
+    UserRoot().getChildFile ("Cut.presetdb").replaceWithData (whole.getData(), whole.getDataSize() - 3);
+    Favorites().replaceWithText ("<Stuff><Favorites>");
+
+    EXPECT_FALSE (db.LoadDatabase());
+    EXPECT_FALSE (UserRoot().getChildFile ("Nameless.presetdb").exists());
+    EXPECT_FALSE (UserRoot().getChildFile ("Junk.presetdb").exists());
+    EXPECT_FALSE (UserRoot().getChildFile ("Cut.presetdb").exists());
+    EXPECT_EQ (db.GetNumCollections(), 1);
+    EXPECT_EQ (db.GetCollectionName (0), "User Presets");
+    EXPECT_TRUE (UserRoot().getChildFile ("User Presets").isDirectory());
+    EXPECT_EQ (UserRoot().getChildFile ("Favorites-And-Recents.xml.unreadable").loadFileAsString(), "<Stuff><Favorites>");
+    db.SaveDatabase();
+    EXPECT_EQ (UserRoot().getChildFile ("Favorites-And-Recents.xml.unreadable").loadFileAsString(), "<Stuff><Favorites>");
+
+    const int index = db.GetCollectionForFolder ("Live: Set");
+    const auto record = db.GetCollection (index);
+    EXPECT_EQ (record.name, "Live: Set");
+    EXPECT_EQ (record.folderName, "Live Set");
+    EXPECT_EQ (juce::File (record.databaseFile).getFileName(), "Live Set.presetdb");
+    EXPECT_TRUE (UserRoot().getChildFile ("Live Set").isDirectory());
+    EXPECT_EQ (db.GetCollectionForFolder ("Live Set"), index);
+}
+
+// A database file that cannot be replaced keeps its old content.
+TEST_F (PresetFiles, AFailedSaveKeepsTheLastFile)
+{
+    db.AddCollection ("Pads");
+    ASSERT_TRUE (db.SaveDatabase());
+    const auto file = UserRoot().getChildFile ("Pads.presetdb");
+    juce::MemoryBlock before;
+    file.loadFileAsData (before);
+    db.FindCategory (0, "Changed", true);
+    if (! LockFolder (UserRoot(), true))
+        GTEST_SKIP() << "the folder cannot be locked here";
+    const bool wrote = db.SaveDatabase();
+    LockFolder (UserRoot(), false);
+    EXPECT_FALSE (wrote);
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+    EXPECT_EQ (before, after);
+}
+
+// The folder rules: the two refusals with their lines, a new folder with
+// and without moving, the path from a factory preset to its user copy.
+TEST_F (PresetFiles, UserFolderRulesAndPathMapping)
+{
+    LogCapture log;
+    FactoryRoot().getChildFile ("Pads").getChildFile ("Deep").createDirectory();
+    EXPECT_FALSE (db.IsValidUserPresetFolder (FactoryRoot().getFullPathName().toUpperCase()));
+    EXPECT_TRUE (log.Contains ("Error: Cannot set user preset path to the factory preset folder!"));
+    EXPECT_FALSE (db.IsValidUserPresetFolder (FactoryRoot().getChildFile ("Pads").getChildFile ("Deep").getFullPathName()));
+    EXPECT_TRUE (log.Contains ("Error: Cannot set user preset folder to be inside of the factory preset folder!"));
+    EXPECT_FALSE (db.IsValidUserPresetFolder (""));
+    EXPECT_FALSE (db.IsValidUserPresetFolder (TestSupport::GetTestRoot().getChildFile ("nowhere").getFullPathName()));
+
+    const auto mine = TestSupport::GetTestRoot().getChildFile ("MyPresets");
+    mine.createDirectory();
+    ASSERT_TRUE (db.SetUserPresetFolder (mine.getFullPathName(), true));
+    EXPECT_EQ (db.GetUserPresetFolder(), PresetDB::GetDefaultUserPresetFolder());
+    EXPECT_EQ (db.GetMoveToFolder(), mine.getFullPathName() + "/");
+    ASSERT_TRUE (db.SetUserPresetFolder (mine.getFullPathName(), false));
+    EXPECT_EQ (db.GetUserPresetFolder(), mine.getFullPathName() + "/");
+    // The same folder again with the move flag records no move.
+    PresetDB other;
+    ASSERT_TRUE (other.SetUserPresetFolder (other.GetUserPresetFolder(), true));
+    EXPECT_EQ (other.GetMoveToFolder(), "");
+
+    const auto factoryPreset = FactoryRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset").getFullPathName();
+    EXPECT_EQ (db.GetUserPresetPath (factoryPreset), mine.getFullPathName() + "/Pads/Warm/Soft.ombrixpreset");
+    EXPECT_TRUE (db.IsInUserPresetFolder (mine.getChildFile ("a/b/c.ombrixpreset").getFullPathName()));
+    EXPECT_FALSE (db.IsInUserPresetFolder (mine.getFullPathName()));
+    mine.deleteRecursively();
+}
+
+// The look-ups by index are exact and create nothing.
+TEST_F (PresetFiles, IndexLookupsAreExact)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Soft");
+    WritePreset (UserRoot(), "Pads", "Warm", "Hard");
+    RunScanner (db);
+    const int c = db.FindCollection ("Pads");
+    ASSERT_GE (c, 0);
+    EXPECT_EQ (db.FindCollection ("pads"), -1);
+    const int k = db.FindCategory (c, "Warm", false);
+    ASSERT_EQ (k, 0);
+    EXPECT_EQ (db.FindCategory (c, "warm", false), -1);
+    const int soft = db.FindPresetIndexByName (c, k, "Soft");
+    ASSERT_GE (soft, 0);
+    EXPECT_EQ (db.FindPresetIndexByName (c, k, "soft"), -1);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (c, k, soft, info));
+    EXPECT_EQ (db.FindPresetIndexByID (c, k, info.presetID), soft);
+    EXPECT_EQ (db.FindPresetIndexByID (c, k, info.presetID.toUpperCase()), -1);
+    EXPECT_EQ (db.FindPresetIndexByID (c, 5, info.presetID), -1);
+    EXPECT_EQ (db.GetCategoryFolder (c, k), UserRoot().getChildFile ("Pads/Warm").getFullPathName());
+    EXPECT_EQ (db.GetCategoryFolder (c, 9), UserRoot().getChildFile ("Pads").getFullPathName());
+    EXPECT_EQ (db.GetCategoryFolder (9, 0), "");
+    EXPECT_EQ (db.GetNumCategories (c), 1);
+    EXPECT_EQ (info.presetType, 3);
+    EXPECT_EQ (info.keywords, "warm soft");
+}

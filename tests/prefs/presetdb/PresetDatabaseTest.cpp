@@ -1,0 +1,177 @@
+// The database's queries and updates as the preset manager uses them: preset
+// records, updates and deletions, favourites and recents with their
+// broadcasts, the users and the scanner's start, and a move of the user
+// presets to a new folder.
+
+#include "PresetDBTestSupport.h"
+#include "support/LogCapture.h"
+
+using namespace PresetDBTests;
+
+namespace
+{
+struct PresetDatabase : public ::testing::Test
+{
+    CleanFolders folders;
+    PresetDB db;
+    int broadcasts = 0;
+
+    struct Counter : public juce::ActionListener
+    {
+        explicit Counter (int& c) : count (c) {}
+        void actionListenerCallback (const juce::String&) override { ++count; }
+        int& count;
+    } counter { broadcasts };
+
+    PresetDatabase() { db.addActionListener (&counter); }
+    ~PresetDatabase() override { db.removeActionListener (&counter); }
+
+    // The broadcasts delivered since the last call.
+    int Delivered()
+    {
+        TestSupport::PumpUntil ([] { return false; }, 30);
+        return std::exchange (broadcasts, 0);
+    }
+};
+}
+
+// A record from a node: type 0 reads 2, an empty shown name is the node's
+// name, and a file that moved away is found again in its category folder.
+TEST_F (PresetDatabase, RecordsRepairWhatTheNodeLacks)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Soft", " ");
+    RunScanner (db);
+    const int c = db.FindCollection ("Pads");
+    auto node = db.GetCollection (c).presetTree.getChild (0).getChild (0);
+    node.setProperty ("presetType", 0, nullptr).setProperty ("displayName", "", nullptr);
+    const auto moved = UserRoot().getChildFile ("elsewhere.ombrixpreset");
+    node.setProperty ("location", moved.getFullPathName(), nullptr);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, 0, info));
+    EXPECT_EQ (info.presetType, 2);
+    EXPECT_EQ (info.name, "Soft");
+    EXPECT_EQ (info.displayName, "Soft");
+    EXPECT_EQ (info.location, UserRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset").getFullPathName());
+    EXPECT_EQ (node["location"].toString(), moved.getFullPathName());
+    EXPECT_FALSE (db.GetPresetInfo (c, 0, 5, info));
+    EXPECT_FALSE (db.GetPresetInfo (9, 0, 0, info));
+}
+
+// An update makes its collection and category when missing and takes the
+// deleted mark away; it does not broadcast.
+TEST_F (PresetDatabase, UpdatesMakeWhatIsMissing)
+{
+    const auto file = WritePreset (UserRoot(), "New", "Lead", "Saw");
+    PresetInfo info;
+    info.collection = "New";
+    info.category = "Lead";
+    info.name = info.displayName = "Saw";
+    info.location = file.getFullPathName();
+    info.presetID = "saw-id";
+    info.presetType = 4;
+    info.snapshotNames = { "A", "B" };
+    db.UpdatePreset (info);
+    const int c = db.FindCollection ("New");
+    ASSERT_GE (c, 0);
+    EXPECT_TRUE (db.GetCollection (c).isDirty);
+    auto node = db.GetCollection (c).presetTree.getChildWithName ("Lead").getChildWithName ("Saw");
+    ASSERT_TRUE (node.isValid());
+    EXPECT_EQ ((int) node["preset_File_Version"], 1);
+    EXPECT_EQ (node["snaps"].getArray()->size(), 2);
+    node.setProperty ("bFakeDeleted", true, nullptr);
+    db.UpdatePreset (info);
+    EXPECT_FALSE (node.hasProperty ("bFakeDeleted"));
+    EXPECT_EQ (Delivered(), 0);
+
+    PresetInfo found;
+    ASSERT_TRUE (db.FindPresetByID ("saw-id", found));
+    EXPECT_EQ (found.snapshotNames, (juce::StringArray { "A", "B" }));
+    ASSERT_TRUE (db.DeletePreset (found));
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (db.FindPresetByID ("saw-id", found));
+    EXPECT_EQ (Delivered(), 1);
+}
+
+// Favourites: no doubles, a broadcast for every add and for a removal that
+// removed something. Recents: the newest 20, a repeat moves to the front
+// without a broadcast.
+TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
+{
+    db.SetFavorite ("a", "", true);
+    db.SetFavorite ("a", "", true);
+    EXPECT_EQ (db.GetNumFavorites(), 1);
+    EXPECT_EQ (Delivered(), 2);
+    db.SetFavorite ("missing", "", false);
+    EXPECT_EQ (Delivered(), 0);
+    db.SetFavorite ("a", "Soft", true);
+    EXPECT_TRUE (db.IsFavorite ("a", "Soft"));
+    EXPECT_FALSE (db.IsFavorite ("a", "soft"));
+    db.SetFavorite ("a", "", false);
+    EXPECT_EQ (db.GetNumFavorites(), 1);
+    Delivered();
+
+    for (int i = 0; i < 21; ++i)
+        db.AddRecentPreset ("p" + juce::String (i), "");
+    EXPECT_EQ (db.GetNumRecents(), 20);
+    EXPECT_EQ (Delivered(), 21);
+    RecentEntry entry;
+    ASSERT_TRUE (db.GetRecent (0, entry));
+    EXPECT_EQ (entry.presetID, "p20");
+    ASSERT_TRUE (db.GetRecent (19, entry));
+    EXPECT_EQ (entry.presetID, "p1");
+    db.AddRecentPreset ("p5", "");
+    ASSERT_TRUE (db.GetRecent (0, entry));
+    EXPECT_EQ (entry.presetID, "p5");
+    EXPECT_EQ (db.GetNumRecents(), 20);
+    EXPECT_EQ (Delivered(), 0);
+    EXPECT_FALSE (db.GetRecent (20, entry));
+}
+
+// The first user hears nothing, later ones are told; a rescan before the
+// scanner was started does nothing.
+TEST_F (PresetDatabase, UsersAndTheScannersStart)
+{
+    db.AddUser();
+    EXPECT_EQ (Delivered(), 0);
+    db.AddUser();
+    EXPECT_EQ (Delivered(), 1);
+    EXPECT_EQ (db.GetUseCount(), 2);
+    db.RequestRescan();
+    EXPECT_FALSE (db.isThreadRunning());
+    EXPECT_FALSE (db.IsScanningEnabled());
+    db.ReleaseUser();
+    db.ReleaseUser();
+    EXPECT_EQ (db.GetUseCount(), 0);
+    EXPECT_TRUE (UserRoot().getChildFile ("Favorites-And-Recents.xml").existsAsFile());
+}
+
+// A move copies the presets to the new folder and works from there; a move
+// that fails says so and stays where it was.
+TEST_F (PresetDatabase, MovingTheUserPresets)
+{
+    LogCapture log;
+    WritePreset (UserRoot(), "Pads", "Warm", "Soft");
+    const auto target = TestSupport::GetTestRoot().getChildFile ("Moved");
+    target.deleteRecursively();
+    target.createDirectory();
+    ASSERT_TRUE (db.SetUserPresetFolder (target.getFullPathName(), true));
+    RunScanner (db);
+    EXPECT_EQ (db.GetUserPresetFolder(), target.getFullPathName() + "/");
+    EXPECT_TRUE (target.getChildFile ("Pads/Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_TRUE (UserRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_EQ (db.GetMoveToFolder(), "");
+
+    const auto locked = TestSupport::GetTestRoot().getChildFile ("Locked");
+    locked.deleteRecursively();
+    locked.createDirectory();
+    ASSERT_TRUE (db.SetUserPresetFolder (locked.getFullPathName(), true));
+    if (! LockFolder (locked, true))
+        GTEST_SKIP() << "the folder cannot be locked here";
+    RunScanner (db);
+    LockFolder (locked, false);
+    EXPECT_TRUE (log.Contains ("Failed  to move presets to folder: " + locked.getFullPathName() + "/"));
+    EXPECT_EQ (db.GetUserPresetFolder(), target.getFullPathName() + "/");
+    EXPECT_EQ (db.GetMoveToFolder(), "");
+    target.deleteRecursively();
+    locked.deleteRecursively();
+}

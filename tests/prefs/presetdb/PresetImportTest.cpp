@@ -1,0 +1,216 @@
+// Collection zips: the checks before an import, the user and factory
+// imports, and what hostile entries and names may not do. Also the
+// deletions of presets, which stay inside the preset folders.
+
+#include "PresetDBTestSupport.h"
+#include "support/LogCapture.h"
+
+using namespace PresetDBTests;
+
+namespace
+{
+struct PresetImport : public ::testing::Test
+{
+    CleanFolders folders;
+    PresetDB db;
+    const juce::File zips { TestSupport::GetTestRoot().getChildFile ("zips") };
+    const juce::File outside { TestSupport::GetTestRoot().getChildFile ("outside") };
+
+    PresetImport()
+    {
+        zips.deleteRecursively();
+        outside.deleteRecursively();
+    }
+
+    juce::File Zip (const juce::String& name, std::vector<ZipEntrySpec> entries)
+    {
+        return WriteZip (zips.getChildFile (name), entries);
+    }
+
+    static ZipEntrySpec Preset (const juce::String& path) { return { path, PresetBytes (path), false, 0 }; }
+};
+}
+
+// The check's answer, message and count; the collection name the zip gives.
+TEST_F (PresetImport, ZipChecksFollowTheFirstPresetEntry)
+{
+    const juce::String badLayout ("Zip file has incorrect folder structure for presets! Ensure that the category folders are at the top level of the zip file. Presets should be in the category folders.");
+    const juce::String nothing ("Could not find any presets in the imported zip file with file extension 'ombrixpreset'.");
+    struct Case { const char* zip; std::vector<const char*> entries; bool ok; const char* message; int count; const char* collection; };
+    const Case cases[] = {
+        { "Pads.zip", { "Warm/Soft.ombrixpreset", "Warm/Hard.ombrixpreset" }, true, "", 2, "Pads" },
+        { "Any.zip", { "My.Pads/Warm/Soft.ombrixpreset" }, true, "", 1, "My" },
+        { "Deep.zip", { "a/b/c/d.ombrixpreset", "Warm/Soft.ombrixpreset" }, false, badLayout.toRawUTF8(), 2, "Deep" },
+        { "None.zip", { "Warm/readme.txt" }, false, nothing.toRawUTF8(), 0, "" },
+        { "Mixed.zip", { "Warm/Soft.ombrixpreset", "Coll/Warm/x.ombrixpreset.bak" }, true, "", 2, "Coll" },
+    };
+    for (auto& c : cases)
+    {
+        std::vector<ZipEntrySpec> entries;
+        for (auto* path : c.entries)
+            entries.push_back (Preset (path));
+        const auto zip = Zip (c.zip, entries);
+        juce::String message;
+        int count = -1;
+        EXPECT_EQ (db.CheckPresetZip (zip.getFullPathName(), message, count), c.ok) << c.zip;
+        EXPECT_EQ (message, juce::String (c.message)) << c.zip;
+        EXPECT_EQ (count, c.count) << c.zip;
+        // The name goes by the last preset entry, the check by the first.
+        EXPECT_EQ (db.GetCollectionNameOfZip (zip.getFullPathName()), juce::String (c.collection)) << c.zip;
+    }
+    juce::String message;
+    int count = -1;
+    EXPECT_FALSE (db.CheckPresetZip (zips.getChildFile ("missing.zip").getFullPathName(), message, count));
+    EXPECT_EQ (message, nothing);
+    EXPECT_EQ (count, 0);
+}
+
+// A user import drops the zip's top folder, takes only preset files, and
+// writes nothing for climbing entries, links or entries claiming huge sizes.
+TEST_F (PresetImport, UserImportWritesOnlyInsideItsCollection)
+{
+    LogCapture log;
+    outside.createDirectory();
+    const auto zip = Zip ("Mine.zip", {
+        Preset ("Mine/Warm/Soft.ombrixpreset"),
+        Preset ("Mine/Warm/notes.txt"),
+        Preset ("Mine/Warm/Upper.OMBRIXPRESET"),
+        Preset ("../../../outside/Escape.ombrixpreset"),
+        Preset ("Mine/../../../../outside/Climb.ombrixpreset"),
+        { "Mine/Warm/Link.ombrixpreset", juce::MemoryBlock ("/etc/passwd", 11), true, 0 },
+        { "Mine/Warm/Huge.ombrixpreset", PresetBytes ("Huge"), false, 0xfffffff0u },
+    });
+    juce::ZipFile archive (zip);
+    EXPECT_TRUE (db.ImportCollection (archive, "Mine", false));
+    const auto destination = UserRoot().getChildFile ("Mine");
+    EXPECT_TRUE (destination.getChildFile ("Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_FALSE (destination.getChildFile ("Warm/notes.txt").exists());
+    EXPECT_FALSE (destination.getChildFile ("Warm/Upper.OMBRIXPRESET").exists());
+    EXPECT_FALSE (destination.getChildFile ("Warm/Link.ombrixpreset").exists());
+    EXPECT_FALSE (destination.getChildFile ("Warm/Huge.ombrixpreset").exists());
+    EXPECT_TRUE (outside.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
+    int skipped = 0;
+    for (auto& line : log.Lines())
+        skipped += line.startsWith ("PresetDB::ImportCollection - skipped entry") ? 1 : 0;
+    EXPECT_GE (skipped, 2);
+
+    // The queued pass scans only the imported folder.
+    RunScanner (db);
+    EXPECT_EQ (db.GetNumPresets (db.FindCollection ("Mine"), 0), 1);
+}
+
+// A collection name that is no folder name writes and deletes nothing.
+TEST_F (PresetImport, CollectionNamesThatClimbAreRefused)
+{
+    WritePreset (UserRoot(), "Keep", "Warm", "Soft");
+    WritePreset (FactoryRoot(), "Keep", "Warm", "Soft");
+    const auto zip = Zip ("Evil.zip", { Preset ("Warm/Soft.ombrixpreset") });
+    for (auto* name : { "..", ".", "", "a/b", "..\\x" })
+    {
+        juce::ZipFile archive (zip);
+        EXPECT_TRUE (db.ImportCollection (archive, name, true)) << name;
+        juce::ZipFile again (zip);
+        EXPECT_TRUE (db.ImportCollection (again, name, false)) << name;
+    }
+    EXPECT_TRUE (UserRoot().getChildFile ("Keep/Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keep/Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_FALSE (FactoryRoot().getParentDirectory().getChildFile ("Warm").exists());
+}
+
+// A factory import replaces the old factory folder, and user copies equal to
+// their new factory copy go with their emptied folders; changed ones stay.
+TEST_F (PresetImport, FactoryImportReplacesAndTidies)
+{
+    LogCapture log;
+    WritePreset (FactoryRoot(), "Pads", "Old", "Gone");
+    const auto same = UserRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset");
+    same.getParentDirectory().createDirectory();
+    same.replaceWithData (PresetBytes ("Warm/Soft.ombrixpreset").getData(), PresetBytes ("Warm/Soft.ombrixpreset").getSize());
+    const auto changed = WritePreset (UserRoot(), "Pads", "Cold", "Ice", "My Ice");
+    const auto zip = Zip ("Pads.zip", { Preset ("Warm/Soft.ombrixpreset"), Preset ("Cold/Ice.ombrixpreset"),
+                                        Preset ("../Escape.ombrixpreset") });
+    juce::ZipFile archive (zip);
+    EXPECT_TRUE (db.ImportCollection (archive, "Pads", true));
+    EXPECT_FALSE (FactoryRoot().getChildFile ("Pads/Old").exists());
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset").existsAsFile());
+    EXPECT_FALSE (FactoryRoot().getChildFile ("Escape.ombrixpreset").exists());
+    EXPECT_FALSE (same.exists());
+    EXPECT_FALSE (same.getParentDirectory().exists());
+    EXPECT_TRUE (log.Contains ("Removed redundant factory preset => " + same.getFullPathName()));
+    EXPECT_TRUE (changed.existsAsFile());
+    EXPECT_TRUE (HasFactoryVersion (changed.getFullPathName()));
+    EXPECT_FALSE (IsInFactoryPresetsFolder (changed.getFullPathName()));
+    EXPECT_TRUE (IsInFactoryPresetsFolder (FactoryRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset").getFullPathName()));
+    EXPECT_FALSE (IsInFactoryPresetsFolder (FactoryRoot().getChildFile ("Pads/Loose.ombrixpreset").getFullPathName()));
+    EXPECT_EQ (PresetDB::GetFactoryPresetPath (UserRoot().getChildFile ("Pads/Warm/Missing.ombrixpreset").getFullPathName()), "");
+
+    RunScanner (db);
+    PresetInfo info;
+    const int c = db.FindCollection ("Pads");
+    const int k = db.FindCategory (c, "Cold", false);
+    ASSERT_TRUE (db.GetPresetInfo (c, k, db.FindPresetIndexByName (c, k, "Ice"), info));
+    EXPECT_TRUE (info.bIsEditedFactoryPreset);
+}
+
+// Deleting a preset deletes its file only inside the preset folders, keeps
+// a factory file and marks it deleted instead.
+TEST_F (PresetImport, DeletionsStayInsideThePresetFolders)
+{
+    outside.createDirectory();
+    const auto victim = outside.getChildFile ("victim.ombrixpreset");
+    victim.replaceWithText ("keep me");
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    RunScanner (db);
+
+    PresetInfo forged;
+    forged.collection = "User Presets";
+    forged.category = "Mine";
+    forged.location = victim.getFullPathName();
+    forged.displayName = forged.name = "victim";
+    forged.presetID = "forged";
+    db.UpdatePreset (forged);
+    PresetInfo target;
+    target.collection = "User Presets";
+    target.category = "Mine";
+    target.presetID = "forged";
+    EXPECT_TRUE (db.DeletePreset (target));
+    EXPECT_TRUE (victim.existsAsFile());
+
+    PresetInfo piano;
+    const int c = db.FindCollection ("Keys");
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, 0, piano));
+    ASSERT_TRUE (db.DeletePreset (piano));
+    EXPECT_TRUE (piano.bIsDeletedFactoryPreset);
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").existsAsFile());
+}
+
+// Restoring gives a factory preset back: one edited copy, or a whole
+// collection with its deleted marks.
+TEST_F (PresetImport, RestoringFactoryPresets)
+{
+    LogCapture log;
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano", "Piano");
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Organ");
+    RunScanner (db);
+    const auto copy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    RunScanner (db);
+    const int c = db.FindCollection ("Keys");
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Piano"), piano));
+    ASSERT_TRUE (piano.bIsEditedFactoryPreset);
+    db.RestoreFactoryPreset (piano);
+    EXPECT_FALSE (copy.exists());
+    EXPECT_EQ (piano.name, "Piano");
+    EXPECT_FALSE (piano.bIsEditedFactoryPreset);
+    EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+
+    PresetInfo organ;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Organ"), organ));
+    ASSERT_TRUE (db.DeletePreset (organ));
+    ASSERT_TRUE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
+    db.RestoreCollectionFromFactory ("Keys", true);
+    EXPECT_FALSE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Keys)"));
+    db.RestoreCollectionFromFactory ("Nothing", false);
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Nothing)"));
+}

@@ -1,0 +1,190 @@
+// The "Preset Scanner" thread over real preset files: what it reads, what it
+// keeps, what it leaves on disk, and how it shares the database with the
+// message thread while it runs.
+
+#include "PresetDBTestSupport.h"
+#include "support/LogCapture.h"
+
+using namespace PresetDBTests;
+
+namespace
+{
+struct PresetScanner : public ::testing::Test
+{
+    CleanFolders folders;
+    PresetDB db;
+
+    juce::ValueTree NodeOf (const juce::String& collection, const juce::String& category, const juce::String& name)
+    {
+        const int c = db.FindCollection (collection);
+        return db.GetCollection (c).presetTree.getChildWithName (category).getChildWithName (name);
+    }
+};
+
+// Counts the database's broadcasts as the message thread receives them.
+struct UpdateCounter : public juce::ActionListener
+{
+    explicit UpdateCounter (PresetDB& database) : db (database) { db.addActionListener (this); }
+    ~UpdateCounter() override { db.removeActionListener (this); }
+    void actionListenerCallback (const juce::String& message) override { count += message == "pdb_update_everything" ? 1 : 0; }
+    PresetDB& db;
+    int count = 0;
+};
+}
+
+// A category of three presets: one line for it; each node carries what the
+// file holds. A file not changed since is not read again; a newer one is
+// rebuilt under the same id.
+TEST_F (PresetScanner, ReadsNewAndChangedFilesOnly)
+{
+    LogCapture log;
+    const auto soft = WritePreset (UserRoot(), "Pads", "Warm", "Soft", "Soft Pad", { "One", "Two" });
+    WritePreset (UserRoot(), "Pads", "Warm", "Hard");
+    WritePreset (UserRoot(), "Pads", "Warm", "Mid");
+    RunScanner (db);
+    EXPECT_TRUE (log.Contains ("Scan folder Warm 3 preset(s) found")) << log.Text();
+    auto node = NodeOf ("Pads", "Warm", "Soft");
+    ASSERT_TRUE (node.isValid());
+    EXPECT_EQ (node["displayName"].toString(), "Soft Pad");
+    EXPECT_EQ (node["location"].toString(), soft.getFullPathName());
+    EXPECT_EQ ((int) node["presetType"], 3);
+    ASSERT_NE (node["snaps"].getArray(), nullptr);
+    EXPECT_EQ (node["snaps"].getArray()->size(), 2);
+    EXPECT_FALSE ((bool) node["isfactorypreset"]);
+    const auto id = node["id"].toString();
+    EXPECT_EQ (id.length(), 32);
+
+    // The same date: not read, though the content changed.
+    const auto date = soft.getLastModificationTime();
+    WritePreset (UserRoot(), "Pads", "Warm", "Soft", "Renamed");
+    soft.setLastModificationTime (date);
+    RunScanner (db);
+    EXPECT_EQ (NodeOf ("Pads", "Warm", "Soft")["displayName"].toString(), "Soft Pad");
+
+    soft.setLastModificationTime (date + juce::RelativeTime::seconds (10));
+    RunScanner (db);
+    node = NodeOf ("Pads", "Warm", "Soft");
+    EXPECT_EQ (node["displayName"].toString(), "Renamed");
+    EXPECT_EQ (node["id"].toString(), id);
+}
+
+// A file with no readable tree is logged once and left where it is; a
+// deleted factory preset is never rebuilt; a user copy of a factory preset
+// takes the factory node's id; the module preset folder is no collection.
+TEST_F (PresetScanner, KeepsWhatItCannotOrMustNotRead)
+{
+    LogCapture log;
+    const auto empty = UserRoot().getChildFile ("Pads/Warm/Empty.ombrixpreset");
+    empty.getParentDirectory().createDirectory();
+    empty.create();
+    const auto newer = UserRoot().getChildFile ("Pads/Warm/Newer.ombrixpreset");
+    newer.replaceWithText ("a preset from a newer version");
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    WritePreset (UserRoot(), "__Module_Presets__", "org.example", "Lead");
+    RunScanner (db);
+    RunScanner (db);
+    EXPECT_TRUE (empty.existsAsFile());
+    EXPECT_TRUE (newer.existsAsFile());
+    int lines = 0;
+    for (auto& line : log.Lines())
+        lines += line.startsWith ("Unreadable preset skipped, left on disk: " + newer.getFullPathName()) ? 1 : 0;
+    EXPECT_EQ (lines, 1);
+    EXPECT_FALSE (NodeOf ("Pads", "Warm", "Newer").isValid());
+    EXPECT_EQ (db.FindCollection ("__Module_Presets__"), -1);
+
+    auto piano = NodeOf ("Keys", "Soft", "Piano");
+    ASSERT_TRUE (piano.isValid());
+    EXPECT_TRUE ((bool) piano["isfactorypreset"]);
+    const auto factoryID = piano["id"].toString();
+    // The factory collection got a user folder of its own.
+    EXPECT_TRUE (UserRoot().getChildFile ("Keys").isDirectory());
+
+    // Deleted by the user: marked, and the next passes leave the mark.
+    PresetInfo info;
+    ASSERT_TRUE (db.FindPresetByID (factoryID, info));
+    ASSERT_TRUE (db.DeletePreset (info));
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").existsAsFile());
+    FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1));
+    RunScanner (db);
+    EXPECT_TRUE ((bool) NodeOf ("Keys", "Soft", "Piano")["bFakeDeleted"]);
+
+    // The user saves a copy: it replaces the factory node, keeping the id.
+    WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    RunScanner (db);
+    piano = NodeOf ("Keys", "Soft", "Piano");
+    EXPECT_EQ (piano["id"].toString(), factoryID);
+    EXPECT_FALSE ((bool) piano["isfactorypreset"]);
+    EXPECT_TRUE ((bool) piano["editedfactoryPreset"]);
+    EXPECT_FALSE (piano.hasProperty ("bFakeDeleted"));
+}
+
+// A collection whose folder went from both roots goes with its database
+// file after the next full pass, which then tells the lists.
+TEST_F (PresetScanner, AVanishedCollectionIsRemoved)
+{
+    UpdateCounter updates (db);
+    WritePreset (UserRoot(), "Gone", "Warm", "Soft");
+    RunScanner (db);
+    ASSERT_GE (db.FindCollection ("Gone"), 0);
+    EXPECT_TRUE (UserRoot().getChildFile ("Gone.presetdb").existsAsFile());
+    UserRoot().getChildFile ("Gone").deleteRecursively();
+    RunScanner (db);
+    EXPECT_EQ (db.FindCollection ("Gone"), -1);
+    EXPECT_FALSE (UserRoot().getChildFile ("Gone.presetdb").exists());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return updates.count >= 2; })) << updates.count;
+}
+
+// The real thread: requests during a pass make exactly one more pass, and
+// the message thread's edits of presets and favourites meanwhile are safe.
+TEST_F (PresetScanner, RescanRequestsDuringAPassGiveOneMorePass)
+{
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 60; ++p)
+            WritePreset (UserRoot(), "C" + juce::String (c), "K", "P" + juce::String (p));
+    db.LoadAndStartScanning();
+    ASSERT_TRUE (db.IsScanningEnabled());
+    for (int i = 0; i < 20; ++i)
+        db.RequestRescan();
+    const bool requestedDuringPass = db.isThreadRunning();
+    int edits = 0;
+    while (db.isThreadRunning() && edits < 300)
+    {
+        // What the preset manager does while a pass runs.
+        PresetInfo info;
+        info.collection = "User Presets";
+        info.category = "Mine";
+        info.location = UserRoot().getChildFile ("User Presets/Mine/Edit" + juce::String (edits % 5) + ".ombrixpreset").getFullPathName();
+        info.displayName = info.name = "Edit";
+        info.presetID = "edit" + juce::String (edits % 5);
+        db.UpdatePreset (info);
+        db.SetFavorite (info.presetID, "", (edits % 2) == 0);
+        db.AddRecentPreset (info.presetID, "");
+        PresetInfo read;
+        db.FindPresetByID ("edit0", read);
+        db.GetNumCategories (db.FindCollection ("C1"));
+        ++edits;
+    }
+    ASSERT_TRUE (WaitForScanner (db));
+    if (requestedDuringPass)
+    {
+        EXPECT_EQ (db.GetPassCount(), 2);
+    }
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (db.GetNumPresets (db.FindCollection ("C" + juce::String (c)), 0), 60) << c;
+    EXPECT_TRUE (UserRoot().getChildFile ("C0.presetdb").existsAsFile());
+}
+
+// Asked to stop, a pass removes nothing and says nothing, but the run still
+// saves the database.
+TEST_F (PresetScanner, AStopRequestEndsThePassButKeepsTheSave)
+{
+    WritePreset (UserRoot(), "Kept", "K", "P");
+    db.AddCollection ("Stale");
+    UpdateCounter updates (db);
+    db.signalThreadShouldExit();
+    RunScanner (db);
+    EXPECT_GE (db.FindCollection ("Stale"), 0);
+    EXPECT_TRUE (UserRoot().getChildFile ("Stale.presetdb").existsAsFile());
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (updates.count, 0);
+}

@@ -1,0 +1,242 @@
+// Filters, search, sorting, look-ups and bundles.
+#include "CatalogFixture.h"
+
+namespace
+{
+    juce::StringArray IdsOf (const juce::Array<CatalogProduct>& products)
+    {
+        juce::StringArray ids;
+        for (auto& p : products)
+            ids.add (p.productID);
+        return ids;
+    }
+}
+
+class CatalogQueriesTest : public CatalogFixture {};
+
+TEST_F (CatalogQueriesTest, FilterTests)
+{
+    const auto folder = root.getChildFile ("files");
+    folder.getChildFile ("one.module").create();
+
+    auto make = [] (const char* id, const char* name)
+    {
+        return Product (id, name);
+    };
+    CatalogProduct owned = make ("1", "alpha"), cheap = make ("2", "Delta"), rated = make ("3", "echo"),
+                   exact = make ("4", "9lives"), empty = make ("5", "");
+    empty.name = {};
+    owned.bOwnedByUser = true;
+    owned.category = "Filters";
+    owned.ratings = 4.5f;
+    owned.priceInUSCents = 0;
+    owned.filePath = folder.getChildFile ("one.module").getFullPathName();
+    owned.acquiredDate = juce::Time (5000);
+    owned.manufacturer = "Maker";
+    cheap.priceInUSCents = 1;
+    cheap.ratings = 5.0f;
+    cheap.category = "FILTERS";
+    cheap.filePath = folder.getFullPathName();
+    cheap.acquiredDate = juce::Time (4999);
+    cheap.manufacturer = "maker";
+    rated.ratings = 4.0f;
+    rated.productType = "Modules";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (CatalogFilter&)> set;
+        juce::StringArray passing;
+    };
+    const Case cases[] = {
+        { "default", [] (CatalogFilter&) {}, { "1", "2", "3", "4", "5" } },
+        { "owned", [] (CatalogFilter& f) { f.bCheckOwned = true; f.bOwned = true; }, { "1" } },
+        { "not owned", [] (CatalogFilter& f) { f.bCheckOwned = true; }, { "2", "3", "4", "5" } },
+        { "category ignores case", [] (CatalogFilter& f) { f.bCheckCategory = true; f.categoryName = "filters"; }, { "1", "2" } },
+        { "empty category name", [] (CatalogFilter& f) { f.bCheckCategory = true; }, { "3", "4", "5" } },
+        { "maker counts case", [] (CatalogFilter& f) { f.manufacturerName = "Maker"; }, { "1" } },
+        { "type counts case", [] (CatalogFilter& f) { f.productTypeName = "Modules"; }, { "3" } },
+        { "type list", [] (CatalogFilter& f) { f.productTypeList = { "presets", "Modules" }; }, { "3" } },
+        { "rating 4 to 5", [] (CatalogFilter& f) { f.bCheckRating = true; f.minRating = 4.0f; f.maxRating = 5.0f; }, { "1", "3" } },
+        { "price 0 to 1", [] (CatalogFilter& f) { f.bCheckPrice = true; f.maxPrice = 1; }, { "1", "3", "4", "5" } },
+        { "letters A to E", [] (CatalogFilter& f) { f.bCheckFirstLetter = true; f.firstLetterFrom = 'A'; f.firstLetterTo = 'E'; }, { "1", "2" } },
+        { "acquired since", [] (CatalogFilter& f) { f.bCheckAcquired = true; f.acquiredSince = juce::Time (5000); }, { "1" } },
+        { "a millisecond later", [] (CatalogFilter& f) { f.bCheckAcquired = true; f.acquiredSince = juce::Time (5001); }, {} },
+        { "file required", [] (CatalogFilter& f) { f.bRequireFile = true; }, { "1" } },
+    };
+    AddProducts ({ owned, cheap, rated, exact, empty });
+    for (auto& c : cases)
+    {
+        CatalogFilter filter;
+        c.set (filter);
+        juce::Array<CatalogProduct> out;
+        out.add (Product ("old"));
+        EXPECT_EQ (catalog->GetProducts (out, &filter), c.passing.size()) << c.what;
+        EXPECT_EQ (IdsOf (out), c.passing) << c.what;
+    }
+    juce::Array<CatalogProduct> all;
+    EXPECT_EQ (catalog->GetProducts (all, nullptr), 5);
+}
+
+TEST_F (CatalogQueriesTest, SearchWordsAndSortedInserts)
+{
+    auto a = Product ("1", "Space Delay"), b = Product ("2", "Filter"), c = Product ("3", "Reverb");
+    b.category = "Delay";
+    c.keywords = { "tape", "Space\tEcho" };
+    c.metaTags = "my favourite";
+    AddProducts ({ a, b, c });
+
+    struct Case { const char* text; juce::StringArray ids; };
+    const Case cases[] = {
+        { "space delay", { "1" } },
+        { "filter delay", {} },          // the two words in different texts
+        { "ELA", { "1", "2" } },
+        { "   ", { "1", "2", "3" } },
+        { "", { "1", "2", "3" } },
+        { "space\techo", { "3" } },      // a tab does not split
+        { "favour", { "3" } },
+    };
+    for (auto& item : cases)
+    {
+        juce::Array<CatalogProduct> out;
+        catalog->SearchProducts (out, 16, nullptr, item.text);
+        EXPECT_EQ (IdsOf (out), item.ids) << item.text;
+        juce::Array<CatalogProduct> held;
+        catalog->GetProducts (held, nullptr);
+        FilterProductsBySearch (held, item.text);
+        EXPECT_EQ (IdsOf (held), item.ids) << item.text;
+    }
+
+    juce::Array<CatalogProduct> out;
+    catalog->SearchProducts (out, SortNameAscending, nullptr, "");
+    EXPECT_EQ (IdsOf (out), juce::StringArray ({ "2", "3", "1" }));
+    catalog->SearchProducts (out, -1, nullptr, "");
+    EXPECT_EQ (IdsOf (out), juce::StringArray ({ "1", "2", "3" }));
+}
+
+TEST_F (CatalogQueriesTest, EqualKeysLandAsTheSortedInsertPutsThem)
+{
+    AddProducts ({ Product ("1", "Same"), Product ("2", "same"), Product ("3", "SAME") });
+    juce::Array<CatalogProduct> out;
+    catalog->SearchProducts (out, SortNameAscending, nullptr, {});
+    EXPECT_EQ (IdsOf (out), juce::StringArray ({ "1", "3", "2" })) << "P, R, Q";
+}
+
+TEST_F (CatalogQueriesTest, SortKinds)
+{
+    auto p = Product ("1", "b"), q = Product ("2", "C"), r = Product ("3", "a");
+    p.priceInUSCents = 5; q.priceInUSCents = 1; r.priceInUSCents = 9;
+    p.ratings = 2; q.ratings = 3; r.ratings = 1;
+    p.productType = "presets"; q.productType = "Modules"; r.productType = "zeta";
+    p.category = "x"; q.category = "Y"; r.category = "w";
+    p.acquiredDate = juce::Time (20); q.acquiredDate = juce::Time (30); r.acquiredDate = juce::Time (10);
+    p.manufacturer = "m"; q.manufacturer = "L"; r.manufacturer = "n";
+    p.metaTags = "t2"; q.metaTags = "T3"; r.metaTags = "t1";
+    const juce::Array<CatalogProduct> list { p, q, r };
+
+    const juce::StringArray ascending[] = {
+        { "3", "1", "2" }, { "2", "1", "3" }, { "3", "1", "2" }, { "2", "1", "3" },
+        { "3", "1", "2" }, { "2", "1", "3" }, { "2", "1", "3" }, { "3", "1", "2" },
+    };
+    for (int kind = 0; kind < numCatalogSortTypes; ++kind)
+    {
+        auto sorted = list;
+        SortProductList (sorted, kind);
+        auto expected = ascending[kind / 2];
+        if (kind % 2 == 1)
+        {
+            juce::StringArray reversed;
+            for (int i = expected.size(); --i >= 0;)
+                reversed.add (expected[i]);
+            expected = reversed;
+        }
+        EXPECT_EQ (IdsOf (sorted), expected) << "kind " << kind;
+    }
+    auto unchanged = list;
+    SortProductList (unchanged, 16);
+    EXPECT_EQ (IdsOf (unchanged), juce::StringArray ({ "1", "2", "3" }));
+}
+
+TEST_F (CatalogQueriesTest, LookUps)
+{
+    CatalogProduct sought;
+    sought.name = "mine";
+    EXPECT_EQ (catalog->FindProductByID ("9", sought), -1);
+    EXPECT_EQ (sought.productID, "9");
+    EXPECT_EQ (sought.name, "mine");
+
+    auto x = Product ("100"), y = Product ("9"), z = Product ("10"), w = Product ("ab");
+    x.modulePackageName = "pkg";
+    y.modulePackageName = "pkg";
+    y.fullyQualifiedPackage = "pkg/Nine";
+    AddProducts ({ x, y, z, w });
+    juce::Array<CatalogProduct> all;
+    catalog->GetProducts (all, nullptr);
+    EXPECT_EQ (IdsOf (all), juce::StringArray ({ "9", "10", "100", "ab" }));
+    for (auto* id : { "9", "10", "100", "AB" })
+        EXPECT_GE (catalog->FindProductByID (id, sought), 0) << id;
+    EXPECT_EQ (sought.productID, "ab") << "the id as the list stores it";
+    EXPECT_EQ (catalog->FindProductByPackage ("pkg", sought), 0);
+    EXPECT_EQ (sought.productID, "9");
+    EXPECT_EQ (catalog->FindProductByFullyQualifiedPackage ("pkg/Nine", sought), 0);
+    EXPECT_EQ (catalog->FindProductByFullyQualifiedPackage ("pkg/nine", sought), -1);
+}
+
+TEST_F (CatalogQueriesTest, BundleContentsAndHolders)
+{
+    auto bundle = [] (const char* id, juce::StringArray contents)
+    {
+        auto b = Product (id, juce::String ("Bundle ") + id, "bundles");
+        b.relatedProducts = contents;
+        return b;
+    };
+    auto a = bundle ("A", { "1", "2", "B", "404" }), b = bundle ("B", { "3", "1" });
+    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b });
+
+    juce::Array<CatalogProduct> contents;
+    EXPECT_TRUE (catalog->GetBundleContents ("A", contents, true));
+    EXPECT_EQ (IdsOf (contents), juce::StringArray ({ "1", "2", "3", "1" }));
+    contents.clear();
+    catalog->GetBundleContents ("A", contents, false);
+    EXPECT_EQ (IdsOf (contents), juce::StringArray ({ "1", "2", "B" }));
+    contents.clear();
+    EXPECT_FALSE (catalog->GetBundleContents ("none", contents, true));
+
+    juce::Array<CatalogProduct> holders;
+    catalog->GetBundlesContainingProduct ("1", holders, false);
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A", "B" }));
+
+    // B only inside other bundles: reported through the first that holds it.
+    b.not_sold_individually = true;
+    catalog->UpdateProduct (b, false);
+    holders.clear();
+    catalog->GetBundlesContainingProduct ("3", holders, false);
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A" }));
+    a.bOwnedByUser = true;
+    catalog->UpdateProduct (a, false);
+    holders.clear();
+    EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, true));
+    a.bOwnedByUser = false;
+    a.bHideProduct = true;
+    catalog->UpdateProduct (a, false);
+    holders.clear();
+    EXPECT_FALSE (catalog->GetBundlesContainingProduct ("2", holders, false)) << "only a hidden bundle holds it";
+}
+
+TEST_F (CatalogQueriesTest, BundleCyclesEnd)
+{
+    auto a = Product ("A", "A", "bundles"), b = Product ("B", "B", "bundles"), c = Product ("C", "C", "bundles");
+    a.relatedProducts = { "1", "B" };
+    b.relatedProducts = { "C", "2" };
+    c.relatedProducts = { "A", "C", "3" };
+    for (auto* bundle : { &a, &b, &c })
+        bundle->not_sold_individually = true;
+    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b, c });
+
+    juce::Array<CatalogProduct> contents;
+    catalog->GetBundleContents ("A", contents, true);
+    EXPECT_EQ (IdsOf (contents), juce::StringArray ({ "1", "3", "2" }));
+    juce::Array<CatalogProduct> holders;
+    EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, false))
+        << "a ring of bundles sold only inside each other";
+}

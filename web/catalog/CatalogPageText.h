@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+
+// Reads a page of the web service's JSON without trusting it. The
+// framework's JSON parser recurses once per level of nesting, so a text
+// nested some ten thousand levels deep ends the process on a stack overflow;
+// here the text is measured first by a scan that recurses nowhere, and
+// refused with a short reason when it is larger than a page can be or
+// nested deeper than any page is. Any thread.
+namespace CatalogPageText
+{
+    // Far above a page of a hundred thousand products, far below what the
+    // parsed values would need in memory.
+    constexpr size_t maximumBytes = (size_t) 32 * 1024 * 1024;
+    // The pages nest four levels (page, list, product, settings).
+    constexpr int maximumDepth = 64;
+
+    // False, with the reason in `whyNot`, when the text is refused or is no
+    // JSON; the value is then void.
+    bool Parse (const juce::String& text, juce::var& value, juce::String* whyNot = nullptr);
+    bool Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot = nullptr);
+}
