@@ -278,6 +278,8 @@ public:
     std::unique_ptr<juce::PropertiesFile> OpenProcessSettingsFile (const juce::PropertiesFile::Options& options);
 
     void SaveToPropertiesFile (juce::PropertiesFile& file);
+    // A test client's rack windows' state into the host settings file.
+    void SaveRackUIState();
     void LoadFromPropertiesFile (juce::PropertiesFile& file);
     void LoadLoginInfo (juce::PropertiesFile& file);
     void SaveSettingsNow();

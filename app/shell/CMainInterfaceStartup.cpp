@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "keyboardwindow/QJXWindow.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTestRoadModules.h"
@@ -692,11 +693,19 @@ void CMainInterface::CreateRack()
         rackPresetServices = std::make_unique<RackPresetServices> (*cabinetManager);
         cabinetManager->presetServices = rackPresetServices.get();
         cabinetManager->setVisible (false);
+        // A test client's computer keyboard plays the module under test
+        // through the keyboard window (View > "Show Virtual Keyboard").
+        cabinetManager->makeKeyboardWindow = [] (OmbrixObjects* record) -> std::unique_ptr<QJX>
+        {
+            return record != nullptr ? std::make_unique<QJXWindow> (*record) : nullptr;
+        };
     }
 }
 
 void CMainInterface::ReleaseRack()
 {
+    // The main window's settings may be written after the rack is gone.
+    SaveRackUIState();
     if (cabinetManager != nullptr)
     {
         cabinetManager->dialogHost = nullptr;

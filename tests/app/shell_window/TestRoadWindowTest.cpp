@@ -12,6 +12,8 @@
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include "prefs/OmbrixPrefs.h"
+#include "prefs/SettingsFileHolder.h"
 
 #include <csignal>
 #include <functional>
@@ -1570,4 +1572,53 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     StartRun();
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("dialog files: resource 3, helper 42"); }, 30000))
         << DesignerLog() << "\n" << ClientLog();
+}
+
+// Ctrl+K at a test client's window opens the keyboard window over the rack;
+// a letter key then plays into the test-signal module, and the window's
+// state keys reach the host settings file when the client ends.
+TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSignalModule)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    const auto hostSettings = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
+    hostSettings.deleteFile();
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
+
+    // The dialog is drawn inside the client's window, over the middle of
+    // the rack.
+    const juce::Rectangle<int> middle (frame.getWidth() / 2 - 150, frame.getHeight() / 2 - 40, 300, 80);
+    const auto before = PixelsOf (x, window, middle);
+    ASSERT_TRUE (XDo ({ "key", "ctrl+k" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, middle), before) > 2000; }, 15000))
+        << "no keyboard window came up";
+
+    ASSERT_TRUE (XDo ({ "keydown", "a" }));
+    const bool played = TestSupport::PumpUntil ([&] { return ClientLog().contains ("Test signals: first keyboard MIDI message"); }, 15000);
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    ShootWindow (x, window, "qwerty-keyboard-in-test-client.png");
+    ASSERT_TRUE (XDo ({ "keyup", "a" }));
+    ASSERT_TRUE (played) << ClientLog();
+    // Middle C at velocity 90.
+    EXPECT_TRUE (ClientLog().contains ("Test signals: first keyboard MIDI message 90 3c 5a")) << ClientLog();
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    ASSERT_TRUE (WaitForClientToEnd());
+    juce::PropertiesFile saved (hostSettings, OmbrixPrefs::GetHostFileOptions());
+    EXPECT_EQ (saved.getIntValue ("QJX_Octave", -1), 5) << hostSettings.getFullPathName() << "\n" << ClientLog().getLastCharacters (3000);
+    EXPECT_EQ (saved.getIntValue ("QJX_Velocity", -1), 90);
+    EXPECT_TRUE (saved.getBoolValue ("QJX_Showing", false));
+    EXPECT_EQ (saved.getValue ("QJX_ContentRect"), "0 0 518 115");
 }
