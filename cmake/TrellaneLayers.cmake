@@ -63,7 +63,7 @@ target_compile_definitions(trellane_web PRIVATE
 # The host's settings (preferences, settings file, log files and the logging
 # switch), preset records, and the preset database with its scanner thread,
 # collection imports and module presets (prefs/presetdb).
-trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_rack trellane_controls trellane_services trellane_platform)
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_rack trellane_controls trellane_services trellane_platform)
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 # Of the services it uses only the process logger: what a pane or a tree item
@@ -74,6 +74,14 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.
 trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+
+# The test client's QWERTY keyboard window over the rack: the on-screen
+# keyboard in a framed dialog, played from the computer keyboard. It asks the
+# X server for the layout's key characters (a fixed US table without one).
+trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_objects trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+target_link_libraries(trellane_keyboard_window PRIVATE X11)
+# The X headers' macros (KeyPress, Bool, ...) stay out of the other sources' batch.
+set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trellane_keyboard_window PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The host application's pieces around its rack, which this program reaches
 # from tests and the API only: the toolbar items and their factory, the
@@ -109,11 +117,16 @@ trellane_library(trellane_editor DIRS editor DEPS trellane_debugger trellane_ui 
 # rows.
 trellane_library(trellane_designer_controls DIRS designer/controls DEPS trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_services trellane_platform)
 
+# The designer's dialogs: the module's background, extra resources and extra
+# files, the preferences window with its pages, the about box and the test
+# client's tempo window.
+trellane_library(trellane_designer_dialogs DIRS designer/dialogs DEPS trellane_prefs trellane_web trellane_designer_controls trellane_controls trellane_engine trellane_ui trellane_host_ui trellane_services trellane_platform)
+
 # The module under design: its property tree and controls, the generator of
 # the module's Java class around the author's own sections, and its
 # collaborators: the selection, the stacking order, duplication and linking,
 # and the project file's reader and writer.
-trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_designer_module DIRS designer/module DEPS trellane_designer_dialogs trellane_objects trellane_host_audio trellane_designer_controls trellane_editor trellane_rack trellane_controls trellane_engine trellane_ui trellane_services trellane_platform)
 include(cmake/TrellaneTestSignals.cmake)
 # The host's input/output panel, made by the host application's library.
 trellane_builtin_module(IOPanel tools/iopanel/IOPanelModuleGen.cpp hostmain/java trellane_host_main)
@@ -135,10 +148,18 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)
+
+# The software updater's fall-back download page: the maker's product-page
+# base address followed by the program's slug and "/download".
+set(TRELLANE_PRODUCT_PAGE_URL "https://www.ombrix.com/products/" CACHE STRING "Base address of the maker's product pages")
+set(TRELLANE_PRODUCT_SLUG "trellane" CACHE STRING "The program's slug on the maker's web site")
+target_compile_definitions(trellane_web PRIVATE
+  TRELLANE_PRODUCT_PAGE_URL="${TRELLANE_PRODUCT_PAGE_URL}"
+  TRELLANE_PRODUCT_SLUG="${TRELLANE_PRODUCT_SLUG}")
 
 add_executable(trellane app/Main.cpp)
 target_link_libraries(trellane PRIVATE trellane_shell)

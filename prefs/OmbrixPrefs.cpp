@@ -40,6 +40,11 @@ namespace
 
 }
 
+juce::PropertiesFile::Options OmbrixPrefs::GetHostFileOptions()
+{
+    return HostFileOptions();
+}
+
 int GetHostInstanceCount()
 {
     return HostInstanceCount;

@@ -61,6 +61,8 @@ public:
     static bool HasMachineLevelLogin();
 
     SettingsFileHolder& GetSettingsFileHolder() { return *fileHolder; }
+    // Where the host settings file lies and how it is written.
+    static juce::PropertiesFile::Options GetHostFileOptions();
 
     HostSettings settings;
 

@@ -571,10 +571,19 @@ void CDesignerSettings::ReadAudioState (juce::PropertiesFile& file)
 }
 
 // Keys 28 and 29 ("lastUpdateAsk", "bAllowAskDialog") belong to the software
-// updater, which writes and reads them itself when it exists; the designer
-// has none yet, so these steps have nothing to hand the file to.
-void CDesignerSettings::WriteUpdaterState (juce::PropertiesFile&) {}
-void CDesignerSettings::ReadUpdaterState (juce::PropertiesFile&) {}
+// updater, which writes and reads them itself; a process without one (a test
+// client) leaves them alone.
+void CDesignerSettings::WriteUpdaterState (juce::PropertiesFile& file)
+{
+    if (auto* updater = owner.GetSoftwareUpdater())
+        updater->SaveSettings (file);
+}
+
+void CDesignerSettings::ReadUpdaterState (juce::PropertiesFile& file)
+{
+    if (auto* updater = owner.GetSoftwareUpdater())
+        updater->LoadSettings (file);
+}
 
 // Key 38: the name and value column widths of the output pane's two debugger
 // variable views, "class" and "locals", each under the key's prefix, the

@@ -10,6 +10,8 @@
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTrellaneCabinetManager.h"
+#include "prefs/OmbrixPrefs.h"
+#include "prefs/SettingsFileHolder.h"
 #include "app/shell/CRackDialogHost.h"
 #include "app/shell/CProgramModuleServices.h"
 #include "web/client/WebConfiguration.h"
@@ -251,6 +253,29 @@ std::unique_ptr<juce::PropertiesFile> CMainInterface::OpenProcessSettingsFile (c
 void CMainInterface::SaveToPropertiesFile (juce::PropertiesFile& file)
 {
     settings->Save (file);
+    SaveRackUIState();
+}
+
+void CMainInterface::SaveRackUIState()
+{
+    // The rack's window places (the keyboard window's state keys) belong to
+    // the host settings file, beside the host's own preferences.
+    if (! IsAnyClient() || cabinetManager == nullptr)
+        return;
+    if (OmbrixPrefs::HasInstance())
+    {
+        auto& holder = OmbrixPrefs::GetInstance()->GetSettingsFileHolder();
+        if (auto* hostFile = holder.GetUserSettings())
+            cabinetManager->SaveUIState (*hostFile);
+        holder.SaveIfNeeded();
+        return;
+    }
+    const auto options = OmbrixPrefs::GetHostFileOptions();
+    juce::PropertiesFile hostFile (SettingsFileHolder::GetFileFor (options), options);
+    cabinetManager->SaveUIState (hostFile);
+    hostFile.getFile().getParentDirectory().createDirectory();
+    if (! hostFile.saveIfNeeded())
+        juce::Logger::writeToLog ("Could not save the host settings file " + hostFile.getFile().getFullPathName());
 }
 
 void CMainInterface::LoadFromPropertiesFile (juce::PropertiesFile& file)

@@ -12,6 +12,11 @@
 #include "ui/panes/CPaneManager.h"
 #include "designer/controls/AddNewControlSet.h"
 #include "designer/skineditor/SkinEditor.h"
+#include "designer/dialogs/About.h"
+#include "designer/dialogs/CPreferencesDialog.h"
+#include "designer/dialogs/TempoEditorDlg.h"
+#include "app/shell/CTempoWindow.h"
+#include "web/SoftwareUpdater.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -60,7 +65,8 @@ class CMainInterface : public CAudioComponent,
                        public CSourcePane::Listener,
                        public COutputPane::Listener,
                        public juce::FileDragAndDropTarget,
-                       public SkinEditor::Listener
+                       public SkinEditor::Listener,
+                       public CBetterPreferencesPanel::Listener
 {
 public:
     enum class ProcessRole { designer, debugClient, nonDebugClient, profileClient };
@@ -114,6 +120,19 @@ public:
     void AddRememberedMidiInputs (juce::XmlElement* state);
     static void LogAudioManagerSettings (const juce::XmlElement* state);
     void PreferencesPanelClosed();
+    // The preferences window ended: the device state is stored, the device
+    // the window started is stopped, and the settings file is written, so
+    // that the author's changes outlive a crash of the program.
+    void OnPreferencesClosed() override;
+    CPreferencesDialog* GetPreferencesDialog() const noexcept { return preferencesDialog.get(); }
+    // The catalog has arrived: the designer's updater asks about a newer release.
+    void OnCatalogArrived();
+    // Help > About: the one about box, made at the first opening.
+    void ShowAboutBox();
+    About* GetAboutBox() const noexcept { return aboutBox.get(); }
+    // The tempo window of a test client; null before it was first shown.
+    TempoEditorDlg* GetTempoDialog() const noexcept { return tempoDialog.get(); }
+    juce::DocumentWindow* GetTempoWindow() const noexcept;
     // Takes a device state as XML text (settings file or pipe); text that
     // does not parse as a device state leaves the stored state as it was.
     bool SetStoredAudioState (const juce::String& xmlText);
@@ -259,6 +278,8 @@ public:
     std::unique_ptr<juce::PropertiesFile> OpenProcessSettingsFile (const juce::PropertiesFile::Options& options);
 
     void SaveToPropertiesFile (juce::PropertiesFile& file);
+    // A test client's rack windows' state into the host settings file.
+    void SaveRackUIState();
     void LoadFromPropertiesFile (juce::PropertiesFile& file);
     void LoadLoginInfo (juce::PropertiesFile& file);
     void SaveSettingsNow();
@@ -616,6 +637,16 @@ private:
     // Made by the first "skin editor" command; goes before the rack record
     // its preview controls were made with.
     std::unique_ptr<SkinEditor> skinEditor;
+    // The dialogs the shell opens itself; the tempo window's knob goes before
+    // the rack record it was made with.
+    std::unique_ptr<CPreferencesDialog> preferencesDialog;
+    // The designer's update check; none in a test client.
+    std::unique_ptr<SoftwareUpdater> softwareUpdater;
+    std::unique_ptr<About> aboutBox;
+    std::unique_ptr<TempoEditorDlg> tempoDialog;
+    std::unique_ptr<CTempoWindow> tempoWindow;
+    // Keeps the tempo window's place and visibility in the test-mode state.
+    void StoreTempoWindowState();
 
     // Panes: the content that later fills them comes from their own classes.
     std::unique_ptr<CPaneManager> paneManager;

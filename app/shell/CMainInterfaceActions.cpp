@@ -70,8 +70,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             } },
         { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
-        // The software updater asks about updates once it exists.
-        { "catalog_getInfo_success", false, [] (CMainInterface&, const juce::String&) {} },
+        { "catalog_getInfo_success", false, [] (CMainInterface& c, const juce::String&) { c.OnCatalogArrived(); } },
         { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
         // A test client's module menu says "Logging in..." while the answer is awaited.
         { "logging_in", false, [] (CMainInterface& c, const juce::String&)

@@ -499,6 +499,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case helpAbout:
+            ShowAboutBox();
             return true;
 
         case helpManual:
@@ -676,8 +677,12 @@ void CMainInterface::PerformUndoStep (bool redo)
 
 void CMainInterface::OpenPreferences()
 {
-    // The preferences dialog comes with the dialogs; the audio device opens
-    // for its audio page.
+    JUCE_ASSERT_MESSAGE_THREAD
+    // The audio device runs while the window is open, for its audio page.
     if (! IsTestModeRunning())
         StartAudio();
+    preferencesDialog.reset();
+    preferencesDialog = std::make_unique<CPreferencesDialog> (this);
+    preferencesDialog->addListener (this);
+    preferencesDialog->Show (Translate ("PrefsDlg"), juce::Colour (0xff555555));
 }

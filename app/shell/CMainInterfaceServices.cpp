@@ -254,14 +254,6 @@ void CMainInterface::GetManufacturers (juce::Array<ManufacturerInfo>& result)
 void CMainInterface::SetTempo (double beatsPerMinute) { testRoad->SetTempo (beatsPerMinute); }
 double CMainInterface::GetTempo() { return testRoad->GetTempo(); }
 
-void CMainInterface::ShowTempoWindow()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (! IsAnyClient())
-        return;
-    // The window and its tempo dialog are still to come.
-    LogLine ("ShowTempoWindow: there is no tempo window yet");
-}
 
 void CMainInterface::OnPublish (const juce::String& moduleFile)
 {

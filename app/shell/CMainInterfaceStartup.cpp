@@ -2,6 +2,7 @@
 // of the controller.
 
 #include "app/shell/CMainInterface.h"
+#include "keyboardwindow/QJXWindow.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/CTestRoadModules.h"
@@ -34,6 +35,8 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "prefs/OmbrixPrefs.h"
+#include "app/shell/CProgramModuleServices.h"
 
 namespace
 {
@@ -218,6 +221,8 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         BuildModuleCategories();
     else
     {
+        // Only the designer asks about newer releases of the program.
+        softwareUpdater = std::make_unique<SoftwareUpdater> (this, versionText);
         controlSetLibrary = std::make_unique<CControlSetLibrary> (this, GetOmbrixObjects(), [this] { return controlsPane.get(); },
                                                                   [this] { return editableModule.get(); });
         controlSetLibrary->LoadControlSets (juce::File (GetControlSetsFolder()));
@@ -688,11 +693,19 @@ void CMainInterface::CreateRack()
         rackPresetServices = std::make_unique<RackPresetServices> (*cabinetManager);
         cabinetManager->presetServices = rackPresetServices.get();
         cabinetManager->setVisible (false);
+        // A test client's computer keyboard plays the module under test
+        // through the keyboard window (View > "Show Virtual Keyboard").
+        cabinetManager->makeKeyboardWindow = [] (OmbrixObjects* record) -> std::unique_ptr<QJX>
+        {
+            return record != nullptr ? std::make_unique<QJXWindow> (*record) : nullptr;
+        };
     }
 }
 
 void CMainInterface::ReleaseRack()
 {
+    // The main window's settings may be written after the rack is gone.
+    SaveRackUIState();
     if (cabinetManager != nullptr)
     {
         cabinetManager->dialogHost = nullptr;
@@ -784,6 +797,14 @@ void CMainInterface::ShutDown()
     propertiesPane.reset();
     outputPane.reset();
 
+    // The shell's own dialogs go while the look and feel and the rack record
+    // they were made with still exist.
+    tempoWindow.reset();
+    tempoDialog.reset();
+    preferencesDialog.reset();
+    aboutBox.reset();
+    softwareUpdater.reset();
+
     // The library's writer stops within its limit and the skin lists go
     // before the overlays their pictures show.
     skinLibrary.reset();
@@ -798,6 +819,9 @@ void CMainInterface::ShutDown()
     // The shared objects go with the last controller.
     if (ReleaseControllerCount() == 0)
     {
+        // The host settings the account page used are written as they go.
+        if (OmbrixPrefs::HasInstance())
+            OmbrixPrefs::DeleteInstance();
         ResourceManager::DeleteInstance();
         if (javaEngine != nullptr)
             JavaEngine::DeleteInstance();

@@ -121,6 +121,18 @@ namespace
            #endif
             return {};
         }
+
+        juce::File ChooseFolder (const juce::String& title, const juce::File& start) override
+        {
+           #if JUCE_MODAL_LOOPS_PERMITTED
+            juce::FileChooser chooser (title, start, "*");
+            if (chooser.browseForDirectory())
+                return chooser.getResult();
+           #else
+            juce::ignoreUnused (title, start);
+           #endif
+            return {};
+        }
     };
 
     CDesignerPrompts* installed = nullptr;

@@ -55,6 +55,14 @@ public:
         return file.existsAsFile() ? juce::Array<juce::File> { file } : juce::Array<juce::File>();
     }
 
+    // A folder chosen in the system's folder chooser; a file that does not
+    // exist when the author cancels. By default none is chosen.
+    virtual juce::File ChooseFolder (const juce::String& title, const juce::File& start)
+    {
+        juce::ignoreUnused (title, start);
+        return {};
+    }
+
     // The installed prompts, else the ones that show real windows.
     static CDesignerPrompts& Get();
 

@@ -4,6 +4,7 @@
 #include "designer/controls/CEditableSlider.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/ControlPropertyKeys.h"
+#include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "runtime/controls/skins/Skin.h"
 #include "services/CGlobalsServer.h"
@@ -185,13 +186,7 @@ ExtraSkinsDlg::ExtraSkinsDlg()
         { &cancelButton, "cancel button", "rezdlg.cancel", { 415, 424, 100, 24 } },
     };
     for (auto& b : buttons)
-    {
-        *b.button = std::make_unique<juce::TextButton> (b.name);
-        (*b.button)->setButtonText (Translate (b.text));
-        (*b.button)->setBounds (b.bounds);
-        (*b.button)->addListener (this);
-        addAndMakeVisible (**b.button);
-    }
+        *b.button = DialogControls::AddTextButton (*this, this, b.name, Translate (b.text), b.bounds);
 
     setSize (600, 400);
     const int outline = list->getOutlineThickness();

@@ -60,6 +60,14 @@ CEditableModule::~CEditableModule()
     auto* services = GetGlobalsServer();
     if (services != nullptr)
         ++services->undoSuspendCount;
+    // A background visit still open when the module goes ends without its step.
+    if (services != nullptr && backgroundDialogOpen)
+        --services->undoSuspendCount;
+    backgroundDialogOpen = false;
+    backgroundDialog.reset();
+    resourcesDialog.reset();
+    jarFilesDialog.reset();
+    javaFilesDialog.reset();
 
     moduleTree.removeListener (this);
     panelCopyTree.removeListener (this);

@@ -4,6 +4,9 @@
 #include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/ExtraSkinsDlg.h"
+#include "designer/dialogs/CModuleBackgroundDlg.h"
+#include "designer/dialogs/CNewResourcesDlg.h"
+#include "designer/dialogs/ExtraJarFiles.h"
 #include "designer/module/CModuleDuplication.h"
 #include "designer/module/CModuleLayers.h"
 #include "designer/module/CModuleSourceLink.h"
@@ -600,6 +603,20 @@ public:
     // ExtraSkinsDlg::Listener: nothing; the result arrives as the modal end.
     void ExtraSkinsDialogClosed (ExtraSkinsDlg*, int) override {}
 
+    // The background, extra resources, JAR and Java files buttons: each opens
+    // its dialog (created on first use, one opening at a time). The background
+    // visit ends in FinishBackgroundDialog; a list dialog's OK with a change
+    // hands its list to the matching Apply... as one undo step.
+    void ShowBackgroundDialog();
+    void ShowExtraResourcesDialog();
+    void ShowExtraJarFilesDialog (bool javaFiles);
+    CModuleBackgroundDlg* GetBackgroundDialog() const noexcept { return backgroundDialog.get(); }
+    CNewResourcesDlg* GetExtraResourcesDialog() const noexcept { return resourcesDialog.get(); }
+    ExtraJarFiles* GetExtraJarFilesDialog (bool javaFiles) const noexcept
+    {
+        return javaFiles ? javaFilesDialog.get() : jarFilesDialog.get();
+    }
+
     //==========================================================================
     // The module background
 
@@ -722,6 +739,29 @@ private:
     juce::Uuid lastModuleButtonClicked { juce::Uuid::null() };
     const juce::Uuid extraSkinsDialogId;
     std::unique_ptr<ExtraSkinsDlg> extraSkinsDialog;
+    // Whether a dialog's end was one of the background, resources or extra
+    // files dialogs (then handled).
+    bool FinishModuleDialog (int result, const juce::Uuid& dialogId);
+    // Passes the background dialog's reports on to the module's side of it.
+    class BackgroundDialogLink : public CModuleBackgroundDlg::Listener
+    {
+    public:
+        explicit BackgroundDialogLink (CEditableModule& m) : module (m) {}
+        void BackgroundColourChanged (juce::Colour colour) override { module.BackgroundColourChosen (colour.getARGB()); }
+        void BackgroundImageChanged (const juce::String& path) override { module.BackgroundImageChosen (path); }
+        void HiResBackgroundImageChanged (const juce::String& path) override { module.HiResBackgroundImageChosen (path); }
+        void ShowScrewsChanged (bool show) override { module.ShowScrewsChanged (show); }
+        void UseColourBackgroundChanged (bool useColour) override { module.UseDefaultBackgroundChanged (useColour); }
+        void UseWornScrewsChanged (bool worn) override { module.UseWornScrewsChanged (worn); }
+
+    private:
+        CEditableModule& module;
+    };
+    std::unique_ptr<BackgroundDialogLink> backgroundDialogLink;
+    const juce::Uuid backgroundDialogId, resourcesDialogId, jarFilesDialogId, javaFilesDialogId;
+    std::unique_ptr<CModuleBackgroundDlg> backgroundDialog;
+    std::unique_ptr<CNewResourcesDlg> resourcesDialog;
+    std::unique_ptr<ExtraJarFiles> jarFilesDialog, javaFilesDialog;
 
     bool bConstructorCodeStale = false;
     juce::String lastImportError;

@@ -174,10 +174,15 @@ void CEditableModule::BuildPropertyPanel (CPropertyPanel* panel)
 void CEditableModule::OnNotifierButtonClicked (CNotifierButtonPropertyComponent* component, const juce::Uuid& tag)
 {
     juce::ignoreUnused (component);
-    // The click is recorded for the dialogs that are not yet there.
     lastModuleButtonClicked = tag;
     if (tag == skinsButtonId)
         ShowExtraSkinsDialog();
+    else if (tag == backgroundButtonId)
+        ShowBackgroundDialog();
+    else if (tag == resourcesButtonId)
+        ShowExtraResourcesDialog();
+    else if (tag == jarFilesButtonId || tag == javaFilesButtonId)
+        ShowExtraJarFilesDialog (tag == javaFilesButtonId);
 }
 
 bool CEditableModule::IsQuietEdit() const

@@ -70,6 +70,8 @@ void CEditableModule::ShowExtraSkinsDialog()
 
 void CEditableModule::OnModalStateFinished (int result, juce::Uuid dialogId)
 {
+    if (FinishModuleDialog (result, dialogId))
+        return;
     if (dialogId != extraSkinsDialogId || extraSkinsDialog == nullptr || result != 1)
         return;
     juce::Array<TExtraSkinRow> rows;

@@ -301,6 +301,14 @@ void CTestSignalsModule::HandleMidiMessage (const juce::MidiMessage& message)
 {
     if (message.getRawDataSize() <= 0 || message.getRawDataSize() > 3)
         return;
+    // The first message played from the keyboard window shows in the log
+    // that the computer keyboard reaches the module.
+    if (! loggedKeyboardMidi && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        loggedKeyboardMidi = true;
+        juce::Logger::writeToLog ("Test signals: first keyboard MIDI message "
+                                  + juce::String::toHexString (message.getRawData(), message.getRawDataSize()));
+    }
     const auto place = pendingFifo.write (1);
     if (place.blockSize1 + place.blockSize2 < 1)
         return;

@@ -118,6 +118,7 @@ private:
     // The rack's MIDI hook, read by the audio thread; the rack outlives its
     // modules. Null without a rack.
     class MidiMappingHook* midiHook = nullptr;
+    bool loggedKeyboardMidi = false;
     CTestSignalsProcessor* publishedLink = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (CTestSignalsModule)

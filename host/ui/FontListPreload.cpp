@@ -4,10 +4,14 @@
 
 namespace
 {
+    // Never destroyed: a process that ends while the fonts are still being
+    // looked through (a termination request during the start, which the JVM's
+    // handler turns into an exit) must not meet a joinable thread among its
+    // static destructors, which would abort it.
     std::thread& FontListThread()
     {
-        static std::thread thread;
-        return thread;
+        static auto* thread = new std::thread();
+        return *thread;
     }
 
     bool& FontListStarted()

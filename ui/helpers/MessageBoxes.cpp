@@ -45,6 +45,26 @@ int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
     return box.runModalLoop();
 }
 
+void AttachGuardedModalNotifier (juce::Component* modalWindow, juce::Component* content,
+                                 CModalKnowAbouter::Listener* listener, juce::Uuid dialogId)
+{
+    // The end arrives later from the message loop: a content deleted by
+    // then went with its owner, who is not to be told any more.
+    struct ContentGuardedNotifier : public CModalKnowAbouter
+    {
+        ContentGuardedNotifier (juce::Uuid id, juce::Component* c) : CModalKnowAbouter (id), content (c) {}
+        void modalStateFinished (int returnValue) override
+        {
+            if (content != nullptr)
+                CModalKnowAbouter::modalStateFinished (returnValue);
+        }
+        juce::Component::SafePointer<juce::Component> content;
+    };
+    auto* knowAbouter = new ContentGuardedNotifier (dialogId, content);
+    knowAbouter->AddListener (listener);
+    juce::ModalComponentManager::getInstance()->attachCallback (modalWindow, knowAbouter);
+}
+
 juce::DialogWindow* LaunchModalDialog (const juce::String& title,
                                        juce::Component* content,
                                        juce::Component* componentToCentreAround,
@@ -68,22 +88,6 @@ juce::DialogWindow* LaunchModalDialog (const juce::String& title,
     window->repaint (window->getTitleBarArea());
 
     if (listener != nullptr)
-    {
-        // The end arrives later from the message loop: a content deleted by
-        // then went with its owner, who is not to be told any more.
-        struct ContentGuardedNotifier : public CModalKnowAbouter
-        {
-            ContentGuardedNotifier (juce::Uuid id, juce::Component* c) : CModalKnowAbouter (id), content (c) {}
-            void modalStateFinished (int returnValue) override
-            {
-                if (content != nullptr)
-                    CModalKnowAbouter::modalStateFinished (returnValue);
-            }
-            juce::Component::SafePointer<juce::Component> content;
-        };
-        auto* knowAbouter = new ContentGuardedNotifier (dialogId, content);
-        knowAbouter->AddListener (listener);
-        juce::ModalComponentManager::getInstance()->attachCallback (window, knowAbouter);
-    }
+        AttachGuardedModalNotifier (window, content, listener, dialogId);
     return window;
 }

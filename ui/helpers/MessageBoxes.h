@@ -17,6 +17,11 @@ bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& 
 // Asks a Yes/No/Cancel question: 1 Yes, 2 No, 0 Cancel (Escape also gives 0).
 int ShowYesNoCancelBox (const juce::String& title, const juce::String& message);
 
+// Hands the modal window a notifier that tells the listener the result code
+// and the id when the window ends, unless the content was deleted before.
+void AttachGuardedModalNotifier (juce::Component* modalWindow, juce::Component* content,
+                                 CModalKnowAbouter::Listener* listener, juce::Uuid dialogId);
+
 // Shows the content in a modal dialog window and returns at once. The content
 // stays owned by the caller and must outlive the dialog; the window deletes
 // itself when dismissed. When a listener is given it hears the result code

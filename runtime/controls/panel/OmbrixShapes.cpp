@@ -247,6 +247,9 @@ CellContainer::CellContainer (juce::Component* ownedContent)
 
 void CellContainer::resized()
 {
-    if (content != nullptr)
-        content->setBounds (getLocalBounds());
+    if (content == nullptr)
+        return;
+    if (fitsWidth)
+        content->setSize (juce::jmax (minimumWidth, getWidth() - 4), content->getHeight());
+    content->centreWithSize (content->getWidth(), content->getHeight());
 }

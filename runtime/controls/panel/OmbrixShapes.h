@@ -133,14 +133,22 @@ private:
     JUCE_DECLARE_NON_COPYABLE (OmbrixLine)
 };
 
-// A layout cell that owns one content component.
+// A layout cell that owns one content component (null for none) and keeps
+// it centred at its own size. With the fitting switch on, the content first
+// takes the cell's width less 4 pixels, never less than the minimum width.
 class CellContainer : public juce::Component
 {
 public:
     explicit CellContainer (juce::Component* ownedContent);
     juce::Component* GetContent() const noexcept { return content.get(); }
+    void SetFitsWidth (bool shouldFit) { fitsWidth = shouldFit; resized(); }
+    bool GetFitsWidth() const noexcept { return fitsWidth; }
+    void SetMinimumWidth (int width) { minimumWidth = width; resized(); }
+    int GetMinimumWidth() const noexcept { return minimumWidth; }
     void resized() override;
 
 private:
     std::unique_ptr<juce::Component> content;
+    bool fitsWidth = false;
+    int minimumWidth = 40;
 };

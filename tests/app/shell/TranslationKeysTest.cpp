@@ -20,7 +20,10 @@ namespace
                                           "platform", "prefs", "runtime", "services", "source", "ui", "web" };
 
     // Looked up but deliberately without an entry: the key itself is shown.
-    const char* const keysShownAsWritten[] = { "knob.knobValueControlsRing.multi" };
+    const char* const keysShownAsWritten[] = { "knob.knobValueControlsRing.multi",
+                                               // the tab-size field's first text, the folder chooser's title and
+                                               // the background dialog's empty file-name labels
+                                               "4", "choose folder", "fn" };
 
     juce::File SourceRoot() { return juce::File (TRELLANE_SOURCE_ROOT); }
 

@@ -375,10 +375,13 @@ TEST (StartupSignals, TerminationBeforeTheWindowIsHonouredAtOnce)
         EXPECT_FALSE (log.loadFileAsString().contains ("Ombrix Server -> "))
             << "it ended before loading its settings and showing its window";
         // Ended by the signal: by the system's own action, or by the JVM's
-        // handler when the signal came while the JVM was being created.
+        // handler when the signal came while the JVM was being created (it
+        // exits with the signal's code, or, while its own start is still
+        // under way, prints that its initialisation ended and exits with 1).
         const bool bySignal = WIFSIGNALED (designer.status) && WTERMSIG (designer.status) == signalNumber;
         const bool byJvm = WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 128 + signalNumber;
-        EXPECT_TRUE (bySignal || byJvm) << "status " << designer.status;
+        const bool duringJvmStart = WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 1;
+        EXPECT_TRUE (bySignal || byJvm || duringJvmStart) << "status " << designer.status;
     }
 }
 

@@ -34,19 +34,9 @@ namespace ModuleDialogsWindowTests
         return "(no Edit > Undo)";
     }
 
-    // The property row's button of that row name among the shown rows.
     juce::Button* FindRowButton (CMainInterface& controller, const juce::String& rowName)
     {
-        auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
-        if (pane == nullptr)
-            return nullptr;
-        auto* panel = pane->GetPropertyPanel();
-        for (int s = 0; s < panel->GetNumSections(); ++s)
-            for (auto* row : panel->GetSection (s)->GetComponents())
-                if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
-                    if (button->getName() == rowName && button->isShowing())
-                        return &button->GetButton();
-        return nullptr;
+        return FindShownRowButton (controller, rowName);
     }
 
     juce::Component* FindChildNamed (juce::Component& parent, const juce::String& name)

@@ -4,7 +4,9 @@
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "designer/controls/CButtonPropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "designer/module/CPropertiesPane.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -12,6 +14,21 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+// The shown property row's button of that row name; null when none shows.
+inline juce::Button* FindShownRowButton (CMainInterface& controller, const juce::String& rowName)
+{
+    auto* pane = dynamic_cast<CPropertiesPane*> (controller.GetPropertiesPaneHolder());
+    if (pane == nullptr)
+        return nullptr;
+    auto* panel = pane->GetPropertyPanel();
+    for (int s = 0; s < panel->GetNumSections(); ++s)
+        for (auto* row : panel->GetSection (s)->GetComponents())
+            if (auto* button = dynamic_cast<CNotifierButtonPropertyComponent*> (row))
+                if (button->getName() == rowName && button->isShowing())
+                    return &button->GetButton();
+    return nullptr;
+}
 
 // Answers the controller's questions and file choosers from a script, and
 // records what it was asked.
@@ -48,6 +65,7 @@ struct TScriptedDesignerPrompts : public CDesignerPrompts
     juce::String menuChoice;           // the item picked by its text; none: dismissed
     juce::File fileAnswer;             // the one file chosen (none: cancelled)
     juce::Array<juce::File> filesAnswer;
+    juce::File folderAnswer;           // the folder chosen (none: cancelled)
     juce::StringArray informed, warned, menusShown;   // titles; menus as "item|item"
 
     bool AskYesNo (const juce::String&, const juce::String&) override { return yesNoAnswer; }
@@ -74,6 +92,7 @@ struct TScriptedDesignerPrompts : public CDesignerPrompts
     {
         return filesAnswer;
     }
+    juce::File ChooseFolder (const juce::String&, const juce::File&) override { return folderAnswer; }
 };
 
 // The designer as the screen shows it with its dialogs over it: the main

@@ -12,6 +12,8 @@
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include "prefs/OmbrixPrefs.h"
+#include "prefs/SettingsFileHolder.h"
 
 #include <csignal>
 #include <functional>
@@ -1442,4 +1444,181 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
+}
+
+// In a real test client: the tempo window that the last run left open comes
+// back; a tempo typed into its field with the keyboard reaches the
+// test-signal module's Java side, and the window's place and visibility
+// come back to the designer with the test-mode state.
+TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheState)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    auto& controller = Controller();
+    auto& saved = *controller.GetTestModeState();
+    saved.tempo = 110.0;
+    saved.tempoDialogVisible = true;
+    saved.tempoDialogPosition = {};
+    StartRun();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("ShowTempoWindow: tempo window shown"); }, 20000))
+        << ClientLog();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+
+    // The tempo window: the client's small window, 210 pixels wide inside its frame.
+    Window tempoWindow = 0;
+    juce::Rectangle<int> frame;
+    juce::StringArray seen;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        seen.clear();
+        for (auto w : x.MappedWindowsOf (pid))
+        {
+            const auto size = x.SizeOf (w);
+            seen.add (size.toString());
+            if (size.getWidth() >= 210 && size.getWidth() <= 220 && size.getHeight() < 160)
+            {
+                tempoWindow = w;
+                frame = size;
+            }
+        }
+        return tempoWindow != 0;
+    }, 30000)) << seen.joinIntoString (" | ");
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    const auto windowID = juce::String ((juce::int64) tempoWindow);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const int border = (frame.getWidth() - 210) / 2;
+    const int titleBar = frame.getHeight() - 100 - border;
+    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + border + 75), juce::String (frame.getY() + titleBar + 52), "click", "1" }));
+    ASSERT_TRUE (XDo ({ "key", "--window", windowID, "ctrl+a" }));
+    ASSERT_TRUE (XDo ({ "type", "--window", windowID, "97.5" }));
+    ASSERT_TRUE (XDo ({ "key", "--window", windowID, "Return" }));
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
+    {
+        juce::ChildProcess shot;
+        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
+                                                        + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight())
+                                                        + "+" + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
+                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("tempo-window-in-client.png").getFullPathName().quoted() });
+        shot.waitForProcessToFinish (20000);
+    }
+
+    // The designer stops the run: the state the client gives back holds the
+    // tempo its Java module took and the window's place.
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    EXPECT_DOUBLE_EQ (saved.tempo, 97.5);
+    EXPECT_TRUE (saved.tempoDialogVisible);
+    EXPECT_TRUE (saved.tempoDialogPosition.isNotEmpty());
+    EXPECT_TRUE (warnings.isEmpty());
+}
+
+namespace
+{
+    bool RunJdkTool (const juce::StringArray& command)
+    {
+        juce::ChildProcess tool;
+        return tool.start (command) && tool.waitForProcessToFinish (120000) && tool.getExitCode() == 0;
+    }
+}
+
+// A JAR and a resource added through the module's own dialogs reach the
+// module in a real test client: the build compiles against the JAR, and the
+// module's Java code reads the resource by its name.
+TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient)
+{
+    const juce::String jdk (TRELLANE_TEST_JDK_HOME);
+    const auto sources = folder.getChildFile ("helper");
+    sources.getChildFile ("lib").createDirectory();
+    sources.getChildFile ("lib/Helper.java").replaceWithText ("package lib;\npublic class Helper { public static int Value() { return 42; } }\n");
+    const auto classes = sources.getChildFile ("classes");
+    const auto jar = folder.getChildFile ("helper.jar");
+    ASSERT_TRUE (RunJdkTool ({ jdk + "/bin/javac", "-d", classes.getFullPathName(), sources.getChildFile ("lib/Helper.java").getFullPathName() }));
+    ASSERT_TRUE (RunJdkTool ({ jdk + "/bin/jar", "cf", jar.getFullPathName(), "-C", classes.getFullPathName(), "lib/Helper.class" }));
+    const auto table = folder.getChildFile ("table.bin");
+    ASSERT_TRUE (table.replaceWithData ("\x01\x02\x03", 3));
+
+    TScriptedDesignerPrompts answers;
+    ScopedDesignerPrompts answering (answers);
+    auto& module = Module();
+    auto addThrough = [&] (juce::DialogWindow* window, std::function<void()> add)
+    {
+        ASSERT_NE (window, nullptr);
+        add();
+        window->exitModalState (1);
+    };
+    module.ShowExtraJarFilesDialog (false);
+    answers.filesAnswer = { jar };
+    addThrough (module.GetExtraJarFilesDialog (false)->GetWindow(), [&] { module.GetExtraJarFilesDialog (false)->AddFiles (answers.filesAnswer); });
+    module.ShowExtraResourcesDialog();
+    addThrough (module.GetExtraResourcesDialog()->GetWindow(), [&] { module.GetExtraResourcesDialog()->AddResourceFile (table.getFullPathName()); });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return module.GetExtraJarFilesTree().getNumChildren() == 1
+                                                      && module.GetExtraResourcesTree().getNumChildren() == 1; }, 20000));
+
+    const int signature = LineWith ("public void Initialize()");
+    ASSERT_GE (signature, 0);
+    int hint = signature;
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        java.nio.ByteBuffer table = GetBinaryResource (\"table.bin\");\n"
+                         "        Log (\"dialog files: resource \" + (table == null ? -1 : table.remaining()) + \", helper \" + lib.Helper.Value());\n");
+    StartRun();
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("dialog files: resource 3, helper 42"); }, 30000))
+        << DesignerLog() << "\n" << ClientLog();
+}
+
+// Ctrl+K at a test client's window opens the keyboard window over the rack;
+// a letter key then plays into the test-signal module, and the window's
+// state keys reach the host settings file when the client ends.
+TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSignalModule)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    const auto hostSettings = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
+    hostSettings.deleteFile();
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
+
+    // The dialog is drawn inside the client's window, over the middle of
+    // the rack.
+    const juce::Rectangle<int> middle (frame.getWidth() / 2 - 150, frame.getHeight() / 2 - 40, 300, 80);
+    const auto before = PixelsOf (x, window, middle);
+    ASSERT_TRUE (XDo ({ "key", "ctrl+k" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, middle), before) > 2000; }, 15000))
+        << "no keyboard window came up";
+
+    ASSERT_TRUE (XDo ({ "keydown", "a" }));
+    const bool played = TestSupport::PumpUntil ([&] { return ClientLog().contains ("Test signals: first keyboard MIDI message"); }, 15000);
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    ShootWindow (x, window, "qwerty-keyboard-in-test-client.png");
+    ASSERT_TRUE (XDo ({ "keyup", "a" }));
+    ASSERT_TRUE (played) << ClientLog();
+    // Middle C at velocity 90.
+    EXPECT_TRUE (ClientLog().contains ("Test signals: first keyboard MIDI message 90 3c 5a")) << ClientLog();
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    ASSERT_TRUE (WaitForClientToEnd());
+    juce::PropertiesFile saved (hostSettings, OmbrixPrefs::GetHostFileOptions());
+    EXPECT_EQ (saved.getIntValue ("QJX_Octave", -1), 5) << hostSettings.getFullPathName() << "\n" << ClientLog().getLastCharacters (3000);
+    EXPECT_EQ (saved.getIntValue ("QJX_Velocity", -1), 90);
+    EXPECT_TRUE (saved.getBoolValue ("QJX_Showing", false));
+    EXPECT_EQ (saved.getValue ("QJX_ContentRect"), "0 0 518 115");
 }

@@ -518,3 +518,34 @@ TEST (RuntimeImage, GifResourcesGiveOneFrameEachAndHoldOneReference)
     png = nullptr;
     ResourceManager::DeleteInstance();
 }
+
+// A layout cell keeps its one child centred at the child's own size; with
+// the fitting switch the child takes the cell's width less 4, at least the
+// minimum width.
+TEST (CellContainerTest, CentresTheContentAndFitsItsWidthOnRequest)
+{
+    struct { int contentW, contentH, cellW, cellH; bool fit; int minimum; juce::Rectangle<int> placed; } cases[] = {
+        { 30, 20, 40, 36, false, 40, { 5, 8, 30, 20 } },
+        { 30, 20, 100, 36, true, 40, { 2, 8, 96, 20 } },
+        { 30, 20, 30, 36, true, 40, { -5, 8, 40, 20 } },
+        { 30, 20, 30, 36, true, 10, { 2, 8, 26, 20 } },
+        { 50, 40, 40, 36, false, 40, { -5, -2, 50, 40 } },
+    };
+    for (auto& c : cases)
+    {
+        auto* content = new juce::Component();
+        content->setSize (c.contentW, c.contentH);
+        CellContainer cell (content);
+        EXPECT_EQ (cell.GetContent(), content);
+        EXPECT_TRUE (content->isVisible());
+        cell.SetMinimumWidth (c.minimum);
+        cell.SetFitsWidth (c.fit);
+        cell.setSize (c.cellW, c.cellH);
+        EXPECT_EQ (content->getBounds(), c.placed) << c.cellW << " x " << c.cellH << (c.fit ? " fitted" : "");
+    }
+
+    CellContainer empty (nullptr);
+    empty.SetFitsWidth (true);
+    empty.setSize (40, 36);
+    EXPECT_EQ (empty.GetContent(), nullptr);
+}

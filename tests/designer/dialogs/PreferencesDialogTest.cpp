@@ -1,0 +1,266 @@
+#include "DialogsTestSupport.h"
+#include "designer/dialogs/CPreferencesDialog.h"
+#include "designer/dialogs/CPrefsPageCodeEditor.h"
+#include "designer/dialogs/CPrefsPageFolders.h"
+#include "support/LogCapture.h"
+#include "web/client/BrowserSeam.h"
+
+// The preferences window and its pages against services that keep the values.
+namespace PreferencesDialogTests
+{
+    using namespace DialogsTests;
+
+    struct TClosedCounter : public CBetterPreferencesPanel::Listener
+    {
+        int closed = 0;
+        void OnPreferencesClosed() override { ++closed; }
+    };
+
+    // Hears the window's end the way the panel does, to see what the
+    // notifier carries.
+    struct TNotifierProbe : public CModalKnowAbouter::Listener
+    {
+        juce::Array<int> results;
+        juce::Array<juce::Uuid> ids;
+        void OnModalStateFinished (int result, juce::Uuid id) override { results.add (result); ids.add (id); }
+    };
+
+    class PreferencesDialogTest : public DialogsTest
+    {
+    protected:
+        void TearDown() override
+        {
+            dialog.reset();
+            DialogsTest::TearDown();
+        }
+
+        CPreferencesDialog& Open (CGlobalsServer* server)
+        {
+            dialog = std::make_unique<CPreferencesDialog> (server);
+            dialog->addListener (&first);
+            dialog->addListener (&second);
+            dialog->addListener (&first);
+            dialog->addListener (nullptr);
+            dialog->Show ("Preferences", juce::Colour (0xff555555));
+            TestSupport::PumpUntil ([this] { return dialog->isShowing(); }, 5000);
+            return *dialog;
+        }
+
+        juce::AudioDeviceManager manager;
+        std::unique_ptr<CPreferencesDialog> dialog;
+        TClosedCounter first, second;
+    };
+}
+
+using namespace PreferencesDialogTests;
+
+//==============================================================================
+// The window's frame and layout, the page switching, and the close: every
+// listener told once, with the null id and result 0 on the notifier.
+TEST_F (PreferencesDialogTest, WindowLayoutPageSwitchingAndClose)
+{
+    manager.initialiseWithDefaultDevices (0, 0);
+    services.deviceManager = &manager;
+    auto& panel = Open (&services);
+    auto* window = panel.GetWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (panel.getWidth(), 580);
+    EXPECT_EQ (panel.getHeight(), 500);
+    EXPECT_FALSE (window->isResizable());
+    EXPECT_TRUE (window->isCurrentlyModal());
+    static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_TRUE (panel.isShowing()) << "Escape does not close the window";
+
+    ASSERT_EQ (panel.GetNumButtons(), 4);
+    const char* titles[] = { "Audio Settings", "Code Editor", "Miscellaneous", "Account" };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (panel.GetButton (i)->getName(), titles[i]);
+        EXPECT_EQ (panel.GetButton (i)->getBounds(), juce::Rectangle<int> (i * 100, 0, 100, 48));
+        EXPECT_FALSE (panel.GetButton (i)->getWantsKeyboardFocus());
+    }
+    EXPECT_EQ (panel.GetCurrentPageName(), "Audio Settings");
+    EXPECT_TRUE (panel.GetButton (0)->getToggleState());
+    ASSERT_NE (dynamic_cast<CPrefsPageAudioDevices*> (panel.GetCurrentPage()), nullptr);
+    EXPECT_EQ (panel.GetCurrentPage()->getBounds(), juce::Rectangle<int> (0, 53, 580, 447));
+    Shoot (window, "preferences-audio-settings.png");
+
+    // The same page on a second click, a new one after switching back.
+    Press (panel.GetButton (1));
+    auto* editorPage = panel.GetCurrentPage();
+    ASSERT_NE (dynamic_cast<CPrefsPageCodeEditor*> (editorPage), nullptr);
+    Press (panel.GetButton (1));
+    EXPECT_EQ (panel.GetCurrentPage(), editorPage);
+    Press (panel.GetButton (2));
+    ASSERT_NE (dynamic_cast<CPrefsPageFolders*> (panel.GetCurrentPage()), nullptr);
+    EXPECT_TRUE (panel.GetButton (2)->getToggleState());
+    EXPECT_FALSE (panel.GetButton (1)->getToggleState());
+    Shoot (window, "preferences-miscellaneous.png");
+    services.tabSize = 7;
+    Press (panel.GetButton (1));
+    ASSERT_NE (dynamic_cast<CPrefsPageCodeEditor*> (panel.GetCurrentPage()), nullptr);
+    EXPECT_EQ (Child<juce::TextEditor> (*panel.GetCurrentPage(), "tab size")->getText(), "7")
+        << "a page made again shows what the services hold now";
+    Shoot (window, "preferences-code-editor.png");
+
+    TNotifierProbe probe;
+    AttachGuardedModalNotifier (window, &panel, &probe, juce::Uuid::null());
+    window->closeButtonPressed();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return first.closed > 0 && probe.results.size() > 0; }, 5000));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (first.closed, 1);
+    EXPECT_EQ (second.closed, 1);
+    EXPECT_EQ (probe.results[0], 0);
+    EXPECT_TRUE (probe.ids[0].isNull());
+    EXPECT_EQ (panel.GetWindow(), nullptr);
+}
+
+// Without a device manager the window opens on "Code Editor", and choosing
+// "Audio Settings" later leaves the page area empty.
+TEST_F (PreferencesDialogTest, WithoutADeviceManagerItOpensOnTheCodeEditor)
+{
+    auto& panel = Open (&services);
+    EXPECT_EQ (panel.GetCurrentPageName(), "Code Editor");
+    EXPECT_TRUE (panel.GetButton (1)->getToggleState());
+    EXPECT_FALSE (panel.GetButton (0)->getToggleState());
+    ASSERT_NE (dynamic_cast<CPrefsPageCodeEditor*> (panel.GetCurrentPage()), nullptr);
+    Press (panel.GetButton (0));
+    EXPECT_EQ (panel.GetCurrentPage(), nullptr);
+}
+
+//==============================================================================
+// Opening the pages writes nothing back: a height of 13.5 shows as 13 and
+// stays 13.5, and the JDK folder and opacity are not stored again.
+TEST_F (PreferencesDialogTest, OpeningThePagesWritesNothing)
+{
+    services.jdk = "/opt/jdk";
+    services.opacity = 0.25f;
+    services.compression = 5;
+    CPrefsPageFolders folders;
+    folders.InitFromServer (&services);
+    CPrefsPageCodeEditor editor;
+    editor.InitFromServer (&services);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_TRUE (services.writes.isEmpty()) << services.writes.joinIntoString (", ");
+    EXPECT_EQ (Child<juce::TextEditor> (folders, "JDK folder")->getText(), "/opt/jdk");
+    EXPECT_TRUE (Child<juce::Button> (folders, "project file compression")->getToggleState()) << "level 5 shows ticked";
+    EXPECT_EQ (Child<juce::TextEditor> (editor, "font height")->getText(), "13");
+    EXPECT_FLOAT_EQ (services.font.getHeight(), 13.5f);
+}
+
+// Each control of the folders page writes its value; the compression box
+// stores 0 and 9; "Locate..." stores the chosen folder.
+TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
+{
+    services.compression = 5;
+    GuiTestKit::TestWindow window (600, 400);
+    CPrefsPageFolders page;
+    window.addAndMakeVisible (page);
+    page.InitFromServer (&services);
+
+    auto& field = *Child<juce::TextEditor> (page, "JDK folder");
+    field.setText ({}, false);
+    TypeKeys (field, "/jdk");
+    EXPECT_EQ (services.writes, juce::StringArray ({ "jdk=/", "jdk=/j", "jdk=/jd", "jdk=/jdk" }));
+    services.writes.clear();
+    PressReturn (field);
+    EXPECT_EQ (services.writes, juce::StringArray ({ "jdk=/jdk" })) << "Return stores it again";
+
+    services.writes.clear();
+    prompts.folderAnswer = folder;
+    Press (FindChild (page, "JDK button"));
+    prompts.folderAnswer = juce::File();
+    Press (FindChild (page, "JDK button"));
+    Press (FindChild (page, "project file compression"));
+    Press (FindChild (page, "project file compression"));
+    Press (FindChild (page, "backup button"));
+    Press (FindChild (page, "auto update toggle button"));
+    Child<juce::Slider> (page, "selection rect opacity slider")->setValue (0.5, juce::sendNotificationSync);
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    const juce::StringArray expected { "jdk=" + folder.getFullPathName(), "compression=0", "compression=9",
+                                       "backup=0", "autoUpdate=1", "opacity=0.5" };
+    EXPECT_EQ (services.writes, expected) << services.writes.joinIntoString (", ");
+    EXPECT_EQ (field.getText(), folder.getFullPathName());
+
+    // The log's folder opens in the file browser only while a file logger runs.
+    juce::StringArray opened;
+    BrowserSeam::SetOpener ([&opened] (const juce::String& address) { opened.add (address); });
+    Press (FindChild (page, "log folder button"));
+    EXPECT_TRUE (opened.isEmpty());
+    {
+        LogCapture log;
+        Press (FindChild (page, "log folder button"));
+        ASSERT_EQ (opened.size(), 1);
+        EXPECT_TRUE (opened[0].startsWith ("file://")) << opened[0];
+        EXPECT_EQ (juce::URL (opened[0]).getLocalFile(), TestSupport::GetTestRoot().getChildFile ("logs"));
+    }
+    BrowserSeam::SetOpener ({});
+
+    // Without services nothing is written anywhere.
+    CPrefsPageFolders bare;
+    bare.InitFromServer (nullptr);
+    EXPECT_EQ (Child<juce::TextEditor> (bare, "JDK folder")->getText(), "");
+    EXPECT_FALSE (Child<juce::Button> (bare, "backup button")->getToggleState());
+}
+
+// The code editor page: only monospaced faces, each with its place in the
+// full list + 1; the two number fields as typed; "Spaces" converts once; the
+// restart notice only when auto-complete is ticked in a run without a port.
+TEST_F (PreferencesDialogTest, CodeEditorPageFontsNumbersIndentAndAutoComplete)
+{
+    GuiTestKit::TestWindow window (600, 460);
+    CPrefsPageCodeEditor page;
+    window.addAndMakeVisible (page);
+    page.InitFromServer (&services);
+
+    auto& fonts = *Child<juce::ComboBox> (page, "font combo box");
+    const auto all = juce::Font::findAllTypefaceNames();
+    ASSERT_GT (fonts.getNumItems(), 0) << "a monospaced face is installed";
+    for (int i = 0; i < fonts.getNumItems(); ++i)
+    {
+        const int id = fonts.getItemId (i);
+        EXPECT_EQ (all[id - 1], fonts.getItemText (i));
+        EXPECT_TRUE (CPrefsPageCodeEditor::IsMonospacedFont (juce::Font (fonts.getItemText (i), 24.0f, juce::Font::plain)));
+    }
+    EXPECT_LT (fonts.getNumItems(), all.size()) << "proportional faces are left out";
+    EXPECT_FALSE (CPrefsPageCodeEditor::IsMonospacedFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 24.0f, juce::Font::plain)));
+    fonts.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (services.writes, juce::StringArray ({ "typeface=" + fonts.getItemText (0) }));
+
+    struct { const char* field; const char* typed; juce::StringArray written; } cases[] = {
+        { "font height", "12", { "height=12" } },     // the lone "1" is below 4
+        { "font height", "3", {} },
+        { "font height", "99", { "height=9", "height=99" } },
+        { "font height", "1x2", { "height=12" } },     // only digits get in
+        { "tab size", "5", { "tabSize=5" } },
+        { "tab size", "0", {} },
+        { "tab size", "45", { "tabSize=4", "tabSize=4" } },   // one character at most: "5" leaves "4"
+    };
+    for (auto& c : cases)
+    {
+        auto& field = *Child<juce::TextEditor> (page, c.field);
+        field.setText ({}, false);
+        services.writes.clear();
+        TypeKeys (field, c.typed);
+        EXPECT_EQ (services.writes, c.written) << c.field << " " << c.typed << ": " << services.writes.joinIntoString (", ");
+    }
+
+    services.writes.clear();
+    Press (FindChild (page, "spaces button"));
+    Press (FindChild (page, "spaces button"));
+    EXPECT_EQ (services.conversions, 1);
+    EXPECT_FALSE (services.tabs);
+
+    // Ticked with no port: the notice; unticked: none; ticked with a port: none.
+    Press (FindChild (page, "auto complete"));
+    EXPECT_EQ (prompts.informations, juce::StringArray ({ "Restart Required" }));
+    Press (FindChild (page, "auto complete"));
+    services.debuggerPort = 9010;
+    Press (FindChild (page, "auto complete"));
+    EXPECT_EQ (prompts.informations.size(), 1);
+    EXPECT_TRUE (services.autoComplete);
+    Press (FindChild (page, "show compiler warnings"));
+    EXPECT_FALSE (services.warnings);
+    Shoot (&window, "preferences-code-editor-page.png");
+}
