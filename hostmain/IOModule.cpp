@@ -5,6 +5,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/ModuleNoteTape.h"
+#include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/OmbrixMultiJack.h"
 #include "web/OmbrixWeb.h"
 #include <dlfcn.h>
@@ -61,6 +62,19 @@ IOModule::IOModule (OmbrixObjects* record, const juce::MemoryBlock& moduleFile)
     if (infoWidth > 0)
         setSize (infoWidth, getHeight());
     layoutWidth = getWidth();
+    // The variation buttons reach the rack's own variations store.
+    askForVariationName = [record]
+    {
+        if (auto* rack = CabinetMgr::Of (record))
+            if (auto* store = rack->GetSnapshotManager())
+                store->AskForVariationName();
+    };
+    showVariationsMenu = [record] (juce::Point<int> at)
+    {
+        if (auto* rack = CabinetMgr::Of (record))
+            if (auto* store = rack->GetSnapshotManager())
+                store->ShowVariationsMenu (at);
+    };
     pauseRequestPending = false;
     requestedPause = false;
     mixingPaused = false;

@@ -133,6 +133,8 @@ SnapshotManager::SnapshotManager (OmbrixObjects* globals, CabinetMgr& owner)
 
 SnapshotManager::~SnapshotManager()
 {
+    // The manager dialog goes first: it listens to the variations' components.
+    showManageDialog = nullptr;
     cancelPendingUpdate();
     for (auto& variation : variations)
         if (variation.component != nullptr)
@@ -578,6 +580,11 @@ bool SnapshotManager::dialogButtonPressed (const juce::String& dialogID, int res
 
 void SnapshotManager::ShowVariationsMenu()
 {
+    ShowVariationsMenu (juce::Desktop::getMousePosition());
+}
+
+void SnapshotManager::ShowVariationsMenu (juce::Point<int> at)
+{
     if (variations.isEmpty())
         return;
     juce::PopupMenu menu;
@@ -586,8 +593,7 @@ void SnapshotManager::ShowVariationsMenu()
     menu.addSeparator();
     const int manageItem = variations.size() + 1;
     menu.addItem (manageItem, "Manage...", ! variations.isEmpty());
-    const auto mouse = juce::Desktop::getMousePosition();
-    const int chosen = rack.ShowMenu (menu, { mouse.x, mouse.y, 1, 1 });
+    const int chosen = rack.ShowMenu (menu, { at.x, at.y, 1, 1 });
     if (chosen > 0 && chosen < manageItem)
         LoadVariation (chosen - 1);
     else if (chosen == manageItem && showManageDialog)

@@ -145,6 +145,8 @@ public:
 
     // The menu of variations and the name prompt, for the rack's I/O module.
     void ShowVariationsMenu();
+    // The same menu at a screen position (a button's, for the I/O module).
+    void ShowVariationsMenu (juce::Point<int> screenPosition);
     void AskForVariationName();
     bool dialogButtonPressed (const juce::String& dialogID, int result) override;
     SafeMsgDialog* GetNameDialog() const noexcept { return nameDialog.get(); }

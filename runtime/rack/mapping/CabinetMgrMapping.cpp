@@ -6,6 +6,7 @@
 #include "runtime/rack/Module.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/rack/mapping/RemoteLearnState.h"
+#include "runtime/rack/mapping/SnapshotManageDlg.h"
 #include "runtime/rack/SnapshotManager.h"
 
 void CabinetMgr::CreateMappingParts()
@@ -33,6 +34,15 @@ void CabinetMgr::ConnectVariationsToMappings()
     {
         if (controlMappingManager != nullptr)
             controlMappingManager->UnlearnControl (&control, withUndo);
+    };
+    // The variations manager is made at the first "Manage..." and kept with
+    // the store; each choice of the entry shows it again.
+    auto manageDialog = std::make_shared<std::unique_ptr<SnapshotManageDlg>>();
+    snapshotManager->showManageDialog = [this, manageDialog]
+    {
+        if (*manageDialog == nullptr)
+            *manageDialog = std::make_unique<SnapshotManageDlg> (record);
+        (*manageDialog)->RefreshLearnButton();
     };
 }
 

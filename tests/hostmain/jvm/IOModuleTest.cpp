@@ -1,5 +1,7 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/IOModule.h"
+#include "runtime/rack/SnapshotManager.h"
+#include "host/dialogs/SafeMsgDialog.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -188,6 +190,15 @@ TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
     GuiTestKit::TestWindow window (1000, 400);
     window.addAndMakeVisible (*b.rack);
     b.rack->setBounds (0, 0, 1000, 400);
+    // Left as made, "Save Variation" asks the rack's own store for a name.
+    {
+        auto* save = dynamic_cast<juce::Button*> (b.io->FindComponentByName ("Save Variation")->component);
+        ASSERT_NE (save, nullptr);
+        GuiTestKit::Click (*save, { 5, 5 });
+        auto* store = b.rack->GetSnapshotManager();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return store->GetNameDialog() != nullptr && store->GetNameDialog()->IsShowing(); }, 5000));
+        store->GetNameDialog()->GetWindow()->Close();
+    }
     juce::Array<juce::Point<int>> menus;
     int names = 0;
     b.io->showVariationsMenu = [&] (juce::Point<int> at) { menus.add (at); };
