@@ -106,7 +106,9 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     {
         EXPECT_NE (it.getItem().text, "Duplicate");
         if (it.getItem().text == "Remove")
+        {
             EXPECT_FALSE (it.getItem().isEnabled);
+        }
     }
 
     // Removing a selection that holds it leaves it in place.
