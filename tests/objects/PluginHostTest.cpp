@@ -314,9 +314,15 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     ControlsDisplaySupport::Panel::Pump (300);
     const auto where = host->getBounds();
 
-    // From the screen: the plug-in's own view is a window of its own inside ours.
-    const auto shot = GrabScreen (where);
+    // From the screen: the plug-in's own view is a window of its own inside
+    // ours, drawn once the server has shown both (later on a loaded machine).
     const auto content = host->getLocalArea (host->getContentComponent(), host->getContentComponent()->getLocalBounds());
+    juce::Image shot;
+    TestSupport::PumpUntil ([&]
+    {
+        shot = GrabScreen (where);
+        return shot.getPixelAt (content.getCentreX(), content.getCentreY()).getARGB() == 0xff2a7fffu;
+    }, 20000);
     EXPECT_EQ (shot.getPixelAt (content.getCentreX(), content.getCentreY()).getARGB(), 0xff2a7fffu);
     EXPECT_TRUE (TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "plugin-editor-window.png", shot));
 
