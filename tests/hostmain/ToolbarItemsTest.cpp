@@ -355,6 +355,9 @@ TEST (ColourSwatches, HoverRepaintsOnlyWithAnOutlineAndRandomShowsTheIcon)
     CountingCircle circle;
     circle.setBounds (20, 20, 17, 17);
     window.addAndMakeVisible (circle);
+    // The window's first paints come first, later on a loaded machine.
+    TestSupport::PumpUntil ([&] { return circle.paints > 0; }, 5000);
+    TestSupport::PumpUntil ([] { return false; }, 200);
     for (int thickness : { 0, 2 })
     {
         circle.outlineThickness = thickness;
