@@ -100,7 +100,12 @@ function(trellane_test name)
   # ALONE: tests left out of the discovered list, registered by the caller
   # as tests that run alone.
   # JVM: the program, or a program it starts, embeds a JVM.
-  cmake_parse_arguments(ARG "SERIAL;JVM" "" "DIRS;LIBS;LABELS;ALONE" ${ARGN})
+  # GL: gtest filters of tests that make OpenGL contexts. Under
+  # AddressSanitizer their leaks are not looked for: the framework never
+  # frees the visual information it asks the X server for when it attaches a
+  # context, and the driver keeps memory inside a library it has unloaded by
+  # the end of the process, where no stack can name it.
+  cmake_parse_arguments(ARG "SERIAL;JVM" "" "DIRS;LIBS;LABELS;ALONE;GL" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -132,12 +137,23 @@ function(trellane_test name)
     set(serial TRUE)
   endif()
   set(filter "")
-  if(ARG_ALONE)
-    list(JOIN ARG_ALONE ":" alone)
-    set(filter TEST_FILTER "-${alone}")
+  set(apart ${ARG_ALONE} ${ARG_GL})
+  if(apart)
+    list(JOIN apart ":" apart)
+    set(filter TEST_FILTER "-${apart}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     ${filter}
     PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial} ${environment})
+  if(ARG_GL)
+    list(JOIN ARG_GL ":" gl)
+    if(NOT ARG_JVM)
+      set(environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${gl}"
+      PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial} ${environment})
+  endif()
 endfunction()

@@ -54,7 +54,8 @@ bool CEngineEarlyStart::BeginForArguments (const juce::StringArray& arguments)
     earlyStartWaiting = true;
     JavaEngine::StartInBackground ([]
     {
-        // The JVM has just put its own handlers on the termination signals.
+        // A profiling client's JVM has just put its own handlers on the
+        // termination signals; every other keeps them off.
         InstallTerminationHandlers();
     },
     [] (JavaEngine& engine)

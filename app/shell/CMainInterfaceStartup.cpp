@@ -331,7 +331,8 @@ void CMainInterface::StartJavaEngine()
         juce::Component::SafePointer<CMainInterface> self (this);
         JavaEngine::StartInBackground ([]
         {
-            // The JVM has just put its own handlers on the termination signals.
+            // A profiling client's JVM has just put its own handlers on the
+            // termination signals; every other keeps them off.
             InstallTerminationHandlers();
         },
         [self] (JavaEngine& engine)

@@ -235,7 +235,16 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     options.add ("-XX:+UseStringDeduplication");
     options.add ("-Djava.awt.headless=true");
     if (! profileClient)
+    {
         options.add ("-XX:+DisableAttachMechanism");
+        // The termination signals stay with the program's own handlers. The
+        // JVM's would end the process from its signal thread when one came
+        // while the JVM is being created (the program's start goes on beside
+        // it), running the program's static destructors under its running
+        // threads. A profiling client keeps them: attaching a profiler asks
+        // the JVM through its quit signal.
+        options.add ("-Xrs");
+    }
     // The agent ends the whole process when it cannot take its port, and a
     // port outside the TCP range (no free port was found) never can.
     if (debugAgentEnabled && IsUsableDebugPort (debugPort))

@@ -374,14 +374,10 @@ TEST (StartupSignals, TerminationBeforeTheWindowIsHonouredAtOnce)
         ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer did not end";
         EXPECT_FALSE (log.loadFileAsString().contains ("Ombrix Server -> "))
             << "it ended before loading its settings and showing its window";
-        // Ended by the signal: by the system's own action, or by the JVM's
-        // handler when the signal came while the JVM was being created (it
-        // exits with the signal's code, or, while its own start is still
-        // under way, prints that its initialisation ended and exits with 1).
-        const bool bySignal = WIFSIGNALED (designer.status) && WTERMSIG (designer.status) == signalNumber;
-        const bool byJvm = WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 128 + signalNumber;
-        const bool duringJvmStart = WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 1;
-        EXPECT_TRUE (bySignal || byJvm || duringJvmStart) << "status " << designer.status;
+        // Ended by the signal itself, also when it came while the JVM was
+        // being created: the JVM leaves the termination signals to the
+        // program, whose start-up handler gives them the system's own action.
+        EXPECT_TRUE (WIFSIGNALED (designer.status) && WTERMSIG (designer.status) == signalNumber) << "status " << designer.status;
     }
 }
 

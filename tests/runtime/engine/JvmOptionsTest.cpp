@@ -21,9 +21,9 @@ TEST (JvmOptions, GarbageCollectorAndOptionListFollowTheProcessRole)
     };
     const Case cases[] = {
         { true, false, false, -1, { cp, "-XX:+UseZGC", "-XX:+ZGenerational", "-XX:+UseStringDeduplication",
-                                    "-Djava.awt.headless=true", "-XX:+DisableAttachMechanism" } },
+                                    "-Djava.awt.headless=true", "-XX:+DisableAttachMechanism", "-Xrs" } },
         { false, false, true, 9009, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true",
-                                      "-XX:+DisableAttachMechanism",
+                                      "-XX:+DisableAttachMechanism", "-Xrs",
                                       "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:9009" } },
         { false, true, false, -1, { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true" } },
         // No free port was found: an agent on it would end the process.
