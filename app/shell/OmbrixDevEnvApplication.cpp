@@ -6,9 +6,6 @@
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
-    // The fonts are looked through while the window, the log and the rack
-    // are made, which use none; the look and feel waits for the end.
-    FontListPreload::Start();
     InstallTerminationHandlers();
     InstallOmbrixCallbacks();
     // Requests are looked for from the start: the start-up itself may wait in
@@ -31,6 +28,17 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
     // This process is the program: as a test client, its own output is its log's.
     CMainInterface::SetClientStreamsGoToLog (true);
+    // The desktop is asked for its screens and theme before any other thread
+    // runs: the framework asks through child processes that it forks and that
+    // allocate before they run their program, and an allocator that is not
+    // fork-safe (a sanitizer's) leaves such a child stuck for good when
+    // another thread allocated at that moment. The launcher proxy shows
+    // nothing.
+    if (! CMainInterface::ParseRoleArguments (getCommandLineParameterArray()).launcherProxy)
+        juce::Desktop::getInstance().getDisplays();
+    // The fonts are looked through while the window, the log and the rack
+    // are made, which use none; the look and feel waits for the end.
+    FontListPreload::Start();
     // The engine of the designer or of a test client starts while its window
     // is made.
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
