@@ -61,17 +61,9 @@ juce::MemoryBlock Tile()
 
 int main (int argc, char** argv)
 {
-    if (argc != 6)
-    {
-        std::cerr << "usage: " << tool << " <jar> <module file> <cpp file> <api level> <skins folder>\n";
-        return 2;
-    }
     juce::MemoryBlock jar;
-    if (! juce::File (argv[1]).loadFileAsData (jar) || jar.getSize() == 0)
-    {
-        std::cerr << tool << ": cannot read " << argv[1] << "\n";
-        return 1;
-    }
+    if (const int status = ModuleFileParts::ReadArguments (argc, argv, tool, jar); status != 0)
+        return status;
 
     juce::ValueTree module ("module"), code ("code"), resources ("resources"), lookup ("resourceLookup"), info ("info");
     juce::ValueTree java ("java 0");

@@ -141,4 +141,22 @@ inline bool WriteModule (const juce::ValueTree& module, const juce::File& module
     }
     return true;
 }
+
+// The generators' arguments are <jar> <module file> <cpp file> <api level>
+// <skins folder>. Reads the jar; 0 when all is well, else the exit status,
+// after saying what was wrong.
+inline int ReadArguments (int argc, char** argv, const char* tool, juce::MemoryBlock& jar)
+{
+    if (argc != 6)
+    {
+        std::cerr << "usage: " << tool << " <jar> <module file> <cpp file> <api level> <skins folder>\n";
+        return 2;
+    }
+    if (! juce::File (argv[1]).loadFileAsData (jar) || jar.getSize() == 0)
+    {
+        std::cerr << tool << ": cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
 }

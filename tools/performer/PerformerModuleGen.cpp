@@ -46,17 +46,9 @@ juce::ValueTree PanelSkin (ModuleFileParts::TResources& resources)
 
 int main (int argc, char** argv)
 {
-    if (argc != 6)
-    {
-        std::cerr << "usage: " << tool << " <jar> <module file> <cpp file> <api level> <skins folder>\n";
-        return 2;
-    }
     juce::MemoryBlock jar;
-    if (! juce::File (argv[1]).loadFileAsData (jar) || jar.getSize() == 0)
-    {
-        std::cerr << tool << ": cannot read " << argv[1] << "\n";
-        return 1;
-    }
+    if (const int status = ModuleFileParts::ReadArguments (argc, argv, tool, jar); status != 0)
+        return status;
     juce::ValueTree module ("module"), code ("code"), lookup ("resourceLookup"), info ("info");
     juce::ValueTree java ("java 0");
     java.setProperty ("id", "2f6a9e7c1b3d4e5f8a9b0c1d2e3f4a5b", nullptr);
