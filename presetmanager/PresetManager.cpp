@@ -218,19 +218,27 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
         {
             const auto categoryName = database->GetCategoryName (c, k);
             const int entry = FindCategoryIndex (categoryName, true, false);
-            auto allCopy = categories.Get (all);
-            auto categoryCopy = categories.Get (entry);
+            // Presets go straight into the category and "<All Presets>": a
+            // category that lists none is left as it was either way.
+            auto& allEntry = categories.GetReference (all);
+            auto& categoryEntry = categories.GetReference (entry);
             int added = 0;
             const auto add = [&] (const PresetInfo& info)
             {
-                allCopy.InsertInOrder (info);
-                categoryCopy.InsertInOrder (info);
+                allEntry.InsertInOrder (info);
+                if (entry != all)
+                    categoryEntry.InsertInOrder (info);
                 ++added;
             };
 
             for (int p = 0; p < database->GetNumPresets (c, k); ++p)
             {
                 PresetInfo info;
+                // Without variation entries a preset whose own texts fail the
+                // search is never listed: its files need not be looked at.
+                if (! withVariations && searchText.isNotEmpty()
+                    && (! database->GetPresetSearchFields (c, k, p, info) || ! MatchesSearch (info)))
+                    continue;
                 if (! database->GetPresetInfo (c, k, p, info) || info.bIsDeletedFactoryPreset)
                     continue;
                 if (passes (info) && info.location.isNotEmpty())
@@ -255,12 +263,9 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
 
             if (added > 0)
             {
-                // The category's copy first: when it is "<All Presets>" by
-                // name, the copy of all presets must be the one kept.
-                categories.Set (entry, categoryCopy);
-                categories.Set (all, allCopy);
                 categoryCounts.Add (categoryName, added);
-                categoryCounts.Add (allPresetsName, added);
+                if (entry != all)
+                    categoryCounts.Add (allPresetsName, added);
             }
         }
     }
