@@ -360,6 +360,17 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_EQ (manager.GetCurrentPresetIndex(), manager.FindPresetIndexByDisplayName (before));
     EXPECT_TRUE (host.presetModified);
 
+    // Yes: the save window opens to load the chosen preset after saving.
+    RecordingBrowser browser;
+    manager.SetBrowser (&browser);
+    manager.SelectPreset (2);
+    EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultYes));
+    PresetInfo chosen;
+    manager.GetPresetInfo (2, chosen);
+    EXPECT_EQ (browser.saveWindowPaths, juce::StringArray (chosen.location));
+    EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
+    manager.SetBrowser (nullptr);
+
     // No: the changes go and the preset loads.
     manager.SelectPreset (2);
     EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultNo));

@@ -1,5 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "presetmanager/PresetManager.h"
+#include "prefs/presetdb/RackPresetServices.h"
+#include "prefs/presetdb/PresetDB.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
@@ -423,13 +425,30 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
 {
     if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
     Gui gui;
+    // A preset on disk before the client starts: the scanner's first pass
+    // finds it and its broadcast fills the manager's lists.
+    const auto onDisk = juce::File (PresetDB::GetDefaultUserPresetFolder()).getChildFile ("User Presets/Start/Found.ombrixpreset");
+    onDisk.getParentDirectory().createDirectory();
+    {
+        juce::ValueTree main ("main");
+        main.setProperty ("presetName", "Found", nullptr);
+        main.appendChild (juce::ValueTree ("cabinets"), nullptr);
+        juce::FileOutputStream out (onDisk);
+        main.writeToStream (out);
+    }
     CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
     auto& client = window.GetMainInterface();
     auto* rack = client.GetCabinetManager();
     ASSERT_NE (rack, nullptr);
     auto* presets = rack->GetRecord()->presetManager;
     ASSERT_NE (presets, nullptr);
-    EXPECT_NE (presets->GetDatabase(), nullptr);
+    ASSERT_NE (presets->GetDatabase(), nullptr);
+    EXPECT_TRUE (presets->GetDatabase()->IsScanningEnabled());
+    EXPECT_TRUE (TestSupport::PumpUntil ([presets] { return presets->GetCategoryCount ("Start") == 1; }, 20000));
+    // The module menu's presets now have the database to keep them in.
+    auto* modulePresets = dynamic_cast<RackPresetServices*> (rack->presetServices);
+    ASSERT_NE (modulePresets, nullptr);
+    EXPECT_EQ (modulePresets->GetDatabase(), presets->GetDatabase());
     client.GetDesignPanel()->SetTestMode (true);
     auto* design = rack->GetCabinet (0);
     ASSERT_NE (design, nullptr);
@@ -467,5 +486,6 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
         EXPECT_EQ (design->GetModule (i), kept[i]);
     EXPECT_EQ (rack->CountModules (true), kept.size());
     juce::File (info.location).getParentDirectory().deleteRecursively();
+    onDisk.getParentDirectory().deleteRecursively();
     client.GetDesignPanel()->SetTestMode (false);
 }
