@@ -289,6 +289,12 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     EXPECT_TRUE (LinesWith ("Loading preset file").isEmpty());
     EXPECT_EQ (StateByte (*module), 1);
     EXPECT_EQ (LinesWith ("AddRecentPreset -> " + info.presetID + " Soft").size(), 1);
+    // The main entry again: still no file, and the variation that was
+    // current when the preset was saved ("Hard") comes back.
+    EngineTestSupport::Logger().Clear();
+    ASSERT_TRUE (manager.SelectPreset (manager.FindPresetIndexByDisplayName ("Piano")));
+    EXPECT_TRUE (LinesWith ("Loading preset file").isEmpty());
+    EXPECT_EQ (StateByte (*module), 2);
 
     // Favourites: on through the database, whose broadcast rebuilds the list.
     PresetInfo piano;
