@@ -75,18 +75,18 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 # editor window, the on-screen keyboard, the viewport and the canvas.
 trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
-# The test client's QWERTY keyboard window over the rack: the on-screen
-# keyboard in a framed dialog, played from the computer keyboard. It asks the
-# X server for the layout's key characters (a fixed US table without one).
-trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_objects trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
-target_link_libraries(trellane_keyboard_window PRIVATE X11)
-# The X headers' macros (KeyPress, Bool, ...) stay out of the other sources' batch.
-set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trellane_keyboard_window PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-
 # The test client's preset manager: the current rack preset, the lists of
 # the shared preset database with their search, menus and questions, and the
 # rack preset file written from the rack and read back into it.
 trellane_library(trellane_preset_manager DIRS presetmanager DEPS trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
+
+# The test client's QWERTY keyboard window over the rack: the on-screen
+# keyboard in a framed dialog, played from the computer keyboard. It asks the
+# X server for the layout's key characters (a fixed US table without one).
+trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_preset_manager trellane_objects trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+target_link_libraries(trellane_keyboard_window PRIVATE X11)
+# The X headers' macros (KeyPress, Bool, ...) stay out of the other sources' batch.
+set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trellane_keyboard_window PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The host application's pieces around its rack, which this program reaches
 # from tests and the API only: the toolbar items and their factory, the
