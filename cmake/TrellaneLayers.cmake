@@ -75,10 +75,15 @@ trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services tre
 # editor window, the on-screen keyboard, the viewport and the canvas.
 trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 
+# The test client's preset manager: the current rack preset, the lists of
+# the shared preset database with their search, menus and questions, and the
+# rack preset file written from the rack and read back into it.
+trellane_library(trellane_preset_manager DIRS presetmanager DEPS trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
+
 # The test client's QWERTY keyboard window over the rack: the on-screen
 # keyboard in a framed dialog, played from the computer keyboard. It asks the
 # X server for the layout's key characters (a fixed US table without one).
-trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_objects trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
+trellane_library(trellane_keyboard_window DIRS keyboardwindow DEPS trellane_preset_manager trellane_objects trellane_rack trellane_controls trellane_ui trellane_host_ui trellane_engine trellane_platform)
 target_link_libraries(trellane_keyboard_window PRIVATE X11)
 # The X headers' macros (KeyPress, Bool, ...) stay out of the other sources' batch.
 set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trellane_keyboard_window PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -148,7 +153,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -5,6 +5,7 @@
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "presetmanager/PresetManager.h"
 #include "ui/widgets/ColorComponent.h"
 
 namespace
@@ -280,9 +281,14 @@ void QJXWindow::StartListening()
         rack->addActionListener (this);
         listenedRack = rack;
     }
-    // The preset drop list's "preset-drop-showing" / "preset-drop-hiding"
-    // are handled below; the preset manager that sends them registers here
-    // once the rack has one.
+    // The preset manager passes on the preset drop list's
+    // "preset-drop-showing" and "preset-drop-hiding".
+    if (objects->presetManager != nullptr)
+    {
+        juce::ActionBroadcaster* presets = objects->presetManager;
+        presets->addActionListener (this);
+        listenedPresets = presets;
+    }
     if (objects->hostInterface != nullptr)
     {
         objects->hostInterface->addKeyListener (this);
@@ -295,6 +301,9 @@ void QJXWindow::StopListening()
     if (listenedRack != nullptr)
         listenedRack->removeActionListener (this);
     listenedRack = nullptr;
+    if (listenedPresets != nullptr)
+        listenedPresets->removeActionListener (this);
+    listenedPresets = nullptr;
     if (keyListenedHost != nullptr)
         keyListenedHost->removeKeyListener (this);
     keyListenedHost = nullptr;

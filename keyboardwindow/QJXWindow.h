@@ -137,6 +137,8 @@ private:
     int lastZoom = 100;
     juce::Component::SafePointer<juce::Component> keyListenedHost;
     juce::ActionBroadcaster* listenedRack = nullptr;
+    // The record's preset manager while the window listens to it.
+    juce::ActionBroadcaster* listenedPresets = nullptr;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (QJXWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QJXWindow)

@@ -6,6 +6,7 @@
 #include "app/shell/TTestModeState.h"
 #include "app/shell/CModuleCategories.h"
 #include "prefs/presetdb/RackPresetServices.h"
+#include "presetmanager/PresetManager.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
@@ -629,6 +630,9 @@ private:
     std::unique_ptr<CRackDialogHost> rackDialogHost;
     // The test client's module presets and variations for its rack.
     std::unique_ptr<RackPresetServices> rackPresetServices;
+    // The test client's rack presets and preset lists over the shared
+    // preset database (none in the designer).
+    std::unique_ptr<PresetManager> presetManager;
     // What the Java modules reach of the program (installed while it lives).
     std::unique_ptr<CProgramModuleServices> moduleServices;
 

@@ -15,6 +15,8 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
 #include "prefs/presetdb/RackPresetServices.h"
+#include "prefs/presetdb/PresetDB.h"
+#include "presetmanager/PresetManager.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "app/shell/TerminationSignals.h"
@@ -700,6 +702,13 @@ void CMainInterface::CreateRack()
         {
             return record != nullptr ? std::make_unique<QJXWindow> (*record) : nullptr;
         };
+
+        // The preset manager makes the shared preset database; the
+        // scanner's first pass brings it in line with the preset folders and
+        // its broadcast fills the manager's lists.
+        presetManager = std::make_unique<PresetManager> (rackRecord.get(), this);
+        rackRecord->presetManager = presetManager.get();
+        presetManager->GetDatabase()->LoadAndStartScanning();
     }
 }
 
@@ -716,6 +725,11 @@ void CMainInterface::ReleaseRack()
     rackDialogHost.reset();
     rackPresetServices.reset();
     cabinetManager.reset();
+    // After the rack: the database's favourites and recents are written
+    // once nothing of the rack is left.
+    if (rackRecord != nullptr)
+        rackRecord->presetManager = nullptr;
+    presetManager.reset();
     if (CMainAudioPath::GetProcessPath() == &audioPath)
         CMainAudioPath::SetProcessPath (nullptr);
     // The device is closed before the sounds' mixer goes.

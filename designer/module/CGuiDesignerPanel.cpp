@@ -31,7 +31,17 @@ CGuiDesignerPanel::CGuiDesignerPanel (OmbrixObjects* objects, CGlobalsServer* se
         GetBody().addAndMakeVisible (rack);
         designerCabinet = rack->AddCabinet (-1, false);
         if (designerCabinet != nullptr)
+        {
             designerCabinet->SetSelected (false);
+            // A test client's rack presets come and go around the module
+            // under test and its test signals: their cabinet stays through
+            // a preset load and is never written into a preset.
+            if (services != nullptr && services->IsAnyClient())
+            {
+                designerCabinet->clearedWithRack = false;
+                designerCabinet->savesState = false;
+            }
+        }
 
         if (auto* module = GetDesignedModule(); module != nullptr && designerCabinet != nullptr)
         {

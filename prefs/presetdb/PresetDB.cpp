@@ -274,6 +274,24 @@ bool PresetDB::GetPresetInfo (int c, int k, int p, PresetInfo& info) const
     return GetPresetInfoLocked (c, k, p, info);
 }
 
+bool PresetDB::GetPresetSearchFields (int c, int k, int p, PresetInfo& info) const
+{
+    const juce::ScopedLock held (lock);
+    if (! juce::isPositiveAndBelow (c, collections.size()))
+        return false;
+    const auto& record = collections.getReference (c);
+    const auto category = record.presetTree.getChild (k);
+    const auto node = category.getChild (p);
+    if (! category.isValid() || ! node.isValid())
+        return false;
+    info.category = category.getType().toString();
+    info.keywords = node[keywordsKey].toString();
+    info.displayName = node[displayNameKey].toString();
+    if (info.displayName.isEmpty())
+        info.displayName = node.getType().toString();
+    return true;
+}
+
 bool PresetDB::FindPresetByIDLocked (const juce::String& presetID, PresetInfo& info) const
 {
     for (int c = 0; c < collections.size(); ++c)

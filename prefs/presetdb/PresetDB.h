@@ -101,6 +101,10 @@ public:
     bool DeleteCategory (int collectionIndex, int categoryIndex);
     int GetNumPresets (int collectionIndex, int categoryIndex) const;
     bool GetPresetInfo (int collectionIndex, int categoryIndex, int presetIndex, PresetInfo& info) const;
+    // Only the category, keywords and display name, as GetPresetInfo gives
+    // them, without asking the file system about the preset's files: what a
+    // search needs to pass over a preset.
+    bool GetPresetSearchFields (int collectionIndex, int categoryIndex, int presetIndex, PresetInfo& info) const;
     bool FindPresetByID (const juce::String& presetID, PresetInfo& info) const;
     void UpdatePreset (PresetInfo& info);
     bool DeletePreset (PresetInfo& info);

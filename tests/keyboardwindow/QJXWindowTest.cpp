@@ -8,6 +8,7 @@
 #include "objects/OmbrixKeyboard.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "presetmanager/PresetManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -202,6 +203,23 @@ TEST_F (QJXWindowTest, OverlaysHideTheWindowUntilAsManyHaveClosed)
 
     window->Hide();
     EXPECT_FALSE (window->IsShowing());
+}
+
+// The preset manager passes the drop list's messages on to the window.
+TEST_F (QJXWindowTest, ThePresetManagersDropListMessagesHideAndShowIt)
+{
+    PresetManager presets (&record, nullptr);
+    record.presetManager = &presets;
+    window->Show();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return window->GetDialog() != nullptr && window->GetDialog()->isShowing(); }));
+    presets.actionListenerCallback ("preset-drop-showing");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return window->IsHiddenForOverlay(); }));
+    EXPECT_FALSE (window->GetDialog()->isShowing());
+    presets.actionListenerCallback ("preset-drop-hiding");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! window->IsHiddenForOverlay(); }));
+    EXPECT_TRUE (window->GetDialog()->isShowing());
+    window->Hide();
+    record.presetManager = nullptr;
 }
 
 TEST_F (QJXWindowTest, WidthStaysBetweenFourHundredAnd1530AndTheViewWidens)

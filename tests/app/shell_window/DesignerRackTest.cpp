@@ -1,4 +1,8 @@
 #include "app/shell/CMainWindow.h"
+#include "presetmanager/PresetManager.h"
+#include "prefs/presetdb/RackPresetServices.h"
+#include "prefs/presetdb/PresetDB.h"
+#include "designer/module/CGuiDesignerPanel.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CRackDialogHost.h"
 #include "app/shell/CProfilerCabinet.h"
@@ -411,4 +415,77 @@ TEST (DesignerRack, TheModuleUnderTestsPackageLeavesTheModuleGroups)
     ASSERT_EQ (groups[1]->products.size(), 1);
     EXPECT_EQ (groups[1]->products[0].name, "Sub");
     EXPECT_EQ (client.RemoveExtraModules ("com.maker.pulse"), 0);
+}
+
+// A test client makes its preset manager with the rack and enters it in the
+// record; a rack preset saved, the rack cleared for a new preset and the
+// preset loaded back keep the design pane's cabinet with the module under
+// test and the test signals, which the preset never holds.
+TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSignals)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    // A preset on disk before the client starts: the scanner's first pass
+    // finds it and its broadcast fills the manager's lists.
+    const auto onDisk = juce::File (PresetDB::GetDefaultUserPresetFolder()).getChildFile ("User Presets/Start/Found.ombrixpreset");
+    onDisk.getParentDirectory().createDirectory();
+    {
+        juce::ValueTree main ("main");
+        main.setProperty ("presetName", "Found", nullptr);
+        main.appendChild (juce::ValueTree ("cabinets"), nullptr);
+        juce::FileOutputStream out (onDisk);
+        main.writeToStream (out);
+    }
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    auto* presets = rack->GetRecord()->presetManager;
+    ASSERT_NE (presets, nullptr);
+    ASSERT_NE (presets->GetDatabase(), nullptr);
+    EXPECT_TRUE (presets->GetDatabase()->IsScanningEnabled());
+    EXPECT_TRUE (TestSupport::PumpUntil ([presets] { return presets->GetCategoryCount ("Start") == 1; }, 20000));
+    // The module menu's presets now have the database to keep them in.
+    auto* modulePresets = dynamic_cast<RackPresetServices*> (rack->presetServices);
+    ASSERT_NE (modulePresets, nullptr);
+    EXPECT_EQ (modulePresets->GetDatabase(), presets->GetDatabase());
+    client.GetDesignPanel()->SetTestMode (true);
+    auto* design = rack->GetCabinet (0);
+    ASSERT_NE (design, nullptr);
+    juce::Array<Module*> kept;
+    for (int i = 0; i < design->GetNumModules(); ++i)
+        kept.add (design->GetModule (i));
+    ASSERT_FALSE (kept.isEmpty());
+    if (auto* signals = client.GetDesignPanel()->GetTestSignalsModule())
+    {
+        EXPECT_TRUE (kept.contains (signals));
+    }
+    rack->AddCabinet (-1, false);
+
+    PresetInfo info;
+    info.collection = PresetManager::userCollectionName;
+    info.category = "Client";
+    info.name = info.displayName = "Kept";
+    info.presetID = juce::Uuid().toString();
+    info.location = presets->GetUserPresetFilePath (info.collection, info.category, info.name);
+    ASSERT_TRUE (presets->SavePreset (info));
+    juce::MemoryBlock bytes;
+    juce::File (info.location).loadFileAsData (bytes);
+    const auto tree = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+    const auto cabinets = tree.getChildWithName ("cabinets");
+    ASSERT_EQ (cabinets.getNumChildren(), 1);
+    EXPECT_EQ (cabinets.getChild (0).getType().toString(), "cabinet_1");
+
+    presets->NewPreset();
+    ASSERT_EQ (rack->GetCabinetCount(), 1);
+    ASSERT_TRUE (presets->LoadPresetFile (info.location, false));
+    ASSERT_EQ (rack->GetCabinetCount(), 2);
+    EXPECT_EQ (rack->GetCabinet (0), design);
+    ASSERT_EQ (design->GetNumModules(), kept.size());
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ (design->GetModule (i), kept[i]);
+    EXPECT_EQ (rack->CountModules (true), kept.size());
+    juce::File (info.location).getParentDirectory().deleteRecursively();
+    onDisk.getParentDirectory().deleteRecursively();
+    client.GetDesignPanel()->SetTestMode (false);
 }

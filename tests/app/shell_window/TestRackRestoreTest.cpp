@@ -4,6 +4,11 @@
 // machine.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/CMainWindow.h"
+#include "presetmanager/PresetManager.h"
+#include "runtime/engine/OmbrixObjects.h"
+#include "prefs/presetdb/PresetDB.h"
+#include "runtime/rack/JavaModule.h"
 #include "app/shell/RecordingRoadHost.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "designer/module/CTestModeModules.h"
@@ -239,4 +244,68 @@ TEST_F (TestRackRestoreTest, AStopCapturesTheFurtherModulesOfEachCabinet)
         EXPECT_TRUE (state.testModule.isValid());
         EXPECT_TRUE (state.testSignalsModule.getNumChildren() > 0 || state.testSignalsModule.getNumProperties() > 0);
     }
+}
+
+// In a test client, whose preset manager made the shared preset database,
+// the module menu's "Module Preset" entries work for real on the built-in
+// test-signal module: "Save As..." asks "Save Module Preset", the answer
+// writes the preset, the name comes into the submenu and choosing it
+// restores the module as one "Load Module Preset" step.
+TEST (ClientModulePresets, TheTestSignalModulesPresetsGoThroughTheSharedDatabase)
+{
+    if (! ShellWindowFixture::HasDisplay()) GTEST_SKIP() << "needs an X display";
+    ShellWindowFixture::Gui gui;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    ASSERT_NE (rack->GetRecord()->presetManager, nullptr);
+    auto made = CTestSignalsModule::MakeForTestMode (rack->GetRecord(), &client);
+    auto* signals = dynamic_cast<JavaModule*> (made.get());
+    ASSERT_NE (signals, nullptr);
+    ASSERT_TRUE (signals->IsJavaObjectReady());
+    auto* cabinet = rack->AddCabinet (-1, false);
+    ASSERT_TRUE (cabinet->AddModule (made.release(), 0, true));
+
+    LogCapture log;
+    signals->HandleContextMenuChoice (Module::menuSavePreset, {});
+    EXPECT_TRUE (log.Text().contains ("Save Module Preset")) << log.Text();
+    rack->TextInputAnswered ("save_module_preset", "Bright", signals->GetModuleIDText());
+    const auto package = signals->GetPackageName();
+    auto* database = rack->GetRecord()->presetManager->GetDatabase();
+    EXPECT_EQ (database->GetModulePresets (package), juce::StringArray ("Bright"));
+
+    juce::StringArray presets;
+    const auto menu = signals->BuildContextMenu (presets);
+    EXPECT_EQ (presets, juce::StringArray ("Bright"));
+    bool listed = false;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        listed = listed || (it.getItem().itemID == Module::menuFirstPreset && it.getItem().text == "Bright");
+    EXPECT_TRUE (listed);
+
+    // The submenu on the screen, for its picture.
+    const juce::PopupMenu* submenu = nullptr;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next() && submenu == nullptr;)
+        if (auto* sub = it.getItem().subMenu.get())
+            for (juce::PopupMenu::MenuItemIterator inner (*sub); inner.next();)
+                if (inner.getItem().itemID == Module::menuFirstPreset)
+                    submenu = sub;
+    ASSERT_NE (submenu, nullptr);
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    juce::PopupMenu (*submenu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return desktop.getNumComponents() > windowsBefore
+                                                      && desktop.getComponent (desktop.getNumComponents() - 1)->isShowing()
+                                                      && desktop.getComponent (desktop.getNumComponents() - 1)->getHeight() > 0; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto* shown = desktop.getComponent (desktop.getNumComponents() - 1);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-module-preset-submenu.png",
+                                  shown->createComponentSnapshot (shown->getLocalBounds()));
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() == windowsBefore; });
+
+    signals->HandleContextMenuChoice (Module::menuFirstPreset, presets);
+    EXPECT_EQ (rack->GetUndoManager().getUndoDescription(), "Load Module Preset");
+    database->GetModulePresetFolder().getChildFile (package).deleteRecursively();
+    rack->RemoveCabinet (cabinet, true, false);
 }

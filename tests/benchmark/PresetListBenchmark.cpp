@@ -1,0 +1,184 @@
+// The preset manager's list rebuild over 10,000 presets of the shared
+// database (20 collections of 25 categories of 20 presets) for
+// "<All Collections>" with two search words, against a bare baseline in the
+// same run: a plain scan over a std::vector of copies of the same records
+// with the same word rule, the same grouping by category (with
+// "<All Presets>" over everything) and the same preset and category order.
+//
+//   preset_list_benchmark [rounds]
+//
+// The manager takes the search text once (its own rebuild is not timed).
+// Sides alternate within a round, their order swapping every round; prints
+// the medians in milliseconds and their ratio (goal 2 or less). Exits 1 when
+// the two sides do not list the same presets.
+
+#include "presetmanager/PresetManager.h"
+#include "prefs/presetdb/PresetDB.h"
+#include "runtime/engine/OmbrixObjects.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace
+{
+constexpr int collectionCount = 20, categoryCount = 25, presetsPerCategory = 20;
+const char* const words[] = { "warm", "pad", "bright", "soft", "deep", "lead", "bass", "keys", "dark", "wide" };
+
+double Now() { return juce::Time::getMillisecondCounterHiRes(); }
+
+double Median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// A home of the benchmark's own: the database's folders lie below it.
+juce::File MakeHome()
+{
+    char pattern[] = "/tmp/trellane-preset-list-bench-XXXXXX";
+    const char* made = mkdtemp (pattern);
+    if (made == nullptr)
+        return {};
+    setenv ("HOME", made, 1);
+    setenv ("XDG_CONFIG_HOME", (juce::String (made) + "/.config").toRawUTF8(), 1);
+    return juce::File (made);
+}
+
+void Fill (PresetDB& db, std::vector<PresetInfo>& copies)
+{
+    juce::Random random (53);
+    const auto root = juce::File (db.GetUserPresetFolder());
+    for (int c = 0; c < collectionCount; ++c)
+        for (int k = 0; k < categoryCount; ++k)
+            for (int p = 0; p < presetsPerCategory; ++p)
+            {
+                PresetInfo info;
+                info.collection = c == 0 ? juce::String (PresetManager::userCollectionName) : "Collection " + juce::String (c);
+                info.category = "Category " + juce::String (k);
+                info.name = info.displayName = "Preset " + juce::String (p) + " " + words[random.nextInt (10)];
+                info.keywords = juce::String (words[random.nextInt (10)]) + " " + words[random.nextInt (10)] + " "
+                                + words[random.nextInt (10)];
+                info.presetID = juce::Uuid().toString();
+                info.presetType = 1 + random.nextInt (2);
+                info.location = root.getChildFile (info.collection).getChildFile (info.category)
+                                    .getChildFile (info.name + db.presetFileExtension).getFullPathName();
+                // The database lists a preset only while its file is there.
+                const juce::File file (info.location);
+                file.getParentDirectory().createDirectory();
+                juce::ValueTree main ("main");
+                main.setProperty ("preset_File_Version", 1, nullptr).setProperty ("presetName", info.name, nullptr);
+                main.appendChild (juce::ValueTree ("cabinets"), nullptr);
+                {
+                    juce::FileOutputStream out (file);
+                    main.writeToStream (out);
+                }
+                db.UpdatePreset (info);
+            }
+    for (int c = 0; c < db.GetNumCollections(); ++c)
+        for (int k = 0; k < db.GetNumCategories (c); ++k)
+            for (int p = 0; p < db.GetNumPresets (c, k); ++p)
+            {
+                PresetInfo info;
+                if (db.GetPresetInfo (c, k, p, info))
+                    copies.push_back (info);
+            }
+}
+
+// The bare side: the same rule over the copies, grouped and ordered alike.
+bool Matches (const PresetInfo& preset, const juce::StringArray& searchWords)
+{
+    for (auto* field : { &preset.category, &preset.keywords, &preset.displayName })
+    {
+        if (field->trim().isEmpty())
+            continue;
+        bool all = true;
+        for (auto& word : searchWords)
+            all = all && field->containsIgnoreCase (word);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::map<juce::String, std::vector<PresetInfo>> BareList (const std::vector<PresetInfo>& copies,
+                                                          const juce::StringArray& searchWords)
+{
+    std::map<juce::String, std::vector<PresetInfo>> grouped;
+    auto& all = grouped[PresetManager::allPresetsName];
+    for (auto& preset : copies)
+        if (! preset.bIsDeletedFactoryPreset && preset.location.isNotEmpty() && Matches (preset, searchWords))
+        {
+            all.push_back (preset);
+            grouped[preset.category].push_back (preset);
+        }
+    for (auto& entry : grouped)
+        std::stable_sort (entry.second.begin(), entry.second.end(),
+                          [] (const PresetInfo& a, const PresetInfo& b) { return ComparePresets (a, b) < 0; });
+    // The category order: case ignored.
+    std::vector<juce::String> names;
+    for (auto& entry : grouped)
+        names.push_back (entry.first);
+    std::stable_sort (names.begin(), names.end(),
+                      [] (const juce::String& a, const juce::String& b) { return a.compareIgnoreCase (b) < 0; });
+    return grouped;
+}
+}
+
+int main (int argc, char** argv)
+{
+    const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
+    const auto home = MakeHome();
+    if (home == juce::File())
+        return 1;
+    juce::MessageManager::getInstance();
+    juce::Logger::setCurrentLogger (nullptr);
+
+    int status = 0;
+    {
+        OmbrixObjects record;
+        PresetManager manager (&record, nullptr);
+        std::vector<PresetInfo> copies;
+        Fill (*manager.GetDatabase(), copies);
+        const juce::String search ("warm pad");
+        juce::StringArray searchWords;
+        searchWords.addTokens (search, " ", "");
+
+        manager.SetSearchText (search);
+        std::vector<double> managerTimes, bareTimes;
+        size_t bareCount = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                if ((side == 0) == (round % 2 == 0))
+                {
+                    const auto start = Now();
+                    manager.UpdatePresetList (PresetManager::allCollectionsName);
+                    managerTimes.push_back (Now() - start);
+                }
+                else
+                {
+                    const auto start = Now();
+                    const auto grouped = BareList (copies, searchWords);
+                    bareTimes.push_back (Now() - start);
+                    bareCount = grouped.at (PresetManager::allPresetsName).size();
+                }
+            }
+        }
+        manager.SetCurrentCategory (PresetManager::allPresetsName);
+        const auto listed = (size_t) manager.GetNumPresets();
+        const double managerMs = Median (managerTimes), bareMs = Median (bareTimes);
+        std::printf ("presets: %d, listed for \"%s\": %d (bare %d)\n", (int) copies.size(), search.toRawUTF8(),
+                     (int) listed, (int) bareCount);
+        std::printf ("list rebuild for <All Collections>: %.2f ms, bare scan: %.2f ms, ratio %.2f (goal 2 or less)\n",
+                     managerMs, bareMs, bareMs > 0.0 ? managerMs / bareMs : 0.0);
+        if (listed != bareCount || copies.size() != (size_t) (collectionCount * categoryCount * presetsPerCategory))
+            status = 1;
+    }
+    home.deleteRecursively();
+    return status;
+}
