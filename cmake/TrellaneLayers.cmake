@@ -51,6 +51,7 @@ set(TRELLANE_WEB_CLIENT_ID "" CACHE STRING "Client id of the program's registrat
 set(TRELLANE_WEB_CLIENT_SECRET "" CACHE STRING "Client secret of the program's registration with the web service")
 set(TRELLANE_SHARED_LOGIN_USER_KEY "TrellaneSharedUserLogin" CACHE STRING "Key of the user-area shared login-info file")
 set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING "Key of the machine-level shared login-info file")
+set(TRELLANE_WEB_REVIEW_CACHE_LIMIT 200 CACHE STRING "Number of products' review answers the web client keeps")
 trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
@@ -58,7 +59,8 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_CLIENT_ID="${TRELLANE_WEB_CLIENT_ID}"
   TRELLANE_WEB_CLIENT_SECRET="${TRELLANE_WEB_CLIENT_SECRET}"
   TRELLANE_SHARED_LOGIN_USER_KEY="${TRELLANE_SHARED_LOGIN_USER_KEY}"
-  TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}")
+  TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}"
+  TRELLANE_WEB_REVIEW_CACHE_LIMIT=${TRELLANE_WEB_REVIEW_CACHE_LIMIT})
 
 # The host's settings (preferences, settings file, log files and the logging
 # switch), preset records, and the preset database with its scanner thread,
