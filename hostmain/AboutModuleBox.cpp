@@ -2,7 +2,6 @@
 #include "runtime/rack/JavaModule.h"
 #include "web/CatalogImageLookup.h"
 #include "web/OmbrixWeb.h"
-#include "services/TimeStampLogger.h"
 
 namespace
 {
@@ -139,7 +138,7 @@ void AboutModuleBox::actionListenerCallback (const juce::String& message)
     if (CatalogImageLookup::Load (OmbrixWeb::GetInstance()->GetCatalog(), id, image))
         picture.setImage (image);
     else
-        LogLine ("About module: the picture " + id + " was downloaded but does not load");
+        juce::Logger::writeToLog ("About module: the picture " + id + " was downloaded but does not load");
     StopListening();
 }
 
