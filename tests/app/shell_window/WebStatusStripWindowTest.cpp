@@ -64,3 +64,22 @@ TEST (WebStatusStripWindow, TheDesignersStripShowsTheWebClientsStepsAtTheBottom)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return strip->getParentComponent() == nullptr; }, 20000))
         << strip->GetStatusText();
 }
+
+// A test client has its strip too, over its own main interface.
+TEST (WebStatusStripWindow, ATestClientsStripShowsOverItsMainInterface)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& controller = window.GetMainInterface();
+    auto* strip = controller.GetWebStatusWindow();
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getParentComponent(), nullptr) << "not on screen before a name asks for it";
+
+    OmbrixWeb::GetInstance()->sendActionMessage ("saved_preset");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return strip->getParentComponent() == &controller; }, 5000));
+    EXPECT_EQ (strip->GetStatusText(), "Saved");
+    EXPECT_EQ (strip->getBottom(), controller.getHeight());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return strip->getParentComponent() == nullptr; }, 5000))
+        << "\"Saved\" shows for a second";
+}
