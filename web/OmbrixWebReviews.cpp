@@ -107,8 +107,17 @@ void OmbrixWeb::Thread_Handle_Review_Request()
         const auto text = record.answer->BodyText();
         LogLine (text);
         record.parsedAnswer = WebAccount::ParseJson (text);
-        ParseReviews (record.parsedAnswer);
-        statusQueue.add (WS_REVIEW_PRODUCT + reviewsProductId);
+        if (record.parsedAnswer.getDynamicObject() == nullptr)
+        {
+            // A proxy's page or a damaged text: as a failed answer, nothing
+            // is cached and nobody is told.
+            LogLine ("Get Product Reviews answer holds no reviews object");
+        }
+        else
+        {
+            ParseReviews (record.parsedAnswer);
+            statusQueue.add (WS_REVIEW_PRODUCT + reviewsProductId);
+        }
     }
     if (status == 401)
         RequestRelogin (record.owner);
@@ -171,7 +180,11 @@ void OmbrixWeb::Thread_Handle_GetLatestReviews()
     {
         const auto text = record.answer->BodyText();
         LogLine (text);
-        catalog.UpdateCatalogReviews (WebAccount::ParseJson (text));
+        const auto ratings = WebAccount::ParseJson (text);
+        if (ratings.getDynamicObject() == nullptr)
+            LogLine ("Get Latest Reviews answer holds no ratings object");
+        else
+            catalog.UpdateCatalogReviews (ratings);
     }
     record.Finish();
     DoNextAction();

@@ -149,6 +149,11 @@ TEST_F (Reviews, FailedReviewAnswersCacheNothingAndARefusedTokenAsksForTheLogin)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Get Product Reviews Status Code = 500") == 1; }));
     EXPECT_EQ (web->GetReviewCacheSize(), 0);
 
+    fake.Answer ("GET", "/api/products/8/reviews", FakeWebService::TAnswer { 200, {}, "<html>502 Bad Gateway</html>" });
+    web->RequestReviews ("8", result, true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("answer holds no reviews object") == 1; }));
+    EXPECT_EQ (web->GetReviewCacheSize(), 0) << "a page that is not JSON is no answer";
+
     web->RequestReviews ("6", result, true);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetLoginInfo().accessToken.isEmpty(); }));
     SettleWorker();
