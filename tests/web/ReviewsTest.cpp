@@ -126,15 +126,16 @@ TEST_F (Reviews, APostedReviewArrivesEscapedAndIsFetchedAgain)
     EXPECT_TRUE (log.Text().contains ("PostReview json \r\n{\"product_id\": 42,"));
 
     // A refused post is logged and fetches nothing; an id that would change
-    // the body is not sent at all.
+    // the body, or a post without a token, is not sent at all.
     store.SetPostStatus (422);
     web->PostReview ("42", "Again", "more", 3);
     ASSERT_TRUE (WaitForRequest ("POST", "/api/reviews", 2));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Error = {\"message\": \"Refused\"}") == 1; }));
     web->PostReview ("42, \"rating\": 5", "Sneaky", "text", 1);
+    web->SetLoginInfo (StoredLogin (false));
     web->PostReview ("42", "No token", "text", 1);
     SettleWorker();
-    EXPECT_EQ (fake.CountRequests ("POST", "/api/reviews"), 3);
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/reviews"), 2);
     EXPECT_EQ (fake.CountRequests ("GET", "/api/products/42/reviews"), 1);
     EXPECT_EQ (CountLogLines ("PostReview refused"), 1);
 }
