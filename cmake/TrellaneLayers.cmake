@@ -51,6 +51,7 @@ set(TRELLANE_WEB_CLIENT_ID "" CACHE STRING "Client id of the program's registrat
 set(TRELLANE_WEB_CLIENT_SECRET "" CACHE STRING "Client secret of the program's registration with the web service")
 set(TRELLANE_SHARED_LOGIN_USER_KEY "TrellaneSharedUserLogin" CACHE STRING "Key of the user-area shared login-info file")
 set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING "Key of the machine-level shared login-info file")
+set(TRELLANE_WEB_REVIEW_CACHE_LIMIT 200 CACHE STRING "Number of products' review answers the web client keeps")
 trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
@@ -58,7 +59,8 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_CLIENT_ID="${TRELLANE_WEB_CLIENT_ID}"
   TRELLANE_WEB_CLIENT_SECRET="${TRELLANE_WEB_CLIENT_SECRET}"
   TRELLANE_SHARED_LOGIN_USER_KEY="${TRELLANE_SHARED_LOGIN_USER_KEY}"
-  TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}")
+  TRELLANE_SHARED_LOGIN_MACHINE_KEY="${TRELLANE_SHARED_LOGIN_MACHINE_KEY}"
+  TRELLANE_WEB_REVIEW_CACHE_LIMIT=${TRELLANE_WEB_REVIEW_CACHE_LIMIT})
 
 # The host's settings (preferences, settings file, log files and the logging
 # switch), preset records, and the preset database with its scanner thread,
@@ -153,7 +155,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_main trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

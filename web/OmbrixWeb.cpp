@@ -378,7 +378,7 @@ void OmbrixWeb::DoNextAction()
     else if (action == "getUserProducts")
         RequestUserProducts (storedOwner);
     else if (action == "getReviews")
-        DoNextAction(); // the ratings request, also with its switch off, advances at once
+        RequestLatestRatings();
     else if (action == "getNotifications")
         RequestNotifications();
 }
@@ -822,6 +822,9 @@ void OmbrixWeb::run()
         Thread_Handle_UpdateCatalog();
         Thread_Handle_GetUserProducts();
         Thread_Handle_GetUserInfo();
+        Thread_Handle_Review_Request();
+        Thread_Handle_AddReview();
+        Thread_Handle_GetLatestReviews();
         Thread_Handle_Notifications();
         BroadcastStatusQueue();
         wait (50);

@@ -5,6 +5,7 @@
 #include "web/client/WebAccount.h"
 #include "web/client/WebHttp.h"
 #include "web/client/WebRequest.h"
+#include "web/client/WebReviews.h"
 #include "web/client/WebStatusNames.h"
 #include "host/ui/SafeDialog.h"
 
@@ -132,6 +133,22 @@ public:
     void MarkNotificationRead (const juce::String& notificationId);
     juce::Array<WebNotification> GetNotifications() const;
 
+    // ---- Reviews and ratings (web/OmbrixWebReviews.cpp)
+    // The ratings changed since the catalog's update date, for the catalog;
+    // with the ratings switch off the action list goes on at once.
+    void RequestLatestRatings();
+    // True with the product's latest cached reviews (nothing sent) unless
+    // forced; otherwise queues the request and returns false, and
+    // "review_Product_" with the id announces the answer.
+    bool RequestReviews (juce::String productId, WebProductReviews& result, bool forceRefresh);
+    bool FindUserReview (juce::String productId, juce::String username, WebReview& result) const;
+    // Posts the user's review; a forced fetch of the product's reviews follows.
+    void PostReview (const juce::String& productId, const juce::String& title, const juce::String& comment, int rating);
+    void ParseReviews (const juce::var& answer);
+    // How many products' answers the review cache keeps, the newest.
+    void SetReviewCacheLimit (int limit);
+    int GetReviewCacheSize() const;
+
     // Downloads: empties the product and image queues (and stops the worker
     // when asked to).
     void CancelDownloads (bool stopWorker);
@@ -181,6 +198,9 @@ private:
     void Thread_Handle_TokenCheck();
     void Thread_Handle_GetUserInfo();
     void Thread_Handle_Notifications();
+    void Thread_Handle_Review_Request();
+    void Thread_Handle_AddReview();
+    void Thread_Handle_GetLatestReviews();
     void Thread_Handle_PrepareModules();
     void Thread_Handle_UpdateCatalog();
     void Thread_Handle_GetUserProducts();
@@ -233,6 +253,11 @@ private:
     // Notifications.
     WebRequest notificationsRequest, markReadRequest;
     juce::Array<WebNotification> notifications;
+
+    // Reviews and ratings.
+    WebRequest ratingsRequest, reviewsRequest, addReviewRequest;
+    juce::String reviewsProductId, addReviewProductId;
+    WebReviews::Cache reviewCache { WebReviews::DefaultCacheLimit() };
 
     juce::WeakReference<juce::Component> storedOwner;
     std::unique_ptr<LoginWindow> loginWindow;

@@ -175,6 +175,7 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
         web->SetRatingsEnabled (false);
     }
     web->addActionListener (this);
+    webStatusWindow = std::make_unique<WebStatusNoticeWindow> (this);
     moduleServices = std::make_unique<CProgramModuleServices> (*this);
 }
 

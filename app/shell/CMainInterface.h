@@ -18,6 +18,7 @@
 #include "designer/dialogs/TempoEditorDlg.h"
 #include "app/shell/CTempoWindow.h"
 #include "web/SoftwareUpdater.h"
+#include "web/WebStatusStrip.h"
 #include "designer/controls/CControlsPane.h"
 #include "designer/module/CControlSetLibrary.h"
 #include "designer/module/CEditableModule.h"
@@ -164,6 +165,7 @@ public:
     void SetApplication (juce::JUCEApplication* app) noexcept { application = app; }
     void SetTooltipWindow (juce::TooltipWindow* window) noexcept { tooltipWindow = window; }
     CPaneManager* GetPaneManager() const noexcept { return paneManager.get(); }
+    WebStatusNoticeWindow* GetWebStatusWindow() const noexcept { return webStatusWindow.get(); }
 
     // The project path that a command line names: nothing in a test client or
     // without ".obxm"; one leading and one trailing double quote are dropped.
@@ -646,6 +648,8 @@ private:
     std::unique_ptr<CPreferencesDialog> preferencesDialog;
     // The designer's update check; none in a test client.
     std::unique_ptr<SoftwareUpdater> softwareUpdater;
+    // The strip at the bottom that tells what the web client does.
+    std::unique_ptr<WebStatusNoticeWindow> webStatusWindow;
     std::unique_ptr<About> aboutBox;
     std::unique_ptr<TempoEditorDlg> tempoDialog;
     std::unique_ptr<CTempoWindow> tempoWindow;

@@ -861,6 +861,7 @@ void CMainInterface::ShutDown()
     // The views of the catalog go before the web client that holds it.
     rackCatalog.reset();
     moduleCatalog.reset();
+    webStatusWindow.reset();
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
     OmbrixWeb::Release();

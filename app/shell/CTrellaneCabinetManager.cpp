@@ -5,7 +5,8 @@
 #include "services/TimeStampLogger.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
-    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
+    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface),
+      aboutModuleBox (std::make_unique<AboutModuleBox>())
 {
     // Downloads of module products reach the rack through the web client.
     OmbrixWeb::GetInstance()->addActionListener (this);
@@ -15,8 +16,14 @@ CTrellaneCabinetManager::~CTrellaneCabinetManager()
 {
     // Commands and drops stop reaching the controller before the rack goes.
     owner = nullptr;
+    aboutModuleBox.reset();
     if (OmbrixWeb::GetRefCount() > 0)
         OmbrixWeb::GetInstance()->removeActionListener (this);
+}
+
+void CTrellaneCabinetManager::ShowAboutModule (juce::Component* parent, JavaModule* module)
+{
+    aboutModuleBox->ShowAboutModule (parent, module);
 }
 
 Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)

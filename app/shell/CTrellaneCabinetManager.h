@@ -2,6 +2,7 @@
 
 #include "runtime/rack/CabinetMgr.h"
 #include "services/CGlobalsClient.h"
+#include "hostmain/AboutModuleBox.h"
 
 class CMainInterface;
 
@@ -35,8 +36,14 @@ public:
     // https address on the web service's site (else empty, logged).
     juce::String FindProductHelpURL (const juce::String& classPath) override;
 
+    // What the catalog knows of one of the rack's modules, in the rack's one
+    // information box over the parent (no menu entry leads here).
+    void ShowAboutModule (juce::Component* parent, JavaModule* module);
+    AboutModuleBox& GetAboutModuleBox() noexcept { return *aboutModuleBox; }
+
 private:
     CMainInterface* owner = nullptr;
+    std::unique_ptr<AboutModuleBox> aboutModuleBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CTrellaneCabinetManager)
 };

@@ -236,7 +236,7 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
     EXPECT_EQ (paths(), juce::StringArray ({ "POST /api/oauth/token/check", "GET /api/me", "GET /api/products",
-                                             "GET /api/library", "GET /api/notifications" }));
+                                             "GET /api/library", "GET /api/products/ratings", "GET /api/notifications" }));
     EXPECT_EQ (CountLogLines ("Actions remaining => getUserInfo,getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getCatalogAndUserProductAtSameTime,getReviews,getNotifications"), 1);
     EXPECT_EQ (CountLogLines ("Actions remaining => getNotifications"), 1);
@@ -250,7 +250,7 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     web->Start ({}, true, true);
     ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
     EXPECT_EQ (paths(), juce::StringArray ({ "POST /oauth/token", "GET /api/me", "GET /api/products", "GET /api/library",
-                                             "GET /api/notifications" }));
+                                             "GET /api/products/ratings", "GET /api/notifications" }));
     EXPECT_TRUE (web->IsLoggedIn());
     EXPECT_EQ (web->catalog.GetCatalogEmail(), email);
 }

@@ -8,6 +8,8 @@
 #include "app/shell/CProfilerCabinet.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
+#include "runtime/rack/JavaModule.h"
+#include "web/OmbrixWeb.h"
 #include "platform/TranslationTable.h"
 #include <map>
 #include "runtime/rack/Cabinet.h"
@@ -488,4 +490,32 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
     juce::File (info.location).getParentDirectory().deleteRecursively();
     onDisk.getParentDirectory().deleteRecursively();
     client.GetDesignPanel()->SetTestMode (false);
+// The designer's rack owns one module information box; shown for a module
+// whose class the catalog knows, it opens over the main interface.
+TEST (DesignerRack, TheRacksInformationBoxShowsACatalogModuleOverTheMainInterface)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& controller = window.GetMainInterface();
+    auto* rack = controller.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    OmbrixWeb::GetInstance()->GetCatalog().ParseProductJSON (juce::JSON::parse (
+        R"({"id": 155, "name": "Dual Filter", "type": "modules", "package_name": "com.example.pub", "class_name": "DualFilter",
+            "manufacturer_name": "Zorvik", "icon_id": "0"})"));
+
+    JavaModule module (controller.GetOmbrixObjects(), false);
+    juce::ValueTree info ("info");
+    info.setProperty ("class", "com/example/pub/DualFilter", nullptr);
+    info.setProperty ("buildNumber", 7, nullptr);
+    module.ReadModuleInfo (info);
+    rack->ShowAboutModule (&controller, &module);
+
+    auto& box = rack->GetAboutModuleBox();
+    ASSERT_NE (box.GetWindow(), nullptr);
+    EXPECT_TRUE (box.GetWindow()->IsOpen());
+    EXPECT_EQ (box.GetModuleName().getText(), "Dual Filter");
+    EXPECT_EQ (box.GetBuildNumber().getText(), "7");
+    EXPECT_TRUE (window.isParentOf (box.GetWindow())) << "over the main window";
+    box.GetWindow()->Close();
 }
