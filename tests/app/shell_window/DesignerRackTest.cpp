@@ -490,6 +490,8 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
     juce::File (info.location).getParentDirectory().deleteRecursively();
     onDisk.getParentDirectory().deleteRecursively();
     client.GetDesignPanel()->SetTestMode (false);
+}
+
 // The designer's rack owns one module information box; shown for a module
 // whose class the catalog knows, it opens over the main interface.
 TEST (DesignerRack, TheRacksInformationBoxShowsACatalogModuleOverTheMainInterface)
