@@ -120,14 +120,14 @@ PublishDialog::PublishDialog()
         caption->setBounds (24, row.y, 104, 24);
         if (row.valueName != nullptr)
         {
-            auto* value = values.add (new juce::Label (row.valueName, Translate ("label text")));
+            auto* value = values.add (new juce::Label (row.valueName, "label text"));
             StylePublishLabel (*value, false);
             addAndMakeVisible (value);
             value->setBounds (136, row.y, 264, row.valueHeight);
         }
     }
 
-    manufacturerLabel = std::make_unique<juce::Label> ("Company", Translate ("label text"));
+    manufacturerLabel = std::make_unique<juce::Label> ("Company", "label text");
     StylePublishLabel (*manufacturerLabel, false);
     addAndMakeVisible (*manufacturerLabel);
     manufacturerLabel->setBounds (136, 408, 264, 24);
