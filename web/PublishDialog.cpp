@@ -72,7 +72,7 @@ juce::Image PublishDialog::GetWoodTexture()
         g.fillRect (0.0f, y, (float) woodWidth, 0.5f + 2.5f * random.nextFloat());
     }
     g.setColour (juce::Colour (0xff1e120a));
-    g.fillRect (0, 0, 4, woodHeight);
+    g.fillRect (0, 0, 8, woodHeight);
     juce::ImageCache::addImageToCache (image, hash);
     return image;
 }
