@@ -6,8 +6,8 @@
 
 namespace
 {
-    constexpr int woodWidth = 755;
-    constexpr int woodHeight = 360;
+    constexpr int publishWoodWidth = 755;
+    constexpr int publishWoodHeight = 360;
 
     // Without an owner the dialog opens over the program's main window.
     juce::Component* PublishDialogHost (juce::Component* owner)
@@ -61,26 +61,26 @@ juce::Image PublishDialog::GetWoodTexture()
 
     // Boards of wood with a grain of streaks from a fixed seed, and a dark
     // joint at the left edge where one strip meets the next.
-    image = juce::Image (juce::Image::RGB, woodWidth, woodHeight, true);
+    image = juce::Image (juce::Image::RGB, publishWoodWidth, publishWoodHeight, true);
     juce::Graphics g (image);
     g.fillAll (juce::Colour (0xff6b4424));
     juce::Random random (755360);
     for (int i = 0; i < 220; ++i)
     {
-        const float y = random.nextFloat() * (float) woodHeight;
+        const float y = random.nextFloat() * (float) publishWoodHeight;
         g.setColour (juce::Colour (0xff8a5a30).withAlpha (0.15f + 0.4f * random.nextFloat()));
-        g.fillRect (0.0f, y, (float) woodWidth, 0.5f + 2.5f * random.nextFloat());
+        g.fillRect (0.0f, y, (float) publishWoodWidth, 0.5f + 2.5f * random.nextFloat());
     }
     g.setColour (juce::Colour (0xff1e120a));
-    g.fillRect (0, 0, 8, woodHeight);
+    g.fillRect (0, 0, 8, publishWoodHeight);
     juce::ImageCache::addImageToCache (image, hash);
     return image;
 }
 
 juce::Image PublishDialog::ComposePicture (const juce::Image& screenshot, const juce::Image& texture)
 {
-    const int height = texture.isValid() ? texture.getHeight() : woodHeight;
-    const int textureWidth = texture.isValid() ? texture.getWidth() : woodWidth;
+    const int height = texture.isValid() ? texture.getHeight() : publishWoodHeight;
+    const int textureWidth = texture.isValid() ? texture.getWidth() : publishWoodWidth;
     const int shotWidth = screenshot.isValid() ? screenshot.getWidth() : 0;
     const int w0 = juce::jmax (height, shotWidth);
     int width, x;

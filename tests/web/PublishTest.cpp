@@ -4,7 +4,7 @@
 namespace
 {
     // The content of the one part of a multipart upload body.
-    std::string UploadContent (const std::string& body)
+    std::string PublishUploadBytes (const std::string& body)
     {
         const auto start = body.find ("\r\n\r\n");
         const auto end = body.rfind ("\r\n--");
@@ -13,12 +13,12 @@ namespace
         return body.substr (start + 4, end - start - 4);
     }
 
-    juce::Image DecodePng (const std::string& bytes)
+    juce::Image DecodePublishPng (const std::string& bytes)
     {
         return juce::ImageFileFormat::loadFrom (bytes.data(), bytes.size());
     }
 
-    juce::Image SolidImage (int width, int height, juce::Colour colour)
+    juce::Image SolidPublishImage (int width, int height, juce::Colour colour)
     {
         juce::Image image (juce::Image::RGB, width, height, true);
         image.clear (image.getBounds(), colour);
@@ -69,8 +69,8 @@ public:
         info.buildComments = "First\nbuild";
         info.revision = 1;
         info.moduleFile = moduleFile.getFullPathName();
-        info.iconImage = SolidImage (150, 380, juce::Colours::red);
-        info.placeholderImage = SolidImage (360, 360, juce::Colours::blue);
+        info.iconImage = SolidPublishImage (150, 380, juce::Colours::red);
+        info.placeholderImage = SolidPublishImage (360, 360, juce::Colours::blue);
         return info;
     }
 
@@ -194,17 +194,17 @@ TEST_F (Publish, NewProductGoesOutInFourStages)
 
     const auto icon = fake.RequestsTo ("POST", "/api/products/5001/icon").front();
     EXPECT_TRUE (icon.BodyText().contains ("name=\"icon\"; filename=\"icon.png\""));
-    const auto iconImage = DecodePng (UploadContent (icon.body));
+    const auto iconImage = DecodePublishPng (PublishUploadBytes (icon.body));
     EXPECT_EQ (iconImage.getBounds(), juce::Rectangle<int> (0, 0, 150, 380));
     EXPECT_EQ (iconImage.getPixelAt (10, 10).getRed(), 255);
     const auto placeholder = fake.RequestsTo ("POST", "/api/products/5001/placeholder").front();
-    EXPECT_EQ (DecodePng (UploadContent (placeholder.body)).getWidth(), 360);
+    EXPECT_EQ (DecodePublishPng (PublishUploadBytes (placeholder.body)).getWidth(), 360);
 
     const auto build = fake.RequestsTo ("POST", "/api/products/5001/builds").front();
     EXPECT_TRUE (build.BodyText().contains ("name=\"file\"; filename=\"PubModule.jar\""));
     juce::MemoryBlock fileBytes;
     moduleFile.loadFileAsData (fileBytes);
-    EXPECT_TRUE (UploadContent (build.body) == std::string (static_cast<const char*> (fileBytes.getData()), fileBytes.getSize()));
+    EXPECT_TRUE (PublishUploadBytes (build.body) == std::string (static_cast<const char*> (fileBytes.getData()), fileBytes.getSize()));
 
     EXPECT_TRUE (web->IsPublishFinished());
     EXPECT_TRUE (web->IsPublishIdle());

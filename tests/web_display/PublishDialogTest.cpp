@@ -4,16 +4,16 @@
 
 namespace
 {
-    juce::Image SolidPicture (int width, int height, juce::Colour colour)
+    juce::Image SolidPublishPicture (int width, int height, juce::Colour colour)
     {
         juce::Image image (juce::Image::RGB, width, height, true);
         image.clear (image.getBounds(), colour);
         return image;
     }
 
-    bool IsRed (juce::Colour c) { return c.getRed() > 240 && c.getGreen() < 20 && c.getBlue() < 20; }
+    bool IsPublishRed (juce::Colour c) { return c.getRed() > 240 && c.getGreen() < 20 && c.getBlue() < 20; }
     // The dark joint at the left edge of every copy of the wood.
-    bool IsJoint (juce::Colour c) { return c.getRed() < 0x30 && c.getGreen() < 0x20 && c.getBlue() < 0x18; }
+    bool IsWoodJoint (juce::Colour c) { return c.getRed() < 0x30 && c.getGreen() < 0x20 && c.getBlue() < 0x18; }
 }
 
 // The picture's size, where the screenshot sits and where copies of the wood
@@ -35,22 +35,22 @@ TEST (PublishPicture, ScreenshotOnWoodStrip)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.shotWidth);
-        const auto shot = c.shotWidth > 0 ? SolidPicture (c.shotWidth, 100, juce::Colours::red) : juce::Image();
+        const auto shot = c.shotWidth > 0 ? SolidPublishPicture (c.shotWidth, 100, juce::Colours::red) : juce::Image();
         const auto picture = PublishDialog::ComposePicture (shot, wood);
         EXPECT_EQ (picture.getWidth(), c.width);
         EXPECT_EQ (picture.getHeight(), 360);
         EXPECT_FALSE (picture.hasAlphaChannel());
         if (c.x >= 0)
         {
-            EXPECT_TRUE (IsRed (picture.getPixelAt (c.x, 50)));
-            EXPECT_TRUE (IsRed (picture.getPixelAt (c.x + c.shotWidth - 1, 99)));
-            EXPECT_FALSE (IsRed (picture.getPixelAt (c.x - 1, 50)));
-            EXPECT_FALSE (IsRed (picture.getPixelAt (c.x + c.shotWidth, 50)));
-            EXPECT_FALSE (IsRed (picture.getPixelAt (c.x, 100)));
+            EXPECT_TRUE (IsPublishRed (picture.getPixelAt (c.x, 50)));
+            EXPECT_TRUE (IsPublishRed (picture.getPixelAt (c.x + c.shotWidth - 1, 99)));
+            EXPECT_FALSE (IsPublishRed (picture.getPixelAt (c.x - 1, 50)));
+            EXPECT_FALSE (IsPublishRed (picture.getPixelAt (c.x + c.shotWidth, 50)));
+            EXPECT_FALSE (IsPublishRed (picture.getPixelAt (c.x, 100)));
         }
         int red = 0;
         for (int x = 0; x < picture.getWidth(); ++x)
-            red += IsRed (picture.getPixelAt (x, 200)) ? 1 : 0;
+            red += IsPublishRed (picture.getPixelAt (x, 200)) ? 1 : 0;
         EXPECT_EQ (red, 0) << "wood only below the screenshot";
 
         // Each copy starts with its joint (8 texture pixels, stretched with
@@ -60,7 +60,7 @@ TEST (PublishPicture, ScreenshotOnWoodStrip)
         {
             const bool inside = std::any_of (c.joints.begin(), c.joints.end(), [x] (int at) { return x >= at && x < at + 3; });
             const bool near = std::any_of (c.joints.begin(), c.joints.end(), [x, jointWidth] (int at) { return x >= at && x <= at + jointWidth; });
-            const bool found = IsJoint (picture.getPixelAt (x, 250));
+            const bool found = IsWoodJoint (picture.getPixelAt (x, 250));
             if ((inside && ! found) || (found && ! near))
             {
                 ADD_FAILURE() << "joint at x " << x << ": " << found;
@@ -118,7 +118,7 @@ public:
         info.productID = revision > 1 ? "77" : "";
         info.editURL = fake.GetBaseURL() + "/products/77/edit";
         info.moduleFile = moduleFile.getFullPathName();
-        info.iconImage = SolidPicture (150, 380, juce::Colours::red);
+        info.iconImage = SolidPublishPicture (150, 380, juce::Colours::red);
         return info;
     }
 
