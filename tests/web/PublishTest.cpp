@@ -309,7 +309,8 @@ TEST_F (Publish, CancelStopsAThrottledBuildUpload)
     web->PublishModule ({}, NewProduct (WriteModuleFile (size)));
 
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.BodyBytesArrived ("POST", "/api/products/44/builds") > 0; }, 15000));
-    EXPECT_GE (web->publishProgress.load(), 0.75);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return web->publishProgress.load() > 0.75; }, 15000)) << "the last quarter fills";
+    EXPECT_LT (web->publishProgress.load(), 1.0);
     web->publishCancelRequested = true;
     ASSERT_TRUE (WaitForEnd());
 
