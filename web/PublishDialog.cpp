@@ -77,8 +77,17 @@ juce::Image PublishDialog::GetWoodTexture()
     return image;
 }
 
-juce::Image PublishDialog::ComposePicture (const juce::Image& screenshot, const juce::Image& texture)
+juce::Image PublishDialog::ComposePicture (const juce::Image& shot, const juce::Image& texture)
 {
+    // A panel picture beyond any module's size would make a picture of many
+    // megabytes for the service: the picture is then the wood alone.
+    auto screenshot = shot;
+    if (screenshot.isValid() && (screenshot.getWidth() > maximumScreenshotSize || screenshot.getHeight() > maximumScreenshotSize))
+    {
+        LogLine ("Publish picture: a screenshot of " + juce::String (screenshot.getWidth()) + " x "
+                 + juce::String (screenshot.getHeight()) + " is too large and left out");
+        screenshot = {};
+    }
     const int height = texture.isValid() ? texture.getHeight() : publishWoodHeight;
     const int textureWidth = texture.isValid() ? texture.getWidth() : publishWoodWidth;
     const int shotWidth = screenshot.isValid() ? screenshot.getWidth() : 0;

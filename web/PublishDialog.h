@@ -35,7 +35,9 @@ public:
     // The product picture: the screenshot on a strip of the wood texture,
     // 360 high, at least 360 wide, 10 pixels of wood each side of a wider
     // screenshot.
+    // A screenshot wider or higher than maximumScreenshotSize is left out.
     static juce::Image ComposePicture (const juce::Image& screenshot, const juce::Image& texture);
+    static constexpr int maximumScreenshotSize = 8192;
     // The cabinet wood, 755 x 360, drawn once per process.
     static juce::Image GetWoodTexture();
 

@@ -31,6 +31,7 @@ TEST (PublishPicture, ScreenshotOnWoodStrip)
         { 360, 380, 10, { 0 } },
         { 980, 1000, 10, { 0, 755 } },
         { 0, 360, -1, { 0 } },
+        { 9000, 360, -1, { 0 } }, // beyond any panel: left out
     };
     for (auto& c : cases)
     {
@@ -50,8 +51,8 @@ TEST (PublishPicture, ScreenshotOnWoodStrip)
         }
         int red = 0;
         for (int x = 0; x < picture.getWidth(); ++x)
-            red += IsPublishRed (picture.getPixelAt (x, 200)) ? 1 : 0;
-        EXPECT_EQ (red, 0) << "wood only below the screenshot";
+            red += IsPublishRed (picture.getPixelAt (x, c.x >= 0 ? 200 : 50)) ? 1 : 0;
+        EXPECT_EQ (red, 0) << "wood only below the screenshot, or everywhere without one";
 
         // Each copy starts with its joint (8 texture pixels, stretched with
         // the copy); everywhere else is grain.
