@@ -327,3 +327,35 @@ TEST_F (Publish, CancelStopsAThrottledBuildUpload)
     SettleWorker();
     EXPECT_TRUE (recorder.names.isEmpty());
 }
+
+// A second publish while the first waits for its answer replaces it: the
+// first answer is never read, and one publication goes out whole.
+TEST_F (Publish, ASecondPublishReplacesTheFirst)
+{
+    FreshClient (5000);
+    web->SetLoginInfo (StoredLogin (true));
+    fake.AnswerPublishStages ("61", "https://example.invalid/edit/61");
+    auto slow = [this] (const FakeWebService::TRequest& request)
+    {
+        auto answer = FakeWebService::Json (201, R"({"data": {"id": "61", "edit_url": "https://example.invalid/edit/61"}})");
+        if (request.BodyText().contains ("\"first\""))
+            answer.delayMs = 1500;
+        return answer;
+    };
+    fake.Answer ("POST", "/api/products", slow);
+    auto first = NewProduct (WriteModuleFile (100));
+    first.name = "first";
+    web->PublishModule ({}, first);
+    ASSERT_TRUE (fake.WaitForRequests ("POST", "/api/products", 1));
+    auto second = first;
+    second.name = "second";
+    web->PublishModule ({}, second);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_PUBLISH_SUCCESS, WS_PUBLISH_FAILED, WS_NO_INTERNET }));
+    SettleWorker();
+    EXPECT_EQ (StatusesAmong ({ WS_PUBLISH_SUCCESS, WS_PUBLISH_FAILED, WS_NO_INTERNET }), juce::StringArray { WS_PUBLISH_SUCCESS });
+    const auto creates = fake.RequestsTo ("POST", "/api/products");
+    ASSERT_EQ (creates.size(), 2u);
+    EXPECT_TRUE (creates[1].BodyText().contains ("\"second\""));
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/products/61/icon"), 1);
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/products/61/builds"), 1);
+}
