@@ -83,9 +83,10 @@ PublishRequests::TStageOneAnswer PublishRequests::ReadStageOneAnswer (const juce
     result.data = data;
     result.productID = PublishText (data.getProperty ("id", {}));
     result.editURL = PublishText (data.getProperty ("edit_url", {}));
-    // The id is the next stages' path component.
-    result.valid = IsDigits (result.productID) || (result.productID.isNotEmpty()
-                                                   && result.productID.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"));
+    // The id is the next stages' path component: letters, digits, "-" and
+    // "_" only.
+    result.valid = result.productID.isNotEmpty()
+                   && result.productID.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_");
     return result;
 }
 
