@@ -267,6 +267,7 @@ TEST_F (Publish, RefusalsEndThePublication)
     EXPECT_TRUE (recorder.names.contains (WS_PUBLISH_FAILED));
     EXPECT_EQ (web->GetPublishErrorText(), "Error code: 401. Unauthenticated.");
     EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
+    EXPECT_EQ (CountLogLines ("OmbrixWeb - login window requested"), 1);
     EXPECT_EQ (fake.CountRequests ("POST", "/api/products/9/builds"), 0);
 }
 
