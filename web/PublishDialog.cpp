@@ -332,6 +332,7 @@ void PublishDialog::StartPublishing()
 {
     auto* web = OmbrixWeb::GetInstance();
     info.buildComments = notesEditor->getText();
+    messageDialog->parentComponent = this;
 
     if (manufacturerBox->isVisible() && info.manufacturerID.isEmpty())
     {
@@ -382,6 +383,9 @@ void PublishDialog::EndPublishing (const juce::String& outcome)
     const bool cancelled = state == TState::cancelling;
     auto* web = OmbrixWeb::GetInstance();
     SetPublishing (false);
+    // The author may have closed the frame while the upload ran: the
+    // outcome then shows over the owner.
+    messageDialog->parentComponent = isShowing() || owner == nullptr ? static_cast<juce::Component*> (this) : owner.getComponent();
 
     if (outcome == WS_PUBLISH_SUCCESS)
     {

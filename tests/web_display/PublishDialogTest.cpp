@@ -344,3 +344,25 @@ TEST_F (PublishDialogTest, CancelReportsWhatReallyHappened)
     ASSERT_NE (dialog.GetSuccessDialog().GetHostDialog(), nullptr);
     EXPECT_TRUE (dialog.GetSuccessDialog().GetHostDialog()->IsOpen());
 }
+
+// Closing the dialog's frame during an upload leaves the upload running,
+// and its outcome still reaches the author.
+TEST_F (PublishDialogTest, AClosedFrameStillHearsTheOutcome)
+{
+    FreshClient (5000);
+    web->SetLoginInfo (StoredLogin (true));
+    LogInUser();
+    auto slow = FakeWebService::Json (422, R"({"message": "Invalid", "errors": {"name": ["taken"]}})");
+    slow.delayMs = 1500;
+    fake.Answer ("POST", "/api/products", slow);
+    auto& dialog = ShowDialog (Record());
+    Press (dialog);
+    dialog.GetHostDialog()->GetCloseButton()->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.IsShowing(); }));
+    EXPECT_EQ (dialog.GetState(), PublishDialog::TState::publishing);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetState() == PublishDialog::TState::idle; }, 15000));
+    EXPECT_EQ (OpenMessage (dialog), "pub_fail");
+    EXPECT_EQ (dialog.GetMessageDialog().messageLabel.getText(), "Error code: 422. Invalidtaken");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetMessageDialog().GetWindow()->isShowing(); }))
+        << "the message is on the screen, not inside the closed frame";
+}
