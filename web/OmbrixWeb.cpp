@@ -1,5 +1,6 @@
 #include "web/OmbrixWeb.h"
 #include "web/LoginWindow.h"
+#include "web/PublishDialog.h"
 #include "web/client/BrowserSeam.h"
 #include "web/client/ComputerName.h"
 #include "web/client/MultipartBody.h"
@@ -56,6 +57,7 @@ OmbrixWeb::~OmbrixWeb()
     if (loginWindow != nullptr)
         removeActionListener (loginWindow.get());
     loginWindow.reset();
+    publishDialog.reset();
 }
 
 OmbrixWeb* OmbrixWeb::GetInstance()
@@ -826,6 +828,7 @@ void OmbrixWeb::run()
         Thread_Handle_AddReview();
         Thread_Handle_GetLatestReviews();
         Thread_Handle_Notifications();
+        Thread_Handle_Publish();
         BroadcastStatusQueue();
         wait (50);
     }

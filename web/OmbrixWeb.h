@@ -2,14 +2,17 @@
 
 #include "web/LoginInfo.h"
 #include "web/catalog/Catalog.h"
+#include "web/client/PublishInfo.h"
 #include "web/client/WebAccount.h"
 #include "web/client/WebHttp.h"
 #include "web/client/WebRequest.h"
 #include "web/client/WebReviews.h"
 #include "web/client/WebStatusNames.h"
 #include "host/ui/SafeDialog.h"
+#include <atomic>
 
 class LoginWindow;
+class PublishDialog;
 
 // The process-wide client of the maker's web service. Request functions fill
 // a record under the object lock on the message thread; the worker thread
@@ -148,6 +151,30 @@ public:
     // How many products' answers the review cache keeps, the newest.
     void SetReviewCacheLimit (int limit);
     int GetReviewCacheSize() const;
+    // ---- Publishing (web/OmbrixWebPublish.cpp)
+    // Shows the one publish dialog over the owner with the record, unless it
+    // is already on screen (the record is then dropped). Message thread.
+    void ShowPublishDialog (juce::WeakReference<juce::Component> owner, const PublishInfo& info);
+    // Queues the four stages of a publication (the one in flight, if any, is
+    // replaced). A record whose ids cannot be sent ends at once with
+    // "publish_failed". Message thread.
+    void PublishModule (juce::WeakReference<juce::Component> owner, const PublishInfo& info);
+    PublishDialog* GetPublishDialog() const { return publishDialog.get(); }
+    // Written by the upload's progress on the worker, read by the dialog's
+    // timer; the dialog's Cancel sets the flag, the upload's progress reads it.
+    std::atomic<double> publishProgress { 0.0 };
+    std::atomic<bool> publishCancelRequested { false };
+    juce::String GetPublishErrorText() const;
+    juce::String GetPublishEditUrl() const;
+    juce::String GetPublishedProductID() const;
+    bool IsPublishFinished() const;
+    bool IsPublishIdle() const;
+    int GetPublishStage() const;
+    // How the last publication ended: the status name it queued, or
+    // publishEndNoConnection for a first stage that reached nobody (which
+    // queues none); empty while one runs.
+    juce::String GetPublishEnd() const;
+    static constexpr const char* publishEndNoConnection = "no_connection";
 
     // Downloads: empties the product and image queues (and stops the worker
     // when asked to).
@@ -201,6 +228,11 @@ private:
     void Thread_Handle_Review_Request();
     void Thread_Handle_AddReview();
     void Thread_Handle_GetLatestReviews();
+    void Thread_Handle_Publish();
+    TSend SendPublishRecord();
+    void PreparePublishUpload (const juce::String& uploadName, const juce::Image& image);
+    void EndPublishCancelled();
+    static bool PublishProgress (void* context, int bytesSent, int totalBytes);
     void Thread_Handle_PrepareModules();
     void Thread_Handle_UpdateCatalog();
     void Thread_Handle_GetUserProducts();
@@ -258,6 +290,13 @@ private:
     WebRequest ratingsRequest, reviewsRequest, addReviewRequest;
     juce::String reviewsProductId, addReviewProductId;
     WebReviews::Cache reviewCache { WebReviews::DefaultCacheLimit() };
+    // Publishing.
+    WebRequest publishRequest;
+    PublishInfo publishInfo;
+    int publishStage = 1;
+    bool publishFinished = false;
+    juce::String publishedProductID, publishEditURL, publishEnd;
+    std::unique_ptr<PublishDialog> publishDialog;
 
     juce::WeakReference<juce::Component> storedOwner;
     std::unique_ptr<LoginWindow> loginWindow;

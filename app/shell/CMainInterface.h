@@ -416,8 +416,15 @@ public:
     void StopTestMode();
     // Test client: shows the tempo window; nothing in the designer.
     void ShowTempoWindow();
-    // Designer: publishes the module file just written for publishing.
+    // Designer: publishes the module file just written for publishing: loads
+    // it, fills the record and opens the web client's publish dialog.
     void OnPublish (const juce::String& moduleFile);
+    // The publish command's pre-check: a module with a name and a valid
+    // package (each fault shown in an alert).
+    bool CanPublishModule();
+    // Marks the publish pending until the web client has reported the
+    // account's products, and starts the web client.
+    void StartPublishing();
     // The designer notices a test client that died or never announced itself.
     void CheckTestClient();
     // How long a started client may take to announce itself.

@@ -180,7 +180,11 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 c.OnDebuggingStopped();
                 c.StopTestMode();
             } },
-        { "publish_success", false, [] (CMainInterface&, const juce::String&) {} },
+        { "publish_success", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (c.outputPane != nullptr)
+                    c.outputPane->AddOutputText (Translate ("publish.success"));
+            } },
         { "stop debugging", false, [] (CMainInterface& c, const juce::String&) { c.OnDebuggingStopped(); } },
         { "childReceivesDebugResume", false, [] (CMainInterface& c, const juce::String&)
             {
@@ -226,6 +230,7 @@ void CMainInterface::OnProductsReported()
     {
         // The build for publishing starts on the test road.
         road.debugRequested = false;
+        StartTestBuild (false);
         road.publishWaitingForLogin = false;
     }
 }

@@ -414,6 +414,10 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case buildPublish:
+            // The build starts once the web client has reported the
+            // account's products.
+            if (CanPublishModule())
+                StartPublishing();
             return false;
 
         case buildClearTestSettings:

@@ -255,12 +255,6 @@ void CMainInterface::SetTempo (double beatsPerMinute) { testRoad->SetTempo (beat
 double CMainInterface::GetTempo() { return testRoad->GetTempo(); }
 
 
-void CMainInterface::OnPublish (const juce::String& moduleFile)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    // Uploading the module is still to come; the road stops here.
-    LogLine ("OnPublish: publishing is not available yet, module file <" + moduleFile + ">");
-}
 void CMainInterface::RebuildPropertyPanel() { sendActionMessage ("rebuild property panel"); }
 
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 
 namespace
@@ -117,6 +118,47 @@ void FakeWebService::Redirect (const juce::String& method, const juce::String& p
     answer.status = status;
     answer.headers.push_back ({ "Location", location });
     Answer (method, path, answer);
+}
+
+void FakeWebService::AnswerPublishStages (const juce::String& productID, const juce::String& editURL)
+{
+    auto echo = [productID, editURL] (int status)
+    {
+        return [productID, editURL, status] (const TRequest& request)
+        {
+            juce::var sent;
+            juce::JSON::parse (request.BodyText(), sent);
+            auto* data = new juce::DynamicObject();
+            data->setProperty ("id", productID);
+            data->setProperty ("name", sent.getProperty ("name", {}));
+            data->setProperty ("type", "modules");
+            data->setProperty ("class_name", sent.getProperty ("class_name", {}));
+            data->setProperty ("package_name", sent.getProperty ("package_name", {}));
+            data->setProperty ("category", sent.getProperty ("category", {}));
+            data->setProperty ("edit_url", editURL);
+            data->setProperty ("current_build", 1);
+            auto* root = new juce::DynamicObject();
+            root->setProperty ("data", juce::var (data));
+            return Json (status, juce::JSON::toString (juce::var (root), true));
+        };
+    };
+    Answer ("POST", "/api/products", echo (201));
+    Answer ("POST", "/api/products/" + productID, echo (200));
+    for (auto stage : { "/icon", "/placeholder", "/builds" })
+        AnswerJson ("POST", "/api/products/" + productID + stage, 200, R"({"data": {}})");
+}
+
+void FakeWebService::ThrottleUpload (const juce::String& method, const juce::String& path, int bytesPerStep, int stepDelayMs)
+{
+    std::lock_guard<std::mutex> guard (mutex);
+    throttles.push_back ({ method, path, juce::jmax (1, bytesPerStep), juce::jmax (0, stepDelayMs) });
+}
+
+juce::int64 FakeWebService::BodyBytesArrived (const juce::String& method, const juce::String& path) const
+{
+    std::lock_guard<std::mutex> guard (mutex);
+    const auto found = bodyBytes.find ((method + " " + path).toStdString());
+    return found == bodyBytes.end() ? 0 : found->second;
 }
 
 std::vector<FakeWebService::TRequest> FakeWebService::Requests() const
@@ -278,9 +320,50 @@ void FakeWebService::Serve (int socket)
                 SendAll (socket, "HTTP/1.1 100 Continue\r\n\r\n", 25);
 
             const auto length = (size_t) request.Header ("Content-Length").getLargeIntValue();
+            const auto bodyKey = (request.method + " " + request.path).toStdString();
+            int throttleBytes = 0, throttleDelay = 0;
+            {
+                std::lock_guard<std::mutex> guard (mutex);
+                for (auto& t : throttles)
+                    if (t.method == request.method && t.path == request.path)
+                    {
+                        throttleBytes = t.bytesPerStep;
+                        throttleDelay = t.stepDelayMs;
+                    }
+                bodyBytes[bodyKey] = (juce::int64) std::min (buffer.size(), length);
+            }
+            if (throttleBytes > 0)
+            {
+                // A small window makes the sender wait for each slow read.
+                int window = 4096;
+                ::setsockopt (socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof (window));
+            }
             while (buffer.size() < length)
-                if (! readMore())
+            {
+                if (throttleBytes > 0)
+                {
+                    if (! pause (throttleDelay))
+                        goto done;
+                    std::vector<char> piece ((size_t) std::min ((size_t) throttleBytes, length - buffer.size()));
+                    pollfd p { socket, POLLIN, 0 };
+                    if (::poll (&p, 1, 50) < 0)
+                        goto done;
+                    if ((p.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                    {
+                        const auto got = ::recv (socket, piece.data(), piece.size(), MSG_DONTWAIT);
+                        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                            goto done;
+                        if (got > 0)
+                            buffer.append (piece.data(), (size_t) got);
+                    }
+                }
+                else if (! readMore())
+                {
                     goto done;
+                }
+                std::lock_guard<std::mutex> guard (mutex);
+                bodyBytes[bodyKey] = (juce::int64) std::min (buffer.size(), length);
+            }
             request.body = buffer.substr (0, length);
             buffer.erase (0, length);
 

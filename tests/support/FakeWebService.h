@@ -65,6 +65,21 @@ public:
 
     static TAnswer Json (int status, const juce::String& json);
 
+    // ---- Publishing
+    // Answers the four publish stages for one product: the create
+    // ("/api/products", 201) and the update ("/api/products/<id>", 200) with
+    // a "data" object echoing the name, class and package of the request and
+    // giving the id and edit address; the icon, placeholder and build uploads
+    // with 200 and an empty "data".
+    void AnswerPublishStages (const juce::String& productID, const juce::String& editURL);
+    // Reads the bodies of requests to the method and path slowly, at most
+    // bytesPerStep after each pause, through a small receive window, so that
+    // the client's upload takes its time.
+    void ThrottleUpload (const juce::String& method, const juce::String& path, int bytesPerStep, int stepDelayMs);
+    // Bytes of a body to that method and path received so far (the latest
+    // request's, also when it never arrived whole).
+    juce::int64 BodyBytesArrived (const juce::String& method, const juce::String& path) const;
+
     // Every request received so far, in arrival order.
     std::vector<TRequest> Requests() const;
     std::vector<TRequest> RequestsTo (const juce::String& method, const juce::String& path) const;
@@ -90,4 +105,7 @@ private:
     std::vector<TRequest> received;
     std::vector<std::thread> connections;
     std::vector<int> openSockets;
+    struct TThrottle { juce::String method, path; int bytesPerStep; int stepDelayMs; };
+    std::vector<TThrottle> throttles;
+    std::map<std::string, juce::int64> bodyBytes;
 };

@@ -35,15 +35,6 @@ void WebCancelSlot::Leave()
 
 namespace
 {
-    struct TProgressListener : juce::WebInputStream::Listener
-    {
-        explicit TProgressListener (const WebHttp::Progress& p) : progress (p) {}
-        bool postDataSendProgress (juce::WebInputStream&, int sent, int total) override
-        {
-            return ! progress || progress (sent, total);
-        }
-        const WebHttp::Progress& progress;
-    };
 
     bool IsRedirect (int status)
     {
@@ -126,6 +117,28 @@ namespace
     };
 }
 
+namespace
+{
+    // Reports the upload's bytes; bytes going out count as life on the
+    // connection, so a long upload is not taken for a stall.
+    struct TProgressListener : juce::WebInputStream::Listener
+    {
+        TProgressListener (const WebHttp::Progress& p, TStallWatch& w) : progress (p), watch (w) {}
+        bool postDataSendProgress (juce::WebInputStream&, int sent, int total) override
+        {
+            if (sent != lastSent)
+            {
+                lastSent = sent;
+                watch.Touch();
+            }
+            return ! progress || progress (sent, total);
+        }
+        const WebHttp::Progress& progress;
+        TStallWatch& watch;
+        int lastSent = -1;
+    };
+}
+
 // WebCancelSlot keeps Enter and Leave to WebHttp; the entry reaches them
 // through this friend's helpers.
 struct WebHttpSlotAccess
@@ -173,8 +186,8 @@ WebAnswer WebHttp::Perform (const juce::URL& firstUrl, bool firstUsePost, const 
         if (! entry.entered)
             return {};
 
-        TProgressListener listener (progress);
         TStallWatch watch (stream, limitMs);
+        TProgressListener listener (progress, watch);
         const bool connected = stream.connect (&listener) && ! stream.isError();
         answer.statusCode = stream.getStatusCode();
         answer.headers = stream.getResponseHeaders();

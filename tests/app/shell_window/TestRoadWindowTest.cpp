@@ -232,14 +232,16 @@ TEST_F (TestRoadTest, RenderModuleWritesIntoTheWorkFolderAndItsFileLoadsAsTheMod
     EXPECT_LT (FindClientPid(), 0);
     EXPECT_FALSE (juce::File (ProgramFolders::GetTempFolder()).getChildFile (className).exists()) << "the compile folder goes";
 
-    // A render for publishing hands the written file on to be published.
+    // A render for publishing hands the written file on to be published; a
+    // user without manufacturers gets no dialog.
     const auto moduleTime = expected.getLastModificationTime();
     auto publishFlags = controller.GetRoadFlags();
     publishFlags.publishPending = true;
     controller.SetRoadFlagsForTest (publishFlags);
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("OnPublish: "); }, 120000)) << DesignerLog();
-    EXPECT_TRUE (DesignerLog().contains ("module file <" + expected.getFullPathName() + ">"));
+    EXPECT_TRUE (DesignerLog().contains ("OnPublish: package = <" + controller.GetModulePackageName() + ">"));
+    EXPECT_TRUE (DesignerLog().contains ("Unable to publish due to missing manufacturers for user!"));
     EXPECT_GE (expected.getLastModificationTime(), moduleTime);
     EXPECT_FALSE (controller.GetRoadFlags().publishPending);
     EXPECT_LT (FindClientPid(), 0);

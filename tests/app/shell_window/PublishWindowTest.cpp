@@ -1,0 +1,167 @@
+// Build > Publish in the designer's window: the pre-check's alerts, and the
+// whole road against the fake web service with the real JVM, javac and jar:
+// the web client logs in and reports the products, the module is built and
+// written, the publish dialog opens over the main window and Publish sends
+// the four stages.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "support/FakeWebService.h"
+#include "web/OmbrixWeb.h"
+#include "web/PublishDialog.h"
+#include "web/client/BrowserSeam.h"
+
+namespace
+{
+    // Runs the action while the modal alerts it opens are recorded by title
+    // and closed.
+    juce::StringArray PublishAlertsDuring (const std::function<void()>& action)
+    {
+        juce::StringArray titles;
+        std::function<void()> watch;
+        bool running = true;
+        watch = [&]
+        {
+            if (! running)
+                return;
+            if (auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0))
+            {
+                titles.add (box->getName());
+                box->exitModalState (0);
+            }
+            juce::Timer::callAfterDelay (30, [&] { watch(); });
+        };
+        juce::Timer::callAfterDelay (30, [&] { watch(); });
+        action();
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        running = false;
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        return titles;
+    }
+
+    std::string PublishUploadContent (const std::string& body)
+    {
+        const auto start = body.find ("\r\n\r\n");
+        const auto end = body.rfind ("\r\n--");
+        if (start == std::string::npos || end == std::string::npos || end < start + 4)
+            return {};
+        return body.substr (start + 4, end - start - 4);
+    }
+}
+
+TEST_F (ProjectWindowTest, PublishPreCheckRefusesABlankNameAndABadPackage)
+{
+    auto& controller = Controller();
+    Module().GetModuleTree().setProperty (ModuleKeys::name, "   ", nullptr);
+    auto alerts = PublishAlertsDuring ([&] { EXPECT_FALSE (controller.CanPublishModule()); });
+    EXPECT_EQ (alerts.joinIntoString ("|"), "Blank Module Name");
+
+    Module().GetModuleTree().setProperty (ModuleKeys::name, "Fine", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.class", nullptr);
+    alerts = PublishAlertsDuring ([&] { EXPECT_FALSE (controller.CanPublishModule()); });
+    ASSERT_EQ (alerts.size(), 1);
+    EXPECT_NE (alerts[0], "Blank Module Name");
+
+    alerts = PublishAlertsDuring ([&] { EXPECT_FALSE (controller.PerformMenuItem (CommandIds::buildPublish)); });
+    EXPECT_EQ (alerts.size(), 1);
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending);
+    EXPECT_FALSE (controller.GetRoadFlags().publishWaitingForLogin);
+}
+
+TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
+{
+    auto& controller = Controller();
+    controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+    auto flags = controller.GetRoadFlags();
+    flags.askedToSave = true;
+    controller.SetRoadFlagsForTest (flags);
+    ASSERT_TRUE (WaitUntilShowing());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
+
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org", "manufacturers": [
+        {"id": 9, "name": "Other"}, {"id": 4, "name": "Zorvik"}]}})");
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    const auto editAddress = fake.GetBaseURL() + "/products/5001/edit";
+    fake.AnswerPublishStages ("5001", editAddress);
+    juce::StringArray opened;
+    BrowserSeam::SetOpener ([&] (const juce::String& address) { opened.add (address); });
+
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    LoginInfo login;
+    login.email = "author@example.org";
+    login.accessToken = "tok-publish-e2e";
+    web->SetLoginInfo (login);
+
+    const juce::String name = "Pub \"Quote\" \\ Mod";
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, name, nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.pub", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::moduleType, "ModuleType.ModuleType_Filters", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+    ASSERT_EQ (Module().GetModuleTree()[ModuleKeys::name].toString(), name);
+
+    EXPECT_FALSE (controller.PerformMenuItem (CommandIds::buildPublish));
+    EXPECT_TRUE (controller.GetRoadFlags().publishPending);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetPublishDialog() != nullptr && web->GetPublishDialog()->IsShowing(); }, 180000))
+        << "the build for publishing ends in the publish dialog";
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending);
+    EXPECT_FALSE (controller.GetRoadFlags().publishWaitingForLogin);
+
+    auto& dialog = *web->GetPublishDialog();
+    EXPECT_EQ (dialog.getTopLevelComponent(), window.get()) << "over the main window";
+    EXPECT_EQ (dialog.GetValueLabel ("Name")->getText(), name);
+    EXPECT_EQ (dialog.GetValueLabel ("Package")->getText(), "com.example.pub");
+    EXPECT_EQ (dialog.GetValueLabel ("Type")->getText(), "Filters");
+    EXPECT_EQ (dialog.GetValueLabel ("Build Number")->getText(), "1");
+    EXPECT_EQ (dialog.GetManufacturerBox().getText(), "Zorvik");
+    EXPECT_EQ (dialog.GetInfo().manufacturerID, "4") << "the module's own maker, not the user's first";
+    const auto icon = dialog.GetInfo().iconImage;
+    EXPECT_TRUE (icon.isValid());
+    ShootDesignerWithDialogs (*window, {}, "publish-designer.png");
+
+    dialog.buttonClicked (&dialog.GetPublishButton());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetState() == PublishDialog::TState::idle; }, 30000));
+    ASSERT_TRUE (web->IsPublishFinished()) << web->GetPublishErrorText();
+
+    const auto creates = fake.RequestsTo ("POST", "/api/products");
+    ASSERT_EQ (creates.size(), 1u);
+    EXPECT_EQ (creates[0].BodyText(), "{\"name\": \"Pub \\\"Quote\\\" \\\\ Mod\",\"manufacturer_id\": 4,\"class_name\": \""
+                                      + controller.GetModuleClassName() + "\",\"package_name\": \"com.example.pub\","
+                                      "\"build_comments\": \"\",\"category\": \"Filters\",\"api_version\": \""
+                                      + creates[0].BodyText().fromFirstOccurrenceOf ("\"api_version\": \"", false, false)
+                                                              .upToFirstOccurrenceOf ("\"", false, false)
+                                      + "\",\"product_type\": \"modules\"}");
+    const auto iconUpload = fake.RequestsTo ("POST", "/api/products/5001/icon");
+    ASSERT_EQ (iconUpload.size(), 1u);
+    const auto sentIcon = PublishUploadContent (iconUpload[0].body);
+    const auto decoded = juce::ImageFileFormat::loadFrom (sentIcon.data(), sentIcon.size());
+    EXPECT_EQ (decoded.getBounds(), icon.getBounds());
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/products/5001/placeholder"), 1);
+    const auto builds = fake.RequestsTo ("POST", "/api/products/5001/builds");
+    ASSERT_EQ (builds.size(), 1u);
+    juce::MemoryBlock moduleBytes;
+    ASSERT_TRUE (juce::File (controller.GetModuleFilePath()).loadFileAsData (moduleBytes));
+    EXPECT_TRUE (PublishUploadContent (builds[0].body)
+                 == std::string (static_cast<const char*> (moduleBytes.getData()), moduleBytes.getSize()));
+
+    CatalogProduct product;
+    EXPECT_GE (web->GetCatalog().FindProductByID ("5001", product), 0);
+    auto& success = dialog.GetSuccessDialog();
+    ASSERT_NE (success.GetHostDialog(), nullptr);
+    EXPECT_TRUE (success.GetHostDialog()->IsOpen());
+    EXPECT_EQ (success.GetProductLink().getButtonText(), editAddress);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        auto* pane = controller.GetOutputPane();
+        for (int i = 0; pane != nullptr && i < pane->GetNumOutputRows(); ++i)
+            if (pane->GetOutputItemText (i) == "Publish succeeded")
+                return true;
+        return false;
+    }));
+    ShootDesignerWithDialogs (*window, {}, "publish-designer-success.png");
+    BrowserSeam::SetOpener ({});
+}

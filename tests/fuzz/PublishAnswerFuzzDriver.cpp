@@ -1,0 +1,34 @@
+// Runs the publish answer readers' fuzz entry over a seed corpus of the fake
+// service's publish answers and damaged forms of every seed.
+//
+//   publish_answer_fuzz <corpus folder>
+//   publish_answer_fuzz --write-seeds <corpus folder>   (remakes the seeds)
+
+#include "FuzzDriver.h"
+
+namespace
+{
+    FuzzDriver::Seeds MakePublishAnswerSeeds()
+    {
+        const std::pair<const char*, const char*> answers[] =
+        {
+            { "created.json", R"({"data": {"id": "5001", "name": "Quote\" and \\ back", "type": "modules", "class_name": "PubModule",
+                "package_name": "com.example.pub", "category": "Filters", "edit_url": "https://example.invalid/edit/5001", "current_build": 1}})" },
+            { "upload.json", R"({"data": {}})" },
+            { "invalid.json", R"({"message": "Invalid", "errors": {"name": ["taken"], "package_name": ["bad", "worse"],
+                "class_name": "not a list", "manufacturer_id": [{"a": 1}], "product_type": []}})" },
+            { "unauthenticated.json", R"({"message": "Unauthenticated."})" },
+            { "no-data.json", R"({"result": 1, "data": [1, 2]})" },
+            { "proxy.html", "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>" },
+        };
+        FuzzDriver::Seeds seeds;
+        for (auto& [name, text] : answers)
+            seeds.push_back ({ name, juce::MemoryBlock (text, strlen (text)) });
+        return seeds;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    return FuzzDriver::Main (argc, argv, MakePublishAnswerSeeds);
+}
