@@ -35,6 +35,7 @@ OmbrixWeb::OmbrixWeb()
     loggedIn = false;
     addActionListener (&catalog);
     catalog.SetPageSource (this);
+    catalog.SetDownloadQueue (this);
     startThread();
 }
 
@@ -50,7 +51,15 @@ OmbrixWeb::~OmbrixWeb()
     waitForThreadToExit (-1);
 
     CancelDownloads (false);
+    {
+        // Files that arrived but were never handed over.
+        const juce::ScopedLock sl (lock);
+        for (auto& item : finishedItems)
+            item.dataFile.deleteFile();
+        finishedItems.clear();
+    }
     catalog.SetPageSource (nullptr);
+    catalog.SetDownloadQueue (nullptr);
     removeActionListener (&catalog);
     cancelPendingUpdate();
     if (loginWindow != nullptr)
@@ -797,14 +806,6 @@ void OmbrixWeb::Thread_Handle_Notifications()
 }
 
 //==============================================================================
-void OmbrixWeb::CancelDownloads (bool stopWorker)
-{
-    const juce::ScopedLock sl (lock);
-    productQueue.clear();
-    imageQueue.clear();
-    juce::ignoreUnused (stopWorker);
-}
-
 void OmbrixWeb::BroadcastStatusQueue()
 {
     for (auto& name : statusQueue)
@@ -821,9 +822,15 @@ void OmbrixWeb::run()
         Thread_Handle_PrepareModules();
         Thread_Handle_UpdateCatalog();
         Thread_Handle_GetUserProducts();
+        Thread_Handle_DownloadImage();
+        Thread_Handle_DownloadSound();
+        Thread_Handle_DownloadProduct();
         Thread_Handle_GetUserInfo();
         Thread_Handle_Notifications();
         BroadcastStatusQueue();
-        wait (50);
+        // A pass that handed a product over goes on at once: the next one
+        // is often waiting.
+        if (! ProcessDownloadQueue())
+            wait (50);
     }
 }
