@@ -7,6 +7,7 @@
 #include "platform/ProgramFolders.h"
 #include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/ModulePropertiesStore.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
@@ -35,7 +36,15 @@ void CMainInterface::StartCatalog()
         catalog.LoadCatalog (bEngineStarting || (javaEngine != nullptr && javaEngine->initialized));
     }
     PublishApiVersion();
-    rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog);
+    // A test client keeps the modules' settings; the designer runs no module
+    // that would store any.
+    if (IsAnyClient() && ! bPropertiesStoreHeld)
+    {
+        ModulePropertiesStore::Acquire();
+        ModulePropertiesStore::GetInstance()->Load();
+        bPropertiesStoreHeld = true;
+    }
+    rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog, OmbrixWeb::GetInstance());
     if (cabinetManager != nullptr)
         cabinetManager->SetCatalog (rackCatalog.get());
     if (IsAnyClient() && moduleCatalog == nullptr)

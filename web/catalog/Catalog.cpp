@@ -95,7 +95,7 @@ void Catalog::LoadCatalog (bool engineRunning)
     bEngineRunning = engineRunning;
     ReadCatalog();
     CheckFactoryPresets();
-    // Local cabinets join here once their store exists.
+    ScanLocalProducts ("cabinets");
 }
 
 void Catalog::Clear()

@@ -189,6 +189,24 @@ public:
     // the package gives no safe file name).
     juce::File GetModuleFileFor (const juce::String& fullyQualifiedPackage) const;
 
+    // ---- Local products (web/catalog/CatalogLocalProducts.cpp): files the
+    // user made here, such as saved cabinets, in the user-level product
+    // folder of their type.
+    // The new record's id; empty when nothing was saved (an empty payload, a
+    // name that gives no file name, a failed write: an older file stays).
+    juce::String SaveLocalProduct (const juce::String& productType, const juce::String& name,
+                                   const juce::String& category, const juce::MemoryBlock& data,
+                                   const juce::Image& thumbnail, const juce::String& extension);
+    bool ReadLocalProductFile (const juce::String& filePath, juce::MemoryBlock& data);
+    void ScanLocalProducts (const juce::String& productType);
+    void AddLocalProductFile (const juce::String& filePath);
+    bool ProductFileExists (const juce::String& productType, const juce::String& name, const juce::String& extension);
+    // The file a local product of that name is kept in; invalid when the name
+    // gives no usable file name (empty, or only dots once made legal).
+    juce::File GetLocalProductFile (const juce::String& productType, const juce::String& name,
+                                    const juce::String& extension) const;
+    juce::StringArray GetLocalCategories() const;
+
     juce::CriticalSection& GetLock() { return lock; }
 
     // The record as the cache stores it, and back (the keys a cache record

@@ -332,12 +332,14 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
     if (isZip)
     {
         juce::ZipFile zip (&stream, false);
-        if (zip.getNumEntries() != 1 || zip.getEntry (0) == nullptr || zip.getEntry (0)->filename.endsWithChar ('/'))
+        if (zip.getNumEntries() != 1)
         {
             LogLine ("Bad zip file for product " + product.name);
             return false;
         }
-        const auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+        auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+        if (refusal.isEmpty() && zip.getEntry (0)->filename.endsWithChar ('/'))
+            refusal = "its one entry is a folder";
         if (refusal.isNotEmpty())
         {
             LogLine ("Bad zip file for product " + product.name + ": " + refusal);

@@ -1,4 +1,5 @@
 #include "web/catalog/ProductArchive.h"
+#include <cstring>
 
 namespace
 {
@@ -16,8 +17,14 @@ bool ProductArchive::IsSafeComponent (const juce::String& name)
 juce::String ProductArchive::RefusalOf (const juce::ZipFile::ZipEntry& entry, juce::int64 maxBytes)
 {
     const auto& name = entry.filename;
-    if (name.isEmpty())
+    // Checked on the raw bytes before anything else looks at the name: the
+    // framework's text operations overrun on broken UTF-8.
+    const auto* raw = name.toRawUTF8();
+    const auto rawLength = std::strlen (raw);
+    if (rawLength == 0)
         return "an entry has no name";
+    if (rawLength > (size_t) longestEntryName * 4 || ! juce::CharPointer_UTF8::isValidString (raw, (int) rawLength))
+        return "an entry name is not valid text";
     if (name.length() > longestEntryName)
         return "the entry name is longer than " + juce::String (longestEntryName) + " characters";
     if (entry.isSymbolicLink)
