@@ -8,6 +8,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
 #include "web/catalog/ModulePropertiesStore.h"
+#include "prefs/presetdb/PresetCatalogInstaller.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
@@ -31,6 +32,8 @@ void CMainInterface::StartCatalog()
     if (OmbrixWeb::GetRefCount() == 1)
     {
         catalog.InitFolders (ProgramFolders::productFolderName);
+        // Preset packs install wherever a preset database exists.
+        catalog.SetPresetInstaller (&PresetCatalogInstaller::Get());
         // The shut-down write wants an engine that started; one still
         // starting in the background counts.
         catalog.LoadCatalog (bEngineStarting || (javaEngine != nullptr && javaEngine->initialized));

@@ -40,9 +40,13 @@ class CatalogPresetInstaller
 {
 public:
     virtual ~CatalogPresetInstaller() = default;
+    // Whether a preset database exists now; the others are asked only then.
+    virtual bool HasPresetDatabase() = 0;
     virtual juce::String GetFactoryPresetsFolder() = 0;
     virtual bool ImportCollection (juce::ZipFile& zip, const juce::String& collectionName, bool factory) = 0;
     virtual juce::String GetCollectionPath (const juce::String& collectionName) = 0;
+    // Whether the factory presets folder holds presets of the collection.
+    virtual bool FactoryCollectionHoldsPresets (const juce::String& collectionFolderName) = 0;
 };
 
 // The local product catalog of one process: every product the user can see,

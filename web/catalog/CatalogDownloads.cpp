@@ -34,18 +34,16 @@ namespace
             return false;
         return ! folder.exists() || folder.deleteRecursively (false);
     }
-
-    bool FolderHoldsFiles (const juce::File& folder)
-    {
-        return folder.isDirectory()
-               && ! folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no).isEmpty();
-    }
 }
 
 void Catalog::SetDownloadQueue (CatalogDownloadQueue* queue) { const juce::ScopedLock sl (lock); downloadQueue = queue; }
 void Catalog::SetPresetInstaller (CatalogPresetInstaller* installer) { const juce::ScopedLock sl (lock); presetInstaller = installer; }
 CatalogDownloadQueue* Catalog::GetDownloadQueue() const { const juce::ScopedLock sl (lock); return downloadQueue; }
-CatalogPresetInstaller* Catalog::GetPresetInstaller() const { const juce::ScopedLock sl (lock); return presetInstaller; }
+CatalogPresetInstaller* Catalog::GetPresetInstaller() const
+{
+    const juce::ScopedLock sl (lock);
+    return presetInstaller != nullptr && presetInstaller->HasPresetDatabase() ? presetInstaller : nullptr;
+}
 
 juce::File Catalog::GetModuleFileFor (const juce::String& fullyQualifiedPackage) const
 {
@@ -383,7 +381,7 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
 
 bool Catalog::InstallPresetPack (CatalogProduct& product, juce::InputStream& stream)
 {
-    auto* installer = presetInstaller;
+    auto* installer = GetPresetInstaller();
     if (installer == nullptr)
     {
         LogLine ("Preset pack " + product.name + " not installed: this program has no preset database");
@@ -401,14 +399,18 @@ bool Catalog::InstallPresetPack (CatalogProduct& product, juce::InputStream& str
         LogLine ("Failed to import preset pack " + product.name);
         return false;
     }
-    // A pack counts as installed only when its collection holds presets.
+    // A pack counts as installed only when its collection in the factory
+    // presets folder holds presets.
     const auto path = installer->GetCollectionPath (product.name);
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! FolderHoldsFiles (juce::File (path)))
+    const auto component = path.isNotEmpty() ? juce::File (path).getFileName() : product.name;
+    const juce::File factory (installer->GetFactoryPresetsFolder());
+    if (! juce::File::isAbsolutePath (factory.getFullPathName()) || ! ProductArchive::IsSafeComponent (component)
+        || ! installer->FactoryCollectionHoldsPresets (component))
     {
         LogLine ("Preset pack " + product.name + " gave no presets: not installed");
         return false;
     }
-    product.filePath = path;
+    product.filePath = path.isNotEmpty() ? path : factory.getChildFile (component).getFullPathName();
     product.revisionNumber = product.compatibleBuild;
     return true;
 }
