@@ -20,9 +20,17 @@ namespace
         juce::MemoryBlock bytes;
         if (! file.loadFileAsData (bytes))
             return;
-        // The file ends in a NUL byte, which also ends the text.
-        auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                            (int) strnlen (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        // The file ends in a NUL byte, which also ends the text. Bytes that
+        // are no UTF-8 are refused before they become text: the framework's
+        // text reads past broken sequences.
+        const auto* raw = static_cast<const char*> (bytes.getData());
+        const auto length = (int) strnlen (raw, bytes.getSize());
+        if (! juce::CharPointer_UTF8::isValidString (raw, length))
+        {
+            LogLine ("Module properties file " + file.getFullPathName() + " not read: it is not UTF-8 text");
+            return;
+        }
+        auto text = juce::String::fromUTF8 (raw, length);
         juce::String why;
         auto xml = XmlInputCheck::Parse (text, &why);
         if (xml == nullptr)
