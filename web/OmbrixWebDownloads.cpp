@@ -684,6 +684,12 @@ void OmbrixWeb::DeleteAllModuleFiles (bool deleteModuleFolder, bool stopWorker)
     if (deleteModuleFolder)
         catalog.DeleteAllModuleFiles();
     catalog.DeleteCache();
+    {
+        // The next refresh fetches both listings whole.
+        const juce::ScopedLock sl (lock);
+        loginInfo.lastCatalogFetchTime = 0;
+        loginInfo.lastLibraryFetchTime = 0;
+    }
     if (IsLoggedIn())
     {
         CancelDownloads (stopWorker);

@@ -361,3 +361,32 @@ TEST (DownloadNames, DispositionFileName)
     for (auto& c : cases)
         EXPECT_EQ (FileNameFromDisposition (c.value), c.name) << c.value;
 }
+
+// A refused token ends every product transfer and asks for the login once.
+TEST_F (DownloadQueue, RefusedTokenCancelsTheQueue)
+{
+    web->SetLoginInfo (StoredLogin (true));
+    fake.Answer ("GET", "/api/products/*", FakeWebService::Json (401, "{}"));
+    web->AddProductsForDownload ({ Product ("r1"), Product ("r2"), Product ("r3"), Product ("r4") });
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! web->IsDownloading(); }));
+    EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty()) << "the refused token is forgotten";
+    EXPECT_EQ (CountBuildRequests ("r4"), 0);
+    EXPECT_EQ (CountStatus (WS_DOWNLOADED_FILE + "r1"), 0);
+}
+
+// Deleting all module files empties the Modules folder and the cache, and
+// asks for nothing while logged out.
+TEST_F (DownloadQueue, DeleteAllModuleFiles)
+{
+    ModulesFolder().getChildFile ("a.module").replaceWithText ("a");
+    const auto outside = root.getChildFile ("outside/keep.txt");
+    outside.create();
+    ASSERT_TRUE (outside.getParentDirectory().createSymbolicLink (ModulesFolder().getChildFile ("link"), true));
+    web->DeleteAllModuleFiles (true, true);
+    EXPECT_FALSE (ModulesFolder().getChildFile ("a.module").exists());
+    EXPECT_TRUE (outside.existsAsFile());
+    EXPECT_EQ (CountLogLines ("Deleting all module files!"), 1);
+    SettleWorker();
+    EXPECT_TRUE (fake.Requests().empty());
+}
