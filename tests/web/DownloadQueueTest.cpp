@@ -390,3 +390,31 @@ TEST_F (DownloadQueue, DeleteAllModuleFiles)
     SettleWorker();
     EXPECT_TRUE (fake.Requests().empty());
 }
+
+// Images that fail are listed with their sizes and stored nowhere; the
+// queue goes on with the next image.
+TEST_F (DownloadQueue, FailedImagesAreListed)
+{
+    web->SetMediaDownloadsEnabled (true);
+    web->SetLoginInfo (StoredLogin (true));
+    auto shortAnswer = Build ("PNG cut off", "image/png");
+    shortAnswer.declaredLength = 400;
+    fake.Answer ("GET", "/api/images/cut", shortAnswer);
+    fake.Answer ("GET", "/api/images/page", Build ("<html/>", "text/html"));
+    fake.Answer ("GET", "/api/images/gone", FakeWebService::Json (404, "{}"));
+    auto owner = Product ("m", "modules");
+    owner.name = "Mod";
+    owner.placeholder_id = "page";
+    for (auto id : { "cut", "page", "gone" })
+        web->QueueImageDownload (id, owner);
+    const auto list = root.getChildFile ("config/Ombrix Trellane/Cache/missing-images.txt");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.loadFileAsString().contains ("gone,"); }));
+    const auto lines = juce::StringArray::fromLines (list.loadFileAsString().trimEnd());
+    EXPECT_EQ (lines, juce::StringArray ({ "ImageID,ProductID,IsPlaceHolder,ProductName,ImageSize,AmountDownloaded",
+                                           "cut,m,false,Mod,400,11", "page,m,true,Mod,0,0", "gone,m,false,Mod,0,0" }))
+        << lines.joinIntoString ("\n");
+    EXPECT_EQ (CountLogLines ("Download image failed. ID page . Type wrong. Type = text/html"), 1);
+    EXPECT_EQ (CountLogLines ("Download image failed. ID gone . Error code: 404. "), 1);
+    for (auto id : { "cut", "page", "gone" })
+        EXPECT_FALSE (Catalog().GetImagesFolder().getChildFile (juce::String (id) + ".png").exists()) << id;
+}

@@ -161,7 +161,14 @@ DownloadTransfer::TRead DownloadTransfer::ReadChunk (int maxBytes, juce::String&
         return fail ("the answer announces " + juce::String (totalLength) + " bytes, above the limit of "
                      + juce::String (limits.maxDownloadBytes));
     if (brokenAfterHead)
-        return fail ("the answer was cut short before " + juce::String (totalLength) + " bytes");
+    {
+        // What did arrive is counted, for the caller's record of the failure.
+        char buffer[4096];
+        for (int got; bytesRead < limits.maxDownloadBytes && (got = stream->read (buffer, (int) sizeof (buffer))) > 0;)
+            bytesRead += got;
+        return fail ("the answer was cut short after " + juce::String (bytesRead) + " of " + juce::String (totalLength)
+                     + " bytes");
+    }
     if (out == nullptr)
     {
         partFile.deleteFile();
