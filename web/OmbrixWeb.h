@@ -153,9 +153,9 @@ public:
     int GetFinishedProductsCount() const;
     // The ids of the products waiting for a slot, in order.
     juce::StringArray GetWaitingProductIDs() const;
-    // Empties the product queue, its slots and the image queue; a caller on
-    // another thread than the worker passes true, so that the worker is
-    // stopped (and started again) around the change.
+    // Empties the product queue, its slots and the image queue. Called from
+    // another thread than the worker, it stops the worker (and starts it
+    // again) around the change; the flag is for the log.
     void CancelDownloads (bool stopWorker);
     // Deletes the installed modules (with the flag), the catalog cache, and
     // asks for the catalog again while logged in.

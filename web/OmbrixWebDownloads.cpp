@@ -657,7 +657,10 @@ void OmbrixWeb::CancelDownloads (bool stopWorker)
 {
     LogLine ("OmbrixWeb::CancelDownloads(" + juce::String (stopWorker ? "true" : "false") + ")");
     bool stopped = false;
-    if (stopWorker && isThreadRunning() && juce::Thread::getCurrentThreadId() != getThreadId())
+    // The transfers belong to the worker: from any other thread it is
+    // stopped around the change, whatever the caller asked, so that no
+    // stream it reads is released under it.
+    if (isThreadRunning() && juce::Thread::getCurrentThreadId() != getThreadId())
     {
         // Every exchange of the worker ends on the request to exit within its
         // time limit, so it is waited for rather than killed.
