@@ -8,6 +8,7 @@
 #include "platform/CompanyDataFolder.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <cmath>
+#include <map>
 
 int HostInstanceCount = 0;
 
@@ -415,10 +416,23 @@ void OmbrixPrefs::MigrateModuleProperties (juce::PropertiesFile& f)
     if (soleHolder)
         store->Load();
 
-    for (int j = 0; j < count; ++j)
+    // The settings' keys go only once the store holds their values on disk:
+    // a failed save (or a store another holder saves later) keeps them here.
+    // Only the pairs the file holds are visited, whatever count it claims.
+    std::map<int, juce::String> indices;
+    const juce::String prefix ("PropModulesKeys");
+    for (auto& name : f.getAllProperties().getAllKeys())
     {
-        auto keyName = "PropModulesKeys" + juce::String (j);
-        auto valueName = "PropModulesValues" + juce::String (j);
+        const auto digits = name.substring (prefix.length());
+        if (name.startsWith (prefix) && digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789")
+            && digits.getIntValue() < count)
+            indices[digits.getIntValue()] = digits;
+    }
+    juce::StringArray moved;
+    for (auto& index : indices)
+    {
+        auto keyName = prefix + index.second;
+        auto valueName = "PropModulesValues" + index.second;
         auto key = f.getValue (keyName);
         auto value = f.getValue (valueName);
         if (key.isEmpty() || value.isEmpty())
@@ -427,13 +441,19 @@ void OmbrixPrefs::MigrateModuleProperties (juce::PropertiesFile& f)
         auto dash = key.indexOfChar ('-');
         if (dash > 0)
             store->SetModuleProperty (key.substring (0, dash), key.substring (dash + 1), value);
-        f.removeValue (keyName);
-        f.removeValue (valueName);
+        moved.add (keyName);
+        moved.add (valueName);
     }
 
-    if (soleHolder)
-        store->Save();
+    const bool saved = soleHolder && store->Save();
     ModulePropertiesStore::Release();
+    if (! saved)
+    {
+        LogLine ("Module properties kept in the host settings: the store was not saved");
+        return;
+    }
+    for (auto& name : moved)
+        f.removeValue (name);
     f.removeValue ("propertiesForModulesCount");
 }
 

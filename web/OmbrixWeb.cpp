@@ -36,6 +36,7 @@ OmbrixWeb::OmbrixWeb()
     loggedIn = false;
     addActionListener (&catalog);
     catalog.SetPageSource (this);
+    catalog.SetDownloadQueue (this);
     startThread();
 }
 
@@ -51,7 +52,15 @@ OmbrixWeb::~OmbrixWeb()
     waitForThreadToExit (-1);
 
     CancelDownloads (false);
+    {
+        // Files that arrived but were never handed over.
+        const juce::ScopedLock sl (lock);
+        for (auto& item : finishedItems)
+            item.dataFile.deleteFile();
+        finishedItems.clear();
+    }
     catalog.SetPageSource (nullptr);
+    catalog.SetDownloadQueue (nullptr);
     removeActionListener (&catalog);
     cancelPendingUpdate();
     if (loginWindow != nullptr)
@@ -799,14 +808,6 @@ void OmbrixWeb::Thread_Handle_Notifications()
 }
 
 //==============================================================================
-void OmbrixWeb::CancelDownloads (bool stopWorker)
-{
-    const juce::ScopedLock sl (lock);
-    productQueue.clear();
-    imageQueue.clear();
-    juce::ignoreUnused (stopWorker);
-}
-
 void OmbrixWeb::BroadcastStatusQueue()
 {
     for (auto& name : statusQueue)
@@ -823,6 +824,9 @@ void OmbrixWeb::run()
         Thread_Handle_PrepareModules();
         Thread_Handle_UpdateCatalog();
         Thread_Handle_GetUserProducts();
+        Thread_Handle_DownloadImage();
+        Thread_Handle_DownloadSound();
+        Thread_Handle_DownloadProduct();
         Thread_Handle_GetUserInfo();
         Thread_Handle_Review_Request();
         Thread_Handle_AddReview();
@@ -830,6 +834,9 @@ void OmbrixWeb::run()
         Thread_Handle_Notifications();
         Thread_Handle_Publish();
         BroadcastStatusQueue();
-        wait (50);
+        // A pass that handed a product over goes on at once: the next one
+        // is often waiting.
+        if (! ProcessDownloadQueue())
+            wait (50);
     }
 }

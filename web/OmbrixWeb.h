@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/LoginInfo.h"
+#include "web/OmbrixWebDownloads.h"
 #include "web/catalog/Catalog.h"
 #include "web/client/PublishInfo.h"
 #include "web/client/WebAccount.h"
@@ -24,7 +25,8 @@ class OmbrixWeb : public juce::ActionBroadcaster,
                   public juce::Thread,
                   public SafeDialogListener,
                   public juce::AsyncUpdater,
-                  private CatalogPageSource
+                  private CatalogPageSource,
+                  private CatalogDownloadQueue
 {
 public:
     // The client, created on first use; never null. Message thread.
@@ -176,9 +178,32 @@ public:
     juce::String GetPublishEnd() const;
     static constexpr const char* publishEndNoConnection = "no_connection";
 
-    // Downloads: empties the product and image queues (and stops the worker
-    // when asked to).
+    // ---- Downloads (web/OmbrixWebDownloads.cpp). The queue operations and
+    // queries take the object lock; any thread.
+    void AddProductForDownload (CatalogProduct product) override;
+    void AddProductsForDownload (const juce::Array<CatalogProduct>& products) override;
+    void QueueImageDownload (const juce::String& imageID, const CatalogProduct& product) override;
+    void QueueSoundDownload (const juce::String& soundID) override;
+    bool IsProductQueuedForDownload (const juce::String& productID) const override;
+    bool IsProductDownloading (const juce::String& productID) const;
+    // The percent of the slot that holds the id, whatever its state; 100 when
+    // no slot holds it.
+    int GetDownloadPercent (const juce::String& productID) const;
+    // Products wait, a slot is busy or finished items wait for the hand-over.
+    bool IsDownloading() const;
+    juce::String GetDownloadingProductID() const;
+    juce::String GetDownloadingProductName() const;
+    int GetQueuedProductsCount() const;
+    int GetFinishedProductsCount() const;
+    // The ids of the products waiting for a slot, in order.
+    juce::StringArray GetWaitingProductIDs() const;
+    // Empties the product queue, its slots and the image queue. Called from
+    // another thread than the worker, it stops the worker (and starts it
+    // again) around the change; the flag is for the log.
     void CancelDownloads (bool stopWorker);
+    // Deletes the installed modules (with the flag), the catalog cache, and
+    // asks for the catalog again while logged in.
+    void DeleteAllModuleFiles (bool deleteModuleFolder, bool stopWorker);
 
     //==============================================================================
     // The one exchange with the service (worker thread, lock released).
@@ -243,6 +268,23 @@ private:
     bool QueueListing (WebRequest& record, int& requestedPage, bool library, juce::WeakReference<juce::Component> owner);
     void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& listingComplete) override;
     void BroadcastStatusQueue();
+    void AddStatusOnce (const juce::String& name);
+
+    // Downloads (web/OmbrixWebDownloads.cpp).
+    void QueueProductLocked (const CatalogProduct& product);
+    void FillSlot (TDownloadRequest& slot, const CatalogProduct& product, bool fromQueueOperation);
+    void Thread_Handle_DownloadImage();
+    void Thread_Handle_DownloadSound();
+    void Thread_Handle_DownloadProduct();
+    bool ProcessDownloadQueue();
+    bool VisitProductSlot (TDownloadRequest& slot);
+    void CompleteProductSlot (TDownloadRequest& slot, const juce::String& contentType, const juce::String& disposition);
+    bool FinishProductSlot (TDownloadRequest& slot);
+    juce::File NewPartFile() const;
+    bool StartTransfer (TDownloadRequest& request, const juce::String& url, const juce::String& requestName);
+    bool HandleMediaRequest (bool image);
+    void StartNextMedia (bool image);
+    void PrepareModulesForCatalog (const juce::StringArray& productIDs) override { PrepareModules (productIDs); }
 
     mutable juce::CriticalSection lock;
 
@@ -271,8 +313,15 @@ private:
     juce::StringArray statusQueue;
     juce::StringArray actionList;
 
-    // Downloads (their least form: the queues the login empties).
-    juce::StringArray productQueue, imageQueue;
+    // Downloads: the product queue with its slots, the image and sound
+    // requests with their waiting lists, the finished items that wait for
+    // the hand-over and the two counters the status window shows.
+    ProductDownloadQueue productDownloads { 3 };
+    TDownloadRequest imageRequest, soundRequest;
+    juce::Array<std::pair<juce::String, CatalogProduct>> imageWaiting;
+    juce::StringArray soundWaiting;
+    std::vector<TDownloadedItem> finishedItems;
+    int queuedProductsCount = 0, finishedProductsCount = 0;
     bool mediaDownloadsEnabled = true, ratingsEnabled = true;
 
     // Catalog and library listings, and the preparation of modules.

@@ -1,5 +1,5 @@
 #include "app/shell/CCatalogAdapters.h"
-#include "web/catalog/Catalog.h"
+#include "web/OmbrixWeb.h"
 
 TRackProduct CCatalogRackAdapter::ToRackProduct (const CatalogProduct& p)
 {
@@ -48,6 +48,48 @@ void CCatalogRackAdapter::ListProducts (juce::Array<TRackProduct>& products) con
     products.ensureStorageAllocated (all.size());
     for (auto& product : all)
         products.add (ToRackProduct (product));
+}
+
+bool CCatalogRackAdapter::GetImage (const TRackProduct& product, const juce::String& imageID, juce::Image& image,
+                                    bool queueDownload)
+{
+    CatalogProduct found;
+    if (catalog.FindProductByID (product.productID, found) < 0)
+        found.productID = product.productID;
+    return catalog.GetImage (found, imageID, image, queueDownload, false);
+}
+
+bool CCatalogRackAdapter::IsProductDownloading (const juce::String& productID)
+{
+    return web != nullptr && web->IsProductDownloading (productID);
+}
+
+int CCatalogRackAdapter::GetDownloadPercent (const juce::String& productID)
+{
+    return web != nullptr ? web->GetDownloadPercent (productID) : 100;
+}
+
+juce::ActionBroadcaster* CCatalogRackAdapter::GetDownloadBroadcaster()
+{
+    return web;
+}
+
+juce::String CCatalogRackAdapter::SaveLocalProduct (const juce::String& productType, const juce::String& name,
+                                                   const juce::String& category, const juce::MemoryBlock& data,
+                                                   const juce::Image& image, const juce::String& extension)
+{
+    return catalog.SaveLocalProduct (productType, name, category, data, image, extension);
+}
+
+bool CCatalogRackAdapter::ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    return catalog.ReadLocalProductFile (file.getFullPathName(), data);
+}
+
+bool CCatalogRackAdapter::ProductFileExists (const juce::String& productType, const juce::String& name,
+                                             const juce::String& extension)
+{
+    return catalog.ProductFileExists (productType, name, extension);
 }
 
 juce::StringArray CCatalogModuleSource::GetCategoryNames()

@@ -554,6 +554,8 @@ private:
     // Action messages whose handling takes more than a few lines.
     void OnProductsReported();
     void OnLoginFailure (const juce::String& message);
+    // Whether the download queue works; the module menus follow it.
+    void SetDownloadingModules (bool downloading);
     void OnQuitSentToDesigner();
     // The debugging client's breakpoints are answered (or their wait gave
     // up): the menus, log forwarding and "Breakpoints Initialized" (code 10).
@@ -699,6 +701,9 @@ private:
     bool bBackgroundBuild = false;
     bool bCompilePending = false;
     bool bDownloadingModules = false;
+    // A test client holds the module properties store from the catalog's
+    // start until it shuts down.
+    bool bPropertiesStoreHeld = false;
     bool bLoggingIn = false;
 
     // The test runs' voices; the test-mode states read it when they are made.

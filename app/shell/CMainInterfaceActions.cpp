@@ -4,6 +4,7 @@
 #include "app/shell/CMainInterface.h"
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
+#include "web/OmbrixWeb.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "designer/module/CTestModeModule.h"
 
@@ -44,6 +45,15 @@ void CMainInterface::BringMainWindowToFront()
 {
     if (mainWindow != nullptr)
         mainWindow->toFront (true);
+}
+
+void CMainInterface::SetDownloadingModules (bool downloading)
+{
+    if (bDownloadingModules == downloading)
+        return;
+    bDownloadingModules = downloading;
+    LogLine (downloading ? "Downloading modules" : "Module downloads ended");
+    RebuildMenus();
 }
 
 void CMainInterface::actionListenerCallback (const juce::String& message)
@@ -89,8 +99,17 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 c.bLoginAsked = false;
                 c.RebuildMenus();
             } },
+        // The module menus say "Downloading modules..." while the queue works.
+        { "downloading_item", false, [] (CMainInterface& c, const juce::String&) { c.SetDownloadingModules (true); } },
+        { "preparing_Modules_", false, [] (CMainInterface& c, const juce::String&) { c.SetDownloadingModules (true); } },
+        { "done", false, [] (CMainInterface& c, const juce::String&)
+            {
+                if (OmbrixWeb::GetRefCount() > 0 && ! OmbrixWeb::GetInstance()->IsDownloading())
+                    c.SetDownloadingModules (false);
+            } },
         { "all_product_downloads_done", false, [] (CMainInterface& c, const juce::String&)
             {
+                c.SetDownloadingModules (false);
                 if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
                     return;
                 c.bRefreshAfterDownloads = false;

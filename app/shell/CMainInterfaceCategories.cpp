@@ -7,6 +7,8 @@
 #include "platform/ProgramFolders.h"
 #include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/ModulePropertiesStore.h"
+#include "prefs/presetdb/PresetCatalogInstaller.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "services/TimeStampLogger.h"
@@ -30,12 +32,22 @@ void CMainInterface::StartCatalog()
     if (OmbrixWeb::GetRefCount() == 1)
     {
         catalog.InitFolders (ProgramFolders::productFolderName);
+        // Preset packs install wherever a preset database exists.
+        catalog.SetPresetInstaller (&PresetCatalogInstaller::Get());
         // The shut-down write wants an engine that started; one still
         // starting in the background counts.
         catalog.LoadCatalog (bEngineStarting || (javaEngine != nullptr && javaEngine->initialized));
     }
     PublishApiVersion();
-    rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog);
+    // A test client keeps the modules' settings; the designer runs no module
+    // that would store any.
+    if (IsAnyClient() && ! bPropertiesStoreHeld)
+    {
+        ModulePropertiesStore::Acquire();
+        ModulePropertiesStore::GetInstance()->Load();
+        bPropertiesStoreHeld = true;
+    }
+    rackCatalog = std::make_unique<CCatalogRackAdapter> (catalog, OmbrixWeb::GetInstance());
     if (cabinetManager != nullptr)
         cabinetManager->SetCatalog (rackCatalog.get());
     if (IsAnyClient() && moduleCatalog == nullptr)

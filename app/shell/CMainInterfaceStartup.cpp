@@ -37,6 +37,7 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/ModulePropertiesStore.h"
 #include "prefs/OmbrixPrefs.h"
 #include "app/shell/CProgramModuleServices.h"
 
@@ -858,6 +859,14 @@ void CMainInterface::ShutDown()
     // The web client's worker may still report; it is released while the log
     // still exists.
     moduleServices.reset();
+    if (bPropertiesStoreHeld)
+    {
+        if (auto* store = ModulePropertiesStore::GetInstance())
+            if (! store->Save())
+                LogLine ("The module properties could not be saved");
+        ModulePropertiesStore::Release();
+        bPropertiesStoreHeld = false;
+    }
     // The views of the catalog go before the web client that holds it.
     rackCatalog.reset();
     moduleCatalog.reset();

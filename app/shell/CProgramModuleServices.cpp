@@ -1,6 +1,7 @@
 #include "app/shell/CProgramModuleServices.h"
 #include "app/shell/CMainInterface.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/ModulePropertiesStore.h"
 
 CProgramModuleServices::CProgramModuleServices (CMainInterface& ownerIn)
     : owner (ownerIn)
@@ -32,4 +33,35 @@ juce::String CProgramModuleServices::FindManufacturerOfPackage (const juce::Stri
     if (OmbrixWeb::GetInstance()->GetCatalog().FindProductByPackage (packageName, product) < 0)
         return {};
     return product.manufacturer;
+}
+
+bool CProgramModuleServices::HasPropertyStore()
+{
+    return ModulePropertiesStore::GetInstance() != nullptr;
+}
+
+juce::String CProgramModuleServices::GetModuleProperty (const juce::String& ownerName, const juce::String& key)
+{
+    auto* store = ModulePropertiesStore::GetInstance();
+    return store != nullptr ? store->GetModuleProperty (ownerName, key) : juce::String();
+}
+
+void CProgramModuleServices::SetModuleProperty (const juce::String& ownerName, const juce::String& key,
+                                                const juce::String& value)
+{
+    if (auto* store = ModulePropertiesStore::GetInstance())
+        store->SetModuleProperty (ownerName, key, value);
+}
+
+juce::String CProgramModuleServices::GetManufacturerProperty (const juce::String& manufacturer, const juce::String& key)
+{
+    auto* store = ModulePropertiesStore::GetInstance();
+    return store != nullptr ? store->GetManufacturerProperty (manufacturer, key) : juce::String();
+}
+
+void CProgramModuleServices::SetManufacturerProperty (const juce::String& manufacturer, const juce::String& key,
+                                                      const juce::String& value)
+{
+    if (auto* store = ModulePropertiesStore::GetInstance())
+        store->SetManufacturerProperty (manufacturer, key, value);
 }

@@ -19,6 +19,13 @@ public:
     bool IsWebClientAlive() override;
     // From the process's product catalog; asking never creates the web client.
     juce::String FindManufacturerOfPackage (const juce::String& packageName) override;
+    // The process's properties store, while one is held (a test client's).
+    bool HasPropertyStore() override;
+    juce::String GetModuleProperty (const juce::String& owner, const juce::String& key) override;
+    void SetModuleProperty (const juce::String& owner, const juce::String& key, const juce::String& value) override;
+    juce::String GetManufacturerProperty (const juce::String& manufacturer, const juce::String& key) override;
+    void SetManufacturerProperty (const juce::String& manufacturer, const juce::String& key,
+                                  const juce::String& value) override;
 
 private:
     CMainInterface& owner;

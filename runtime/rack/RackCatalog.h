@@ -68,6 +68,13 @@ public:
     }
     // The "data" bytes of a local product file; false for anything else.
     virtual bool ReadLocalProductFile (const juce::File& file, juce::MemoryBlock& data);
+    // Whether a local product of the type is already saved under the name.
+    virtual bool ProductFileExists (const juce::String& productType, const juce::String& name,
+                                    const juce::String& extension)
+    {
+        juce::ignoreUnused (productType, name, extension);
+        return false;
+    }
 
     // Every product, in catalog order.
     virtual void ListProducts (juce::Array<TRackProduct>& products) const { products.clear(); }

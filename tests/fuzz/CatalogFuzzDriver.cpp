@@ -7,6 +7,10 @@
 #include "CatalogFuzzSupport.h"
 #include "FuzzDriver.h"
 #include "web/catalog/CatalogPageText.h"
+#include "web/catalog/ModulePropertiesStore.h"
+#if CATALOG_FUZZ_KIND == 5
+#include "support/TestZip.h"
+#endif
 
 namespace
 {
@@ -60,6 +64,40 @@ namespace
 #elif CATALOG_FUZZ_KIND == 3
         seeds.push_back ({ "favorites.txt", Text ("com.maker.mods\r\n  com.b \ncom.x\rlast", true) });
         seeds.push_back ({ "empty-favorites.txt", Text ("", true) });
+        juce::ignoreUnused (settings);
+#elif CATALOG_FUZZ_KIND == 5
+        seeds.push_back ({ "module.zip", TestZip::Make ({ TestZip::File ("Filter.module", "module bytes") }) });
+        seeds.push_back ({ "product.zip", TestZip::Make ({ TestZip::File ("a.txt", "a"), TestZip::File ("sub/b.txt", "b") }) });
+        seeds.push_back ({ "escaping.zip", TestZip::Make ({ TestZip::File ("../up.txt", "x"), { "link", Text ("/"), true, -1 } }) });
+        juce::MemoryOutputStream deflated;
+        {
+            juce::ZipFile::Builder builder;
+            builder.addEntry (new juce::MemoryInputStream (Text (juce::String::repeatedString ("abc", 400)), true), 9,
+                              "Filter.module", juce::Time());
+            builder.writeToStream (deflated, nullptr);
+        }
+        seeds.push_back ({ "deflated.zip", deflated.getMemoryBlock() });
+        juce::ignoreUnused (settings);
+#elif CATALOG_FUZZ_KIND == 6
+        juce::Image thumbnail (juce::Image::RGB, 2, 2, true);
+        catalog.SaveLocalProduct ("cabinets", "Seed", "Mine", Text ("cabinet bytes"), thumbnail, ".cabinet");
+        juce::MemoryBlock written;
+        juce::File (catalog.GetProductFolder ("cabinets", false)).getChildFile ("Seed.cabinet").loadFileAsData (written);
+        seeds.push_back ({ "saved.cabinet", written });
+        juce::File (catalog.GetProductFolder ("cabinets", false)).deleteRecursively();
+        catalog.ScanLocalProducts ("cabinets");
+        juce::ignoreUnused (settings);
+#elif CATALOG_FUZZ_KIND == 7
+        ModulePropertiesStore::Acquire();
+        ModulePropertiesStore::GetInstance()->SetModuleProperty ("com/maker/Filter", "mode", "2");
+        ModulePropertiesStore::GetInstance()->SetModuleProperty ("com/maker/Other", "level", "<&\"'>");
+        ModulePropertiesStore::GetInstance()->Save();
+        ModulePropertiesStore::Release();
+        juce::MemoryBlock written;
+        ModulePropertiesStore::GetModulePropertiesFile().loadFileAsData (written);
+        seeds.push_back ({ "module-properties.xml", written });
+        seeds.push_back ({ "gap.xml", Text ("<tree propertiesForModulesCount=\"3\" PropModulesKeys0=\"a-k\" PropModulesValues0=\"1\""
+                                            " PropModulesKeys2=\"c-k\" PropModulesValues2=\"3\"/>", true) });
         juce::ignoreUnused (settings);
 #else
         for (auto* package : { "com.a", "gone.pkg" })

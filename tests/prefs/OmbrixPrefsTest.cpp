@@ -215,6 +215,25 @@ TEST_F (HostPrefs, MigrationLeavesSavingToAnotherHolder)
     ModulePropertiesStore::Release();
 }
 
+// A store that cannot be written keeps the moved values in the host
+// settings, to be moved again at the next start.
+TEST_F (HostPrefs, AFailedStoreSaveKeepsTheOldKeys)
+{
+    // A folder where the store's file should be: the save fails.
+    const auto blocker = ModulePropertiesStore::GetModulePropertiesFile();
+    blocker.deleteRecursively();
+    ASSERT_TRUE (blocker.getChildFile ("in the way").create());
+    WriteHostSettings ({ { "propertiesForModulesCount", "1" }, { "PropModulesKeys0", "abc-level" }, { "PropModulesValues0", "5" } });
+    {
+        OmbrixPrefs prefs;
+    }
+    blocker.deleteRecursively();
+    auto file = ReadHostSettings();
+    for (auto* key : { "propertiesForModulesCount", "PropModulesKeys0", "PropModulesValues0" })
+        EXPECT_TRUE (file->containsKey (key)) << key;
+    EXPECT_EQ (ModulePropertiesStore::GetInstance(), nullptr);
+}
+
 TEST_F (HostPrefs, TheGateYieldsSettingsOnlyWhileAHostIsActive)
 {
     EXPECT_EQ (GetHostInstanceCount(), 0);

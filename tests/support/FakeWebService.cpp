@@ -393,8 +393,10 @@ void FakeWebService::Serve (int socket)
                                  "Server: trellane-fake\r\n";
             for (auto& h : answer.headers)
                 head2 << h.first << ": " << h.second << "\r\n";
-            head2 << "Content-Length: " << juce::String (cut ? (juce::int64) answer.declaredLength : (juce::int64) answer.body.size()) << "\r\n";
-            if (answer.close || cut)
+            if (! answer.noLength)
+                head2 << "Content-Length: " << juce::String (cut ? answer.declaredLength : (juce::int64) answer.body.size()) << "\r\n";
+            const bool closeAfter = answer.close || cut || answer.noLength;
+            if (closeAfter)
                 head2 << "Connection: close\r\n";
             head2 << "\r\n";
             const auto headText = head2.toStdString();
@@ -403,9 +405,12 @@ void FakeWebService::Serve (int socket)
 
             if (answer.chunkBytes > 0)
             {
+                int piece = 0;
                 for (size_t at = 0; at < answer.body.size(); at += (size_t) answer.chunkBytes)
                 {
                     if (! pause (answer.chunkDelayMs))
+                        goto done;
+                    if (answer.beforePiece && (! answer.beforePiece (piece++) || stopping))
                         goto done;
                     if (! SendAll (socket, answer.body.data() + at, std::min ((size_t) answer.chunkBytes, answer.body.size() - at)))
                         goto done;
@@ -415,7 +420,7 @@ void FakeWebService::Serve (int socket)
             {
                 goto done;
             }
-            if (answer.close || cut)
+            if (closeAfter)
                 goto done;
         }
     }

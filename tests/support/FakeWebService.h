@@ -38,11 +38,16 @@ public:
         std::vector<std::pair<juce::String, juce::String>> headers;
         std::string body;
         int delayMs = 0;            // wait this long before answering
-        int declaredLength = -1;    // Content-Length to announce (>= 0: the body is cut short, then the connection closed)
+        juce::int64 declaredLength = -1; // Content-Length to announce (>= 0: the body is cut short, then the connection closed)
+        bool noLength = false;      // announce no length: the body ends when the connection closes
         bool noAnswer = false;      // read the request and never answer
         int chunkBytes = 0;         // > 0: send the body in pieces of this size ...
         int chunkDelayMs = 0;       // ... with this pause before each piece
         bool close = false;         // close the connection after the answer
+        // Asked before each piece (with its index) while the body is sent in
+        // pieces: the test holds a piece back until it returns; false ends
+        // the connection there.
+        std::function<bool (int piece)> beforePiece;
     };
 
     using Handler = std::function<TAnswer (const TRequest&)>;

@@ -94,7 +94,8 @@ void Catalog::LoadCatalog (bool engineRunning)
     const juce::ScopedLock sl (lock);
     bEngineRunning = engineRunning;
     ReadCatalog();
-    // Factory presets and local cabinets join here once their stores exist.
+    CheckFactoryPresets();
+    ScanLocalProducts ("cabinets");
 }
 
 void Catalog::Clear()
@@ -188,9 +189,6 @@ void Catalog::MergePages (int updateMode)
         sendActionMessage ("partial_catalog_ready");
 }
 
-int Catalog::CountUpdatesAvailable() { return 0; }
-
-void Catalog::QueueNeededDownloads (bool bMissingFilesOnly) { juce::ignoreUnused (bMissingFilesOnly); }
 
 // ---- Product list
 

@@ -18,6 +18,37 @@ public:
     virtual void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& listingComplete) = 0;
 };
 
+// The download queue that fetches what the catalog decides to install (the
+// web client). Its operations take the queue's own lock; the catalog never
+// calls them while it holds its own.
+class CatalogDownloadQueue
+{
+public:
+    virtual ~CatalogDownloadQueue() = default;
+    virtual bool IsProductQueuedForDownload (const juce::String& productID) const = 0;
+    virtual void AddProductForDownload (CatalogProduct product) = 0;
+    virtual void AddProductsForDownload (const juce::Array<CatalogProduct>& products) = 0;
+    virtual void QueueImageDownload (const juce::String& imageID, const CatalogProduct& product) = 0;
+    virtual void QueueSoundDownload (const juce::String& soundID) = 0;
+    // Asks the service to prepare the module builds before they are fetched.
+    virtual void PrepareModulesForCatalog (const juce::StringArray& productIDs) = 0;
+};
+
+// Where preset packs are installed: the process's preset database, when it
+// has one.
+class CatalogPresetInstaller
+{
+public:
+    virtual ~CatalogPresetInstaller() = default;
+    // Whether a preset database exists now; the others are asked only then.
+    virtual bool HasPresetDatabase() = 0;
+    virtual juce::String GetFactoryPresetsFolder() = 0;
+    virtual bool ImportCollection (juce::ZipFile& zip, const juce::String& collectionName, bool factory) = 0;
+    virtual juce::String GetCollectionPath (const juce::String& collectionName) = 0;
+    // Whether the factory presets folder holds presets of the collection.
+    virtual bool FactoryCollectionHoldsPresets (const juce::String& collectionFolderName) = 0;
+};
+
 // The local product catalog of one process: every product the user can see,
 // own, install or has made here, kept sorted by product id, with the lists
 // derived from them, the folders where product files live and how far this
@@ -128,10 +159,57 @@ public:
     void UpdateProduct (const CatalogProduct& product, bool bNotify);
     void RemoveProduct (const juce::String& productID, bool bNotify);
 
-    // ---- Downloads: what needs fetching after a refresh (none until the
-    // download queue is in place).
-    int CountUpdatesAvailable();
+    // ---- Downloads and installation (web/catalog/CatalogDownloads.cpp)
+    // The queue that fetches products, images and sounds (none: nothing is
+    // queued), and the preset database that installs preset packs (none:
+    // packs are not installed).
+    void SetDownloadQueue (CatalogDownloadQueue* queue);
+    void SetPresetInstaller (CatalogPresetInstaller* installer);
+    // The most bytes an installed archive may unpack to, and a downloaded
+    // file may hold.
+    void SetMaxInstallBytes (juce::int64 bytes) { maxInstallBytes = bytes; }
+
+    bool NeedsToDownload (const CatalogProduct& product, bool bMissingFilesOnly, bool bLog);
+    void CheckProductDownloads (const juce::String& productID);
     void QueueNeededDownloads (bool bMissingFilesOnly);
+    int CountUpdatesAvailable();
+    bool HasProductsRequiringNewerSoftware();
+    bool GetImage (const CatalogProduct& product, const juce::String& imageID, juce::Image& image,
+                   bool bQueueIfMissing, bool bExistsOnly);
+    bool GetSoundFile (const juce::String& soundID, juce::File& file, bool bQueueIfMissing);
+    bool SaveImageData (const juce::String& imageID, const void* data, size_t numBytes);
+    bool SaveImageFile (const juce::String& imageID, juce::InputStream& stream);
+    bool SaveSoundFile (const juce::String& soundID, juce::InputStream& stream);
+    // Checks and installs a downloaded product; the record's file, build and
+    // acquired date change only after a complete install.
+    bool InstallProductZip (const juce::String& productID, juce::InputStream& stream, bool isZip,
+                            const juce::String& fileName);
+    void CheckFactoryPresets();
+    // Deletes the Modules folder with its content (nothing outside it).
+    void DeleteAllModuleFiles();
+    void RecordMissingImage (const CatalogProduct& product, const juce::String& imageID, bool isPlaceholder,
+                             int imageSize, int bytesReceived);
+    // The module file a fully qualified package installs to (invalid when
+    // the package gives no safe file name).
+    juce::File GetModuleFileFor (const juce::String& fullyQualifiedPackage) const;
+
+    // ---- Local products (web/catalog/CatalogLocalProducts.cpp): files the
+    // user made here, such as saved cabinets, in the user-level product
+    // folder of their type.
+    // The new record's id; empty when nothing was saved (an empty payload, a
+    // name that gives no file name, a failed write: an older file stays).
+    juce::String SaveLocalProduct (const juce::String& productType, const juce::String& name,
+                                   const juce::String& category, const juce::MemoryBlock& data,
+                                   const juce::Image& thumbnail, const juce::String& extension);
+    bool ReadLocalProductFile (const juce::String& filePath, juce::MemoryBlock& data);
+    void ScanLocalProducts (const juce::String& productType);
+    void AddLocalProductFile (const juce::String& filePath);
+    bool ProductFileExists (const juce::String& productType, const juce::String& name, const juce::String& extension);
+    // The file a local product of that name is kept in; invalid when the name
+    // gives no usable file name (empty, or only dots once made legal).
+    juce::File GetLocalProductFile (const juce::String& productType, const juce::String& name,
+                                    const juce::String& extension) const;
+    juce::StringArray GetLocalCategories() const;
 
     juce::CriticalSection& GetLock() { return lock; }
 
@@ -177,6 +255,16 @@ private:
     std::atomic<bool> bCatalogComplete { false };
     juce::StringArray missingImages;
     CatalogPageSource* pageSource = nullptr;
+    CatalogDownloadQueue* downloadQueue = nullptr;
+    CatalogPresetInstaller* presetInstaller = nullptr;
+    std::atomic<juce::int64> maxInstallBytes { 512 * 1024 * 1024 };
+
+    bool InstallModule (CatalogProduct& product, juce::InputStream& stream, bool isZip);
+    bool InstallPresetPack (CatalogProduct& product, juce::InputStream& stream);
+    bool InstallOtherProduct (CatalogProduct& product, juce::InputStream& stream, bool isZip,
+                              const juce::String& fileName);
+    CatalogDownloadQueue* GetDownloadQueue() const;
+    CatalogPresetInstaller* GetPresetInstaller() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Catalog)
 };

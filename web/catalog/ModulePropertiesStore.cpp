@@ -1,7 +1,9 @@
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/XmlInputCheck.h"
+#include "platform/SafeFileReplace.h"
 #include "services/TimeStampLogger.h"
+#include <map>
 
 namespace
 {
@@ -18,9 +20,17 @@ namespace
         juce::MemoryBlock bytes;
         if (! file.loadFileAsData (bytes))
             return;
-        // The file ends in a NUL byte, which also ends the text.
-        auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                            (int) strnlen (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        // The file ends in a NUL byte, which also ends the text. Bytes that
+        // are no UTF-8 are refused before they become text: the framework's
+        // text reads past broken sequences.
+        const auto* raw = static_cast<const char*> (bytes.getData());
+        const auto length = (int) strnlen (raw, bytes.getSize());
+        if (! juce::CharPointer_UTF8::isValidString (raw, length))
+        {
+            LogLine ("Module properties file " + file.getFullPathName() + " not read: it is not UTF-8 text");
+            return;
+        }
+        auto text = juce::String::fromUTF8 (raw, length);
         juce::String why;
         auto xml = XmlInputCheck::Parse (text, &why);
         if (xml == nullptr)
@@ -29,17 +39,31 @@ namespace
             return;
         }
         auto tree = juce::ValueTree::fromXml (*xml);
-        int count = tree[form.count];
-        for (int i = 0; i < count; ++i)
+        const int count = tree[form.count];
+        // Only the pairs the file holds are looked at, whatever count it
+        // claims; a missing pair leaves a gap, not an end.
+        const juce::String keyPrefix (form.key);
+        std::map<int, juce::String> keys;
+        for (int p = 0; p < tree.getNumProperties(); ++p)
         {
-            auto key = tree[juce::Identifier (form.key + juce::String (i))].toString();
-            auto value = tree[juce::Identifier (form.value + juce::String (i))].toString();
-            if (key.isNotEmpty() && value.isNotEmpty())
-                map.set (key, value);
+            const auto name = tree.getPropertyName (p).toString();
+            const auto digits = name.substring (keyPrefix.length());
+            if (! name.startsWith (keyPrefix) || digits.isEmpty() || ! digits.containsOnly ("0123456789")
+                || digits.length() > 9 || (digits.length() > 1 && digits.startsWithChar ('0')))
+                continue;
+            const int index = digits.getIntValue();
+            if (index < count)
+                keys[index] = tree[tree.getPropertyName (p)].toString();
+        }
+        for (auto& entry : keys)
+        {
+            auto value = tree[juce::Identifier (form.value + juce::String (entry.first))].toString();
+            if (entry.second.isNotEmpty() && value.isNotEmpty())
+                map.set (entry.second, value);
         }
     }
 
-    void SaveMap (const juce::File& file, const FileForm& form, const juce::StringPairArray& map)
+    bool SaveMap (const juce::File& file, const FileForm& form, const juce::StringPairArray& map)
     {
         juce::ValueTree tree ("tree");
         tree.setProperty (form.count, map.size(), nullptr);
@@ -49,9 +73,17 @@ namespace
             tree.setProperty (juce::Identifier (form.value + juce::String (i)), map.getAllValues()[i], nullptr);
         }
         auto text = tree.toXmlString();
-        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        bytes.append ("", 1);
-        file.replaceWithData (bytes.getData(), bytes.getSize());
+        // Replaced in one step: a failed write keeps the older file.
+        juce::String why;
+        if (! SafeFileReplace::Write (file, false, [&] (juce::OutputStream& out)
+            {
+                return out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()) && out.writeByte (0);
+            }, &why))
+        {
+            LogLine ("Module properties file " + file.getFullPathName() + " not written: " + why);
+            return false;
+        }
+        return true;
     }
 }
 
@@ -98,7 +130,7 @@ void ModulePropertiesStore::Load()
     LoadMap (GetManufacturerPropertiesFile(), makerForm, manufacturerProperties);
 }
 
-void ModulePropertiesStore::Save()
+bool ModulePropertiesStore::Save()
 {
     juce::StringPairArray modules, makers;
     {
@@ -106,9 +138,14 @@ void ModulePropertiesStore::Save()
         modules = moduleProperties;
         makers = manufacturerProperties;
     }
-    GetSettingsFolder().createDirectory();
-    SaveMap (GetModulePropertiesFile(), moduleForm, modules);
-    SaveMap (GetManufacturerPropertiesFile(), makerForm, makers);
+    if (! GetSettingsFolder().createDirectory())
+    {
+        LogLine ("Module properties not written: cannot make " + GetSettingsFolder().getFullPathName());
+        return false;
+    }
+    const bool modulesWritten = SaveMap (GetModulePropertiesFile(), moduleForm, modules);
+    const bool makersWritten = SaveMap (GetManufacturerPropertiesFile(), makerForm, makers);
+    return modulesWritten && makersWritten;
 }
 
 juce::String ModulePropertiesStore::GetModuleProperty (const juce::String& owner, const juce::String& key) const

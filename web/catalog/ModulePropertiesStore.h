@@ -20,8 +20,9 @@ public:
 
     // Reads both files into the maps; entries not in the files stay.
     void Load();
-    // Writes both maps to their files.
-    void Save();
+    // Writes both maps to their files, each replaced whole; false when
+    // either could not be written (that file keeps its older content).
+    bool Save();
 
     juce::String GetModuleProperty (const juce::String& owner, const juce::String& key) const;
     void SetModuleProperty (const juce::String& owner, const juce::String& key, const juce::String& value);

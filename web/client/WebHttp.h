@@ -17,6 +17,9 @@ struct TWebLimits
     // Pages of one listing read at most: a service that never ends its
     // listing ends it here.
     int maxPages = 10000;
+    // A downloaded file (a product build, an image, a sound) above this size
+    // is refused, whatever length its answer announces.
+    juce::int64 maxDownloadBytes = 512 * 1024 * 1024;
 };
 
 // Lets another thread end the exchange in progress: used when the web client

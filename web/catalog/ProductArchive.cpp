@@ -1,0 +1,80 @@
+#include "web/catalog/ProductArchive.h"
+#include <cstring>
+
+namespace
+{
+    // Longer entry names are refused: no product needs them.
+    constexpr int longestEntryName = 1024;
+}
+
+bool ProductArchive::IsSafeComponent (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\") || name.containsChar (0))
+        return false;
+    return juce::File::createLegalFileName (name) == name;
+}
+
+juce::String ProductArchive::RefusalOf (const juce::ZipFile::ZipEntry& entry, juce::int64 maxBytes)
+{
+    const auto& name = entry.filename;
+    // Checked on the raw bytes before anything else looks at the name: the
+    // framework's text operations overrun on broken UTF-8.
+    const auto* raw = name.toRawUTF8();
+    const auto rawLength = std::strlen (raw);
+    if (rawLength == 0)
+        return "an entry has no name";
+    if (rawLength > (size_t) longestEntryName * 4 || ! juce::CharPointer_UTF8::isValidString (raw, (int) rawLength))
+        return "an entry name is not valid text";
+    if (name.length() > longestEntryName)
+        return "the entry name is longer than " + juce::String (longestEntryName) + " characters";
+    if (entry.isSymbolicLink)
+        return "the entry " + name + " is a link";
+    if (name.startsWithChar ('/') || name.containsChar ('\\') || name.containsChar (0) || name.containsChar (':'))
+        return "the entry " + name + " names a place outside its folder";
+    auto parts = juce::StringArray::fromTokens (name, "/", "");
+    if (name.endsWithChar ('/'))
+        parts.remove (parts.size() - 1);
+    for (auto& part : parts)
+        if (part.isEmpty() || part == "." || part == "..")
+            return "the entry " + name + " names a place outside its folder";
+    if ((juce::int64) entry.uncompressedSize > maxBytes || (juce::int64) entry.uncompressedSize < 0)
+        return "the entry " + name + " would unpack to " + juce::String ((juce::int64) entry.uncompressedSize) + " bytes";
+    return {};
+}
+
+juce::String ProductArchive::CheckArchive (juce::ZipFile& zip, juce::int64 maxBytes)
+{
+    juce::int64 total = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr)
+            return "an entry cannot be read";
+        const auto why = RefusalOf (*entry, maxBytes);
+        if (why.isNotEmpty())
+            return why;
+        total += (juce::int64) entry->uncompressedSize;
+        if (total > maxBytes)
+            return "the archive would unpack to more than " + juce::String (maxBytes) + " bytes";
+    }
+    return {};
+}
+
+juce::String ProductArchive::UnpackAll (juce::ZipFile& zip, const juce::File& folder, juce::int64 maxBytes)
+{
+    const auto why = CheckArchive (zip, maxBytes);
+    if (why.isNotEmpty())
+        return why;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto result = zip.uncompressEntry (i, folder, true);
+        if (result.failed())
+            return result.getErrorMessage();
+        const auto placed = folder.getChildFile (zip.getEntry (i)->filename);
+        if (! placed.isAChildOf (folder) || placed.isSymbolicLink())
+            return "the entry " + zip.getEntry (i)->filename + " did not stay inside its folder";
+        if (placed.existsAsFile() && placed.getSize() > (juce::int64) zip.getEntry (i)->uncompressedSize)
+            return "the entry " + zip.getEntry (i)->filename + " unpacked to more than it declared";
+    }
+    return {};
+}
