@@ -1,6 +1,5 @@
 #include "hostmain/AboutModuleBox.h"
 #include "runtime/rack/JavaModule.h"
-#include "web/CatalogImageLookup.h"
 #include "web/OmbrixWeb.h"
 
 namespace
@@ -114,7 +113,7 @@ void AboutModuleBox::ShowAboutModule (juce::Component* parent, JavaModule* modul
     // At most one registration, whichever module was shown before.
     StopListening();
     juce::Image image;
-    if (CatalogImageLookup::Load (catalog, product.imageID, image))
+    if (catalog.GetImage (product, product.imageID, image, true, false))
         picture.setImage (image);
     else
         OmbrixWeb::GetInstance()->addActionListener (this);
@@ -135,7 +134,7 @@ void AboutModuleBox::actionListenerCallback (const juce::String& message)
     if (id != product.imageID)
         return;
     juce::Image image;
-    if (CatalogImageLookup::Load (OmbrixWeb::GetInstance()->GetCatalog(), id, image))
+    if (OmbrixWeb::GetInstance()->GetCatalog().GetImage (product, id, image, true, false))
         picture.setImage (image);
     else
         juce::Logger::writeToLog ("About module: the picture " + id + " was downloaded but does not load");

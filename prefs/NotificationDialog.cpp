@@ -1,7 +1,17 @@
 #include "prefs/NotificationDialog.h"
-#include "web/CatalogImageLookup.h"
 #include "web/OmbrixWeb.h"
 #include "services/TimeStampLogger.h"
+
+namespace
+{
+// The record a notification's picture is asked for and downloaded with.
+CatalogProduct NotificationImageProduct()
+{
+    CatalogProduct product;
+    product.name = "notification_image";
+    return product;
+}
+}
 
 NotificationDialog::NotificationDialog (void* ownerPointer)
     : owner (ownerPointer),
@@ -48,12 +58,13 @@ void NotificationDialog::LoadImage (juce::Component* parentComponent, const WebN
     parent = parentComponent;
     notification = newNotification;
     auto* web = OmbrixWeb::GetInstance();
-    if (CatalogImageLookup::Load (web->GetCatalog(), notification.imageId, image))
+    if (web->GetCatalog().GetImage (NotificationImageProduct(), notification.imageId, image, false, false))
     {
         ShowNotification();
         return;
     }
     // The download queue fetches the picture and announces it.
+    web->QueueImageDownload (notification.imageId, NotificationImageProduct());
     waiting = true;
     web->addActionListener (this);
 }
@@ -123,7 +134,7 @@ void NotificationDialog::actionListenerCallback (const juce::String& message)
         return;
     if (message.replace (WS_DOWNLOADED_IMAGE, {}) != notification.imageId)
         return;
-    if (CatalogImageLookup::Load (OmbrixWeb::GetInstance()->GetCatalog(), notification.imageId, image))
+    if (OmbrixWeb::GetInstance()->GetCatalog().GetImage (NotificationImageProduct(), notification.imageId, image, false, false))
         ShowNotification();
     else
         LogLine ("Image donnloaded - but problem loading it?");

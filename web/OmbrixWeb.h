@@ -2,6 +2,7 @@
 
 #include "web/LoginInfo.h"
 #include "web/OmbrixWebDownloads.h"
+#include "web/WebStatusStrip.h"
 #include "web/catalog/Catalog.h"
 #include "web/client/PublishInfo.h"
 #include "web/client/WebAccount.h"
@@ -25,6 +26,7 @@ class OmbrixWeb : public juce::ActionBroadcaster,
                   public juce::Thread,
                   public SafeDialogListener,
                   public juce::AsyncUpdater,
+                  public WebDownloadState,
                   private CatalogPageSource,
                   private CatalogDownloadQueue
 {
@@ -188,13 +190,17 @@ public:
     bool IsProductDownloading (const juce::String& productID) const;
     // The percent of the slot that holds the id, whatever its state; 100 when
     // no slot holds it.
-    int GetDownloadPercent (const juce::String& productID) const;
+    int GetDownloadPercent (const juce::String& productID) const override;
     // Products wait, a slot is busy or finished items wait for the hand-over.
-    bool IsDownloading() const;
+    bool IsDownloading() const override;
     juce::String GetDownloadingProductID() const;
     juce::String GetDownloadingProductName() const;
-    int GetQueuedProductsCount() const;
-    int GetFinishedProductsCount() const;
+    int GetQueuedProductsCount() const override;
+    int GetFinishedProductsCount() const override;
+    // The lowest busy product slot, for the status strip; and whether images,
+    // products or finished files still wait.
+    TBusySlot GetLowestBusySlot() const override;
+    bool HasWaitingWork() const override;
     // The ids of the products waiting for a slot, in order.
     juce::StringArray GetWaitingProductIDs() const;
     // Empties the product queue, its slots and the image queue. Called from

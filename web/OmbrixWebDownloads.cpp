@@ -699,3 +699,23 @@ void OmbrixWeb::DeleteAllModuleFiles (bool deleteModuleFolder, bool stopWorker)
         Start (storedOwner, true, true);
     }
 }
+
+WebDownloadState::TBusySlot OmbrixWeb::GetLowestBusySlot() const
+{
+    const juce::ScopedLock sl (lock);
+    TBusySlot answer;
+    const int busy = productDownloads.FirstBusySlot();
+    if (busy < 0)
+        return answer;
+    const auto& item = productDownloads.slots[(size_t) busy]->item;
+    answer.productId = item.id;
+    answer.productName = item.product.name;
+    answer.percent = item.percent;
+    return answer;
+}
+
+bool OmbrixWeb::HasWaitingWork() const
+{
+    const juce::ScopedLock sl (lock);
+    return ! imageWaiting.isEmpty() || ! productDownloads.waiting.isEmpty() || ! finishedItems.empty();
+}

@@ -88,10 +88,10 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
                 if (slot.productId.isNotEmpty() && slot.percent < 100)
                     name = slot.productName;
             }
-            const auto queued = downloads->GetQueuedProductCount();
+            const auto queued = downloads->GetQueuedProductsCount();
             if (name.isNotEmpty() && queued > 0)
             {
-                text = juce::translate ("Downloading ") + "[ " + juce::String (downloads->GetFinishedProductCount() + 1) + " / "
+                text = juce::translate ("Downloading ") + "[ " + juce::String (downloads->GetFinishedProductsCount() + 1) + " / "
                        + juce::String (queued) + " ] " + name;
                 translated = true;
             }

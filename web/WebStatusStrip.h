@@ -20,8 +20,8 @@ public:
     virtual int GetDownloadPercent (const juce::String& productId) const = 0;
     // The lowest busy product slot.
     virtual TBusySlot GetLowestBusySlot() const = 0;
-    virtual int GetQueuedProductCount() const = 0;
-    virtual int GetFinishedProductCount() const = 0;
+    virtual int GetQueuedProductsCount() const = 0;
+    virtual int GetFinishedProductsCount() const = 0;
     // Whether images, products or finished files still wait.
     virtual bool HasWaitingWork() const = 0;
 };

@@ -176,6 +176,7 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
     }
     web->addActionListener (this);
     webStatusWindow = std::make_unique<WebStatusNoticeWindow> (this);
+    webStatusWindow->SetDownloadState (web);
     moduleServices = std::make_unique<CProgramModuleServices> (*this);
 }
 

@@ -1,4 +1,5 @@
 #include "DownloadFixture.h"
+#include "web/WebStatusStrip.h"
 
 using DownloadQueue = DownloadFixture;
 
@@ -50,6 +51,45 @@ TEST_F (DownloadQueue, FourProductsShareThreeSlots)
     EXPECT_EQ (web->GetFinishedProductsCount(), 0);
     EXPECT_EQ (web->GetDownloadPercent ("p1"), 100) << "no slot holds a finished product";
     EXPECT_EQ (web->GetDownloadPercent ("never-queued"), 100);
+}
+
+// The status strip reads the web client's own queue: the lowest busy slot's
+// product with its counters and progress, and the waiting work that keeps
+// the strip on screen.
+TEST_F (DownloadQueue, TheStatusStripReadsTheQueue)
+{
+    Fresh (15000);
+    auto gate = NewGate();
+    for (auto id : { "s1", "s2", "s3", "s4" })
+    {
+        AddToCatalog (Product (id));
+        ServeBuild (id, Held (Build (juce::String ("bytes of ") + id), gate));
+    }
+    juce::Component owner;
+    owner.setSize (800, 600);
+    WebStatusNoticeWindow strip (&owner);
+    strip.SetDownloadState (web);
+    web->AddProductsForDownload ({ Product ("s1"), Product ("s2"), Product ("s3"), Product ("s4") });
+    ASSERT_TRUE (WaitForBuildRequests ("s3"));
+
+    EXPECT_TRUE (web->HasWaitingWork()) << "the fourth waits for a slot";
+    const auto slot = web->GetLowestBusySlot();
+    EXPECT_EQ (slot.productId, "s1");
+    EXPECT_EQ (slot.productName, "Product s1");
+    strip.actionListenerCallback ("downloading_item");
+    EXPECT_EQ (strip.GetStatusText(), "Downloading [ 1 / 4 ] Product s1");
+    EXPECT_EQ (strip.GetDownloadingId(), "s1");
+    // Products waiting keep the strip up after a name that would hide it.
+    strip.actionListenerCallback ("logged_in");
+    EXPECT_TRUE (strip.isTimerRunning (WebStatusNoticeWindow::dotTimer));
+    EXPECT_FALSE (strip.isTimerRunning (WebStatusNoticeWindow::hideTimer));
+
+    gate->open.signal();
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_ALL_PRODUCT_DOWNLOADS_DONE }));
+    EXPECT_FALSE (web->HasWaitingWork());
+    EXPECT_TRUE (web->GetLowestBusySlot().productId.isEmpty());
+    strip.actionListenerCallback ("done");
+    EXPECT_EQ (strip.GetDownloadingId(), "");
 }
 
 // The request names the product's compatible build, or "latest" when it

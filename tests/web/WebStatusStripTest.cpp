@@ -16,8 +16,8 @@ namespace
         bool IsDownloading() const override { return downloading; }
         int GetDownloadPercent (const juce::String& id) const override { return id == slot.productId ? slot.percent : 100; }
         TBusySlot GetLowestBusySlot() const override { return slot; }
-        int GetQueuedProductCount() const override { return queued; }
-        int GetFinishedProductCount() const override { return finished; }
+        int GetQueuedProductsCount() const override { return queued; }
+        int GetFinishedProductsCount() const override { return finished; }
         bool HasWaitingWork() const override { return waiting; }
     };
 
