@@ -262,7 +262,8 @@ bool OmbrixWeb::ContinueWhileRunning (void* context, int, int)
     return context != nullptr && ! static_cast<OmbrixWeb*> (context)->threadShouldExit();
 }
 
-OmbrixWeb::TSend OmbrixWeb::SendRecord (WebRequest& record, const juce::String& requestName)
+OmbrixWeb::TSend OmbrixWeb::SendRecord (WebRequest& record, const juce::String& requestName,
+                                        bool (*progress) (void*, int, int), void* progressContext)
 {
     record.state = WebRequest::awaiting;
     record.answer.reset();
@@ -274,7 +275,7 @@ OmbrixWeb::TSend OmbrixWeb::SendRecord (WebRequest& record, const juce::String& 
     WebAnswer answer;
     {
         const juce::ScopedUnlock unlocked (lock);
-        answer = PerformRequest (url, post, &OmbrixWeb::ContinueWhileRunning, this, headers, requestName);
+        answer = PerformRequest (url, post, progress, progressContext != nullptr ? progressContext : this, headers, requestName);
     }
 
     // Filled anew while this one was on its way: the new request stays

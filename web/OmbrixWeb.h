@@ -245,8 +245,11 @@ private:
     enum class TSend { sent, failed, superseded };
     // Sends a queued record: marks it awaiting, releases the lock for the
     // exchange, takes it again and keeps the answer, unless the record was
-    // filled anew meanwhile. Called with the lock held.
-    TSend SendRecord (WebRequest& record, const juce::String& requestName);
+    // filled anew meanwhile. Called with the lock held. The progress function
+    // (with its context) is asked during the exchange whether to go on; by
+    // default while the worker runs.
+    TSend SendRecord (WebRequest& record, const juce::String& requestName,
+                      bool (*progress) (void*, int, int) = &OmbrixWeb::ContinueWhileRunning, void* progressContext = nullptr);
     bool HasAnswer (const WebRequest& record) const;
     juce::WeakReference<juce::Component> ResolveOwner (juce::WeakReference<juce::Component> owner);
     void AskForLoginWindow (juce::WeakReference<juce::Component> owner);
@@ -261,6 +264,9 @@ private:
     void Thread_Handle_GetLatestReviews();
     void Thread_Handle_Publish();
     TSend SendPublishRecord();
+    // Reads the transfer's next piece outside the lock (held by the caller)
+    // and keeps its byte counts in the request's item.
+    DownloadTransfer::TRead ReadNextChunk (TDownloadRequest& request, juce::String& whyNot);
     void PreparePublishUpload (const juce::String& uploadName, const juce::Image& image);
     void EndPublishCancelled();
     static bool PublishProgress (void* context, int bytesSent, int totalBytes);

@@ -421,15 +421,8 @@ bool OmbrixWeb::VisitProductSlot (TDownloadRequest& slot)
             return FinishProductSlot (slot);
         }
 
-        auto* transfer = slot.transfer.get();
         juce::String whyNot;
-        DownloadTransfer::TRead result;
-        {
-            const juce::ScopedUnlock unlocked (lock);
-            result = transfer->ReadChunk (downloadChunkBytes, whyNot);
-        }
-        item.bytesRead = transfer->GetBytesRead();
-        item.totalLength = transfer->GetTotalLength();
+        const auto result = ReadNextChunk (slot, whyNot);
         if (result == DownloadTransfer::TRead::more)
         {
             item.percent = PercentOf (item.bytesRead, item.totalLength);
@@ -562,15 +555,8 @@ bool OmbrixWeb::HandleMediaRequest (bool image)
                 catalog.RecordMissingImage (item.product, item.id, placeholder, 0, 0);
             return finish();
         }
-        auto* transfer = request.transfer.get();
         juce::String whyNot;
-        DownloadTransfer::TRead result;
-        {
-            const juce::ScopedUnlock unlocked (lock);
-            result = transfer->ReadChunk (downloadChunkBytes, whyNot);
-        }
-        item.bytesRead = transfer->GetBytesRead();
-        item.totalLength = transfer->GetTotalLength();
+        const auto result = ReadNextChunk (request, whyNot);
         if (result == DownloadTransfer::TRead::more)
             return false;
         if (result == DownloadTransfer::TRead::failed)
@@ -590,7 +576,7 @@ bool OmbrixWeb::HandleMediaRequest (bool image)
         }
         LogLine ("Finished Download for " + what + " " + item.id);
         auto copy = item;
-        copy.dataFile = transfer->TakeFile();
+        copy.dataFile = request.transfer->TakeFile();
         finishedItems.push_back (std::move (copy));
         return finish();
     }
@@ -718,4 +704,17 @@ bool OmbrixWeb::HasWaitingWork() const
 {
     const juce::ScopedLock sl (lock);
     return ! imageWaiting.isEmpty() || ! productDownloads.waiting.isEmpty() || ! finishedItems.empty();
+}
+
+DownloadTransfer::TRead OmbrixWeb::ReadNextChunk (TDownloadRequest& request, juce::String& whyNot)
+{
+    auto* transfer = request.transfer.get();
+    DownloadTransfer::TRead result;
+    {
+        const juce::ScopedUnlock unlocked (lock);
+        result = transfer->ReadChunk (downloadChunkBytes, whyNot);
+    }
+    request.item.bytesRead = transfer->GetBytesRead();
+    request.item.totalLength = transfer->GetTotalLength();
+    return result;
 }

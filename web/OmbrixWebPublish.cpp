@@ -94,32 +94,8 @@ bool OmbrixWeb::PublishProgress (void* context, int bytesSent, int totalBytes)
 // cancel), outside the lock; called with the lock held.
 OmbrixWeb::TSend OmbrixWeb::SendPublishRecord()
 {
-    auto& record = publishRequest;
-    record.state = WebRequest::awaiting;
-    record.answer.reset();
-    const auto url = record.url;
-    const auto headers = record.headerBlock;
-    const auto generation = record.generation;
     TPublishProgressContext context { this, publishStage };
-
-    WebAnswer answer;
-    {
-        const juce::ScopedUnlock unlocked (lock);
-        answer = PerformRequest (url, true, &OmbrixWeb::PublishProgress, &context, headers, "Publish");
-    }
-
-    if (record.generation != generation)
-        return TSend::superseded;
-
-    record.statusCode = answer.statusCode;
-    record.responseHeaders = answer.headers;
-    if (! answer.connected)
-    {
-        record.state = WebRequest::idle;
-        return TSend::failed;
-    }
-    record.answer = std::make_unique<WebAnswer> (std::move (answer));
-    return TSend::sent;
+    return SendRecord (publishRequest, "Publish", &OmbrixWeb::PublishProgress, &context);
 }
 
 void OmbrixWeb::PreparePublishUpload (const juce::String& uploadName, const juce::Image& image)
