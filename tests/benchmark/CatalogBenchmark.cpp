@@ -12,6 +12,7 @@
 // every round). Prints the medians in milliseconds and their ratios, whose
 // goal is 1.5 or less each.
 
+#include "BenchmarkTimes.h"
 #include "web/catalog/Catalog.h"
 
 #include <algorithm>
@@ -21,15 +22,8 @@
 
 namespace
 {
-double Median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-double Now() { return juce::Time::getMillisecondCounterHiRes(); }
-
+using BenchmarkTimes::Median;
+using BenchmarkTimes::Now;
 const char* const words[] = { "Analog", "Filter", "Delay", "Space", "Echo", "Drive", "Wave", "Sync", "Poly", "Mono",
                               "Tape", "Spring", "Phase", "Chorus", "Grain", "Noise" };
 const char* const categoryNames[] = { "Filters", "Oscillators", "Delays", "Effects", "Sequencers", "Utilities",

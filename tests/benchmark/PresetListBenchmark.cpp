@@ -12,6 +12,7 @@
 // the medians in milliseconds and their ratio (goal 2 or less). Exits 1 when
 // the two sides do not list the same presets.
 
+#include "BenchmarkTimes.h"
 #include "presetmanager/PresetManager.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -24,29 +25,10 @@
 
 namespace
 {
+using BenchmarkTimes::Median;
+using BenchmarkTimes::Now;
 constexpr int collectionCount = 20, categoryCount = 25, presetsPerCategory = 20;
 const char* const words[] = { "warm", "pad", "bright", "soft", "deep", "lead", "bass", "keys", "dark", "wide" };
-
-double Now() { return juce::Time::getMillisecondCounterHiRes(); }
-
-double Median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-// A home of the benchmark's own: the database's folders lie below it.
-juce::File MakeHome()
-{
-    char pattern[] = "/tmp/trellane-preset-list-bench-XXXXXX";
-    const char* made = mkdtemp (pattern);
-    if (made == nullptr)
-        return {};
-    setenv ("HOME", made, 1);
-    setenv ("XDG_CONFIG_HOME", (juce::String (made) + "/.config").toRawUTF8(), 1);
-    return juce::File (made);
-}
 
 void Fill (PresetDB& db, std::vector<PresetInfo>& copies)
 {
@@ -131,7 +113,7 @@ std::map<juce::String, std::vector<PresetInfo>> BareList (const std::vector<Pres
 int main (int argc, char** argv)
 {
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
-    const auto home = MakeHome();
+    const auto home = BenchmarkTimes::MakeHome ("/tmp/trellane-preset-list-bench-XXXXXX");
     if (home == juce::File())
         return 1;
     juce::MessageManager::getInstance();

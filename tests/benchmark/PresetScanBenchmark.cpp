@@ -14,6 +14,7 @@
 // Sides alternate within a round; prints the medians in milliseconds and the
 // ratios. Exits 1 when a pass does not find every preset.
 
+#include "BenchmarkTimes.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "platform/ValueTreeReader.h"
 
@@ -24,28 +25,9 @@
 
 namespace
 {
+using BenchmarkTimes::Median;
+using BenchmarkTimes::Now;
 constexpr int collectionCount = 20, categoryCount = 25, presetsPerCategory = 20;
-
-double Now() { return juce::Time::getMillisecondCounterHiRes(); }
-
-double Median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-// A home of the benchmark's own, so that the presets go below it.
-juce::File MakeHome()
-{
-    char pattern[] = "/tmp/trellane-preset-bench-XXXXXX";
-    const char* made = mkdtemp (pattern);
-    if (made == nullptr)
-        return {};
-    setenv ("HOME", made, 1);
-    setenv ("XDG_CONFIG_HOME", (juce::String (made) + "/.config").toRawUTF8(), 1);
-    return juce::File (made);
-}
 
 juce::Array<juce::File> LayOut (const juce::File& root)
 {
@@ -92,7 +74,7 @@ int main (int argc, char** argv)
 {
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 5;
     juce::ScopedJuceInitialiser_GUI framework;
-    const auto home = MakeHome();
+    const auto home = BenchmarkTimes::MakeHome ("/tmp/trellane-preset-bench-XXXXXX");
     if (home == juce::File())
         return 1;
     // The scanner's log lines go to a file, as in the test client.
