@@ -5,6 +5,9 @@
 // folder and says when its window's first paint has reached the display
 // through the file named by TRELLANE_PAINTED_SIGNAL; the designer's log is
 // watched from the start for the line that says its engine has started. The
+// designer starts as on a computer where the author has logged in before: a
+// stored account in its home, which it logs in with in the background (at a
+// closed loopback port here) instead of opening the login window. The
 // programs take turns in each round, and their medians are compared.
 //
 //   startup_benchmark [rounds]     (needs DISPLAY)
@@ -12,6 +15,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/FirstPaintSignal.h"
+#include "web/client/SharedLoginFile.h"
 #include <X11/Xlib.h>
 #include <jni.h>
 #include <dlfcn.h>
@@ -105,13 +109,28 @@ namespace
     // paint. When a log line is given, the program's log is read from the
     // start for it as well, and the wait lasts until both have come.
     TStart TimeStart (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home,
-                      const char* logLine = nullptr)
+                      const char* logLine = nullptr, bool storedAccount = false)
     {
         home.deleteRecursively();
         home.getChildFile (".config").createDirectory();
         home.getChildFile ("tmp").createDirectory();
         const auto homeText = home.getFullPathName().toStdString();
         const auto configText = home.getChildFile (".config").getFullPathName().toStdString();
+        if (storedAccount)
+        {
+            // Written where the child will look: this process's folders are
+            // pointed at the fresh home for the write.
+            const std::string ownHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+            const std::string ownConfig = std::getenv ("XDG_CONFIG_HOME") != nullptr ? std::getenv ("XDG_CONFIG_HOME") : "";
+            ::setenv ("HOME", homeText.c_str(), 1);
+            ::setenv ("XDG_CONFIG_HOME", configText.c_str(), 1);
+            SharedLoginFile::Write ("benchmark@trellane.invalid", "stored-benchmark-password");
+            ::setenv ("HOME", ownHome.c_str(), 1);
+            if (ownConfig.empty())
+                ::unsetenv ("XDG_CONFIG_HOME");
+            else
+                ::setenv ("XDG_CONFIG_HOME", ownConfig.c_str(), 1);
+        }
         const auto tmpText = home.getChildFile ("tmp").getFullPathName().toStdString();
         const auto signalText = home.getChildFile ("painted").getFullPathName().toStdString();
         const auto log = home.getChildFile (".config/Ombrix Trellane/Trellane.log");
@@ -125,6 +144,9 @@ namespace
             ::setenv ("XDG_CONFIG_HOME", configText.c_str(), 1);
             ::setenv ("TMPDIR", tmpText.c_str(), 1);
             ::setenv (FirstPaintSignal::variableName, signalText.c_str(), 1);
+            // No request leaves the machine: the login meets a closed port.
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
             std::vector<std::string> texts { program };
             texts.insert (texts.end(), arguments.begin(), arguments.end());
             std::vector<char*> args;
@@ -211,7 +233,7 @@ int main (int argc, char** argv)
             const int side = (round + turn) % numSides;
             if (side == designerSide)
             {
-                const auto start = TimeStart (designer, {}, home, "Global Java engine initialization = ");
+                const auto start = TimeStart (designer, {}, home, "Global Java engine initialization = ", true);
                 times[side].push_back (start.paintedMs);
                 engineTimes.push_back (start.lineMs);
             }
