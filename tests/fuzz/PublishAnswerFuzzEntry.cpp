@@ -2,6 +2,7 @@
 // and the error text of a refusal), in the form coverage fuzzers call: any
 // bytes in as the answer's text, and the process stops on a broken promise.
 
+#include "web/client/WebRequest.h"
 #include "web/client/PublishRequests.h"
 
 #include <cstdio>
@@ -18,7 +19,10 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Read as the web client reads an answer's body.
+    WebAnswer received;
+    received.body = juce::MemoryBlock (data, size);
+    const auto text = received.BodyText();
 
     const auto answer = PublishRequests::ReadStageOneAnswer (text);
     if (answer.valid && answer.data.getDynamicObject() == nullptr)

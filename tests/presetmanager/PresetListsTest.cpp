@@ -308,7 +308,8 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     EXPECT_FALSE (manager.IsFavoritePreset (info.presetID, "Hard"));
     // The preset menu's "Favorite" is ticked and turns it off.
     bool ticked = false;
-    for (juce::PopupMenu::MenuItemIterator it (manager.BuildPresetMenu (piano)); it.next();)
+    const auto presetMenu = manager.BuildPresetMenu (piano);
+    for (juce::PopupMenu::MenuItemIterator it (presetMenu); it.next();)
         ticked = ticked || (it.getItem().itemID == 3 && it.getItem().isTicked);
     EXPECT_TRUE (ticked);
     manager.PerformPresetMenuItem (3, piano);

@@ -165,3 +165,23 @@ TEST_F (WebRequests, PlainHttpOffLoopbackIsNeverContacted)
     ASSERT_TRUE (WaitForAnyStatus ({ WS_NO_INTERNET }));
     EXPECT_EQ (CountLogLines ("Login refused: the redirect to http://api.example.invalid is not https"), 1);
 }
+
+// An answer's body reads as text only when it is UTF-8: other bytes read as
+// no text, which every reader takes as an answer that is not JSON.
+TEST (WebAnswerText, OnlyUtf8BodiesReadAsText)
+{
+    struct Case { const char* bytes; size_t size; const char* text; };
+    const Case cases[] = {
+        { "{\"data\": \"caf\xc3\xa9\"}", 17, "{\"data\": \"caf\xc3\xa9\"}" },
+        { "", 0, "" },
+        { "{\"data\": \"\xc3\"}", 13, "" },           // a lead byte without its follower
+        { "{\"data\": \"\xff\xfe\"}", 14, "" },       // bytes that never start a character
+        { "{\"data\": \"\xe2\x82\"}", 14, "" },       // a character cut at the end
+    };
+    for (const auto& c : cases)
+    {
+        WebAnswer answer;
+        answer.body = juce::MemoryBlock (c.bytes, c.size);
+        EXPECT_EQ (answer.BodyText(), juce::String::fromUTF8 (c.text)) << c.size;
+    }
+}

@@ -13,7 +13,17 @@ struct WebAnswer
     juce::StringPairArray headers;
     juce::MemoryBlock body;
 
-    juce::String BodyText() const { return body.toString(); }
+    // The body as text. A body that is not valid UTF-8 reads as no text, the
+    // path of an answer that is not JSON: the framework's text functions read
+    // past the end of a string made from such bytes.
+    juce::String BodyText() const
+    {
+        const auto* bytes = static_cast<const char*> (body.getData());
+        const auto size = (int) body.getSize();
+        if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (bytes, size))
+            return {};
+        return juce::String::fromUTF8 (bytes, size);
+    }
 };
 
 // The record of one request kind. A request function fills it under the web

@@ -123,6 +123,25 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     EXPECT_TRUE (icon.isValid());
     ShootDesignerWithDialogs (*window, {}, "publish-designer.png");
 
+    // The catalog holds the returned product when the success is told. (The
+    // library listing that follows takes it out again: this service's
+    // library never lists it.)
+    struct TCatalogAtSuccess : juce::ActionListener
+    {
+        explicit TCatalogAtSuccess (OmbrixWeb& client) : web (client) { web.addActionListener (this); }
+        ~TCatalogAtSuccess() override { web.removeActionListener (this); }
+        OmbrixWeb& web;
+        bool told = false, held = false;
+        void actionListenerCallback (const juce::String& message) override
+        {
+            CatalogProduct found;
+            if (message == WS_PUBLISH_SUCCESS && ! told)
+            {
+                told = true;
+                held = web.GetCatalog().FindProductByID ("5001", found) >= 0;
+            }
+        }
+    } atSuccess (*web);
     dialog.buttonClicked (&dialog.GetPublishButton());
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetState() == PublishDialog::TState::idle; }, 30000));
     ASSERT_TRUE (web->IsPublishFinished()) << web->GetPublishErrorText();
@@ -148,8 +167,8 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     EXPECT_TRUE (PublishUploadContent (builds[0].body)
                  == std::string (static_cast<const char*> (moduleBytes.getData()), moduleBytes.getSize()));
 
-    CatalogProduct product;
-    EXPECT_GE (web->GetCatalog().FindProductByID ("5001", product), 0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return atSuccess.told; }, 10000));
+    EXPECT_TRUE (atSuccess.held);
     auto& success = dialog.GetSuccessDialog();
     ASSERT_NE (success.GetHostDialog(), nullptr);
     EXPECT_TRUE (success.GetHostDialog()->IsOpen());
