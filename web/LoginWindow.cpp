@@ -1,4 +1,5 @@
 #include "web/LoginWindow.h"
+#include "web/WebDialogHost.h"
 #include "web/OmbrixWeb.h"
 #include "web/client/BrowserSeam.h"
 #include "platform/TranslationTable.h"
@@ -56,18 +57,6 @@ namespace
         editor.setCaretVisible (true);
         editor.setPopupMenuEnabled (true);
         editor.setEscapeAndReturnKeysConsumed (false);
-    }
-
-    juce::Component* MainWindowFor (juce::Component* owner)
-    {
-        if (owner != nullptr)
-            return owner;
-        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow())
-            return active;
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* w = juce::TopLevelWindow::getTopLevelWindow (i); w != nullptr && w->isShowing())
-                return w;
-        return nullptr;
     }
 }
 
@@ -168,7 +157,7 @@ bool LoginWindow::IsShowing() const
 
 bool LoginWindow::Show (juce::Component* owner)
 {
-    auto* over = MainWindowFor (owner);
+    auto* over = WebDialogHost (owner);
     if (over == nullptr)
     {
         LogLine ("The login window was not shown: no window is open");

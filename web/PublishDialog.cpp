@@ -1,4 +1,5 @@
 #include "web/PublishDialog.h"
+#include "web/WebDialogHost.h"
 #include "web/OmbrixWeb.h"
 #include "web/client/WebStatusNames.h"
 #include "platform/TranslationTable.h"
@@ -8,19 +9,6 @@ namespace
 {
     constexpr int publishWoodWidth = 755;
     constexpr int publishWoodHeight = 360;
-
-    // Without an owner the dialog opens over the program's main window.
-    juce::Component* PublishDialogHost (juce::Component* owner)
-    {
-        if (owner != nullptr)
-            return owner;
-        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow())
-            return active;
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* w = juce::TopLevelWindow::getTopLevelWindow (i); w != nullptr && w->isShowing())
-                return w;
-        return nullptr;
-    }
 
     struct TPublishRow
     {
@@ -209,7 +197,7 @@ bool PublishDialog::IsShowing() const
 
 void PublishDialog::Show (juce::Component* ownerComponent, PublishInfo& request)
 {
-    owner = PublishDialogHost (ownerComponent);
+    owner = WebDialogHost (ownerComponent);
     info = request;
 
     notesEditor->clear(); // also forgets the undo history
