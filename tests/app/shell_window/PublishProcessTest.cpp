@@ -49,14 +49,6 @@ namespace
         }
     }
 
-    std::string PublishProcessUploadContent (const std::string& body)
-    {
-        const auto start = body.find ("\r\n\r\n");
-        const auto end = body.rfind ("\r\n--");
-        if (start == std::string::npos || end == std::string::npos || end < start + 4)
-            return {};
-        return body.substr (start + 4, end - start - 4);
-    }
 
     // Where the framework's menu bar puts the named item, from the window's
     // top-left corner; the same class of window in the child lays it out alike.
@@ -194,7 +186,7 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
     ASSERT_TRUE (moduleFile.loadFileAsData (moduleBytes)) << moduleFile.getFullPathName();
     const auto builds = fake.RequestsTo ("POST", "/api/products/5002/builds");
     ASSERT_EQ (builds.size(), 1u);
-    EXPECT_TRUE (PublishProcessUploadContent (builds[0].body)
+    EXPECT_TRUE (builds[0].UploadContent()
                  == std::string (static_cast<const char*> (moduleBytes.getData()), moduleBytes.getSize()));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return logHas ("Publish succeeded"); }, 30000)) << log.loadFileAsString();
     TestSupport::PumpUntil ([] { return false; }, 1000);
