@@ -13,18 +13,10 @@
 
 namespace
 {
-    bool PublishProcessXDo (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess tool;
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-    }
-
     bool PublishProcessClick (juce::Point<int> at)
     {
-        return PublishProcessXDo ({ "mousemove", juce::String (at.x), juce::String (at.y) })
-               && PublishProcessXDo ({ "click", "1" });
+        return TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y) })
+               && TestSupport::RunXdotool ({ "click", "1" });
     }
 
     // Runs the action with HOME and XDG_CONFIG_HOME pointing into the home.
@@ -83,7 +75,7 @@ namespace
 
 TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
 {
-    if (! PublishProcessXDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
 
     // The project the author publishes, saved by this process's designer.
@@ -152,15 +144,15 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
     const auto screenshots = juce::File (TRELLANE_SCREENSHOT_DIR);
 
     // Build > Publish: the menu opens under the pointer, the keys walk it.
-    ASSERT_TRUE (PublishProcessXDo ({ "windowactivate", "--sync", juce::String ((juce::int64) main) })
-                 || PublishProcessXDo ({ "windowfocus", juce::String ((juce::int64) main) }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowactivate", "--sync", juce::String ((juce::int64) main) })
+                 || TestSupport::RunXdotool ({ "windowfocus", juce::String ((juce::int64) main) }));
     const auto windowsBefore = x.MappedWindowsOf (designer.pid).size();
     ASSERT_TRUE (PublishProcessClick (area.getPosition() + buildItem));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > windowsBefore; }, 20000))
         << "the Build menu opens";
     for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE (PublishProcessXDo ({ "key", "Down" }));
-    ASSERT_TRUE (PublishProcessXDo ({ "key", "Return" }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Down" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
 
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return logHas ("OnPublish: package = <com.example.pub>"); }, 180000))
         << "the module is built for publishing and the dialog opens\n" << log.loadFileAsString();
