@@ -1,11 +1,11 @@
-#include "LibraryBrowserFixture.h"
+#include "SaveCabinetDialogFixture.h"
 #include "librarybrowser/SaveCabinetDialog.h"
 #include "host/dialogs/SafeMsgDialog.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Module.h"
-#include "TypedKeys.h"
+#include "SaveCabinetDialogKeys.h"
 
 namespace
 {
@@ -34,12 +34,12 @@ struct LocalProductsRackCatalog : public RackCatalog
     Catalog& catalog;
 };
 
-class SaveCabinetDialogTest : public LibraryBrowserFixture
+class SaveCabinetDialogTest : public DialogWindowFixture
 {
 protected:
     void SetUp() override
     {
-        LibraryBrowserFixture::SetUp();
+        DialogWindowFixture::SetUp();
         rack = std::make_unique<CabinetMgr> (&record);
         record.cabinetManager = rack.get();
         rackCatalog = std::make_unique<LocalProductsRackCatalog> (*catalog);
@@ -57,7 +57,7 @@ protected:
         dialog.reset();
         rack->SetCatalog (nullptr);
         rack.reset();
-        LibraryBrowserFixture::TearDown();
+        DialogWindowFixture::TearDown();
     }
 
     juce::Array<juce::File> SavedFiles() const

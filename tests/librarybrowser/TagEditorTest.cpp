@@ -1,15 +1,15 @@
-#include "LibraryBrowserFixture.h"
+#include "SaveCabinetDialogFixture.h"
 #include "librarybrowser/TagEditor.h"
 #include "host/dialogs/SafeMsgDialog.h"
 
 namespace
 {
-class TagEditorTest : public LibraryBrowserFixture
+class TagEditorTest : public DialogWindowFixture
 {
 protected:
     void SetUp() override
     {
-        LibraryBrowserFixture::SetUp();
+        DialogWindowFixture::SetUp();
         AddListedProduct ("1", "Filters", "warm");
         AddListedProduct ("2", "Delays", "warm");
         AddListedProduct ("3", "Filters", "bright");

@@ -23,6 +23,7 @@
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
 #include "web/client/SharedLoginFile.h"
+#include "web/catalog/ModulePropertiesStore.h"
 #include <X11/Xutil.h>
 
 namespace
@@ -1548,6 +1549,43 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     EXPECT_LT (log.indexOf ("Downloading modules"), log.indexOf ("Module downloads ended"));
 
     Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+// In a real test client: the module under test keeps a setting of its own and
+// one of its maker's through its natives; the client saves the store at its
+// end, and the next run's module reads both back.
+TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
+{
+    auto& controller = Controller();
+    const auto moduleFile = ModulePropertiesStore::GetModulePropertiesFile();
+    const auto makerFile = ModulePropertiesStore::GetManufacturerPropertiesFile();
+    moduleFile.deleteFile();
+    makerFile.deleteFile();
+    int hint = LineWith ("public void Initialize()");
+    ASSERT_GE (hint, 0);
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        System.out.println (\"stored properties [\" + GetGlobalProperty (\"mode\") + \"] [\"\n"
+                         "                            + GetManufacturerProperty (\"colour\") + \"]\");\n"
+                         "        SetGlobalProperty (\"mode\", \"2\");\n"
+                         "        SetManufacturerProperty (\"colour\", \"red\");\n");
+
+    StartRun();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("stored properties ["); }, 30000)) << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("stored properties [2]")) << ClientLog();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return moduleFile.existsAsFile() && makerFile.existsAsFile(); }, 10000));
+    EXPECT_TRUE (moduleFile.loadFileAsString().contains ("-mode")) << moduleFile.loadFileAsString();
+    EXPECT_TRUE (makerFile.loadFileAsString().contains ("colour")) << makerFile.loadFileAsString();
+
+    StartRun();
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("stored properties [2] [red]"); }, 30000))
+        << ClientLog();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
     EXPECT_TRUE (WaitForClientToEnd());
 }
 

@@ -1,4 +1,4 @@
-#include "TypedKeys.h"
+#include "SaveCabinetDialogKeys.h"
 
 #include <cstdint>
 #include <X11/Xlib.h>

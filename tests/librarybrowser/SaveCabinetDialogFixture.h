@@ -7,7 +7,7 @@
 
 // A catalog in a fresh application-data folder of its own, and a desktop
 // window that dialogs are shown over.
-class LibraryBrowserFixture : public ::testing::Test
+class DialogWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
