@@ -96,6 +96,11 @@ set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trel
 # manager and the zoomable rack viewport.
 trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
+# The host's library browser beside its rack: the audio preview strip, the
+# tag editor and the save-cabinet dialog, which the rack opens through its
+# hook. They read the product catalog of the web client.
+trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_objects trellane_web trellane_rack trellane_controls trellane_host_audio trellane_host_ui trellane_engine trellane_platform)
+
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
 # every library that holds a body. A library that comes to hold bodies joins
@@ -155,7 +160,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_main trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_library_browser trellane_host_main trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -37,6 +37,7 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "librarybrowser/SaveCabinetDialog.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "prefs/OmbrixPrefs.h"
 #include "app/shell/CProgramModuleServices.h"
@@ -688,6 +689,19 @@ void CMainInterface::CreateRack()
     // designer's undo. The rack's questions (and a module's "Save Module
     // Preset") come up in the program's message dialog.
     cabinetManager->cabinetContextMenusAllowed = IsAnyClient();
+    // Saving a cabinet adds nothing to the rack: the designer's cabinet
+    // offers that alone.
+    cabinetManager->cabinetSaveMenuAllowed = true;
+    cabinetManager->showSaveCabinetDialog = [this] (Cabinet& cabinet, juce::Point<int> position)
+    {
+        auto* rack = cabinetManager.get();
+        if (rack == nullptr)
+            return;
+        if (rack->saveCabinetDialog == nullptr)
+            rack->saveCabinetDialog = std::make_unique<SaveCabinetDialog> (rackRecord.get());
+        if (auto* dialog = dynamic_cast<SaveCabinetDialog*> (rack->saveCabinetDialog.get()))
+            dialog->Show (&cabinet, rack, position);
+    };
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
     // The designer keeps no module presets: its rack says so when asked to
@@ -719,6 +733,9 @@ void CMainInterface::ReleaseRack()
     SaveRackUIState();
     if (cabinetManager != nullptr)
     {
+        // The save dialog's frame goes while the window it shows in is whole.
+        cabinetManager->showSaveCabinetDialog = nullptr;
+        cabinetManager->saveCabinetDialog.reset();
         cabinetManager->dialogHost = nullptr;
         cabinetManager->presetServices = nullptr;
         cabinetManager->SetCatalog (nullptr);

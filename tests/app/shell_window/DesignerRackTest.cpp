@@ -10,6 +10,8 @@
 #include "app/shell/CommandIds.h"
 #include "runtime/rack/JavaModule.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/Catalog.h"
+#include "librarybrowser/SaveCabinetDialog.h"
 #include "platform/TranslationTable.h"
 #include <map>
 #include "runtime/rack/Cabinet.h"
@@ -178,9 +180,9 @@ struct MenuWatchingServices : public ModuleRackServices
 }
 
 // The designer's rack only holds the module under design: it offers none of
-// the rack's commands (no Edit > Rack, no key, no cabinet menu on a right
-// click), so no cabinet can be added there that the designer's undo would
-// not take back. The rack's questions still come up in the program's message
+// the rack's commands (no Edit > Rack, no key; a right click on a cabinet
+// offers "Save Cabinet" alone), so no cabinet can be added there that the
+// designer's undo would not take back. The rack's questions still come up in the program's message
 // dialog and their answers go back. The module document stays throughout.
 TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestions)
 {
@@ -243,24 +245,73 @@ TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestion
     EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
     rack->presetServices = nullptr;
 
-    // A right click on the rail of the design pane's cabinet opens nothing.
+    // A right click on the rail of the design pane's cabinet offers "Save
+    // Cabinet" alone, which opens the save dialog; the saved cabinet is a
+    // local product that the next start's catalog finds.
     auto* cabinet = rack->GetCabinet (0);
     ASSERT_GT (cabinet->GetLeftRailWidth(), 1);
     MenuWatchingServices watching (*rack);
     rack->rackServices = &watching;
     const auto onRail = window.getLocalPoint (cabinet, juce::Point<int> (cabinet->GetLeftRailWidth() / 2, 100)).toFloat();
-    auto& desktop = juce::Desktop::getInstance();
-    const int before = desktop.getNumComponents();
     auto* peer = window.getPeer();
+    const int desktopBefore = juce::Desktop::getInstance().getNumComponents();
     const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
     const auto now = juce::Time::getMillisecondCounter();
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, right, 0.0f, 0.0f, now + 10);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now + 20);
-    TestSupport::PumpUntil ([] { return false; }, 200);
-    EXPECT_EQ (watching.shown.size(), 0);
-    EXPECT_EQ (desktop.getNumComponents(), before);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return watching.shown.size() == 1; }, 2000));
+    const auto offered = RackItemsOf (watching.shown.getReference (0));
+    ASSERT_EQ (offered.size(), 1u);
+    EXPECT_EQ (offered.at (CabinetMgr::saveCabinetItem), std::make_pair (juce::String ("Save Cabinet"), true));
+    auto& desktop = juce::Desktop::getInstance();
+    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() > desktopBefore; }, 2000);
+    // The window with the menu's own window drawn where it stands.
+    if (desktop.getNumComponents() > desktopBefore)
+    {
+        auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1);
+        TestSupport::PumpUntil ([&] { return menuWindow->isShowing() && menuWindow->getHeight() > 0; }, 2000);
+        auto shot = window.createComponentSnapshot (window.getLocalBounds());
+        {
+            juce::Graphics g (shot);
+            const auto at = menuWindow->getScreenPosition() - window.getScreenPosition();
+            g.drawImageAt (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), at.x, at.y);
+        }
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-save-cabinet-menu.png", shot);
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() == desktopBefore; }, 2000);
     rack->rackServices = rack;
+    // The other items do nothing there, even when asked for.
+    rack->PerformCabinetMenuItem (*cabinet, CabinetMgr::addEmptyCabinetItem);
+    EXPECT_EQ (rack->GetCabinetCount(), 1);
+
+    rack->PerformCabinetMenuItem (*cabinet, CabinetMgr::saveCabinetItem);
+    auto* saveDialog = dynamic_cast<SaveCabinetDialog*> (rack->saveCabinetDialog.get());
+    ASSERT_NE (saveDialog, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return saveDialog->GetHostDialog()->IsOpen() && saveDialog->isShowing(); }, 3000));
+    saveDialog->categoryDrop->setText ("Designs", juce::dontSendNotification);
+    saveDialog->nameField->setText ("Designer Rack");
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-save-cabinet-dialog.png",
+                                  window.createComponentSnapshot (window.getLocalBounds()));
+    saveDialog->saveButton->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! saveDialog->GetHostDialog()->IsOpen(); }, 3000));
+    EXPECT_TRUE (rack->GetCatalog().ProductFileExists ("cabinets", "Designer Rack", ".cabinet"));
+    {
+        Catalog nextStart;
+        nextStart.InitFolders ("Ombrix Trellane");
+        nextStart.LoadCatalog (false);
+        CatalogFilter filter;
+        filter.bCheckLocal = filter.bLocal = true;
+        juce::Array<CatalogProduct> locals;
+        nextStart.GetProducts (locals, &filter);
+        juce::StringArray names;
+        for (auto& p : locals)
+            names.add (p.name);
+        EXPECT_TRUE (names.contains ("Designer Rack")) << names.joinIntoString (", ");
+        EXPECT_TRUE (nextStart.GetLocalCategories().contains ("Designs"));
+    }
     EXPECT_EQ (rack->GetCabinetCount(), 1);
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
 }
