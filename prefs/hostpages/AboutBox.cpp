@@ -31,7 +31,7 @@ namespace AboutBoxParts
             g.fillRect (cabinet.withTrimmedTop (94.0f));
             for (int k = 0; k < 9; ++k)
             {
-                g.setColour (juce::Colour (0xff282828));
+                g.setColour (juce::Colour (0xff161616));
                 g.fillEllipse (130.0f + (float) k * 75.0f, cabinet.getY() + 32.0f, 40.0f, 40.0f);
                 g.setColour (juce::Colour (0xffd3d3d3));
                 g.fillEllipse (144.0f + (float) k * 75.0f, cabinet.getY() + 40.0f, 12.0f, 12.0f);
