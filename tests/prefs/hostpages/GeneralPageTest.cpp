@@ -173,7 +173,9 @@ namespace GeneralPageTests
             EXPECT_EQ (OmbrixPrefs::GetInstance()->settings.LoggingOn, logging);
             EXPECT_EQ (Logs().size(), logging ? 1 : 0);
             if (logging)
+            {
                 EXPECT_FALSE (thumbs.exists());
+            }
             ASSERT_EQ (host->messages.size(), 1u);
             EXPECT_EQ (host->messages[0].id, "delCacheFiles");
             EXPECT_EQ (host->messages[0].title, "Cleared Cache!");
@@ -222,9 +224,13 @@ namespace GeneralPageTests
             }
             EXPECT_EQ (OmbrixPrefs::DeleteLogsFolder(), c.deletes);
             if (ours)
+            {
                 EXPECT_EQ (logs.exists(), ! c.deletes);
+            }
             if (! c.deletes)
+            {
                 EXPECT_TRUE (log.Text().contains ("Log files not cleared: " + logs.getFullPathName()));
+            }
         }
         ::setenv ("HOME", home.toRawUTF8(), 1);
         ::setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);

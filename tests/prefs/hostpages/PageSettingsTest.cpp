@@ -3,6 +3,7 @@
 #include "prefs/hostpages/GeneralPrefs.h"
 #include "prefs/hostpages/InterfacePrefs.h"
 #include "runtime/rack/CableMgr.h"
+#include <map>
 
 // Each toggle of the General, Interface and Cables pages, clicked in a real
 // window, against the key the host settings file holds afterwards; with the
@@ -80,18 +81,14 @@ namespace PageSettingsTests
             EXPECT_EQ (Stored (row.key), reachesFile ? juce::String (row.stored) : before);
             if (row.page == TPage::cables)
             {
-                juce::PropertiesFile::Options o;
-                const auto& own = layer->GetCableSettings();
-                const juce::String key (row.key);
-                const bool value = juce::String (row.stored) == "1";
-                if (key == "3DCables")                        EXPECT_EQ (own.b3DCables, value);
-                else if (key == "CableShadows")               EXPECT_EQ (own.CableShadows, value);
-                else if (key == "AnimateCables")              EXPECT_EQ (own.AnimateCables, value);
-                else if (key == "CablesMoveAway")             EXPECT_EQ (own.CablesMoveAway, value);
-                else if (key == "bDoJackPlatterAnimations")   EXPECT_EQ (own.bDoJackPlatterAnimations, value);
-                else if (key == "HideCablesDuringModuleDrag") EXPECT_EQ (own.HideCablesDuringModuleDrag, value);
-                else if (key == "TransButCurModule")          EXPECT_EQ (own.TransButCurModule, value);
-                else if (key == "TransButCurJack")            EXPECT_EQ (own.TransButCurJack, value);
+                const std::map<juce::String, bool CableSettings::*> fields {
+                    { "3DCables", &CableSettings::b3DCables }, { "CableShadows", &CableSettings::CableShadows },
+                    { "AnimateCables", &CableSettings::AnimateCables }, { "CablesMoveAway", &CableSettings::CablesMoveAway },
+                    { "bDoJackPlatterAnimations", &CableSettings::bDoJackPlatterAnimations },
+                    { "HideCablesDuringModuleDrag", &CableSettings::HideCablesDuringModuleDrag },
+                    { "TransButCurModule", &CableSettings::TransButCurModule }, { "TransButCurJack", &CableSettings::TransButCurJack } };
+                // The layer draws from its own copy, which follows the click either way.
+                EXPECT_EQ (layer->GetCableSettings().*fields.at (row.key), juce::String (row.stored) == "1");
             }
             page.reset();
         }
