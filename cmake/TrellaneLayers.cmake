@@ -63,10 +63,11 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_REVIEW_CACHE_LIMIT=${TRELLANE_WEB_REVIEW_CACHE_LIMIT})
 
 # The host's settings (preferences, settings file, log files and the logging
-# switch), the host's preference pages, preset records, and the preset database with its scanner thread,
-# collection imports and module presets (prefs/presetdb).
-# The host's preference pages with their panel and the about box live here
-# too; the about box links to the maker's web site, a build setting.
+# switch), preset records, the preset database with its scanner thread,
+# collection imports and module presets (prefs/presetdb), and the host's
+# preference pages with their panel and the about box (prefs/hostpages),
+# which stand on the preset database. The about box links to the maker's web
+# site, a build setting.
 set(TRELLANE_SITE_URL "https://www.ombrix.com" CACHE STRING "Address of the maker's web site that the host's about box links to")
 trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_host_audio trellane_rack trellane_controls trellane_engine trellane_services trellane_platform)
 target_compile_definitions(trellane_prefs PRIVATE TRELLANE_SITE_URL="${TRELLANE_SITE_URL}")
