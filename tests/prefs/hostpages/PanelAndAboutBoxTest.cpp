@@ -46,9 +46,11 @@ namespace PanelAndAboutBoxTests
         OmbrixPrefs::GetInstance()->addActionListener (&heard);
         panel.setCurrentPage (Translate ("Interface"));
         Click (*dialog->GetCloseButton());
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! heard.names.isEmpty(); }));
-        TestSupport::PumpUntil ([] { return false; }, 100);   // a second message would arrive by now
-        EXPECT_EQ (heard.names, juce::StringArray ("Prefs_Changed"));
+        // The broadcaster delivers in order: whatever the close sent arrives
+        // before a marker sent after it.
+        OmbrixPrefs::GetInstance()->sendActionMessage ("marker");
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return heard.names.contains ("marker"); }));
+        EXPECT_EQ (heard.names, juce::StringArray ("Prefs_Changed", "marker"));
         EXPECT_EQ (panel.GetLastPage(), Translate ("Interface"));
         EXPECT_FALSE (dialog->IsOpen());
 
