@@ -5,10 +5,6 @@
 #include "prefs/hostpages/PrefsHost.h"
 #include "web/client/BrowserSeam.h"
 
-#ifndef TRELLANE_SITE_URL
- #define TRELLANE_SITE_URL "https://www.ombrix.com"
-#endif
-
 namespace AboutBoxParts
 {
     // The box's picture, 902 x 643: a dusk over a rack of three cabinets,
