@@ -52,6 +52,8 @@ set(TRELLANE_WEB_CLIENT_SECRET "" CACHE STRING "Client secret of the program's r
 set(TRELLANE_SHARED_LOGIN_USER_KEY "TrellaneSharedUserLogin" CACHE STRING "Key of the user-area shared login-info file")
 set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING "Key of the machine-level shared login-info file")
 set(TRELLANE_WEB_REVIEW_CACHE_LIMIT 200 CACHE STRING "Number of products' review answers the web client keeps")
+# The maker's web site, which the host's about box links to (prefs/hostpages).
+set(TRELLANE_SITE_URL "https://www.ombrix.com" CACHE STRING "Address of the maker's web site that the host's about box links to")
 trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
@@ -63,9 +65,12 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_REVIEW_CACHE_LIMIT=${TRELLANE_WEB_REVIEW_CACHE_LIMIT})
 
 # The host's settings (preferences, settings file, log files and the logging
-# switch), preset records, and the preset database with its scanner thread,
-# collection imports and module presets (prefs/presetdb).
-trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_rack trellane_controls trellane_services trellane_platform)
+# switch), preset records, the preset database with its scanner thread,
+# collection imports and module presets (prefs/presetdb), and the host's
+# preference pages with their panel and the about box (prefs/hostpages),
+# which stand on the preset database.
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_host_audio trellane_rack trellane_controls trellane_engine trellane_services trellane_platform)
+target_compile_definitions(trellane_prefs PRIVATE TRELLANE_SITE_URL="${TRELLANE_SITE_URL}")
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 # Of the services it uses only the process logger: what a pane or a tree item
