@@ -63,6 +63,18 @@ int PresetListBoxModel::getNumRows()
     return manager != nullptr ? manager->GetNumPresets() : 0;
 }
 
+juce::String PresetListBoxModel::GetRowText (int row) const
+{
+    auto* manager = GetManager();
+    if (manager == nullptr)
+        return {};
+    PresetInfo info;
+    manager->GetPresetInfo (row, info);
+    if (! info.IsVariationEntry() && info.bIsEditedFactoryPreset)
+        return info.displayName + "*";
+    return info.displayName;
+}
+
 void PresetListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
 {
     auto* manager = GetManager();
@@ -72,9 +84,7 @@ void PresetListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width
     PresetInfo info;
     manager->GetPresetInfo (row, info);
     const bool variation = info.IsVariationEntry();
-    auto text = info.displayName;
-    if (! variation && info.bIsEditedFactoryPreset)
-        text << "*";
+    const auto text = GetRowText (row);
 
     auto textColour = DefaultListColour (juce::ListBox::textColourId);
     const bool highlighted = row == selectedIndex;

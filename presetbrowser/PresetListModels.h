@@ -39,6 +39,10 @@ public:
     void deleteKeyPressed (int) override {}
     void returnKeyPressed (int row) override;
 
+    // The text a row shows: its display name, with "*" after an edited
+    // factory preset (not after its variations).
+    juce::String GetRowText (int row) const;
+
     // The highlighted row, apart from the list boxes' selections; -1 none.
     int selectedIndex = -1;
 

@@ -709,6 +709,8 @@ void CMainInterface::CreateRack()
         // its broadcast fills the manager's lists.
         presetManager = std::make_unique<PresetManager> (rackRecord.get(), this);
         rackRecord->presetManager = presetManager.get();
+        presetBrowser = std::make_unique<PresetDropList> (rackRecord.get());
+        presetManager->SetBrowser (presetBrowser.get());
         presetManager->GetDatabase()->LoadAndStartScanning();
     }
 }
@@ -717,6 +719,10 @@ void CMainInterface::ReleaseRack()
 {
     // The main window's settings may be written after the rack is gone.
     SaveRackUIState();
+    // The browser's lists and save window leave the rack's window first.
+    if (presetManager != nullptr)
+        presetManager->SetBrowser (nullptr);
+    presetBrowser.reset();
     if (cabinetManager != nullptr)
     {
         cabinetManager->dialogHost = nullptr;

@@ -53,6 +53,18 @@ TEST (PresetDropList, SizeFitsTheParentAndFollowsItsSize)
     EXPECT_EQ (list.GetCategoryList().getBounds(), juce::Rectangle<int> (0, 93, 160, list.getHeight() - 93));
     EXPECT_EQ (list.GetPresetColumns().getBounds(), juce::Rectangle<int> (160, 0, list.getWidth() - 160, list.getHeight()));
 
+    // The manager opens it in the anchor's window just below the anchor.
+    list.HideDropList (false);
+    client.parent.setBounds (0, 0, 1200, 800);
+    juce::Component anchor;
+    client.parent.addAndMakeVisible (anchor);
+    anchor.setBounds (100, 50, 200, 30);
+    EXPECT_TRUE (client.manager.ShowPresetList (&anchor, 5));
+    EXPECT_EQ (list.getParentComponent(), &client.window);
+    EXPECT_EQ (list.getPosition(), juce::Point<int> (105, 80));
+    list.HideDropList (false);
+    client.parent.removeChildComponent (&anchor);
+
     // Hidden and destroyed: resizing the former parent reaches nothing.
     list.HideDropList (false);
     client.manager.SetBrowser (nullptr);
@@ -79,6 +91,16 @@ TEST (PresetDropList, ClicksOutsideAndLoadsCloseItUnlessPinned)
     Click (client.parent, { 1100, 700 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     client.Pump();
     EXPECT_TRUE (list.IsShown());
+
+    // A click while the collection menu is open leaves the list open.
+    auto& collections = list.GetHeader().GetCollectionDrop();
+    collections.showPopup();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.GetHeader().IsCollectionMenuOpen(); }, 3000));
+    Click (client.parent, { 1100, 700 });
+    client.Pump();
+    EXPECT_TRUE (list.IsShown());
+    collections.hidePopup();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! list.GetHeader().IsCollectionMenuOpen(); }, 3000));
 
     // A left click outside closes it and clears the search.
     Click (client.parent, { 1100, 700 });
@@ -185,6 +207,10 @@ TEST (PresetDropList, VariationRowsStarAndCounts)
     client.manager.GetPresetInfo (1, variation);
     ASSERT_TRUE (main.bIsEditedFactoryPreset);
     ASSERT_TRUE (variation.IsVariationEntry());
+    auto& texts = list.GetPresetModel();
+    EXPECT_EQ (texts.GetRowText (0), "Lead*");
+    EXPECT_EQ (texts.GetRowText (1), "Hard");
+    EXPECT_EQ (texts.GetRowText (2), "Soft");
 
     // Draw the rows as the list does, through the model.
     auto& model = list.GetPresetModel();
