@@ -173,3 +173,27 @@ TEST (SavePresetWindow, FactoryPresetIsSavedAsUserCopy)
     EXPECT_TRUE (copy.existsAsFile());
     EXPECT_EQ (factory.loadFileAsString(), factoryBytes);
 }
+
+// With a variation as the current preset the form shows its main preset.
+TEST (SavePresetWindow, AVariationFillsTheFormWithItsMainPreset)
+{
+    ActiveHostSettings active;
+    OmbrixPrefs::GetInstance()->settings.bShowVariations = true;
+    SaveClient client;
+    client.WriteStandardPresets ({ "Soft", "Hard" });
+    client.manager.SetCurrentCategory ("Leads");
+    const int row = client.manager.FindPresetIndexByDisplayName ("Hard");
+    ASSERT_GE (row, 0);
+    ASSERT_TRUE (client.manager.SelectPreset (row));
+    PresetInfo current;
+    ASSERT_TRUE (client.manager.GetCurrentPreset (current));
+    ASSERT_TRUE (current.IsVariationEntry());
+
+    client.Open();
+    auto& form = client.Form();
+    EXPECT_EQ (form.GetNameEditor().getText(), "Lead");
+    EXPECT_EQ (form.GetKeywordsEditor().getText(), "kw Lead");
+    EXPECT_TRUE (form.GetEffectToggle().getToggleState());
+    EXPECT_EQ (form.GetCategoryDrop().getText(), "Leads");
+    form.GetDialog()->Close();
+}
