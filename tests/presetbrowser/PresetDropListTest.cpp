@@ -115,8 +115,10 @@ TEST (PresetDropList, ClicksOutsideAndLoadsCloseItUnlessPinned)
     ASSERT_TRUE (OmbrixPrefs::GetInstance()->settings.bPinPresetDrop);
     ASSERT_TRUE (pin.getToggleState());
     client.manager.SetCurrentCategory ("Bass");
+    ActionLog loads (client.manager);
     ASSERT_TRUE (client.manager.SelectPreset (0));
-    client.Pump (60);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return loads.messages.contains ("preset_loaded"); }, 3000));
+    client.Pump();
     EXPECT_TRUE (list.IsShown());
 
     // Unpinned: the next load closes it and clears the search.
