@@ -82,6 +82,18 @@ TEST (PresetDropList, ClicksOutsideAndLoadsCloseItUnlessPinned)
     client.Show ({ 10, 10 });
     client.window.setSize (1300, 900);
 
+    // The mouse over a category row makes it the hover row; outside, none.
+    auto& categories = list.GetCategoryList();
+    const int rowHeight = categories.getRowHeight();
+    SendMouse (client.window, PointIn (client.window, categories, { 30, rowHeight + rowHeight / 2 }), {});
+    EXPECT_EQ (categories.hoverRow, 1);
+    SendMouse (client.window, PointIn (client.window, categories, { 30, 2 * rowHeight + 2 }), {});
+    EXPECT_EQ (categories.hoverRow, 2);
+    SendMouse (client.window, PointIn (client.window, categories, { 30, categories.getHeight() - 2 }), {});
+    EXPECT_EQ (categories.hoverRow, -1);
+    SendMouse (client.window, { 1200.0f, 850.0f }, {});
+    EXPECT_EQ (categories.hoverRow, -1);
+
     // The search text reaches the manager through the header's message.
     list.GetHeader().GetSearchBox().GetEditor().setText ("bass", true);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return client.manager.GetSearchText() == "bass"; }, 3000));
