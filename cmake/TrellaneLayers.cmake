@@ -87,6 +87,12 @@ trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane
 # rack preset file written from the rack and read back into it.
 trellane_library(trellane_preset_manager DIRS presetmanager DEPS trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
 
+# The test client's preset browser over the preset manager: the drop list
+# with its search header, category and preset list models, and the save
+# preset window. It holds no preset data; the manager reaches it through its
+# PresetBrowser interface.
+trellane_library(trellane_preset_browser DIRS presetbrowser DEPS trellane_preset_manager trellane_prefs trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
+
 # The test client's QWERTY keyboard window over the rack: the on-screen
 # keyboard in a framed dialog, played from the computer keyboard. It asks the
 # X server for the layout's key characters (a fixed US table without one).
@@ -165,7 +171,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_library_browser trellane_host_main trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_library_browser trellane_host_main trellane_preset_browser trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

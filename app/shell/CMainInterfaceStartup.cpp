@@ -723,6 +723,8 @@ void CMainInterface::CreateRack()
         // its broadcast fills the manager's lists.
         presetManager = std::make_unique<PresetManager> (rackRecord.get(), this);
         rackRecord->presetManager = presetManager.get();
+        presetBrowser = std::make_unique<PresetDropList> (rackRecord.get());
+        presetManager->SetBrowser (presetBrowser.get());
         presetManager->GetDatabase()->LoadAndStartScanning();
     }
 }
@@ -731,6 +733,10 @@ void CMainInterface::ReleaseRack()
 {
     // The main window's settings may be written after the rack is gone.
     SaveRackUIState();
+    // The browser's lists and save window leave the rack's window first.
+    if (presetManager != nullptr)
+        presetManager->SetBrowser (nullptr);
+    presetBrowser.reset();
     if (cabinetManager != nullptr)
     {
         // The save dialog's frame goes while the window it shows in is whole.

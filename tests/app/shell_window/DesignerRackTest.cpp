@@ -1,5 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "presetmanager/PresetManager.h"
+#include "presetbrowser/PresetDropList.h"
+#include "presetbrowser/SavePresetWindow.h"
 #include "prefs/presetdb/RackPresetServices.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -498,6 +500,20 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
     ASSERT_NE (presets->GetDatabase(), nullptr);
     EXPECT_TRUE (presets->GetDatabase()->IsScanningEnabled());
     EXPECT_TRUE (TestSupport::PumpUntil ([presets] { return presets->GetCategoryCount ("Start") == 1; }, 20000));
+    // The manager's browser: the drop list opens in the rack's window and
+    // lists the preset found, the save window opens over that window.
+    auto* browser = dynamic_cast<PresetDropList*> (presets->GetBrowser());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (presets->SetCurrentCategory ("Start"));
+    EXPECT_TRUE (presets->ShowPresetList (rack, 0));
+    EXPECT_EQ (browser->getParentComponent(), rack->getTopLevelComponent());
+    EXPECT_EQ (browser->GetPresetModel().GetRowText (0), "Found");
+    browser->HideDropList (true);
+    presets->ShowSavePresetWindow (false, {}, nullptr);
+    auto& saveWindow = browser->GetSaveWindow();
+    ASSERT_TRUE (saveWindow.IsOpen());
+    EXPECT_EQ (saveWindow.GetDialog()->getTopLevelComponent(), rack->getTopLevelComponent());
+    saveWindow.GetDialog()->Close();
     // The module menu's presets now have the database to keep them in.
     auto* modulePresets = dynamic_cast<RackPresetServices*> (rack->presetServices);
     ASSERT_NE (modulePresets, nullptr);
