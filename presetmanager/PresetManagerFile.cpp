@@ -298,7 +298,10 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
         isLoadingPreset = false;
 
     if (hostState != nullptr)
+    {
         hostState->presetModified = false;
+        hostState->skipNextUndoDirty = true;
+    }
     if (rack != nullptr)
         rack->SetTooltipsSuspended (false);
     juce::Logger::writeToLog ("LoadPreset() EXIT");
@@ -312,6 +315,7 @@ void PresetManager::handleAsyncUpdate()
     if (hostState != nullptr)
     {
         hostState->presetModified = false;
+        hostState->skipNextUndoDirty = false;
         sendChangeMessage();
     }
 }
