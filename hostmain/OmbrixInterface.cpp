@@ -5,6 +5,7 @@
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarTempoControl.h"
 #include "host/engine/SvgDrawableCache.h"
+#include "platform/ValueTreeReader.h"
 #include "prefs/NotificationDialog.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/presetdb/PresetDB.h"
@@ -16,6 +17,7 @@
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/MissingModule.h"
 #include "runtime/rack/Module.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "services/CredentialCipher.h"
@@ -355,6 +357,8 @@ void OmbrixInterface::SetTooltipDelay (int milliseconds)
     if (auto* settings = GetOmbrixSettingsIfActive())
         settings->tooltipDelayMils = milliseconds;
     tooltipWindow->setMillisecondsBeforeTipAppears (milliseconds);
+    if (auto* tips = cabinetMgr != nullptr ? cabinetMgr->GetToolTipManager() : nullptr)
+        tips->hoverDelayMs = milliseconds;
 }
 
 void OmbrixInterface::SetAskToUpdateModules (bool ask)
@@ -421,6 +425,10 @@ void OmbrixInterface::resized()
     auto area = getLocalBounds().toFloat().transformedBy (getTransform().inverted()).getSmallestIntegerContainer();
     const int toolbarHeight = juce::jmin (37, area.getHeight());
     toolbar.setBounds (area.removeFromTop (toolbarHeight));
+    // The star follows its preset display as the toolbar lays it out.
+    if (favouriteButton != nullptr)
+        if (auto* display = favouriteButton->getParentComponent())
+            favouriteButton->setBounds (2, display->getHeight() / 2 - 13 / 2 - 1, 13, 13);
 
     if (noticeWindow != nullptr && noticeWindow->getParentComponent() != nullptr)
         area.setHeight (area.getHeight() - juce::jmin (area.getHeight(), noticeWindow->getHeight()));
@@ -1197,9 +1205,15 @@ void OmbrixInterface::ReloadLastPreset()
 
 bool OmbrixInterface::RestoreProjectState (juce::InputStream& stream)
 {
-    const auto tree = juce::ValueTree::readFromStream (stream);
+    // The bounded reader: a damaged stream cannot make it allocate what the
+    // bytes do not hold, and it never hands back half a tree.
+    juce::String whyNot;
+    const auto tree = ValueTreeReader::Read (stream, &whyNot);
     if (! tree.isValid())
+    {
+        juce::Logger::writeToLog ("OmbrixInterface::RestoreProjectState -> unreadable: " + whyNot);
         return false;
+    }
 
     const auto ui = tree.getChildWithName ("boringStuff");
     auto intOf = [&ui] (const juce::String& key, int fallback) { return ui.hasProperty (key) ? (int) ui[juce::Identifier (key)] : fallback; };
