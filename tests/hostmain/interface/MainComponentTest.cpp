@@ -188,6 +188,19 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
         Answer (dialog, SafeMsgDialog::resultNo);
     }
 
+    // The catalog asks through the web client's active main component: the
+    // one that has the focus, none once it lost it.
+    auto* web = OmbrixWeb::GetInstance();
+    b.host->focusGained (juce::Component::focusChangedDirectly);
+    EXPECT_EQ (web->GetActiveMainComponent(), b.host);
+    web->GetCatalog().askToDownloadUpdates (3);
+    EXPECT_EQ (ShownDialog (dialog), "askToDownloadModule");
+    Answer (dialog, SafeMsgDialog::resultNo);
+    b.host->focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_EQ (web->GetActiveMainComponent(), nullptr);
+    web->GetCatalog().askToDownloadUpdates (3);
+    EXPECT_EQ (ShownDialog (dialog), "");
+
     // A question and a message, each under its id with its data.
     b.host->ShowMessageOrAsk ("someQuestion", "Title", "Body", 1, true, "payload");
     EXPECT_EQ (ShownDialog (dialog), "someQuestion");
@@ -672,4 +685,52 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     ASSERT_NE (help, nullptr);
     b.host->changeListenerCallback (help);
     EXPECT_EQ (b.opened, juce::StringArray (OmbrixInterface::GetUserGuideURL().toString (false)));
+}
+
+//==============================================================================
+// The last preset comes back at start: the cached session stays unsaved, any
+// other file is clean, a path that is gone or a folder is forgotten.
+TEST (MainComponentProjectState, TheLastPresetReloads)
+{
+    MainBench b;
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const auto cache = juce::File (OmbrixWeb::GetInstance()->GetCatalog().GetCachePath ({}));
+    const auto session = WritePreset (cache.getChildFile ("LastSession.ombrixpreset"), "Session");
+    const auto other = WritePreset (b.folder.getChildFile ("Other.ombrixpreset"), "Other");
+
+    struct { juce::File file; bool dirty; bool kept; } cases[] = {
+        { session, true, true }, { other, false, true },
+        { b.folder.getChildFile ("Gone.ombrixpreset"), false, false }, { b.folder, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        b.host->SetPresetDirty (false, false);
+        settings.LastPresetLoadedForStandalone = c.file.getFullPathName();
+        b.host->restoreLastPresetPending = true;
+        b.host->triggerAsyncUpdate();
+        ASSERT_TRUE (PumpUntil ([&] { return ! b.host->restoreLastPresetPending; }));
+        // A preset change right after the load keeps the cached session unsaved.
+        b.host->changeListenerCallback (&b.manager);
+        EXPECT_EQ (b.host->IsPresetDirty(), c.dirty) << c.file.getFileName();
+        EXPECT_EQ (settings.LastPresetLoadedForStandalone.isNotEmpty(), c.kept) << c.file.getFileName();
+        b.host->changeListenerCallback (&b.manager);
+        EXPECT_FALSE (b.host->IsPresetDirty()) << "the next change counts again";
+    }
+    settings.LastPresetLoadedForStandalone.clear();
+}
+
+// "login_failed" opens one login window, however often it comes.
+TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailures)
+{
+    MainBench b;
+    auto* web = OmbrixWeb::GetInstance();
+    ASSERT_EQ (web->GetLoginWindow(), nullptr);
+    b.host->actionListenerCallback ("login_failed");
+    ASSERT_TRUE (PumpUntil ([&] { return web->GetLoginWindow() != nullptr; }, 3000));
+    auto* first = web->GetLoginWindow();
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    b.host->actionListenerCallback ("login_failed");
+    PumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (web->GetLoginWindow(), first);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows);
 }
