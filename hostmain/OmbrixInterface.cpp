@@ -1571,11 +1571,19 @@ void OmbrixInterface::ImportPresetCollection()
         imported = database->ImportCollection (zip, name, false);
     }
     if (imported)
+    {
         presets->SetCurrentCollection (name);
-    else
-        msgDialog.ShowMessage ("errorImporting", SafeMsgDialog::warningIcon,
-                               juce::translate ("Presets Were Not Imported From Zip File!"),
-                               juce::translate ("There was a problem importing the presets from the zip file. Ensure "
-                                                "they are in the correct folder structure!"),
-                               {}, {});
+        return;
+    }
+    // The name's dialog closes once this answer returns: the message follows it.
+    juce::Component::SafePointer<OmbrixInterface> self (this);
+    juce::MessageManager::callAsync ([self]
+    {
+        if (self != nullptr)
+            self->msgDialog.ShowMessage ("errorImporting", SafeMsgDialog::warningIcon,
+                                         juce::translate ("Presets Were Not Imported From Zip File!"),
+                                         juce::translate ("There was a problem importing the presets from the zip "
+                                                          "file. Ensure they are in the correct folder structure!"),
+                                         {}, {});
+    });
 }

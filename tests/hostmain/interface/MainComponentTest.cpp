@@ -16,6 +16,8 @@
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "services/CredentialCipher.h"
 #include "support/TestSupport.h"
+#include "support/TestZip.h"
+#include "runtime/rack/MissingModule.h"
 
 using namespace PresetManagerTests;
 
@@ -733,4 +735,71 @@ TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailures)
     PumpUntil ([] { return false; }, 100);
     EXPECT_EQ (web->GetLoginWindow(), first);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows);
+}
+
+//==============================================================================
+// A dropped collection zip asks for its name and imports under it; an empty
+// name imports nothing and says so.
+TEST (MainComponentDrops, ACollectionZipIsImportedUnderTheNameGiven)
+{
+    MainBench b;
+    auto& dialog = b.host->GetMessageDialog();
+    juce::MemoryOutputStream preset;
+    juce::ValueTree main ("main");
+    main.setProperty ("preset_File_Version", 1, nullptr).setProperty ("presetName", "Soft", nullptr);
+    main.appendChild (juce::ValueTree ("cabinets"), nullptr);
+    main.writeToStream (preset);
+    const auto zip = b.folder.getChildFile ("Pads.zip");
+    const auto bytes = TestZip::Make ({ TestZip::File ("Warm/Soft.ombrixpreset", preset.getMemoryBlock()),
+                                        TestZip::File ("Warm/Hard.ombrixpreset", preset.getMemoryBlock()) });
+    ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    struct { const char* name; bool imported; } cases[] = { { "My Pads", true }, { "", false } };
+    for (const auto& c : cases)
+    {
+        b.host->filesDropped ({ zip.getFullPathName() }, 0, 0);
+        ASSERT_EQ (ShownDialog (dialog), "importPresetName");
+        EXPECT_EQ (dialog.messageLabel.getText(), "Import this collection of 2 presets?");
+        EXPECT_EQ (b.host->GetImportZipPath(), zip.getFullPathName());
+        ASSERT_NE (dialog.textField.getComponent(), nullptr);
+        EXPECT_EQ (dialog.textField->getText(), "Pads");
+        dialog.textField->setText (c.name);
+        Answer (dialog, SafeMsgDialog::resultOk);
+        const auto imported = PresetDBTests::UserRoot().getChildFile ("My Pads/Warm/Soft.ombrixpreset");
+        EXPECT_EQ (imported.existsAsFile(), true) << c.name;
+        if (! c.imported)
+        {
+            ASSERT_TRUE (PumpUntil ([&] { return ShownDialog (dialog) == "errorImporting"; }, 3000));
+            Answer (dialog, SafeMsgDialog::resultOk);
+        }
+    }
+}
+
+// A rack holding two placeholders of missing modules says so once.
+TEST (MainComponentProjectState, MissingModulesAreReportedOnce)
+{
+    MainBench b;
+    auto* cabinet = b.cabinet.GetCabinet (0);
+    cabinet->AddModule (new MissingModule (&b.record, juce::Uuid().toString()), 0, true);
+    cabinet->AddModule (new MissingModule (&b.record, juce::Uuid().toString()), 400, true);
+    struct Capture : juce::Logger
+    {
+        void logMessage (const juce::String& line) override { lines.add (line); }
+        juce::StringArray lines;
+    } capture;
+    auto* previous = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&capture);
+    juce::MemoryOutputStream out;
+    juce::ValueTree ("project").writeToStream (out);
+    juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+    ASSERT_TRUE (b.host->RestoreProjectState (in));
+    auto& dialog = b.host->GetMessageDialog();
+    ASSERT_TRUE (PumpUntil ([&] { return ShownDialog (dialog) == "missing-modules"; }, 3000));
+    PumpUntil ([] { return false; }, 100);
+    juce::Logger::setCurrentLogger (previous);
+    int shown = 0;
+    for (const auto& line : capture.lines)
+        shown += line.startsWith ("MsgDlg: Some modules could not be loaded!") ? 1 : 0;
+    EXPECT_EQ (shown, 1);
+    Answer (dialog, SafeMsgDialog::resultOk);
 }
