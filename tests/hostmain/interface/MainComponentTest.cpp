@@ -141,7 +141,9 @@ struct MainBench : PresetClient
                 return made;
             };
         parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
-        host = new OmbrixInterface (&record, std::move (parts));
+        host = new OmbrixInterface (&record, std::move (parts), [this] {
+            return deviceState != nullptr ? std::make_unique<juce::XmlElement> (*deviceState) : nullptr;
+        });
         host->standalone = false;
         record.hostInterface = host;
         window.addAndMakeVisible (host);
@@ -159,6 +161,8 @@ struct MainBench : PresetClient
     }
 
     GuiTestKit::TestWindow window;
+    // The audio device's last settings, as the host's device holder gives them.
+    std::unique_ptr<juce::XmlElement> deviceState;
     SaveWindowRecorder browser;
     FakeLibrary* library = nullptr;
     OmbrixInterface* host = nullptr;
@@ -614,6 +618,10 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     login.email = "author@example.org";
     login.accessToken = "secret-token-42";
     web->SetLoginInfo (login);
+    b.deviceState = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    b.deviceState->setAttribute ("deviceType", "ALSA");
+    b.host->CaptureAudioDeviceState();
+    b.deviceState.reset();
     b.host->SaveHostState();
     const auto file = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
     ASSERT_TRUE (file.existsAsFile());
@@ -623,6 +631,9 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_EQ (DecryptString (saved.getValue ("accessToken"), "pelt_quorn"), "secret-token-42");
     EXPECT_EQ (saved.getValue ("username"), "author@example.org");
     EXPECT_TRUE (saved.containsKey ("lastCatalogCheck"));
+    auto device = saved.getXmlValue ("audioDeviceSettings");
+    ASSERT_NE (device, nullptr) << "the snapshot taken before, not the holder's state now";
+    EXPECT_EQ (device->getStringAttribute ("deviceType"), "ALSA");
     web->SetLoginInfo ({});
 }
 
@@ -675,8 +686,19 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     // Answers that change nothing: unknown ids, Cancel, "delete-item" without data.
     b.catalog.AddProduct ({ "keep", "Keep", "a.b.C", "" });
     EXPECT_TRUE (b.host->dialogButtonPressed ("no-such-dialog", SafeMsgDialog::resultYes));
-    b.host->ShowMessageOrAsk ("delete-item", "Delete?", "Delete it?", 1, true, {});
-    Answer (dialog, SafeMsgDialog::resultYes);
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    juce::DynamicObject::Ptr listed = new juce::DynamicObject();
+    listed->setProperty ("id", "p9");
+    catalog.ParseProductJSON (juce::var (listed.get()));
+    const int products = catalog.GetNumProducts();
+    CatalogProduct found;
+    ASSERT_GE (catalog.FindProductByID ("p9", found), 0);
+    for (const char* id : { "", "p9" })
+    {
+        b.host->ShowMessageOrAsk ("delete-item", "Delete?", "Delete it?", 1, true, id);
+        Answer (dialog, SafeMsgDialog::resultYes);
+        EXPECT_EQ (catalog.GetNumProducts(), products - (juce::String (id).isEmpty() ? 0 : 1)) << id;
+    }
     EXPECT_TRUE (b.host->dialogButtonPressed ("newDoc", SafeMsgDialog::resultCancel));
     EXPECT_EQ (b.browser.saveWindows, 0);
     // "newDoc" Yes: the save window; No: a new preset.
