@@ -654,6 +654,36 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
         EXPECT_EQ (settings.lastAutoCheckTime.toMilliseconds() > 0, s.renews) << s.message;
     }
 
+    // With an update in the catalog the downloads' start renews it too.
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    const auto moduleFile = b.folder.getChildFile ("installed.module");
+    moduleFile.replaceWithText ("module");
+    juce::DynamicObject::Ptr listing = new juce::DynamicObject();
+    listing->setProperty ("id", "u1");
+    catalog.ParseProductJSON (juce::var (listing.get()));
+    CatalogProduct installed;
+    ASSERT_GE (catalog.FindProductByID ("u1", installed), 0);
+    installed.productType = "modules";
+    installed.bOwnedByUser = true;
+    installed.revisionNumber = 1;
+    installed.compatibleBuild = 2;
+    installed.fullyQualifiedPackage = "a/Old";
+    installed.filePath = moduleFile.getFullPathName();
+    catalog.UpdateProduct (installed, false);
+    ASSERT_EQ (catalog.CountUpdatesAvailable(), 1);
+    settings.lastAutoCheckTime = juce::Time (0);
+    b.host->actionListenerCallback ("initiated_user_downloads");
+    EXPECT_GT (settings.lastAutoCheckTime.toMilliseconds(), 0);
+    catalog.RemoveProduct ("u1", false);
+
+    // Changed preferences apply at once, read without the gate.
+    settings.bAskToUpdateModules = true;
+    b.host->actionListenerCallback ("Prefs_Changed");
+    EXPECT_TRUE (catalog.GetAskBeforeUpdating());
+    settings.bAskToUpdateModules = false;
+    OmbrixInterface::SetAskToUpdateModules (false);
+    EXPECT_FALSE (catalog.GetAskBeforeUpdating());
+
     b.host->GetViewport()->SetZoomPercent (80);
     b.host->actionListenerCallback ("Zoom_Change");
     auto* zoom = dynamic_cast<CustomToolbarButton*> (b.host->FindToolbarItem (MainToolbarItemFactory::zoom));
@@ -686,7 +716,6 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     // Answers that change nothing: unknown ids, Cancel, "delete-item" without data.
     b.catalog.AddProduct ({ "keep", "Keep", "a.b.C", "" });
     EXPECT_TRUE (b.host->dialogButtonPressed ("no-such-dialog", SafeMsgDialog::resultYes));
-    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
     juce::DynamicObject::Ptr listed = new juce::DynamicObject();
     listed->setProperty ("id", "p9");
     catalog.ParseProductJSON (juce::var (listed.get()));
