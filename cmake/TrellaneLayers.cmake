@@ -54,6 +54,10 @@ set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING 
 set(TRELLANE_WEB_REVIEW_CACHE_LIMIT 200 CACHE STRING "Number of products' review answers the web client keeps")
 # The maker's web site, which the host's about box links to (prefs/hostpages).
 set(TRELLANE_SITE_URL "https://www.ombrix.com" CACHE STRING "Address of the maker's web site that the host's about box links to")
+# The host main component's online user guide, and the key under which it
+# enciphers the web account's access token in the host settings file.
+set(TRELLANE_USER_GUIDE_URL "https://docs.ombrix.com/ombrix-modular-user-guide" CACHE STRING "Address of the host's online user guide")
+set(TRELLANE_HOST_SETTINGS_KEY "pelt_quorn" CACHE STRING "Key of the access token stored in the host settings file")
 trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
@@ -104,8 +108,12 @@ set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trel
 # The host application's pieces around its rack, which this program reaches
 # from tests and the API only: the toolbar items and their factory, the
 # pop-up slider, the built-in input/output module, the OpenGL texture
-# manager and the zoomable rack viewport.
-trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
+# manager, the zoomable rack viewport and the main component that holds
+# them with the rack and the library.
+trellane_library(trellane_host_main DIRS hostmain DEPS trellane_preset_manager trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_services trellane_platform)
+target_compile_definitions(trellane_host_main PRIVATE
+  TRELLANE_USER_GUIDE_URL="${TRELLANE_USER_GUIDE_URL}"
+  TRELLANE_HOST_SETTINGS_KEY="${TRELLANE_HOST_SETTINGS_KEY}")
 
 # The host's library browser beside its rack: the audio preview strip, the
 # tag editor and the save-cabinet dialog, which the rack opens through its

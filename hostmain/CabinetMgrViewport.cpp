@@ -1,5 +1,5 @@
 #include "hostmain/CabinetMgrViewport.h"
-#include "hostmain/OmbrixInterface.h"
+#include "hostmain/HostMainComponent.h"
 #include "objects/OmbrixViewport.h"
 #include "prefs/OmbrixPrefs.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
@@ -137,7 +137,7 @@ void CabinetMgrViewport::ZoomToFit (int mode)
 
 juce::PopupMenu CabinetMgrViewport::BuildZoomMenu() const
 {
-    auto* host = record != nullptr ? OmbrixInterface::Of (record->hostInterface) : nullptr;
+    auto* host = record != nullptr ? HostMainComponent::Of (record->hostInterface) : nullptr;
     auto* commands = host != nullptr ? host->GetCommandManager() : nullptr;
     auto keyText = [commands] (int commandID) -> juce::String {
         if (commands == nullptr)
@@ -188,7 +188,7 @@ void CabinetMgrViewport::ShowZoomMenu (juce::Point<int> screenPosition)
 {
     auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
     if (record != nullptr)
-        if (auto* host = OmbrixInterface::Of (record->hostInterface))
+        if (auto* host = HostMainComponent::Of (record->hostInterface))
             options = options.withParentComponent (host);
     juce::Component::SafePointer<CabinetMgrViewport> self (this);
     BuildZoomMenu().showMenuAsync (options, [self] (int choice) {

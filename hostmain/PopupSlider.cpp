@@ -1,5 +1,5 @@
 #include "hostmain/PopupSlider.h"
-#include "hostmain/OmbrixInterface.h"
+#include "hostmain/HostMainComponent.h"
 #include "hostmain/ToolbarArtwork.h"
 
 PopupSlider::PopupSlider (double minimum, double maximum)
@@ -57,9 +57,9 @@ void PopupSlider::ShowPopupComponent (juce::Component* popup, juce::Component* a
     // The desktop keeps a listener once, however often it is added.
     if (popup != nullptr)
         juce::Desktop::getInstance().addGlobalMouseListener (popup);
-    juce::Component* container = anchor->findParentComponentOfClass<OmbrixInterface>();
+    juce::Component* container = anchor->findParentComponentOfClass<HostMainComponent>();
     if (container == nullptr)
-        container = dynamic_cast<OmbrixInterface*> (anchor);
+        container = dynamic_cast<HostMainComponent*> (anchor);
     if (container == nullptr)
         container = anchor->getTopLevelComponent();
     const auto at = container->getLocalPoint (anchor, position);

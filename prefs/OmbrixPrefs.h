@@ -70,6 +70,8 @@ public:
     static juce::PropertiesFile::Options GetHostFileOptions();
 
     HostSettings settings;
+    // The host quits once every product download is done; nothing here sets it.
+    bool quitWhenDownloadsDone = false;
 
 private:
     void StartHostLog();

@@ -41,4 +41,7 @@ public:
 struct PresetHostState
 {
     bool presetModified = false;
+    // Set at the end of every load: the undo manager's change that the load
+    // itself causes marks nothing modified.
+    bool skipNextUndoDirty = false;
 };

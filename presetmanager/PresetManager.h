@@ -49,6 +49,8 @@ public:
     juce::String GetPresetName (int index) const;
     bool GetCurrentPreset (PresetInfo& info) const;
     void GetCurrentPresetInfo (PresetInfo& info) const { info = currentPreset; }
+    // The current entry as the host restores it, the lists untouched.
+    void SetCurrentPresetInfo (const PresetInfo& info) { currentPreset = info; }
     int GetCurrentPresetIndex() const noexcept { return currentPresetIndex; }
     int GetCurrentCategoryIndex() const noexcept { return currentCategoryIndex; }
     juce::String GetCurrentPresetLocation() const { return currentPreset.location; }

@@ -304,7 +304,10 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
         isLoadingPreset = false;
 
     if (hostState != nullptr)
+    {
         hostState->presetModified = false;
+        hostState->skipNextUndoDirty = true;
+    }
     if (rack != nullptr)
         rack->SetTooltipsSuspended (false);
     juce::Logger::writeToLog ("LoadPreset() EXIT");
@@ -318,6 +321,7 @@ void PresetManager::handleAsyncUpdate()
     if (hostState != nullptr)
     {
         hostState->presetModified = false;
+        hostState->skipNextUndoDirty = false;
         sendChangeMessage();
     }
 }

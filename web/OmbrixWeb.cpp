@@ -37,6 +37,11 @@ OmbrixWeb::OmbrixWeb()
     addActionListener (&catalog);
     catalog.SetPageSource (this);
     catalog.SetDownloadQueue (this);
+    catalog.askToDownloadUpdates = [this] (int updateCount)
+    {
+        if (auto* asker = dynamic_cast<ModuleUpdateAsker*> (activeMainComponent.getComponent()))
+            asker->AskToDownloadModuleUpdates (updateCount);
+    };
     startThread();
 }
 

@@ -16,6 +16,15 @@
 class LoginWindow;
 class PublishDialog;
 
+// A host main component that asks the user about module updates through its
+// own message box (the answer comes back to it). Message thread.
+class ModuleUpdateAsker
+{
+public:
+    virtual ~ModuleUpdateAsker() = default;
+    virtual void AskToDownloadModuleUpdates (int updateCount) = 0;
+};
+
 // The process-wide client of the maker's web service. Request functions fill
 // a record under the object lock on the message thread; the worker thread
 // "Internet Monitor" sends each queued record on its next pass (outside the
@@ -39,6 +48,12 @@ public:
     static void AddRef();
     static void Release();
     static int GetRefCount();
+
+    // The host main component that has the keyboard focus (not owned); none
+    // in the designer and the test client. The catalog's update question
+    // goes to it. Message thread.
+    void SetActiveMainComponent (juce::Component* component) { activeMainComponent = component; }
+    juce::Component* GetActiveMainComponent() const { return activeMainComponent.getComponent(); }
 
     // Copies the record and takes its e-mail as the account e-mail.
     void SetLoginInfo (const LoginInfo& info);
@@ -299,6 +314,7 @@ private:
     void PrepareModulesForCatalog (const juce::StringArray& productIDs) override { PrepareModules (productIDs); }
 
     mutable juce::CriticalSection lock;
+    juce::Component::SafePointer<juce::Component> activeMainComponent;
 
     // Endpoints and header sets.
     juce::String productionBaseURL;

@@ -1,5 +1,7 @@
 #include "app/shell/CProgramModuleServices.h"
 #include "app/shell/CMainInterface.h"
+#include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/HostMainServices.h"
 #include "web/OmbrixWeb.h"
 #include "web/catalog/ModulePropertiesStore.h"
 
@@ -18,6 +20,19 @@ CProgramModuleServices::~CProgramModuleServices()
 bool CProgramModuleServices::IsTestClient()
 {
     return owner.IsAnyClient();
+}
+
+void CProgramModuleServices::ShowMessageBox (OmbrixObjects* record, const juce::String& dialogId, int type,
+                                             const juce::String& title, const juce::String& message)
+{
+    if (auto* host = HostMainServices::Of (record))
+    {
+        host->ShowMessageOrAsk (dialogId, title, message, type, false, {});
+        return;
+    }
+    auto* rack = CabinetMgr::Of (record);
+    if (rack != nullptr && rack->dialogHost != nullptr)
+        rack->dialogHost->ShowMessage (dialogId, type, title, message);
 }
 
 bool CProgramModuleServices::IsWebClientAlive()

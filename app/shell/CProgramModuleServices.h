@@ -15,6 +15,10 @@ public:
     ~CProgramModuleServices() override;
 
     bool IsTestClient() override;
+    // Through the record's main component when there is one, else the rack's
+    // message entry; a record without either shows nothing.
+    void ShowMessageBox (OmbrixObjects* record, const juce::String& dialogId, int type, const juce::String& title,
+                         const juce::String& message) override;
     // Answers from the web client's user count, so asking never creates it.
     bool IsWebClientAlive() override;
     // From the process's product catalog; asking never creates the web client.

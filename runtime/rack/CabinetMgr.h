@@ -393,6 +393,7 @@ public:
     // call hides it), shown or hidden, and pointed at the note target (none
     // once hidden). Null while the program has given no way to make one.
     QJX* ShowQJXKeyboard (bool show, juce::Component* noteTarget);
+    QJX* GetQJXKeyboard() const noexcept { return qwertyKeyboard.get(); }
     std::function<std::unique_ptr<QJX> (OmbrixObjects*)> makeKeyboardWindow;
     // The rack's UI state: the note-tape style and the keyboard window's.
     void SaveUIState (juce::PropertiesFile& settings);

@@ -21,10 +21,10 @@ public:
     // Whether this process runs as the test client (message boxes and file
     // dialogs of modules are shown only there).
     virtual bool IsTestClient() { return false; }
-    // The rack's message dialog; the type is the ordinal of the SDK's
-    // message box type.
-    virtual void ShowMessageBox (const juce::String& dialogId, int type, const juce::String& title,
-                                 const juce::String& message) {}
+    // The message box of the record's main component, else of its rack; the
+    // type is the ordinal of the SDK's message box type.
+    virtual void ShowMessageBox (OmbrixObjects* record, const juce::String& dialogId, int type,
+                                 const juce::String& title, const juce::String& message) {}
     // Modal file choosers; empty when cancelled.
     virtual juce::File ChooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& patterns);
     virtual juce::File ChooseFileToSave (const juce::String& title, const juce::File& initialFile, const juce::String& patterns);

@@ -1,4 +1,5 @@
 #include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/HostMainServices.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cable.h"
 #include "runtime/rack/CableMgr.h"
@@ -219,7 +220,14 @@ juce::PopupMenu OmbrixJack::BuildJackMenu (PopupColorPicker* picker) const
 void OmbrixJack::HandleJackMenuResult (int result, juce::Colour chosenColour)
 {
     if (GetCableID() == 0)
+    {
+        // A free jack's colour is the colour of every new cable, which only a
+        // host main component keeps.
+        if (result == menuCableColour)
+            if (auto* host = HostMainServices::Of (globals))
+                host->SetGlobalCableColour (chosenColour.getARGB(), false);
         return;
+    }
     auto* undoManager = GetUndoManager();
 
     if (result == menuCableColour)

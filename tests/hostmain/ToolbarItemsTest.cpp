@@ -1,6 +1,6 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/MainToolbarItemFactory.h"
-#include "hostmain/OmbrixInterface.h"
+#include "hostmain/HostMainComponent.h"
 #include "hostmain/ToolbarArtwork.h"
 #include "hostmain/ToolbarButtons.h"
 #include "hostmain/ToolbarColorPicker.h"
@@ -465,7 +465,7 @@ TEST (ToolbarFactory, AToolbarWithEveryItem)
 
 TEST (PopupSlider, ShowsInsideTheHostMainComponentAboveItsAnchor)
 {
-    struct Host : OmbrixInterface {};
+    struct Host : HostMainComponent {};
     TestWindow window (400, 200);
     Host host;
     host.setBounds (10, 10, 380, 180);

@@ -154,8 +154,11 @@ void Catalog::actionListenerCallback (const juce::String& message)
 
         if (bCatalogComplete && bLibraryComplete)
         {
-            if (! bAskBeforeUpdating || CountUpdatesAvailable() <= 0)
+            const int updates = bAskBeforeUpdating ? CountUpdatesAvailable() : 0;
+            if (updates <= 0)
                 QueueNeededDownloads (false);
+            else if (askToDownloadUpdates)
+                askToDownloadUpdates (updates);
             sendActionMessage ("initiated_user_downloads");
         }
         else if (! bAskBeforeUpdating && isLibraryPage)

@@ -103,6 +103,9 @@ public:
     // Flags read and written from several threads.
     void SetAskBeforeUpdating (bool shouldAsk) { bAskBeforeUpdating = shouldAsk; }
     bool GetAskBeforeUpdating() const { return bAskBeforeUpdating; }
+    // Asks the user whether to fetch the counted module updates; without it
+    // (the designer, the test client) they wait. Message thread.
+    std::function<void (int updateCount)> askToDownloadUpdates;
     void SetCacheReadBlocked (bool blocked) { bCacheReadBlocked = blocked; }
     bool IsCacheReadBlocked() const { return bCacheReadBlocked; }
     bool IsCatalogComplete() const { return bCatalogComplete; }

@@ -209,7 +209,7 @@ void Native_JavaModule_ShowMessageBox (JNIEnv* env, jobject object, jobject type
     {
         if (caller.FindModule() == nullptr || CabinetMgr::Of (caller.record)->nativeDialogOpen)
             return false;
-        JavaModuleServices::Get().ShowMessageBox ("modBox", ordinal, titleText, body);
+        JavaModuleServices::Get().ShowMessageBox (caller.record, "modBox", ordinal, titleText, body);
         return true;
     }, false);
 }

@@ -30,7 +30,7 @@ struct RackServices : JavaModuleServices, ModulePresetServices
     void Note() { offMessageThread = offMessageThread || ! OnMessageThread(); }
 
     bool IsTestClient() override { return true; }
-    void ShowMessageBox (const juce::String& id, int type, const juce::String& title, const juce::String& body) override
+    void ShowMessageBox (OmbrixObjects*, const juce::String& id, int type, const juce::String& title, const juce::String& body) override
     {
         Note();
         boxes.add (id + "|" + juce::String (type) + "|" + title + "|" + body);

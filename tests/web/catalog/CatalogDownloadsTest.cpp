@@ -342,3 +342,40 @@ TEST (ProductArchiveNames, SafeComponents)
     for (auto name : { "", ".", "..", "a/b", "a\\b", "../x", "/", "a:b", "a?b" })
         EXPECT_FALSE (ProductArchive::IsSafeComponent (name)) << name;
 }
+
+// With asking on and an update counted, the update waits for the answer of
+// whoever asks (the host main component); without an asker it just waits.
+TEST_F (CatalogDownloads, CountedUpdatesGoToTheAskerWhenAskingIsOn)
+{
+    struct TCompletePages : CatalogPageSource
+    {
+        void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& complete) override
+        {
+            pages.add (juce::JSON::parse (updateMode == 0 ? R"({"data": []})" : R"({"data": [{"id": "old", "compatible_build": 2}]})"));
+            complete = true;
+        }
+    } source;
+    const auto file = root.getChildFile ("a.module");
+    file.replaceWithText ("x");
+    auto installed = Module ("old", "a/Old", 1, 2);
+    installed.filePath = file.getFullPathName();
+    AddProducts ({ installed });
+    ASSERT_EQ (catalog->CountUpdatesAvailable(), 1);
+
+    catalog->SetPageSource (&source);
+    catalog->SetAskBeforeUpdating (true);
+    juce::Array<int> asked;
+    for (bool withAsker : { false, true })
+    {
+        catalog->askToDownloadUpdates = nullptr;
+        if (withAsker)
+            catalog->askToDownloadUpdates = [&asked] (int count) { asked.add (count); };
+        catalog->actionListenerCallback ("catalog_getInfo_success");
+        catalog->actionListenerCallback ("user_getProducts_success");
+        EXPECT_TRUE (queue.queued.isEmpty()) << withAsker;
+    }
+    // Each completed listing asks again; the asker keeps one question open.
+    EXPECT_EQ (asked, (juce::Array<int> { 1, 1 }));
+    catalog->askToDownloadUpdates = nullptr;
+    catalog->SetPageSource (nullptr);
+}

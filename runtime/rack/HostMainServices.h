@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/JuceIncludes.h"
+#include "runtime/engine/OmbrixObjects.h"
+
+// What the rack's parts ask of the host application's main component when
+// the record names one: its message box (a question comes back through the
+// main component's own dialog answers) and the colour of new cables. The
+// designer and the test client have no main component; callers then skip
+// the call or use the rack's own dialog. Message thread.
+class HostMainServices
+{
+public:
+    virtual ~HostMainServices() = default;
+
+    // A yes/no question when ask is set, else a message with one button; the
+    // data comes back with the answer.
+    virtual void ShowMessageOrAsk (const juce::String& dialogID, const juce::String& title, const juce::String& body,
+                                   int iconKind, bool ask, const juce::String& data) = 0;
+    // The colour (ARGB) and random flag for new cables.
+    virtual void SetGlobalCableColour (juce::uint32 argb, bool random) = 0;
+
+    // The record's main component, when it has one.
+    static HostMainServices* Of (const OmbrixObjects* record)
+    {
+        return record != nullptr ? dynamic_cast<HostMainServices*> (record->hostInterface) : nullptr;
+    }
+};
