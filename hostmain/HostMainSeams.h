@@ -56,4 +56,7 @@ struct HostMainParts
     std::function<void (juce::PropertiesFile&)> saveSoftwareUpdaterSettings;
     // Ends the application (empty: the framework's quit request).
     std::function<void()> quitApplication;
+    // The stand-alone host's audio devices, which its Audio/MIDI page sets
+    // (null in a plug-in: the page is then a General page).
+    juce::AudioDeviceManager* audioDevices = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "hostmain/OmbrixInterface.h"
+#include "hostmain/HostPreferences.h"
 #include "hostmain/IOModule.h"
 #include "hostmain/ToolbarButtons.h"
 #include "hostmain/ToolbarColorPicker.h"
@@ -8,6 +9,7 @@
 #include "platform/ValueTreeReader.h"
 #include "prefs/NotificationDialog.h"
 #include "prefs/OmbrixPrefs.h"
+#include "prefs/hostpages/AboutBox.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "presetmanager/PresetManager.h"
 #include "runtime/engine/JavaEngine.h"
@@ -93,8 +95,8 @@ OmbrixInterface::OmbrixInterface (OmbrixObjects* record, HostMainParts partsIn,
 
     if (parts.makeLibraryPanel)
         libraryPanel = parts.makeLibraryPanel (*this);
-    if (parts.makePreferencesPanel)
-        preferencesPanel = parts.makePreferencesPanel (*this);
+    // The host's own preference pages unless the host gives others.
+    preferencesPanel = parts.makePreferencesPanel ? parts.makePreferencesPanel (*this) : MakeHostPreferencesPanel (objects);
 
     auto* prefs = OmbrixPrefs::GetInstance();
     prefs->addActionListener (this);
@@ -145,6 +147,7 @@ OmbrixInterface::~OmbrixInterface()
         removeChildComponent (&libraryPanel->GetComponent());
     libraryPanel.reset();
     preferencesPanel.reset();
+    aboutBox.reset();
     audioDeviceSnapshot.reset();
     WatchUndoManager (false);
     if (watchedPresetManager != nullptr && objects != nullptr && objects->presetManager == watchedPresetManager)
@@ -784,7 +787,15 @@ void OmbrixInterface::changeListenerCallback (juce::ChangeBroadcaster* source)
                 break;
             case MainToolbarItemFactory::logo:
                 if (parts.showAboutBox)
+                {
                     parts.showAboutBox (*this);
+                }
+                else
+                {
+                    if (aboutBox == nullptr)
+                        aboutBox = std::make_unique<AboutBox> (objects);
+                    aboutBox->Show();
+                }
                 break;
             default:
                 break;

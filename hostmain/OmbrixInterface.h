@@ -5,6 +5,7 @@
 #include "hostmain/HostMainComponent.h"
 #include "hostmain/HostMainSeams.h"
 #include "hostmain/MainToolbarItemFactory.h"
+#include "prefs/hostpages/PrefsHost.h"
 #include "presetmanager/PresetBrowser.h"
 #include "runtime/controls/base/ControlLearning.h"
 #include "runtime/rack/HostMainServices.h"
@@ -15,6 +16,7 @@ class CabinetMgr;
 class ControlMappingManager;
 class PresetManager;
 class NotificationDialog;
+class AboutBox;
 struct HostSettings;
 
 // The host application's main component: the toolbar over the rack in its
@@ -35,7 +37,8 @@ class OmbrixInterface : public HostMainComponent,
                         public juce::Button::Listener,
                         public HostMainServices,
                         public HostQuestionAsker,
-                        public ModuleUpdateAsker
+                        public ModuleUpdateAsker,
+                        public PrefsHost
 {
 public:
     enum CommandIDs
@@ -66,10 +69,13 @@ public:
     void ShowLibrary (bool show);
     bool IsLibraryShowing() const;
     void ShowCables (bool show);
-    void ApplyLibraryLayout();
-    void ApplyInterfaceScale();
+    void ApplyLibraryLayout() override;
+    void ApplyInterfaceScale() override;
     void ApplySettings();
-    void SetTooltipDelay (int milliseconds);
+    void SetTooltipDelay (int milliseconds) override;
+    juce::AudioDeviceManager* GetAudioDeviceManager() override { return parts.audioDevices; }
+    const juce::XmlElement* GetStoredAudioDeviceState() const override { return audioDeviceSnapshot.get(); }
+    void SetStoredAudioDeviceState (std::unique_ptr<juce::XmlElement> state) override { audioDeviceSnapshot = std::move (state); }
     static void SetAskToUpdateModules (bool ask);
     void SetPresetDirty (bool dirty, bool skip);
     bool IsPresetDirty() const noexcept { return presetState.presetModified; }
@@ -151,6 +157,8 @@ public:
     SafeMsgDialog& GetMessageDialog() noexcept { return msgDialog; }
     juce::StretchableLayoutResizerBar& GetResizerBar() noexcept { return resizerBar; }
     HostLibraryPanel* GetLibraryPanel() const noexcept { return libraryPanel.get(); }
+    HostPreferencesPanel* GetPreferencesPanel() const noexcept { return preferencesPanel.get(); }
+    AboutBox* GetAboutBox() const noexcept { return aboutBox.get(); }
     juce::DrawableButton* GetFavouriteButton() const noexcept { return favouriteButton.get(); }
     int GetRememberedWidth() const noexcept { return windowWidth; }
     int GetRememberedHeight() const noexcept { return windowHeight; }
@@ -198,6 +206,7 @@ private:
     MainToolbarItemFactory toolbarFactory;
     std::unique_ptr<HostLibraryPanel> libraryPanel;
     std::unique_ptr<HostPreferencesPanel> preferencesPanel;
+    std::unique_ptr<AboutBox> aboutBox;
     int windowWidth = 1265, windowHeight = 700;
     int scrollX = 0, scrollY = 0;
     SafeMsgDialog msgDialog;

@@ -27,6 +27,13 @@ public:
     bool closeButtonPressed (const juce::String& dialogId) override;
     bool dialogButtonPressed (const juce::String& dialogId, int result) override { return true; }
 
+    // The page the panel shows now (the framework keeps it behind its
+    // buttons, and only pages carry an id); empty before the first.
+    juce::String GetCurrentPageName() const
+    {
+        auto* page = getNumChildComponents() > 0 ? getChildComponent (0) : nullptr;
+        return page != nullptr && page->getComponentID().isNotEmpty() ? page->getName() : juce::String();
+    }
     // The page that showed when the window last closed (empty before).
     const juce::String& GetLastPage() const noexcept { return lastPage; }
     SafeDialog* GetDialog() const { return dialog.get(); }

@@ -18,7 +18,7 @@ public:
     // carrying data (ask) or a message with one OK button. The answers go to
     // the main component's own dialog handling.
     virtual void ShowMessageOrAsk (const juce::String& dialogId, const juce::String& title, const juce::String& text,
-                                   int iconKind, bool ask, const juce::var& data) = 0;
+                                   int iconKind, bool ask, const juce::String& data) = 0;
     // Applies "HiDefMode" (scale 2 or 1) and lays the windows out again.
     virtual void ApplyInterfaceScale() = 0;
     // Rebuilds the columns with the library on the side "LibraryOnLeft" gives.

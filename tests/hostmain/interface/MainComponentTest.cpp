@@ -9,6 +9,9 @@
 #include "hostmain/ToolbarButtons.h"
 #include "hostmain/ToolbarColorPicker.h"
 #include "prefs/OmbrixPrefs.h"
+#include "prefs/hostpages/AboutBox.h"
+#include "prefs/hostpages/OmbrixPreferencePanel.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/OmbrixJack.h"
@@ -374,6 +377,51 @@ TEST (MainComponentStructure, AFullScreenWindowKeepsItsRememberedSizeAndTheLastO
         client.record.presetManager = nullptr;
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 0) << "the last main component deletes the web client";
+}
+
+// The settings and logo buttons of a main component that is given no other
+// parts open the host's own preference pages and about box over it, and the
+// page last shown is what the host state keeps.
+TEST (MainComponentStructure, TheSettingsAndLogoButtonsOpenTheHostPagesAndTheAboutBox)
+{
+    MainBench b;
+    juce::AudioDeviceManager devices;
+    ASSERT_NE (b.host->GetPreferencesPanel(), nullptr);
+    EXPECT_EQ (PrefsHost::Of (&b.record), b.host) << "the pages reach this main component";
+
+    b.host->changeListenerCallback (dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::settings)));
+    OmbrixPreferencePanel* shown = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* panel = dynamic_cast<OmbrixPreferencePanel*> (child))
+                shown = panel;
+            find (*child);
+        }
+    };
+    find (b.window);
+    ASSERT_NE (shown, nullptr) << "the pages open in the main component's window";
+    ASSERT_NE (shown->GetDialog(), nullptr);
+    EXPECT_TRUE (shown->GetDialog()->IsOpen());
+    b.host->GetPreferencesPanel()->SetCurrentPage (Translate ("Interface"));
+    EXPECT_EQ (b.host->GetPreferencesPanel()->GetCurrentPageName(), Translate ("Interface"));
+    // Without the host's audio devices the Audio/MIDI page is a General page.
+    b.host->GetPreferencesPanel()->SetCurrentPage (Translate ("Audio/MIDI"));
+    EXPECT_EQ (b.host->GetPreferencesPanel()->GetCurrentPageName(), Translate ("General"));
+    b.host->GetPreferencesPanel()->SetCurrentPage (Translate ("Interface"));
+    shown->GetDialog()->Close();
+
+    HostInstanceCount = 1;
+    b.host->SaveHostState();
+    EXPECT_EQ (OmbrixPrefs::GetInstance()->settings.LastPrefPage, Translate ("Interface"));
+    HostInstanceCount = 0;
+
+    b.host->changeListenerCallback (dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::logo)));
+    ASSERT_NE (b.host->GetAboutBox(), nullptr);
+    ASSERT_NE (b.host->GetAboutBox()->GetDialog(), nullptr);
+    EXPECT_TRUE (b.host->GetAboutBox()->GetDialog()->IsOpen());
+    b.host->GetAboutBox()->GetDialog()->Close();
 }
 
 //==============================================================================

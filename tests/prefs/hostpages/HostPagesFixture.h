@@ -21,7 +21,7 @@ struct TestPrefsHost : juce::Component, PrefsHost
     };
 
     void ShowMessageOrAsk (const juce::String& id, const juce::String& title, const juce::String& text, int iconKind,
-                           bool ask, const juce::var&) override
+                           bool ask, const juce::String&) override
     {
         messages.push_back ({ id, title, text, iconKind, ask });
     }
