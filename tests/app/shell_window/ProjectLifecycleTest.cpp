@@ -528,6 +528,13 @@ namespace
 
 TEST_F (ProjectWindowTest, TheLibraryBrowseInfoLoadsInTheBackgroundForItsJavaVersion)
 {
+    // The window asks the JDK for its versions when it shows; the answer sets
+    // the Java version this test sets, so it must have come first.
+    Controller().SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+    ASSERT_TRUE (WaitUntilShowing());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+        return Controller().javaVersion.isNotEmpty() && Controller().javacVersion.isNotEmpty() && ! Pane().IsBrowseInfoLoading();
+    }, 60000));
     auto* debugger = Controller().GetDebugComm();
     ASSERT_NE (debugger, nullptr);
     const juce::String signature ("Ljava/lang/TrellisProbe;");
