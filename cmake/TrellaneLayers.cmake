@@ -96,6 +96,11 @@ set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trel
 # manager and the zoomable rack viewport.
 trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
+# The host's library browser over the web client's catalog: the library
+# panel with its category stack, tiles, tables and search header, which this
+# program reaches from tests and the API only.
+trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_host_main trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_services trellane_platform)
+
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
 # every library that holds a body. A library that comes to hold bodies joins
