@@ -261,13 +261,15 @@ TEST_F (LibraryPanelTest, AddAllSelectedStopsAtTheFirstRefusal)
     EXPECT_EQ (main.ShownIds(), juce::StringArray ({ "updateNeeded" }));
 
     EXPECT_EQ (OmbLibrary::BuildItemMenu (Module ("1", "A"), 1).getNumItems(), 3);
-    juce::PopupMenu::MenuItemIterator items (OmbLibrary::BuildItemMenu (Module ("1", "A"), 3));
+    const auto menu = OmbLibrary::BuildItemMenu (Module ("1", "A"), 3);
+    juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());
     EXPECT_EQ (items.getItem().text, "Add All Selected To Cabinet");
     auto developing = Module ("1", "A");
     developing.bIsUnderDevelopment = true;
     developing.bOwnedByUser = false;
-    juce::PopupMenu::MenuItemIterator only (OmbLibrary::BuildItemMenu (developing, 1));
+    const auto onlyMenu = OmbLibrary::BuildItemMenu (developing, 1);
+    juce::PopupMenu::MenuItemIterator only (onlyMenu);
     ASSERT_TRUE (only.next());
     EXPECT_EQ (only.getItem().text, "Tag Editor...");
     EXPECT_FALSE (only.getItem().isEnabled);
