@@ -75,6 +75,9 @@ LibraryTable::LibraryTable (OmbLibrary* owner)
     auto& header = getHeader();
     header.setColour (juce::TableHeaderComponent::backgroundColourId, juce::Colours::black);
     header.setColour (juce::TableHeaderComponent::outlineColourId, juce::Colours::black);
+    // Without the host look and feel the headings would be drawn black on black.
+    header.setColour (juce::TableHeaderComponent::textColourId, juce::Colour (0xffd3d3d3));
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff272727));
     setHeaderHeight (20);
     setMultipleSelectionEnabled (true);
     for (auto& column : tableColumns)
