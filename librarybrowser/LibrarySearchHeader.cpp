@@ -1,5 +1,6 @@
 #include "librarybrowser/LibrarySearchHeader.h"
 
+#include "host/ui/SearchEditBox.h"
 #include "librarybrowser/OmbLibrary.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "web/OmbrixWeb.h"
@@ -82,14 +83,11 @@ const char* const listViewIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\" view
 LibrarySearchHeader::LibrarySearchHeader (OmbrixObjects* record, OmbLibrary* owner)
     : objects (record), panel (owner)
 {
-    searchEditor = std::make_unique<juce::TextEditor> ("LibrarySearch");
-    searchEditor->setTextToShowWhenEmpty (TRANS ("Search"), juce::Colour (0xff7a7a7a));
-    searchEditor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff010101));
-    searchEditor->setColour (juce::TextEditor::textColourId, juce::Colour (0xffd3d3d3));
-    searchEditor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff666666));
-    searchEditor->setBounds (8, 8, 160, 24);
-    searchEditor->addListener (this);
-    addAndMakeVisible (*searchEditor);
+    searchBox = std::make_unique<SearchEditBox>();
+    searchBox->setName ("LibrarySearch");
+    searchBox->setBounds (8, 8, 160, 24);
+    searchBox->AddTextListener (this);
+    addAndMakeVisible (*searchBox);
 
     auto toggle = std::make_unique<juce::DrawableButton> ("ViewToggle", juce::DrawableButton::ImageFitted);
     std::unique_ptr<juce::Drawable> off (MakeButtonIcon (iconViewIcon)), on (MakeButtonIcon (listViewIcon));
@@ -114,7 +112,7 @@ LibrarySearchHeader::LibrarySearchHeader (OmbrixObjects* record, OmbLibrary* own
 
 LibrarySearchHeader::~LibrarySearchHeader()
 {
-    searchEditor->removeListener (this);
+    searchBox->GetEditor().removeListener (this);
     for (auto* button : { viewToggle.get(), sortButton.get(), filterButton.get(), refreshButton.get() })
         button->removeListener (this);
 }
@@ -127,7 +125,12 @@ void LibrarySearchHeader::SetViewButtonState (bool iconView)
 
 void LibrarySearchHeader::FocusSearch()
 {
-    searchEditor->grabKeyboardFocus();
+    searchBox->GetEditor().grabKeyboardFocus();
+}
+
+juce::TextEditor& LibrarySearchHeader::GetSearchEditor() noexcept
+{
+    return searchBox->GetEditor();
 }
 
 juce::PopupMenu LibrarySearchHeader::BuildSortMenu (int tab, int currentSortType)

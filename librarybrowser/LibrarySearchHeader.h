@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 
+class SearchEditBox;
+
 class OmbLibrary;
 class OmbrixObjects;
 
@@ -29,7 +31,7 @@ public:
     juce::Button* GetSortButton() const noexcept { return sortButton.get(); }
     juce::Button* GetFilterButton() const noexcept { return filterButton.get(); }
     juce::Button* GetRefreshButton() const noexcept { return refreshButton.get(); }
-    juce::TextEditor& GetSearchEditor() noexcept { return *searchEditor; }
+    juce::TextEditor& GetSearchEditor() noexcept;
 
     // The menus for a tab with the current choice ticked; ids are the sort
     // or filter type + 1.
@@ -56,7 +58,7 @@ private:
     OmbrixObjects* objects = nullptr;
     juce::String searchText;
     OmbLibrary* panel = nullptr;
-    std::unique_ptr<juce::TextEditor> searchEditor;
+    std::unique_ptr<SearchEditBox> searchBox;
     std::unique_ptr<juce::Button> viewToggle;
     std::unique_ptr<juce::Button> sortButton;
     std::unique_ptr<juce::Button> filterButton;
