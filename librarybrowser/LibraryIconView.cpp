@@ -358,11 +358,14 @@ void BigLibItem::SetProduct (const CatalogProduct& shown)
             progressBar->setBounds (60, 41, 110, 13);
             progressBar->setInterceptsMouseClicks (false, false);
             progressBar->setAlpha (0.666f);
-            progressBar->setPercentageDisplay (downloadPercent > 0);
+            bShowsPercentage = downloadPercent > 0;
+            progressBar->setPercentageDisplay (bShowsPercentage);
             addAndMakeVisible (*progressBar);
             startTimer (250);
         }
+        // A text of its own turns the bar's percentage off.
         progressBar->setTextToDisplay (statusText);
+        bShowsPercentage = false;
     }
     if (! showsBar)
     {
@@ -507,10 +510,16 @@ void BigLibItem::timerCallback()
     if (progressBar == nullptr)
         return;
     if (downloadPercent == 0 && web->IsProductDownloading (product.productID))
+    {
         progressBar->setTextToDisplay (product.filePath.isNotEmpty() ? "Updating" : "Downloading");
+        bShowsPercentage = false;
+    }
     const int percent = web->IsProductDownloading (product.productID) ? web->GetDownloadPercent (product.productID) : 0;
     if (percent != 0)
+    {
         progressBar->setPercentageDisplay (true);
+        bShowsPercentage = true;
+    }
     if (percent != downloadPercent)
     {
         downloadPercent = percent;

@@ -107,6 +107,7 @@ public:
     int GetImageWidth() const noexcept { return imageWidth; }
     juce::ImageComponent& GetImageComponent() noexcept { return image; }
     bool IsListeningToWeb() const noexcept { return bListening; }
+    bool IsShowingPercentage() const noexcept { return bShowsPercentage; }
 
 private:
     bool InModulesTab() const;
@@ -130,6 +131,7 @@ private:
     int downloadPercent = 0;
     juce::String statusText;
     bool bListening = false;
+    bool bShowsPercentage = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BigLibItem)
 };
