@@ -38,18 +38,17 @@ OmbLibrary::OmbLibrary (OmbrixObjects* record, int libraryTab)
 
     // The host settings hold the last types of each tab; the main component
     // restores them again through the setters.
-    if (auto* prefs = OmbrixPrefs::GetInstance())
-    {
-        const auto tree = GetSettingsTree (tab);
-        filterType = tree.getProperty ("filterType", tab == LibraryCategories::cabinetsTab ? 0 : 1);
-        sortType = tree.getProperty ("sortType", 0);
-        juce::ignoreUnused (prefs);
-    }
+    const auto tree = GetSettingsTree (tab);
+    filterType = tree.getProperty ("filterType", tab == LibraryCategories::cabinetsTab ? 0 : 1);
+    sortType = tree.getProperty ("sortType", 0);
     searchHeader.SetViewButtonState (viewType == 0);
 
     GetCatalog().addActionListener (this);
     searchHeader.addActionListener (this);
-    startTimer (100);
+    // The saved cabinets are on this computer and never wait for the
+    // service: an animation there would only hide "No Items Available".
+    if (tab == LibraryCategories::modulesTab)
+        startTimer (100);
 }
 
 OmbLibrary::~OmbLibrary()

@@ -85,8 +85,9 @@ TEST_F (LibraryPanelTest, CategoriesFollowTheTabTheFilterTypeAndTheSearch)
         const auto keys = PanelKeys (panel);
         EXPECT_EQ (Describe (panel, keys), expected.joinIntoString (" | ")) << c.what;
         EXPECT_EQ (panel.GetCategoryStack().getNumPanels(), keys.size()) << c.what;
+        // (The loading animation may have taken the label's text since.)
         if (expected.isEmpty())
-            EXPECT_EQ (panel.GetMessageLabel()->getText(), "No Items Available") << c.what;
+            EXPECT_EQ (panel.GetContentArea().getViewedComponent(), panel.GetMessageLabel()) << c.what;
         panels.clear();
     }
 }
@@ -109,6 +110,11 @@ TEST_F (LibraryPanelTest, EmptyCategoriesGetNoPanelAndTheMessageLabelShrinksOnNa
     const auto before = panel.GetMessageLabel()->getBounds();
     panel.setSize (0, 400);
     EXPECT_EQ (panel.GetMessageLabel()->getBounds(), before);
+
+    // No loading animation covers the empty saved-cabinets tab.
+    auto& cabinets = MakePanel (cabinetsTab, 0, 0);
+    TestSupport::PumpUntil ([] { return false; }, 400);
+    EXPECT_EQ (cabinets.GetMessageLabel()->getText(), "No Items Available");
 }
 
 TEST_F (LibraryPanelTest, ARefreshKeepsTheExpandedCategoryAndRestoresItsScrollOnlyWhenAsked)
