@@ -55,9 +55,9 @@ private:
 };
 
 // The tiles of one category: a list box of 60 px rows with multiple
-// selection. It owns its model.
-class BigLibView : public juce::ListBox,
-                   public juce::SettableTooltipClient
+// selection (the framework's list box already takes a tooltip). It owns its
+// model.
+class BigLibView : public juce::ListBox
 {
 public:
     explicit BigLibView (BigLibModel* model);
