@@ -87,7 +87,9 @@ TEST_F (LibraryPanelTest, CategoriesFollowTheTabTheFilterTypeAndTheSearch)
         EXPECT_EQ (panel.GetCategoryStack().getNumPanels(), keys.size()) << c.what;
         // (The loading animation may have taken the label's text since.)
         if (expected.isEmpty())
+        {
             EXPECT_EQ (panel.GetContentArea().getViewedComponent(), panel.GetMessageLabel()) << c.what;
+        }
         panels.clear();
     }
 }
@@ -237,7 +239,9 @@ TEST_F (LibraryPanelTest, ActionsRefuseWithTheirMessagesAndQueueMissingModules)
         EXPECT_EQ (panel.DoAction (product), row.result) << row.product.name;
         EXPECT_EQ (main.ShownIds().joinIntoString (","), juce::String (row.dialogId)) << row.product.name;
         if (row.logLine != nullptr)
+        {
             EXPECT_TRUE (log.Contains (row.logLine)) << log.Text();
+        }
     }
     main.shown.clear();
     EXPECT_FALSE (panel.AddItem (old, true));
