@@ -44,11 +44,6 @@ CatalogFilter MakeTabFilter (int tab)
     return filter;
 }
 
-bool IsExtraKey (const juce::String& key)
-{
-    return key == favoritesKey || key == newOrUpdatedKey || key == inDevelopmentKey || key == inBetaKey
-           || key == needsApprovalKey;
-}
 }
 
 juce::StringArray MakeFilterKeys (int tab, int filterType, const juce::StringArray& categoryNames,
@@ -88,10 +83,9 @@ juce::StringArray MakeFilterKeys (int tab, int filterType, const juce::StringArr
     return keys;
 }
 
-CatalogFilter MakeCategoryFilter (int tab, int filterType, const juce::String& key, juce::Time now)
+CatalogFilter MakeExtraCategoryFilter (const juce::String& key, juce::Time now)
 {
     CatalogFilter filter;
-    if (tab == modulesTab && IsExtraKey (key))
     {
         filter.productTypeName = "modules";
         if (key == favoritesKey)
@@ -112,10 +106,13 @@ CatalogFilter MakeCategoryFilter (int tab, int filterType, const juce::String& k
             filter.bCheckBeta = filter.bInBeta = true;
         else
             filter.bCheckApproval = filter.bApprovalNeeded = true;
-        return filter;
     }
+    return filter;
+}
 
-    filter = MakeTabFilter (tab);
+CatalogFilter MakeCategoryFilter (int tab, int filterType, const juce::String& key)
+{
+    auto filter = MakeTabFilter (tab);
     switch (filterType)
     {
         case filterCategory:
@@ -176,8 +173,12 @@ std::vector<TCategoryContent> BuildCategories (Catalog& catalog, int tab, int fi
     if (tab == modulesTab)
         for (auto* key : { newOrUpdatedKey, inDevelopmentKey, inBetaKey, needsApprovalKey })
             result.push_back ({ key, {} });
-    for (auto& category : result)
-        filters.push_back (MakeCategoryFilter (tab, filterType, category.key, now));
+    for (size_t i = 0; i < result.size(); ++i)
+    {
+        const bool extra = tab == modulesTab && (i == 0 || (int) i >= firstFilterKey + keys.size());
+        filters.push_back (extra ? MakeExtraCategoryFilter (result[i].key, now)
+                                 : MakeCategoryFilter (tab, filterType, result[i].key));
+    }
 
     // Where a product may go among the filter-type keys, found from the one
     // field the filter type tests; the key's own filter then decides.

@@ -50,10 +50,11 @@ struct TCategoryContent
 juce::StringArray MakeFilterKeys (int tab, int filterType, const juce::StringArray& categoryNames,
                                   const juce::StringArray& manufacturerNames);
 
-// The catalog filter of one category of the tab (a filter-type key of the
-// filter type, or one of the modules tab's extra keys). `now` dates "New Or
-// Updated".
-CatalogFilter MakeCategoryFilter (int tab, int filterType, const juce::String& key, juce::Time now);
+// The catalog filter of one filter-type category of the tab.
+CatalogFilter MakeCategoryFilter (int tab, int filterType, const juce::String& key);
+// The catalog filter of one of the modules tab's extra categories; `now`
+// dates "New Or Updated".
+CatalogFilter MakeExtraCategoryFilter (const juce::String& key, juce::Time now);
 
 // Whether the product is one that no library category ever lists.
 bool IsHiddenProduct (const CatalogProduct& product);

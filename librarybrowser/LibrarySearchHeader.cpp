@@ -212,7 +212,7 @@ void LibrarySearchHeader::buttonClicked (juce::Button* button)
         if (web->GetUserInfo().bLoggedIn && panel->GetTab() == LibraryCategories::cabinetsTab)
             web->GetCatalog().ScanLocalProducts ("cabinets");
         else
-            web->Start (objects != nullptr ? objects->hostInterface : nullptr, false, true);
+            web->Start (objects != nullptr ? objects->hostInterface : nullptr, true, true);
     }
     else if (button == viewToggle.get())
     {

@@ -43,6 +43,9 @@ OmbLibrary::OmbLibrary (OmbrixObjects* record, int libraryTab)
     sortType = tree.getProperty ("sortType", 0);
     searchHeader.SetViewButtonState (viewType == 0);
 
+    // The panel is one of the web client's users: its catalog and queue
+    // outlive every view that reads them.
+    OmbrixWeb::AddRef();
     GetCatalog().addActionListener (this);
     searchHeader.addActionListener (this);
     // The saved cabinets are on this computer and never wait for the
@@ -67,6 +70,7 @@ OmbLibrary::~OmbLibrary()
     categoryOrder.clear();
     contentArea->setViewedComponent (nullptr, false);
     messageLabel.reset();
+    OmbrixWeb::Release();
 }
 
 void OmbLibrary::SetTagEditorFactory (TagEditorFactory factory)

@@ -60,9 +60,10 @@ class OmbLibrary : public juce::Component,
 {
 public:
     // The record is not owned; its main component may be null. The tab is
-    // 1 (modules) or 2 (cabinets). Listens to the catalog and the header and
-    // starts the loading animation; the view, filter and sort types start at
-    // the host settings' values of the tab.
+    // 1 (modules) or 2 (cabinets). Counts as a user of the web client
+    // (OmbrixWeb::AddRef, released by the destructor), listens to its catalog
+    // and the header and starts the loading animation; the view, filter and
+    // sort types start at the host settings' values of the tab.
     OmbLibrary (OmbrixObjects* objects, int tab);
     ~OmbLibrary() override;
 

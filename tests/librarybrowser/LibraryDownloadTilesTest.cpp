@@ -28,6 +28,9 @@ protected:
         web->Start ({}, true, true);
         ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->IsLoggedIn(); }));
+        // The empty library merged first, so that it takes nothing from the
+        // products the test adds.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Catalog().IsLibraryComplete(); }, 15000));
     }
 
     OmbrixObjects objects;
@@ -68,7 +71,8 @@ TEST_F (LibraryDownloadTiles, AWaitingModuleShowsQueuedThenItsPercentage)
     auto view = panel->GetCategory ("All").iconView;
     ASSERT_NE (view, nullptr);
     auto* tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (0));
-    ASSERT_NE (tile, nullptr);
+    ASSERT_NE (tile, nullptr) << panel->GetNumItems ("All") << " rows, view " << view->getHeight() << " high, keys "
+                              << panel->GetCategoryKeys().joinIntoString (",") << ", filter " << panel->GetFilterType();
     ASSERT_NE (tile->GetProgressBar(), nullptr);
     EXPECT_EQ (tile->GetStatusText(), "Queued");
     EXPECT_FALSE (tile->IsShowingPercentage());

@@ -51,6 +51,10 @@ protected:
         OmbrixWeb::AddRef();
         catalog = &OmbrixWeb::GetInstance()->GetCatalog();
         catalog->Clear();
+        // The user's choices (favourites, custom tags) start empty in every test.
+        const juce::File settings (catalog->GetSettingsFolder());
+        if (settings.isAChildOf (TestSupport::GetTestRoot()))
+            settings.deleteRecursively();
         auto& trees = OmbrixPrefs::GetInstance()->settings.libPrefTrees;
         for (int i = 0; i < trees.size(); ++i)
             trees.set (i, juce::ValueTree (juce::Identifier ("libpref" + juce::String (i))));

@@ -12,6 +12,9 @@ public:
     MenuDriver (juce::Component& ownWindow, std::vector<juce::KeyPress> keysToType, juce::String screenshotName)
         : own (ownWindow), keys (std::move (keysToType)), screenshot (std::move (screenshotName))
     {
+        // The pointer away from where menus open: an item under it would be
+        // highlighted before the keys move through the items.
+        juce::Desktop::setMousePosition ({ 1, 1 });
         startTimer (50);
     }
 
