@@ -5,6 +5,7 @@
 #include "prefs/OmbrixPrefs.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "web/OmbrixWeb.h"
+#include "web/SoftwareUpdater.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -29,6 +30,8 @@ public:
         shown.push_back ({ dialogId, title, text, iconKind, ask, data });
     }
 
+    SoftwareUpdater* GetSoftwareUpdater() override { return updater; }
+
     juce::StringArray ShownIds() const
     {
         juce::StringArray ids;
@@ -38,6 +41,7 @@ public:
     }
 
     std::vector<TShown> shown;
+    SoftwareUpdater* updater = nullptr;
 };
 
 // The process's web client with an empty catalog, fresh library settings and

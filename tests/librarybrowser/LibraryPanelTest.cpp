@@ -345,3 +345,38 @@ TEST_F (LibraryPanelTest, MessagesRefreshUpdateDownloadedProductsAndAskAboutNewe
     cabinets.actionListenerCallback ("catalogLocalUpdate");
     EXPECT_EQ (cabinets.GetRefreshCount(), cabinetRefreshes + 1);
 }
+
+TEST_F (LibraryPanelTest, TheNewerSoftwareQuestionComesOnceAndOnlyOnceSuchModulesAreOwned)
+{
+    SoftwareUpdater updater (&main, "1.0.0");
+    updater.findRelease = [] (const juce::String&, SoftwareUpdater::TRelease& release)
+    {
+        release.releaseBuild = "1.2.0";
+        return true;
+    };
+    main.updater = &updater;
+    Add (Module ("1", "Current"));
+    auto& modules = MakePanel (modulesTab, 0, 0);
+    auto& cabinets = MakePanel (cabinetsTab, 0, 0);
+
+    modules.actionListenerCallback ("catalog_ready");
+    EXPECT_TRUE (main.shown.empty()) << "no owned module needs newer software yet";
+
+    auto needsNewer = Module ("2", "Needs newer");
+    needsNewer.revisionNumber = 4;
+    needsNewer.compatibleBuild = 2;
+    Add (needsNewer);
+    cabinets.actionListenerCallback ("catalog_ready");
+    EXPECT_TRUE (main.shown.empty()) << "the cabinets tab does not ask";
+    modules.actionListenerCallback ("catalog_ready");
+    modules.actionListenerCallback ("catalog_ready");
+    ASSERT_EQ (main.shown.size(), 1u);
+    EXPECT_EQ (main.shown[0].dialogId, "updateSoftwareNeeded");
+    EXPECT_EQ (main.shown[0].title, "Update Required");
+    EXPECT_EQ (main.shown[0].text, "One or more modules could not download because you do not have the latest version of "
+                                   "Ombrix Modular!  Would you like to download and install the latest version of Ombrix "
+                                   "Modular?");
+    EXPECT_EQ (main.shown[0].iconKind, 1);
+    EXPECT_TRUE (main.shown[0].ask);
+    main.updater = nullptr;
+}
