@@ -1,4 +1,5 @@
 #include "web/DownloadFixture.h"
+#include "LibraryFixture.h"
 
 #include "librarybrowser/LibraryIconView.h"
 #include "librarybrowser/OmbLibrary.h"
@@ -15,6 +16,7 @@ protected:
     {
         panel.reset();
         OmbrixPrefs::DeleteInstance();
+        ReleaseSvgCache();
         DownloadFixture::TearDown();
     }
 

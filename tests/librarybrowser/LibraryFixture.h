@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/engine/SvgDrawableCache.h"
 #include "hostmain/OmbrixInterface.h"
 #include "librarybrowser/OmbLibrary.h"
 #include "prefs/OmbrixPrefs.h"
@@ -10,6 +11,17 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+// Deletes the process-wide drawable cache that the views' stars and icons
+// filled, once no view holds a drawable of it.
+inline void ReleaseSvgCache()
+{
+    if (auto* cache = SvgDrawableCache::GetInstance (false))
+    {
+        SvgDrawableCache::DeleteAll (cache);
+        delete cache;
+    }
+}
 
 // A host main component that records the messages and questions it is asked
 // to show.
@@ -73,6 +85,7 @@ protected:
         objects.hostInterface = nullptr;
         OmbrixWeb::Release();
         OmbrixPrefs::DeleteInstance();
+        ReleaseSvgCache();
     }
 
     // A product of the user's modules; the caller changes the rest.
