@@ -43,6 +43,7 @@ public:
     }
 
     SoftwareUpdater* GetSoftwareUpdater() override { return updater; }
+    int GetRackZoomPercent() override { return zoomPercent; }
 
     juce::StringArray ShownIds() const
     {
@@ -54,6 +55,7 @@ public:
 
     std::vector<TShown> shown;
     SoftwareUpdater* updater = nullptr;
+    int zoomPercent = 100;
 };
 
 // The process's web client with an empty catalog, fresh library settings and

@@ -310,3 +310,88 @@ TEST_F (LibraryViewsTest, TheSearchHeaderOffersTheTabsMenusAndSendsOnlyRealSearc
     for (auto& m : mapping)
         EXPECT_EQ (LibrarySearchHeader::SortTypeForColumn (m.column, m.forwards), m.sortType) << m.column;
 }
+
+namespace
+{
+int CountYellow (const juce::Image& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            count += c.getRed() > 200 && c.getGreen() > 180 && c.getBlue() < 80 ? 1 : 0;
+        }
+    return count;
+}
+}
+
+TEST_F (LibraryViewsTest, TheNewMarkerIsFilledWithAFileOutlinedWithoutOneAndAbsentFromATileWithoutAFile)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("marker.module");
+    file.replaceWithText ("x");
+    auto withFile = Module ("1", "A with file");
+    withFile.isNewProduct = true;
+    withFile.filePath = file.getFullPathName();
+    auto withoutFile = Module ("2", "B without");
+    withoutFile.isNewProduct = true;
+    Add (withFile);
+    Add (withoutFile);
+
+    auto& table = MakePanel (modulesTab, 1, 0);
+    auto model = table.GetCategory ("All").tableModel;
+    ASSERT_NE (model, nullptr);
+    for (int row = 0; row < 2; ++row)
+    {
+        juce::Image cell (juce::Image::ARGB, 200, 22, true);
+        juce::Graphics g (cell);
+        const auto markerX = g.getCurrentFont().getStringWidth (row == 0 ? withFile.name : withoutFile.name) + 5;
+        model->paintCell (g, row, LibraryColumns::name, 200, 22, false);
+        EXPECT_GT (CountYellow (cell.getClippedImage ({ markerX, 2, 7, 7 })), 8) << row;
+        // The middle of the marker: filled with a file, open without one.
+        const auto middle = cell.getPixelAt (markerX + 3, 5);
+        EXPECT_EQ (middle.getRed() > 200 && middle.getBlue() < 80, row == 0) << row << ": " << middle.toDisplayString (true);
+    }
+    panels.clear();
+
+    auto& tiles = MakePanel (modulesTab, 0, 0);
+    auto view = tiles.GetCategory ("All").iconView;
+    for (int row = 0; row < 2; ++row)
+    {
+        auto* tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (row));
+        ASSERT_NE (tile, nullptr);
+        // The star stays out of the count: it is drawn over the right edge.
+        const auto picture = Snapshot (*tile).getClippedImage ({ 0, 0, 200, 30 });
+        EXPECT_EQ (CountYellow (picture) > 0, row == 0) << row;
+    }
+}
+
+TEST_F (LibraryViewsTest, AnActionCellWaitsForItsModulesFileAndTheDragPictureFollowsTheRacksZoom)
+{
+    Add (Module ("5", "Waiting"));
+    auto& panel = MakePanel (modulesTab, 1, 0);
+    auto table = panel.GetCategory ("All").table;
+    ASSERT_NE (table, nullptr);
+    TableActionButtonComponent cell (&panel, panel.GetCategory ("All").products[0], table.get());
+    EXPECT_FALSE (cell.GetActionButton().isEnabled());
+    ASSERT_NE (cell.GetFavouriteButton(), nullptr);
+    EXPECT_EQ (cell.GetFavouriteButton()->getPosition(), juce::Point<int> (58, 2));
+    cell.actionListenerCallback ("downloaded_file_6");
+    EXPECT_FALSE (cell.GetActionButton().isEnabled());
+    cell.actionListenerCallback ("downloaded_file_ 5");
+    EXPECT_TRUE (cell.GetActionButton().isEnabled());
+
+    WritePicture ("place", 120, 60);
+    auto placed = Module ("6", "Placed");
+    placed.placeholder_id = "place";
+    const struct { int zoom, width, height; } zooms[] = { { 100, 120, 60 }, { 50, 60, 30 }, { 125, 150, 75 } };
+    for (auto& z : zooms)
+    {
+        main.zoomPercent = z.zoom;
+        const auto picture = BigLibView::DragImageFor (panel, placed);
+        EXPECT_EQ (picture.getWidth(), z.width) << z.zoom;
+        EXPECT_EQ (picture.getHeight(), z.height) << z.zoom;
+    }
+    auto none = Module ("7", "No pictures");
+    EXPECT_FALSE (BigLibView::DragImageFor (panel, none).isValid());
+}
