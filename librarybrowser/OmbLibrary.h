@@ -140,7 +140,7 @@ public:
     // there is none).
     static juce::ValueTree GetSettingsTree (int tab);
     static void SetSettingsTree (int tab, const juce::ValueTree& tree);
-    // The menus' last items, for tests that look at them without a loop.
+    // The item menu of a product while that many products are selected.
     static juce::PopupMenu BuildItemMenu (const CatalogProduct& product, int numSelected);
 
     void paint (juce::Graphics& g) override;
