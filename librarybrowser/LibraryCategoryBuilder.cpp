@@ -227,27 +227,38 @@ std::vector<TCategoryContent> BuildCategories (Catalog& catalog, int tab, int fi
         }
     };
 
-    // Every category of either tab holds one product type only.
+    // Every category of either tab holds one product type only, and every
+    // one keeps only what matches the search: the catalog copies out just
+    // those, in its own order (no sort type).
     CatalogFilter typeFilter;
     typeFilter.productTypeName = tab == cabinetsTab ? "cabinets" : "modules";
     juce::Array<CatalogProduct> typed;
-    catalog.GetProducts (typed, &typeFilter);
+    catalog.SearchProducts (typed, -1, &typeFilter, searchText);
 
-    const auto searchWords = PrepareSearchWords (searchText);
     const int numKeys = keys.size();
-    std::vector<int> candidates;
+    std::vector<int> candidates, destinations;
     for (auto& product : typed)
     {
-        if (IsHiddenProduct (product) || ! ProductMatchesSearchWords (product, searchWords))
+        if (IsHiddenProduct (product))
             continue;
         candidatesOf (product, candidates);
+        destinations.clear();
         for (auto index : candidates)
             if (index - firstFilterKey < numKeys && MatchesCatalogFilter (filters[(size_t) index], product))
-                result[(size_t) index].products.add (product);
+                destinations.push_back (index);
         if (tab == modulesTab)
             for (size_t index = 0; index < result.size(); ++index)
                 if ((index == 0 || (int) index >= firstFilterKey + numKeys) && MatchesCatalogFilter (filters[index], product))
-                    result[index].products.add (product);
+                    destinations.push_back ((int) index);
+        // The copy taken from the catalog goes to its last category itself.
+        for (size_t i = 0; i < destinations.size(); ++i)
+        {
+            auto& products = result[(size_t) destinations[i]].products;
+            if (i + 1 < destinations.size())
+                products.add (product);
+            else
+                products.add (std::move (product));
+        }
     }
 
     for (auto& category : result)
