@@ -52,6 +52,8 @@ set(TRELLANE_WEB_CLIENT_SECRET "" CACHE STRING "Client secret of the program's r
 set(TRELLANE_SHARED_LOGIN_USER_KEY "TrellaneSharedUserLogin" CACHE STRING "Key of the user-area shared login-info file")
 set(TRELLANE_SHARED_LOGIN_MACHINE_KEY "TrellaneSharedMachineLogin" CACHE STRING "Key of the machine-level shared login-info file")
 set(TRELLANE_WEB_REVIEW_CACHE_LIMIT 200 CACHE STRING "Number of products' review answers the web client keeps")
+# The maker's web site, which the host's about box links to (prefs/hostpages).
+set(TRELLANE_SITE_URL "https://www.ombrix.com" CACHE STRING "Address of the maker's web site that the host's about box links to")
 trellane_library(trellane_web DIRS web DEPS trellane_host_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_PRODUCTION_URL="${TRELLANE_WEB_PRODUCTION_URL}"
@@ -63,9 +65,12 @@ target_compile_definitions(trellane_web PRIVATE
   TRELLANE_WEB_REVIEW_CACHE_LIMIT=${TRELLANE_WEB_REVIEW_CACHE_LIMIT})
 
 # The host's settings (preferences, settings file, log files and the logging
-# switch), preset records, and the preset database with its scanner thread,
-# collection imports and module presets (prefs/presetdb).
-trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_rack trellane_controls trellane_services trellane_platform)
+# switch), preset records, the preset database with its scanner thread,
+# collection imports and module presets (prefs/presetdb), and the host's
+# preference pages with their panel and the about box (prefs/hostpages),
+# which stand on the preset database.
+trellane_library(trellane_prefs DIRS prefs DEPS trellane_web trellane_host_ui trellane_host_audio trellane_rack trellane_controls trellane_engine trellane_services trellane_platform)
+target_compile_definitions(trellane_prefs PRIVATE TRELLANE_SITE_URL="${TRELLANE_SITE_URL}")
 
 # Designer UI toolkit: panes, widgets, trees, lists, look and feel and helpers.
 # Of the services it uses only the process logger: what a pane or a tree item
@@ -82,6 +87,12 @@ trellane_library(trellane_objects DIRS objects DEPS trellane_host_audio trellane
 # rack preset file written from the rack and read back into it.
 trellane_library(trellane_preset_manager DIRS presetmanager DEPS trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
 
+# The test client's preset browser over the preset manager: the drop list
+# with its search header, category and preset list models, and the save
+# preset window. It holds no preset data; the manager reaches it through its
+# PresetBrowser interface.
+trellane_library(trellane_preset_browser DIRS presetbrowser DEPS trellane_preset_manager trellane_prefs trellane_rack trellane_controls trellane_host_ui trellane_engine trellane_platform)
+
 # The test client's QWERTY keyboard window over the rack: the on-screen
 # keyboard in a framed dialog, played from the computer keyboard. It asks the
 # X server for the layout's key characters (a fixed US table without one).
@@ -96,10 +107,12 @@ set_source_files_properties(keyboardwindow/QJXKeyNames.cpp TARGET_DIRECTORY trel
 # manager and the zoomable rack viewport.
 trellane_library(trellane_host_main DIRS hostmain DEPS trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_platform)
 
-# The host's library browser over the web client's catalog: the library
-# panel with its category stack, tiles, tables and search header, which this
-# program reaches from tests and the API only.
-trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_host_main trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_ui trellane_host_engine trellane_engine trellane_services trellane_platform)
+# The host's library browser beside its rack: the library panel with its
+# category stack, tiles, tables and search header, the audio preview strip,
+# the tag editor and the save-cabinet dialog, which the rack opens through its
+# hook. They read the product catalog of the web client; the panel is reached
+# from tests and the API only.
+trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_host_main trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_audio trellane_host_ui trellane_host_engine trellane_engine trellane_services trellane_platform)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above
@@ -160,7 +173,7 @@ trellane_library(trellane_source DIRS source DEPS trellane_designer_module trell
 # which the designer's settings file keeps the account password and access
 # token: files written under one key can only be read under the same key.
 set(TRELLANE_SETTINGS_CIPHER_KEY "OnTrelvaPondix" CACHE STRING "Key of the stored account credentials in the settings file")
-trellane_library(trellane_shell DIRS app/shell DEPS trellane_host_main trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
+trellane_library(trellane_shell DIRS app/shell DEPS trellane_library_browser trellane_host_main trellane_preset_browser trellane_preset_manager trellane_keyboard_window trellane_designer_dialogs trellane_host_audio trellane_host_ui trellane_skin_editor trellane_designer_module trellane_designer_controls trellane_editor trellane_debugger_views trellane_debugger trellane_web trellane_prefs trellane_callbacks trellane_rack trellane_controls trellane_engine trellane_source trellane_ui trellane_services trellane_platform)
 target_compile_definitions(trellane_shell PRIVATE
   TRELLANE_SETTINGS_CIPHER_KEY="${TRELLANE_SETTINGS_CIPHER_KEY}")
 include(cmake/TrellaneServices.cmake)

@@ -518,11 +518,46 @@ void OmbrixPrefs::StopHostLog()
     hostLogger.reset();
 }
 
+namespace
+{
+    // Whether the folder lies inside the user's own folders: the home (a real
+    // folder other than the root) or an absolute XDG_CONFIG_HOME. With HOME
+    // set but empty the data folder would be "/.config/...", which is no one's.
+    bool LiesInUsersFolders (const juce::File& folder)
+    {
+        const auto config = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+        if (config.isNotEmpty() && juce::File::isAbsolutePath (config))
+        {
+            const juce::File configFolder (config);
+            if (folder == configFolder || folder.isAChildOf (configFolder))
+                return true;
+        }
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        if (home == juce::File() || home.getParentDirectory() == home || ! home.isDirectory())
+            return false;
+        return folder.isAChildOf (home);
+    }
+}
+
+bool OmbrixPrefs::DeleteLogsFolder()
+{
+    const juce::File dataFolder (GetOmbrixDataFolder (false));
+    const auto logs = dataFolder.getChildFile ("Logs");
+    if (! LiesInUsersFolders (juce::File (GetCompanyDataFolder (false))))
+    {
+        LogLine ("Log files not cleared: " + logs.getFullPathName() + " lies outside the user's folders");
+        return false;
+    }
+    if (! logs.isDirectory())
+        return true;
+    return logs.deleteRecursively();
+}
+
 void OmbrixPrefs::ClearLogs()
 {
     auto wasOn = settings.LoggingOn;
     SetHostLogging (false, true);
-    HostLogFiles::GetLogsFolder().deleteRecursively();
+    DeleteLogsFolder();
     SetHostLogging (wasOn, true);
 }
 

@@ -49,6 +49,11 @@ public:
     // Stops the host log, deletes the "Logs" folder and its files, then switches
     // logging back to how it was (starting a fresh log when it was on).
     void ClearLogs();
+    // Deletes the "Logs" folder of the data folder with everything in it, only
+    // when the data folder lies inside the user's home or an absolute
+    // XDG_CONFIG_HOME; otherwise logs the refusal and deletes nothing. True
+    // when no logs folder is left.
+    static bool DeleteLogsFolder();
 
     // True while a log started by the switch is running.
     bool IsHostLogRunning() const { return hostLogger != nullptr; }

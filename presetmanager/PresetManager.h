@@ -86,6 +86,8 @@ public:
     bool ReadPresetStream (juce::InputStream& stream, bool finishAsync);
     bool LoadPreset (const juce::ValueTree& main, bool finishAsync);
     bool IsLoadingPreset() const noexcept { return isLoadingPreset; }
+    // Makes a record just saved the current preset and sends a change message.
+    void AdoptSavedPreset (const PresetInfo& info);
     const juce::String& GetLastKeywords() const noexcept { return lastKeywords; }
     const juce::String& GetLastCategory() const noexcept { return lastCategory; }
     int GetLastPresetType() const noexcept { return lastPresetType; }

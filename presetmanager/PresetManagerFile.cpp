@@ -84,6 +84,12 @@ bool PresetManager::SavePreset (PresetInfo& info)
     return result;
 }
 
+void PresetManager::AdoptSavedPreset (const PresetInfo& info)
+{
+    currentPreset = info;
+    sendChangeMessage();
+}
+
 bool PresetManager::WritePresetFile (juce::OutputStream& stream, const PresetInfo& info)
 {
     juce::ValueTree main ("main");

@@ -7,6 +7,7 @@
 #include "app/shell/CModuleCategories.h"
 #include "prefs/presetdb/RackPresetServices.h"
 #include "presetmanager/PresetManager.h"
+#include "presetbrowser/PresetDropList.h"
 #include "app/shell/CSkinLibrary.h"
 #include "services/CGlobalsServer.h"
 #include "services/CStandardStreamsLog.h"
@@ -644,6 +645,9 @@ private:
     // The test client's rack presets and preset lists over the shared
     // preset database (none in the designer).
     std::unique_ptr<PresetManager> presetManager;
+    // The manager's browser: its drop list and save window, reached from
+    // tests and the API only.
+    std::unique_ptr<PresetDropList> presetBrowser;
     // What the Java modules reach of the program (installed while it lives).
     std::unique_ptr<CProgramModuleServices> moduleServices;
 

@@ -37,6 +37,7 @@
 #include "ui/helpers/SystemBanner.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "web/OmbrixWeb.h"
+#include "librarybrowser/SaveCabinetDialog.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "prefs/OmbrixPrefs.h"
 #include "app/shell/CProgramModuleServices.h"
@@ -688,6 +689,19 @@ void CMainInterface::CreateRack()
     // designer's undo. The rack's questions (and a module's "Save Module
     // Preset") come up in the program's message dialog.
     cabinetManager->cabinetContextMenusAllowed = IsAnyClient();
+    // Saving a cabinet adds nothing to the rack: the designer's cabinet
+    // offers that alone.
+    cabinetManager->cabinetSaveMenuAllowed = true;
+    cabinetManager->showSaveCabinetDialog = [this] (Cabinet& cabinet, juce::Point<int> position)
+    {
+        auto* rack = cabinetManager.get();
+        if (rack == nullptr)
+            return;
+        if (rack->saveCabinetDialog == nullptr)
+            rack->saveCabinetDialog = std::make_unique<SaveCabinetDialog> (rackRecord.get());
+        if (auto* dialog = dynamic_cast<SaveCabinetDialog*> (rack->saveCabinetDialog.get()))
+            dialog->Show (&cabinet, rack, position);
+    };
     rackDialogHost = std::make_unique<CRackDialogHost> (*cabinetManager, *this);
     cabinetManager->dialogHost = rackDialogHost.get();
     // The designer keeps no module presets: its rack says so when asked to
@@ -709,6 +723,8 @@ void CMainInterface::CreateRack()
         // its broadcast fills the manager's lists.
         presetManager = std::make_unique<PresetManager> (rackRecord.get(), this);
         rackRecord->presetManager = presetManager.get();
+        presetBrowser = std::make_unique<PresetDropList> (rackRecord.get());
+        presetManager->SetBrowser (presetBrowser.get());
         presetManager->GetDatabase()->LoadAndStartScanning();
     }
 }
@@ -717,8 +733,15 @@ void CMainInterface::ReleaseRack()
 {
     // The main window's settings may be written after the rack is gone.
     SaveRackUIState();
+    // The browser's lists and save window leave the rack's window first.
+    if (presetManager != nullptr)
+        presetManager->SetBrowser (nullptr);
+    presetBrowser.reset();
     if (cabinetManager != nullptr)
     {
+        // The save dialog's frame goes while the window it shows in is whole.
+        cabinetManager->showSaveCabinetDialog = nullptr;
+        cabinetManager->saveCabinetDialog.reset();
         cabinetManager->dialogHost = nullptr;
         cabinetManager->presetServices = nullptr;
         cabinetManager->SetCatalog (nullptr);

@@ -144,12 +144,14 @@ void OmbSoundManager::prepareToPlay (int samplesPerBlockExpected, double sampleR
     mixBuffer->clear();
     mixInfo = std::make_unique<juce::AudioSourceChannelInfo> (mixBuffer.get(), 0, mixBuffer->getNumSamples());
     LockFreeMixerSource::prepareToPlay (samplesPerBlockExpected, sampleRate);
+    currentRate = sampleRate;
 }
 
 void OmbSoundManager::releaseResources()
 {
     mixInfo.reset();
     mixBuffer.reset();
+    currentRate = 0.0;
     LockFreeMixerSource::releaseResources();
 }
 

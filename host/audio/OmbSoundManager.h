@@ -21,6 +21,8 @@ public:
 
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void releaseResources() override;
+    // The rate the mix was last prepared at; 0 while it is not prepared.
+    double GetCurrentSampleRate() const { return currentRate.load(); }
 
     // The sounds in the mix. Any thread; a sound is mixed from the next block.
     void StartPlaying (OmbSoundSource* sound);
@@ -55,6 +57,7 @@ public:
     static bool CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked);
 
 private:
+    std::atomic<double> currentRate { 0.0 };
     void timerCallback() override { RemoveFinishedSounds(); }
     void StopLocked (OmbSoundSource* sound, juce::Array<OmbSoundSource*>& toDelete, juce::Array<OmbSoundSource*>& stopped);
 

@@ -46,6 +46,14 @@ OmbrixSound::~OmbrixSound()
     Unload();
 }
 
+void OmbrixSound::SetOutputRate (double rate)
+{
+    outputRate = rate > 0.0 && std::isfinite (rate) ? rate : engineRate;
+    for (auto* chain : { &play, &own })
+        if (chain->resampler != nullptr && sourceRate > 0.0)
+            chain->resampler->SetRatio (Ratio());
+}
+
 bool OmbrixSound::MakeChain (TChain& chain) const
 {
     chain = {};
@@ -92,7 +100,7 @@ bool OmbrixSound::MakeChain (TChain& chain) const
         chain.source = std::make_unique<juce::AudioFormatReaderSource> (reader, false);
         chain.resampler = std::make_unique<SoundResampler> (chain.source.get(), (int) reader->numChannels);
         // The reader's own rate: the sound takes it only once the load holds.
-        chain.resampler->SetRatio (reader->sampleRate / engineRate);
+        chain.resampler->SetRatio (reader->sampleRate / outputRate.load());
         return true;
     }
     chain.resampler->SetRatio (Ratio());
@@ -288,8 +296,8 @@ int OmbrixSound::ReadSamples (int count, float* left, int leftLength, float* rig
         return 0;
     if (own.preparedBlockSize != n)
     {
-        own.resampler->prepareToPlay (n, engineRate);
-        own.source->prepareToPlay (n, engineRate);
+        own.resampler->prepareToPlay (n, outputRate.load());
+        own.source->prepareToPlay (n, outputRate.load());
         own.preparedBlockSize = n;
     }
     float* channels[2] = { left, right };

@@ -34,11 +34,18 @@ public:
     int GetNumSamples() const;
     int GetCurrentOffset() const;
     double GetPositionProportion() const;
-    double GetSampleRate() const { return resampling ? engineRate : sourceRate; }
+    double GetSampleRate() const { return resampling ? outputRate.load() : sourceRate; }
     double GetSourceRate() const { return sourceRate; }
     bool IsStereo() const { return stereo; }
     void SetResampling (bool shouldResample) { resampling = shouldResample; }
     bool IsResampling() const { return resampling; }
+    // The rate the resampled sound is read at: the engine's unless a player
+    // of its own output rate says otherwise (a rate of 0 or less means the
+    // engine's). Message thread, while the sound does not play.
+    void SetOutputRate (double rate);
+    double GetOutputRate() const { return outputRate; }
+    // The source rate over the output rate: below 1 a sound is stretched.
+    double GetResamplingRatio() const { return Ratio(); }
     bool IsLoaded() const { return play.source != nullptr; }
     bool IsPlaying() const;
     bool IsFinished() const;
@@ -80,7 +87,7 @@ private:
     bool Loaded (const juce::String& what);
     void StopAndReport (bool allowDelete);
     void timerCallback() override;
-    double Ratio() const { return sourceRate / engineRate; }
+    double Ratio() const { return sourceRate / outputRate.load(); }
 
     OmbSoundManager* manager;
     // Where the sound came from, kept to make the reader of ReadSamples.
@@ -91,6 +98,7 @@ private:
     double sourceRate = 0.0;
     bool stereo = true;
     std::atomic<bool> resampling { true };
+    std::atomic<double> outputRate { engineRate };
 
     JUCE_DECLARE_NON_COPYABLE (OmbrixSound)
 };

@@ -334,7 +334,9 @@ bool MultiColumnListBox::keyPressed (const juce::KeyPress& key)
     if (s == before)
         return false;
 
-    if (realModel != nullptr)
+    if (onHighlightMoved != nullptr)
+        onHighlightMoved (s);
+    else if (realModel != nullptr)
         realModel->returnKeyPressed (s);
     SelectRow (s, false);
     if (isShowing())

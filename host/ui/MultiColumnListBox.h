@@ -83,6 +83,9 @@ public:
     int outlineThickness = 0;
     bool selectOnMouseDown = true;
     bool keyboardNavigation = false;
+    // Called with the real row an arrow key moved the selection to. Unset,
+    // the model's returnKeyPressed is called instead.
+    std::function<void (int row)> onHighlightMoved;
 
 protected:
     // The real model's row count (0 without a model).

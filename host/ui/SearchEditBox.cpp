@@ -1,4 +1,5 @@
 #include "host/ui/SearchEditBox.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -57,7 +58,7 @@ SearchEditBox::SearchEditBox()
     addAndMakeVisible (*editor);
     editor->setBounds (0, 0, 150, 24);
 
-    prompt = std::make_unique<juce::Label> ("Search Label", TRANS ("Search..."));
+    prompt = std::make_unique<juce::Label> ("Search Label", Translate ("Search..."));
     prompt->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Italic"));
     prompt->setJustificationType (juce::Justification::centredLeft);
     prompt->setEditable (false, false, false);

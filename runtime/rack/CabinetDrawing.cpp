@@ -134,7 +134,7 @@ void Cabinet::mouseUp (const juce::MouseEvent& e)
             const bool ctrl = e.mods.isCtrlDown();
             rack->SelectCabinet (GetCabinetID(), ! (ctrl && selected), ! ctrl, true);
         }
-        if (e.mods.isPopupMenu() && rack->cabinetContextMenusAllowed)
+        if (e.mods.isPopupMenu() && (rack->cabinetContextMenusAllowed || rack->cabinetSaveMenuAllowed))
             rack->ShowCabinetMenu (*this, localPointToGlobal (e.getMouseDownPosition()));
     }
     cabinetDragActive = false;

@@ -244,6 +244,10 @@ public:
     bool cabinetClickSelectionAllowed = true;
     bool newCabinetOnDrop = true;
     bool cabinetContextMenusAllowed = false;
+    // Without the full menu, a right click on a cabinet may still offer
+    // "Save Cabinet" alone: saving adds nothing to the rack.
+    bool cabinetSaveMenuAllowed = false;
+    bool IsSaveOnlyCabinetMenu() const noexcept { return cabinetSaveMenuAllowed && ! cabinetContextMenusAllowed; }
     bool fitToHostViewport = true;
     bool controlsLocked = false;
     bool bSaveBusAssignments = true;
@@ -428,6 +432,8 @@ public:
     // Asks for a name and saves the cabinet; none until the program gives
     // the dialog.
     std::function<void (Cabinet&, juce::Point<int>)> showSaveCabinetDialog;
+    // The dialog that hook builds on its first use, kept for the rack's life.
+    std::unique_ptr<juce::Component> saveCabinetDialog;
     enum CabinetMenuItem { addModuleItem = 1, addEmptyCabinetItem = 2, saveCabinetItem = 3, duplicateCabinetItem = 4,
                            duplicateWithCablesItem = 5, removeCabinetItem = 7, alignModulesItem = 9,
                            selectModulesInCabinetItem = 10, selectAllModulesItem = 11 };

@@ -86,6 +86,11 @@ juce::PopupMenu CabinetMgr::BuildCabinetMenu (Cabinet& cabinet) const
     // copied: both would take that module along.
     const bool keepsModules = HoldsModuleThatStays (cabinet);
     juce::PopupMenu menu;
+    if (IsSaveOnlyCabinetMenu())
+    {
+        menu.addItem (saveCabinetItem, Translate ("Save Cabinet"), cabinet.duplicable && holdsModules);
+        return menu;
+    }
     menu.addSubMenu (Translate ("Add Module..."), BuildAddModuleMenu(), true);
     menu.addItem (addEmptyCabinetItem, Translate ("Add Empty Cabinet"));
     menu.addItem (saveCabinetItem, Translate ("Save Cabinet"), cabinet.duplicable && holdsModules);
@@ -104,6 +109,8 @@ juce::PopupMenu CabinetMgr::BuildCabinetMenu (Cabinet& cabinet) const
 
 void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
 {
+    if (IsSaveOnlyCabinetMenu() && itemID != saveCabinetItem)
+        return;
     if (itemID >= firstProductItem)
     {
         AddModuleFromCatalog (juce::String (itemID - firstProductItem));

@@ -318,62 +318,49 @@ TEST (QJXLookTest, ScrollThumbStaysInsideTheTrack)
     EXPECT_EQ (look.getScrollbarButtonSize (bar), 2);
 }
 
-namespace
-{
-// Keys typed at the display through xdotool, as a user types them; false
-// when the tool is missing or fails.
-bool QJXTypeKeys (const juce::StringArray& arguments)
-{
-    juce::ChildProcess tool;
-    juce::StringArray command ("xdotool");
-    command.addArray (arguments);
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-}
-} // namespace
-
 // Real keys at the window on the screen: the performance keys need their
 // exact modifiers, Tab holds sustain and Shift+Tab latches it.
 TEST_F (QJXWindowTest, PerformanceKeysTypedAtTheWindow)
 {
-    if (! QJXTypeKeys ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     window->Show();
     auto& keys = window->GetKeyboard().GetKeys();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return keys.hasKeyboardFocus (false); }, 10000));
     host.toFront (true);
     const auto windowId = juce::String ((juce::pointer_sized_int) host.getWindowHandle());
-    ASSERT_TRUE (QJXTypeKeys ({ "windowfocus", "--sync", windowId }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowId }));
     keys.grabKeyboardFocus();
     auto pump = [] (std::function<bool()> condition) { return TestSupport::PumpUntil (std::move (condition), 10000); };
 
-    ASSERT_TRUE (QJXTypeKeys ({ "keydown", "Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keydown", "Tab" }));
     EXPECT_TRUE (pump ([&] { return window->IsSustainOn(); })) << "Tab held does not sustain";
-    ASSERT_TRUE (QJXTypeKeys ({ "keyup", "Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keyup", "Tab" }));
     EXPECT_TRUE (pump ([&] { return ! window->IsSustainOn(); }));
 
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "shift+Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "shift+Tab" }));
     EXPECT_TRUE (pump ([&] { return window->IsSustainLocked() && window->IsSustainOn(); }));
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "Tab" })); // ignored while latched
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" })); // ignored while latched
     TestSupport::PumpUntil ([] { return false; }, 200);
     EXPECT_TRUE (window->IsSustainOn());
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "shift+Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "shift+Tab" }));
     EXPECT_TRUE (pump ([&] { return ! window->IsSustainOn() && ! window->IsSustainLocked(); }));
 
     // Alt+1 and Ctrl+Z do not act; plain X and 5 do.
     notes.messages.clear();
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "alt+1", "ctrl+z" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "alt+1", "ctrl+z" }));
     TestSupport::PumpUntil ([] { return false; }, 300);
     EXPECT_EQ (window->GetOctave(), 5);
     EXPECT_TRUE (notes.messages.isEmpty());
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "x" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "x" }));
     EXPECT_TRUE (pump ([&] { return window->GetOctave() == 6; }));
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "5" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "5" }));
     ASSERT_TRUE (pump ([&] { return ! notes.messages.isEmpty(); }));
     EXPECT_EQ (BytesOf (notes.messages.getLast()), "b0 01 45");
 
     // A letter plays its note in the new octave: A is C5 now.
     notes.messages.clear();
-    ASSERT_TRUE (QJXTypeKeys ({ "key", "a" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "a" }));
     ASSERT_TRUE (pump ([&] { return notes.messages.size() >= 2; }));
     EXPECT_EQ (BytesOf (notes.messages[0]), "90 48 5a");
     EXPECT_TRUE (notes.messages[1].isNoteOff());

@@ -30,6 +30,16 @@ public:
         // The first header of that name (without regard to case); empty when none.
         juce::String Header (const juce::String& name) const;
         juce::String BodyText() const { return juce::String::fromUTF8 (body.data(), (int) body.size()); }
+        // The content of the one part of a multipart upload body; empty when
+        // the body is not one.
+        std::string UploadContent() const
+        {
+            const auto start = body.find ("\r\n\r\n");
+            const auto end = body.rfind ("\r\n--");
+            if (start == std::string::npos || end == std::string::npos || end < start + 4)
+                return {};
+            return body.substr (start + 4, end - start - 4);
+        }
     };
 
     struct TAnswer

@@ -102,4 +102,12 @@ bool ShootScreenArea (const juce::Rectangle<int>& area, const juce::File& file)
                                                            + file.getFullPathName().quoted() })
            && shot.waitForProcessToFinish (20000) && shot.getExitCode() == 0;
 }
+
+bool RunXdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess tool;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+}
 } // namespace TestSupport

@@ -38,4 +38,8 @@ namespace TestSupport
     // file, through xwd and ImageMagick's convert, for pictures of another
     // program's windows; false when either is missing or fails (20 s limit).
     bool ShootScreenArea (const juce::Rectangle<int>& area, const juce::File& file);
+
+    // Runs xdotool with the arguments, for the display's own pointer and
+    // keyboard; true when it ran and succeeded within 10 s.
+    bool RunXdotool (const juce::StringArray& arguments);
 }

@@ -3,16 +3,6 @@
 
 namespace
 {
-    // The content of the one part of a multipart upload body.
-    std::string PublishUploadBytes (const std::string& body)
-    {
-        const auto start = body.find ("\r\n\r\n");
-        const auto end = body.rfind ("\r\n--");
-        if (start == std::string::npos || end == std::string::npos || end < start + 4)
-            return {};
-        return body.substr (start + 4, end - start - 4);
-    }
-
     juce::Image DecodePublishPng (const std::string& bytes)
     {
         return juce::ImageFileFormat::loadFrom (bytes.data(), bytes.size());
@@ -194,17 +184,17 @@ TEST_F (Publish, NewProductGoesOutInFourStages)
 
     const auto icon = fake.RequestsTo ("POST", "/api/products/5001/icon").front();
     EXPECT_TRUE (icon.BodyText().contains ("name=\"icon\"; filename=\"icon.png\""));
-    const auto iconImage = DecodePublishPng (PublishUploadBytes (icon.body));
+    const auto iconImage = DecodePublishPng (icon.UploadContent());
     EXPECT_EQ (iconImage.getBounds(), juce::Rectangle<int> (0, 0, 150, 380));
     EXPECT_EQ (iconImage.getPixelAt (10, 10).getRed(), 255);
     const auto placeholder = fake.RequestsTo ("POST", "/api/products/5001/placeholder").front();
-    EXPECT_EQ (DecodePublishPng (PublishUploadBytes (placeholder.body)).getWidth(), 360);
+    EXPECT_EQ (DecodePublishPng (placeholder.UploadContent()).getWidth(), 360);
 
     const auto build = fake.RequestsTo ("POST", "/api/products/5001/builds").front();
     EXPECT_TRUE (build.BodyText().contains ("name=\"file\"; filename=\"PubModule.jar\""));
     juce::MemoryBlock fileBytes;
     moduleFile.loadFileAsData (fileBytes);
-    EXPECT_TRUE (PublishUploadBytes (build.body) == std::string (static_cast<const char*> (fileBytes.getData()), fileBytes.getSize()));
+    EXPECT_TRUE (build.UploadContent() == std::string (static_cast<const char*> (fileBytes.getData()), fileBytes.getSize()));
 
     EXPECT_TRUE (web->IsPublishFinished());
     EXPECT_TRUE (web->IsPublishIdle());

@@ -21,7 +21,7 @@ public:
         // The display's input focus comes to the window before any dialog:
         // its arrival moves the framework's focus to the window.
         const auto windowId = juce::String ((juce::pointer_sized_uint) mainWindow->getWindowHandle());
-        ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowId }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowId }));
         ASSERT_TRUE (TestSupport::PumpUntil ([this] { return mainWindow->getPeer()->isFocused()
                                                              && juce::Component::getCurrentlyFocusedComponent() != nullptr; }));
     }
@@ -48,14 +48,6 @@ public:
     }
 
     // Real keys through xdotool, as a user types at the window.
-    static bool XDo (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess tool;
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-    }
-
     // Replaces the editor's text by typing, as the keyboard would.
     void Type (juce::TextEditor& editor, const juce::String& text)
     {
@@ -70,9 +62,9 @@ public:
             editor.grabKeyboardFocus();
             ASSERT_TRUE (TestSupport::PumpUntil ([&] { return editor.hasKeyboardFocus (false); }));
             editor.selectAll();
-            ASSERT_TRUE (XDo ({ "key", "--clearmodifiers", "BackSpace" }));
+            ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "--clearmodifiers", "BackSpace" }));
             if (text.isNotEmpty())
-                ASSERT_TRUE (XDo ({ "type", "--delay", "1", text }));
+                ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "1", text }));
             arrived = TestSupport::PumpUntil ([&] { return editor.getText() == text; }, 3000);
         }
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -84,7 +76,7 @@ public:
 
     void PressKey (const char* key)
     {
-        ASSERT_TRUE (XDo ({ "key", "--clearmodifiers", key }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "--clearmodifiers", key }));
         Flush();
     }
 

@@ -43,14 +43,6 @@ juce::String RoadE2EDesignerLog() { return RoadE2ELogFile ("Trellane.log").loadF
 // role by this process (other test programs run clients beside it).
 int RoadE2EClientPid (const juce::String& executable) { return TestSupport::FindChildProcess (executable, "_CLIENT"); }
 
-bool RoadE2EXDo (const juce::StringArray& arguments)
-{
-    juce::ChildProcess tool;
-    juce::StringArray command ("xdotool");
-    command.addArray (arguments);
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-}
-
 void RoadE2EPump (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
 
 // A press of the display's pointer at one screen point, a drag in steps to
@@ -58,15 +50,15 @@ void RoadE2EPump (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
 // the gesture as a hand does; they wait for nothing.
 bool RoadE2EPointerDrag (juce::Point<int> from, juce::Point<int> to, int steps, int stepMs, int settleMs)
 {
-    auto move = [] (juce::Point<int> p) { return RoadE2EXDo ({ "mousemove", juce::String (p.x), juce::String (p.y) }); };
-    bool ok = move (from) && RoadE2EXDo ({ "mousedown", "1" });
+    auto move = [] (juce::Point<int> p) { return TestSupport::RunXdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) }); };
+    bool ok = move (from) && TestSupport::RunXdotool ({ "mousedown", "1" });
     RoadE2EPump (stepMs);
     for (int i = 1; ok && i <= steps; ++i)
     {
         ok = move (from + (to - from) * i / steps);
         RoadE2EPump (stepMs);
     }
-    ok = ok && RoadE2EXDo ({ "mouseup", "1" });
+    ok = ok && TestSupport::RunXdotool ({ "mouseup", "1" });
     RoadE2EPump (settleMs);
     return ok;
 }
@@ -107,7 +99,7 @@ protected:
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display";
-        if (! RoadE2EXDo ({ "version" }))
+        if (! TestSupport::RunXdotool ({ "version" }))
             GTEST_SKIP() << "needs xdotool";
 
         // Each test starts from the designer's default settings.
@@ -271,7 +263,7 @@ protected:
         if (x.display == nullptr
             || ! TestSupport::PumpUntil ([&] { mapped = x.MappedWindowsOf (pid); return ! mapped.empty(); }, 20000))
             return {};
-        RoadE2EXDo ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
+        TestSupport::RunXdotool ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
         RoadE2EPump (1000);
         return x.SizeOf (mapped.back());
     }
@@ -389,7 +381,7 @@ protected:
             || ! TestSupport::PumpUntil ([&] { mapped = x.MappedWindowsOf (pid); return ! mapped.empty(); }, 20000))
             return;
         const auto frame = x.SizeOf (mapped.back());
-        RoadE2EXDo ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
+        TestSupport::RunXdotool ({ "windowraise", juce::String ((juce::int64) mapped.back()) });
         RoadE2EPump (1500);
         TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name));
     }
@@ -559,8 +551,8 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
         {
             juce::Rectangle<int> menu;
             const auto before = x.MappedWindowsOf (pid).size();
-            if (! RoadE2EXDo ({ "mousemove", juce::String (window.getX() + at.x), juce::String (window.getY() + at.y) })
-                || ! RoadE2EXDo ({ "click", "3" }))
+            if (! TestSupport::RunXdotool ({ "mousemove", juce::String (window.getX() + at.x), juce::String (window.getY() + at.y) })
+                || ! TestSupport::RunXdotool ({ "click", "3" }))
                 return menu;
             if (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() > before; }, 10000))
             {
@@ -569,7 +561,7 @@ TEST_F (RoadEndToEndTest, AModuleDesignedFromThePaletteBuildsAndPlaysInTheClient
                 if (screenshot != nullptr)
                     SaveMenuScreenshot (x, pid, screenshot);
             }
-            RoadE2EXDo ({ "key", "Escape" });
+            TestSupport::RunXdotool ({ "key", "Escape" });
             EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() == before; }, 10000)) << "the menu stays";
             return menu;
         };

@@ -5,17 +5,9 @@
 // server.
 namespace SurfaceWindowTests
 {
-    bool RunXdotool (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess tool;
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-    }
-
     bool PointerTo (juce::Point<int> screen)
     {
-        return RunXdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) });
+        return TestSupport::RunXdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) });
     }
 
     // What the screen shows in the area, as an image (read from the X server
@@ -74,12 +66,12 @@ namespace SurfaceWindowTests
     // does, brings them in.
     void ClickUntil (const char* button, std::function<bool()> done)
     {
-        RunXdotool ({ "click", button });
+        TestSupport::RunXdotool ({ "click", button });
         for (int nudge = 0; nudge < 3 && ! done(); ++nudge)
         {
             TestSupport::PumpUntil (done, 700);
             if (! done())
-                RunXdotool ({ "mousemove_relative", "--", nudge % 2 == 0 ? "1" : "-1", "0" });
+                TestSupport::RunXdotool ({ "mousemove_relative", "--", nudge % 2 == 0 ? "1" : "-1", "0" });
         }
     }
 }
@@ -92,7 +84,7 @@ protected:
         ProjectWindowTest::SetUp();
         if (IsSkipped())
             return;
-        if (! SurfaceWindowTests::RunXdotool ({ "version" }))
+        if (! TestSupport::RunXdotool ({ "version" }))
             GTEST_SKIP() << "needs xdotool";
         window->setBounds (0, 0, 1400, 1000);
         window->setVisible (true);

@@ -1,5 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "presetmanager/PresetManager.h"
+#include "presetbrowser/PresetDropList.h"
+#include "presetbrowser/SavePresetWindow.h"
 #include "prefs/presetdb/RackPresetServices.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -10,6 +12,8 @@
 #include "app/shell/CommandIds.h"
 #include "runtime/rack/JavaModule.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/Catalog.h"
+#include "librarybrowser/SaveCabinetDialog.h"
 #include "platform/TranslationTable.h"
 #include <map>
 #include "runtime/rack/Cabinet.h"
@@ -178,9 +182,9 @@ struct MenuWatchingServices : public ModuleRackServices
 }
 
 // The designer's rack only holds the module under design: it offers none of
-// the rack's commands (no Edit > Rack, no key, no cabinet menu on a right
-// click), so no cabinet can be added there that the designer's undo would
-// not take back. The rack's questions still come up in the program's message
+// the rack's commands (no Edit > Rack, no key; a right click on a cabinet
+// offers "Save Cabinet" alone), so no cabinet can be added there that the
+// designer's undo would not take back. The rack's questions still come up in the program's message
 // dialog and their answers go back. The module document stays throughout.
 TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestions)
 {
@@ -243,24 +247,73 @@ TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestion
     EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
     rack->presetServices = nullptr;
 
-    // A right click on the rail of the design pane's cabinet opens nothing.
+    // A right click on the rail of the design pane's cabinet offers "Save
+    // Cabinet" alone, which opens the save dialog; the saved cabinet is a
+    // local product that the next start's catalog finds.
     auto* cabinet = rack->GetCabinet (0);
     ASSERT_GT (cabinet->GetLeftRailWidth(), 1);
     MenuWatchingServices watching (*rack);
     rack->rackServices = &watching;
     const auto onRail = window.getLocalPoint (cabinet, juce::Point<int> (cabinet->GetLeftRailWidth() / 2, 100)).toFloat();
-    auto& desktop = juce::Desktop::getInstance();
-    const int before = desktop.getNumComponents();
     auto* peer = window.getPeer();
+    const int desktopBefore = juce::Desktop::getInstance().getNumComponents();
     const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
     const auto now = juce::Time::getMillisecondCounter();
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, right, 0.0f, 0.0f, now + 10);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onRail, {}, 0.0f, 0.0f, now + 20);
-    TestSupport::PumpUntil ([] { return false; }, 200);
-    EXPECT_EQ (watching.shown.size(), 0);
-    EXPECT_EQ (desktop.getNumComponents(), before);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return watching.shown.size() == 1; }, 2000));
+    const auto offered = RackItemsOf (watching.shown.getReference (0));
+    ASSERT_EQ (offered.size(), 1u);
+    EXPECT_EQ (offered.at (CabinetMgr::saveCabinetItem), std::make_pair (juce::String ("Save Cabinet"), true));
+    auto& desktop = juce::Desktop::getInstance();
+    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() > desktopBefore; }, 2000);
+    // The window with the menu's own window drawn where it stands.
+    if (desktop.getNumComponents() > desktopBefore)
+    {
+        auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1);
+        TestSupport::PumpUntil ([&] { return menuWindow->isShowing() && menuWindow->getHeight() > 0; }, 2000);
+        auto shot = window.createComponentSnapshot (window.getLocalBounds());
+        {
+            juce::Graphics g (shot);
+            const auto at = menuWindow->getScreenPosition() - window.getScreenPosition();
+            g.drawImageAt (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), at.x, at.y);
+        }
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-save-cabinet-menu.png", shot);
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestSupport::PumpUntil ([&] { return desktop.getNumComponents() == desktopBefore; }, 2000);
     rack->rackServices = rack;
+    // The other items do nothing there, even when asked for.
+    rack->PerformCabinetMenuItem (*cabinet, CabinetMgr::addEmptyCabinetItem);
+    EXPECT_EQ (rack->GetCabinetCount(), 1);
+
+    rack->PerformCabinetMenuItem (*cabinet, CabinetMgr::saveCabinetItem);
+    auto* saveDialog = dynamic_cast<SaveCabinetDialog*> (rack->saveCabinetDialog.get());
+    ASSERT_NE (saveDialog, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return saveDialog->GetHostDialog()->IsOpen() && saveDialog->isShowing(); }, 3000));
+    saveDialog->categoryDrop->setText ("Designs", juce::dontSendNotification);
+    saveDialog->nameField->setText ("Designer Rack");
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-save-cabinet-dialog.png",
+                                  window.createComponentSnapshot (window.getLocalBounds()));
+    saveDialog->saveButton->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! saveDialog->GetHostDialog()->IsOpen(); }, 3000));
+    EXPECT_TRUE (rack->GetCatalog().ProductFileExists ("cabinets", "Designer Rack", ".cabinet"));
+    {
+        Catalog nextStart;
+        nextStart.InitFolders ("Ombrix Trellane");
+        nextStart.LoadCatalog (false);
+        CatalogFilter filter;
+        filter.bCheckLocal = filter.bLocal = true;
+        juce::Array<CatalogProduct> locals;
+        nextStart.GetProducts (locals, &filter);
+        juce::StringArray names;
+        for (auto& p : locals)
+            names.add (p.name);
+        EXPECT_TRUE (names.contains ("Designer Rack")) << names.joinIntoString (", ");
+        EXPECT_TRUE (nextStart.GetLocalCategories().contains ("Designs"));
+    }
     EXPECT_EQ (rack->GetCabinetCount(), 1);
     EXPECT_EQ (rack->GetCabinet (0)->GetModule (0), document);
 }
@@ -447,6 +500,20 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
     ASSERT_NE (presets->GetDatabase(), nullptr);
     EXPECT_TRUE (presets->GetDatabase()->IsScanningEnabled());
     EXPECT_TRUE (TestSupport::PumpUntil ([presets] { return presets->GetCategoryCount ("Start") == 1; }, 20000));
+    // The manager's browser: the drop list opens in the rack's window and
+    // lists the preset found, the save window opens over that window.
+    auto* browser = dynamic_cast<PresetDropList*> (presets->GetBrowser());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (presets->SetCurrentCategory ("Start"));
+    EXPECT_TRUE (presets->ShowPresetList (rack, 0));
+    EXPECT_EQ (browser->getParentComponent(), rack->getTopLevelComponent());
+    EXPECT_EQ (browser->GetPresetModel().GetRowText (0), "Found");
+    browser->HideDropList (true);
+    presets->ShowSavePresetWindow (false, {}, nullptr);
+    auto& saveWindow = browser->GetSaveWindow();
+    ASSERT_TRUE (saveWindow.IsOpen());
+    EXPECT_EQ (saveWindow.GetDialog()->getTopLevelComponent(), rack->getTopLevelComponent());
+    saveWindow.GetDialog()->Close();
     // The module menu's presets now have the database to keep them in.
     auto* modulePresets = dynamic_cast<RackPresetServices*> (rack->presetServices);
     ASSERT_NE (modulePresets, nullptr);

@@ -38,15 +38,6 @@ namespace
         TestSupport::PumpUntil ([] { return false; }, 100);
         return titles;
     }
-
-    std::string PublishUploadContent (const std::string& body)
-    {
-        const auto start = body.find ("\r\n\r\n");
-        const auto end = body.rfind ("\r\n--");
-        if (start == std::string::npos || end == std::string::npos || end < start + 4)
-            return {};
-        return body.substr (start + 4, end - start - 4);
-    }
 }
 
 TEST_F (ProjectWindowTest, PublishPreCheckRefusesABlankNameAndABadPackage)
@@ -156,7 +147,7 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
                                       + "\",\"product_type\": \"modules\"}");
     const auto iconUpload = fake.RequestsTo ("POST", "/api/products/5001/icon");
     ASSERT_EQ (iconUpload.size(), 1u);
-    const auto sentIcon = PublishUploadContent (iconUpload[0].body);
+    const auto sentIcon = iconUpload[0].UploadContent();
     const auto decoded = juce::ImageFileFormat::loadFrom (sentIcon.data(), sentIcon.size());
     EXPECT_EQ (decoded.getBounds(), icon.getBounds());
     EXPECT_EQ (fake.CountRequests ("POST", "/api/products/5001/placeholder"), 1);
@@ -164,7 +155,7 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     ASSERT_EQ (builds.size(), 1u);
     juce::MemoryBlock moduleBytes;
     ASSERT_TRUE (juce::File (controller.GetModuleFilePath()).loadFileAsData (moduleBytes));
-    EXPECT_TRUE (PublishUploadContent (builds[0].body)
+    EXPECT_TRUE (builds[0].UploadContent()
                  == std::string (static_cast<const char*> (moduleBytes.getData()), moduleBytes.getSize()));
 
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return atSuccess.told; }, 10000));

@@ -23,6 +23,7 @@
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
 #include "web/client/SharedLoginFile.h"
+#include "web/catalog/ModulePropertiesStore.h"
 #include <X11/Xutil.h>
 
 namespace
@@ -1445,6 +1446,146 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
     EXPECT_FALSE (ClientLog().contains ("tok-client-e2e"));
 
     Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+// In a real test client: after Add Modules > "Log in to access other
+// modules..." the service's listings give the author a module the client has
+// not got; while the service prepares it and its build comes down, the client's
+// Add Modules menu says "Downloading modules...", until the queue ends.
+TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWorks)
+{
+    if (! XDo ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-dl\"}");
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17, \"email\": \"author@example.org\"}}");
+    fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "name": "Fresh Filter", "type": "modules", "package_name": "com.maker", "class_name": "FreshFilter",
+         "category": "Filters"}]})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "compatible_build": 3}]})");
+    // The build's first piece comes at once, the rest once the test has seen
+    // the menu.
+    auto held = std::make_shared<juce::WaitableEvent>();
+    fake.AnswerJson ("GET", "/api/products/42/prepare", 200, "{}");
+    FakeWebService::TAnswer build;
+    build.headers.push_back ({ "Content-Type", "application/octet-stream" });
+    build.body = std::string (20000, 'm');
+    build.chunkBytes = 4096;
+    build.beforePiece = [held] (int piece) { return piece == 0 || held->wait (60000); };
+    fake.Answer ("GET", "/api/products/42/builds/*", build);
+    struct TServiceAddress
+    {
+        explicit TServiceAddress (const juce::String& base)
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", base.toRawUTF8(), 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", base.toRawUTF8(), 1);
+        }
+        ~TServiceAddress()
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
+        }
+    } service (fake.GetBaseURL());
+    SharedLoginFile::Delete();
+    OmbrixWeb::GetInstance()->SetLoginInfo ({});
+    Controller().SaveSettingsNow();
+    struct TOpenGate
+    {
+        ~TOpenGate() { event->signal(); }
+        std::shared_ptr<juce::WaitableEvent> event;
+    } openAtTheEnd { held };
+
+    StartRun();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto window = ClientWindowOf (x, pid);
+    ASSERT_NE (window, 0u);
+    TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto windowID = juce::String ((juce::int64) window);
+    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
+    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    const auto frame = x.SizeOf (window);
+    auto clickAt = [&] (int px, int py)
+    {
+        return XDo ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
+    };
+    // Add Modules > "Log in to access other modules...", then the login
+    // window's e-mail and password.
+    ASSERT_TRUE (clickAt (167, 11));
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    ASSERT_TRUE (clickAt (229, 35));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
+        << ClientLog();
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    ASSERT_TRUE (clickAt (456, 290));
+    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "author@example.org" }));
+    ASSERT_TRUE (XDo ({ "key", "Tab" }));
+    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "typed-pass" }));
+    ASSERT_TRUE (XDo ({ "key", "Return" }));
+
+    // The transfer is held after its first piece: the queue works, and the
+    // menu says so.
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Downloading modules"); }, 20000)) << ClientLog();
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    ASSERT_TRUE (clickAt (167, 11));
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    ShootWindow (x, window, "client-downloading-modules-menu.png");
+    EXPECT_FALSE (ClientLog().contains ("Module downloads ended"));
+    ASSERT_TRUE (XDo ({ "key", "Escape" }));
+
+    // The rest of the build comes down; the end of the queue ends the state.
+    held->signal();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Module downloads ended"); }, 30000)) << ClientLog();
+    int builds = 0;
+    for (auto& r : fake.Requests())
+        builds += r.path.startsWith ("/api/products/42/builds/") ? 1 : 0;
+    EXPECT_GE (builds, 1);
+    const auto log = ClientLog();
+    EXPECT_LT (log.indexOf ("Downloading modules"), log.indexOf ("Module downloads ended"));
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+// In a real test client: the module under test keeps a setting of its own and
+// one of its maker's through its natives; the client saves the store at its
+// end, and the next run's module reads both back.
+TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
+{
+    auto& controller = Controller();
+    const auto moduleFile = ModulePropertiesStore::GetModulePropertiesFile();
+    const auto makerFile = ModulePropertiesStore::GetManufacturerPropertiesFile();
+    moduleFile.deleteFile();
+    makerFile.deleteFile();
+    int hint = LineWith ("public void Initialize()");
+    ASSERT_GE (hint, 0);
+    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
+        ++hint;
+    ASSERT_LT (hint, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
+                         "        System.out.println (\"stored properties [\" + GetGlobalProperty (\"mode\") + \"] [\"\n"
+                         "                            + GetManufacturerProperty (\"colour\") + \"]\");\n"
+                         "        SetGlobalProperty (\"mode\", \"2\");\n"
+                         "        SetManufacturerProperty (\"colour\", \"red\");\n");
+
+    StartRun();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("stored properties ["); }, 30000)) << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("stored properties [2]")) << ClientLog();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return moduleFile.existsAsFile() && makerFile.existsAsFile(); }, 10000));
+    EXPECT_TRUE (moduleFile.loadFileAsString().contains ("-mode")) << moduleFile.loadFileAsString();
+    EXPECT_TRUE (makerFile.loadFileAsString().contains ("colour")) << makerFile.loadFileAsString();
+
+    StartRun();
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("stored properties [2] [red]"); }, 30000))
+        << ClientLog();
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
     EXPECT_TRUE (WaitForClientToEnd());
 }
 

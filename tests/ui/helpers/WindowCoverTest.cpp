@@ -53,14 +53,6 @@ namespace WindowCoverTests
         window.grabKeyboardFocus();
         return TestSupport::PumpUntil ([&] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); }, 3000);
     }
-
-    bool Xdotool (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess tool;
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-    }
 }
 
 // A window that another one of the process no longer covers (hidden, moved
@@ -117,11 +109,11 @@ TEST (FocusedTooltipWindow, TipsOnlyForTheWindowWithTheFocus)
     ASSERT_TRUE (TakeFocus (first));
     EXPECT_EQ (tips.getTipFor (label), "tip of the first window");
 
-    if (Xdotool ({ "version" }))
+    if (TestSupport::RunXdotool ({ "version" }))
     {
         const auto over = label.getScreenBounds().getCentre();
-        ASSERT_TRUE (Xdotool ({ "mousemove", juce::String (over.x), juce::String (over.y) }));
-        Xdotool ({ "mousemove_relative", "1", "1" });
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (over.x), juce::String (over.y) }));
+        TestSupport::RunXdotool ({ "mousemove_relative", "1", "1" });
         EXPECT_TRUE (TestSupport::PumpUntil ([&] { return tips.isVisible(); }, 3000)) << "the tip shows";
     }
 

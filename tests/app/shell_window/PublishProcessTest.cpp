@@ -1,0 +1,186 @@
+// Publishing as the author does it: the designer program started as a child
+// process with a home of its own, a stored account and the fake web service
+// as its service, a saved project given on its command line, and Build >
+// Publish and the dialog's Publish button worked with the display's pointer
+// and keyboard. The project is written by a designer window of this process.
+
+#include "app/shell_display/DesignerProcess.h"
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "host/ui/SafeDialog.h"
+#include "support/FakeWebService.h"
+#include "web/client/SharedLoginFile.h"
+
+namespace
+{
+    bool PublishProcessClick (juce::Point<int> at)
+    {
+        return TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y) })
+               && TestSupport::RunXdotool ({ "click", "1" });
+    }
+
+    // Runs the action with HOME and XDG_CONFIG_HOME pointing into the home.
+    void InHomeOf (const juce::File& home, const std::function<void()>& action)
+    {
+        const auto keep = [] (const char* name) -> std::optional<std::string>
+        {
+            if (const char* value = std::getenv (name))
+                return std::string (value);
+            return std::nullopt;
+        };
+        const auto ownHome = keep ("HOME"), ownConfig = keep ("XDG_CONFIG_HOME");
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        action();
+        for (auto [name, value] : { std::pair { "HOME", ownHome }, std::pair { "XDG_CONFIG_HOME", ownConfig } })
+        {
+            if (value)
+                ::setenv (name, value->c_str(), 1);
+            else
+                ::unsetenv (name);
+        }
+    }
+
+
+    // Where the framework's menu bar puts the named item, from the window's
+    // top-left corner; the same class of window in the child lays it out alike.
+    juce::Point<int> MenuBarItemCentre (juce::Component& window, const juce::String& itemName)
+    {
+        juce::MenuBarComponent* bar = nullptr;
+        std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (bar == nullptr)
+                    bar = dynamic_cast<juce::MenuBarComponent*> (child);
+                if (bar == nullptr)
+                    find (*child);
+            }
+        };
+        find (window);
+        if (bar == nullptr || bar->getModel() == nullptr)
+            return {};
+        const auto names = bar->getModel()->getMenuBarNames();
+        int x = 0;
+        for (int i = 0; i < names.size(); ++i)
+        {
+            const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+            if (names[i] == itemName)
+                return bar->getScreenPosition() - window.getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
+            x += width;
+        }
+        return {};
+    }
+}
+
+TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
+{
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    // The project the author publishes, saved by this process's designer.
+    const juce::String name = "Pub \"Quote\" \\ Mod";
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, name, nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.pub", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::moduleType, "ModuleType.ModuleType_Filters", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+    const auto project = folder.getChildFile ("Publish.obxm");
+    ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
+    ASSERT_TRUE (WaitUntilShowing());
+    const auto buildItem = MenuBarItemCentre (*window, "Build");
+    ASSERT_NE (buildItem, juce::Point<int>());
+    // Where a dialog of the publish dialog's size stands over this window,
+    // from the window's centre: the child's window centres it alike.
+    juce::Point<int> publishButtonFromCentre;
+    {
+        juce::Component content;
+        content.setSize (426, 560);
+        SafeDialog frame (true, false, false);
+        frame.ShowCentred (window.get(), &content, "Publish", "publishProbe");
+        publishButtonFromCentre = content.getScreenPosition() - window->getScreenBounds().getCentre()
+                                  + juce::Point<int> (256 + 75, 520 + 12);
+        frame.Close();
+    }
+
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-publish-process", "token_type": "Bearer"})");
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org", "manufacturers": [
+        {"id": 9, "name": "Other"}, {"id": 4, "name": "Zorvik"}]}})");
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    fake.AnswerPublishStages ("5002", fake.GetBaseURL() + "/products/5002/edit");
+
+    // An author who has logged in before, with the JDK chosen.
+    const auto home = folder.getChildFile ("home");
+    const auto productFolder = DesignerTest::ProductFolderOf (home);
+    ASSERT_TRUE (productFolder.createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+    ASSERT_TRUE (productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
+        TRELLANE_TEST_JDK_HOME "\"/>\n</PROPERTIES>\n"));
+    InHomeOf (home, [] { SharedLoginFile::Write ("author@example.org", "publish-password"); });
+
+    DesignerTest::DesignerProcess designer (home, { project.getFullPathName() });
+    designer.standardError = folder.getChildFile ("designer-stderr.txt");
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    const bool started = designer.Start();
+    ::unsetenv ("TRELLANE_WEB_PRODUCTION_URL");
+    ASSERT_TRUE (started);
+
+    const auto log = productFolder.getChildFile ("Trellane.log");
+    auto logHas = [&] (const juce::String& line) { return log.loadFileAsString().contains (line); };
+    XConnection x;
+    Window main = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).contains ("Publish"))
+                main = w;
+        return main != 0 && fake.CountRequests ("GET", "/api/products") > 0;
+    }, 60000)) << "the designer shows the project and logs in";
+    const auto area = x.SizeOf (main);
+    const auto screenshots = juce::File (TRELLANE_SCREENSHOT_DIR);
+
+    // Build > Publish: the menu opens under the pointer, the keys walk it.
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowactivate", "--sync", juce::String ((juce::int64) main) })
+                 || TestSupport::RunXdotool ({ "windowfocus", juce::String ((juce::int64) main) }));
+    const auto windowsBefore = x.MappedWindowsOf (designer.pid).size();
+    ASSERT_TRUE (PublishProcessClick (area.getPosition() + buildItem));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > windowsBefore; }, 20000))
+        << "the Build menu opens";
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Down" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return logHas ("OnPublish: package = <com.example.pub>"); }, 180000))
+        << "the module is built for publishing and the dialog opens\n" << log.loadFileAsString();
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    TestSupport::ShootScreenArea (area, screenshots.getChildFile ("publish-process-dialog.png"));
+
+    // The dialog's Publish button, at the bottom right.
+    ASSERT_TRUE (PublishProcessClick (area.getCentre() + publishButtonFromCentre));
+
+    ASSERT_TRUE (fake.WaitForRequests ("POST", "/api/products/5002/builds", 1, 60000))
+        << "Publish sends the four stages\n" << log.loadFileAsString();
+    const auto creates = fake.RequestsTo ("POST", "/api/products");
+    ASSERT_EQ (creates.size(), 1u);
+    EXPECT_TRUE (creates[0].BodyText().startsWith ("{\"name\": \"Pub \\\"Quote\\\" \\\\ Mod\",\"manufacturer_id\": 4,"))
+        << creates[0].BodyText();
+    EXPECT_TRUE (creates[0].BodyText().contains ("\"category\": \"Filters\"")) << creates[0].BodyText();
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/products/5002/icon"), 1);
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/products/5002/placeholder"), 1);
+    // The build sent is the module file the road wrote.
+    const juce::File moduleFile (log.loadFileAsString().fromLastOccurrenceOf ("Module created: ", false, false)
+                                     .upToFirstOccurrenceOf ("\n", false, false).trim());
+    juce::MemoryBlock moduleBytes;
+    ASSERT_TRUE (moduleFile.loadFileAsData (moduleBytes)) << moduleFile.getFullPathName();
+    const auto builds = fake.RequestsTo ("POST", "/api/products/5002/builds");
+    ASSERT_EQ (builds.size(), 1u);
+    EXPECT_TRUE (builds[0].UploadContent()
+                 == std::string (static_cast<const char*> (moduleBytes.getData()), moduleBytes.getSize()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return logHas ("Publish succeeded"); }, 30000)) << log.loadFileAsString();
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    TestSupport::ShootScreenArea (area, screenshots.getChildFile ("publish-process-success.png"));
+}

@@ -1,0 +1,3 @@
+#include "host/GuiTestKit.h"
+
+static auto* const hostPagesGuiEnvironment = ::testing::AddGlobalTestEnvironment (new GuiTestKit::GuiEnvironment());
