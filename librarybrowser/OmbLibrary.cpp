@@ -7,12 +7,6 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "web/OmbrixWeb.h"
 
-OmbLibrary::TagEditorFactory& OmbLibrary::TagEditorMaker()
-{
-    static TagEditorFactory factory;
-    return factory;
-}
-
 namespace
 {
 // The stack's panels grow to this beyond their header.
@@ -71,11 +65,6 @@ OmbLibrary::~OmbLibrary()
     contentArea->setViewedComponent (nullptr, false);
     messageLabel.reset();
     OmbrixWeb::Release();
-}
-
-void OmbLibrary::SetTagEditorFactory (TagEditorFactory factory)
-{
-    TagEditorMaker() = std::move (factory);
 }
 
 Catalog& OmbLibrary::GetCatalog()

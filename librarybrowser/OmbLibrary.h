@@ -3,6 +3,7 @@
 #include "host/ui/SafeDialog.h"
 #include "librarybrowser/LibraryCategoryBuilder.h"
 #include "librarybrowser/LibrarySearchHeader.h"
+#include "librarybrowser/TagEditor.h"
 
 #include <functional>
 #include <memory>
@@ -37,16 +38,6 @@ struct SelectedLibraryItem
     juce::String categoryKey;
 };
 
-// The tag editor the panel opens over its selection. The panel makes it on
-// first use through the installed factory and keeps it; without a factory the
-// tag editor entry does nothing.
-class LibraryTagEditorSeam
-{
-public:
-    virtual ~LibraryTagEditorSeam() = default;
-    virtual void Show (CabinetMgr* cabinetManager, const juce::Array<CatalogProduct>& products) = 0;
-};
-
 // The host part's library panel: for one tab (the user's modules or saved
 // cabinets) the products of the web client's catalog as a stack of
 // collapsible categories under a search header, each category as tiles or a
@@ -56,7 +47,8 @@ class OmbLibrary : public juce::Component,
                    public juce::ActionListener,
                    public juce::AsyncUpdater,
                    public SafeDialogListener,
-                   public juce::Timer
+                   public juce::Timer,
+                   public TagEditorLibrary
 {
 public:
     // The record is not owned; its main component may be null. The tab is
@@ -66,11 +58,6 @@ public:
     // sort types start at the host settings' values of the tab.
     OmbLibrary (OmbrixObjects* objects, int tab);
     ~OmbLibrary() override;
-
-    using TagEditorFactory = std::function<std::unique_ptr<LibraryTagEditorSeam> (OmbrixObjects*)>;
-    // The process's tag editor maker (the program installs it; none: no tag
-    // editor).
-    static void SetTagEditorFactory (TagEditorFactory factory);
 
     // Rebuilds every category from the catalog for the current types and
     // search text, keeping the selection, the expanded category and, when
@@ -91,8 +78,8 @@ public:
     // A default product and false for a row or key that does not exist.
     bool GetItem (const juce::String& categoryKey, int row, CatalogProduct& product) const;
     // Into the catalog (no broadcast) and every category listing the product.
-    void UpdateProductItem (const CatalogProduct& product, bool repaint);
-    void RepaintViews();
+    void UpdateProductItem (const CatalogProduct& product, bool repaint) override;
+    void RepaintViews() override;
     void DeselectIconViewsExcept (juce::ListBox* keep);
     void DeselectTableViewsExcept (juce::ListBox* keep);
     juce::Array<CatalogProduct> GetSelectedProducts() const;
@@ -108,7 +95,10 @@ public:
     bool AddItem (CatalogProduct& product, bool startTransaction);
     void AddSelectedItems();
     void SetFavoriteForSelection (bool favourite);
+    // Opens the panel's tag editor (made on first use and kept) over the
+    // rack, or over the panel without one, for the selected products.
     void ShowTagEditorForSelection();
+    TagEditor* GetTagEditor() const noexcept { return tagEditor.get(); }
     // The item's context menu at a point of the panel (modal).
     void ShowItemMenu (CatalogProduct& product, juce::Point<int> position);
     // The one-item menu of a local product at a screen point (modal); the
@@ -155,7 +145,6 @@ private:
     void DeleteViews (LibraryCategory& category);
     void ClearCategoryStack();
     juce::String TitleOf (const juce::String& key) const;
-    static TagEditorFactory& TagEditorMaker();
     // The category's record in place, or null.
     const LibraryCategory* FindCategory (const juce::String& key) const;
 
@@ -172,7 +161,7 @@ private:
     juce::HashMap<juce::String, LibraryCategory> categories;
     // The stack's keys in the order they were built.
     juce::StringArray categoryOrder;
-    std::unique_ptr<LibraryTagEditorSeam> tagEditor;
+    std::unique_ptr<TagEditor> tagEditor;
     juce::StringPairArray titles;
     int tab = LibraryCategories::modulesTab;
     bool bUpdatePromptShown = false;

@@ -161,11 +161,14 @@ void OmbLibrary::SetFavoriteForSelection (bool favourite)
 
 void OmbLibrary::ShowTagEditorForSelection()
 {
-    const auto products = GetSelectedProducts();
-    if (tagEditor == nullptr && TagEditorMaker())
-        tagEditor = TagEditorMaker() (objects);
-    if (tagEditor != nullptr)
-        tagEditor->Show (CabinetMgr::Of (objects), products);
+    auto products = GetSelectedProducts();
+    if (tagEditor == nullptr)
+    {
+        tagEditor = std::make_unique<TagEditor> (objects);
+        tagEditor->SetLibrary (this);
+    }
+    juce::Component* owner = CabinetMgr::Of (objects);
+    tagEditor->Show (owner != nullptr ? owner : this, products);
 }
 
 juce::PopupMenu OmbLibrary::BuildItemMenu (const CatalogProduct& product, int numSelected)

@@ -51,7 +51,7 @@ private:
     juce::String screenshot;
 };
 
-const juce::KeyPress down (juce::KeyPress::downKey), enter (juce::KeyPress::returnKey);
+const juce::KeyPress arrowDown (juce::KeyPress::downKey), pressReturn (juce::KeyPress::returnKey);
 }
 
 class LibraryMenusTest : public LibraryFixture
@@ -79,14 +79,14 @@ TEST_F (LibraryMenusTest, TheSortAndFilterButtonsOpenTheirMenusAndApplyTheChoice
     auto& panel = MakePanel (LibraryCategories::modulesTab, 0, 1);
     {
         // The third item of the modules tab's sort menu is "Category (Low -> High)".
-        MenuDriver driver (main, { down, down, down, enter }, "library-sort-menu.png");
+        MenuDriver driver (main, { arrowDown, arrowDown, arrowDown, pressReturn }, "library-sort-menu.png");
         panel.GetSearchHeader().GetSortButton()->triggerClick();
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return panel.GetSortType() == 8; }, 10000)) << panel.GetSortType();
         EXPECT_TRUE (driver.seen);
     }
     {
         // "None", "Category", "Manufacturer": the third is the maker filter.
-        MenuDriver driver (main, { down, down, down, enter }, "library-filter-menu.png");
+        MenuDriver driver (main, { arrowDown, arrowDown, arrowDown, pressReturn }, "library-filter-menu.png");
         panel.GetSearchHeader().GetFilterButton()->triggerClick();
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return panel.GetFilterType() == 4; }, 10000)) << panel.GetFilterType();
     }
@@ -115,7 +115,7 @@ TEST_F (LibraryMenusTest, TheItemMenusFavouriteAppliesToTheSelectionAndTheLocalM
     // The menu's product is not selected; its flag decides for the selection.
     auto third = panel.GetCategory ("All").products[2];
     {
-        MenuDriver driver (main, { down, down, enter }, "library-item-menu.png");
+        MenuDriver driver (main, { arrowDown, arrowDown, pressReturn }, "library-item-menu.png");
         panel.ShowItemMenu (third, { 40, 80 });
         EXPECT_TRUE (driver.seen);
     }
@@ -131,7 +131,7 @@ TEST_F (LibraryMenusTest, TheItemMenusFavouriteAppliesToTheSelectionAndTheLocalM
 
     auto saved = Cabinet ("40", "My rack");
     {
-        MenuDriver driver (main, { down, enter }, {});
+        MenuDriver driver (main, { arrowDown, pressReturn }, {});
         OmbLibrary::ShowLocalItemMenu (&objects, saved, main.getScreenPosition() + juce::Point<int> (50, 50), true);
     }
     ASSERT_EQ (main.shown.size(), 1u);

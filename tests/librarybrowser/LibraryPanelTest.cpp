@@ -383,37 +383,20 @@ TEST_F (LibraryPanelTest, TheNewerSoftwareQuestionComesOnceAndOnlyOnceSuchModule
 
 TEST_F (LibraryPanelTest, TheTagEditorIsMadeOnFirstUseKeptAndShownOverTheSelection)
 {
-    struct TRecordingEditor : LibraryTagEditorSeam
-    {
-        explicit TRecordingEditor (std::vector<juce::StringArray>& shownTo) : shown (shownTo) {}
-        void Show (CabinetMgr*, const juce::Array<CatalogProduct>& products) override
-        {
-            juce::StringArray ids;
-            for (auto& p : products)
-                ids.add (p.productID);
-            shown.push_back (ids);
-        }
-        std::vector<juce::StringArray>& shown;
-    };
-    std::vector<juce::StringArray> shown;
-    int made = 0;
-    OmbLibrary::SetTagEditorFactory ([&] (OmbrixObjects* record) -> std::unique_ptr<LibraryTagEditorSeam>
-    {
-        EXPECT_EQ (record, &objects);
-        ++made;
-        return std::make_unique<TRecordingEditor> (shown);
-    });
     for (auto& p : { Module ("1", "A"), Module ("2", "B") })
         Add (p);
     auto& panel = MakePanel (modulesTab, 1, 0);
+    EXPECT_EQ (panel.GetTagEditor(), nullptr);
     panel.GetCategory ("All").table->selectRow (1, false, true);
     panel.ShowTagEditorForSelection();
+    auto* editor = panel.GetTagEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (IdsOf (editor->GetProducts()), juce::StringArray ({ "2" }));
+    ASSERT_NE (editor->GetHostDialog(), nullptr);
+    EXPECT_TRUE (editor->GetHostDialog()->isVisible());
+
     panel.GetCategory ("All").table->selectRow (0, false, false);
     panel.ShowTagEditorForSelection();
-    EXPECT_EQ (made, 1);
-    ASSERT_EQ (shown.size(), 2u);
-    EXPECT_EQ (shown[0], juce::StringArray ({ "2" }));
-    EXPECT_EQ (shown[1], juce::StringArray ({ "1", "2" }));
-    panels.clear();
-    OmbLibrary::SetTagEditorFactory ({});
+    EXPECT_EQ (panel.GetTagEditor(), editor);
+    EXPECT_EQ (IdsOf (editor->GetProducts()), juce::StringArray ({ "1", "2" }));
 }
