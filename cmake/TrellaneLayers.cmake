@@ -115,10 +115,12 @@ target_compile_definitions(trellane_host_main PRIVATE
   TRELLANE_USER_GUIDE_URL="${TRELLANE_USER_GUIDE_URL}"
   TRELLANE_HOST_SETTINGS_KEY="${TRELLANE_HOST_SETTINGS_KEY}")
 
-# The host's library browser beside its rack: the audio preview strip, the
-# tag editor and the save-cabinet dialog, which the rack opens through its
-# hook. They read the product catalog of the web client.
-trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_objects trellane_web trellane_rack trellane_controls trellane_host_audio trellane_host_ui trellane_engine trellane_platform)
+# The host's library browser beside its rack: the library panel with its
+# category stack, tiles, tables and search header, the audio preview strip,
+# the tag editor and the save-cabinet dialog, which the rack opens through its
+# hook. They read the product catalog of the web client; the panel is reached
+# from tests and the API only.
+trellane_library(trellane_library_browser DIRS librarybrowser DEPS trellane_host_main trellane_objects trellane_prefs trellane_web trellane_rack trellane_controls trellane_host_audio trellane_host_ui trellane_host_engine trellane_engine trellane_services trellane_platform)
 
 # The callback operations the native library calls, generated from the natives
 # table: each calls the native body of its row, so this library stands above

@@ -85,6 +85,9 @@ public:
     void CaptureAudioDeviceState();
     juce::ToolbarItemComponent* FindToolbarItem (int itemId) const;
     juce::ApplicationCommandManager* GetCommandManager() override { return &commandManager; }
+    int GetRackZoomPercent() override { return viewport != nullptr ? viewport->GetZoomPercent() : 100; }
+    // The host's software updater comes with the host; none here.
+    SoftwareUpdater* GetSoftwareUpdater() override { return nullptr; }
 
     // ---- Commands and toolbar
     void UpdatePresetDisplay();

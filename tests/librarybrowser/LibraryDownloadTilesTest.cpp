@@ -1,0 +1,92 @@
+#include "web/DownloadFixture.h"
+#include "LibraryFixture.h"
+
+#include "librarybrowser/LibraryIconView.h"
+#include "librarybrowser/OmbLibrary.h"
+#include "prefs/OmbrixPrefs.h"
+#include "runtime/engine/OmbrixObjects.h"
+
+// A tile of a module that the web client fetches from the fake service: the
+// bar says "Queued" while the module waits for a slot, and shows the
+// percentage once its transfer has begun.
+class LibraryDownloadTiles : public DownloadFixture
+{
+protected:
+    void TearDown() override
+    {
+        panel.reset();
+        OmbrixPrefs::DeleteInstance();
+        ReleaseSvgCache();
+        DownloadFixture::TearDown();
+    }
+
+    void LogIn()
+    {
+        fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+        fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5, \"email\": \"author@example.org\"}}");
+        for (auto* path : { "/api/notifications", "/api/products", "/api/library", "/api/products/ratings" })
+            fake.AnswerJson ("GET", path, 200, "{\"data\": []}");
+        web->SetLoginInfo (StoredLogin (true));
+        web->Start ({}, true, true);
+        ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->IsLoggedIn(); }));
+        // The empty library merged first, so that it takes nothing from the
+        // products the test adds.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Catalog().IsLibraryComplete(); }, 15000));
+    }
+
+    OmbrixObjects objects;
+    std::unique_ptr<OmbLibrary> panel;
+};
+
+TEST_F (LibraryDownloadTiles, AWaitingModuleShowsQueuedThenItsPercentage)
+{
+    Fresh (15000);
+    LogIn();
+    auto gate = NewGate();
+    for (auto id : { "p1", "p2", "p3" })
+    {
+        AddToCatalog (Product (id));
+        ServeBuild (id, Held (Build (juce::String ("bytes of ") + id), gate));
+    }
+    auto module = Product ("big", "modules", 3);
+    module.name = "Big module";
+    module.revisionNumber = 3;
+    AddToCatalog (module);
+    // The transfer reads 32,768 bytes at a time: the first read is 37 % of it.
+    juce::MemoryBlock bytes (88562);
+    auto answer = Build (bytes);
+    answer.chunkBytes = 32768;
+    auto rest = NewGate();
+    answer.beforePiece = [rest] (int piece) { return piece == 0 || rest->Wait(); };
+    ServeBuild ("big", answer);
+
+    web->AddProductsForDownload ({ Product ("p1"), Product ("p2"), Product ("p3"), module });
+    ASSERT_TRUE (WaitForBuildRequests ("p3"));
+    ASSERT_TRUE (web->IsProductQueuedForDownload ("big"));
+    ASSERT_FALSE (web->IsProductDownloading ("big"));
+
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::modulesTab);
+    panel->setBounds (0, 0, 420, 400);
+    panel->SetFilterType (0);
+    panel->RefreshLibrary (false);
+    auto view = panel->GetCategory ("All").iconView;
+    ASSERT_NE (view, nullptr);
+    auto* tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (0));
+    ASSERT_NE (tile, nullptr) << panel->GetNumItems ("All") << " rows, view " << view->getHeight() << " high, keys "
+                              << panel->GetCategoryKeys().joinIntoString (",") << ", filter " << panel->GetFilterType();
+    ASSERT_NE (tile->GetProgressBar(), nullptr);
+    EXPECT_EQ (tile->GetStatusText(), "Queued");
+    EXPECT_FALSE (tile->IsShowingPercentage());
+    EXPECT_FALSE (tile->GetActionButton().isEnabled());
+
+    // A slot comes free; the module's first piece arrives.
+    gate->open.signal();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->IsProductDownloading ("big") && web->GetDownloadPercent ("big") == 37; },
+                                         15000))
+        << web->GetDownloadPercent ("big");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return tile->IsShowingPercentage(); }, 5000));
+    EXPECT_DOUBLE_EQ (tile->GetProgress(), 0.37);
+    EXPECT_NE (tile->GetProgressBar(), nullptr);
+    rest->open.signal();
+}
