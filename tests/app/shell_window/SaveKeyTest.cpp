@@ -7,10 +7,8 @@ namespace
     // false when the tool is missing or fails.
     bool TypeKeysAt (juce::Component& window, const juce::String& keys)
     {
-        juce::ChildProcess tool;
         const auto id = juce::String ((juce::int64) (juce::pointer_sized_int) window.getWindowHandle());
-        return tool.start (juce::StringArray { "xdotool", "key", "--window", id, keys }, 0)
-               && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+        return TestSupport::RunXdotool ({ "key", "--window", id, keys });
     }
 
     // The file's bytes hold the text (a project file is not all text).

@@ -773,16 +773,6 @@ TEST_F (SilentBreakpointsTest, ARunStoppedWhileTheyAreAwaitedTellsItsClientNothi
 
 namespace
 {
-// Pointer and keys through xdotool, as a user at the client's window; false
-// when the tool is missing or fails.
-bool XDo (const juce::StringArray& arguments)
-{
-    juce::ChildProcess tool;
-    juce::StringArray command ("xdotool");
-    command.addArray (arguments);
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
-}
-
 // The pixels of an area of a window, to compare with a later look.
 juce::MemoryBlock PixelsOf (XConnection& x, Window window, juce::Rectangle<int> area)
 {
@@ -836,7 +826,7 @@ void SavePixels (const juce::MemoryBlock& bytes, juce::Rectangle<int> area, cons
 // bar, turns it back, and the client's Ctrl+Y turns it again.
 TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     StartRun();
     const auto pid = FindClientPid();
@@ -853,8 +843,8 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     TestSupport::PumpUntil ([] { return false; }, 1500);
     // On top, and the window that keys go to.
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     auto at = [&] (int px, int py) { return juce::StringArray { "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py) }; };
     auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 800); };
@@ -865,11 +855,11 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     const auto before = PixelsOf (x, window, knob);
     ASSERT_GT (before.getSize(), 0u);
 
-    ASSERT_TRUE (XDo (at (270, 280)));
-    ASSERT_TRUE (XDo ({ "mousedown", "1" }));
+    ASSERT_TRUE (TestSupport::RunXdotool (at (270, 280)));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousedown", "1" }));
     for (int step = 1; step <= 6; ++step)
-        ASSERT_TRUE (XDo (at (270, 280 - step * 8)));
-    ASSERT_TRUE (XDo ({ "mouseup", "1" }));
+        ASSERT_TRUE (TestSupport::RunXdotool (at (270, 280 - step * 8)));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mouseup", "1" }));
     // Turned, and no longer moving: the drag's last events are drawn.
     juce::MemoryBlock turned;
     TestSupport::PumpUntil ([&]
@@ -887,7 +877,7 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     {
         auto arguments = where;
         arguments.addArray ({ "click", "1" });
-        return XDo (arguments);
+        return TestSupport::RunXdotool (arguments);
     };
     ASSERT_TRUE (clickAt (editMenu));
     settle();
@@ -910,8 +900,8 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     SavePixels (undone, knob, "client-knob-undone.png");
     EXPECT_LT (DifferingPixels (undone, before), 10) << "Edit > Undo did not turn the knob back";
 
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
-    ASSERT_TRUE (XDo ({ "key", "ctrl+y" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "ctrl+y" }));
     juce::MemoryBlock redone;
     TestSupport::PumpUntil ([&] { redone = PixelsOf (x, window, knob); return DifferingPixels (redone, turned) < 10; }, 15000);
     EXPECT_LT (DifferingPixels (redone, turned), 10) << "Ctrl+Y did not turn the knob again";
@@ -948,7 +938,7 @@ void ShootWindow (XConnection& x, Window window, const char* name)
 // them back into the rack.
 TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     auto& controller = Controller();
     AddKnob (40, 40);
@@ -978,8 +968,8 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     ASSERT_NE (window, 0u);
     TestSupport::PumpUntil ([] { return false; }, 1500);
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     // The module under test stands right of the test-signal module; its
     // panel's origin, in the window.
@@ -991,11 +981,11 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 600); };
     auto drag = [&] (juce::Point<int> from, juce::Point<int> to)
     {
-        EXPECT_TRUE (XDo (at (from.x, from.y)));
-        EXPECT_TRUE (XDo ({ "mousedown", "1" }));
+        EXPECT_TRUE (TestSupport::RunXdotool (at (from.x, from.y)));
+        EXPECT_TRUE (TestSupport::RunXdotool ({ "mousedown", "1" }));
         for (int step = 1; step <= 6; ++step)
-            EXPECT_TRUE (XDo (at (from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6)));
-        EXPECT_TRUE (XDo ({ "mouseup", "1" }));
+            EXPECT_TRUE (TestSupport::RunXdotool (at (from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6)));
+        EXPECT_TRUE (TestSupport::RunXdotool ({ "mouseup", "1" }));
         settle();
     };
     // The knob of the start-up project is drawn: its square differs from a
@@ -1049,7 +1039,7 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
         const auto again = ClientWindowOf (x, FindClientPid());
         ASSERT_NE (again, 0u);
         TestSupport::PumpUntil ([] { return false; }, 1500);
-        ASSERT_TRUE (XDo ({ "windowraise", juce::String ((juce::int64) again) }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", juce::String ((juce::int64) again) }));
         settle();
         ShootWindow (x, again, "client-module-cable-restored.png");
     }
@@ -1110,7 +1100,7 @@ int CountOf (const juce::String& text, const juce::String& what)
 // and the module then drives that knob.
 TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModuleByAClick)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     const int fields = LineWith ("Add your own variables and functions here");
     ASSERT_GE (fields, 0);
@@ -1143,8 +1133,8 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
     const auto window = ClientWindowOf (x, pid);
     ASSERT_NE (window, 0u);
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     // Left of the module under test stands the test-signal module; its knobs
     // are covered in green while the remote control learns.
@@ -1176,8 +1166,8 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
         if (p.y > lowest - 40)
             knob = knob.isEmpty() ? juce::Rectangle<int> (p.x, p.y, 1, 1) : knob.getUnion ({ p.x, p.y, 1, 1 });
     const auto centre = knob.getCentre();
-    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + centre.x), juce::String (frame.getY() + centre.y) }));
-    ASSERT_TRUE (XDo ({ "click", "1" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + centre.x), juce::String (frame.getY() + centre.y) }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("remote bound to volume knob"); }, 20000))
         << ClientLog().getLastCharacters (3000);
     // The overlay is gone once the learn has ended.
@@ -1380,7 +1370,7 @@ TEST_F (TestRoadTest, ADebuggingClientClosedOnItsSideIsCollectedAtOnce)
 // "logged_in" the client rebuilds its menus with the account known.
 TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountReachesTheService)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     FakeWebService fake;
     fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-e2e\"}");
@@ -1413,12 +1403,12 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
     ASSERT_NE (window, 0u);
     TestSupport::PumpUntil ([] { return false; }, 1500);
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     auto clickAt = [&] (int px, int py)
     {
-        return XDo ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
+        return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
     };
     // "Add Modules" is the third menu; its one item is the log-in entry.
     ASSERT_TRUE (clickAt (167, 11));
@@ -1432,10 +1422,10 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
     // Into the e-mail box, where the login window stands over the client's
     // first window, then the password box by Tab.
     ASSERT_TRUE (clickAt (456, 290));
-    ASSERT_TRUE (XDo ({ "type", "--delay", "5", " Author@Example.ORG " }));
-    ASSERT_TRUE (XDo ({ "key", "Tab" }));
-    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "typed-pass" }));
-    ASSERT_TRUE (XDo ({ "key", "Return" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", " Author@Example.ORG " }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("GET", "/api/me") >= 1; }, 20000)) << ClientLog();
     const auto login = fake.RequestsTo ("POST", "/oauth/token");
     ASSERT_EQ (login.size(), 1u);
@@ -1455,7 +1445,7 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
 // Add Modules menu says "Downloading modules...", until the queue ends.
 TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWorks)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     FakeWebService fake;
     fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-dl\"}");
@@ -1507,12 +1497,12 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     ASSERT_NE (window, 0u);
     TestSupport::PumpUntil ([] { return false; }, 1500);
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
     auto clickAt = [&] (int px, int py)
     {
-        return XDo ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
+        return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
     };
     // Add Modules > "Log in to access other modules...", then the login
     // window's e-mail and password.
@@ -1523,10 +1513,10 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
         << ClientLog();
     TestSupport::PumpUntil ([] { return false; }, 1000);
     ASSERT_TRUE (clickAt (456, 290));
-    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "author@example.org" }));
-    ASSERT_TRUE (XDo ({ "key", "Tab" }));
-    ASSERT_TRUE (XDo ({ "type", "--delay", "5", "typed-pass" }));
-    ASSERT_TRUE (XDo ({ "key", "Return" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "author@example.org" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
 
     // The transfer is held after its first piece: the queue works, and the
     // menu says so.
@@ -1536,7 +1526,7 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     TestSupport::PumpUntil ([] { return false; }, 1000);
     ShootWindow (x, window, "client-downloading-modules-menu.png");
     EXPECT_FALSE (ClientLog().contains ("Module downloads ended"));
-    ASSERT_TRUE (XDo ({ "key", "Escape" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Escape" }));
 
     // The rest of the build comes down; the end of the queue ends the state.
     held->signal();
@@ -1595,7 +1585,7 @@ TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
 // come back to the designer with the test-mode state.
 TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheState)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     auto& controller = Controller();
     auto& saved = *controller.GetTestModeState();
@@ -1631,14 +1621,14 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
     }, 30000)) << seen.joinIntoString (" | ");
     TestSupport::PumpUntil ([] { return false; }, 800);
     const auto windowID = juce::String ((juce::int64) tempoWindow);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const int border = (frame.getWidth() - 210) / 2;
     const int titleBar = frame.getHeight() - 100 - border;
-    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + border + 75), juce::String (frame.getY() + titleBar + 52), "click", "1" }));
-    ASSERT_TRUE (XDo ({ "key", "--window", windowID, "ctrl+a" }));
-    ASSERT_TRUE (XDo ({ "type", "--window", windowID, "97.5" }));
-    ASSERT_TRUE (XDo ({ "key", "--window", windowID, "Return" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + border + 75), juce::String (frame.getY() + titleBar + 52), "click", "1" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "--window", windowID, "ctrl+a" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--window", windowID, "97.5" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "--window", windowID, "Return" }));
     TestSupport::PumpUntil ([] { return false; }, 800);
     juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
     {
@@ -1722,7 +1712,7 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
 // state keys reach the host settings file when the client ends.
 TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSignalModule)
 {
-    if (! XDo ({ "version" }))
+    if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     const auto hostSettings = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
     hostSettings.deleteFile();
@@ -1735,24 +1725,24 @@ TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSigna
     ASSERT_NE (window, 0u);
     TestSupport::PumpUntil ([] { return false; }, 1500);
     const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (XDo ({ "windowraise", windowID }));
-    ASSERT_TRUE (XDo ({ "windowfocus", "--sync", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
     const auto frame = x.SizeOf (window);
-    ASSERT_TRUE (XDo ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
 
     // The dialog is drawn inside the client's window, over the middle of
     // the rack.
     const juce::Rectangle<int> middle (frame.getWidth() / 2 - 150, frame.getHeight() / 2 - 40, 300, 80);
     const auto before = PixelsOf (x, window, middle);
-    ASSERT_TRUE (XDo ({ "key", "ctrl+k" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "ctrl+k" }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, middle), before) > 2000; }, 15000))
         << "no keyboard window came up";
 
-    ASSERT_TRUE (XDo ({ "keydown", "a" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keydown", "a" }));
     const bool played = TestSupport::PumpUntil ([&] { return ClientLog().contains ("Test signals: first keyboard MIDI message"); }, 15000);
     TestSupport::PumpUntil ([] { return false; }, 500);
     ShootWindow (x, window, "qwerty-keyboard-in-test-client.png");
-    ASSERT_TRUE (XDo ({ "keyup", "a" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keyup", "a" }));
     ASSERT_TRUE (played) << ClientLog();
     // Middle C at velocity 90.
     EXPECT_TRUE (ClientLog().contains ("Test signals: first keyboard MIDI message 90 3c 5a")) << ClientLog();
