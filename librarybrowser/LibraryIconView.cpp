@@ -138,21 +138,7 @@ void BigLibModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
     CatalogProduct product;
     if (! GetItem (row, product))
         return;
-    if (! e.mods.isPopupMenu())
-    {
-        if (product.isNewProduct && product.filePath.isNotEmpty())
-        {
-            product.isNewProduct = false;
-            panel->UpdateProductItem (product, false);
-            if (listBox != nullptr)
-                listBox->updateContent();
-        }
-        OmbLibrary::GetCatalog().CheckProductDownloads (product.productID);
-    }
-    else if (! product.localProduct && product.productType == "modules")
-        panel->ShowItemMenu (product, e.getEventRelativeTo (panel).getPosition());
-    else if (product.localProduct)
-        OmbLibrary::ShowLocalItemMenu (panel->GetObjects(), product, e.getScreenPosition(), true);
+    panel->ItemClicked (product, e, listBox, true);
 }
 
 void BigLibModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)

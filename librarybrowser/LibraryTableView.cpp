@@ -300,21 +300,7 @@ void LibraryTableView::cellClicked (int row, int, const juce::MouseEvent& e)
     CatalogProduct product;
     if (! GetItem (row, product))
         return;
-    if (! e.mods.isPopupMenu())
-    {
-        if (product.isNewProduct && product.filePath.isNotEmpty())
-        {
-            product.isNewProduct = false;
-            panel->UpdateProductItem (product, false);
-            if (table != nullptr)
-                table->updateContent();
-        }
-        OmbLibrary::GetCatalog().CheckProductDownloads (product.productID);
-    }
-    else if (! product.localProduct && product.productType == "modules")
-        panel->ShowItemMenu (product, e.getEventRelativeTo (panel).getPosition());
-    else if (product.localProduct)
-        OmbLibrary::ShowLocalItemMenu (panel->GetObjects(), product, e.getScreenPosition(), false);
+    panel->ItemClicked (product, e, table, false);
 }
 
 void LibraryTableView::cellDoubleClicked (int row, int, const juce::MouseEvent&)

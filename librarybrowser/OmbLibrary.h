@@ -99,6 +99,11 @@ public:
     // rack, or over the panel without one, for the selected products.
     void ShowTagEditorForSelection();
     TagEditor* GetTagEditor() const noexcept { return tagEditor.get(); }
+    // A click on a view's row of the product: a plain click clears its new
+    // flag (refreshing the view) and checks its downloads; a popup click opens
+    // the item menu, or the local-item menu (with the main component as the
+    // menu's parent when asked).
+    void ItemClicked (CatalogProduct& product, const juce::MouseEvent& e, juce::ListBox* view, bool localMenuWithParent);
     // The item's context menu at a point of the panel (modal).
     void ShowItemMenu (CatalogProduct& product, juce::Point<int> position);
     // The one-item menu of a local product at a screen point (modal); the

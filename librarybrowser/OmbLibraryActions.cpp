@@ -284,3 +284,26 @@ void OmbLibrary::actionListenerCallback (const juce::String& message)
             rack->ReloadUpdatedModules();
     }
 }
+
+void OmbLibrary::ItemClicked (CatalogProduct& product, const juce::MouseEvent& e, juce::ListBox* view, bool localMenuWithParent)
+{
+    if (! e.mods.isPopupMenu())
+    {
+        if (product.isNewProduct && product.filePath.isNotEmpty())
+        {
+            product.isNewProduct = false;
+            UpdateProductItem (product, false);
+            if (view != nullptr)
+                view->updateContent();
+        }
+        GetCatalog().CheckProductDownloads (product.productID);
+    }
+    else if (! product.localProduct && product.productType == "modules")
+    {
+        ShowItemMenu (product, e.getEventRelativeTo (this).getPosition());
+    }
+    else if (product.localProduct)
+    {
+        ShowLocalItemMenu (objects, product, e.getScreenPosition(), localMenuWithParent);
+    }
+}
