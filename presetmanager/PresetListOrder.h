@@ -15,8 +15,6 @@
 class PresetListOrder
 {
 public:
-    void Reserve (size_t count) { records.reserve (count); }
-
     // Stores the record and returns its number.
     int Add (PresetInfo record);
     // Puts the record at its place among the category's records (categories
