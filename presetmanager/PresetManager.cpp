@@ -1,4 +1,5 @@
 #include "presetmanager/PresetManager.h"
+#include "presetmanager/PresetListOrder.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "prefs/OmbrixPrefs.h"
 #include "host/dialogs/SafeMsgDialog.h"
@@ -192,7 +193,9 @@ juce::String PresetManager::GetUserPresetFilePath (const juce::String& collectio
 // The list
 void PresetManager::UpdatePresetList (const juce::String& collection)
 {
-    const auto shownName = categories.Get (currentCategoryIndex).name;
+    const auto shownName = juce::isPositiveAndBelow (currentCategoryIndex, categories.size())
+                               ? categories.GetReference (currentCategoryIndex).name
+                               : juce::String();
     currentCollection = collection;
 
     categories.Clear();
@@ -212,26 +215,28 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
         return (searchText.isEmpty() || MatchesSearch (info)) && (typeFilter == 0 || typeFilter == info.presetType);
     };
 
+    // The entries start empty and only this loop fills them, so the order is
+    // found over record numbers first and the records copied in once.
+    PresetListOrder order;
     for (int c = first; c <= last; ++c)
     {
         for (int k = 0; k < database->GetNumCategories (c); ++k)
         {
             const auto categoryName = database->GetCategoryName (c, k);
             const int entry = FindCategoryIndex (categoryName, true, false);
-            // Presets go straight into the category and "<All Presets>": a
-            // category that lists none is left as it was either way.
-            auto& allEntry = categories.GetReference (all);
-            auto& categoryEntry = categories.GetReference (entry);
             int added = 0;
-            const auto add = [&] (const PresetInfo& info)
+            bool named = false;
+            const auto add = [&] (PresetInfo&& info)
             {
-                allEntry.InsertInOrder (info);
+                const int record = order.Add (std::move (info));
+                order.Insert (all, record);
                 if (entry != all)
-                    categoryEntry.InsertInOrder (info);
+                    order.Insert (entry, record);
                 ++added;
             };
 
-            for (int p = 0; p < database->GetNumPresets (c, k); ++p)
+            const int presetCount = database->GetNumPresets (c, k);
+            for (int p = 0; p < presetCount; ++p)
             {
                 PresetInfo info;
                 // Without variation entries a preset whose own texts fail the
@@ -243,8 +248,10 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
                     continue;
                 if (passes (info) && info.location.isNotEmpty())
                 {
-                    add (info);
-                    categoryNames.addIfNotAlreadyThere (categoryName);
+                    if (! named)
+                        categoryNames.addIfNotAlreadyThere (categoryName);
+                    named = true;
+                    add (withVariations ? PresetInfo (info) : std::move (info));
                 }
                 if (withVariations)
                     for (auto& variation : info.snapshotNames)
@@ -257,7 +264,7 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
                         entryInfo.presetID = info.presetID + variation;
                         entryInfo.snapshotNames.clear();
                         if (passes (entryInfo))
-                            add (entryInfo);
+                            add (std::move (entryInfo));
                     }
             }
 
@@ -269,6 +276,8 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
             }
         }
     }
+    for (int entry = 0; entry < categories.size(); ++entry)
+        order.AppendTo (entry, categories.GetReference (entry).presets);
 
     BuildPairCategory (recentName, true);
     BuildPairCategory (favoritesName, false);

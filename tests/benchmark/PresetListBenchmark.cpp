@@ -10,7 +10,8 @@
 // The manager takes the search text once (its own rebuild is not timed).
 // Sides alternate within a round, their order swapping every round; prints
 // the medians in milliseconds and their ratio (goal 2 or less). Exits 1 when
-// the two sides do not list the same presets.
+// the two sides do not list the same categories in the same order, each with
+// the same presets in the same order.
 
 #include "BenchmarkTimes.h"
 #include "presetmanager/PresetManager.h"
@@ -86,8 +87,9 @@ bool Matches (const PresetInfo& preset, const juce::StringArray& searchWords)
     return false;
 }
 
-std::map<juce::String, std::vector<PresetInfo>> BareList (const std::vector<PresetInfo>& copies,
-                                                          const juce::StringArray& searchWords)
+using BareCategories = std::vector<std::pair<juce::String, std::vector<PresetInfo>>>;
+
+BareCategories BareList (const std::vector<PresetInfo>& copies, const juce::StringArray& searchWords)
 {
     std::map<juce::String, std::vector<PresetInfo>> grouped;
     auto& all = grouped[PresetManager::allPresetsName];
@@ -101,12 +103,34 @@ std::map<juce::String, std::vector<PresetInfo>> BareList (const std::vector<Pres
         std::stable_sort (entry.second.begin(), entry.second.end(),
                           [] (const PresetInfo& a, const PresetInfo& b) { return ComparePresets (a, b) < 0; });
     // The category order: case ignored.
-    std::vector<juce::String> names;
+    BareCategories ordered;
+    ordered.reserve (grouped.size());
     for (auto& entry : grouped)
-        names.push_back (entry.first);
-    std::stable_sort (names.begin(), names.end(),
-                      [] (const juce::String& a, const juce::String& b) { return a.compareIgnoreCase (b) < 0; });
-    return grouped;
+        ordered.emplace_back (entry.first, std::move (entry.second));
+    std::stable_sort (ordered.begin(), ordered.end(),
+                      [] (const auto& a, const auto& b) { return a.first.compareIgnoreCase (b.first) < 0; });
+    return ordered;
+}
+
+// Whether the manager lists the categories that hold presets in the bare
+// side's order, each with the same presets in the same order.
+bool SameLists (const PresetCategoryList& categories, const BareCategories& bare)
+{
+    size_t next = 0;
+    for (int i = 0; i < categories.size(); ++i)
+    {
+        const auto category = categories.Get (i);
+        if (category.presets.isEmpty())
+            continue;
+        if (next >= bare.size() || bare[next].first != category.name
+            || bare[next].second.size() != (size_t) category.presets.size())
+            return false;
+        for (int p = 0; p < category.presets.size(); ++p)
+            if (bare[next].second[(size_t) p].presetID != category.presets.getReference (p).presetID)
+                return false;
+        ++next;
+    }
+    return next == bare.size();
 }
 }
 
@@ -131,7 +155,7 @@ int main (int argc, char** argv)
 
         manager.SetSearchText (search);
         std::vector<double> managerTimes, bareTimes;
-        size_t bareCount = 0;
+        BareCategories bare;
         for (int round = 0; round < rounds; ++round)
         {
             for (int side = 0; side < 2; ++side)
@@ -145,20 +169,27 @@ int main (int argc, char** argv)
                 else
                 {
                     const auto start = Now();
-                    const auto grouped = BareList (copies, searchWords);
+                    auto result = BareList (copies, searchWords);
                     bareTimes.push_back (Now() - start);
-                    bareCount = grouped.at (PresetManager::allPresetsName).size();
+                    bare = std::move (result);
                 }
             }
         }
         manager.SetCurrentCategory (PresetManager::allPresetsName);
         const auto listed = (size_t) manager.GetNumPresets();
+        size_t bareCount = 0;
+        for (auto& entry : bare)
+            if (entry.first == PresetManager::allPresetsName)
+                bareCount = entry.second.size();
+        const bool same = SameLists (manager.GetCategories(), bare);
         const double managerMs = Median (managerTimes), bareMs = Median (bareTimes);
         std::printf ("presets: %d, listed for \"%s\": %d (bare %d)\n", (int) copies.size(), search.toRawUTF8(),
                      (int) listed, (int) bareCount);
         std::printf ("list rebuild for <All Collections>: %.2f ms, bare scan: %.2f ms, ratio %.2f (goal 2 or less)\n",
                      managerMs, bareMs, bareMs > 0.0 ? managerMs / bareMs : 0.0);
-        if (listed != bareCount || copies.size() != (size_t) (collectionCount * categoryCount * presetsPerCategory))
+        if (! same)
+            std::printf ("the two sides list different categories, presets or orders\n");
+        if (! same || listed != bareCount || copies.size() != (size_t) (collectionCount * categoryCount * presetsPerCategory))
             status = 1;
     }
     home.deleteRecursively();
