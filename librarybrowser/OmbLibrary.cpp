@@ -127,12 +127,7 @@ void OmbLibrary::SetFilterType (int type)
     if (type == filterType)
         return;
     filterType = type;
-    auto tree = GetSettingsTree (tab);
-    if (tree.isValid())
-    {
-        tree.setProperty ("filterType", type, nullptr);
-        SetSettingsTree (tab, tree);
-    }
+    StoreSetting ("filterType", type);
     RefreshLibrary (false);
 }
 
@@ -163,16 +158,27 @@ void OmbLibrary::SetSortType (int type, bool deferred)
     if (type == sortType)
         return;
     sortType = type;
-    auto tree = GetSettingsTree (tab);
-    if (tree.isValid())
-    {
-        tree.setProperty ("sortType", type, nullptr);
-        SetSettingsTree (tab, tree);
-    }
+    StoreSetting ("sortType", type);
     RefreshLibrary (false);
 }
 
+void OmbLibrary::StoreSetting (const juce::Identifier& key, int value)
+{
+    auto tree = GetSettingsTree (tab);
+    if (tree.isValid())
+    {
+        tree.setProperty (key, value, nullptr);
+        SetSettingsTree (tab, tree);
+    }
+}
+
 // ---- Rows and selection
+
+juce::ListBox* OmbLibrary::ShownView (const LibraryCategory& category) const
+{
+    return viewType == 0 ? static_cast<juce::ListBox*> (category.iconView.get())
+                         : static_cast<juce::ListBox*> (category.table.get());
+}
 
 int OmbLibrary::GetNumItems (const juce::String& categoryKey) const
 {
@@ -245,8 +251,7 @@ juce::Array<SelectedLibraryItem> OmbLibrary::GetSelectedItemsWithCategory() cons
     for (auto& key : categoryOrder)
     {
         const auto& category = *FindCategory (key);
-        juce::ListBox* view = viewType == 0 ? static_cast<juce::ListBox*> (category.iconView.get())
-                                            : static_cast<juce::ListBox*> (category.table.get());
+        auto* view = ShownView (category);
         if (view == nullptr)
             continue;
         const auto rows = view->getSelectedRows();
@@ -271,8 +276,7 @@ juce::Array<CatalogProduct> OmbLibrary::GetSelectedProducts() const
     for (auto& key : categoryOrder)
     {
         const auto& category = *FindCategory (key);
-        juce::ListBox* view = viewType == 0 ? static_cast<juce::ListBox*> (category.iconView.get())
-                                            : static_cast<juce::ListBox*> (category.table.get());
+        auto* view = ShownView (category);
         if (view == nullptr)
             continue;
         const auto rows = view->getSelectedRows();

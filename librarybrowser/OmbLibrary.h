@@ -144,6 +144,11 @@ public:
     void timerCallback() override;
 
 private:
+    // The view that shows the category's rows in the current view type (null
+    // while it has none).
+    juce::ListBox* ShownView (const LibraryCategory& category) const;
+    // Keeps the value in the tab's settings tree, when the host has one.
+    void StoreSetting (const juce::Identifier& key, int value);
     // The category's views that are missing, for the current view type.
     void CreateViews (LibraryCategory& category, const juce::String& title);
     void AddCategoryPanel (const LibraryCategory& category);

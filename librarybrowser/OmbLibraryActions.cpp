@@ -1,6 +1,7 @@
 #include "librarybrowser/OmbLibrary.h"
 
 #include "hostmain/HostMainComponent.h"
+#include "librarybrowser/CatalogRackProduct.h"
 #include "librarybrowser/LibraryIconView.h"
 #include "librarybrowser/LibraryTableView.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -28,27 +29,6 @@ enum ItemMenuIds
 bool NamesExistingFile (const juce::String& path)
 {
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
-}
-
-TRackProduct ToRackProduct (const CatalogProduct& p)
-{
-    TRackProduct product;
-    product.productID = p.productID;
-    product.name = p.name;
-    product.fullyQualifiedPackage = p.fullyQualifiedPackage;
-    product.filePath = p.filePath;
-    product.productType = p.productType;
-    product.revision = p.revisionNumber;
-    product.placeholderID = p.placeholder_id;
-    product.manufacturer = p.manufacturer;
-    product.category = p.category;
-    product.favourite = p.bIsFavorite;
-    product.localProduct = p.localProduct;
-    product.packageName = p.modulePackageName;
-    product.manufacturerID = p.manufacturerID != 0 ? juce::String (p.manufacturerID) : juce::String();
-    product.helpURL = p.help_url;
-    product.url = p.url;
-    return product;
 }
 
 juce::Point<int> ToScreen (juce::Component& component, juce::Point<int> position)
@@ -108,7 +88,7 @@ bool OmbLibrary::AddItem (CatalogProduct& product, bool startTransaction)
             const bool wasNew = product.isNewProduct;
             product.isNewProduct = false;
             UpdateProductItem (product, false);
-            rack->AddModuleWithUndo (ToRackProduct (product), cabinet->GetCabinetID(), startTransaction);
+            rack->AddModuleWithUndo (CatalogRackProduct (product), cabinet->GetCabinetID(), startTransaction);
             if (wasNew)
                 RefreshLibrary (true);
         }
@@ -119,7 +99,7 @@ bool OmbLibrary::AddItem (CatalogProduct& product, bool startTransaction)
     if (product.productType == "cabinets")
     {
         if (auto* rack = CabinetMgr::Of (objects))
-            rack->AddSavedCabinet (ToRackProduct (product));
+            rack->AddSavedCabinet (CatalogRackProduct (product));
         return true;
     }
     return true;
@@ -133,8 +113,7 @@ void OmbLibrary::AddSelectedItems()
     for (auto& key : keys)
     {
         const auto& category = *FindCategory (key);
-        juce::ListBox* view = viewType == 0 ? static_cast<juce::ListBox*> (category.iconView.get())
-                                            : static_cast<juce::ListBox*> (category.table.get());
+        auto* view = ShownView (category);
         if (view == nullptr)
             continue;
         const auto rows = view->getSelectedRows();
