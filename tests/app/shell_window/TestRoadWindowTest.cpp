@@ -925,6 +925,27 @@ Window ClientWindowOf (XConnection& x, int pid)
     return window;
 }
 
+// The running test client's window, raised and given the keyboard focus
+// as a user's click would, and where it stands on the screen; 0 when there
+// is no client or window, or xdotool fails. A settle lets a client that has
+// just mapped its window finish laying it out first.
+Window FocusClientWindow (XConnection& x, juce::Rectangle<int>& frame, bool settle)
+{
+    const auto pid = FindClientPid();
+    if (pid <= 0 || x.display == nullptr)
+        return 0;
+    const auto window = ClientWindowOf (x, pid);
+    if (window == 0)
+        return 0;
+    if (settle)
+        TestSupport::PumpUntil ([] { return false; }, 1500);
+    const auto id = juce::String ((juce::int64) window);
+    if (! TestSupport::RunXdotool ({ "windowraise", id }) || ! TestSupport::RunXdotool ({ "windowfocus", "--sync", id }))
+        return 0;
+    frame = x.SizeOf (window);
+    return window;
+}
+
 void ShootWindow (XConnection& x, Window window, const char* name)
 {
     TestSupport::ShootScreenArea (x.SizeOf (window), juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name));
@@ -960,17 +981,10 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     auto& state = *controller.GetTestModeState();
     StartRun();
 
-    const auto pid = FindClientPid();
-    ASSERT_GT (pid, 0);
     XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    const auto window = ClientWindowOf (x, pid);
-    ASSERT_NE (window, 0u);
-    TestSupport::PumpUntil ([] { return false; }, 1500);
-    const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
-    const auto frame = x.SizeOf (window);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     // The module under test stands right of the test-signal module; its
     // panel's origin, in the window.
     const juce::Point<int> origin (414, 91);
@@ -1126,16 +1140,10 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
                          "        remote.Learn();\n");
     StartRun();
 
-    const auto pid = FindClientPid();
-    ASSERT_GT (pid, 0);
     XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    const auto window = ClientWindowOf (x, pid);
-    ASSERT_NE (window, 0u);
-    const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
-    const auto frame = x.SizeOf (window);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, false);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     // Left of the module under test stands the test-signal module; its knobs
     // are covered in green while the remote control learns.
     const juce::Rectangle<int> left (0, 0, 414, juce::jmin (frame.getHeight(), 600));
@@ -1395,17 +1403,10 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
     Controller().SaveSettingsNow();
 
     StartRun();
-    const auto pid = FindClientPid();
-    ASSERT_GT (pid, 0);
     XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    const auto window = ClientWindowOf (x, pid);
-    ASSERT_NE (window, 0u);
-    TestSupport::PumpUntil ([] { return false; }, 1500);
-    const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
-    const auto frame = x.SizeOf (window);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     auto clickAt = [&] (int px, int py)
     {
         return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
@@ -1489,17 +1490,10 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     } openAtTheEnd { held };
 
     StartRun();
-    const auto pid = FindClientPid();
-    ASSERT_GT (pid, 0);
     XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    const auto window = ClientWindowOf (x, pid);
-    ASSERT_NE (window, 0u);
-    TestSupport::PumpUntil ([] { return false; }, 1500);
-    const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
-    const auto frame = x.SizeOf (window);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     auto clickAt = [&] (int px, int py)
     {
         return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
@@ -1717,17 +1711,10 @@ TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSigna
     const auto hostSettings = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
     hostSettings.deleteFile();
     StartRun();
-    const auto pid = FindClientPid();
-    ASSERT_GT (pid, 0);
     XConnection x;
-    ASSERT_NE (x.display, nullptr);
-    const auto window = ClientWindowOf (x, pid);
-    ASSERT_NE (window, 0u);
-    TestSupport::PumpUntil ([] { return false; }, 1500);
-    const auto windowID = juce::String ((juce::int64) window);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", windowID }));
-    const auto frame = x.SizeOf (window);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + 400), juce::String (frame.getY() + 200) }));
 
     // The dialog is drawn inside the client's window, over the middle of
