@@ -244,47 +244,49 @@ void OmbLibrary::DeselectTableViewsExcept (juce::ListBox* keep)
     }
 }
 
-juce::Array<SelectedLibraryItem> OmbLibrary::GetSelectedItemsWithCategory() const
+void OmbLibrary::ForEachSelectedRow (const std::function<bool (const juce::String&, int, const CatalogProduct&)>& visit) const
 {
-    juce::Array<SelectedLibraryItem> items;
-    std::set<juce::String> seen;
-    for (auto& key : categoryOrder)
+    // A copy of the order: a visitor may add to the rack, which can change it.
+    const auto keys = categoryOrder;
+    for (auto& key : keys)
     {
-        const auto& category = *FindCategory (key);
-        auto* view = ShownView (category);
+        const auto* category = FindCategory (key);
+        auto* view = category != nullptr ? ShownView (*category) : nullptr;
         if (view == nullptr)
             continue;
         const auto rows = view->getSelectedRows();
         for (int i = 0; i < rows.size(); ++i)
         {
-            const auto row = rows[i];
-            CatalogProduct product;
-            if (juce::isPositiveAndBelow (row, category.products.size()))
-                product = category.products.getReference (row);
-            if (seen.count (product.productID) != 0)
-                continue;
-            seen.insert (product.productID);
-            items.add ({ product, key });
+            const auto product = juce::isPositiveAndBelow (rows[i], category->products.size())
+                                     ? category->products[rows[i]]
+                                     : CatalogProduct();
+            if (! visit (key, i, product))
+                return;
         }
     }
+}
+
+juce::Array<SelectedLibraryItem> OmbLibrary::GetSelectedItemsWithCategory() const
+{
+    juce::Array<SelectedLibraryItem> items;
+    std::set<juce::String> seen;
+    ForEachSelectedRow ([&] (const juce::String& key, int, const CatalogProduct& product)
+    {
+        if (seen.insert (product.productID).second)
+            items.add ({ product, key });
+        return true;
+    });
     return items;
 }
 
 juce::Array<CatalogProduct> OmbLibrary::GetSelectedProducts() const
 {
     juce::Array<CatalogProduct> products;
-    for (auto& key : categoryOrder)
+    ForEachSelectedRow ([&] (const juce::String&, int, const CatalogProduct& product)
     {
-        const auto& category = *FindCategory (key);
-        auto* view = ShownView (category);
-        if (view == nullptr)
-            continue;
-        const auto rows = view->getSelectedRows();
-        for (int i = 0; i < rows.size(); ++i)
-            products.add (juce::isPositiveAndBelow (rows[i], category.products.size())
-                              ? category.products.getReference (rows[i])
-                              : CatalogProduct());
-    }
+        products.add (product);
+        return true;
+    });
     return products;
 }
 

@@ -147,6 +147,11 @@ private:
     // The view that shows the category's rows in the current view type (null
     // while it has none).
     juce::ListBox* ShownView (const LibraryCategory& category) const;
+    // Calls the visitor with each selected row of the shown views, category by
+    // category in their order, with the row's product (an empty one for a row
+    // past the category's end) and its index among the category's selected
+    // rows; stops when the visitor answers false.
+    void ForEachSelectedRow (const std::function<bool (const juce::String& key, int index, const CatalogProduct&)>& visit) const;
     // Keeps the value in the tab's settings tree, when the host has one.
     void StoreSetting (const juce::Identifier& key, int value);
     // The category's views that are missing, for the current view type.

@@ -107,25 +107,13 @@ bool OmbLibrary::AddItem (CatalogProduct& product, bool startTransaction)
 
 void OmbLibrary::AddSelectedItems()
 {
-    // The walk of GetSelectedProducts, kept per category: the first product
-    // of each category opens its own undo step.
-    const auto keys = categoryOrder;
-    for (auto& key : keys)
+    // The first product of each category opens its own undo step; the first
+    // refusal ends the walk.
+    ForEachSelectedRow ([this] (const juce::String&, int index, const CatalogProduct& selected)
     {
-        const auto& category = *FindCategory (key);
-        auto* view = ShownView (category);
-        if (view == nullptr)
-            continue;
-        const auto rows = view->getSelectedRows();
-        for (int i = 0; i < rows.size(); ++i)
-        {
-            auto product = juce::isPositiveAndBelow (rows[i], category.products.size())
-                               ? category.products[rows[i]]
-                               : CatalogProduct();
-            if (! AddItem (product, i == 0))
-                return;
-        }
-    }
+        auto product = selected;
+        return AddItem (product, index == 0);
+    });
 }
 
 void OmbLibrary::SetFavoriteForSelection (bool favourite)

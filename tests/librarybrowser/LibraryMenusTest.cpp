@@ -82,7 +82,8 @@ TEST_F (LibraryMenusTest, TheSortAndFilterButtonsOpenTheirMenusAndApplyTheChoice
         // The third item of the modules tab's sort menu is "Category (Low -> High)".
         MenuDriver driver (main, { arrowDown, arrowDown, arrowDown, pressReturn }, "library-sort-menu.png");
         panel.GetSearchHeader().GetSortButton()->triggerClick();
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return panel.GetSortType() == 8; }, 10000)) << panel.GetSortType();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return panel.GetSortType() == 8; }, 10000))
+            << panel.GetSortType() << (driver.seen ? ", the menu was seen" : ", no menu was seen");
         EXPECT_TRUE (driver.seen);
     }
     {
