@@ -1,6 +1,8 @@
 #include "platform/ValueTreeReader.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -197,7 +199,8 @@ namespace
         }
 
         // A zero-terminated UTF-8 name.
-        bool ReadName (juce::String& name, const char* what)
+        // With makeText false only the bytes are read, into the scratch buffer.
+        bool ReadName (juce::String& name, const char* what, bool makeText = true)
         {
             scratch.clear();
             for (;;)
@@ -209,7 +212,35 @@ namespace
                     break;
                 scratch.push_back ((char) b);
             }
-            return MakeText (name, scratch.data(), scratch.size(), what);
+            return ! makeText || MakeText (name, scratch.data(), scratch.size(), what);
+        }
+
+        // A zero-terminated UTF-8 name made an identifier. A tree repeats a
+        // few names thousands of times (every control has the same
+        // properties), and the framework's identifier looks each one up in
+        // its process-wide pool under a lock: each name read is made an
+        // identifier once per parse.
+        bool ReadIdentifier (juce::Identifier& identifier, const char* what)
+        {
+            juce::String name;
+            if (! ReadName (name, what, false))
+                return false;
+            if (scratch.empty())
+            {
+                identifier = {};
+                return true;
+            }
+            nameKey.assign (scratch.data(), scratch.size());
+            if (const auto found = identifiers.find (nameKey); found != identifiers.end())
+            {
+                identifier = found->second;
+                return true;
+            }
+            if (! MakeText (name, scratch.data(), scratch.size(), what))
+                return false;
+            identifier = juce::Identifier (name);
+            identifiers.emplace (nameKey, identifier);
+            return true;
         }
 
         bool MakeText (juce::String& text, const char* data, size_t size, const char* what)
@@ -348,12 +379,12 @@ namespace
 
             if (bytesLeft == 0)
                 return Fail (depth == 1 ? "there is no data" : "the data ends inside a tree's type");
-            juce::String type;
-            if (! ReadName (type, "a tree's type"))
+            juce::Identifier type;
+            if (! ReadIdentifier (type, "a tree's type"))
                 return false;
-            if (type.isEmpty())
+            if (type.isNull())
                 return Fail ("a tree has no type");
-            tree = juce::ValueTree (juce::Identifier (type));
+            tree = juce::ValueTree (type);
 
             int numProperties = 0;
             if (! ReadCount (numProperties, "property count")
@@ -361,15 +392,15 @@ namespace
                 return false;
             for (int i = 0; i < numProperties; ++i)
             {
-                juce::String name;
-                if (! ReadName (name, "a property name"))
+                juce::Identifier name;
+                if (! ReadIdentifier (name, "a property name"))
                     return false;
-                if (name.isEmpty())
+                if (name.isNull())
                     return Fail ("a property has no name");
                 juce::var value;
                 if (! ReadValue (value, depth))
                     return false;
-                tree.setProperty (juce::Identifier (name), value, nullptr);
+                tree.setProperty (name, value, nullptr);
             }
 
             int numChildren = 0;
@@ -393,6 +424,8 @@ namespace
         juce::int64 offset = 0;
         juce::String reason;
         std::vector<char> scratch;
+        std::string nameKey;
+        std::unordered_map<std::string, juce::Identifier> identifiers;
     };
 }
 

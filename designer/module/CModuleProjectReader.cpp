@@ -306,6 +306,9 @@ bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringAr
     };
     std::unordered_map<TTagKey, TGeneratedLines, TTagKeyHash> generatedByTag;
     auto& document = generated.GetDocument();
+    // A module of many controls tags thousands of lines: the table is sized
+    // once rather than grown through its rehashes.
+    generatedByTag.reserve ((size_t) document.getNumLines());
     for (int i = 0; i < document.getNumLines(); ++i)
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
             generatedByTag[TTagKey (record->lineProperties)].lines.add (i);

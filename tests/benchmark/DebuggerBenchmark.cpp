@@ -222,28 +222,38 @@ private:
 
 //==============================================================================
 // Hears the stops of the designer's debugger connection on its thread, and
-// composes the stop's place there as the designer's report does.
+// composes the stop's place there as the designer's report does. Like the
+// designer's report, a stop reaches the message thread as a message: a stop
+// counts only from when the message loop has delivered it.
 struct TStops : public CDebugComm::Listener
 {
     CDebugComm* comm = nullptr;
     std::mutex lock;
-    std::condition_variable changed;
     std::vector<std::pair<TDebugLocation, juce::String>> hits;
+    size_t delivered = 0;   // message thread only
 
     void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid&) override
     {
         TStackFrame frame;
         frame.location = location;
         const auto place = comm->GetLocationText (frame);
-        const std::lock_guard<std::mutex> hold (lock);
-        hits.emplace_back (location, place);
-        changed.notify_all();
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            hits.emplace_back (location, place);
+        }
+        juce::MessageManager::callAsync ([this] { ++delivered; });
     }
+    // Runs the message loop until the stop of the index has been delivered.
     bool Next (size_t index, TDebugLocation& location, juce::String& place)
     {
-        std::unique_lock<std::mutex> hold (lock);
-        if (! changed.wait_for (hold, std::chrono::seconds (20), [&] { return hits.size() > index; }))
-            return false;
+        const auto end = juce::Time::getMillisecondCounter() + 20000u;
+        while (delivered <= index)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+        const std::lock_guard<std::mutex> hold (lock);
         location = hits[index].first;
         place = hits[index].second;
         return true;
