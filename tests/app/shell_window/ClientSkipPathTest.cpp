@@ -55,9 +55,13 @@ TEST (ClientSkipPath, AFreeJacksGlobalColourIsGreyedAndAModuleBoxShowsInTheRacks
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.getX(), at.getBottom(), 1, 1 }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > before; }, 3000));
     TestSupport::PumpUntil ([] { return false; }, 200);
-    auto* shownMenu = juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1);
+    // The framework names its menu windows "menu".
+    juce::Component* shownMenu = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu")
+            shownMenu = c;
     ASSERT_NE (shownMenu, nullptr);
-    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-free-jack-menu.png",
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-role-jack-menu.png",
                                   shownMenu->createComponentSnapshot (shownMenu->getLocalBounds()));
     juce::PopupMenu::dismissAllActiveMenus();
     TestSupport::PumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == before; }, 3000);

@@ -1742,3 +1742,42 @@ TEST_F (TestRoadTest, CtrlKOpensTheKeyboardWindowWhoseLetterKeysPlayTheTestSigna
     EXPECT_TRUE (saved.getBoolValue ("QJX_Showing", false));
     EXPECT_EQ (saved.getValue ("QJX_ContentRect"), "0 0 518 115");
 }
+
+// In a running test client, which has no host main component, a right click
+// on a free jack of the module under test opens the jack's menu, whose global
+// cable colour entry is greyed (the screenshot shows it); Escape closes it.
+TEST_F (TestRoadTest, AFreeJacksMenuInTheClientOffersTheGlobalCableColourGreyed)
+{
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    int initialize = LineWith ("public void Initialize()");
+    ASSERT_GE (initialize, 0);
+    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
+        ++initialize;
+    ASSERT_LT (initialize, Source().getNumLines());
+    Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
+                         "        Jack free = new Jack(\"free\", \"free\", this, Jack.JackType.JackType_AudioOutput);\n"
+                         "        free.SetPosition(20, 200); free.SetSize(30, 30);\n");
+    ASSERT_TRUE (Controller().SaveProjectToFile (folder.getChildFile ("FreeJack.obxm").getFullPathName()));
+    StartRun();
+
+    XConnection x;
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
+    // The module under test's panel starts right of the test-signal module.
+    const juce::Point<int> jack (frame.getX() + 414 + 35, frame.getY() + 91 + 215);
+    const juce::Rectangle<int> around (jack.x - 20, jack.y - 20, 320, 160);
+    const auto before = PixelsOf (x, window, around - frame.getPosition());
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (jack.x), juce::String (jack.y), "click", "3" }));
+    const int windows = (int) x.MappedWindowsOf (FindClientPid()).size();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (int) x.MappedWindowsOf (FindClientPid()).size() > windows - 1
+                                                   && DifferingPixels (PixelsOf (x, window, around - frame.getPosition()), before) > 200; }, 15000))
+        << "no menu came up over the jack";
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    TestSupport::ShootScreenArea (around, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-free-jack-menu.png"));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Escape" }));
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
