@@ -1,4 +1,5 @@
 #include "prefs/presetdb/PresetDB.h"
+#include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 
 #include <mutex>
@@ -28,6 +29,8 @@ juce::File PresetFileOf (const juce::String& path)
 
 bool PresetFileExists (const juce::String& path)
 {
+    if (PresetPaths::IsPlain (path.toRawUTF8()))
+        return PresetPaths::IsExistingFile (path.toRawUTF8());
     return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
 }
 
