@@ -1,4 +1,5 @@
 #include "prefs/presetdb/PresetDB.h"
+#include "prefs/presetdb/PresetFolderWatch.h"
 #include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 
@@ -234,6 +235,8 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
     const auto node = category.getChild (p);
     if (! category.isValid() || ! node.isValid())
         return false;
+    // The file and its factory copy are asked about as of one moment.
+    const PresetFolderWatch::ScopedQuestion oneLook;
 
     info.category = category.getType().toString();
     info.collection = record.name;

@@ -1,4 +1,5 @@
 #include "prefs/presetdb/PresetPaths.h"
+#include "prefs/presetdb/PresetFolderWatch.h"
 
 #include <sys/stat.h>
 
@@ -12,14 +13,18 @@ bool IsPlain (std::string_view path) noexcept
            && path.find ('\0') == std::string_view::npos;
 }
 
-bool IsExistingFile (const char* plainPath) noexcept
+bool IsExistingFile (const char* plainPath)
 {
+    if (const auto known = PresetFolderWatch::IsFile (plainPath); known != PresetFolderWatch::unknown)
+        return known == PresetFolderWatch::yes;
     struct stat info;
     return stat (plainPath, &info) == 0 && ! S_ISDIR (info.st_mode);
 }
 
-bool IsExistingFolder (const char* plainPath) noexcept
+bool IsExistingFolder (const char* plainPath)
 {
+    if (const auto known = PresetFolderWatch::IsFolder (plainPath); known != PresetFolderWatch::unknown)
+        return known == PresetFolderWatch::yes;
     struct stat info;
     return stat (plainPath, &info) == 0 && S_ISDIR (info.st_mode);
 }

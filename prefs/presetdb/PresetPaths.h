@@ -16,10 +16,11 @@ namespace PresetPaths
 // separator and holds no "./", no doubled separator and no trailing one.
 bool IsPlain (std::string_view path) noexcept;
 
-// What juce::File::existsAsFile and isDirectory answer, with one look at
-// the file system instead of two. The path is plain and NUL-terminated.
-bool IsExistingFile (const char* plainPath) noexcept;
-bool IsExistingFolder (const char* plainPath) noexcept;
+// What juce::File::existsAsFile and isDirectory answer: from what the
+// folder watch knows, else with one look at the file system instead of
+// the framework's two. The path is plain and NUL-terminated.
+bool IsExistingFile (const char* plainPath);
+bool IsExistingFolder (const char* plainPath);
 
 // The last three names of a plain path <...>/<collection>/<category>/<file>
 // and the path above them. Only filled (and true) when all three names are
