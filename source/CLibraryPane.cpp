@@ -122,7 +122,10 @@ void CLibraryPane::AddLibraryClass (CValueTreeItem* parent, const juce::String& 
 
     auto* item = AddNodeItem (parent, className, tooltip);
     if (item != nullptr)
+    {
+        const CValueTreeItem::ScopedChildChanges oneRebuild (*item);
         AddApiFunctionItems (item->tree, classTable, baseTable, prefix, parentName, excluded);
+    }
 }
 
 void CLibraryPane::AddApiFunctionItems (juce::ValueTree classNode, const juce::ValueTree& classTable,
@@ -169,6 +172,7 @@ void CLibraryPane::AddEnumItems (CValueTreeItem* parent, const juce::String& enu
     auto* item = AddNodeItem (parent, enumName, tooltip);
     if (item == nullptr)
         return;
+    const CValueTreeItem::ScopedChildChanges oneRebuild (*item);
 
     for (auto& value : items)
     {

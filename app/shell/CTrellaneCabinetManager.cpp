@@ -5,8 +5,7 @@
 #include "services/TimeStampLogger.h"
 
 CTrellaneCabinetManager::CTrellaneCabinetManager (OmbrixObjects* record, CGlobalsServer* services, CMainInterface* mainInterface)
-    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface),
-      aboutModuleBox (std::make_unique<AboutModuleBox>())
+    : CabinetMgr (record), CGlobalsClient (services), owner (mainInterface)
 {
     // Downloads of module products reach the rack through the web client.
     OmbrixWeb::GetInstance()->addActionListener (this);
@@ -21,9 +20,16 @@ CTrellaneCabinetManager::~CTrellaneCabinetManager()
         OmbrixWeb::GetInstance()->removeActionListener (this);
 }
 
+AboutModuleBox& CTrellaneCabinetManager::GetAboutModuleBox()
+{
+    if (aboutModuleBox == nullptr)
+        aboutModuleBox = std::make_unique<AboutModuleBox>();
+    return *aboutModuleBox;
+}
+
 void CTrellaneCabinetManager::ShowAboutModule (juce::Component* parent, JavaModule* module)
 {
-    aboutModuleBox->ShowAboutModule (parent, module);
+    GetAboutModuleBox().ShowAboutModule (parent, module);
 }
 
 Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)

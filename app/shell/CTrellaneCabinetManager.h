@@ -39,7 +39,10 @@ public:
     // What the catalog knows of one of the rack's modules, in the rack's one
     // information box over the parent (no menu entry leads here).
     void ShowAboutModule (juce::Component* parent, JavaModule* module);
-    AboutModuleBox& GetAboutModuleBox() noexcept { return *aboutModuleBox; }
+    // The box is made at its first use: its texts would be the process's
+    // first use of fonts, made while the rack is built, before the look and
+    // feel (which waits for the font look-through) exists.
+    AboutModuleBox& GetAboutModuleBox();
 
 private:
     CMainInterface* owner = nullptr;

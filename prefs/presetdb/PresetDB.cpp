@@ -1,4 +1,6 @@
 #include "prefs/presetdb/PresetDB.h"
+#include "prefs/presetdb/PresetFolderWatch.h"
+#include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 
 #include <mutex>
@@ -28,6 +30,8 @@ juce::File PresetFileOf (const juce::String& path)
 
 bool PresetFileExists (const juce::String& path)
 {
+    if (PresetPaths::IsPlain (path.toRawUTF8()))
+        return PresetPaths::IsExistingFile (path.toRawUTF8());
     return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
 }
 
@@ -231,6 +235,8 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
     const auto node = category.getChild (p);
     if (! category.isValid() || ! node.isValid())
         return false;
+    // The file and its factory copy are asked about as of one moment.
+    const PresetFolderWatch::ScopedQuestion oneLook;
 
     info.category = category.getType().toString();
     info.collection = record.name;

@@ -4,8 +4,11 @@
 // folders strictly inside the preset folders are ever deleted.
 
 #include "prefs/presetdb/PresetDB.h"
+#include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 #include "platform/SafeFileReplace.h"
+
+#include <cstring>
 
 namespace
 {
@@ -81,6 +84,10 @@ namespace
 struct FactoryFolderCache
 {
     juce::String path;
+    // The path as juce::File keeps it (without the trailing separator), and
+    // whether the path rules may work on its text.
+    juce::String filePath;
+    bool plain = false;
     juce::uint32 checkedAt = 0;
     bool valid = false;
 };
@@ -98,6 +105,8 @@ FactoryFolderCache CurrentFactoryFolder()
     FactoryFolderCache fresh;
     fresh.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
                  + juce::File::getSeparatorString();
+    fresh.filePath = juce::File (fresh.path).getFullPathName();
+    fresh.plain = PresetPaths::IsPlain (fresh.filePath.toRawUTF8());
     fresh.checkedAt = now;
     fresh.valid = true;
     const juce::SpinLock::ScopedLockType held (cacheLock);
@@ -111,10 +120,43 @@ juce::String PresetDB::GetFactoryPresetsFolder()
     return CurrentFactoryFolder().path;
 }
 
+namespace
+{
+// The factory copy's path of a plain preset path, written into the buffer;
+// false when the path rules cannot be worked on the text (the caller takes
+// the juce::File route) or the path would not fit.
+template <size_t size>
+bool FactoryCandidate (const FactoryFolderCache& factory, std::string_view presetPath, char (&candidate)[size])
+{
+    PresetPaths::TPresetPlace place;
+    if (! factory.plain || ! PresetPaths::IsPlain (presetPath) || ! PresetPaths::SplitPresetPath (presetPath, place))
+        return false;
+    const std::string_view root (factory.filePath.toRawUTF8());
+    const bool atTop = root == "/";
+    const size_t length = root.size() + (atTop ? 0 : 1) + place.collection.size() + 1 + place.category.size() + 1
+                          + place.file.size();
+    if (length + 1 > size)
+        return false;
+    char* out = candidate;
+    for (auto part : { root, atTop ? std::string_view() : std::string_view ("/"), place.collection, std::string_view ("/"),
+                       place.category, std::string_view ("/"), place.file })
+    {
+        std::memcpy (out, part.data(), part.size());
+        out += part.size();
+    }
+    *out = 0;
+    return true;
+}
+}
+
 juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
 {
-    const auto file = AsFile (presetPath);
     const auto factory = CurrentFactoryFolder();
+    char candidatePath[4096];
+    if (FactoryCandidate (factory, presetPath.toRawUTF8(), candidatePath))
+        return PresetPaths::IsExistingFile (candidatePath) ? juce::String (juce::CharPointer_UTF8 (candidatePath)) : juce::String();
+
+    const auto file = AsFile (presetPath);
     if (file == juce::File())
         return {};
     const auto category = file.getParentDirectory();
@@ -126,6 +168,15 @@ juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
 
 bool IsInFactoryPresetsFolder (const juce::String& presetPath)
 {
+    const std::string_view path (presetPath.toRawUTF8());
+    if (PresetPaths::IsPlain (path))
+    {
+        std::string_view root;
+        if (PresetPaths::RootNameOf (path, root) != factoryFolderName)
+            return false;
+        const juce::String rootPath (juce::CharPointer_UTF8 (root.data()), root.size());
+        return PresetPaths::IsExistingFolder (rootPath.toRawUTF8());
+    }
     const auto file = AsFile (presetPath);
     if (file == juce::File())
         return false;
@@ -136,6 +187,10 @@ bool IsInFactoryPresetsFolder (const juce::String& presetPath)
 
 bool HasFactoryVersion (const juce::String& presetPath)
 {
+    const auto factory = CurrentFactoryFolder();
+    char candidatePath[4096];
+    if (FactoryCandidate (factory, presetPath.toRawUTF8(), candidatePath))
+        return PresetPaths::IsExistingFile (candidatePath);
     return PresetDB::GetFactoryPresetPath (presetPath).isNotEmpty();
 }
 

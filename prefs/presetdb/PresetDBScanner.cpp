@@ -5,6 +5,8 @@
 // tree is made under it.
 
 #include "prefs/presetdb/PresetDB.h"
+#include "prefs/presetdb/PresetFolderWatch.h"
+#include "prefs/presetdb/PresetPaths.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/rack/SnapshotManager.h"
 
@@ -226,6 +228,8 @@ bool PresetDB::ScanFolder (const juce::File& collectionFolder, juce::ValueTree c
                                                                 juce::File::findFiles))
             files.add ({ entry.getFile(), entry.getModificationTime().toMilliseconds() });
         juce::Logger::writeToLog ("Scan folder " + categoryName + " " + juce::String (files.size()) + " preset(s) found");
+        if (const auto* folderPath = categoryFolder.getFullPathName().toRawUTF8(); PresetPaths::IsPlain (folderPath))
+            PresetFolderWatch::KeepUpWith (folderPath);
         // The category's nodes by name, found once instead of once per file.
         NodesByName known;
         {

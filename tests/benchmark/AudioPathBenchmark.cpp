@@ -25,7 +25,10 @@
 //
 // Headline: allocations and locks per block made by our code (goal 0 and 0)
 // with the JVM's own beside them, and the worst block against the period
-// (goal <= 50 %).
+// (goal <= 50 %), less the time the benchmark spent reading stacks in it;
+// beside it the worst block with that time, the callback thread's CPU time
+// in its worst block (what the machine took from the thread is not in it)
+// and the share of time the machine's host took from it during the run.
 
 #include "designer/module/CTestSignalsModule.h"
 #include "host/audio/CMainAudioPath.h"
@@ -52,6 +55,8 @@
 #include <new>
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
+#include <tuple>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +114,25 @@ SiteList lockSites, allocationSites;
 
 // The unwinder may allocate itself; what it allocates is not counted again.
 thread_local bool unwinding = false;
+
+// The time the callback thread spent in WhoMadeIt and in keeping stacks,
+// the benchmark's own work inside the callback, in nanoseconds.
+thread_local long long stackReadingNanoseconds = 0;
+
+long long ThreadNanoseconds (clockid_t clock) noexcept
+{
+    timespec now {};
+    clock_gettime (clock, &now);
+    return (long long) now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Adds the time from its making to its end to the stack reading time.
+struct StackReadingTime
+{
+    const long long start = ThreadNanoseconds (CLOCK_MONOTONIC);
+    ~StackReadingTime() { stackReadingNanoseconds += ThreadNanoseconds (CLOCK_MONOTONIC) - start; }
+};
+
 // Stacks are kept only while the measured blocks of the run that wants them
 // render, not in the warm-up.
 bool stacksWanted = false;
@@ -132,6 +156,7 @@ struct StackList
         const int slot = count.fetch_add (1);
         if (slot >= maxStacks)
             return;
+        const StackReadingTime timed;
         unwinding = true;
         depths[slot] = backtrace (frames[slot], depth);
         unwinding = false;
@@ -148,6 +173,7 @@ TMaker WhoMadeIt (void* caller) noexcept
 {
     if (programBase == nullptr || jvmBase == nullptr)
         return madeByOurCode;
+    const StackReadingTime timed;
     unwinding = true;
     constexpr int depth = 64;
     void* frames[depth];
@@ -317,7 +343,40 @@ struct BlockFigures
     // up is gone by then.
     long laterAllocations = 0, laterLocks = 0, laterOurAllocations = 0, laterOurLocks = 0;
     double laterWorst = 0.0;   // seconds
+    // Without the benchmark's stack reading; the CPU time the thread got.
+    double ownWorst = 0.0, ownP99 = 0.0, cpuWorst = 0.0, cpuP99 = 0.0;   // seconds
+    // The share of the machine's time its hypervisor gave to others while
+    // the blocks ran (the "steal" of /proc/stat), -1 when unknown.
+    double stolen = -1.0;
 };
+
+// The machine's total and stolen time so far, from the first line of
+// /proc/stat, in its ticks.
+std::pair<double, double> MachineTimes()
+{
+    std::FILE* stat = std::fopen ("/proc/stat", "r");
+    if (stat == nullptr)
+        return { 0.0, 0.0 };
+    double fields[8] {};
+    const int read = std::fscanf (stat, "cpu %lf %lf %lf %lf %lf %lf %lf %lf", &fields[0], &fields[1], &fields[2], &fields[3],
+                                  &fields[4], &fields[5], &fields[6], &fields[7]);
+    std::fclose (stat);
+    if (read != 8)
+        return { 0.0, 0.0 };
+    double total = 0.0;
+    for (double field : fields)
+        total += field;
+    return { total, fields[7] };
+}
+
+// The worst and the 99th percentile of a list of block times.
+std::pair<double, double> WorstAndP99 (std::vector<float> times)
+{
+    if (times.empty())
+        return { 0.0, 0.0 };
+    std::sort (times.begin(), times.end());
+    return { times.back(), times[std::min (times.size() - 1, (size_t) std::ceil (0.99 * (double) times.size()) - 1)] };
+}
 
 // Times each block of the callback it wraps and marks the callback thread
 // while it is inside, so that what it allocates and locks is counted.
@@ -326,6 +385,8 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
     explicit MeasuringCallback (juce::AudioIODeviceCallback& wrapped, int capacity) : inner (wrapped)
     {
         seconds.resize ((size_t) capacity);
+        ownSeconds.resize ((size_t) capacity);
+        cpuSeconds.resize ((size_t) capacity);
         allocations.resize ((size_t) capacity);
         locks.resize ((size_t) capacity);
         ourAllocations.resize ((size_t) capacity);
@@ -338,13 +399,19 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
         const long locksBefore = callbackLocks.load (std::memory_order_relaxed);
         const long ourAllocationsBefore = allocationsBy[madeByOurCode].load (std::memory_order_relaxed);
         const long ourLocksBefore = locksBy[madeByOurCode].load (std::memory_order_relaxed);
+        const long long readingBefore = stackReadingNanoseconds;
+        const long long cpuBefore = ThreadNanoseconds (CLOCK_THREAD_CPUTIME_ID);
         insideCallback = true;
         const auto start = std::chrono::steady_clock::now();
         inner.audioDeviceIOCallbackWithContext (in, numIn, out, numOut, n, context);
         const auto end = std::chrono::steady_clock::now();
         insideCallback = false;
+        const long long cpuAfter = ThreadNanoseconds (CLOCK_THREAD_CPUTIME_ID);
         if (measuring && count < seconds.size())
         {
+            const double reading = (double) (stackReadingNanoseconds - readingBefore) * 1e-9;
+            ownSeconds[count] = (float) std::max (0.0, std::chrono::duration<double> (end - start).count() - reading);
+            cpuSeconds[count] = (float) std::max (0.0, (double) (cpuAfter - cpuBefore) * 1e-9 - reading);
             allocations[count] = (int) (callbackAllocations.load (std::memory_order_relaxed) - allocationsBefore);
             locks[count] = (int) (callbackLocks.load (std::memory_order_relaxed) - locksBefore);
             ourAllocations[count] = (int) (allocationsBy[madeByOurCode].load (std::memory_order_relaxed) - ourAllocationsBefore);
@@ -357,6 +424,10 @@ struct MeasuringCallback : juce::AudioIODeviceCallback
 
     juce::AudioIODeviceCallback& inner;
     std::vector<float> seconds;
+    // The same blocks without the benchmark's own stack reading, and the CPU
+    // time the callback thread got in them (without the reading): the time
+    // a block's thread was not running, the machine's, is in the first only.
+    std::vector<float> ownSeconds, cpuSeconds;
     std::vector<int> allocations, locks, ourAllocations, ourLocks;
     size_t count = 0;
     bool measuring = false;
@@ -366,7 +437,20 @@ struct BareSource : juce::AudioSource
 {
     void prepareToPlay (int, double) override {}
     void releaseResources() override {}
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override { info.clearActiveBufferRegion(); }
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        info.clearActiveBufferRegion();
+        // Busy for the given time, touching nothing: what the machine does
+        // to a thread that works as long as the engine's mean block.
+        if (busySeconds > 0.0)
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (busySeconds);
+            while (std::chrono::steady_clock::now() < until)
+            {
+            }
+        }
+    }
+    double busySeconds = 0.0;
 };
 
 bool realTimePriority = false;
@@ -417,11 +501,15 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
         for (auto* counts : { allocationsBy, locksBy })
             for (int maker = 0; maker < numMakers; ++maker)
                 counts[maker] = 0;
+        const auto machineBefore = MachineTimes();
         measuring.measuring = true;
         keepingStacks = stacksWanted;
         run (blocks);
         keepingStacks = false;
         measuring.measuring = false;
+        const auto machineAfter = MachineTimes();
+        if (machineAfter.first > machineBefore.first)
+            figures.stolen = (machineAfter.second - machineBefore.second) / (machineAfter.first - machineBefore.first);
         figures.allocations = callbackAllocations.load();
         figures.news = callbackNews.load();
         figures.locks = callbackLocks.load();
@@ -436,6 +524,8 @@ BlockFigures RenderAtDevicePace (juce::AudioIODeviceCallback& player, int blocks
     manager.removeAudioCallback (&measuring);
 
     std::vector<float> sorted (measuring.seconds.begin(), measuring.seconds.begin() + (long) measuring.count);
+    std::tie (figures.ownWorst, figures.ownP99) = WorstAndP99 ({ measuring.ownSeconds.begin(), measuring.ownSeconds.begin() + (long) measuring.count });
+    std::tie (figures.cpuWorst, figures.cpuP99) = WorstAndP99 ({ measuring.cpuSeconds.begin(), measuring.cpuSeconds.begin() + (long) measuring.count });
     figures.blocks = (long) sorted.size();
     for (size_t i = measuring.count / 2; i < measuring.count; ++i)
     {
@@ -472,13 +562,18 @@ void Print (const char* label, const BlockFigures& f)
                  "(operator new %ld): by our code %ld, by the JVM running Java code %ld\n"
                  "  %-34s mutexes locked %ld = %.3f per block: by our code %ld, by the JVM running Java code %ld\n"
                  "  %-34s in the second half of the blocks: allocations %ld (by our code %ld), "
-                 "mutexes locked %ld (by our code %ld), worst block %.3f %%\n",
+                 "mutexes locked %ld (by our code %ld), worst block %.3f %%\n"
+                 "  %-34s without the benchmark's own stack reading: 99th percentile %.3f %%, worst %.3f %%; "
+                 "the thread's CPU time in a block: 99th percentile %.3f %%, worst %.3f %%; "
+                 "machine time stolen by its host during the run %.1f %%\n",
                  label, f.mean * 1e6, 100.0 * f.mean / period, f.p99 * 1e6, 100.0 * f.p99 / period,
                  f.worst * 1e6, 100.0 * f.worst / period, f.late,
                  "", f.allocations, f.blocks, PerBlock (f.allocations, f.blocks), f.news, f.ourAllocations,
                  f.allocations - f.ourAllocations,
                  "", f.locks, PerBlock (f.locks, f.blocks), f.ourLocks, f.locks - f.ourLocks,
-                 "", f.laterAllocations, f.laterOurAllocations, f.laterLocks, f.laterOurLocks, 100.0 * f.laterWorst / period);
+                 "", f.laterAllocations, f.laterOurAllocations, f.laterLocks, f.laterOurLocks, 100.0 * f.laterWorst / period,
+                 "", 100.0 * f.ownP99 / period, 100.0 * f.ownWorst / period, 100.0 * f.cpuP99 / period,
+                 100.0 * f.cpuWorst / period, 100.0 * f.stolen);
 }
 } // namespace
 
@@ -655,6 +750,10 @@ int main (int argc, char** argv)
     stacksWanted = false;
     rig.ShowActivity (false);
     const auto quiet = RenderAtDevicePace (pathPlayer, blocks);
+    bare.busySeconds = active.mean;
+    barePlayer.setSource (&bare);
+    const auto busyFigures = RenderAtDevicePace (barePlayer, blocks);
+    barePlayer.setSource (nullptr);
     pathPlayer.SetSource (nullptr);
     sound.Stop();
     path.SetSoundManager (nullptr);
@@ -664,20 +763,28 @@ int main (int argc, char** argv)
     Print ("engine, meter and LED updating:", active);
     std::printf ("    (%s)\n", shown.toRawUTF8());
     Print ("engine, no meter or LED updates:", quiet);
+    Print ("bare, busy for the engine's mean:", busyFigures);
     // The headline counts what our code allocates and locks on the callback
     // thread; what the JVM does on its own while the module's Java code is
     // new stands beside it, with the second half of the blocks to show that
     // it is warm-up and ends.
+    // The worst block of the headline leaves out the time the benchmark
+    // itself spent reading stacks inside it (timed around each reading): the
+    // program never reads them. Every block still counts, and the time with
+    // the readings stands beside it.
     std::printf ("headline: by our code %.3f allocations and %.3f mutexes locked per block (goal 0 and 0); "
                  "by the JVM running the module's Java code %.3f and %.3f per block (%ld and %ld in the second half "
-                 "of the blocks); worst block %.1f %% of the period (goal <= 50 %%; bare callback %.1f %%), "
-                 "99th percentile %.2f %%, mean %.2f %%\n",
+                 "of the blocks); worst block %.1f %% of the period (goal <= 50 %%; with the benchmark's stack reading "
+                 "%.1f %%; the callback thread's CPU time %.1f %%; bare callback %.1f %%, busy for the engine's mean "
+                 "%.1f %%), 99th percentile %.2f %%, "
+                 "mean %.2f %%; machine time stolen by its host %.1f %%\n",
                  PerBlock (active.ourAllocations, active.blocks), PerBlock (active.ourLocks, active.blocks),
                  PerBlock (active.allocations - active.ourAllocations, active.blocks),
                  PerBlock (active.locks - active.ourLocks, active.blocks),
                  active.laterAllocations - active.laterOurAllocations, active.laterLocks - active.laterOurLocks,
-                 100.0 * active.worst / period, 100.0 * bareFigures.worst / period,
-                 100.0 * active.p99 / period, 100.0 * active.mean / period);
+                 100.0 * active.ownWorst / period, 100.0 * active.worst / period, 100.0 * active.cpuWorst / period,
+                 100.0 * bareFigures.ownWorst / period, 100.0 * busyFigures.ownWorst / period, 100.0 * active.ownP99 / period, 100.0 * active.mean / period,
+                 100.0 * active.stolen);
     if (keepSites)
         for (auto [list, kind] : { std::pair { &lockStacks, "lock" }, std::pair { &allocationStacks, "allocation" } })
             for (int i = 0; i < std::min (StackList::maxStacks, list->count.load()); ++i)

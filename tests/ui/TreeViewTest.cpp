@@ -459,3 +459,46 @@ TEST (ValueTreeItemOwner, TheOwnerDecidesWhetherTooltipsShowDownToTheSubItems)
     EXPECT_EQ (CValueTreeItem (child, &plain).getTooltip(), "double Values.PI");
     EXPECT_EQ (CValueTreeItem (child).getTooltip(), "double Values.PI");
 }
+
+// Children appended while the item holds its changes are answered once at
+// the end, as the last of them would have been: the item opens and mirrors
+// every child in order; nested holds answer at the outermost end.
+TEST (ValueTreeItemChanges, HeldChildChangesRebuildOnceAtTheEnd)
+{
+    juce::ValueTree root ("Item");
+    CValueTreeItem item (root);
+    {
+        const CValueTreeItem::ScopedChildChanges outer (item);
+        {
+            const CValueTreeItem::ScopedChildChanges inner (item);
+            for (auto* name : { "Add", "Sub", "Mul" })
+                root.appendChild (juce::ValueTree ("Item").setProperty ("name", name, nullptr), nullptr);
+        }
+        EXPECT_EQ (item.getNumSubItems(), 0) << "still held by the outer one";
+        EXPECT_FALSE (item.isOpen());
+    }
+    ASSERT_EQ (item.getNumSubItems(), 3);
+    EXPECT_TRUE (item.isOpen());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (item.getSubItem (i)->getUniqueName(), juce::StringArray ({ "Add", "Sub", "Mul" })[i]);
+
+    // Without a hold each change rebuilds at once, as before.
+    root.removeChild (1, nullptr);
+    ASSERT_EQ (item.getNumSubItems(), 2);
+    EXPECT_EQ (item.getSubItem (1)->getUniqueName(), "Mul");
+
+    // A hold in which nothing changed rebuilds nothing: a rebuilt sub-item
+    // would have lost its selection.
+    item.getSubItem (0)->setSelected (true, true);
+    {
+        const CValueTreeItem::ScopedChildChanges idle (item);
+    }
+    EXPECT_TRUE (item.getSubItem (0)->isSelected());
+    {
+        const CValueTreeItem::ScopedChildChanges changed (item);
+        root.appendChild (juce::ValueTree ("Item").setProperty ("name", "Div", nullptr), nullptr);
+        EXPECT_TRUE (item.getSubItem (0)->isSelected()) << "nothing rebuilt while held";
+    }
+    ASSERT_EQ (item.getNumSubItems(), 3);
+    EXPECT_FALSE (item.getSubItem (0)->isSelected());
+}

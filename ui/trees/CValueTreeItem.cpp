@@ -40,11 +40,25 @@ void CValueTreeItem::NodeChildrenChanged (juce::ValueTree& parent)
 {
     if (parent != tree)
         return;
+    if (heldChanges > 0)
+    {
+        childrenChangedWhileHeld = true;
+        return;
+    }
 
     RefreshSubItems();
     treeHasChanged();
     if (! isOpen())
         setOpen (true);
+}
+
+CValueTreeItem::ScopedChildChanges::~ScopedChildChanges()
+{
+    if (--item.heldChanges > 0 || ! item.childrenChangedWhileHeld)
+        return;
+    item.childrenChangedWhileHeld = false;
+    auto node = item.tree;
+    item.NodeChildrenChanged (node);
 }
 
 void CValueTreeItem::paintItem (juce::Graphics& g, int width, int height)

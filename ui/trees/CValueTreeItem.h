@@ -55,8 +55,26 @@ public:
     juce::ValueTree tree;
     juce::Component* owner = nullptr;
 
+    // While one lives, changes to the item's children are answered once, at
+    // its end, as the last of them would have been: a class of the library
+    // appends its functions one by one, and each would rebuild every
+    // sub-item made so far.
+    class ScopedChildChanges
+    {
+    public:
+        explicit ScopedChildChanges (CValueTreeItem& changed) : item (changed) { ++item.heldChanges; }
+        ~ScopedChildChanges();
+        ScopedChildChanges (const ScopedChildChanges&) = delete;
+        ScopedChildChanges& operator= (const ScopedChildChanges&) = delete;
+
+    private:
+        CValueTreeItem& item;
+    };
+
 private:
     void NodeChildrenChanged (juce::ValueTree& parent);
+    int heldChanges = 0;
+    bool childrenChangedWhileHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CValueTreeItem)
 };

@@ -152,6 +152,53 @@ TEST_F (PresetImport, FactoryImportReplacesAndTidies)
     EXPECT_TRUE (info.bIsEditedFactoryPreset);
 }
 
+// The factory path rules answer every path as the juce::File route of their
+// definition does, also for paths the framework rewrites (a trailing
+// separator, "./", "..", a name starting with "~"), shallow paths, a folder
+// where a file should be and a "Factory Presets" that is no folder.
+TEST_F (PresetImport, FactoryPathRulesAnswerAsTheFileRoute)
+{
+    WritePreset (FactoryRoot(), "Pads", "Warm", "Soft");
+    WritePreset (FactoryRoot(), "Pads", "~Odd", "Soft");
+    FactoryRoot().getChildFile ("Pads/Warm/Folder.ombrixpreset").createDirectory();
+    const auto elsewhere = TestSupport::GetTestRoot().getChildFile ("elsewhere");
+    elsewhere.getChildFile ("Factory Presets").deleteRecursively();
+    elsewhere.getChildFile ("Factory Presets").replaceWithText ("not a folder");
+    const auto factoryRoot = FactoryRoot().getFullPathName(), user = UserRoot().getFullPathName();
+    const juce::String paths[] = {
+        user + "/Pads/Warm/Soft.ombrixpreset", user + "/Pads/Warm/Hard.ombrixpreset",
+        user + "/Pads/Warm/Folder.ombrixpreset", user + "/Pads/Warm/Soft.ombrixpreset/",
+        user + "/Pads/./Warm/Soft.ombrixpreset", user + "/Pads/Cold/../Warm/Soft.ombrixpreset",
+        user + "/Pads//Warm/Soft.ombrixpreset", user + "/Pads/~Odd/Soft.ombrixpreset", user + "/Pads/Warm/..",
+        factoryRoot + "/Pads/Warm/Soft.ombrixpreset", factoryRoot + "/Pads/Soft.ombrixpreset",
+        factoryRoot + "/Pads/Warm/Gone.ombrixpreset", elsewhere.getFullPathName() + "/Factory Presets/Pads/Warm/Soft.ombrixpreset",
+        "/Warm/Soft.ombrixpreset", "/Soft.ombrixpreset", "/", "", "relative/Pads/Warm/Soft.ombrixpreset",
+    };
+    for (auto& path : paths)
+    {
+        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        const auto category = file.getParentDirectory(), collection = category.getParentDirectory();
+        const auto candidate = file == juce::File() ? juce::File()
+                                                    : FactoryRoot().getChildFile (collection.getFileName())
+                                                          .getChildFile (category.getFileName()).getChildFile (file.getFileName());
+        const auto root = collection.getParentDirectory();
+        const bool inFactory = file != juce::File() && root.getFileName() == "Factory Presets" && root.isDirectory();
+        EXPECT_EQ (PresetDB::GetFactoryPresetPath (path), candidate.existsAsFile() ? candidate.getFullPathName() : juce::String()) << path;
+        EXPECT_EQ (HasFactoryVersion (path), candidate.existsAsFile()) << path;
+        EXPECT_EQ (IsInFactoryPresetsFolder (path), inFactory) << path;
+    }
+
+    // A node whose location names a folder is repaired like a missing file.
+    const auto file = WritePreset (UserRoot(), "Pads", "Warm", "Soft");
+    RunScanner (db);
+    const int c = db.FindCollection ("Pads"), k = db.FindCategory (c, "Warm", false);
+    db.GetCollection (c).presetTree.getChild (k).getChild (0).setProperty ("location", user + "/Pads/Warm", nullptr);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (c, k, 0, info));
+    EXPECT_EQ (info.location, file.getFullPathName());
+    EXPECT_TRUE (info.bIsEditedFactoryPreset);
+}
+
 // Deleting a preset deletes its file only inside the preset folders, keeps
 // a factory file and marks it deleted instead.
 TEST_F (PresetImport, DeletionsStayInsideThePresetFolders)

@@ -1,0 +1,281 @@
+#include "prefs/presetdb/PresetFolderWatch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// File systems whose changes all pass through this kernel, so that inotify
+// reports every one: not network or user-space file systems, whose other
+// clients change them unseen.
+bool ReportsEveryChange (long type) noexcept
+{
+    switch ((unsigned long) type)
+    {
+        case 0xEF53:        // ext2, ext3, ext4
+        case 0x01021994:    // tmpfs
+        case 0x58465342:    // xfs
+        case 0x9123683E:    // btrfs
+        case 0xF2F52010:    // f2fs
+        case 0x794C7630:    // overlayfs
+        case 0x2FC12FC1:    // zfs
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF
+                                   | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+struct TListedFolder
+{
+    std::string path;
+    int watch = -1;
+    // Entry name to its kind as the listing gives it (DT_REG, DT_DIR, ...);
+    // DT_UNKNOWN for an entry made since, whose kind inotify does not tell.
+    std::map<std::string, unsigned char, std::less<>> entries;
+};
+
+std::string_view ParentOf (std::string_view path) noexcept
+{
+    const auto slash = path.rfind ('/');
+    return slash == 0 || slash == std::string_view::npos ? std::string_view ("/") : path.substr (0, slash);
+}
+
+std::string_view NameOf (std::string_view path) noexcept
+{
+    return path.substr (path.rfind ('/') + 1);
+}
+
+std::string ChildPath (std::string_view folder, std::string_view name)
+{
+    std::string path (folder);
+    if (path != "/")
+        path += '/';
+    path += name;
+    return path;
+}
+
+class Watch
+{
+public:
+    Watch() : fd (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    std::mutex lock;
+
+    // Takes in what the kernel queued since the last time.
+    void TakeInChanges()
+    {
+        if (fd < 0)
+            return;
+        alignas (inotify_event) char buffer[16384];
+        for (;;)
+        {
+            const auto got = read (fd, buffer, sizeof (buffer));
+            if (got <= 0)
+                return;
+            for (ssize_t at = 0; at < got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (buffer + at);
+                at += (ssize_t) sizeof (inotify_event) + event->len;
+                Apply (*event);
+            }
+        }
+    }
+
+    // The listed folder of the path, listing it and the folders above it
+    // when needed; null when it is unknown, and `absent` set when the path
+    // names no folder.
+    TListedFolder* Folder (std::string_view path, bool& absent)
+    {
+        absent = false;
+        if (auto found = folders.find (path); found != folders.end())
+            return found->second.get();
+        if (fd < 0)
+            return nullptr;
+        if (path == "/")
+            return List ("/");
+        auto* parent = Folder (ParentOf (path), absent);
+        if (parent == nullptr)
+            return nullptr;
+        const auto entry = parent->entries.find (NameOf (path));
+        if (entry == parent->entries.end() || (entry->second != DT_DIR && entry->second != DT_LNK && entry->second != DT_UNKNOWN))
+        {
+            absent = true;
+            return nullptr;
+        }
+        if (entry->second != DT_DIR)
+            return nullptr;
+        return List (ChildPath (parent->path, NameOf (path)));
+    }
+
+private:
+    TListedFolder* List (std::string path)
+    {
+        struct statfs system;
+        if (statfs (path.c_str(), &system) != 0 || ! ReportsEveryChange ((long) system.f_type) || access (path.c_str(), X_OK) != 0)
+            return nullptr;
+        // The watch first: a change made while the folder is read is then
+        // reported after it.
+        const int watch = inotify_add_watch (fd, path.c_str(), watchedEvents);
+        if (watch < 0)
+            return nullptr;
+        if (byWatch.count (watch) != 0)
+            return nullptr;   // the same folder by another path (a bind mount): neither is kept apart
+        auto folder = std::make_unique<TListedFolder>();
+        folder->path = std::move (path);
+        folder->watch = watch;
+        DIR* dir = opendir (folder->path.c_str());
+        if (dir == nullptr)
+        {
+            inotify_rm_watch (fd, watch);
+            return nullptr;
+        }
+        while (auto* entry = readdir (dir))
+        {
+            const std::string_view name (entry->d_name);
+            if (name != "." && name != "..")
+                folder->entries.emplace (name, entry->d_type);
+        }
+        closedir (dir);
+        auto* listed = folder.get();
+        byWatch[watch] = listed;
+        folders.emplace (std::string_view (listed->path), std::move (folder));
+        return listed;
+    }
+
+    // Forgets the folder and every folder below it: they are listed again
+    // when next asked about.
+    void Forget (std::string_view path)
+    {
+        if (folders.find (path) == folders.end())
+            return;
+        const std::string prefix = path == "/" ? std::string ("/") : std::string (path) + "/";
+        std::vector<TListedFolder*> gone;
+        for (auto& [key, folder] : folders)
+            if (key == path || key.compare (0, prefix.size(), prefix) == 0)
+                gone.push_back (folder.get());
+        for (auto* folder : gone)
+        {
+            inotify_rm_watch (fd, folder->watch);
+            byWatch.erase (folder->watch);
+            folders.erase (std::string_view (folder->path));
+        }
+    }
+
+    void Apply (const inotify_event& event)
+    {
+        if ((event.mask & IN_Q_OVERFLOW) != 0)
+        {
+            // Changes were lost: nothing known is trusted any more.
+            for (auto& entry : byWatch)
+                inotify_rm_watch (fd, entry.first);
+            byWatch.clear();
+            folders.clear();
+            return;
+        }
+        const auto found = byWatch.find (event.wd);
+        if (found == byWatch.end())
+            return;
+        auto* folder = found->second;
+        if (event.len == 0 || (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) != 0)
+        {
+            // The folder itself moved, went, or changed its permissions.
+            Forget (std::string (folder->path));
+            return;
+        }
+        const std::string_view name (event.name);
+        const auto child = ChildPath (folder->path, name);
+        Forget (child);
+        if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
+            folder->entries.erase (std::string (name));
+        else if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0)
+            folder->entries[std::string (name)] = (event.mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN;
+    }
+
+    int fd;
+    std::unordered_map<std::string_view, std::unique_ptr<TListedFolder>> folders;
+    std::unordered_map<int, TListedFolder*> byWatch;
+};
+
+Watch& TheWatch()
+{
+    // Never destroyed: answers may be asked while statics go away.
+    static auto* watch = new Watch();
+    return *watch;
+}
+
+thread_local int openQuestions = 0;
+
+PresetFolderWatch::TAnswer Ask (std::string_view plainPath, bool folderWanted)
+{
+    auto& watch = TheWatch();
+    const std::lock_guard<std::mutex> held (watch.lock);
+    if (openQuestions == 0)
+        watch.TakeInChanges();
+    bool absent = false;
+    auto* folder = watch.Folder (ParentOf (plainPath), absent);
+    if (absent)
+        return PresetFolderWatch::no;
+    if (folder == nullptr || plainPath == "/")
+        return PresetFolderWatch::unknown;
+    // What listing the folder may have queued is taken in before the answer.
+    if (openQuestions == 0)
+    {
+        watch.TakeInChanges();
+        folder = watch.Folder (ParentOf (plainPath), absent);
+        if (folder == nullptr)
+            return absent ? PresetFolderWatch::no : PresetFolderWatch::unknown;
+    }
+    const auto entry = folder->entries.find (NameOf (plainPath));
+    if (entry == folder->entries.end())
+        return PresetFolderWatch::no;
+    switch (entry->second)
+    {
+        case DT_DIR: return folderWanted ? PresetFolderWatch::yes : PresetFolderWatch::no;
+        case DT_REG: case DT_FIFO: case DT_SOCK: case DT_CHR: case DT_BLK:
+            return folderWanted ? PresetFolderWatch::no : PresetFolderWatch::yes;
+        default: return PresetFolderWatch::unknown;
+    }
+}
+}
+
+namespace PresetFolderWatch
+{
+TAnswer IsFile (std::string_view plainPath) { return Ask (plainPath, false); }
+TAnswer IsFolder (std::string_view plainPath) { return Ask (plainPath, true); }
+
+void KeepUpWith (std::string_view plainFolderPath)
+{
+    auto& watch = TheWatch();
+    const std::lock_guard<std::mutex> held (watch.lock);
+    watch.TakeInChanges();
+    bool absent = false;
+    watch.Folder (plainFolderPath, absent);
+}
+
+ScopedQuestion::ScopedQuestion()
+{
+    auto& watch = TheWatch();
+    {
+        const std::lock_guard<std::mutex> held (watch.lock);
+        watch.TakeInChanges();
+    }
+    ++openQuestions;
+}
+
+ScopedQuestion::~ScopedQuestion()
+{
+    --openQuestions;
+}
+}

@@ -1,0 +1,86 @@
+#include "prefs/presetdb/PresetPaths.h"
+#include "prefs/presetdb/PresetFolderWatch.h"
+
+#include <sys/stat.h>
+
+namespace PresetPaths
+{
+bool IsPlain (std::string_view path) noexcept
+{
+    if (path.empty() || path.front() != '/' || (path.size() > 1 && path.back() == '/'))
+        return false;
+    return path.find ("./") == std::string_view::npos && path.find ("//") == std::string_view::npos
+           && path.find ('\0') == std::string_view::npos;
+}
+
+bool IsExistingFile (const char* plainPath)
+{
+    if (const auto known = PresetFolderWatch::IsFile (plainPath); known != PresetFolderWatch::unknown)
+        return known == PresetFolderWatch::yes;
+    struct stat info;
+    return stat (plainPath, &info) == 0 && ! S_ISDIR (info.st_mode);
+}
+
+bool IsExistingFolder (const char* plainPath)
+{
+    if (const auto known = PresetFolderWatch::IsFolder (plainPath); known != PresetFolderWatch::unknown)
+        return known == PresetFolderWatch::yes;
+    struct stat info;
+    return stat (plainPath, &info) == 0 && S_ISDIR (info.st_mode);
+}
+
+namespace
+{
+bool AppendsUnchanged (std::string_view name) noexcept
+{
+    return ! name.empty() && name != "." && name != ".." && name.front() != '~';
+}
+
+// The text after the last separator of path[0, end), and where that
+// separator stands (npos when there is none).
+std::string_view NameBefore (std::string_view path, size_t end, size_t& separator) noexcept
+{
+    separator = end == 0 ? std::string_view::npos : path.rfind ('/', end - 1);
+    if (separator == std::string_view::npos)
+        return {};
+    return path.substr (separator + 1, end - separator - 1);
+}
+}
+
+bool SplitPresetPath (std::string_view plainPath, TPresetPlace& place) noexcept
+{
+    size_t fileSlash, categorySlash, collectionSlash;
+    const auto file = NameBefore (plainPath, plainPath.size(), fileSlash);
+    if (fileSlash == std::string_view::npos)
+        return false;
+    const auto category = NameBefore (plainPath, fileSlash, categorySlash);
+    if (categorySlash == std::string_view::npos)
+        return false;
+    const auto collection = NameBefore (plainPath, categorySlash, collectionSlash);
+    if (collectionSlash == std::string_view::npos)
+        return false;
+    if (! AppendsUnchanged (file) || ! AppendsUnchanged (category) || ! AppendsUnchanged (collection))
+        return false;
+    place.above = plainPath.substr (0, collectionSlash);
+    place.collection = collection;
+    place.category = category;
+    place.file = file;
+    return true;
+}
+
+std::string_view RootNameOf (std::string_view plainPath, std::string_view& rootPath) noexcept
+{
+    // The parent of a path is the text before its last separator, "/" for a
+    // path with one separator, and "/" itself above "/".
+    std::string_view path = plainPath;
+    for (int level = 0; level < 3; ++level)
+    {
+        const auto slash = path.rfind ('/');
+        path = slash == 0 || slash == std::string_view::npos ? std::string_view ("/") : path.substr (0, slash);
+    }
+    rootPath = path;
+    if (path == "/")
+        return {};
+    return path.substr (path.rfind ('/') + 1);
+}
+}
