@@ -353,6 +353,8 @@ void OmbrixInterface::ApplySettings()
         preferencesPanel->SetCurrentPage (settings.LastPrefPage);
     if (auto* cables = CabinetMgr::CableMgrOf (objects))
         cables->ApplyCablePrefs (settings.cables);
+    if (cabinetMgr != nullptr)
+        cabinetMgr->SetKnobStyleForAll (settings.KnobStyle);
 }
 
 void OmbrixInterface::SetTooltipDelay (int milliseconds)

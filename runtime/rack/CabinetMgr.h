@@ -116,6 +116,9 @@ public:
     void RemoveModuleFromList (Module* module);
     const juce::Array<Module*>& GetModules() const noexcept { return modules; }
     Module* FindModuleByComponentID (juce::uint32 id) const;
+    // The knobs' drag: a framework slider style given to every knob of every
+    // module, repainted where it changes.
+    void SetKnobStyleForAll (int sliderStyle);
 
     //==========================================================================
     // Selection

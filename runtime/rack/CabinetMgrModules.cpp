@@ -2,6 +2,7 @@
 // duplicating modules.
 
 #include "platform/TranslationTable.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/JavaModule.h"
@@ -283,4 +284,30 @@ Module* CabinetMgr::DuplicateSelectedModules (bool selectCopies, Module* moduleO
 
     RecordPositionSideEffects();
     return copyOfInterest;
+}
+
+void CabinetMgr::SetKnobStyleForAll (int sliderStyle)
+{
+    const auto style = (juce::Slider::SliderStyle) sliderStyle;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* knob = dynamic_cast<OmbrixKnob*> (child))
+            {
+                if (knob->getSliderStyle() != style)
+                {
+                    knob->setSliderStyle (style);
+                    knob->repaint();
+                }
+            }
+            else
+            {
+                visit (*child);
+            }
+        }
+    };
+    for (auto* module : modules)
+        if (module != nullptr)
+            visit (*module);
 }

@@ -16,6 +16,7 @@
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/OmbrixJack.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "services/CredentialCipher.h"
 #include "support/TestSupport.h"
@@ -422,6 +423,37 @@ TEST (MainComponentStructure, TheSettingsAndLogoButtonsOpenTheHostPagesAndTheAbo
     ASSERT_NE (b.host->GetAboutBox()->GetDialog(), nullptr);
     EXPECT_TRUE (b.host->GetAboutBox()->GetDialog()->IsOpen());
     b.host->GetAboutBox()->GetDialog()->Close();
+}
+
+// Applied settings give every knob of every module the stored drag style.
+TEST (MainComponentStructure, AppliedSettingsGiveEveryKnobTheKnobStyle)
+{
+    MainBench b;
+    auto* module = b.Place (b.cabinet.GetCabinet (0), 0);
+    ASSERT_NE (module, nullptr);
+    juce::Array<OmbrixKnob*> knobs;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* knob = dynamic_cast<OmbrixKnob*> (child))
+                knobs.add (knob);
+            find (*child);
+        }
+    };
+    find (*module);
+    ASSERT_EQ (knobs.size(), 2) << "the fixture's two knobs";
+
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const auto kept = settings.KnobStyle;
+    for (auto style : { juce::Slider::RotaryHorizontalDrag, juce::Slider::Rotary, juce::Slider::RotaryVerticalDrag })
+    {
+        settings.KnobStyle = style;
+        b.host->ApplySettings();
+        for (auto* knob : knobs)
+            EXPECT_EQ (knob->getSliderStyle(), style);
+    }
+    settings.KnobStyle = kept;
 }
 
 //==============================================================================
