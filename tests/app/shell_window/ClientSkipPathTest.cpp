@@ -53,13 +53,16 @@ TEST (ClientSkipPath, AFreeJacksGlobalColourIsGreyedAndAModuleBoxShowsInTheRacks
     const int before = juce::Desktop::getInstance().getNumComponents();
     const auto at = jack.getScreenBounds();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.getX(), at.getBottom(), 1, 1 }));
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > before; }, 3000));
-    TestSupport::PumpUntil ([] { return false; }, 200);
     // The framework names its menu windows "menu".
     juce::Component* shownMenu = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu")
-            shownMenu = c;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                shownMenu = c;
+        return shownMenu != nullptr;
+    }, 5000));
+    TestSupport::PumpUntil ([] { return false; }, 200);
     ASSERT_NE (shownMenu, nullptr);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-role-jack-menu.png",
                                   shownMenu->createComponentSnapshot (shownMenu->getLocalBounds()));
