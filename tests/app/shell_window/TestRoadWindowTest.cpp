@@ -852,8 +852,19 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     // shows it, and the Edit menu with its first item.
     const juce::Rectangle<int> knob (250, 260, 40, 40);
     const auto editMenu = at (25, 11), undoItem = at (48, 35);
-    const auto before = PixelsOf (x, window, knob);
-    ASSERT_GT (before.getSize(), 0u);
+    // The knob as the client has finished drawing it, with the pointer off
+    // the rack (a knob under the pointer is drawn otherwise).
+    ASSERT_TRUE (TestSupport::RunXdotool (at (5, frame.getHeight() - 5)));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        auto now = PixelsOf (x, window, knob);
+        const bool still = now.getSize() > 0 && now == before;
+        before = std::move (now);
+        if (! still)
+            TestSupport::PumpUntil ([] { return false; }, 300);
+        return still;
+    }, 20000)) << "the client's window kept changing";
 
     ASSERT_TRUE (TestSupport::RunXdotool (at (270, 280)));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousedown", "1" }));
