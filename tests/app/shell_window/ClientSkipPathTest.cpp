@@ -50,24 +50,8 @@ TEST (ClientSkipPath, AFreeJacksGlobalColourIsGreyedAndAModuleBoxShowsInTheRacks
     if (rack->GetCableMgr() != nullptr && ! rack->GetCableMgr()->IsRandomColour())
         EXPECT_EQ (rack->GetCableMgr()->PickCableColour(), colourBefore);
 
-    const int before = juce::Desktop::getInstance().getNumComponents();
-    const auto at = jack.getScreenBounds();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.getX(), at.getBottom(), 1, 1 }));
-    // The framework names its menu windows "menu".
-    juce::Component* shownMenu = nullptr;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-                shownMenu = c;
-        return shownMenu != nullptr;
-    }, 5000));
-    TestSupport::PumpUntil ([] { return false; }, 200);
-    ASSERT_NE (shownMenu, nullptr);
-    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-role-jack-menu.png",
-                                  shownMenu->createComponentSnapshot (shownMenu->getLocalBounds()));
-    juce::PopupMenu::dismissAllActiveMenus();
-    TestSupport::PumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == before; }, 3000);
+    // The menu itself, on the screen of a running client, is pictured by the
+    // test road's free-jack test.
 
     // A Java module's message box: the rack's message dialog, over the client.
     auto* dialogs = dynamic_cast<CRackDialogHost*> (rack->dialogHost);
