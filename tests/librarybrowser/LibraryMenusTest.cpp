@@ -64,6 +64,10 @@ protected:
         main.setBounds (100, 100, 900, 700);
         main.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         main.setVisible (true);
+        // The framework takes a menu away when no window of the process has
+        // the focus.
+        main.toFront (true);
+        TestSupport::PumpUntil ([this] { return main.getPeer() != nullptr && main.getPeer()->isFocused(); }, 3000);
     }
 
     void TearDown() override
