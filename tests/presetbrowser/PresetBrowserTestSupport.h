@@ -43,10 +43,17 @@ inline juce::File WriteBrowserPreset (const juce::File& root, const juce::String
 
 struct ActionLog : public juce::ActionListener
 {
-    explicit ActionLog (juce::ActionBroadcaster& b) : source (b) { source.addActionListener (this); }
-    ~ActionLog() override { source.removeActionListener (this); }
+    explicit ActionLog (juce::ActionBroadcaster& b) : source (&b) { source->addActionListener (this); }
+    ~ActionLog() override { Stop(); }
+    // Stops listening; needed before the source goes first.
+    void Stop()
+    {
+        if (source != nullptr)
+            source->removeActionListener (this);
+        source = nullptr;
+    }
     void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-    juce::ActionBroadcaster& source;
+    juce::ActionBroadcaster* source;
     juce::StringArray messages;
 };
 

@@ -67,6 +67,7 @@ TEST (PresetDropList, SizeFitsTheParentAndFollowsItsSize)
 
     // Hidden and destroyed: resizing the former parent reaches nothing.
     list.HideDropList (false);
+    sent.Stop();
     client.manager.SetBrowser (nullptr);
     client.browser.reset();
     client.parent.setSize (900, 700);
@@ -177,7 +178,10 @@ TEST (PresetDropList, ArrowsOnlyMoveTheHighlightReturnAndClickLoad)
     EXPECT_EQ (client.manager.GetCurrentPresetIndex(), 1);
     EXPECT_EQ (client.manager.GetCurrentPresetDisplayName(), "Bass 2");
 
-    // A click on a row loads it (row 3 of the first column).
+    // A click on a row loads it (row 3 of the first column). The load
+    // rebuilt the columns.
+    column = columns.GetColumn (0);
+    ASSERT_NE (column, nullptr);
     Click (*column, { 40, 3 * 22 + 11 });
     EXPECT_EQ (client.manager.GetCurrentPresetDisplayName(), "Bass 10");
     EXPECT_EQ (model.selectedIndex, 3);
