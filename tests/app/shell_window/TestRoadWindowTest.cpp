@@ -64,6 +64,18 @@ bool CloseClientWindows (int pid, const std::function<bool()>& done)
 class TestRoadTest : public ProjectWindowTest
 {
 protected:
+    // The line of the "add your own" hint in the module source's Initialize,
+    // where a test puts the author's code; -1 when there is none.
+    int InitializeHintLine()
+    {
+        int line = LineWith ("public void Initialize()");
+        if (line < 0)
+            return -1;
+        while (line < Source().getNumLines() && ! Source().getLine (line).containsIgnoreCase ("add your own"))
+            ++line;
+        return line < Source().getNumLines() ? line : -1;
+    }
+
     void SetUp() override
     {
         ProjectWindowTest::SetUp();
@@ -977,11 +989,8 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     const int fields = LineWith ("Add your own variables and functions here");
     ASSERT_GE (fields, 0);
     Source().insertText (COmbrixCodeDocument::Position (Source(), fields + 1, 0), "    MultiJack ins, outs;\n");
-    int initialize = LineWith ("public void Initialize()");
-    ASSERT_GE (initialize, 0);
-    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
-        ++initialize;
-    ASSERT_LT (initialize, Source().getNumLines());
+    int initialize = InitializeHintLine();
+    ASSERT_GE (initialize, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
                          "        outs = new MultiJack(\"outs\", \"outs\", this, Jack.JackType.JackType_AudioOutput); outs.AddJack();\n"
                          "        outs.SetPosition(20, 200); outs.SetSize(30, 30);\n"
@@ -1130,11 +1139,8 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
     const int fields = LineWith ("Add your own variables and functions here");
     ASSERT_GE (fields, 0);
     Source().insertText (COmbrixCodeDocument::Position (Source(), fields + 1, 0), "    OmbrixRemoteControl remote;\n");
-    int initialize = LineWith ("public void Initialize()");
-    ASSERT_GE (initialize, 0);
-    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
-        ++initialize;
-    ASSERT_LT (initialize, Source().getNumLines());
+    int initialize = InitializeHintLine();
+    ASSERT_GE (initialize, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
                          "        remote = new OmbrixRemoteControl(this) {\n"
                          "            @Override public void OnRemoteControlChanged() {\n"
@@ -1208,11 +1214,8 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
 TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond)
 {
     auto& controller = Controller();
-    int initialize = LineWith ("public void Initialize()");
-    ASSERT_GE (initialize, 0);
-    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
-        ++initialize;
-    ASSERT_LT (initialize, Source().getNumLines());
+    int initialize = InitializeHintLine();
+    ASSERT_GE (initialize, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
                          "        while (System.nanoTime() != 0) { }\n");
     const auto launches = [] { return CountOf (DesignerLog(), "Launched debugger Client"); };
@@ -1282,11 +1285,8 @@ TEST_F (TestRoadTest, AClientStuckInTheModulesCodeIsEndedAndNeverJoinedByASecond
 TEST_F (TestRoadTest, AModuleThreadsUncaughtExceptionReachesTheOutputPaneAndTheClientsLog)
 {
     auto& controller = Controller();
-    int hint = LineWith ("public void Initialize()");
-    ASSERT_GE (hint, 0);
-    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
-        ++hint;
-    ASSERT_LT (hint, Source().getNumLines());
+    int hint = InitializeHintLine();
+    ASSERT_GE (hint, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
                          "        System.out.println (\"the module prints a line\");\n"
                          "        Thread worker = new Thread (() -> {\n"
@@ -1557,11 +1557,8 @@ TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
     const auto makerFile = ModulePropertiesStore::GetManufacturerPropertiesFile();
     moduleFile.deleteFile();
     makerFile.deleteFile();
-    int hint = LineWith ("public void Initialize()");
-    ASSERT_GE (hint, 0);
-    while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
-        ++hint;
-    ASSERT_LT (hint, Source().getNumLines());
+    int hint = InitializeHintLine();
+    ASSERT_GE (hint, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
                          "        System.out.println (\"stored properties [\" + GetGlobalProperty (\"mode\") + \"] [\"\n"
                          "                            + GetManufacturerProperty (\"colour\") + \"]\");\n"
@@ -1761,11 +1758,8 @@ TEST_F (TestRoadTest, AFreeJacksMenuInTheClientOffersTheGlobalCableColourGreyed)
 {
     if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
-    int initialize = LineWith ("public void Initialize()");
-    ASSERT_GE (initialize, 0);
-    while (initialize < Source().getNumLines() && ! Source().getLine (initialize).containsIgnoreCase ("add your own"))
-        ++initialize;
-    ASSERT_LT (initialize, Source().getNumLines());
+    int initialize = InitializeHintLine();
+    ASSERT_GE (initialize, 0) << "the hint line of the module's Initialize";
     Source().insertText (COmbrixCodeDocument::Position (Source(), initialize + 1, 0),
                          "        Jack free = new Jack(\"free\", \"free\", this, Jack.JackType.JackType_AudioOutput);\n"
                          "        free.SetPosition(20, 200); free.SetSize(30, 30);\n");
