@@ -1,4 +1,7 @@
 #include "hostmain/OmbrixInterface.h"
+#include "hostmain/HostFileDrops.h"
+#include "hostmain/HostProjectState.h"
+#include "hostmain/HostWebStatus.h"
 #include "hostmain/HostPreferences.h"
 #include "hostmain/IOModule.h"
 #include "hostmain/ToolbarButtons.h"
@@ -6,54 +9,27 @@
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarTempoControl.h"
 #include "host/engine/SvgDrawableCache.h"
-#include "platform/ValueTreeReader.h"
-#include "prefs/NotificationDialog.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/hostpages/AboutBox.h"
-#include "prefs/presetdb/PresetDB.h"
 #include "presetmanager/PresetManager.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/CableMgr.h"
-#include "runtime/rack/MissingModule.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
-#include "services/CredentialCipher.h"
 
 #ifndef TRELLANE_USER_GUIDE_URL
  #define TRELLANE_USER_GUIDE_URL "https://docs.ombrix.com/ombrix-modular-user-guide"
-#endif
-#ifndef TRELLANE_HOST_SETTINGS_KEY
- #define TRELLANE_HOST_SETTINGS_KEY "pelt_quorn"
 #endif
 
 namespace
 {
 // Set by the first paint of any main component in the process.
 bool firstPaintDone = false;
-
-const juce::String saveChangesTitle ("Save Your Changes?");
-const juce::String saveChangesMessage ("Would you like to save your changes before proceeding?");
-
-// The host settings record when a host instance is active; else a record of
-// defaults that nothing stores.
-HostSettings& ActiveOrDefaultSettings()
-{
-    if (auto* settings = GetOmbrixSettingsIfActive())
-        return *settings;
-    static HostSettings defaults;
-    defaults = HostSettings();
-    return defaults;
-}
-
-juce::int64 NowInMilliseconds()
-{
-    return juce::Time::getCurrentTime().toMilliseconds();
-}
 
 const char* const filledStar = "M7.5 0.8 L9.4 5.4 L14.3 5.7 L10.5 8.9 L11.7 13.7 L7.5 11.1 L3.3 13.7 L4.5 8.9 L0.7 5.7 L5.6 5.4 Z";
 
@@ -77,7 +53,10 @@ OmbrixInterface::OmbrixInterface (OmbrixObjects* record, HostMainParts partsIn,
       parts (std::move (partsIn)),
       cabinetMgr (CabinetMgr::Of (record)),
       toolbarFactory (record),
-      msgDialog (this, this)
+      msgDialog (this, this),
+      fileDrops (std::make_unique<HostFileDrops> (*this)),
+      projectState (std::make_unique<HostProjectState> (*this)),
+      webStatus (std::make_unique<HostWebStatus> (*this))
 {
     setWantsKeyboardFocus (true);
     OmbrixWeb::AddRef();
@@ -222,6 +201,15 @@ void OmbrixInterface::SetGlobalCableColour (juce::uint32 argb, bool random)
 
 //==============================================================================
 // Structure and views
+
+HostSettings& OmbrixInterface::ActiveOrDefaultSettings()
+{
+    if (auto* settings = GetOmbrixSettingsIfActive())
+        return *settings;
+    static HostSettings defaults;
+    defaults = HostSettings();
+    return defaults;
+}
 
 PresetManager* OmbrixInterface::GetPresetManager() const
 {
@@ -604,10 +592,24 @@ void OmbrixInterface::getCommandInfo (juce::CommandID commandID, juce::Applicati
     }
 }
 
+void OmbrixInterface::AskToSaveChanges (const juce::String& dialogID, const juce::var& attached)
+{
+    msgDialog.AskYesNoCancel (dialogID, juce::translate ("Save Your Changes?"),
+                              juce::translate ("Would you like to save your changes before proceeding?"), {}, {}, {},
+                              attached);
+}
+
 void OmbrixInterface::AskNewPreset()
 {
-    msgDialog.AskYesNoCancel ("newDoc", juce::translate (saveChangesTitle), juce::translate (saveChangesMessage), {}, {},
-                              {}, {});
+    AskToSaveChanges ("newDoc", {});
+}
+
+void OmbrixInterface::QuitApplication()
+{
+    if (parts.quitApplication)
+        parts.quitApplication();
+    else if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
 }
 
 void OmbrixInterface::ShowSaveWindow (bool newPresetAfterwards)
@@ -977,172 +979,52 @@ void OmbrixInterface::PerformAddMenuChoice (int result)
 
 bool OmbrixInterface::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    for (const auto& path : files)
-    {
-        const auto extension = juce::File (path).getFileExtension();
-        if (extension == ".ombrixpreset" || extension == ".zip")
-            return true;
-    }
-    return false;
+    return fileDrops->IsInterestedInFileDrag (files);
 }
 
 void OmbrixInterface::filesDropped (const juce::StringArray& files, int, int)
 {
-    auto* presets = GetPresetManager();
-    for (const auto& path : files)
-    {
-        const juce::File file (path);
-        const auto extension = file.getFileExtension();
-        if (extension == ".ombrixpreset")
-        {
-            if (OnLoadFile (file.getFullPathName()))
-                return;
-        }
-        else if (extension == ".zip")
-        {
-            auto* database = presets != nullptr ? presets->GetDatabase() : nullptr;
-            if (database == nullptr)
-                return;
-            juce::String error;
-            int count = 0;
-            if (! database->CheckPresetZip (file.getFullPathName(), error, count))
-            {
-                msgDialog.ShowMessage ("wrongZipFile", SafeMsgDialog::warningIcon, juce::translate ("Unable to import presets!"),
-                                       error, {}, {});
-                return;
-            }
-            const auto name = database->GetCollectionNameOfZip (file.getFullPathName());
-            importZipPath = file.getFullPathName();
-            msgDialog.AskForText ("importPresetName", SafeMsgDialog::questionIcon, "Import Preset Collection?",
-                                  "Import this collection of " + juce::String (count) + " presets?", name,
-                                  juce::var (name), "Import");
-        }
-    }
+    fileDrops->FilesDropped (files);
 }
 
 bool OmbrixInterface::OnLoadFile (const juce::String& path)
 {
-    juce::Logger::writeToLog ("OmbrixInterface::OnLoadFile -> " + path);
-    if (presetState.presetModified)
-    {
-        msgDialog.AskYesNoCancel ("droppedPresetFile", juce::translate (saveChangesTitle),
-                                  juce::translate (saveChangesMessage), {}, {}, {}, juce::var (path));
-        return true;
-    }
-    if (juce::File (path).getFileExtension() != ".ombrixpreset")
-        return false;
-    auto* presets = GetPresetManager();
-    if (presets == nullptr)
-        return false;
-
-    juce::String userFolder;
-    if (auto* database = presets->GetDatabase())
-        userFolder = database->GetUserPresetFolder();
-    if (userFolder.isEmpty())
-        userFolder = PresetDB::GetDefaultUserPresetFolder();
-
-    presets->NewPreset();
-    const bool ok = presets->LoadPresetFile (path, true);
-    const auto factoryFolder = PresetDB::GetFactoryPresetsFolder();
-    if (ok && userFolder.isNotEmpty() && ! path.contains (userFolder) && factoryFolder.isNotEmpty()
-        && ! path.contains (factoryFolder))
-        ShowSaveWindow (false);
-    return ok;
+    return fileDrops->OnLoadFile (path);
 }
 
-juce::String OmbrixInterface::ModuleIdOf (const juce::String& description)
+const juce::String& OmbrixInterface::GetImportZipPath() const noexcept
 {
-    if (! description.contains ("library-module"))
-        return {};
-    return description.replace ("library-module ", "").trim();
+    return fileDrops->GetImportZipPath();
+}
+
+bool OmbrixInterface::IsLibraryDragActive() const noexcept
+{
+    return fileDrops->IsLibraryDragActive();
 }
 
 bool OmbrixInterface::isInterestedInDragSource (const SourceDetails& details)
 {
-    auto* source = details.sourceComponent.get();
-    if (source == nullptr || source->getTopLevelComponent() != getTopLevelComponent())
-        return false;
-    const auto description = details.description.toString();
-    if (description.contains ("library-module"))
-    {
-        TRackProduct product;
-        return cabinetMgr != nullptr && cabinetMgr->GetCatalog().FindProductByID (ModuleIdOf (description), product)
-               && product.revision > 0;
-    }
-    return description.contains ("cabinet");
-}
-
-bool OmbrixInterface::DragPositionInViewport (const SourceDetails& details, SourceDetails& forRack) const
-{
-    if (viewport == nullptr || cabinetMgr == nullptr)
-        return false;
-    const auto vp = viewport->getLocalPoint (this, details.localPosition);
-    auto rp = cabinetMgr->getLocalPoint (this, details.localPosition);
-    rp.x = juce::jmax (0, rp.x);
-    forRack = SourceDetails (details.description, details.sourceComponent.get(), rp);
-    return vp.x >= 0 && vp.y >= 0 && vp.x < viewport->getWidth() && vp.y < viewport->getHeight();
+    return fileDrops->IsInterestedInDragSource (details);
 }
 
 void OmbrixInterface::itemDragEnter (const SourceDetails& details)
 {
-    libraryDragActive = false;
-    SourceDetails forRack (details);
-    if (details.description.toString().contains ("library-module") && DragPositionInViewport (details, forRack))
-    {
-        libraryDragActive = true;
-        cabinetMgr->itemDragEnter (forRack);
-    }
+    fileDrops->ItemDragEnter (details);
 }
 
 void OmbrixInterface::itemDragMove (const SourceDetails& details)
 {
-    if (! details.description.toString().contains ("library-module"))
-        return;
-    SourceDetails forRack (details);
-    if (DragPositionInViewport (details, forRack))
-    {
-        if (libraryDragActive)
-            cabinetMgr->itemDragMove (forRack);
-        else
-        {
-            cabinetMgr->itemDragEnter (forRack);
-            libraryDragActive = true;
-        }
-    }
-    else if (libraryDragActive)
-    {
-        cabinetMgr->itemDragExit (forRack);
-        libraryDragActive = false;
-    }
+    fileDrops->ItemDragMove (details);
 }
 
 void OmbrixInterface::itemDragExit (const SourceDetails& details)
 {
-    if (details.description.toString().contains ("library-module") && libraryDragActive && cabinetMgr != nullptr)
-    {
-        SourceDetails forRack (details);
-        DragPositionInViewport (details, forRack);
-        cabinetMgr->itemDragExit (forRack);
-    }
-    libraryDragActive = false;
+    fileDrops->ItemDragExit (details);
 }
 
 void OmbrixInterface::itemDropped (const SourceDetails& details)
 {
-    SourceDetails forRack (details);
-    if (DragPositionInViewport (details, forRack))
-    {
-        const auto description = details.description.toString();
-        if (description.contains ("library-module"))
-            cabinetMgr->itemDropped (forRack);
-        else if (description.contains ("cabinet"))
-        {
-            TRackProduct product;
-            if (cabinetMgr->GetCatalog().FindProductByID (description.replace ("cabinet ", "").trim(), product))
-                cabinetMgr->AddSavedCabinet (product);
-        }
-    }
-    libraryDragActive = false;
+    fileDrops->ItemDropped (details);
 }
 
 //==============================================================================
@@ -1186,227 +1068,23 @@ void OmbrixInterface::handleAsyncUpdate()
     if (restoreLastPresetPending)
     {
         restoreLastPresetPending = false;
-        ReloadLastPreset();
+        projectState->ReloadLastPreset();
     }
-}
-
-void OmbrixInterface::ReloadLastPreset()
-{
-    auto& settings = OmbrixPrefs::GetInstance()->settings;
-    const auto path = settings.LastPresetLoadedForStandalone;
-    if (path.isEmpty())
-        return;
-    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
-    auto* presets = GetPresetManager();
-    if (file.getFullPathName().isEmpty() || file.isDirectory() || presets == nullptr
-        || ! presets->LoadPresetFile (file.getFullPathName(), false))
-    {
-        settings.LastPresetLoadedForStandalone.clear();
-        return;
-    }
-    const auto cacheFile = juce::File (OmbrixWeb::GetInstance()->GetCatalog().GetCachePath ({}))
-                               .getChildFile ("LastSession.ombrixpreset");
-    if (file == cacheFile)
-    {
-        ignoreNextPresetChange = true;
-        presetState.skipNextUndoDirty = false;
-        presetState.presetModified = true;
-    }
-    presets->SetCurrentPresetInfo (settings.lastPreset);
-    UpdatePresetDisplay();
 }
 
 bool OmbrixInterface::RestoreProjectState (juce::InputStream& stream)
 {
-    // The bounded reader: a damaged stream cannot make it allocate what the
-    // bytes do not hold, and it never hands back half a tree.
-    juce::String whyNot;
-    const auto tree = ValueTreeReader::Read (stream, &whyNot);
-    if (! tree.isValid())
-    {
-        juce::Logger::writeToLog ("OmbrixInterface::RestoreProjectState -> unreadable: " + whyNot);
-        return false;
-    }
-
-    const auto ui = tree.getChildWithName ("boringStuff");
-    auto intOf = [&ui] (const juce::String& key, int fallback) { return ui.hasProperty (key) ? (int) ui[juce::Identifier (key)] : fallback; };
-    auto boolOf = [&ui] (const juce::String& key, bool fallback) { return ui.hasProperty (key) ? (bool) ui[juce::Identifier (key)] : fallback; };
-    auto textOf = [&ui] (const juce::String& key) { return ui[juce::Identifier (key)].toString(); };
-
-    const int width = intOf ("Window Width", 1265);
-    const int height = intOf ("Window Height", 700);
-    const bool showPerform = boolOf ("Showing Perform", true);
-    const bool showLibrary = boolOf ("Showing Library", true);
-    const bool showCables = boolOf ("Showing Cables", true);
-
-    ShowPerformPanel (showPerform);
-    if (auto* toggle = ToolbarItem<CustomToolbarToggle> (MainToolbarItemFactory::showPerformer))
-        toggle->toggle.setToggleState (showPerform, juce::dontSendNotification);
-    ShowLibrary (showLibrary);
-    ShowCables (showCables);
-    if (viewport != nullptr)
-        viewport->SetZoomPercent (intOf ("Zoom Percent", 100));
-
-    scrollX = intOf ("ScrollX", 0);
-    scrollY = intOf ("ScrollY", 0);
-    windowWidth = width;
-    windowHeight = height;
-
-    if (libraryPanel != nullptr)
-    {
-        for (int n = 0; n < 3; ++n)
-            if (libraryPanel->GetPage (n) != nullptr)
-                libraryPanel->SetPageTypes (n, intOf ("LibViewType" + juce::String (n), 0),
-                                            intOf ("LibFilterType" + juce::String (n), 0),
-                                            intOf ("LibSortType" + juce::String (n), 0));
-        libraryPanel->SelectTab (intOf ("ActiveLibTab", 0));
-    }
-
-    auto* presets = GetPresetManager();
-    if (presets != nullptr)
-    {
-        presets->SetCurrentCollection (textOf ("CurrentCollection"));
-        presets->SetCurrentCategory (textOf ("CurrentCategory"));
-    }
-    auto* cables = CabinetMgr::CableMgrOf (objects);
-    if (cables != nullptr)
-        cables->LoadState (tree);
-
-    const auto preset = tree.getChildWithName ("presetInfo");
-    if (presets != nullptr && preset.isValid() && presets->LoadPreset (preset, true))
-    {
-        PresetInfo info;
-        presets->GetCurrentPresetInfo (info);
-        info.presetID = preset["preset_ID"].toString();
-        info.location = preset["file_location"].toString();
-        info.mainPresetID = preset["mainPreset_ID"].toString();
-        info.displayName = preset["displayName"].toString();
-        info.mainPresetDisplayName = preset["mainPreset_DisplayName"].toString();
-        presets->SetCurrentPresetInfo (info);
-    }
-
-    if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
-        editor->setBounds (editor->getX(), editor->getY(), windowWidth, windowHeight);
-
-    if (cables != nullptr)
-    {
-        if (auto* picker = ToolbarItem<CustomToolbarColorPicker> (MainToolbarItemFactory::cableColour))
-        {
-            picker->circle.randomColour = cables->IsRandomColour();
-            picker->circle.colour = cables->PickCableColour();
-            picker->circle.repaint();
-            picker->repaint();
-        }
-        if (auto* transparency = ToolbarItem<CustomTransparencyButton> (MainToolbarItemFactory::transparency))
-            transparency->GetPopupSlider().GetSlider().setValue (cables->GetTransparencyLevel(), juce::dontSendNotification);
-    }
-
-    if (cabinetMgr != nullptr && cabinetMgr->HasMissingModules())
-        msgDialog.ShowMessage ("missing-modules", SafeMsgDialog::warningIcon, "Some modules could not be loaded!",
-                               "Some modules could not be loaded.  You may need to reload this project after all "
-                               "modules have been acquired.",
-                               {}, {});
-    return true;
+    return projectState->RestoreProjectState (stream);
 }
 
 void OmbrixInterface::ProgramChange (int program, bool askWhenDirty)
 {
-    if (! ActiveOrDefaultSettings().bProgramChangesChangePresets)
-        return;
-    auto* presets = GetPresetManager();
-    const int count = presets != nullptr ? presets->GetNumPresets() : 0;
-    if (count == 0)
-        return;
-    programChangeNumber = program;
-    if (presetState.presetModified && askWhenDirty)
-    {
-        msgDialog.AskYesNoCancel ("programChangeSwitchDirty", juce::translate (saveChangesTitle),
-                                  juce::translate (saveChangesMessage), {}, {}, {}, juce::var (program % count));
-        return;
-    }
-    const int index = program % count;
-    if (index >= 0 && index < count)
-        presets->SelectPreset (index);
+    projectState->ProgramChange (program, askWhenDirty);
 }
 
 void OmbrixInterface::SaveHostState()
 {
-    // Without a running Java engine there is no rack state worth keeping; a
-    // save never starts one.
-    auto* engine = JavaEngine::GetExistingInstance();
-    if (engine == nullptr || ! engine->initialized)
-        return;
-
-    auto* prefs = OmbrixPrefs::GetInstance();
-    auto* file = prefs->GetSettingsFileHolder().GetUserSettings();
-    if (file == nullptr)
-        return;
-    auto& settings = prefs->settings;
-
-    if (cabinetMgr != nullptr)
-        cabinetMgr->SaveUIState (*file);
-    if (auto* mappings = GetControlMappingManager())
-        mappings->SavePerformMappings (*file);
-
-    if (standalone)
-    {
-        settings.WindowWidth = windowWidth;
-        settings.WindowHeight = windowHeight;
-        if (auto* io = dynamic_cast<IOModule*> (cabinetMgr != nullptr ? cabinetMgr->GetIOModule() : nullptr))
-            settings.LastStandaloneTempo = (float) io->tempo;
-    }
-    else
-    {
-        settings.PluginWindowWidth = windowWidth;
-        settings.PluginWindowHeight = windowHeight;
-    }
-    settings.ShowingPerform = IsPerformPanelShowing();
-    settings.ShowingLibrary = IsLibraryShowing();
-    if (auto* cables = CabinetMgr::CableMgrOf (objects))
-        settings.ShowingCables = cables->IsShowingCables();
-    if (libraryPanel != nullptr)
-    {
-        settings.TabPanelWidth = libraryPanel->GetComponent().getWidth();
-        for (int n = 0; n < 3; ++n)
-        {
-            auto& view = settings.libViews[n];
-            libraryPanel->GetPageTypes (n, view.LibViewType, view.LibFilterType, view.LibSortType);
-        }
-        settings.ActiveLibTab = libraryPanel->GetSelectedTab();
-    }
-    if (preferencesPanel != nullptr)
-        settings.LastPrefPage = preferencesPanel->GetCurrentPageName();
-
-    auto* presets = GetPresetManager();
-    juce::String userFolder;
-    if (presets != nullptr && presets->GetDatabase() != nullptr)
-        userFolder = presets->GetDatabase()->GetUserPresetFolder();
-    file->setValue ("UserPresetFolder", userFolder.isNotEmpty() ? userFolder : PresetDB::GetDefaultUserPresetFolder());
-    if (presets != nullptr)
-    {
-        file->setValue ("CurrentCollection", presets->GetShownCollection());
-        file->setValue ("CurrentCategory", presets->GetCategoryName (false));
-    }
-    file->setValue ("NumRecentPresets", juce::var());
-
-    auto* web = OmbrixWeb::GetInstance();
-    const auto login = web->GetLoginInfo();
-    file->setValue ("username", web->GetAccountEmail());
-    settings.UseTestServer = web->GetUseTestServer();
-    // The token is kept only in its enciphered form.
-    file->setValue ("accessToken", login.accessToken.isNotEmpty() ? EncryptString (login.accessToken, TRELLANE_HOST_SETTINGS_KEY)
-                                                                   : juce::String());
-    file->setValue ("lastCatalogCheck", juce::Time (login.lastCatalogFetchTime).toISO8601 (false));
-    file->setValue ("lastProductCheck", juce::Time (login.lastLibraryFetchTime).toISO8601 (false));
-    file->setValue ("CabinetTheme", settings.CabinetTheme);
-    if (audioDeviceSnapshot != nullptr)
-        file->setValue ("audioDeviceSettings", audioDeviceSnapshot.get());
-    if (parts.saveSoftwareUpdaterSettings && OmbrixWeb::GetRefCount() == 1)
-        parts.saveSoftwareUpdaterSettings (*file);
-
-    file->setNeedsToBeSaved (true);
-    prefs->GetSettingsFileHolder().SaveIfNeeded();
-    prefs->GetSettingsFileHolder().CloseFiles();
+    projectState->SaveHostState();
 }
 
 //==============================================================================
@@ -1414,75 +1092,12 @@ void OmbrixInterface::SaveHostState()
 
 void OmbrixInterface::ShowNotification()
 {
-    if (notificationDialog == nullptr)
-        notificationDialog = std::make_unique<NotificationDialog> (objects);
-    const auto notifications = OmbrixWeb::GetInstance()->GetNotifications();
-    if (! notifications.isEmpty())
-        notificationDialog->LoadImage (this, notifications.getReference (0));
+    webStatus->ShowNotification();
 }
 
 void OmbrixInterface::actionListenerCallback (const juce::String& message)
 {
-    auto* web = OmbrixWeb::GetInstance();
-    auto& settings = OmbrixPrefs::GetInstance()->settings;
-    auto renewCheckTime = [&settings] { settings.lastAutoCheckTime = juce::Time (NowInMilliseconds()); };
-    auto quit = [this]
-    {
-        if (OmbrixPrefs::GetInstance()->quitWhenDownloadsDone)
-        {
-            if (parts.quitApplication)
-                parts.quitApplication();
-            else if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        }
-    };
-
-    if (message == "login_failed")
-    {
-        if (web->GetLoginWindow() == nullptr)
-            web->ShowLoginWindow (this, false);
-    }
-    else if (message == "logged_in")
-        renewCheckTime();
-    else if (message == "no_internet")
-    {
-        if (web->IsLoginWindowRequested())
-        {
-            if (web->GetLoginWindow() == nullptr)
-                web->ShowLoginWindow (this, false);
-        }
-    }
-    else if (message == "notifications_received")
-    {
-        if (isShowing())
-            ShowNotification();
-    }
-    else if (message == "all_product_downloads_done")
-    {
-        renewCheckTime();
-        quit();
-    }
-    else if (message == "WebStatusShow" || message == "WebStatusHide")
-        resized();
-    else if (message == "initiated_user_downloads")
-    {
-        if (web->GetCatalog().CountUpdatesAvailable() > 0)
-            renewCheckTime();
-        if (! web->IsDownloading())
-            quit();
-    }
-    else if (message == "catalog_ready")
-    {
-        updateCheckPending = true;
-        triggerAsyncUpdate();
-    }
-    else if (message == "Prefs_Changed")
-        ApplySettings();
-    else if (message == "Zoom_Change")
-    {
-        if (auto* zoom = ToolbarItem<CustomToolbarButton> (MainToolbarItemFactory::zoom); zoom != nullptr && viewport != nullptr)
-            zoom->SetTipText (juce::translate ("Zoom") + " (" + juce::String (viewport->GetZoomPercent()) + "%)");
-    }
+    webStatus->HandleMessage (message);
 }
 
 bool OmbrixInterface::dialogButtonPressed (const juce::String& dialogID, int result)
@@ -1509,12 +1124,7 @@ bool OmbrixInterface::dialogButtonPressed (const juce::String& dialogID, int res
         if (yes)
             ShowSaveWindow (false);
         else if (no)
-        {
-            if (parts.quitApplication)
-                parts.quitApplication();
-            else if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        }
+            QuitApplication();
     }
     else if (dialogID == "droppedPresetFile" || dialogID == "programChangeSwitchDirty")
     {
@@ -1567,36 +1177,7 @@ bool OmbrixInterface::dialogButtonPressed (const juce::String& dialogID, int res
     else if (dialogID == "importPresetName")
     {
         if (result == SafeMsgDialog::resultOk)
-            ImportPresetCollection();
+            fileDrops->ImportPresetCollection();
     }
     return true;
-}
-
-void OmbrixInterface::ImportPresetCollection()
-{
-    const auto name = juce::File::createLegalFileName (msgDialog.GetResultText());
-    auto* presets = GetPresetManager();
-    auto* database = presets != nullptr ? presets->GetDatabase() : nullptr;
-    bool imported = false;
-    if (database != nullptr && name.isNotEmpty())
-    {
-        juce::ZipFile zip { juce::File (importZipPath) };
-        imported = database->ImportCollection (zip, name, false);
-    }
-    if (imported)
-    {
-        presets->SetCurrentCollection (name);
-        return;
-    }
-    // The name's dialog closes once this answer returns: the message follows it.
-    juce::Component::SafePointer<OmbrixInterface> self (this);
-    juce::MessageManager::callAsync ([self]
-    {
-        if (self != nullptr)
-            self->msgDialog.ShowMessage ("errorImporting", SafeMsgDialog::warningIcon,
-                                         juce::translate ("Presets Were Not Imported From Zip File!"),
-                                         juce::translate ("There was a problem importing the presets from the zip "
-                                                          "file. Ensure they are in the correct folder structure!"),
-                                         {}, {});
-    });
 }

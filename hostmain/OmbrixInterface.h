@@ -15,16 +15,20 @@ class OmbrixObjects;
 class CabinetMgr;
 class ControlMappingManager;
 class PresetManager;
-class NotificationDialog;
+class HostFileDrops;
+class HostProjectState;
+class HostWebStatus;
 class AboutBox;
 struct HostSettings;
 
 // The host application's main component: the toolbar over the rack in its
 // zoomable viewport and the module library beside it, the message box whose
 // answers come back here, the host's commands, file drops and library drags,
-// its project state and deferred work. The designer and the test client make
-// none; tests do. It goes into the record's main-component slot, whose
-// teardown deletes it. Message thread only.
+// its project state and deferred work. The drops, the project state and the
+// answers to the web client are handed to collaborators it owns. The
+// designer and the test client make none; tests do. It goes into the
+// record's main-component slot, whose teardown deletes it. Message thread
+// only.
 class OmbrixInterface : public HostMainComponent,
                         public juce::ChangeListener,
                         public juce::DragAndDropContainer,
@@ -165,8 +169,8 @@ public:
     juce::DrawableButton* GetFavouriteButton() const noexcept { return favouriteButton.get(); }
     int GetRememberedWidth() const noexcept { return windowWidth; }
     int GetRememberedHeight() const noexcept { return windowHeight; }
-    const juce::String& GetImportZipPath() const noexcept { return importZipPath; }
-    bool IsLibraryDragActive() const noexcept { return libraryDragActive; }
+    const juce::String& GetImportZipPath() const noexcept;
+    bool IsLibraryDragActive() const noexcept;
     // The user guide's address (a build setting).
     static juce::URL GetUserGuideURL();
     // A stand-alone program writes the cable settings too; a test can pretend.
@@ -175,6 +179,13 @@ public:
     juce::Component::SafePointer<juce::Component> noticeWindow;
 
 private:
+    friend class HostFileDrops;
+    friend class HostProjectState;
+    friend class HostWebStatus;
+
+    // The host settings record when a host instance is active; else a record
+    // of defaults that nothing stores.
+    static HostSettings& ActiveOrDefaultSettings();
     PresetManager* GetPresetManager() const;
     juce::UndoManager* GetUndoManager() const;
     bool IsPerformPanelShowing() const;
@@ -182,9 +193,11 @@ private:
     void TogglePerformPanel();
     void ToggleQwertyKeyboard();
     void AskNewPreset();
+    // Asks whether to save the changed preset first; the answer comes back
+    // to dialogButtonPressed with the attached data.
+    void AskToSaveChanges (const juce::String& dialogID, const juce::var& attached);
     void ShowSaveWindow (bool newPresetAfterwards);
-    void ReloadLastPreset();
-    void ImportPresetCollection();
+    void QuitApplication();
     void RenewUndoTips();
     void ListenToToolbarItems();
     void WatchUndoManager (bool watch);
@@ -192,9 +205,6 @@ private:
     {
         return dynamic_cast<ItemType*> (FindToolbarItem (itemId));
     }
-    // The library-module product id in a drag description, or empty.
-    static juce::String ModuleIdOf (const juce::String& description);
-    bool DragPositionInViewport (const SourceDetails& details, SourceDetails& forRack) const;
 
     OmbrixObjects* objects = nullptr;
     std::function<std::unique_ptr<juce::XmlElement>()> audioDeviceHolder;
@@ -214,12 +224,12 @@ private:
     int scrollX = 0, scrollY = 0;
     SafeMsgDialog msgDialog;
     bool ignoreNextPresetChange = false;
-    std::unique_ptr<NotificationDialog> notificationDialog;
+    std::unique_ptr<HostFileDrops> fileDrops;
+    std::unique_ptr<HostProjectState> projectState;
+    std::unique_ptr<HostWebStatus> webStatus;
     std::unique_ptr<juce::XmlElement> audioDeviceSnapshot;
     PresetHostState presetState;
     juce::ApplicationCommandManager commandManager;
-    juce::String importZipPath;
-    bool libraryDragActive = false;
     juce::UndoManager* watchedUndoManager = nullptr;
     PresetManager* watchedPresetManager = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What several benchmark programs share: the clock they read, the median of
-// their rounds, and a home folder of their own below which the program's
-// folders lie.
+// their rounds, a home folder of their own below which the program's
+// folders lie, and the plain word rule of the search baselines.
 
 #include <juce_core/juce_core.h>
 #include <algorithm>
@@ -31,5 +31,40 @@ inline juce::File MakeHome (const char* pattern)
     setenv ("HOME", made, 1);
     setenv ("XDG_CONFIG_HOME", (juce::String (made) + "/.config").toRawUTF8(), 1);
     return juce::File (made);
+}
+}
+
+namespace BenchmarkBaselines
+{
+// The word rule of the catalog's and the preset list's searches, written
+// plainly: true when one of the non-blank texts holds every search word,
+// case ignored. Texts is any range of juce::String pointers.
+template <typename Texts>
+bool OneTextHoldsEveryWord (const Texts& texts, const juce::StringArray& searchWords)
+{
+    for (auto* text : texts)
+    {
+        if (text->trim().isEmpty())
+            continue;
+        bool all = true;
+        for (auto& w : searchWords)
+            all = all && text->containsIgnoreCase (w);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// The catalog's word match over a product's category, name, maker, each
+// keyword and meta tags. A template so that the programs without the catalog
+// need not include it.
+template <typename Product>
+bool PlainMatch (const Product& p, const juce::StringArray& searchWords)
+{
+    std::vector<const juce::String*> texts { &p.category, &p.name, &p.manufacturer };
+    for (auto& k : p.keywords)
+        texts.push_back (&k);
+    texts.push_back (&p.metaTags);
+    return OneTextHoldsEveryWord (texts, searchWords);
 }
 }

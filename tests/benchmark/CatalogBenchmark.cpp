@@ -24,6 +24,7 @@ namespace
 {
 using BenchmarkTimes::Median;
 using BenchmarkTimes::Now;
+using BenchmarkBaselines::PlainMatch;
 const char* const words[] = { "Analog", "Filter", "Delay", "Space", "Echo", "Drive", "Wave", "Sync", "Poly", "Mono",
                               "Tape", "Spring", "Phase", "Chorus", "Grain", "Noise" };
 const char* const categoryNames[] = { "Filters", "Oscillators", "Delays", "Effects", "Sequencers", "Utilities",
@@ -44,26 +45,6 @@ CatalogProduct MakeProduct (juce::Random& random, int i)
     p.modulePackageName = "com.maker" + juce::String (i);
     p.description = "A module for the benchmark, number " + juce::String (i);
     return p;
-}
-
-// The same word match as the catalog's, written plainly.
-bool PlainMatch (const CatalogProduct& p, const juce::StringArray& searchWords)
-{
-    std::vector<const juce::String*> texts { &p.category, &p.name, &p.manufacturer };
-    for (auto& k : p.keywords)
-        texts.push_back (&k);
-    texts.push_back (&p.metaTags);
-    for (auto* text : texts)
-    {
-        if (text->trim().isEmpty())
-            continue;
-        bool all = true;
-        for (auto& w : searchWords)
-            all = all && text->containsIgnoreCase (w);
-        if (all)
-            return true;
-    }
-    return false;
 }
 
 struct Measure

@@ -24,6 +24,7 @@ namespace
 {
 using BenchmarkTimes::Median;
 using BenchmarkTimes::Now;
+using BenchmarkBaselines::PlainMatch;
 const char* const words[] = { "Analog", "Filter", "Delay", "Space", "Echo", "Drive", "Wave", "Sync", "Poly", "Mono",
                               "Tape", "Spring", "Phase", "Chorus", "Grain", "Noise" };
 const char* const categoryNames[] = { "Filters", "Oscillators", "Delays", "Effects", "Sequencers", "Utilities",
@@ -50,25 +51,6 @@ CatalogProduct MakeProduct (juce::Random& random, int i, juce::Time now)
     p.acquiredDate = juce::Time (now.toMilliseconds() - (juce::int64) random.nextInt (30) * 86400000);
     p.modulePackageName = "com.maker" + juce::String (i);
     return p;
-}
-
-bool PlainMatch (const CatalogProduct& p, const juce::StringArray& searchWords)
-{
-    std::vector<const juce::String*> texts { &p.category, &p.name, &p.manufacturer };
-    for (auto& k : p.keywords)
-        texts.push_back (&k);
-    texts.push_back (&p.metaTags);
-    for (auto* text : texts)
-    {
-        if (text->trim().isEmpty())
-            continue;
-        bool all = true;
-        for (auto& w : searchWords)
-            all = all && text->containsIgnoreCase (w);
-        if (all)
-            return true;
-    }
-    return false;
 }
 
 int PlainFirstLetter (const juce::String& name)

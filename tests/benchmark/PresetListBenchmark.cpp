@@ -74,17 +74,8 @@ void Fill (PresetDB& db, std::vector<PresetInfo>& copies)
 // The bare side: the same rule over the copies, grouped and ordered alike.
 bool Matches (const PresetInfo& preset, const juce::StringArray& searchWords)
 {
-    for (auto* field : { &preset.category, &preset.keywords, &preset.displayName })
-    {
-        if (field->trim().isEmpty())
-            continue;
-        bool all = true;
-        for (auto& word : searchWords)
-            all = all && field->containsIgnoreCase (word);
-        if (all)
-            return true;
-    }
-    return false;
+    const std::initializer_list<const juce::String*> fields { &preset.category, &preset.keywords, &preset.displayName };
+    return BenchmarkBaselines::OneTextHoldsEveryWord (fields, searchWords);
 }
 
 using BareCategories = std::vector<std::pair<juce::String, std::vector<PresetInfo>>>;

@@ -120,6 +120,16 @@ void FakeWebService::Redirect (const juce::String& method, const juce::String& p
     Answer (method, path, answer);
 }
 
+void FakeWebService::AnswerPublishingAuthor()
+{
+    AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org", "manufacturers": [
+        {"id": 9, "name": "Other"}, {"id": 4, "name": "Zorvik"}]}})");
+    AnswerJson ("GET", "/api/products", 200, R"({"data": []})");
+    AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
+    AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+}
+
 void FakeWebService::AnswerPublishStages (const juce::String& productID, const juce::String& editURL)
 {
     auto echo = [productID, editURL] (int status)

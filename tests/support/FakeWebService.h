@@ -81,6 +81,10 @@ public:
     static TAnswer Json (int status, const juce::String& json);
 
     // ---- Publishing
+    // Answers as the service does for an author who publishes: the token
+    // check, the account "author@example.org" (id 17) with the makers Other
+    // (9) and Zorvik (4), and empty product, library and notification lists.
+    void AnswerPublishingAuthor();
     // Answers the four publish stages for one product: the create
     // ("/api/products", 201) and the update ("/api/products/<id>", 200) with
     // a "data" object echoing the name, class and package of the request and

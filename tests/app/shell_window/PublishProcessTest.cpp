@@ -104,12 +104,7 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
 
     FakeWebService fake;
     fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-publish-process", "token_type": "Bearer"})");
-    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
-    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org", "manufacturers": [
-        {"id": 9, "name": "Other"}, {"id": 4, "name": "Zorvik"}]}})");
-    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": []})");
-    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
-    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    fake.AnswerPublishingAuthor();
     fake.AnswerPublishStages ("5002", fake.GetBaseURL() + "/products/5002/edit");
 
     // An author who has logged in before, with the JDK chosen.

@@ -70,12 +70,7 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
 
     FakeWebService fake;
-    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
-    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org", "manufacturers": [
-        {"id": 9, "name": "Other"}, {"id": 4, "name": "Zorvik"}]}})");
-    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": []})");
-    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
-    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    fake.AnswerPublishingAuthor();
     const auto editAddress = fake.GetBaseURL() + "/products/5001/edit";
     fake.AnswerPublishStages ("5001", editAddress);
     juce::StringArray opened;

@@ -61,9 +61,75 @@ bool CloseClientWindows (int pid, const std::function<bool()>& done)
     }, 30000);
 }
 
+// Points the test client at the fake web service while it lives, and at a
+// closed port again after.
+struct TClientServiceAddress
+{
+    explicit TClientServiceAddress (const juce::String& base)
+    {
+        ::setenv ("TRELLANE_WEB_PRODUCTION_URL", base.toRawUTF8(), 1);
+        ::setenv ("TRELLANE_WEB_STAGING_URL", base.toRawUTF8(), 1);
+    }
+    ~TClientServiceAddress()
+    {
+        ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
+        ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
+    }
+    JUCE_DECLARE_NON_COPYABLE (TClientServiceAddress)
+};
+
+// A click of the display's pointer at a place in the client's window.
+bool ClickInClient (const juce::Rectangle<int>& frame, int px, int py)
+{
+    return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
+}
+
+// Add Modules (the client's third menu) > "Log in to access other
+// modules...", its one item, chosen with the pointer, until the client asks
+// for its login window.
+testing::AssertionResult OpenTheClientsLoginWindow (const juce::Rectangle<int>& frame)
+{
+    if (! ClickInClient (frame, 167, 11))
+        return testing::AssertionFailure() << "the Add Modules menu was not clicked";
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    if (! ClickInClient (frame, 229, 35))
+        return testing::AssertionFailure() << "the log-in item was not clicked";
+    if (! TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
+        return testing::AssertionFailure() << ClientLog();
+    TestSupport::PumpUntil ([] { return false; }, 1000);
+    return testing::AssertionSuccess();
+}
+
+// Types the account into the login window, where it stands over the client's
+// first window: the e-mail box by the pointer, the password box by Tab, then
+// Return sends them.
+testing::AssertionResult TypeIntoTheClientsLoginWindow (const juce::Rectangle<int>& frame, const juce::String& email,
+                                                        const juce::String& password)
+{
+    if (ClickInClient (frame, 456, 290) && TestSupport::RunXdotool ({ "type", "--delay", "5", email })
+        && TestSupport::RunXdotool ({ "key", "Tab" }) && TestSupport::RunXdotool ({ "type", "--delay", "5", password })
+        && TestSupport::RunXdotool ({ "key", "Return" }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the account was not typed into the login window";
+}
+
 class TestRoadTest : public ProjectWindowTest
 {
 protected:
+    // A run's web service for a client with no stored account: the fake
+    // answers a log-in with the token and the account of
+    // "author@example.org", and has no notifications; the shared login and
+    // the designer's own account are forgotten.
+    void ServeALogInWithoutAStoredAccount (FakeWebService& fake, const juce::String& token)
+    {
+        fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"" + token + "\"}");
+        fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17, \"email\": \"author@example.org\"}}");
+        fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+        SharedLoginFile::Delete();
+        OmbrixWeb::GetInstance()->SetLoginInfo ({});
+        Controller().SaveSettingsNow();
+    }
+
     // The line of the "add your own" hint in the module source's Initialize,
     // where a test puts the author's code; -1 when there is none.
     int InitializeHintLine()
@@ -1392,52 +1458,21 @@ TEST_F (TestRoadTest, TheClientsLogInMenuShowsTheLoginWindowAndTheTypedAccountRe
     if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     FakeWebService fake;
-    fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-e2e\"}");
-    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17, \"email\": \"author@example.org\"}}");
-    fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
     // The client starts with the fake as its service and no account at all.
-    struct TServiceAddress
-    {
-        explicit TServiceAddress (const juce::String& base)
-        {
-            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", base.toRawUTF8(), 1);
-            ::setenv ("TRELLANE_WEB_STAGING_URL", base.toRawUTF8(), 1);
-        }
-        ~TServiceAddress()
-        {
-            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
-            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
-        }
-    } service (fake.GetBaseURL());
-    SharedLoginFile::Delete();
-    OmbrixWeb::GetInstance()->SetLoginInfo ({});
-    Controller().SaveSettingsNow();
+    const TClientServiceAddress service (fake.GetBaseURL());
+    ServeALogInWithoutAStoredAccount (fake, "tok-client-e2e");
 
     StartRun();
     XConnection x;
     juce::Rectangle<int> frame;
     const auto window = FocusClientWindow (x, frame, true);
     ASSERT_NE (window, 0u) << "the client's window, raised and focused";
-    auto clickAt = [&] (int px, int py)
-    {
-        return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
-    };
-    // "Add Modules" is the third menu; its one item is the log-in entry.
-    ASSERT_TRUE (clickAt (167, 11));
-    TestSupport::PumpUntil ([] { return false; }, 800);
-    ASSERT_TRUE (clickAt (229, 35));
-    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
-        << ClientLog();
-    TestSupport::PumpUntil ([] { return false; }, 1000);
+    ASSERT_TRUE (OpenTheClientsLoginWindow (frame));
     ShootWindow (x, window, "client-login-window.png");
 
-    // Into the e-mail box, where the login window stands over the client's
-    // first window, then the password box by Tab.
-    ASSERT_TRUE (clickAt (456, 290));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", " Author@Example.ORG " }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
+    // The e-mail as an author may type it: the service gets it trimmed and
+    // in small letters.
+    ASSERT_TRUE (TypeIntoTheClientsLoginWindow (frame, " Author@Example.ORG ", "typed-pass"));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("GET", "/api/me") >= 1; }, 20000)) << ClientLog();
     const auto login = fake.RequestsTo ("POST", "/oauth/token");
     ASSERT_EQ (login.size(), 1u);
@@ -1460,9 +1495,8 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     if (! TestSupport::RunXdotool ({ "version" }))
         GTEST_SKIP() << "needs xdotool";
     FakeWebService fake;
-    fake.AnswerJson ("POST", "/oauth/token", 200, "{\"access_token\": \"tok-client-dl\"}");
-    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 17, \"email\": \"author@example.org\"}}");
-    fake.AnswerJson ("GET", "/api/notifications", 200, "{\"data\": []}");
+    const TClientServiceAddress service (fake.GetBaseURL());
+    ServeALogInWithoutAStoredAccount (fake, "tok-client-dl");
     fake.AnswerJson ("GET", "/api/products", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
         {"id": 42, "name": "Fresh Filter", "type": "modules", "package_name": "com.maker", "class_name": "FreshFilter",
          "category": "Filters"}]})");
@@ -1478,22 +1512,6 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     build.chunkBytes = 4096;
     build.beforePiece = [held] (int piece) { return piece == 0 || held->wait (60000); };
     fake.Answer ("GET", "/api/products/42/builds/*", build);
-    struct TServiceAddress
-    {
-        explicit TServiceAddress (const juce::String& base)
-        {
-            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", base.toRawUTF8(), 1);
-            ::setenv ("TRELLANE_WEB_STAGING_URL", base.toRawUTF8(), 1);
-        }
-        ~TServiceAddress()
-        {
-            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
-            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
-        }
-    } service (fake.GetBaseURL());
-    SharedLoginFile::Delete();
-    OmbrixWeb::GetInstance()->SetLoginInfo ({});
-    Controller().SaveSettingsNow();
     struct TOpenGate
     {
         ~TOpenGate() { event->signal(); }
@@ -1505,29 +1523,14 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     juce::Rectangle<int> frame;
     const auto window = FocusClientWindow (x, frame, true);
     ASSERT_NE (window, 0u) << "the client's window, raised and focused";
-    auto clickAt = [&] (int px, int py)
-    {
-        return TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py), "click", "1" });
-    };
-    // Add Modules > "Log in to access other modules...", then the login
-    // window's e-mail and password.
-    ASSERT_TRUE (clickAt (167, 11));
-    TestSupport::PumpUntil ([] { return false; }, 800);
-    ASSERT_TRUE (clickAt (229, 35));
-    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
-        << ClientLog();
-    TestSupport::PumpUntil ([] { return false; }, 1000);
-    ASSERT_TRUE (clickAt (456, 290));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "author@example.org" }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
+    ASSERT_TRUE (OpenTheClientsLoginWindow (frame));
+    ASSERT_TRUE (TypeIntoTheClientsLoginWindow (frame, "author@example.org", "typed-pass"));
 
     // The transfer is held after its first piece: the queue works, and the
     // menu says so.
     ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Downloading modules"); }, 20000)) << ClientLog();
     TestSupport::PumpUntil ([] { return false; }, 500);
-    ASSERT_TRUE (clickAt (167, 11));
+    ASSERT_TRUE (ClickInClient (frame, 167, 11));
     TestSupport::PumpUntil ([] { return false; }, 1000);
     ShootWindow (x, window, "client-downloading-modules-menu.png");
     EXPECT_FALSE (ClientLog().contains ("Module downloads ended"));
