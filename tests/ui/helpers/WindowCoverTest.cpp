@@ -79,6 +79,10 @@ TEST (UncoveredAreaRepainter, RepaintsWhatAHiddenOrMovedWindowUncovered)
     {
         SCOPED_TRACE (c.what);
         c.change();
+        // What is already pending (an exposure the display sent late for the
+        // last case, under load) is painted first: only the repainter's own
+        // request may remain, since no event is read before the look.
+        below.getPeer()->performAnyPendingRepaintsNow();
         below.painted.clear();
         repainter.CheckNow();
         below.getPeer()->performAnyPendingRepaintsNow();
