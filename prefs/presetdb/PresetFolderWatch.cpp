@@ -1,8 +1,9 @@
 #include "prefs/presetdb/PresetFolderWatch.h"
 
+#include <algorithm>
+#include <array>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,13 +38,109 @@ bool ReportsEveryChange (long type) noexcept
 constexpr uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF
                                    | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
+// Entry name to its kind as the listing gives it (DT_REG, DT_DIR, ...);
+// DT_UNKNOWN for an entry made since, whose kind inotify does not tell.
+// The record reads look up one name in thousands of folders, each once in
+// a while: the names are kept together in one text and found through a
+// sorted array of their hashes, so that a look-up touches two short runs
+// of memory instead of a chain of separately allocated nodes.
+class TEntryKinds
+{
+public:
+    // The kind of the entry, or -1 when there is none of that name.
+    int Find (std::string_view name) const
+    {
+        const auto at = Locate (name, HashOf (name));
+        return at < 0 ? -1 : entries[(size_t) at].kind;
+    }
+
+    void Set (std::string_view name, unsigned char kind)
+    {
+        const auto hash = HashOf (name);
+        if (const auto at = Locate (name, hash); at >= 0)
+        {
+            entries[(size_t) at].kind = kind;
+            return;
+        }
+        const TEntry entry { hash, (uint32_t) names.size(), (uint32_t) name.size(), kind };
+        names.append (name.data(), name.size());
+        entries.insert (std::upper_bound (entries.begin(), entries.end(), entry, ByHash), entry);
+    }
+
+    void Erase (std::string_view name)
+    {
+        const auto at = Locate (name, HashOf (name));
+        if (at < 0)
+            return;
+        unused += entries[(size_t) at].length;
+        entries.erase (entries.begin() + at);
+        if (unused > 4096 && unused > names.size() / 2)
+            Compact();
+    }
+
+    // Adds an entry of a fresh listing, whose names all differ; the
+    // listing ends with FinishListing.
+    void AddListed (std::string_view name, unsigned char kind)
+    {
+        entries.push_back ({ HashOf (name), (uint32_t) names.size(), (uint32_t) name.size(), kind });
+        names.append (name.data(), name.size());
+    }
+
+    void FinishListing() { std::stable_sort (entries.begin(), entries.end(), ByHash); }
+
+private:
+    struct TEntry
+    {
+        uint64_t hash;
+        uint32_t offset, length;
+        unsigned char kind;
+    };
+
+    static bool ByHash (const TEntry& a, const TEntry& b) noexcept { return a.hash < b.hash; }
+
+    static uint64_t HashOf (std::string_view name) noexcept
+    {
+        // FNV-1a: names are short; a collision only costs a comparison.
+        uint64_t hash = 1469598103934665603ull;
+        for (const char c : name)
+            hash = (hash ^ (unsigned char) c) * 1099511628211ull;
+        return hash;
+    }
+
+    std::ptrdiff_t Locate (std::string_view name, uint64_t hash) const
+    {
+        const TEntry probe { hash, 0, 0, 0 };
+        for (auto it = std::lower_bound (entries.begin(), entries.end(), probe, ByHash);
+             it != entries.end() && it->hash == hash; ++it)
+            if (std::string_view (names.data() + it->offset, it->length) == name)
+                return it - entries.begin();
+        return -1;
+    }
+
+    void Compact()
+    {
+        std::string kept;
+        kept.reserve (names.size() - unused);
+        for (auto& entry : entries)
+        {
+            const auto offset = (uint32_t) kept.size();
+            kept.append (names, entry.offset, entry.length);
+            entry.offset = offset;
+        }
+        names = std::move (kept);
+        unused = 0;
+    }
+
+    std::vector<TEntry> entries;
+    std::string names;
+    size_t unused = 0;
+};
+
 struct TListedFolder
 {
     std::string path;
     int watch = -1;
-    // Entry name to its kind as the listing gives it (DT_REG, DT_DIR, ...);
-    // DT_UNKNOWN for an entry made since, whose kind inotify does not tell.
-    std::map<std::string, unsigned char, std::less<>> entries;
+    TEntryKinds entries;
 };
 
 std::string_view ParentOf (std::string_view path) noexcept
@@ -98,6 +195,44 @@ public:
     // names no folder.
     TListedFolder* Folder (std::string_view path, bool& absent)
     {
+        // The record reads ask about the same few folders over and over (a
+        // category's, and that of its missing factory copies): their last
+        // answers stand until anything known changes.
+        for (const auto& answer : recent)
+            if (answer.valid && answer.path == path)
+            {
+                absent = answer.absent;
+                return answer.folder;
+            }
+        auto* folder = FindOrList (path, absent);
+        if (folder != nullptr || absent)
+        {
+            auto& answer = recent[nextRecent];
+            nextRecent = (nextRecent + 1) % recent.size();
+            answer.path.assign (path.data(), path.size());
+            answer.folder = folder;
+            answer.absent = absent;
+            answer.valid = true;
+        }
+        return folder;
+    }
+
+private:
+    struct TRecentAnswer
+    {
+        std::string path;
+        TListedFolder* folder = nullptr;
+        bool absent = false, valid = false;
+    };
+
+    void ForgetRecentAnswers() noexcept
+    {
+        for (auto& answer : recent)
+            answer.valid = false;
+    }
+
+    TListedFolder* FindOrList (std::string_view path, bool& absent)
+    {
         absent = false;
         if (auto found = folders.find (path); found != folders.end())
             return found->second.get();
@@ -105,23 +240,23 @@ public:
             return nullptr;
         if (path == "/")
             return List ("/");
-        auto* parent = Folder (ParentOf (path), absent);
+        auto* parent = FindOrList (ParentOf (path), absent);
         if (parent == nullptr)
             return nullptr;
-        const auto entry = parent->entries.find (NameOf (path));
-        if (entry == parent->entries.end() || (entry->second != DT_DIR && entry->second != DT_LNK && entry->second != DT_UNKNOWN))
+        const int kind = parent->entries.Find (NameOf (path));
+        if (kind < 0 || (kind != DT_DIR && kind != DT_LNK && kind != DT_UNKNOWN))
         {
             absent = true;
             return nullptr;
         }
-        if (entry->second != DT_DIR)
+        if (kind != DT_DIR)
             return nullptr;
         return List (ChildPath (parent->path, NameOf (path)));
     }
 
-private:
     TListedFolder* List (std::string path)
     {
+        ForgetRecentAnswers();
         struct statfs system;
         if (statfs (path.c_str(), &system) != 0 || ! ReportsEveryChange ((long) system.f_type) || access (path.c_str(), X_OK) != 0)
             return nullptr;
@@ -145,9 +280,10 @@ private:
         {
             const std::string_view name (entry->d_name);
             if (name != "." && name != "..")
-                folder->entries.emplace (name, entry->d_type);
+                folder->entries.AddListed (name, entry->d_type);
         }
         closedir (dir);
+        folder->entries.FinishListing();
         auto* listed = folder.get();
         byWatch[watch] = listed;
         folders.emplace (std::string_view (listed->path), std::move (folder));
@@ -160,6 +296,7 @@ private:
     {
         if (folders.find (path) == folders.end())
             return;
+        ForgetRecentAnswers();
         const std::string prefix = path == "/" ? std::string ("/") : std::string (path) + "/";
         std::vector<TListedFolder*> gone;
         for (auto& [key, folder] : folders)
@@ -175,6 +312,8 @@ private:
 
     void Apply (const inotify_event& event)
     {
+        // Any change may make a folder appear or go.
+        ForgetRecentAnswers();
         if ((event.mask & IN_Q_OVERFLOW) != 0)
         {
             // Changes were lost: nothing known is trusted any more.
@@ -198,12 +337,14 @@ private:
         const auto child = ChildPath (folder->path, name);
         Forget (child);
         if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
-            folder->entries.erase (std::string (name));
+            folder->entries.Erase (name);
         else if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0)
-            folder->entries[std::string (name)] = (event.mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN;
+            folder->entries.Set (name, (event.mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN);
     }
 
     int fd;
+    std::array<TRecentAnswer, 8> recent;
+    size_t nextRecent = 0;
     std::unordered_map<std::string_view, std::unique_ptr<TListedFolder>> folders;
     std::unordered_map<int, TListedFolder*> byWatch;
 };
@@ -237,10 +378,10 @@ PresetFolderWatch::TAnswer Ask (std::string_view plainPath, bool folderWanted)
         if (folder == nullptr)
             return absent ? PresetFolderWatch::no : PresetFolderWatch::unknown;
     }
-    const auto entry = folder->entries.find (NameOf (plainPath));
-    if (entry == folder->entries.end())
+    const int kind = folder->entries.Find (NameOf (plainPath));
+    if (kind < 0)
         return PresetFolderWatch::no;
-    switch (entry->second)
+    switch (kind)
     {
         case DT_DIR: return folderWanted ? PresetFolderWatch::yes : PresetFolderWatch::no;
         case DT_REG: case DT_FIFO: case DT_SOCK: case DT_CHR: case DT_BLK:
