@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -175,6 +176,11 @@ public:
     {
         if (fd < 0)
             return;
+        // Asking how much is queued is the cheaper call, and nothing is
+        // queued most of the time.
+        int queued = 0;
+        if (ioctl (fd, FIONREAD, &queued) == 0 && queued == 0)
+            return;
         alignas (inotify_event) char buffer[16384];
         for (;;)
         {
@@ -225,10 +231,27 @@ private:
         bool absent = false, valid = false;
     };
 
+    // Every answer goes when a known folder is forgotten (its pointer may
+    // be among them) or a listing is made.
     void ForgetRecentAnswers() noexcept
     {
         for (auto& answer : recent)
             answer.valid = false;
+    }
+
+    // A change to one entry of a known folder: only the answers about that
+    // entry and what lies below it may be wrong now. A missing folder was
+    // found missing in a known folder above it, so it is among them when the
+    // change can make it appear.
+    void ForgetRecentAnswersAt (std::string_view entryPath) noexcept
+    {
+        for (auto& answer : recent)
+        {
+            const std::string_view path (answer.path);
+            if (answer.valid && path.compare (0, entryPath.size(), entryPath) == 0
+                && (path.size() == entryPath.size() || path[entryPath.size()] == '/'))
+                answer.valid = false;
+        }
     }
 
     TListedFolder* FindOrList (std::string_view path, bool& absent)
@@ -312,11 +335,10 @@ private:
 
     void Apply (const inotify_event& event)
     {
-        // Any change may make a folder appear or go.
-        ForgetRecentAnswers();
         if ((event.mask & IN_Q_OVERFLOW) != 0)
         {
             // Changes were lost: nothing known is trusted any more.
+            ForgetRecentAnswers();
             for (auto& entry : byWatch)
                 inotify_rm_watch (fd, entry.first);
             byWatch.clear();
@@ -336,6 +358,7 @@ private:
         const std::string_view name (event.name);
         const auto child = ChildPath (folder->path, name);
         Forget (child);
+        ForgetRecentAnswersAt (child);
         if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
             folder->entries.Erase (name);
         else if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0)
@@ -358,10 +381,25 @@ Watch& TheWatch()
 
 thread_local int openQuestions = 0;
 
+// The watch's lock, unless this thread holds it already for an open
+// question.
+class HeldUnlessAsking
+{
+public:
+    explicit HeldUnlessAsking (Watch& watch) : lock (watch.lock, std::defer_lock)
+    {
+        if (openQuestions == 0)
+            lock.lock();
+    }
+
+private:
+    std::unique_lock<std::mutex> lock;
+};
+
 PresetFolderWatch::TAnswer Ask (std::string_view plainPath, bool folderWanted)
 {
     auto& watch = TheWatch();
-    const std::lock_guard<std::mutex> held (watch.lock);
+    const HeldUnlessAsking held (watch);
     if (openQuestions == 0)
         watch.TakeInChanges();
     bool absent = false;
@@ -399,24 +437,27 @@ TAnswer IsFolder (std::string_view plainPath) { return Ask (plainPath, true); }
 void KeepUpWith (std::string_view plainFolderPath)
 {
     auto& watch = TheWatch();
-    const std::lock_guard<std::mutex> held (watch.lock);
+    const HeldUnlessAsking held (watch);
     watch.TakeInChanges();
     bool absent = false;
     watch.Folder (plainFolderPath, absent);
 }
 
+// The outermost question holds the watch's lock until it ends, so that its
+// parts need not take it one by one. Only the watch's own work runs under
+// it: nothing in here takes another lock.
 ScopedQuestion::ScopedQuestion()
 {
     auto& watch = TheWatch();
-    {
-        const std::lock_guard<std::mutex> held (watch.lock);
-        watch.TakeInChanges();
-    }
+    if (openQuestions == 0)
+        watch.lock.lock();
     ++openQuestions;
+    watch.TakeInChanges();
 }
 
 ScopedQuestion::~ScopedQuestion()
 {
-    --openQuestions;
+    if (--openQuestions == 0)
+        TheWatch().lock.unlock();
 }
 }
