@@ -9,6 +9,7 @@
 #include "platform/SafeFileReplace.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace
 {
@@ -97,7 +98,11 @@ struct FactoryFolderCache
 const FactoryFolderCache& CurrentFactoryFolder()
 {
     thread_local FactoryFolderCache cache;
-    const auto now = juce::Time::getMillisecondCounter();
+    // The coarse clock is enough for a two-second cache and costs a fraction
+    // of the fine one.
+    timespec coarse {};
+    clock_gettime (CLOCK_MONOTONIC_COARSE, &coarse);
+    const auto now = (juce::uint32) ((juce::int64) coarse.tv_sec * 1000 + coarse.tv_nsec / 1000000);
     if (cache.valid && now - cache.checkedAt < 2000)
         return cache;
     cache.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName

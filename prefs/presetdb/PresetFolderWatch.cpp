@@ -42,9 +42,11 @@ constexpr uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
 // Entry name to its kind as the listing gives it (DT_REG, DT_DIR, ...);
 // DT_UNKNOWN for an entry made since, whose kind inotify does not tell.
 // The record reads look up one name in thousands of folders, each once in
-// a while: the names are kept together in one text and found through a
-// sorted array of their hashes, so that a look-up touches two short runs
-// of memory instead of a chain of separately allocated nodes.
+// a while, and a busy folder above the presets (the temporary folder) sees
+// entries come and go all the time: the names are kept together in one
+// text and found through an open hash table of their hashes, so that a
+// look-up touches two short runs of memory and a change costs the same in
+// a folder of any size.
 class TEntryKinds
 {
 public:
@@ -52,52 +54,61 @@ public:
     int Find (std::string_view name) const
     {
         const auto at = Locate (name, HashOf (name));
-        return at < 0 ? -1 : entries[(size_t) at].kind;
+        return at == npos ? -1 : slots[at].kind;
     }
 
     void Set (std::string_view name, unsigned char kind)
     {
         const auto hash = HashOf (name);
-        if (const auto at = Locate (name, hash); at >= 0)
+        if (const auto at = Locate (name, hash); at != npos)
         {
-            entries[(size_t) at].kind = kind;
+            slots[at].kind = kind;
             return;
         }
-        const TEntry entry { hash, (uint32_t) names.size(), (uint32_t) name.size(), kind };
+        if ((count + 1) * 2 > slots.size())
+            Grow();
+        auto at = (size_t) hash & (slots.size() - 1);
+        while (slots[at].used)
+            at = (at + 1) & (slots.size() - 1);
+        slots[at] = { hash, (uint32_t) names.size(), (uint32_t) name.size(), kind, true };
         names.append (name.data(), name.size());
-        entries.insert (std::upper_bound (entries.begin(), entries.end(), entry, ByHash), entry);
+        ++count;
     }
 
     void Erase (std::string_view name)
     {
-        const auto at = Locate (name, HashOf (name));
-        if (at < 0)
+        auto hole = Locate (name, HashOf (name));
+        if (hole == npos)
             return;
-        unused += entries[(size_t) at].length;
-        entries.erase (entries.begin() + at);
+        unused += slots[hole].length;
+        // Later entries of the same run move back into the hole unless
+        // their own place lies after it.
+        const auto mask = slots.size() - 1;
+        for (auto next = (hole + 1) & mask; slots[next].used; next = (next + 1) & mask)
+        {
+            const auto home = (size_t) slots[next].hash & mask;
+            const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+            if (! staysPut)
+            {
+                slots[hole] = slots[next];
+                hole = next;
+            }
+        }
+        slots[hole].used = false;
+        --count;
         if (unused > 4096 && unused > names.size() / 2)
             Compact();
     }
 
-    // Adds an entry of a fresh listing, whose names all differ; the
-    // listing ends with FinishListing.
-    void AddListed (std::string_view name, unsigned char kind)
-    {
-        entries.push_back ({ HashOf (name), (uint32_t) names.size(), (uint32_t) name.size(), kind });
-        names.append (name.data(), name.size());
-    }
-
-    void FinishListing() { std::stable_sort (entries.begin(), entries.end(), ByHash); }
-
 private:
-    struct TEntry
+    struct TSlot
     {
-        uint64_t hash;
-        uint32_t offset, length;
-        unsigned char kind;
+        uint64_t hash = 0;
+        uint32_t offset = 0, length = 0;
+        unsigned char kind = 0;
+        bool used = false;
     };
-
-    static bool ByHash (const TEntry& a, const TEntry& b) noexcept { return a.hash < b.hash; }
+    static constexpr size_t npos = ~(size_t) 0;
 
     static uint64_t HashOf (std::string_view name) noexcept
     {
@@ -105,36 +116,53 @@ private:
         uint64_t hash = 1469598103934665603ull;
         for (const char c : name)
             hash = (hash ^ (unsigned char) c) * 1099511628211ull;
-        return hash;
+        return hash ^ (hash >> 29);
     }
 
-    std::ptrdiff_t Locate (std::string_view name, uint64_t hash) const
+    size_t Locate (std::string_view name, uint64_t hash) const
     {
-        const TEntry probe { hash, 0, 0, 0 };
-        for (auto it = std::lower_bound (entries.begin(), entries.end(), probe, ByHash);
-             it != entries.end() && it->hash == hash; ++it)
-            if (std::string_view (names.data() + it->offset, it->length) == name)
-                return it - entries.begin();
-        return -1;
+        if (slots.empty())
+            return npos;
+        const auto mask = slots.size() - 1;
+        for (auto at = (size_t) hash & mask; slots[at].used; at = (at + 1) & mask)
+            if (slots[at].hash == hash && std::string_view (names.data() + slots[at].offset, slots[at].length) == name)
+                return at;
+        return npos;
+    }
+
+    void Grow()
+    {
+        std::vector<TSlot> old (std::max ((size_t) 16, slots.size() * 2));
+        old.swap (slots);
+        const auto mask = slots.size() - 1;
+        for (const auto& slot : old)
+            if (slot.used)
+            {
+                auto at = (size_t) slot.hash & mask;
+                while (slots[at].used)
+                    at = (at + 1) & mask;
+                slots[at] = slot;
+            }
     }
 
     void Compact()
     {
         std::string kept;
         kept.reserve (names.size() - unused);
-        for (auto& entry : entries)
-        {
-            const auto offset = (uint32_t) kept.size();
-            kept.append (names, entry.offset, entry.length);
-            entry.offset = offset;
-        }
+        for (auto& slot : slots)
+            if (slot.used)
+            {
+                const auto offset = (uint32_t) kept.size();
+                kept.append (names, slot.offset, slot.length);
+                slot.offset = offset;
+            }
         names = std::move (kept);
         unused = 0;
     }
 
-    std::vector<TEntry> entries;
+    std::vector<TSlot> slots;
     std::string names;
-    size_t unused = 0;
+    size_t count = 0, unused = 0;
 };
 
 struct TListedFolder
@@ -303,10 +331,9 @@ private:
         {
             const std::string_view name (entry->d_name);
             if (name != "." && name != "..")
-                folder->entries.AddListed (name, entry->d_type);
+                folder->entries.Set (name, entry->d_type);
         }
         closedir (dir);
-        folder->entries.FinishListing();
         auto* listed = folder.get();
         byWatch[watch] = listed;
         folders.emplace (std::string_view (listed->path), std::move (folder));

@@ -11,16 +11,17 @@ bool IsPlain (std::string_view path) noexcept
 {
     if (path.empty() || path.front() != '/' || (path.size() > 1 && path.back() == '/'))
         return false;
-    // One pass: a separator after a dot or a separator ("./", "//"), or a
-    // NUL, and the path is not plain.
-    char before = 0;
-    for (const char c : path)
+    // One pass without branches, which the compiler makes wide: a NUL, or
+    // a separator after a dot or a separator ("./", "//"), and the path is
+    // not plain. The first character is the separator.
+    const auto* text = reinterpret_cast<const unsigned char*> (path.data());
+    unsigned found = 0;
+    for (size_t i = 1; i < path.size(); ++i)
     {
-        if (c == '\0' || (c == '/' && (before == '.' || before == '/')))
-            return false;
-        before = c;
+        const unsigned c = text[i], before = text[i - 1];
+        found |= (unsigned) (c == 0) | ((unsigned) (c == '/') & ((unsigned) (before == '.') | (unsigned) (before == '/')));
     }
-    return true;
+    return found == 0;
 }
 
 bool IsExistingFile (const char* plainPath)

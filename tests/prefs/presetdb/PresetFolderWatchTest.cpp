@@ -102,7 +102,7 @@ TEST (PresetFolderWatch, CrowdedFoldersAndMissingOnesStayTrue)
     // Most names go (their text is then given back), some come, one comes
     // back: every answer stays the file system's.
     for (int i = 0; i < 250; ++i)
-        paths[i].deleteFile();
+        paths[(i * 7) % 300].deleteFile();   // scattered over the folder's table
     for (int i = 300; i < 320; ++i)
         paths.add (Touch (crowd.getChildFile ("A preset with a rather long name number " + juce::String (i) + ".ombrixpreset")));
     Touch (paths[7]);

@@ -129,3 +129,35 @@ TEST (PresetScanShortcuts, TimeTextsAreTheFrameworksInEveryZone)
     }
     EXPECT_GT (zonesTried, 1);
 }
+
+TEST (PresetScanShortcuts, PlainPathsAreTheOnesTheFrameworkKeeps)
+{
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, bool> cases[] = {
+        { "/", true }, { "/a", true }, { "/a/b.ombrixpreset", true }, { "/a/.hidden/b", true }, { "/a/b.", true },
+        { "/a/~b/c", true }, { "/a b/c:d/e", true },
+        { "", false }, { "a/b", false }, { "/a/", false }, { "/a//b", false }, { "//a", false }, { "/a/./b", false },
+        { "/a/../b", false }, { "/a./b", false }, { "/a/b/.", true }, { "/a\0b"sv, false }, { "/a/b\0"sv, false },
+    };
+    for (auto& [path, plain] : cases)
+    {
+        EXPECT_EQ (PresetPaths::IsPlain (path), plain) << std::string (path);
+        if (plain && path.find ('.') == std::string_view::npos)
+        {
+            const juce::String text (path.data(), path.size());
+            EXPECT_EQ (juce::File (text).getFullPathName(), text);
+        }
+    }
+    // Long paths, whose middle the fast check reads in wide steps.
+    std::string longPath;
+    for (int i = 0; i < 40; ++i)
+        longPath += "/folder" + std::to_string (i);
+    EXPECT_TRUE (PresetPaths::IsPlain (longPath));
+    for (const char* fault : { "//", "./" })
+        for (size_t at : { (size_t) 1, (size_t) 37, longPath.size() / 2, longPath.size() - 3 })
+        {
+            auto broken = longPath;
+            broken.replace (at, 2, fault);
+            EXPECT_FALSE (PresetPaths::IsPlain (broken)) << broken;
+        }
+}
