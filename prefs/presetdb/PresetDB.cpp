@@ -3,6 +3,9 @@
 #include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 PresetDB* g_presetDB = nullptr;
@@ -46,12 +49,7 @@ juce::var StringsToVar (const juce::StringArray& names)
 
 bool IsInsidePresetFolder (const juce::File& file, const juce::File& folder)
 {
-    const auto& path = file.getFullPathName();
-    const auto& root = folder.getFullPathName();
-    if (path.isEmpty() || root.isEmpty())
-        return false;
-    const auto prefix = root.endsWith (juce::File::getSeparatorString()) ? root : root + juce::File::getSeparatorString();
-    return path.length() > prefix.length() && path.startsWith (prefix);
+    return PresetPaths::IsInside (file.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8());
 }
 
 namespace
@@ -66,8 +64,58 @@ std::mutex& TimeTextLock()
 }
 }
 
+namespace
+{
+// The local offset from UTC at the instant, in seconds; false when the C
+// library cannot tell.
+bool LocalOffsetAt (time_t instant, long& offset, std::tm& local)
+{
+    if (localtime_r (&instant, &local) == nullptr)
+        return false;
+    offset = local.tm_gmtoff;
+    return true;
+}
+
+// The framework's text of the time, made from one broken-down local time:
+// the framework asks the C library for the time zone once per field, and
+// its offset look-up re-reads the zone file each time. Only times whose
+// offset stays the same for 16 hours either side are made here, so that
+// the offset is the one the framework finds (it reads the UTC clock as a
+// local time); near a change of offset, before 1970 and for offsets that
+// are not whole minutes the framework makes the text.
+bool FormatTimeText (juce::int64 millis, char (&text)[40])
+{
+    if (millis < 0)
+        return false;
+    const auto seconds = (time_t) (millis / 1000);
+    constexpr time_t margin = 16 * 3600;
+    std::tm local, before, after;
+    long offset = 0, offsetBefore = 0, offsetAfter = 0;
+    if (! LocalOffsetAt (seconds, offset, local) || ! LocalOffsetAt (seconds - margin, offsetBefore, before)
+        || ! LocalOffsetAt (seconds + margin, offsetAfter, after))
+        return false;
+    if (offset != offsetBefore || offset != offsetAfter || offset % 60 != 0)
+        return false;
+    const int fraction = (int) (millis % 1000);
+    const int written = std::snprintf (text, sizeof (text), "%04d%02d%02dT%02d%02d%02d.%03d", local.tm_year + 1900,
+                                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                       (int) (seconds % 60), fraction);
+    if (written <= 0 || written >= (int) sizeof (text))
+        return false;
+    if (offset == 0)
+        return std::snprintf (text + written, sizeof (text) - (size_t) written, "Z") == 1;
+    const int minutes = (int) (offset / 60);
+    const int more = std::snprintf (text + written, sizeof (text) - (size_t) written, "%+03d%02d", minutes / 60,
+                                    std::abs (minutes) % 60);
+    return more > 0 && written + more < (int) sizeof (text);
+}
+}
+
 juce::String PresetTimeText (juce::Time time)
 {
+    char text[40];
+    if (FormatTimeText (time.toMilliseconds(), text))
+        return juce::String (text);
     const std::lock_guard<std::mutex> held (TimeTextLock());
     return time.toISO8601 (false);
 }
@@ -247,8 +295,10 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
     info.displayName = info.name;
 
     info.location = node[locationKey].toString();
-    if (! PresetFileExists (info.location))
+    bool plainLocation = PresetPaths::IsPlain (info.location.toRawUTF8());
+    if (! (plainLocation ? PresetPaths::IsExistingFile (info.location.toRawUTF8()) : PresetFileExists (info.location)))
     {
+        plainLocation = false;
         // The file moved away: the file of that name in the category's folder
         // when it is there, else its factory copy.
         const auto folder = GetCategoryFolder (c, k);
@@ -263,7 +313,7 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
     info.presetType = (int) node[presetTypeKey];
     if (info.presetType == 0)
         info.presetType = 2;
-    info.bIsEditedFactoryPreset = ! IsInFactoryPresetsFolder (info.location) && HasFactoryVersion (info.location);
+    info.bIsEditedFactoryPreset = IsEditedFactoryPreset (info.location, plainLocation);
     info.bIsDeletedFactoryPreset = (bool) node[fakeDeletedKey];
     if (auto* names = node[snapsKey].getArray())
     {
@@ -357,7 +407,7 @@ void PresetDB::UpdatePreset (PresetInfo& info)
     node.removeProperty (fakeDeletedKey, nullptr);
 
     info.bIsDeletedFactoryPreset = false;
-    info.bIsEditedFactoryPreset = ! IsInFactoryPresetsFolder (info.location) && HasFactoryVersion (info.location);
+    info.bIsEditedFactoryPreset = IsEditedFactoryPreset (info.location);
     const auto modified = file.existsAsFile() ? file.getLastModificationTime() : juce::Time (0);
     node.setProperty (fileDateKey, PresetTimeText (modified), nullptr);
     if (! node.getParent().isValid())

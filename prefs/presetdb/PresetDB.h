@@ -223,6 +223,10 @@ extern PresetDB* g_presetDB;
 // levels up is named "Factory Presets"), and whether its factory copy exists.
 bool IsInFactoryPresetsFolder (const juce::String& presetPath);
 bool HasFactoryVersion (const juce::String& presetPath);
+// A preset outside the factory presets tree whose factory copy exists: what
+// `PresetInfo::bIsEditedFactoryPreset` says. `knownPlain`: the caller found
+// the path plain (PresetPaths::IsPlain).
+bool IsEditedFactoryPreset (const juce::String& presetPath, bool knownPlain = false);
 
 // Whether the file lies strictly inside the folder, at any depth. Compares
 // the normalised paths as text, without walking up the parents one by one:

@@ -9,6 +9,7 @@
 #include "platform/SafeFileReplace.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace
 {
@@ -92,26 +93,25 @@ struct FactoryFolderCache
     bool valid = false;
 };
 
-FactoryFolderCache CurrentFactoryFolder()
+// Kept per thread: the list reads ask for it once per preset, and a shared
+// copy would cost a lock and two counted copies each time.
+const FactoryFolderCache& CurrentFactoryFolder()
 {
-    static juce::SpinLock cacheLock;
-    static FactoryFolderCache cache;
-    const auto now = juce::Time::getMillisecondCounter();
-    {
-        const juce::SpinLock::ScopedLockType held (cacheLock);
-        if (cache.valid && now - cache.checkedAt < 2000)
-            return cache;
-    }
-    FactoryFolderCache fresh;
-    fresh.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
+    thread_local FactoryFolderCache cache;
+    // The coarse clock is enough for a two-second cache and costs a fraction
+    // of the fine one.
+    timespec coarse {};
+    clock_gettime (CLOCK_MONOTONIC_COARSE, &coarse);
+    const auto now = (juce::uint32) ((juce::int64) coarse.tv_sec * 1000 + coarse.tv_nsec / 1000000);
+    if (cache.valid && now - cache.checkedAt < 2000)
+        return cache;
+    cache.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
                  + juce::File::getSeparatorString();
-    fresh.filePath = juce::File (fresh.path).getFullPathName();
-    fresh.plain = PresetPaths::IsPlain (fresh.filePath.toRawUTF8());
-    fresh.checkedAt = now;
-    fresh.valid = true;
-    const juce::SpinLock::ScopedLockType held (cacheLock);
-    cache = fresh;
-    return fresh;
+    cache.filePath = juce::File (cache.path).getFullPathName();
+    cache.plain = PresetPaths::IsPlain (cache.filePath.toRawUTF8());
+    cache.checkedAt = now;
+    cache.valid = true;
+    return cache;
 }
 }
 
@@ -126,10 +126,12 @@ namespace
 // false when the path rules cannot be worked on the text (the caller takes
 // the juce::File route) or the path would not fit.
 template <size_t size>
-bool FactoryCandidate (const FactoryFolderCache& factory, std::string_view presetPath, char (&candidate)[size])
+bool FactoryCandidate (const FactoryFolderCache& factory, std::string_view presetPath, char (&candidate)[size],
+                       bool knownPlain = false)
 {
     PresetPaths::TPresetPlace place;
-    if (! factory.plain || ! PresetPaths::IsPlain (presetPath) || ! PresetPaths::SplitPresetPath (presetPath, place))
+    if (! factory.plain || ! (knownPlain || PresetPaths::IsPlain (presetPath))
+        || ! PresetPaths::SplitPresetPath (presetPath, place))
         return false;
     const std::string_view root (factory.filePath.toRawUTF8());
     const bool atTop = root == "/";
@@ -151,7 +153,7 @@ bool FactoryCandidate (const FactoryFolderCache& factory, std::string_view prese
 
 juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
 {
-    const auto factory = CurrentFactoryFolder();
+    const auto& factory = CurrentFactoryFolder();
     char candidatePath[4096];
     if (FactoryCandidate (factory, presetPath.toRawUTF8(), candidatePath))
         return PresetPaths::IsExistingFile (candidatePath) ? juce::String (juce::CharPointer_UTF8 (candidatePath)) : juce::String();
@@ -166,17 +168,23 @@ juce::String PresetDB::GetFactoryPresetPath (const juce::String& presetPath)
     return candidate.existsAsFile() ? candidate.getFullPathName() : juce::String();
 }
 
+namespace
+{
+bool IsPlainPathInFactoryPresetsFolder (std::string_view path)
+{
+    std::string_view root;
+    if (PresetPaths::RootNameOf (path, root) != factoryFolderName)
+        return false;
+    const juce::String rootPath (juce::CharPointer_UTF8 (root.data()), root.size());
+    return PresetPaths::IsExistingFolder (rootPath.toRawUTF8());
+}
+}
+
 bool IsInFactoryPresetsFolder (const juce::String& presetPath)
 {
     const std::string_view path (presetPath.toRawUTF8());
     if (PresetPaths::IsPlain (path))
-    {
-        std::string_view root;
-        if (PresetPaths::RootNameOf (path, root) != factoryFolderName)
-            return false;
-        const juce::String rootPath (juce::CharPointer_UTF8 (root.data()), root.size());
-        return PresetPaths::IsExistingFolder (rootPath.toRawUTF8());
-    }
+        return IsPlainPathInFactoryPresetsFolder (path);
     const auto file = AsFile (presetPath);
     if (file == juce::File())
         return false;
@@ -185,9 +193,24 @@ bool IsInFactoryPresetsFolder (const juce::String& presetPath)
     return root.getFileName() == factoryFolderName && root.isDirectory();
 }
 
+bool IsEditedFactoryPreset (const juce::String& presetPath, bool knownPlain)
+{
+    // The path's text is looked at once for both questions.
+    const std::string_view path (presetPath.toRawUTF8());
+    if (! knownPlain && ! PresetPaths::IsPlain (path))
+        return ! IsInFactoryPresetsFolder (presetPath) && HasFactoryVersion (presetPath);
+    if (IsPlainPathInFactoryPresetsFolder (path))
+        return false;
+    const auto& factory = CurrentFactoryFolder();
+    char candidatePath[4096];
+    if (FactoryCandidate (factory, path, candidatePath, true))
+        return PresetPaths::IsExistingFile (candidatePath);
+    return PresetDB::GetFactoryPresetPath (presetPath).isNotEmpty();
+}
+
 bool HasFactoryVersion (const juce::String& presetPath)
 {
-    const auto factory = CurrentFactoryFolder();
+    const auto& factory = CurrentFactoryFolder();
     char candidatePath[4096];
     if (FactoryCandidate (factory, presetPath.toRawUTF8(), candidatePath))
         return PresetPaths::IsExistingFile (candidatePath);

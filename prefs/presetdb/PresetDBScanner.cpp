@@ -10,13 +10,14 @@
 #include "platform/ValueTreeReader.h"
 #include "runtime/rack/SnapshotManager.h"
 
+
 namespace
 {
 const juce::Identifier scanIdKey ("id"), scanTypeKey ("presetType"), scanKeywordsKey ("optionalKeywords"),
                        scanDisplayNameKey ("displayName"), scanVersionKey ("preset_File_Version"),
                        scanLocationKey ("location"), scanSnapsKey ("snaps"), scanDateKey ("file_date"),
                        scanEditedKey ("editedfactoryPreset"), scanFactoryKey ("isfactorypreset"),
-                       scanFakeDeletedKey ("bFakeDeleted");
+                       scanFakeDeletedKey ("bFakeDeleted"), scanPresetNameKey ("presetName");
 
 juce::String NewPresetID()
 {
@@ -52,10 +53,11 @@ juce::ValueTree ReadPresetTree (const juce::File& file, bool& opened, juce::Stri
 
 juce::Array<juce::File> ChildFolders (const juce::File& folder)
 {
+    juce::Array<PresetPaths::TListedEntry> listed;
+    PresetPaths::ListFolder (folder, "*", true, listed);
     juce::Array<juce::File> found;
-    if (folder.isDirectory())
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-            found.add (entry.getFile());
+    for (auto& entry : listed)
+        found.add (entry.file);
     return found;
 }
 }
@@ -223,10 +225,8 @@ bool PresetDB::ScanFolder (const juce::File& collectionFolder, juce::ValueTree c
             }
         }
         // The listing's own look at each file gives its date: no second one.
-        juce::Array<std::pair<juce::File, juce::int64>> files;
-        for (const auto& entry : juce::RangedDirectoryIterator (categoryFolder, false, "*" + presetFileExtension,
-                                                                juce::File::findFiles))
-            files.add ({ entry.getFile(), entry.getModificationTime().toMilliseconds() });
+        juce::Array<PresetPaths::TListedEntry> files;
+        PresetPaths::ListFolder (categoryFolder, ("*" + presetFileExtension).toRawUTF8(), false, files);
         juce::Logger::writeToLog ("Scan folder " + categoryName + " " + juce::String (files.size()) + " preset(s) found");
         if (const auto* folderPath = categoryFolder.getFullPathName().toRawUTF8(); PresetPaths::IsPlain (folderPath))
             PresetFolderWatch::KeepUpWith (folderPath);
@@ -256,15 +256,18 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::int64 modified, juc
     const auto baseName = file.getFileNameWithoutExtension();
     if (baseName.isEmpty())
         return false;
-    auto id = NewPresetID();
-    bool edited = false, replacing = false;
+    const juce::Identifier nodeType (baseName);
+    // A fresh id only for a file that has no node yet: making one takes a
+    // seeded generator.
+    juce::String id;
+    bool edited = false, replacing = false, idKnown = false;
     {
         const juce::ScopedLock held (lock);
         // A node made or removed by the message thread since the category was
         // looked at is found the slow way.
-        auto node = known.contains (baseName) ? known[baseName] : juce::ValueTree();
+        auto node = known[baseName];
         if (! node.isValid() || node.getParent() != category)
-            node = category.getChildWithName (baseName);
+            node = category.getChildWithName (nodeType);
         if (node.isValid())
         {
             if (! factory && (bool) node[scanFactoryKey])
@@ -273,6 +276,7 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::int64 modified, juc
                     return false;
                 // The user's edited copy of the factory preset takes its place.
                 id = node[scanIdKey].toString();
+                idKnown = true;
                 category.removeChild (node, nullptr);
                 edited = replacing = true;
             }
@@ -283,13 +287,17 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::int64 modified, juc
                 if (NodeTime (node[scanDateKey].toString()) >= modified)
                     return false;
                 id = node[scanIdKey].toString();
+                idKnown = true;
                 category.removeChild (node, nullptr);
                 replacing = true;
             }
         }
-        if (refusedFiles.contains (file.getFullPathName()) && refusedFiles[file.getFullPathName()] == modified)
+        if (refusedFiles.size() > 0 && refusedFiles.contains (file.getFullPathName())
+            && refusedFiles[file.getFullPathName()] == modified)
             return false;
     }
+    if (! idKnown)
+        id = NewPresetID();
 
     bool opened = false;
     juce::String whyNot;
@@ -307,19 +315,21 @@ bool PresetDB::ScanPresetFile (const juce::File& file, juce::int64 modified, juc
         return replacing;
     }
 
-    juce::ValueTree node (baseName);
+    juce::ValueTree node (nodeType);
     node.setProperty (scanIdKey, id, nullptr);
-    node.setProperty (scanTypeKey, (int) tree["presetType"], nullptr);
-    node.setProperty (scanKeywordsKey, tree["optionalKeywords"].toString(), nullptr);
-    node.setProperty (scanDisplayNameKey, tree.hasProperty ("presetName") ? tree["presetName"].toString() : baseName, nullptr);
-    node.setProperty (scanVersionKey, (int) tree["preset_File_Version"], nullptr);
+    node.setProperty (scanTypeKey, (int) tree[scanTypeKey], nullptr);
+    node.setProperty (scanKeywordsKey, tree[scanKeywordsKey].toString(), nullptr);
+    const auto* presetName = tree.getPropertyPointer (scanPresetNameKey);
+    node.setProperty (scanDisplayNameKey, presetName != nullptr ? presetName->toString() : baseName, nullptr);
+    node.setProperty (scanVersionKey, (int) tree[scanVersionKey], nullptr);
     node.setProperty (scanLocationKey, file.getFullPathName(), nullptr);
     juce::Array<juce::var> snaps;
     for (auto& name : SnapshotManager::GetVariationNamesFromTree (tree))
         snaps.add (name);
     node.setProperty (scanSnapsKey, snaps, nullptr);
     node.setProperty (scanDateKey, PresetTimeText (juce::Time (modified)), nullptr);
-    node.setProperty (scanEditedKey, tree.hasProperty ("editedfactoryPreset") ? (bool) tree["editedfactoryPreset"] : edited, nullptr);
+    const auto* editedInFile = tree.getPropertyPointer (scanEditedKey);
+    node.setProperty (scanEditedKey, editedInFile != nullptr ? (bool) *editedInFile : edited, nullptr);
     node.setProperty (scanFactoryKey, factory, nullptr);
 
     const juce::ScopedLock held (lock);
@@ -337,6 +347,7 @@ bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree, const SeenFil
 {
     const juce::ScopedLock held (lock);
     const juce::File root (UserFolderLocked());
+    const auto& rootPath = root.getFullPathName();
     bool removed = false;
     for (int k = collectionTree.getNumChildren(); --k >= 0;)
     {
@@ -348,9 +359,21 @@ bool PresetDB::RemoveStaleEntries (juce::ValueTree collectionTree, const SeenFil
             const bool factory = (bool) node[scanFactoryKey] || IsInFactoryPresetsFolder (location);
             if (factory)
                 continue;
-            const auto file = juce::File::isAbsolutePath (location) ? juce::File (location) : juce::File();
-            const bool justListed = listed != nullptr && listed->contains (location);
-            if (file == juce::File() || ! IsInsidePresetFolder (file, root) || ! (justListed || file.existsAsFile()))
+            bool keep;
+            if (PresetPaths::IsPlain (location.toRawUTF8()))
+            {
+                // A plain path is its own full path name: the text answers
+                // without making a file of it.
+                keep = PresetPaths::IsInside (location.toRawUTF8(), rootPath.toRawUTF8())
+                       && ((listed != nullptr && listed->contains (location)) || PresetPaths::IsExistingFile (location.toRawUTF8()));
+            }
+            else
+            {
+                const auto file = juce::File::isAbsolutePath (location) ? juce::File (location) : juce::File();
+                const bool justListed = listed != nullptr && listed->contains (location);
+                keep = file != juce::File() && IsInsidePresetFolder (file, root) && (justListed || file.existsAsFile());
+            }
+            if (! keep)
             {
                 category.removeChild (p, nullptr);
                 removed = true;

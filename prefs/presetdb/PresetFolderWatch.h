@@ -32,7 +32,10 @@ TAnswer IsFolder (std::string_view plainPath);
 void KeepUpWith (std::string_view plainFolderPath);
 
 // The answers asked on this thread while one lives take in the kernel's
-// changes once, when it is made: one question of several parts.
+// changes once, when it is made: one question of several parts. The
+// outermost one holds the watch's lock while it lives, so other threads'
+// questions wait for it: keep it short, and make no thread wait under it
+// for a thread that may ask the watch.
 class ScopedQuestion
 {
 public:

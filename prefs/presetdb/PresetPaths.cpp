@@ -1,6 +1,8 @@
 #include "prefs/presetdb/PresetPaths.h"
 #include "prefs/presetdb/PresetFolderWatch.h"
 
+#include <dirent.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace PresetPaths
@@ -9,8 +11,17 @@ bool IsPlain (std::string_view path) noexcept
 {
     if (path.empty() || path.front() != '/' || (path.size() > 1 && path.back() == '/'))
         return false;
-    return path.find ("./") == std::string_view::npos && path.find ("//") == std::string_view::npos
-           && path.find ('\0') == std::string_view::npos;
+    // One pass without branches, which the compiler makes wide: a NUL, or
+    // a separator after a dot or a separator ("./", "//"), and the path is
+    // not plain. The first character is the separator.
+    const auto* text = reinterpret_cast<const unsigned char*> (path.data());
+    unsigned found = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const unsigned c = text[i], before = text[i - 1];
+        found |= (unsigned) (c == 0) | ((unsigned) (c == '/') & ((unsigned) (before == '.') | (unsigned) (before == '/')));
+    }
+    return found == 0;
 }
 
 bool IsExistingFile (const char* plainPath)
@@ -27,6 +38,49 @@ bool IsExistingFolder (const char* plainPath)
         return known == PresetFolderWatch::yes;
     struct stat info;
     return stat (plainPath, &info) == 0 && S_ISDIR (info.st_mode);
+}
+
+bool IsInside (std::string_view path, std::string_view folder) noexcept
+{
+    if (path.empty() || folder.empty())
+        return false;
+    const bool ends = folder.back() == '/';
+    const size_t prefix = folder.size() + (ends ? 0 : 1);
+    return path.size() > prefix && path.compare (0, folder.size(), folder) == 0 && (ends || path[folder.size()] == '/');
+}
+
+void ListFolder (const juce::File& folder, const char* wildcard, bool wantFolders, juce::Array<TListedEntry>& into)
+{
+    const auto& path = folder.getFullPathName();
+    if (path.isEmpty())
+        return;
+    DIR* dir = opendir (path.toRawUTF8());
+    if (dir == nullptr)
+        return;
+    const auto prefix = juce::File::addTrailingSeparator (path);
+    const int fd = dirfd (dir);
+    while (const auto* entry = readdir (dir))
+    {
+        if (fnmatch (wildcard, entry->d_name, FNM_CASEFOLD) != 0)
+            continue;
+        const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
+        if (name.containsOnly ("."))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        juce::int64 modified = 0;
+        const bool kindKnown = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        if (! wantFolders || ! kindKnown)
+        {
+            // Links are followed, as the iterator does.
+            struct stat info;
+            const bool statOk = fstatat (fd, entry->d_name, &info, 0) == 0;
+            isFolder = statOk && S_ISDIR (info.st_mode);
+            modified = statOk && ! wantFolders ? (juce::int64) info.st_mtime * 1000 : 0;
+        }
+        if (isFolder == wantFolders)
+            into.add ({ juce::File::createFileWithoutCheckingPath (prefix + name), modified });
+    }
+    closedir (dir);
 }
 
 namespace

@@ -22,6 +22,27 @@ bool IsPlain (std::string_view path) noexcept;
 bool IsExistingFile (const char* plainPath);
 bool IsExistingFolder (const char* plainPath);
 
+// Whether the path lies strictly inside the folder: the folder's text with
+// a separator at its end starts the path and is not all of it. Texts only,
+// as IsInsidePresetFolder compares full path names.
+bool IsInside (std::string_view path, std::string_view folder) noexcept;
+
+// An entry of a folder listing and its modification time in milliseconds.
+struct TListedEntry
+{
+    juce::File file;
+    juce::int64 modified = 0;
+};
+
+// Lists a folder as juce::RangedDirectoryIterator (folder, false, wildcard,
+// findFiles or findDirectories) does, adding to `into`: the same entries in
+// the same order, the same paths and, for files, the same dates (whole
+// seconds, 0 for an entry that cannot be asked about; folders get 0). The
+// iterator asks about each entry twice by its whole path; here an entry is
+// asked about once, relative to the open folder, and a folder listing
+// trusts the kind the listing names.
+void ListFolder (const juce::File& folder, const char* wildcard, bool wantFolders, juce::Array<TListedEntry>& into);
+
 // The last three names of a plain path <...>/<collection>/<category>/<file>
 // and the path above them. Only filled (and true) when all three names are
 // ones juce::File::getChildFile appends unchanged: not empty, not "." or

@@ -82,3 +82,35 @@ TEST (PresetFolderWatch, AnswersFollowEveryChangeAtOnce)
     }
     root.deleteRecursively();
 }
+
+TEST (PresetFolderWatch, CrowdedFoldersAndMissingOnesStayTrue)
+{
+    const auto root = TestSupport::GetTestRoot().getChildFile ("watched-crowd");
+    root.deleteRecursively();
+    const auto crowd = root.getChildFile ("Crowd");
+    crowd.createDirectory();
+    juce::Array<juce::File> paths;
+    for (int i = 0; i < 300; ++i)
+        paths.add (Touch (crowd.getChildFile ("A preset with a rather long name number " + juce::String (i) + ".ombrixpreset")));
+    // A factory copy's place whose folders are all missing, asked about again
+    // and again as the records do.
+    const auto missing = root.getChildFile ("Factory/Pads/Warm/Soft.ombrixpreset");
+    paths.add (missing);
+    ExpectTheFileSystemsAnswers (paths, "at first");
+    ExpectTheFileSystemsAnswers (paths, "asked again");
+
+    // Most names go (their text is then given back), some come, one comes
+    // back: every answer stays the file system's.
+    for (int i = 0; i < 250; ++i)
+        paths[(i * 7) % 300].deleteFile();   // scattered over the folder's table
+    for (int i = 300; i < 320; ++i)
+        paths.add (Touch (crowd.getChildFile ("A preset with a rather long name number " + juce::String (i) + ".ombrixpreset")));
+    Touch (paths[7]);
+    ExpectTheFileSystemsAnswers (paths, "after the removals");
+
+    Touch (missing);
+    ExpectTheFileSystemsAnswers (paths, "the missing copy made");
+    root.getChildFile ("Factory").deleteRecursively();
+    ExpectTheFileSystemsAnswers (paths, "its folders gone");
+    root.deleteRecursively();
+}
