@@ -61,6 +61,19 @@ namespace
     }
 
     bool IsLineBreak (juce::juce_wchar c) noexcept { return c == '\r' || c == '\n'; }
+
+    // Text whose only line break is a final "\n": one whole line.
+    bool IsOneWholeLine (const juce::String& text) noexcept
+    {
+        const auto* bytes = text.toRawUTF8();
+        const auto size = text.getNumBytesAsUTF8();
+        if (size == 0 || bytes[size - 1] != '\n')
+            return false;
+        for (size_t i = 0; i + 1 < size; ++i)
+            if (bytes[i] == '\r' || bytes[i] == '\n')
+                return false;
+        return true;
+    }
 }
 
 //==============================================================================
@@ -390,6 +403,9 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     auto lineIndex = at.getLineNumber();
     auto* old = lines[lineIndex];
 
+    if (old != nullptr && at.getIndexInLine() == 0 && IsOneWholeLine (text))
+        return InsertWholeLineBefore (text, lineIndex, insertIndex, readOnly, lineProperties);
+
     juce::String combined = old == nullptr ? text
                                            : old->line.substring (0, at.getIndexInLine()) + text
                                                  + old->line.substring (at.getIndexInLine());
@@ -431,6 +447,54 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     CheckLastLineStatus();
 
     auto length = text.length();
+    for (auto* p : positionsToMaintain)
+        if (p->getPosition() >= insertIndex)
+            p->setPosition (p->getPosition() + length);
+
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextInserted (text, insertIndex);
+
+    return lineIndex;
+}
+
+// What the general insertion does when one whole line goes in front of a
+// line, without cutting the joined text into lines again: the new line takes
+// the old one's breakpoint, the old line keeps its text, flag and tag as its
+// new record would (an empty last line becomes a fresh one), and no record
+// but the new one is made. The generator writes every line this way.
+int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int lineIndex, int insertIndex,
+                                                bool readOnly, const juce::ValueTree& lineProperties)
+{
+    auto* old = lines.getUnchecked (lineIndex);
+    auto* added = new COmbrixCodeDocumentLine();
+    added->line = text;
+    added->UpdateLength();
+    added->lineStartInFile = old->lineStartInFile;
+    added->readOnly = readOnly;
+    added->breakpoint = old->breakpoint;
+    added->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
+
+    if (maximumLineLength >= 0 && old->lineLength < maximumLineLength)
+        maximumLineLength = juce::jmax (maximumLineLength, added->lineLength);
+    else
+        maximumLineLength = -1;
+
+    old->breakpoint = false;
+    old->executionPoint = false;
+    if (old->lineLength == 0 && lineIndex == lines.size() - 1)
+    {
+        old->readOnly = false;
+        old->lineProperties = {};
+    }
+
+    lines.insert (lineIndex, added);
+    UpdateSearchHits (*added);
+    UpdateSearchHits (*old);
+    UpdateLineStarts (lineIndex);
+    CheckLastLineStatus();
+
+    const auto length = added->lineLength;
     for (auto* p : positionsToMaintain)
         if (p->getPosition() >= insertIndex)
             p->setPosition (p->getPosition() + length);

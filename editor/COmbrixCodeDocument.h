@@ -285,6 +285,8 @@ private:
     friend class Iterator;
 
     int InsertNow (const juce::String& text, int insertIndex, bool readOnly, const juce::ValueTree& lineProperties);
+    int InsertWholeLineBefore (const juce::String& text, int lineIndex, int insertIndex, bool readOnly,
+                               const juce::ValueTree& lineProperties);
     void RemoveNow (int startIndex, int endIndex, bool keepEndLine);
     void RetireTextHistory();
     void PerformStep (TextStep* step);

@@ -86,6 +86,11 @@ COmbrixCodeEditorComponent::COmbrixCodeEditorComponent (COmbrixCodeDocument& doc
     document.addListener (pimpl.get());
 }
 
+void COmbrixCodeEditorComponent::StopFollowingDocument()
+{
+    document.removeListener (pimpl.get());
+}
+
 COmbrixCodeEditorComponent::~COmbrixCodeEditorComponent()
 {
     stopTimer();

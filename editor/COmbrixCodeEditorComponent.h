@@ -45,6 +45,11 @@ public:
     COmbrixCodeEditorComponent (COmbrixCodeDocument& document, CJavaCodeTokenizer* tokenizer, CGlobalsServer* services);
     ~COmbrixCodeEditorComponent() override;
 
+    // For an editor that only collects generated lines and is never shown:
+    // the view stops hearing the document's edits for good, which spares it
+    // its caret, token and scroll bar work at each of thousands of lines.
+    void StopFollowingDocument();
+
     //==========================================================================
     // Told of what happens in the editor; the pane that owns the editor is
     // its only listener in practice. Called last registered first.

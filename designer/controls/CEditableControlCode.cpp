@@ -2,6 +2,8 @@
 #include "designer/controls/CControlCodeLines.h"
 #include "designer/controls/JavaCodeTemplate.h"
 
+#include <unordered_map>
+
 using namespace ControlKeys;
 
 // The control's base lines in the module's main source. Each line carries a
@@ -21,9 +23,29 @@ namespace Tags
     const char* const skin = "control.SetSkin";
 }
 
+namespace
+{
+// The tag's identifier, from a table of the few tags there are: making it
+// from the text would search the process's whole string pool for every
+// line of every control the generator writes.
+juce::Identifier LineTagIdentifier (const juce::String& tag)
+{
+    thread_local std::unordered_map<juce::String, juce::Identifier> known;
+    if (const auto found = known.find (tag); found != known.end())
+        return found->second;
+    const juce::Identifier made (tag);
+    // Tags come from a fixed list; a table that grows past it is cleared
+    // rather than kept without bound.
+    if (known.size() > 512)
+        known.clear();
+    known.emplace (tag, made);
+    return made;
+}
+}
+
 juce::ValueTree CEditableControl::MakeLineProperties (const juce::String& tag) const
 {
-    juce::ValueTree properties { juce::Identifier (tag) };
+    juce::ValueTree properties { LineTagIdentifier (tag) };
     properties.setProperty (lineId, tag, nullptr);
     properties.setProperty (lineControlId, GetUUIDString(), nullptr);
     return properties;

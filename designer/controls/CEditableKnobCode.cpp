@@ -1,7 +1,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
-#include <sstream>
+#include <charconv>
 
 namespace KK = KnobKeys;
 
@@ -21,10 +21,12 @@ namespace
     // as themselves.
     juce::String KnobAngleText (const juce::var& stored)
     {
-        std::ostringstream out;
-        out.imbue (std::locale::classic());
-        out << (float) stored.toString().getDoubleValue();
-        return juce::String (out.str());
+        // The general format of six digits is the stream's default for a
+        // float, written here without a stream and its locale per line.
+        char text[64];
+        const auto angle = (double) (float) stored.toString().getDoubleValue();
+        const auto written = std::to_chars (text, text + sizeof (text), angle, std::chars_format::general, 6);
+        return juce::String (text, (size_t) (written.ptr - text));
     }
 
     const char* TrueOrFalse (bool b) { return b ? "true" : "false"; }

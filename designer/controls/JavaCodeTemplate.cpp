@@ -1,5 +1,9 @@
 #include "designer/controls/JavaCodeTemplate.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 juce::String EscapeJavaStringLiteral (const juce::String& text)
 {
     juce::MemoryOutputStream out;
@@ -38,39 +42,60 @@ juce::String EscapeJavaStringLiteral (const juce::String& text)
     return out.toString();
 }
 
-juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Array<JavaTemplateField>& fields)
+namespace
 {
-    juce::String result;
-    result.preallocateBytes (javaTemplate.getNumBytesAsUTF8() + 64);
+// The pass over the template, byte by byte: the placeholders, quotes and
+// backslashes it looks for are ASCII, which never occurs inside another
+// character's UTF-8 bytes, so the bytes answer as the characters would. A
+// generator fills tens of thousands of lines for a module of many controls.
+juce::String FillTemplateBytes (const juce::String& javaTemplate, const JavaTemplateField* fields, size_t count)
+{
+    constexpr size_t keptLengths = 16;
+    size_t lengths[keptLengths] = {};
+    std::vector<size_t> moreLengths;
+    if (count > keptLengths)
+        moreLengths.resize (count);
+    auto* placeholderBytes = count > keptLengths ? moreLengths.data() : lengths;
+    for (size_t i = 0; i < count; ++i)
+        placeholderBytes[i] = fields[i].first.getNumBytesAsUTF8();
+
+    const char* const text = javaTemplate.toRawUTF8();
+    std::string result;
+    result.reserve (javaTemplate.getNumBytesAsUTF8() + 64);
 
     bool inString = false;  // inside a "..." literal of the template itself
     bool escaped = false;   // the previous template character was a backslash inside it
 
     // The template's own text goes over in runs, between the fields.
-    auto run = javaTemplate.getCharPointer();
-    auto p = run;
-    while (! p.isEmpty())
+    const char* run = text;
+    const char* p = text;
+    while (*p != 0)
     {
         if (*p == '%')
         {
             const JavaTemplateField* match = nullptr;
-            for (auto& field : fields)
-                if (field.first.isNotEmpty() && p.compareUpTo (field.first.getCharPointer(), field.first.length()) == 0
-                    && (match == nullptr || field.first.length() > match->first.length()))
-                    match = &field;
+            size_t matchBytes = 0;
+            for (size_t i = 0; i < count; ++i)
+                if (placeholderBytes[i] > matchBytes
+                    && std::strncmp (p, fields[i].first.toRawUTF8(), placeholderBytes[i]) == 0)
+                {
+                    match = fields + i;
+                    matchBytes = placeholderBytes[i];
+                }
 
             if (match != nullptr)
             {
-                result.appendCharPointer (run, p);
-                result << (inString ? EscapeJavaStringLiteral (match->second) : match->second);
-                p += match->first.length();
+                result.append (run, (size_t) (p - run));
+                const auto value = inString ? EscapeJavaStringLiteral (match->second) : match->second;
+                result.append (value.toRawUTF8(), value.getNumBytesAsUTF8());
+                p += matchBytes;
                 run = p;
                 escaped = false;
                 continue;
             }
         }
 
-        auto c = p.getAndAdvance();
+        const auto c = *p++;
         if (inString)
         {
             if (escaped)
@@ -85,14 +110,17 @@ juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Arr
             inString = true;
         }
     }
-    result.appendCharPointer (run, p);
-    return result;
+    result.append (run, (size_t) (p - run));
+    return juce::String (juce::CharPointer_UTF8 (result.data()), juce::CharPointer_UTF8 (result.data() + result.size()));
+}
+}
+
+juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Array<JavaTemplateField>& fields)
+{
+    return FillTemplateBytes (javaTemplate, fields.begin(), (size_t) fields.size());
 }
 
 juce::String FillJavaTemplate (const juce::String& javaTemplate, std::initializer_list<JavaTemplateField> fields)
 {
-    juce::Array<JavaTemplateField> list;
-    for (auto& field : fields)
-        list.add (field);
-    return FillJavaTemplate (javaTemplate, list);
+    return FillTemplateBytes (javaTemplate, fields.begin(), fields.size());
 }

@@ -3,6 +3,7 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleSourceTags.h"
+#include "editor/COmbrixCodeEditorComponent.h"
 
 namespace Tags = ModuleSourceTags;
 
@@ -305,6 +306,8 @@ void CEditableModule::RegenerateSourceKeepingUserCode (CCodeEditor* source, CCod
     if (target == GetModuleCodeEditor())
     {
         CCodeEditor generated (GetGlobalsServer());
+        if (auto* view = generated.GetEditorComponent())
+            view->StopFollowingDocument();
         GenerateModuleSource (&generated, &sections, withMarkers);
         target->ReplaceAllLines (generated.GetDocument());
         return;

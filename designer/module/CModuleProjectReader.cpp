@@ -11,6 +11,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/TextValidation.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace
@@ -297,8 +298,67 @@ struct TTagKeyHash
 // the stored lines of each tag and control, in their order, against the
 // generated ones. A generator of another version may word some lines
 // differently, so only a majority of differing lines counts as misplaced tags.
+// The line's text up to its line break, as bytes: "\r" and "\n" are one
+// byte each in UTF-8, and equal texts are equal bytes.
+size_t TextBytesWithoutBreak (const juce::String& text, const char*& bytes) noexcept
+{
+    bytes = text.toRawUTF8();
+    auto size = text.getNumBytesAsUTF8();
+    while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n'))
+        --size;
+    return size;
+}
+
+bool SameTextWithoutBreak (const juce::String& a, const juce::String& b) noexcept
+{
+    const char* aBytes = nullptr;
+    const char* bBytes = nullptr;
+    const auto aSize = TextBytesWithoutBreak (a, aBytes);
+    const auto bSize = TextBytesWithoutBreak (b, bBytes);
+    return aSize == bSize && std::memcmp (aBytes, bBytes, aSize) == 0;
+}
+
+bool SameTag (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    return a[ControlKeys::lineId].toString() == b[ControlKeys::lineId].toString()
+        && a[ControlKeys::lineControlId].toString() == b[ControlKeys::lineControlId].toString();
+}
+
+// The usual case of TagsFitGeneratedText: the stored tags come in the order
+// the generator writes them, so the k-th stored line of a tag and control
+// meets the k-th generated one by walking both lists side by side. The
+// answer, or -1 as soon as the orders part.
+int TagsFitInGeneratedOrder (const juce::ValueTree& lineInfo, const juce::StringArray& stored,
+                             COmbrixCodeDocument& document)
+{
+    int compared = 0, differing = 0, next = 0;
+    const int lineCount = document.getNumLines();
+    for (const auto& node : lineInfo)
+    {
+        const auto tag = node.getChild (0);
+        if (tag[ControlKeys::lineId].toString().isEmpty())
+            continue;
+        const COmbrixCodeDocumentLine* record = nullptr;
+        while (next < lineCount && record == nullptr)
+        {
+            record = document.GetLineRecord (next++);
+            if (record != nullptr && ! record->IsTagged())
+                record = nullptr;
+        }
+        if (record == nullptr || ! SameTag (tag, record->lineProperties))
+            return -1;
+        ++compared;
+        if (! SameTextWithoutBreak (stored[(int) node[LineInfoKeys::lineNumberKey]], record->line))
+            ++differing;
+    }
+    return differing * 2 <= compared ? 1 : 0;
+}
+
 bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
+    if (const auto inOrder = TagsFitInGeneratedOrder (lineInfo, stored, generated.GetDocument()); inOrder >= 0)
+        return inOrder == 1;
+
     struct TGeneratedLines
     {
         juce::Array<int> lines;

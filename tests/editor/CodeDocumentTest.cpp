@@ -134,6 +134,43 @@ TEST (CodeDocument, InsertLineCarriesFlagsTagsAndBreakpoints)
         EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "new\\n|BP|N", "A\\n|RO|A", "B\\n|RO|B", "tail\\n|T", "" }));
     }
     {
+        // Before the empty last line: it stays a fresh line whatever was
+        // read onto it; the listeners hear the line at its place, and a
+        // maintained position after it moves by the line.
+        COmbrixCodeDocument doc;
+        MakeGenerated (doc);
+        doc.SetExecutionLine (1);
+        juce::ValueTree info ("lines");
+        for (int line : { 1, 2, 3, 4 })
+        {
+            juce::ValueTree node (LineInfoKeys::lineInfoType);
+            node.setProperty (LineInfoKeys::lineNumberKey, line, nullptr);
+            node.setProperty (LineInfoKeys::readOnlyKey, 1, nullptr);
+            node.appendChild (Tag ("L" + juce::String (line)), nullptr);
+            info.appendChild (node, nullptr);
+        }
+        doc.SetBreakpoint (4, true);
+        doc.ReadLineInfo (info);
+        juce::StringArray log;
+        RecordingListener listener (log, "doc");
+        doc.addListener (&listener);
+        COmbrixCodeDocument::Position end (doc, doc.getNumCharacters());
+        end.setPositionMaintained (true);
+        const auto endBefore = end.getPosition();
+
+        EXPECT_EQ (doc.InsertLine ("before A", 1, true, Tag ("N"), true), 1);
+        EXPECT_EQ (doc.InsertLine ("last", -1, false, Tag ("Z"), true), 5);
+        EXPECT_EQ (Describe (doc), Lines ({ "head\\n", "before A\\n|RO|BP|N", "A\\n|RO|L1", "B\\n|RO|L2", "tail\\n|RO|L3",
+                                            "last\\n|BP|Z", "" }));
+        EXPECT_EQ (log, Lines ({ "doc +5:before A\n", "doc +23:last\n" }));
+        EXPECT_EQ (end.getPosition(), endBefore + 9 + 5);
+        for (int i = 0; i < doc.getNumLines(); ++i)
+            EXPECT_FALSE (doc.GetLineRecord (i)->executionPoint) << i;
+        EXPECT_EQ (doc.GetLineRecord (2)->lineStartInFile, 14);
+        EXPECT_EQ (doc.getAllContent(), "head\nbefore A\nA\nB\ntail\nlast\n");
+        doc.removeListener (&listener);
+    }
+    {
         // At or past the end when the last line is not empty: joined to it.
         COmbrixCodeDocument doc;
         doc.InsertLine ("x", 0, false, {}, false);

@@ -18,7 +18,7 @@ OmbrixKnob::OmbrixKnob (OmbrixObjects* globalsRecord)
 
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
     setRange (0.0, 10.0);
-    setLookAndFeel (this);
+    setLookAndFeel (&GetSharedLook());
 }
 
 OmbrixKnob::~OmbrixKnob()

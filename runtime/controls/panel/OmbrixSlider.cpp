@@ -9,7 +9,7 @@ OmbrixSlider::OmbrixSlider (OmbrixObjects* globalsRecord, bool vertical)
     handleImages.SetOwner (this);
     setRange (0.0, 1.0, 0.0);
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-    setLookAndFeel (this);
+    setLookAndFeel (&GetSharedLook());
 }
 
 OmbrixSlider::~OmbrixSlider()

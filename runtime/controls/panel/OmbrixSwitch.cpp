@@ -9,7 +9,7 @@ OmbrixSwitch::OmbrixSwitch (OmbrixObjects* globalsRecord)
 {
     setSliderSnapsToMousePosition (false);
     setMouseDragSensitivity (40);
-    setLookAndFeel (this);
+    setLookAndFeel (&GetSharedLook());
 }
 
 OmbrixSwitch::~OmbrixSwitch()

@@ -18,6 +18,41 @@ OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider
     addListener (this);
 }
 
+// ---- Drawing
+
+void OmbrixValueSliderLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                              float startAngle, float endAngle, juce::Slider& slider)
+{
+    if (auto* control = dynamic_cast<OmbrixValueSlider*> (&slider))
+        control->drawRotarySlider (g, x, y, width, height, position, startAngle, endAngle, slider);
+    else
+        juce::LookAndFeel_V4::drawRotarySlider (g, x, y, width, height, position, startAngle, endAngle, slider);
+}
+
+void OmbrixValueSliderLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                              float minPosition, float maxPosition, juce::Slider::SliderStyle style,
+                                              juce::Slider& slider)
+{
+    if (auto* control = dynamic_cast<OmbrixValueSlider*> (&slider))
+        control->drawLinearSlider (g, x, y, width, height, position, minPosition, maxPosition, style, slider);
+    else
+        juce::LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, position, minPosition, maxPosition, style, slider);
+}
+
+void OmbrixValueSlider::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                          float startAngle, float endAngle, juce::Slider& slider)
+{
+    sharedLook->juce::LookAndFeel_V4::drawRotarySlider (g, x, y, width, height, position, startAngle, endAngle, slider);
+}
+
+void OmbrixValueSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                          float minPosition, float maxPosition, juce::Slider::SliderStyle style,
+                                          juce::Slider& slider)
+{
+    sharedLook->juce::LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, position, minPosition, maxPosition,
+                                                        style, slider);
+}
+
 // ---- Values
 
 double OmbrixValueSlider::ValueAtProportion (double p) const

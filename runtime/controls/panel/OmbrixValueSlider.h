@@ -3,19 +3,34 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 
 // What the knob, the linear slider and the switch share: a JUCE slider that
-// listens to itself and is its own look and feel, reports every value change
-// to its Java peer (except the ones Java itself asked for), makes one undo
-// step of a drag, keeps values from other sources off while the user holds
-// it, and passes the mouse on to the Java peer.
+// listens to itself and draws itself through a look shared by all of them,
+// reports every value change to its Java peer (except the ones Java itself
+// asked for), makes one undo step of a drag, keeps values from other sources
+// off while the user holds it, and passes the mouse on to the Java peer.
 //
 // A base only: the controls add their range, their grid, their drawing and
 // the mouse rules of their own.
 //
 // Message thread, except the base's thread-safe setters.
+class OmbrixValueSlider;
+
+// The one look that every knob, slider and switch wears: the framework's
+// with the drawing of the slider itself handed to the control, so that a
+// module of many controls does not build a look and its colour table for
+// each of them.
+class OmbrixValueSliderLook : public juce::LookAndFeel_V4
+{
+public:
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                           float startAngle, float endAngle, juce::Slider& slider) override;
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                           float minPosition, float maxPosition, juce::Slider::SliderStyle style,
+                           juce::Slider& slider) override;
+};
+
 class OmbrixValueSlider : public juce::Slider,
                           public OmbrixComponent,
-                          public juce::Slider::Listener,
-                          public juce::LookAndFeel_V4
+                          public juce::Slider::Listener
 {
 public:
     ~OmbrixValueSlider() override = default;
@@ -61,6 +76,14 @@ public:
     // The learn overlays over the drawn control.
     void paintOverChildren (juce::Graphics& g) override;
 
+    // The control's own drawing, through the shared look; a kind that does
+    // not draw itself is drawn by the framework's look.
+    virtual void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                   float startAngle, float endAngle, juce::Slider& slider);
+    virtual void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                   float minPosition, float maxPosition, juce::Slider::SliderStyle style,
+                                   juce::Slider& slider);
+
     jmethodID javaSetValue = nullptr;
     double valueAtDragStart = 0.0;
     bool mouseIsDown = false;
@@ -74,9 +97,12 @@ public:
 protected:
     // Sets what every one of them sets: no text box, no rack scrolling by a
     // drag, a buffered image, automation, and itself as its listener. The
-    // control installs itself as its look and feel once its own settings are
-    // made, and takes it off first in its destructor.
+    // control installs the shared look once its own settings are made, and
+    // takes it off first in its destructor.
     OmbrixValueSlider (OmbrixObjects* globals, juce::Slider::SliderStyle style);
+
+    // What the control installs as its look and feel.
+    juce::LookAndFeel& GetSharedLook() noexcept { return *sharedLook; }
 
     // The value the control takes for a requested one: unchanged unless the
     // control keeps its own grid.
@@ -99,6 +125,9 @@ protected:
     // listeners, Java left out, or quietly), then tells Java when asked.
     void ApplyValue (double v, bool updateDisplay, bool notifyJava, bool notifyListeners);
     void TellJava (double value);
+
+    // Made with the first control and gone with the last.
+    juce::SharedResourcePointer<OmbrixValueSliderLook> sharedLook;
 
     JUCE_DECLARE_NON_COPYABLE (OmbrixValueSlider)
 };

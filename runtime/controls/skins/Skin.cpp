@@ -261,13 +261,23 @@ juce::ValueTree Skin::GetStateTree (const juce::String& sectionName, const juce:
 {
     if (sectionName.isEmpty() || stateName.isEmpty())
         return {};
-    auto section = sections.getChildWithName (sectionName);
-    return section.isValid() ? section.getChildWithName (stateName) : juce::ValueTree();
+    // Compared by text: an identifier made from each name would look it up
+    // in the process's string pool at every call, and the controls ask for
+    // every state of every section as they take their skins.
+    auto childNamed = [] (const juce::ValueTree& parent, const juce::String& type)
+    {
+        for (const auto& child : parent)
+            if (child.getType().toString() == type)
+                return child;
+        return juce::ValueTree();
+    };
+    const auto section = childNamed (sections, sectionName);
+    return section.isValid() ? childNamed (section, stateName) : juce::ValueTree();
 }
 
 juce::var Skin::GetSectionValue (const juce::String& sectionName, const juce::String& stateName, const juce::String& key) const
 {
-    return GetStateTree (sectionName, stateName).getProperty (key.isEmpty() ? keyData : key);
+    return GetStateTree (sectionName, stateName).getProperty (key.isEmpty() ? keyData : juce::Identifier (key));
 }
 
 juce::var Skin::GetSectionValue (int sectionIndex, int stateIndex) const

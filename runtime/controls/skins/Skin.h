@@ -78,8 +78,9 @@ public:
     int GetDefaultHeight() const noexcept { return defaultHeight; }
     juce::int64 GetFileTime() const noexcept { return fileTime; }
 
-    const juce::String keyID { "ID" }, keyName { "Name" }, keySections { "Sections" },
-                       keyType { "Type" }, keyData { "Data" };
+    // Shared by every skin: a control wears several and a module has many.
+    static inline const juce::Identifier keyID { "ID" }, keyName { "Name" }, keySections { "Sections" },
+                                         keyType { "Type" }, keyData { "Data" };
 
 private:
     static juce::ValueTree CreateEmptyTree();
