@@ -10,10 +10,12 @@ CAudioComponent::~CAudioComponent()
 juce::String CAudioComponent::SetAudioChannels (int inputChannels, int outputChannels, const juce::XmlElement* state)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto error = deviceManager.initialise (inputChannels, outputChannels, state, true);
-    deviceManager.addAudioCallback (&player);
+    // The player is the device's callback before the device opens, so that
+    // the first block the device asks for already plays this component
+    // (added after the opening, it would wait for the device's next period).
     player.SetSource (this);
-    return error;
+    deviceManager.addAudioCallback (&player);
+    return deviceManager.initialise (inputChannels, outputChannels, state, true);
 }
 
 void CAudioComponent::ShutdownAudio()

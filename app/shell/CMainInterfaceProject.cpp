@@ -28,10 +28,25 @@ namespace ProjectFiles
         return path.endsWithIgnoreCase (".obxm");
     }
 
-    // The text with every line break written as CR LF.
+    // The text with every line break written as CR LF. One pass over the
+    // bytes: the framework's replace copies the whole text again for every
+    // line, and the source is written at every save and build.
     juce::String WithCrLf (const juce::String& text)
     {
-        return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+        const auto* bytes = text.toRawUTF8();
+        const auto length = text.getNumBytesAsUTF8();
+        std::string out;
+        out.reserve (length + length / 16 + 2);
+        for (size_t i = 0; i < length; ++i)
+        {
+            const char c = bytes[i];
+            if (c == '\r' && i + 1 < length && bytes[i + 1] == '\n')
+                continue;   // the LF that follows writes the pair
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return juce::String::fromUTF8 (out.data(), (int) out.size());
     }
 
     // Runs a regeneration of generated lines and keeps their breakpoints on

@@ -20,14 +20,23 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
 #include "platform/PlatformFolders.h"
+#include "platform/SpawnArguments.h"
 #include "source/CBuildPipeline.h"
 #include "source/CSourcePane.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -61,15 +70,50 @@ juce::String DesignerLogText()
     return LogFolder().getChildFile ("Trellane.log").loadFileAsString();
 }
 
+// A bare tool run as a shell runs it: spawned without copying this large
+// process (the framework's child process forks it, which costs milliseconds
+// per tool that a bare run never pays), its output read to the end and the
+// tool waited for at once.
 bool RunTool (const juce::StringArray& command, juce::String* output = nullptr)
 {
-    juce::ChildProcess process;
-    if (! process.start (command))
+    int fds[2] = { -1, -1 };
+    if (::pipe2 (fds, O_CLOEXEC) != 0)
         return false;
-    auto text = process.readAllProcessOutput();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
+    const TSpawnArguments arguments (command);
+    pid_t child = -1;
+    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (fds[1]);
+    if (failed != 0)
+    {
+        ::close (fds[0]);
+        return false;
+    }
+
+    juce::MemoryOutputStream text;
+    char buffer[4096];
+    for (;;)
+    {
+        const auto got = ::read (fds[0], buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.write (buffer, (size_t) got);
+    }
+    ::close (fds[0]);
+    int status = 0;
+    pid_t answer;
+    do
+        answer = ::waitpid (child, &status, 0);
+    while (answer < 0 && errno == EINTR);
     if (output != nullptr)
-        *output = text;
-    return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
+        *output = text.toString();
+    return answer == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 double Median (std::vector<double> values)
