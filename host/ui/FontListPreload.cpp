@@ -31,6 +31,19 @@ namespace
         return faces;
     }
 
+    juce::Typeface::Ptr& PreloadedMonospacedFace()
+    {
+        static juce::Typeface::Ptr face;
+        return face;
+    }
+
+    void LoadPrintableGlyphs (juce::Typeface& face, const juce::String& printable)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        face.getGlyphPositions (printable, glyphs, offsets);
+    }
+
     // The face the look and feel would make for a sans-serif font of this
     // style: Arial where it is installed, else the platform's own sans-serif.
     juce::Typeface::Ptr MakeSansSerifFace (bool hasArial, const juce::String& style)
@@ -53,10 +66,17 @@ namespace
             auto face = MakeSansSerifFace (hasArial, preloadedStyles[i]);
             if (face == nullptr)
                 continue;
-            juce::Array<int> glyphs;
-            juce::Array<float> offsets;
-            face->getGlyphPositions (printable, glyphs, offsets);
+            LoadPrintableGlyphs (*face, printable);
             PreloadedFaces()[i] = face;
+        }
+
+        // The face the framework's own choice gives a plain monospaced font.
+        auto mono = juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
+                                                                        "Regular", 12.0f));
+        if (mono != nullptr)
+        {
+            LoadPrintableGlyphs (*mono, printable);
+            PreloadedMonospacedFace() = mono;
         }
     }
 }
@@ -88,10 +108,19 @@ std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces(
     return taken;
 }
 
+juce::Typeface::Ptr FontListPreload::TakeMonospacedFace()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (FontListThread().joinable())
+        return nullptr;
+    return std::exchange (PreloadedMonospacedFace(), nullptr);
+}
+
 void FontListPreload::DropUntakenFaces()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     WaitUntilDone();
     for (auto& face : PreloadedFaces())
         face = nullptr;
+    PreloadedMonospacedFace() = nullptr;
 }

@@ -173,6 +173,7 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     if (hasArial)
         setDefaultSansSerifTypefaceName ("Arial");
     preloadedFaces = FontListPreload::TakeSansSerifFaces();
+    preloadedMonospacedFace = FontListPreload::TakeMonospacedFace();
 
     radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
     radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
@@ -195,6 +196,9 @@ juce::Typeface::Ptr OmbrixLookAndFeel::getTypefaceForFont (const juce::Font& fon
         if (found != preloadedFaces.end())
             return found->second;
     }
+    if (preloadedMonospacedFace != nullptr && font.getTypefaceName() == juce::Font::getDefaultMonospacedFontName()
+        && font.getTypefaceStyle() == "Regular")
+        return preloadedMonospacedFace;
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }
 

@@ -274,5 +274,14 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
     const juce::Font italic (14.0f, juce::Font::italic);
     EXPECT_EQ (preloaded.getTypefaceForFont (italic)->getStyle(), plain.getTypefaceForFont (italic)->getStyle());
     const juce::Font mono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain);
-    EXPECT_EQ (preloaded.getTypefaceForFont (mono)->getName(), plain.getTypefaceForFont (mono)->getName());
+    const auto expectedMono = plain.getTypefaceForFont (mono);
+    const auto monoFace = preloaded.getTypefaceForFont (mono);
+    ASSERT_NE (monoFace, nullptr);
+    EXPECT_NE (monoFace.get(), expectedMono.get()) << "the monospaced face made beside the look-through";
+    EXPECT_EQ (monoFace->getName(), expectedMono->getName());
+    EXPECT_EQ (monoFace->getStyle(), expectedMono->getStyle());
+    EXPECT_EQ (monoFace->getStringWidth (text), expectedMono->getStringWidth (text));
+    EXPECT_EQ (FontListPreload::TakeMonospacedFace(), nullptr);
+    const juce::Font boldMono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::bold);
+    EXPECT_EQ (preloaded.getTypefaceForFont (boldMono)->getStyle(), plain.getTypefaceForFont (boldMono)->getStyle());
 }
