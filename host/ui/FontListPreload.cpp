@@ -31,6 +31,15 @@ namespace
         return faces;
     }
 
+    // The face of a font left in the framework's default style (what a
+    // graphics context draws with until it is given a font), when it is the
+    // plain face itself; written and read as the faces above.
+    juce::Typeface::Ptr& PreloadedDefaultStyleFace()
+    {
+        static juce::Typeface::Ptr face;
+        return face;
+    }
+
     juce::Typeface::Ptr& PreloadedMonospacedFace()
     {
         static juce::Typeface::Ptr face;
@@ -70,6 +79,13 @@ namespace
             PreloadedFaces()[i] = face;
         }
 
+        // The default style names no face of its own: the platform's choice
+        // for it is usually the plain face, and then that face serves it.
+        if (auto& plain = PreloadedFaces()[0]; plain != nullptr)
+            if (auto face = MakeSansSerifFace (hasArial, juce::Font::getDefaultStyle()))
+                if (face->getName() == plain->getName() && face->getStyle() == plain->getStyle())
+                    PreloadedDefaultStyleFace() = plain;
+
         // The face the framework's own choice gives a plain monospaced font.
         auto mono = juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
                                                                         "Regular", 12.0f));
@@ -105,6 +121,8 @@ std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces(
     for (int i = 0; i < numPreloadedStyles; ++i)
         if (auto face = std::exchange (PreloadedFaces()[i], nullptr))
             taken[preloadedStyles[i]] = face;
+    if (auto face = std::exchange (PreloadedDefaultStyleFace(), nullptr))
+        taken[juce::Font::getDefaultStyle()] = face;
     return taken;
 }
 
@@ -122,5 +140,6 @@ void FontListPreload::DropUntakenFaces()
     WaitUntilDone();
     for (auto& face : PreloadedFaces())
         face = nullptr;
+    PreloadedDefaultStyleFace() = nullptr;
     PreloadedMonospacedFace() = nullptr;
 }

@@ -26,7 +26,9 @@ namespace FontListPreload
     // none was started or it has ended already. Message thread.
     void WaitUntilDone();
 
-    // The sans-serif faces made beside the look-through, by style name, for
+    // The sans-serif faces made beside the look-through, by style name (the
+    // framework's default style among them when the plain face is the one
+    // the platform gives it), for
     // the look and feel to hand out in place of making them again; empty
     // once taken. Only after WaitUntilDone. Message thread.
     std::map<juce::String, juce::Typeface::Ptr> TakeSansSerifFaces();

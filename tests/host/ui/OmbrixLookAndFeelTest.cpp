@@ -269,6 +269,19 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
         EXPECT_EQ (face->getStringWidth (text), expected[c.styleName]->getStringWidth (text)) << c.styleName;
     }
 
+    // A font left in the default style (a graphics context's own) gets the
+    // framework's face for it, the plain one made beside the look-through
+    // when they are the same.
+    const juce::Font defaultStyle;
+    const auto expectedDefault = plain.getTypefaceForFont (defaultStyle);
+    const auto defaultFace = preloaded.getTypefaceForFont (defaultStyle);
+    ASSERT_NE (defaultFace, nullptr);
+    EXPECT_EQ (defaultFace->getName(), expectedDefault->getName());
+    EXPECT_EQ (defaultFace->getStyle(), expectedDefault->getStyle());
+    EXPECT_EQ (defaultFace->getStringWidth (text), expectedDefault->getStringWidth (text));
+    if (expectedDefault->getStyle() == expected["Regular"]->getStyle())
+        EXPECT_EQ (defaultFace.get(), preloaded.getTypefaceForFont (juce::Font (14.0f, juce::Font::plain)).get());
+
     // Taken once; other faces and styles are the framework's choice.
     EXPECT_TRUE (FontListPreload::TakeSansSerifFaces().empty());
     const juce::Font italic (14.0f, juce::Font::italic);
