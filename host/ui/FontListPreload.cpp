@@ -1,6 +1,7 @@
 #include "host/ui/FontListPreload.h"
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -70,14 +71,10 @@ namespace
         for (juce::juce_wchar c = 32; c < 127; ++c)
             printable << juce::String::charToString (c);
 
+        // The faces are made here one after the other (making a face uses the
+        // font library shared by all of them) ...
         for (int i = 0; i < numPreloadedStyles; ++i)
-        {
-            auto face = MakeSansSerifFace (hasArial, preloadedStyles[i]);
-            if (face == nullptr)
-                continue;
-            LoadPrintableGlyphs (*face, printable);
-            PreloadedFaces()[i] = face;
-        }
+            PreloadedFaces()[i] = MakeSansSerifFace (hasArial, preloadedStyles[i]);
 
         // The default style names no face of its own: the platform's choice
         // for it is usually the plain face, and then that face serves it.
@@ -87,13 +84,25 @@ namespace
                     PreloadedDefaultStyleFace() = plain;
 
         // The face the framework's own choice gives a plain monospaced font.
-        auto mono = juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
-                                                                        "Regular", 12.0f));
-        if (mono != nullptr)
-        {
-            LoadPrintableGlyphs (*mono, printable);
-            PreloadedMonospacedFace() = mono;
-        }
+        PreloadedMonospacedFace() = juce::Font::getDefaultTypefaceForFont (
+            juce::Font (juce::Font::getDefaultMonospacedFontName(), "Regular", 12.0f));
+
+        // ... and their glyphs are loaded side by side, each face on a thread
+        // of its own: a face reads only its own font, and the first use of
+        // fonts waits for the slowest one instead of their sum.
+        std::vector<juce::Typeface*> faces;
+        for (auto& face : PreloadedFaces())
+            if (face != nullptr)
+                faces.push_back (face.get());
+        if (auto& mono = PreloadedMonospacedFace(); mono != nullptr)
+            faces.push_back (mono.get());
+        std::vector<std::thread> loaders;
+        for (size_t i = 1; i < faces.size(); ++i)
+            loaders.emplace_back ([face = faces[i], &printable] { LoadPrintableGlyphs (*face, printable); });
+        if (! faces.empty())
+            LoadPrintableGlyphs (*faces.front(), printable);
+        for (auto& loader : loaders)
+            loader.join();
     }
 }
 
