@@ -164,6 +164,18 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     for (auto& n : named)
         namedColours[n.first] = Colour (n.second);
 
+    // The drawings hold no text: they are parsed while the fonts may still
+    // be looked through.
+    radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
+    radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
+    radioUnchosenImages.SetSvg (0, RadioUnchosenSvg ("#fff"));
+    radioUnchosenImages.SetSvg (1, RadioUnchosenSvg ("#fbe400"));
+    radioUnchosenImages.SetSvg (2, RadioChosenSvg ("#fbe400"));
+    radioUnchosenImages.SetSvg (3, RadioUnchosenSvg ("#808285"));
+
+    for (int state = 0; state < 3; ++state)
+        comboArrowImages.SetSvg (state, ComboArrowSvg (state));
+
     // Arial where it is installed; elsewhere the platform's own sans-serif
     // stays, since a missing face would draw no text at all. This is the
     // process's first use of fonts: the look-through begun at the start ends
@@ -174,16 +186,6 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
         setDefaultSansSerifTypefaceName ("Arial");
     preloadedFaces = FontListPreload::TakeSansSerifFaces();
     preloadedMonospacedFace = FontListPreload::TakeMonospacedFace();
-
-    radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
-    radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
-    radioUnchosenImages.SetSvg (0, RadioUnchosenSvg ("#fff"));
-    radioUnchosenImages.SetSvg (1, RadioUnchosenSvg ("#fbe400"));
-    radioUnchosenImages.SetSvg (2, RadioChosenSvg ("#fbe400"));
-    radioUnchosenImages.SetSvg (3, RadioUnchosenSvg ("#808285"));
-
-    for (int state = 0; state < 3; ++state)
-        comboArrowImages.SetSvg (state, ComboArrowSvg (state));
 
     menuFont = hasArial ? Font ("Arial", 15.0f, Font::plain) : Font (15.0f, Font::plain);
 }
