@@ -147,18 +147,22 @@ void CLibraryPane::AddApiFunctionItems (juce::ValueTree classNode, const juce::V
 
     SortApiFunctions (functions);
 
+    // Pooled once for the many rows (a name made from text is looked up in
+    // the framework's string pool each time).
+    static const juce::Identifier tooltipName ("tooltip"), functionIdName ("functionID"), signatureName ("signature"),
+        returnTypeName ("return type"), prefixName ("prefix"), parentPropertyName ("parent");
     for (auto& f : functions)
     {
         auto node = CreateTreeItemNode (f.functionName);
-        node.setProperty ("tooltip", (f.native ? "native " : "") + f.returnType + " " + f.fullSignature + "\n"
-                                         + Translate (f.helpKey), nullptr);
-        node.setProperty ("functionID", f.ID, nullptr);
-        node.setProperty ("signature", f.fullSignature, nullptr);
-        node.setProperty ("return type", f.returnType, nullptr);
+        node.setProperty (tooltipName, (f.native ? "native " : "") + f.returnType + " " + f.fullSignature + "\n"
+                                           + Translate (f.helpKey), nullptr);
+        node.setProperty (functionIdName, f.ID, nullptr);
+        node.setProperty (signatureName, f.fullSignature, nullptr);
+        node.setProperty (returnTypeName, f.returnType, nullptr);
         if (prefix.isNotEmpty())
-            node.setProperty ("prefix", prefix, nullptr);
+            node.setProperty (prefixName, prefix, nullptr);
         if (parentName.isNotEmpty())
-            node.setProperty ("parent", parentName, nullptr);
+            node.setProperty (parentPropertyName, parentName, nullptr);
         classNode.appendChild (node, nullptr);
     }
 }

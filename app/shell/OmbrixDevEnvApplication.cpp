@@ -28,13 +28,21 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
     // This process is the program: as a test client, its own output is its log's.
     CMainInterface::SetClientStreamsGoToLog (true);
-    // The desktop is asked for its screens and theme before any other thread
-    // runs: the framework asks through child processes that it forks and that
-    // allocate before they run their program, and an allocator that is not
-    // fork-safe (a sanitizer's) leaves such a child stuck for good when
-    // another thread allocated at that moment. The launcher proxy shows
-    // nothing.
-    if (! CMainInterface::ParseRoleArguments (getCommandLineParameterArray()).launcherProxy)
+    // The desktop is asked for its screens and theme through child processes
+    // that the framework forks and that allocate before they run their
+    // program. An allocator that is not fork-safe (a sanitizer's) leaves such
+    // a child stuck for good when another thread allocated at that moment, so
+    // under a sanitizer the desktop is asked before any other thread runs.
+    // The C library's allocator is fork-safe: there the fonts and the engine
+    // begin first, and the desktop's questions run beside them. The launcher
+    // proxy shows nothing.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    constexpr bool desktopBeforeThreads = true;
+#else
+    constexpr bool desktopBeforeThreads = false;
+#endif
+    const bool showsWindows = ! CMainInterface::ParseRoleArguments (getCommandLineParameterArray()).launcherProxy;
+    if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
     // The fonts are looked through while the window, the log and the rack
     // are made, which use none; the look and feel waits for the end.
@@ -42,6 +50,8 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     // The engine of the designer or of a test client starts while its window
     // is made.
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
+    if (! desktopBeforeThreads && showsWindows)
+        juce::Desktop::getInstance().getDisplays();
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 

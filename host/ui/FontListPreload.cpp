@@ -1,6 +1,7 @@
 #include "host/ui/FontListPreload.h"
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -31,6 +32,28 @@ namespace
         return faces;
     }
 
+    // The face of a font left in the framework's default style (what a
+    // graphics context draws with until it is given a font), when it is the
+    // plain face itself; written and read as the faces above.
+    juce::Typeface::Ptr& PreloadedDefaultStyleFace()
+    {
+        static juce::Typeface::Ptr face;
+        return face;
+    }
+
+    juce::Typeface::Ptr& PreloadedMonospacedFace()
+    {
+        static juce::Typeface::Ptr face;
+        return face;
+    }
+
+    void LoadPrintableGlyphs (juce::Typeface& face, const juce::String& printable)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        face.getGlyphPositions (printable, glyphs, offsets);
+    }
+
     // The face the look and feel would make for a sans-serif font of this
     // style: Arial where it is installed, else the platform's own sans-serif.
     juce::Typeface::Ptr MakeSansSerifFace (bool hasArial, const juce::String& style)
@@ -48,16 +71,38 @@ namespace
         for (juce::juce_wchar c = 32; c < 127; ++c)
             printable << juce::String::charToString (c);
 
+        // The faces are made here one after the other (making a face uses the
+        // font library shared by all of them) ...
         for (int i = 0; i < numPreloadedStyles; ++i)
-        {
-            auto face = MakeSansSerifFace (hasArial, preloadedStyles[i]);
-            if (face == nullptr)
-                continue;
-            juce::Array<int> glyphs;
-            juce::Array<float> offsets;
-            face->getGlyphPositions (printable, glyphs, offsets);
-            PreloadedFaces()[i] = face;
-        }
+            PreloadedFaces()[i] = MakeSansSerifFace (hasArial, preloadedStyles[i]);
+
+        // The default style names no face of its own: the platform's choice
+        // for it is usually the plain face, and then that face serves it.
+        if (auto& plain = PreloadedFaces()[0]; plain != nullptr)
+            if (auto face = MakeSansSerifFace (hasArial, juce::Font::getDefaultStyle()))
+                if (face->getName() == plain->getName() && face->getStyle() == plain->getStyle())
+                    PreloadedDefaultStyleFace() = plain;
+
+        // The face the framework's own choice gives a plain monospaced font.
+        PreloadedMonospacedFace() = juce::Font::getDefaultTypefaceForFont (
+            juce::Font (juce::Font::getDefaultMonospacedFontName(), "Regular", 12.0f));
+
+        // ... and their glyphs are loaded side by side, each face on a thread
+        // of its own: a face reads only its own font, and the first use of
+        // fonts waits for the slowest one instead of their sum.
+        std::vector<juce::Typeface*> faces;
+        for (auto& face : PreloadedFaces())
+            if (face != nullptr)
+                faces.push_back (face.get());
+        if (auto& mono = PreloadedMonospacedFace(); mono != nullptr)
+            faces.push_back (mono.get());
+        std::vector<std::thread> loaders;
+        for (size_t i = 1; i < faces.size(); ++i)
+            loaders.emplace_back ([face = faces[i], &printable] { LoadPrintableGlyphs (*face, printable); });
+        if (! faces.empty())
+            LoadPrintableGlyphs (*faces.front(), printable);
+        for (auto& loader : loaders)
+            loader.join();
     }
 }
 
@@ -85,7 +130,17 @@ std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces(
     for (int i = 0; i < numPreloadedStyles; ++i)
         if (auto face = std::exchange (PreloadedFaces()[i], nullptr))
             taken[preloadedStyles[i]] = face;
+    if (auto face = std::exchange (PreloadedDefaultStyleFace(), nullptr))
+        taken[juce::Font::getDefaultStyle()] = face;
     return taken;
+}
+
+juce::Typeface::Ptr FontListPreload::TakeMonospacedFace()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (FontListThread().joinable())
+        return nullptr;
+    return std::exchange (PreloadedMonospacedFace(), nullptr);
 }
 
 void FontListPreload::DropUntakenFaces()
@@ -94,4 +149,6 @@ void FontListPreload::DropUntakenFaces()
     WaitUntilDone();
     for (auto& face : PreloadedFaces())
         face = nullptr;
+    PreloadedDefaultStyleFace() = nullptr;
+    PreloadedMonospacedFace() = nullptr;
 }

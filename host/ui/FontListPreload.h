@@ -11,7 +11,8 @@
 // Start and WaitUntilDone.
 //
 // The same thread then makes the program's sans-serif faces (plain and bold,
-// the ones its look and feel hands out) and loads their glyphs of printable
+// the ones its look and feel hands out) and its plain monospaced face (the
+// output pane's and the code editor's), and loads their glyphs of printable
 // ASCII: the framework loads a glyph, with its kerning against every other
 // character of the face, the first time it is drawn, which made the first
 // paint of the main window wait for it.
@@ -25,10 +26,16 @@ namespace FontListPreload
     // none was started or it has ended already. Message thread.
     void WaitUntilDone();
 
-    // The sans-serif faces made beside the look-through, by style name, for
+    // The sans-serif faces made beside the look-through, by style name (the
+    // framework's default style among them when the plain face is the one
+    // the platform gives it), for
     // the look and feel to hand out in place of making them again; empty
     // once taken. Only after WaitUntilDone. Message thread.
     std::map<juce::String, juce::Typeface::Ptr> TakeSansSerifFaces();
+
+    // The plain monospaced face made beside the look-through, likewise; null
+    // once taken. Only after WaitUntilDone. Message thread.
+    juce::Typeface::Ptr TakeMonospacedFace();
 
     // Drops the faces nobody took, while the framework still lives (a
     // program that quit before using a font). Message thread.

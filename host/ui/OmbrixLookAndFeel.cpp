@@ -164,16 +164,8 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     for (auto& n : named)
         namedColours[n.first] = Colour (n.second);
 
-    // Arial where it is installed; elsewhere the platform's own sans-serif
-    // stays, since a missing face would draw no text at all. This is the
-    // process's first use of fonts: the look-through begun at the start ends
-    // first.
-    FontListPreload::WaitUntilDone();
-    const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
-    if (hasArial)
-        setDefaultSansSerifTypefaceName ("Arial");
-    preloadedFaces = FontListPreload::TakeSansSerifFaces();
-
+    // The drawings hold no text: they are parsed while the fonts may still
+    // be looked through.
     radioChosenImages.SetSvg (0, RadioChosenSvg ("#fbe400"));
     radioChosenImages.SetSvg (3, RadioChosenSvg ("#9e8f20"));
     radioUnchosenImages.SetSvg (0, RadioUnchosenSvg ("#fff"));
@@ -183,6 +175,17 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
 
     for (int state = 0; state < 3; ++state)
         comboArrowImages.SetSvg (state, ComboArrowSvg (state));
+
+    // Arial where it is installed; elsewhere the platform's own sans-serif
+    // stays, since a missing face would draw no text at all. This is the
+    // process's first use of fonts: the look-through begun at the start ends
+    // first.
+    FontListPreload::WaitUntilDone();
+    const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
+    if (hasArial)
+        setDefaultSansSerifTypefaceName ("Arial");
+    preloadedFaces = FontListPreload::TakeSansSerifFaces();
+    preloadedMonospacedFace = FontListPreload::TakeMonospacedFace();
 
     menuFont = hasArial ? Font ("Arial", 15.0f, Font::plain) : Font (15.0f, Font::plain);
 }
@@ -195,6 +198,9 @@ juce::Typeface::Ptr OmbrixLookAndFeel::getTypefaceForFont (const juce::Font& fon
         if (found != preloadedFaces.end())
             return found->second;
     }
+    if (preloadedMonospacedFace != nullptr && font.getTypefaceName() == juce::Font::getDefaultMonospacedFontName()
+        && font.getTypefaceStyle() == "Regular")
+        return preloadedMonospacedFace;
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }
 

@@ -95,6 +95,7 @@ public:
     juce::Font menuFont;
     // Faces made at start-up, by style.
     std::map<juce::String, juce::Typeface::Ptr> preloadedFaces;
+    juce::Typeface::Ptr preloadedMonospacedFace;
 
     const juce::Colour pale { 0xffd3d3d3 }, light { 0xffa6a6a6 }, mid { 0xff666666 }, grey { 0xff7a7a7a },
                        dark { 0xff282828 }, accent { 0xfffee600 }, ink { 0xff010101 };

@@ -2,8 +2,10 @@
 
 juce::ValueTree CreateTreeItemNode (const juce::String& name)
 {
-    juce::ValueTree node ("Item");
-    node.setProperty ("name", name, nullptr);
+    // Pooled once: trees are built of thousands of nodes.
+    static const juce::Identifier itemType ("Item"), nameProperty ("name");
+    juce::ValueTree node (itemType);
+    node.setProperty (nameProperty, name, nullptr);
     return node;
 }
 

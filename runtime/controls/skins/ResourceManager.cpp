@@ -1,4 +1,5 @@
 #include "runtime/controls/skins/ResourceManager.h"
+#include "platform/FolderListing.h"
 #include <set>
 #include <mutex>
 
@@ -202,7 +203,7 @@ void ResourceManager::AddFolderTree_NoLock (const juce::File& folder, std::set<j
     if (! seen.insert (real).second)
         return;
 
-    for (const auto& child : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+    for (const auto& child : FindChildFolders (folder))
     {
         searchFolders.addIfNotAlreadyThere (child.getFullPathName());
         AddFolderTree_NoLock (child, seen);

@@ -269,10 +269,32 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
         EXPECT_EQ (face->getStringWidth (text), expected[c.styleName]->getStringWidth (text)) << c.styleName;
     }
 
+    // A font left in the default style (a graphics context's own) gets the
+    // framework's face for it, the plain one made beside the look-through
+    // when they are the same.
+    const juce::Font defaultStyle;
+    const auto expectedDefault = plain.getTypefaceForFont (defaultStyle);
+    const auto defaultFace = preloaded.getTypefaceForFont (defaultStyle);
+    ASSERT_NE (defaultFace, nullptr);
+    EXPECT_EQ (defaultFace->getName(), expectedDefault->getName());
+    EXPECT_EQ (defaultFace->getStyle(), expectedDefault->getStyle());
+    EXPECT_EQ (defaultFace->getStringWidth (text), expectedDefault->getStringWidth (text));
+    if (expectedDefault->getStyle() == expected["Regular"]->getStyle())
+        EXPECT_EQ (defaultFace.get(), preloaded.getTypefaceForFont (juce::Font (14.0f, juce::Font::plain)).get());
+
     // Taken once; other faces and styles are the framework's choice.
     EXPECT_TRUE (FontListPreload::TakeSansSerifFaces().empty());
     const juce::Font italic (14.0f, juce::Font::italic);
     EXPECT_EQ (preloaded.getTypefaceForFont (italic)->getStyle(), plain.getTypefaceForFont (italic)->getStyle());
     const juce::Font mono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain);
-    EXPECT_EQ (preloaded.getTypefaceForFont (mono)->getName(), plain.getTypefaceForFont (mono)->getName());
+    const auto expectedMono = plain.getTypefaceForFont (mono);
+    const auto monoFace = preloaded.getTypefaceForFont (mono);
+    ASSERT_NE (monoFace, nullptr);
+    EXPECT_NE (monoFace.get(), expectedMono.get()) << "the monospaced face made beside the look-through";
+    EXPECT_EQ (monoFace->getName(), expectedMono->getName());
+    EXPECT_EQ (monoFace->getStyle(), expectedMono->getStyle());
+    EXPECT_EQ (monoFace->getStringWidth (text), expectedMono->getStringWidth (text));
+    EXPECT_EQ (FontListPreload::TakeMonospacedFace(), nullptr);
+    const juce::Font boldMono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::bold);
+    EXPECT_EQ (preloaded.getTypefaceForFont (boldMono)->getStyle(), plain.getTypefaceForFont (boldMono)->getStyle());
 }

@@ -146,6 +146,41 @@ TEST (ValueTreeHelpers, SortOrderKeysAndColours)
     EXPECT_FALSE (CanMIDIDeviceBeEnabled ("No Such MIDI Device"));
 }
 
+TEST (SystemBanner, ProcessorFiguresFromOneReading)
+{
+    // Two packages of two cores each, every key repeated per processor: the
+    // last line of a key counts, as in the framework's reading.
+    const juce::String twoPackages =
+        "processor\t: 0\nvendor_id\t: FirstVendor\nmodel name\t: Model A\ncpu MHz\t\t: 1000.000\n"
+        "physical id\t: 0\ncpu cores\t: 2\nflags\t\t: fpu sse: odd\n\n"
+        "processor\t: 3\nvendor_id\t: GenuineTest\nmodel name\t: Model B @ 2.0GHz\ncpu MHz\t\t: 2399.6\n"
+        "physical id\t: 1\ncpu cores\t: 2\n";
+    struct TCase { const char* name; juce::String text; const char* vendor; const char* model; int mhz, logical, physical; };
+    const TCase cases[] = {
+        { "two packages", twoPackages, "GenuineTest", "Model B @ 2.0GHz", 2400, 4, 4 },
+        { "no vendor, no cores", "processor : 7\nmodel name : ARMv8 Processor\nBogoMIPS : 50.00\n", "ARMv8 Processor",
+          "ARMv8 Processor", 0, 8, 8 },
+        { "empty", "", "", "", 0, 1, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto summary = TCpuSummary::FromText (c.text);
+        EXPECT_EQ (summary.vendor, c.vendor) << c.name;
+        EXPECT_EQ (summary.model, c.model) << c.name;
+        EXPECT_EQ (summary.megahertz, c.mhz) << c.name;
+        EXPECT_EQ (summary.logicalCores, c.logical) << c.name;
+        EXPECT_EQ (summary.physicalCores, c.physical) << c.name;
+    }
+
+    // This machine's file gives what the framework's questions give (the
+    // speed moves between readings).
+    const auto here = TCpuSummary::FromText (juce::File ("/proc/cpuinfo").loadFileAsString());
+    EXPECT_EQ (here.vendor, juce::SystemStats::getCpuVendor());
+    EXPECT_EQ (here.model, juce::SystemStats::getCpuModel());
+    EXPECT_EQ (here.logicalCores, juce::SystemStats::getNumCpus());
+    EXPECT_EQ (here.physicalCores, juce::SystemStats::getNumPhysicalCpus());
+}
+
 TEST (SystemBanner, LinesAndLogger)
 {
     juce::ScopedJuceInitialiser_GUI gui;
