@@ -5,7 +5,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,31 +50,15 @@ bool CToolProcess::Start (const juce::StringArray& command)
     if (started || command.isEmpty() || ! IsRunnable (command[0]))
         return false;
 
-    int fds[2] = { -1, -1 };
-    if (::pipe2 (fds, O_CLOEXEC) != 0)
-        return false;
-
     // The tool writes its output and its errors into the one pipe, in the
     // order it wrote them.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
-
-    const TSpawnArguments arguments (command);
-
-    pid_t child = -1;
-    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    ::close (fds[1]);
-    if (failed != 0)
-    {
-        ::close (fds[0]);
+    int readEnd = -1;
+    const pid_t child = SpawnWithOutputPipe (command, readEnd);
+    if (child < 0)
         return false;
-    }
 
     childId = (int) child;
-    outputPipe = fds[0];
+    outputPipe = readEnd;
     // Taken before anyone can collect the child, so that it names this child
     // (closed on exec by the system, as the pipe's ends are).
     childHandle = (int) ::syscall (SYS_pidfd_open, child, 0u);

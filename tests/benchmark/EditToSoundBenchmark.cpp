@@ -32,7 +32,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,36 +75,23 @@ juce::String DesignerLogText()
 // tool waited for at once.
 bool RunTool (const juce::StringArray& command, juce::String* output = nullptr)
 {
-    int fds[2] = { -1, -1 };
-    if (::pipe2 (fds, O_CLOEXEC) != 0)
+    int readEnd = -1;
+    const pid_t child = SpawnWithOutputPipe (command, readEnd);
+    if (child < 0)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
-    const TSpawnArguments arguments (command);
-    pid_t child = -1;
-    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    ::close (fds[1]);
-    if (failed != 0)
-    {
-        ::close (fds[0]);
-        return false;
-    }
 
     juce::MemoryOutputStream text;
     char buffer[4096];
     for (;;)
     {
-        const auto got = ::read (fds[0], buffer, sizeof (buffer));
+        const auto got = ::read (readEnd, buffer, sizeof (buffer));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         text.write (buffer, (size_t) got);
     }
-    ::close (fds[0]);
+    ::close (readEnd);
     int status = 0;
     pid_t answer;
     do
