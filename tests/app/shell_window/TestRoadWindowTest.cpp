@@ -183,9 +183,13 @@ protected:
             << ClientLog();
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("Loading test-mode settings to cabinet mgr & modules"); }, 30000))
             << ClientLog();
-        // The audio has started: the devices are open.
-        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000))
-            << ClientLog();
+        // The audio has started after the rack was restored: the devices are
+        // open. (A client with no audio settings yet opens the default device
+        // for a moment at its start, which says the same before the restore.)
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+            return ClientLog().fromFirstOccurrenceOf ("Loading test-mode settings to cabinet mgr & modules", false, false)
+                              .contains ("Enter EnableChosenMIDIDevices");
+        }, 30000)) << ClientLog();
     }
 
     bool WaitForClientToEnd()
