@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JuceIncludes.h"
+#include "platform/FolderListing.h"
 
 #include <string_view>
 
@@ -27,20 +27,8 @@ bool IsExistingFolder (const char* plainPath);
 // as IsInsidePresetFolder compares full path names.
 bool IsInside (std::string_view path, std::string_view folder) noexcept;
 
-// An entry of a folder listing and its modification time in milliseconds.
-struct TListedEntry
-{
-    juce::File file;
-    juce::int64 modified = 0;
-};
-
-// Lists a folder as juce::RangedDirectoryIterator (folder, false, wildcard,
-// findFiles or findDirectories) does, adding to `into`: the same entries in
-// the same order, the same paths and, for files, the same dates (whole
-// seconds, 0 for an entry that cannot be asked about; folders get 0). The
-// iterator asks about each entry twice by its whole path; here an entry is
-// asked about once, relative to the open folder, and a folder listing
-// trusts the kind the listing names.
+// A folder listed as the framework's iterator lists it (ListFolderEntries).
+using TListedEntry = TFolderEntry;
 void ListFolder (const juce::File& folder, const char* wildcard, bool wantFolders, juce::Array<TListedEntry>& into);
 
 // The last three names of a plain path <...>/<collection>/<category>/<file>
