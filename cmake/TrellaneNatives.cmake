@@ -75,4 +75,19 @@ add_custom_command(
   DEPENDS ${TRELLANE_JAVA_GENERATED}
   COMMENT "Building ombrix.jar"
   VERBATIM)
-add_custom_target(trellane_sdk_jar DEPENDS "${TRELLANE_SDK_JAR}")
+
+# The class data archive beside the jar, made again whenever the jar or the
+# runtime changes: the JVM takes an archive only for the exact jar and JVM it
+# was made with.
+set(TRELLANE_SDK_ARCHIVE "${TRELLANE_COMMON_DIR}/Ombrix/ombrix.jsa")
+add_custom_command(
+  OUTPUT "${TRELLANE_SDK_ARCHIVE}"
+  COMMAND ${CMAKE_COMMAND} "-DJAVA=${TRELLANE_JDK_HOME}/bin/java" "-DJDK_CLASS_LIST=${TRELLANE_JDK_HOME}/lib/classlist"
+          "-DCLASSES_DIR=${TRELLANE_SDK_CLASSES}" "-DJAR=${TRELLANE_SDK_JAR}" "-DARCHIVE=${TRELLANE_SDK_ARCHIVE}"
+          "-DLIST=${CMAKE_BINARY_DIR}/generated/ombrix-archive.classlist"
+          -P "${CMAKE_SOURCE_DIR}/cmake/MakeClassDataArchive.cmake"
+  DEPENDS "${TRELLANE_SDK_JAR}" "${CMAKE_SOURCE_DIR}/cmake/MakeClassDataArchive.cmake"
+          "${TRELLANE_JDK_HOME}/lib/server/libjvm.so" "${TRELLANE_JDK_HOME}/lib/classlist"
+  COMMENT "Making the SDK's class data archive"
+  VERBATIM)
+add_custom_target(trellane_sdk_jar DEPENDS "${TRELLANE_SDK_JAR}" "${TRELLANE_SDK_ARCHIVE}")

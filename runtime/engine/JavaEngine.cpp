@@ -208,6 +208,28 @@ juce::String JavaEngine::GetNativeLibraryPath()
     return juce::File (GetNativeLibraryFolder()).getChildFile ("libOmbrixCommon.so").getFullPathName();
 }
 
+juce::String JavaEngine::GetClassDataArchivePath()
+{
+    return GetProductCommonDataFolder() + "ombrix.jsa";
+}
+
+juce::String JavaEngine::ChooseClassDataArchive (const juce::File& archive, const juce::File& jar, const juce::File& runtimeLibrary)
+{
+    if (! archive.existsAsFile() || ! jar.existsAsFile() || ! runtimeLibrary.existsAsFile())
+        return {};
+    // Through links: the runtime folder is a link to the installed JDK.
+    const auto madeAt = archive.getLastModificationTime();
+    if (madeAt < jar.getLastModificationTime() || madeAt < runtimeLibrary.getLastModificationTime())
+        return {};
+    return archive.getFullPathName();
+}
+
+juce::String JavaEngine::FindClassDataArchive()
+{
+    return ChooseClassDataArchive (juce::File (GetClassDataArchivePath()), juce::File (GetProductCommonDataFolder() + "ombrix.jar"),
+                                   juce::File (GetRuntimeLibraryPath()));
+}
+
 uint16_t JavaEngine::GetWindowsBuildNumber()
 {
     return 0;
@@ -219,7 +241,8 @@ bool JavaEngine::ChooseZgc (juce::SystemStats::OperatingSystemType osType, int w
 }
 
 juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
-                                               bool profileClient, bool debugAgentEnabled, int debugPort)
+                                               bool profileClient, bool debugAgentEnabled, int debugPort,
+                                               const juce::String& classDataArchive)
 {
     juce::StringArray options;
     options.add (classPathOption);
@@ -234,6 +257,8 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     }
     options.add ("-XX:+UseStringDeduplication");
     options.add ("-Djava.awt.headless=true");
+    if (classDataArchive.isNotEmpty())
+        options.add ("-XX:SharedArchiveFile=" + classDataArchive);
     if (! profileClient)
     {
         options.add ("-XX:+DisableAttachMechanism");
@@ -267,7 +292,7 @@ void JavaEngine::StartUp()
     const bool useZgc = ChooseZgc (juce::SystemStats::getOperatingSystemType(), GetWindowsBuildNumber());
     WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
     const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
-                                              jvmDebugAgentEnabled, jvmDebugPort);
+                                              jvmDebugAgentEnabled, jvmDebugPort, FindClassDataArchive());
     if (jvmDebugAgentEnabled && ! IsUsableDebugPort (jvmDebugPort))
         WriteStartupLine ("No usable debugger port " + juce::String (jvmDebugPort)
                           + ", the JVM starts without its debug agent.");

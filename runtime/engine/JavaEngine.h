@@ -85,15 +85,26 @@ public:
     static juce::String GetDocumentsFolder();
     static juce::String GetRuntimeLibraryPath();
     static juce::String GetNativeLibraryPath();
+    static juce::String GetClassDataArchivePath();
     // Build number of the Windows kernel; not available here, so 0.
     static uint16_t GetWindowsBuildNumber();
 
     // Start-up option choices, kept apart so that they can be checked without
     // a JVM. ZGC is chosen only on Windows 10 from build 17134.
     static bool ChooseZgc (juce::SystemStats::OperatingSystemType osType, int windowsBuildNumber);
-    // The agent option comes last, and only with a usable port.
+    // The agent option comes last, and only with a usable port. A class data
+    // archive, when given, is mapped in place of the runtime's own.
     static juce::StringArray BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
-                                              bool profileClient, bool debugAgentEnabled, int debugPort);
+                                              bool profileClient, bool debugAgentEnabled, int debugPort,
+                                              const juce::String& classDataArchive = {});
+    // The archive when it is at least as new as the SDK jar and the runtime
+    // library it was made from, otherwise nothing: the JVM gives up all class
+    // sharing, its own classes' included, for an archive that no longer
+    // matches them, and says nothing about it.
+    static juce::String ChooseClassDataArchive (const juce::File& archive, const juce::File& jar,
+                                                const juce::File& runtimeLibrary);
+    // The installed archive, chosen as above.
+    static juce::String FindClassDataArchive();
     static bool IsUsableDebugPort (int port) noexcept { return port > 0 && port <= 65535; }
 
     // ---- JNI access (any thread; the thread is attached as a daemon on first use)

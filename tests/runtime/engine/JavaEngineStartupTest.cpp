@@ -35,7 +35,7 @@ TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
     // What the JVM itself reports having been started with (it lists the
     // class path as a property, not among its arguments).
     auto* env = engine.GetJNIEnv();
-    auto expectedOptions = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1);
+    auto expectedOptions = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1, JavaEngine::FindClassDataArchive());
     expectedOptions.remove (0);
     EXPECT_EQ (JvmInspection::GetInputArguments (env), expectedOptions);
     jclass systemClass = engine.FindClass ("java/lang/System");
@@ -247,4 +247,27 @@ TEST (JavaEngineStartup, DebugAgentWithoutAUsablePortIsLeftOut)
     EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
     EXPECT_TRUE (run.Has ("LOG: No usable debugger port -1, the JVM starts without its debug agent.")) << run.output;
     EXPECT_FALSE (run.Options().joinIntoString (" ").contains ("agentlib")) << run.output;
+}
+
+// The build's class data archive holds the SDK's classes: the engine's JVM
+// takes them from it. The JVM reports each class's source when asked through
+// the environment, which a JVM made through the invocation interface reads too.
+TEST (JavaEngineStartup, TheSdkClassesComeFromTheBuiltClassDataArchive)
+{
+    ASSERT_TRUE (JavaEngine::FindClassDataArchive().isNotEmpty()) << "the build made no usable archive";
+
+    const char* previous = std::getenv ("JAVA_TOOL_OPTIONS");
+    const juce::String saved = previous != nullptr ? juce::String (previous) : juce::String();
+    ::setenv ("JAVA_TOOL_OPTIONS", "-Xlog:class+load=info:stdout", 1);
+    auto run = RunProbe (TestSupport::GetBuiltCommonData());
+    if (previous != nullptr)
+        ::setenv ("JAVA_TOOL_OPTIONS", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("JAVA_TOOL_OPTIONS");
+
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_TRUE (run.Options().joinIntoString (" ").contains ("-XX:SharedArchiveFile=" + JavaEngine::FindClassDataArchive())) << run.output;
+    EXPECT_TRUE (run.Has ("ombrix.core.OmbrixSystem source: shared objects file")) << run.output;
+    EXPECT_TRUE (run.Has ("java.lang.Object source: shared objects file")) << run.output;
+    EXPECT_FALSE (run.Has ("ombrix.core.OmbrixSystem source: file:")) << run.output;
 }

@@ -34,3 +34,54 @@ TEST (JvmOptions, GarbageCollectorAndOptionListFollowTheProcessRole)
         EXPECT_EQ (JavaEngine::BuildJvmOptions (cp, c.zgc, c.profile, c.agent, c.port), c.expected)
             << c.expected.joinIntoString (" ");
 }
+
+TEST (JvmOptions, ClassDataArchiveIsMappedOnlyWhileNewerThanTheJarAndTheRuntime)
+{
+    const juce::String cp ("-Djava.class.path=/data/Ombrix/ombrix.jar");
+    EXPECT_EQ (JavaEngine::BuildJvmOptions (cp, false, false, false, -1, "/data/Ombrix/ombrix.jsa"),
+               (juce::StringArray { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true",
+                                    "-XX:SharedArchiveFile=/data/Ombrix/ombrix.jsa", "-XX:+DisableAttachMechanism", "-Xrs" }));
+
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto archive = folder.getChildFile ("ombrix.jsa"), jar = folder.getChildFile ("ombrix.jar");
+    const auto runtime = folder.getChildFile ("jdk/lib/server/libjvm.so");
+    ASSERT_TRUE (runtime.getParentDirectory().createDirectory());
+    // The runtime is reached through a link, as the product's runtime folder is.
+    const auto linkedRuntime = folder.getChildFile ("QRE/lib/server/libjvm.so");
+    ASSERT_TRUE (folder.getChildFile ("jdk").createSymbolicLink (folder.getChildFile ("QRE"), true));
+    for (auto& file : { archive, jar, runtime })
+        ASSERT_TRUE (file.replaceWithText ("x"));
+
+    const auto now = juce::Time::getCurrentTime();
+    const auto hourAgo = now - juce::RelativeTime::hours (1);
+    struct Case
+    {
+        const char* what;
+        juce::Time archiveTime, jarTime, runtimeTime;
+        bool chosen;
+    };
+    const Case cases[] = {
+        { "made after both", now, hourAgo, hourAgo, true },
+        { "made in the same second as the jar", now, now, hourAgo, true },
+        { "the jar was rebuilt after it", hourAgo, now, hourAgo, false },
+        { "the runtime was updated after it", hourAgo, hourAgo, now, false },
+    };
+    for (auto& c : cases)
+    {
+        archive.setLastModificationTime (c.archiveTime);
+        jar.setLastModificationTime (c.jarTime);
+        runtime.setLastModificationTime (c.runtimeTime);
+        EXPECT_EQ (JavaEngine::ChooseClassDataArchive (archive, jar, linkedRuntime).isNotEmpty(), c.chosen) << c.what;
+    }
+
+    archive.setLastModificationTime (now);
+    jar.setLastModificationTime (hourAgo);
+    runtime.setLastModificationTime (hourAgo);
+    EXPECT_EQ (JavaEngine::ChooseClassDataArchive (archive, jar, linkedRuntime), archive.getFullPathName());
+    EXPECT_TRUE (JavaEngine::ChooseClassDataArchive (folder.getChildFile ("missing.jsa"), jar, linkedRuntime).isEmpty());
+    EXPECT_TRUE (JavaEngine::ChooseClassDataArchive (archive, folder.getChildFile ("missing.jar"), linkedRuntime).isEmpty());
+    EXPECT_TRUE (JavaEngine::ChooseClassDataArchive (archive, jar, folder.getChildFile ("missing.so")).isEmpty());
+    folder.deleteRecursively();
+}
