@@ -25,10 +25,11 @@ target_link_libraries(trellane_juce
     juce::juce_recommended_config_flags
   PUBLIC
     PkgConfig::TRELLANE_CODECS
-    PkgConfig::TRELLANE_CURL
     PkgConfig::TRELLANE_IMAGES
     Threads::Threads
     ${CMAKE_DL_LIBS})
+
+target_include_directories(trellane_juce PRIVATE ${TRELLANE_CURL_INCLUDE_DIRS})
 
 target_compile_definitions(trellane_juce PUBLIC
   JUCE_STANDALONE_APPLICATION=1
@@ -36,6 +37,10 @@ target_compile_definitions(trellane_juce PUBLIC
   JUCE_WEB_BROWSER=0
   JUCE_USE_CURL=1
   NEEDS_CURL=1
+  # The web client's library and the thirty it brings (TLS, Kerberos, LDAP,
+  # SSH...) are opened at the first web request instead of being loaded and
+  # relocated at every start of the program and of each test client.
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
   JUCE_PLUGINHOST_VST3=1
   JUCE_PLUGINHOST_VST=0
   JUCE_PLUGINHOST_LADSPA=0

@@ -14,8 +14,12 @@
 // the headline is the median of the rounds' ratios. The road's steps are
 // timed from the time stamps of the designer's and the client's logs.
 //
-//   edit_to_sound_benchmark [rounds]     (needs DISPLAY; 9 rounds by default,
+//   edit_to_sound_benchmark [rounds]     (needs DISPLAY; 15 rounds by default,
 //                                         after one warm-up round)
+//
+// javac's own time moves by a tenth or more from one run to the next, on
+// either side, which makes single rounds' ratios spread widely: the rounds
+// are many so that their median is steady.
 
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
@@ -39,7 +43,7 @@ extern char** environ;
 
 namespace
 {
-constexpr int defaultRounds = 9;
+constexpr int defaultRounds = 15;
 constexpr double msPerDay = 24.0 * 60.0 * 60.0 * 1000.0;
 
 bool PumpUntilDone (const std::function<bool()>& condition, int timeoutMs)
