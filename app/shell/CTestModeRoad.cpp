@@ -425,16 +425,26 @@ bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* designPane = host.GetDesignPanel();
+    auto* cabinetManager = host.GetCabinetManager();
+    const bool restoresRack = host.IsAnyClient() && cabinetManager != nullptr && cabinetManager->GetCableMgr() != nullptr;
+    // A client's rack is hidden while its modules are loaded, skinned and
+    // laid out, as it is while its settings are restored: each size change
+    // of a shown component asks the display server whether the window is
+    // minimised, and the loading makes many.
+    const bool rackWasVisible = restoresRack && cabinetManager->isVisible();
+    if (restoresRack)
+        cabinetManager->setVisible (false);
     if (designPane == nullptr || ! designPane->LaunchTestModeModule (moduleFile))
     {
+        if (rackWasVisible)
+            cabinetManager->setVisible (true);
         testModePhase = 2;
         host.RebuildMenus();
         return false;
     }
 
     auto& state = GetClientTestModeState();
-    auto* cabinetManager = host.GetCabinetManager();
-    if (host.IsAnyClient() && cabinetManager != nullptr && cabinetManager->GetCableMgr() != nullptr)
+    if (restoresRack)
         RestoreTestRack (state, *designPane, *cabinetManager);
 
     if (host.IsAnyClient())

@@ -149,11 +149,17 @@ TEST_F (RemoteRack, ALearnShowsTheGreenOverlayAndAClickBindsTheKnobThatJavaThenD
     Call ("LearnA");
     auto* state = cabinet.GetRemoteLearnState();
     ASSERT_TRUE (state->IsLearning());
-    TestSupport::PumpUntil ([] { return false; }, 100);
-    const auto learning = Snapshot();
-    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "remote-control-learning.png", learning);
     // The target module's knob is covered in green; the learner's own knob
-    // is left alone.
+    // is left alone. What is under the overlay may still be coming in on a
+    // loaded machine: the picture is taken again until the knob shows green.
+    juce::Image learning;
+    TestSupport::PumpUntil ([&]
+    {
+        learning = Snapshot();
+        const auto pixel = learning.getPixelAt (260 + 60, 60);
+        return pixel.getGreen() > 90 && pixel.getRed() < 60 && pixel.getBlue() < 60;
+    }, 5000);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "remote-control-learning.png", learning);
     const auto onKnob = learning.getPixelAt (260 + 60, 60);
     EXPECT_GT (onKnob.getGreen(), 90);
     EXPECT_LT (onKnob.getRed(), 60);
