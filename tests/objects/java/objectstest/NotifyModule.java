@@ -138,13 +138,15 @@ public class NotifyModule extends OmbrixModule
             return false;
         if (notification == ModuleNotifications.Named_Timer)
             timerThread = Thread.currentThread().getName();
-        calls.append(notification).append(' ').append(NameOf(component)).append(' ').append(doubleValue).append(' ')
-             .append(longValue).append(' ').append(x).append(' ').append(y).append(' ').append(Describe(object)).append(';');
+        // A timer's thread records beside the test's: each record goes in whole.
+        String record = notification + " " + NameOf(component) + " " + doubleValue + " " + longValue + " " + x + " " + y
+                        + " " + Describe(object) + ";";
+        synchronized (calls) { calls.append(record); }
         return notification == ModuleNotifications.Key_Press;
     }
 
     public String TimerThread() { return timerThread; }
-    public String TakeCalls() { String s = calls.toString(); calls.setLength(0); return s; }
+    public String TakeCalls() { synchronized (calls) { String s = calls.toString(); calls.setLength(0); return s; } }
 
     /** The module's own changes, which must not come back to Notify. */
     public void SetOwnValues()
