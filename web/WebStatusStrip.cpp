@@ -62,14 +62,14 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
     else if (message == WS_USER_GET_PRODUCTS_SUCCESS)
     {
         if (catalog.IsLibraryComplete()) choose ("Retrieved Your Stuff", TEffect::hide);
-        else choose ("Getting Your Stuff", TEffect::show);
+        else { choose ("Getting Your Stuff", TEffect::show); JudgeListingAgainAfterTheCatalog (message); }
     }
     else if (message == WS_USER_GET_PRODUCTS_FAIL) choose ("Failed To Get Your Stuff", TEffect::hide);
     else if (message == WS_CATALOG_GET_INFO) choose ("Updating Catalog", TEffect::show);
     else if (message == WS_CATALOG_GET_INFO_SUCCESS)
     {
         if (catalog.IsCatalogComplete()) choose ("Retrieved The Catalog", TEffect::hide);
-        else choose ("Updating Catalog", TEffect::show);
+        else { choose ("Updating Catalog", TEffect::show); JudgeListingAgainAfterTheCatalog (message); }
     }
     else if (message == WS_CATALOG_GET_INFO_FAIL) choose ("Failed To Get The Catalog", TEffect::hide);
     else if (message == WS_PREPARING_MODULES) choose ("Preparing Modules For Download", TEffect::show);
@@ -124,6 +124,28 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
             startTimer (hideTimer, hideDelayMs);
             break;
     }
+}
+
+void WebStatusNoticeWindow::JudgeListingAgainAfterTheCatalog (const juce::String& message)
+{
+    // The broadcaster hands a name to its listeners last-registered first, so
+    // the catalog, registered when the web client was made, merges the page
+    // after the strip has read its flags. Every listener's delivery of this
+    // name is already queued, so a call posted now runs after the catalog's:
+    // the listing that turned out complete then hides the strip, as it would
+    // have at once had the catalog heard first.
+    juce::Component::SafePointer<WebStatusNoticeWindow> self (this);
+    juce::MessageManager::callAsync ([self, message]
+    {
+        if (self == nullptr || self->lastMessage != message || OmbrixWeb::GetRefCount() <= 0)
+            return;
+        auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+        const bool complete = message == WS_USER_GET_PRODUCTS_SUCCESS ? catalog.IsLibraryComplete() : catalog.IsCatalogComplete();
+        if (! complete)
+            return;
+        self->lastMessage.clear();
+        self->actionListenerCallback (message);
+    });
 }
 
 void WebStatusNoticeWindow::Show()

@@ -170,6 +170,33 @@ TEST_F (WebStatusStrip, DownloadsKeepTheStripAndShowTheirCountAndProgress)
     strip->SetDownloadState (nullptr);
 }
 
+// The catalog hears a listing's success after the strip (the broadcaster
+// serves the last-registered listener first): the strip judges the listing
+// again once the catalog has merged the page, and the last page hides it.
+TEST_F (WebStatusStrip, ASuccessHeardBeforeTheCatalogMergedIsJudgedAgainAfterIt)
+{
+    auto& catalog = web->GetCatalog();
+    const auto emptyPage = juce::JSON::parse (R"({"data": []})");
+
+    strip->actionListenerCallback ("user_getProducts_success");
+    EXPECT_EQ (strip->GetStatusText(), "Getting Your Stuff");
+    EXPECT_TRUE (strip->isTimerRunning (WebStatusNoticeWindow::dotTimer));
+    catalog.UpdateCatalog (emptyPage, 1, true);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return strip->GetStatusText() == "Retrieved Your Stuff"; }, 5000));
+    EXPECT_FALSE (strip->isTimerRunning (WebStatusNoticeWindow::dotTimer));
+    EXPECT_TRUE (strip->isTimerRunning (WebStatusNoticeWindow::hideTimer));
+
+    // A later name heard before the judging again keeps its text.
+    strip->actionListenerCallback ("catalog_getInfo_success");
+    EXPECT_EQ (strip->GetStatusText(), "Updating Catalog");
+    strip->actionListenerCallback ("preparing_Modules_");
+    catalog.UpdateCatalog (emptyPage, 0, true);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (strip->GetStatusText(), "Preparing Modules For Download");
+    strip->actionListenerCallback ("catalog_getInfo_success");
+    EXPECT_EQ (strip->GetStatusText(), "Retrieved The Catalog");
+}
+
 TEST_F (WebStatusStrip, AnOwnerThatWentLeavesTheStripOffScreenAndAScaledOwnerIsMeasuredUnscaled)
 {
     {
