@@ -1,5 +1,6 @@
 #include "host/ui/FontListPreload.h"
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace
         static auto* thread = new std::thread();
         return *thread;
     }
+
+    // Serialises the wait and the takes: the first use of a font, which
+    // waits, may come on any thread.
+    std::mutex& FontListMutex()
+    {
+        static auto* mutex = new std::mutex();
+        return *mutex;
+    }
+
+    // Set on the look-through's threads.
+    thread_local bool onPreloadThread = false;
 
     bool& FontListStarted()
     {
@@ -65,6 +77,7 @@ namespace
 
     void LookThroughFontsAndLoadFaces()
     {
+        onPreloadThread = true;
         const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial", true);
 
         juce::String printable;
@@ -98,7 +111,11 @@ namespace
             faces.push_back (mono.get());
         std::vector<std::thread> loaders;
         for (size_t i = 1; i < faces.size(); ++i)
-            loaders.emplace_back ([face = faces[i], &printable] { LoadPrintableGlyphs (*face, printable); });
+            loaders.emplace_back ([face = faces[i], &printable]
+            {
+                onPreloadThread = true;
+                LoadPrintableGlyphs (*face, printable);
+            });
         if (! faces.empty())
             LoadPrintableGlyphs (*faces.front(), printable);
         for (auto& loader : loaders)
@@ -114,16 +131,21 @@ void FontListPreload::Start()
     FontListThread() = std::thread (LookThroughFontsAndLoadFaces);
 }
 
+bool FontListPreload::IsPreloadThread()
+{
+    return onPreloadThread;
+}
+
 void FontListPreload::WaitUntilDone()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    const std::lock_guard<std::mutex> lock (FontListMutex());
     if (FontListThread().joinable())
         FontListThread().join();
 }
 
 std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    const std::lock_guard<std::mutex> lock (FontListMutex());
     std::map<juce::String, juce::Typeface::Ptr> taken;
     if (FontListThread().joinable())
         return taken;
@@ -137,7 +159,7 @@ std::map<juce::String, juce::Typeface::Ptr> FontListPreload::TakeSansSerifFaces(
 
 juce::Typeface::Ptr FontListPreload::TakeMonospacedFace()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    const std::lock_guard<std::mutex> lock (FontListMutex());
     if (FontListThread().joinable())
         return nullptr;
     return std::exchange (PreloadedMonospacedFace(), nullptr);
@@ -147,6 +169,7 @@ void FontListPreload::DropUntakenFaces()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     WaitUntilDone();
+    const std::lock_guard<std::mutex> lock (FontListMutex());
     for (auto& face : PreloadedFaces())
         face = nullptr;
     PreloadedDefaultStyleFace() = nullptr;

@@ -176,22 +176,40 @@ OmbrixLookAndFeel::OmbrixLookAndFeel()
     for (int state = 0; state < 3; ++state)
         comboArrowImages.SetSvg (state, ComboArrowSvg (state));
 
-    // Arial where it is installed; elsewhere the platform's own sans-serif
-    // stays, since a missing face would draw no text at all. This is the
-    // process's first use of fonts: the look-through begun at the start ends
-    // first.
-    FontListPreload::WaitUntilDone();
-    const bool hasArial = Font::findAllTypefaceNames().contains ("Arial", true);
-    if (hasArial)
-        setDefaultSansSerifTypefaceName ("Arial");
-    preloadedFaces = FontListPreload::TakeSansSerifFaces();
-    preloadedMonospacedFace = FontListPreload::TakeMonospacedFace();
+    // The fonts are taken at their first use (TakeFonts), which may come well
+    // after this while the program builds what draws no text.
+}
 
-    menuFont = hasArial ? Font ("Arial", 15.0f, Font::plain) : Font (15.0f, Font::plain);
+void OmbrixLookAndFeel::TakeFonts()
+{
+    std::call_once (fontsTaken, [this]
+    {
+        // The process's first use of fonts: the look-through begun at the
+        // start ends first. Arial where it is installed; elsewhere the
+        // platform's own sans-serif stays, since a missing face would draw no
+        // text at all.
+        FontListPreload::WaitUntilDone();
+        const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial", true);
+        if (hasArial)
+            setDefaultSansSerifTypefaceName ("Arial");
+        preloadedFaces = FontListPreload::TakeSansSerifFaces();
+        preloadedMonospacedFace = FontListPreload::TakeMonospacedFace();
+        menuFont = hasArial ? juce::Font ("Arial", 15.0f, juce::Font::plain) : juce::Font (15.0f, juce::Font::plain);
+    });
+}
+
+juce::Font OmbrixLookAndFeel::getPopupMenuFont()
+{
+    TakeFonts();
+    return menuFont;
 }
 
 juce::Typeface::Ptr OmbrixLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
+    // The look-through's own threads get the platform's face at once.
+    if (FontListPreload::IsPreloadThread())
+        return juce::Font::getDefaultTypefaceForFont (font);
+    TakeFonts();
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     {
         const auto found = preloadedFaces.find (font.getTypefaceStyle());

@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 #include <functional>
 #include <map>
+#include <mutex>
 
 // The host's look and feel: dark grey panels, light grey controls, a yellow
 // accent and near-black text; named button colours, SVG combo arrows and radio
@@ -59,7 +60,7 @@ public:
     }
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h,
                       bool ticked, bool isEnabled, bool isMouseOverButton, bool isButtonDown) override;
-    juce::Font getPopupMenuFont() override { return menuFont; }
+    juce::Font getPopupMenuFont() override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
     void drawLabel (juce::Graphics&, juce::Label&) override;
@@ -92,14 +93,20 @@ public:
     SvgStateImages radioChosenImages;
     SvgStateImages radioUnchosenImages;
     std::map<juce::String, juce::Colour> namedColours;
-    juce::Font menuFont;
-    // Faces made at start-up, by style.
-    std::map<juce::String, juce::Typeface::Ptr> preloadedFaces;
-    juce::Typeface::Ptr preloadedMonospacedFace;
 
     const juce::Colour pale { 0xffd3d3d3 }, light { 0xffa6a6a6 }, mid { 0xff666666 }, grey { 0xff7a7a7a },
                        dark { 0xff282828 }, accent { 0xfffee600 }, ink { 0xff010101 };
 
 private:
+    // Waits for the fonts' look-through and takes the faces made beside it,
+    // once, at the first use of a font: from then on every thread may use
+    // fonts.
+    void TakeFonts();
+    std::once_flag fontsTaken;
+    juce::Font menuFont;
+    // Faces made at start-up, by style.
+    std::map<juce::String, juce::Typeface::Ptr> preloadedFaces;
+    juce::Typeface::Ptr preloadedMonospacedFace;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrixLookAndFeel)
 };

@@ -2,6 +2,7 @@
 #include "host/ui/OmbrixLookAndFeel.h"
 #include "host/ui/HostDrawingHelpers.h"
 #include "host/ui/FontListPreload.h"
+#include <thread>
 
 using namespace GuiTestKit;
 
@@ -253,9 +254,15 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
     for (const auto& c : cases)
         expected[c.styleName] = plain.getTypefaceForFont (juce::Font (14.0f, c.style));
 
+    // Made while the look-through may still run: the look and feel takes the
+    // faces at the first use of a font, which may come on any thread.
     FontListPreload::Start();
-    FontListPreload::WaitUntilDone();
     OmbrixLookAndFeel preloaded;
+    juce::Typeface::Ptr fromWorker;
+    std::thread worker ([&] { fromWorker = preloaded.getTypefaceForFont (juce::Font (14.0f, juce::Font::plain)); });
+    const auto fromMessageThread = preloaded.getTypefaceForFont (juce::Font (14.0f, juce::Font::plain));
+    worker.join();
+    EXPECT_EQ (fromWorker.get(), fromMessageThread.get()) << "one take, whichever thread came first";
 
     const juce::String text ("Module Library Wg");
     for (const auto& c : cases)
