@@ -3,6 +3,8 @@
 
 #include "source/ApiTables.h"
 #include "source/CFunctionsAndVariablesPane.h"
+#include <map>
+#include <thread>
 
 namespace ApiCatalogue
 {
@@ -197,13 +199,89 @@ juce::StringArray GetTableFileNames()
 }
 
 //==============================================================================
+namespace
+{
+    juce::String TablePath (const juce::File& helpFolder, const juce::String& fileName)
+    {
+        return juce::File (juce::File::addTrailingSeparator (helpFolder.getFullPathName()) + fileName).getFullPathName();
+    }
+
+    juce::ValueTree ReadTable (const juce::String& type, const juce::String& path)
+    {
+        juce::ValueTree table ((juce::Identifier (type)));
+        LoadApiTable (path, table);
+        return table;
+    }
+
+    // The tables read at start-up, by type and path. The thread writes them
+    // and nothing reads them before it has been joined. Never destroyed: a
+    // process that ends during its start-up must not meet a joinable thread
+    // among its static destructors.
+    struct TPreload
+    {
+        bool started = false;
+        std::thread thread;
+        std::map<std::pair<juce::String, juce::String>, juce::ValueTree> tables;
+    };
+
+    TPreload& Preload()
+    {
+        static auto* preload = new TPreload();
+        return *preload;
+    }
+
+    void JoinPreload()
+    {
+        if (Preload().thread.joinable())
+            Preload().thread.join();
+    }
+}
+
+void CApiTables::StartPreload (const juce::File& helpFolder)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& preload = Preload();
+    if (std::exchange (preload.started, true))
+        return;
+
+    // The types and files in the order Build asks for them.
+    std::vector<std::pair<juce::String, juce::String>> wanted {
+        { "module API", TablePath (helpFolder, "ombrixModuleAPI.csv") },
+        { "OmbrixSystem API", TablePath (helpFolder, "systemAPI.csv") },
+        { "component API", TablePath (helpFolder, "componentAPI.csv") },
+    };
+    for (auto& row : ApiCatalogue::GetClassRows())
+        wanted.push_back ({ row.className, TablePath (helpFolder, row.csvFile) });
+    wanted.push_back ({ "Values", TablePath (helpFolder, "valuesAPI.csv") });
+
+    preload.thread = std::thread ([&tables = preload.tables, wanted = std::move (wanted)]
+    {
+        for (auto& [type, path] : wanted)
+            tables[{ type, path }] = ReadTable (type, path);
+    });
+}
+
+void CApiTables::DropPreload()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    JoinPreload();
+    Preload().tables.clear();
+}
+
 juce::ValueTree& CApiTables::Load (const juce::String& type, const juce::File& helpFolder, const juce::String& fileName)
 {
-    tables.emplace_back (juce::Identifier (type));
-    auto& table = tables.back();
-    LoadApiTable (juce::File (juce::File::addTrailingSeparator (helpFolder.getFullPathName()) + fileName).getFullPathName(),
-                  table);
-    return table;
+    const auto path = TablePath (helpFolder, fileName);
+    JoinPreload();
+    auto& preloaded = Preload().tables;
+    const auto found = preloaded.find ({ type, path });
+    if (found != preloaded.end())
+    {
+        tables.push_back (found->second);
+        preloaded.erase (found);
+    }
+    else
+        tables.push_back (ReadTable (type, path));
+    return tables.back();
 }
 
 juce::ValueTree CApiTables::GetTable (const juce::String& type) const

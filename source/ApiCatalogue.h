@@ -59,6 +59,15 @@ public:
     // may be empty.
     void Build (CFunctionsAndVariablesPane& pane, const juce::File& helpFolder, const DebuggerRegistration& registration);
 
+    // Reads every table of the help folder on a thread of its own while the
+    // program starts, so that the first Build for that folder finds them
+    // read; a Build for another folder, or with no reading begun, reads its
+    // own. Once per process, before the first Build. Message thread.
+    static void StartPreload (const juce::File& helpFolder);
+    // Waits for the reading and drops the tables that no Build took (a
+    // program that ended before its source pane was made). Message thread.
+    static void DropPreload();
+
     // A table by its type (the class name, or "module API", "OmbrixSystem
     // API", "component API", "Values"); an invalid tree when unknown.
     juce::ValueTree GetTable (const juce::String& type) const;

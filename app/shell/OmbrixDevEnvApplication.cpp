@@ -3,6 +3,8 @@
 #include "app/shell/TerminationSignals.h"
 #include "callbacks/OmbrixCallbacks.h"
 #include "host/ui/FontListPreload.h"
+#include "platform/ProgramFolders.h"
+#include "source/ApiCatalogue.h"
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -41,12 +43,17 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 #else
     constexpr bool desktopBeforeThreads = false;
 #endif
-    const bool showsWindows = ! CMainInterface::ParseRoleArguments (getCommandLineParameterArray()).launcherProxy;
+    const auto role = CMainInterface::ParseRoleArguments (getCommandLineParameterArray());
+    const bool showsWindows = ! role.launcherProxy;
     if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
     // The fonts are looked through while the window, the log and the rack
-    // are made, which use none; the look and feel waits for the end.
+    // are made, which use none; the first use of a font waits for the end.
     FontListPreload::Start();
+    // The designer's library tree is built from the SDK's API tables: they
+    // are read while the window, the rack and the module are made.
+    if (showsWindows && role.role == CMainInterface::ProcessRole::designer)
+        CApiTables::StartPreload (juce::File (ProgramFolders::GetHelpFolder()));
     // The engine of the designer or of a test client starts while its window
     // is made.
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
@@ -67,6 +74,7 @@ void OmbrixDevEnvApplication::shutdown()
     // Faces made for a look and feel that was never built go while the
     // framework's font library still stands.
     FontListPreload::DropUntakenFaces();
+    CApiTables::DropPreload();
 }
 
 void OmbrixDevEnvApplication::systemRequestedQuit()

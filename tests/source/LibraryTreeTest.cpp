@@ -123,6 +123,41 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
     EXPECT_EQ (registered.size(), 2 + 49 + 1 + 1);
 }
 
+// The tables read on the start-up's thread are the very ones a Build would
+// read itself, and only a Build from the same folder takes them, once.
+TEST (LibraryTree, TablesReadAtStartUpAreTheOnesABuildReadsItself)
+{
+    TEnglish english;
+    juce::StringArray types { "module API", "OmbrixSystem API", "component API", "Values" };
+    for (auto& row : ApiCatalogue::GetClassRows())
+        types.add (row.className);
+    auto build = [&types] (const juce::File& folder)
+    {
+        CFunctionsAndVariablesPane pane (nullptr);
+        CApiTables tables;
+        tables.Build (pane, folder, {});
+        juce::StringArray texts;
+        for (auto& type : types)
+            texts.add (tables.GetTable (type).toXmlString());
+        return texts;
+    };
+
+    const auto shipped = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help");
+    const auto readItself = build (shipped);
+    ASSERT_EQ (readItself.size(), 4 + 49);
+    EXPECT_TRUE (readItself[0].contains ("function name")) << "the shipped module table has rows";
+
+    const auto other = TestSupport::GetTestRoot().getChildFile ("preload-other-help");
+    WriteHelpTable (other, "ombrixModuleAPI.csv", "7,Only,void,0,Only(),module.Only,public,0\r\n");
+
+    CApiTables::StartPreload (shipped);
+    const auto otherTables = build (other);
+    EXPECT_TRUE (otherTables[0].contains ("Only")) << "another folder's Build reads its own files";
+    EXPECT_EQ (build (shipped), readItself) << "the tables read at start-up";
+    EXPECT_EQ (build (shipped), readItself) << "and, once they are taken, read again";
+    CApiTables::DropPreload();
+}
+
 TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
 {
     const auto help = TestSupport::GetTestRoot().getChildFile ("tree-help");
