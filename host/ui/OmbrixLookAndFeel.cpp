@@ -2,9 +2,22 @@
 #include "host/ui/HostDrawingHelpers.h"
 #include "host/ui/SafeDialog.h"
 #include "host/ui/FontListPreload.h"
+#include <array>
 
 namespace
 {
+// The generic families that drawings name, and the platform's faces they
+// stand for.
+const std::array<std::pair<juce::String, juce::String>, 3>& GenericFamilies()
+{
+    static const std::array<std::pair<juce::String, juce::String>, 3> families { {
+        { "sans-serif", juce::Font::getDefaultSansSerifFontName() },
+        { "serif", juce::Font::getDefaultSerifFontName() },
+        { "monospace", juce::Font::getDefaultMonospacedFontName() },
+    } };
+    return families;
+}
+
 const char* const chevron = "<polygon points=\"14.5,21.34 4.94,11.78 7.06,9.66 14.5,17.1 21.94,9.66 24.06,11.78\" fill=\"%FILL%\"/>";
 
 juce::String ComboArrowSvg (int state)
@@ -189,7 +202,11 @@ void OmbrixLookAndFeel::TakeFonts()
         // platform's own sans-serif stays, since a missing face would draw no
         // text at all.
         FontListPreload::WaitUntilDone();
-        const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial", true);
+        const auto families = juce::Font::findAllTypefaceNames();
+        for (auto& generic : GenericFamilies())
+            if (families.contains (generic.first, true))
+                installedGenericFamilies.add (generic.first);
+        const bool hasArial = families.contains ("Arial", true);
         if (hasArial)
             setDefaultSansSerifTypefaceName ("Arial");
         preloadedFaces = FontListPreload::TakeSansSerifFaces();
@@ -210,6 +227,19 @@ juce::Typeface::Ptr OmbrixLookAndFeel::getTypefaceForFont (const juce::Font& fon
     if (FontListPreload::IsPreloadThread())
         return juce::Font::getDefaultTypefaceForFont (font);
     TakeFonts();
+    // A drawing's generic family (an SVG's font-family) names no installed
+    // family: the framework would find no face for it and draw each character
+    // through its fallback face. It stands for the platform's own face.
+    for (auto& generic : GenericFamilies())
+    {
+        if (font.getTypefaceName().equalsIgnoreCase (generic.first)
+            && ! installedGenericFamilies.contains (font.getTypefaceName(), true))
+        {
+            juce::Font platformFont (font);
+            platformFont.setTypefaceName (generic.second);
+            return getTypefaceForFont (platformFont);
+        }
+    }
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     {
         const auto found = preloadedFaces.find (font.getTypefaceStyle());

@@ -103,6 +103,9 @@ private:
     // fonts.
     void TakeFonts();
     std::once_flag fontsTaken;
+    // The generic families of drawings that are also the names of installed
+    // families (none, as a rule): those keep their own faces.
+    juce::StringArray installedGenericFamilies;
     juce::Font menuFont;
     // Faces made at start-up, by style.
     std::map<juce::String, juce::Typeface::Ptr> preloadedFaces;

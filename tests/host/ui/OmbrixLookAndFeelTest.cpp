@@ -304,4 +304,24 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
     EXPECT_EQ (FontListPreload::TakeMonospacedFace(), nullptr);
     const juce::Font boldMono (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::bold);
     EXPECT_EQ (preloaded.getTypefaceForFont (boldMono)->getStyle(), plain.getTypefaceForFont (boldMono)->getStyle());
+
+    // A drawing's generic family (an SVG's font-family) names no installed
+    // family: it gets the platform's own face, the one made at start-up.
+    struct TGeneric { const char* name; int style; juce::Font platformFont; };
+    const TGeneric generics[] = {
+        { "sans-serif", juce::Font::plain, juce::Font (14.0f, juce::Font::plain) },
+        { "Sans-Serif", juce::Font::bold, juce::Font (14.0f, juce::Font::bold) },
+        { "monospace", juce::Font::plain, mono },
+    };
+    for (const auto& g : generics)
+    {
+        const juce::Font font (g.name, 14.0f, g.style);
+        EXPECT_EQ (preloaded.getTypefaceForFont (font).get(), preloaded.getTypefaceForFont (g.platformFont).get()) << g.name;
+        const auto framework = plain.getTypefaceForFont (font);
+        ASSERT_NE (framework, nullptr) << g.name;
+        EXPECT_EQ (framework->getName(), plain.getTypefaceForFont (g.platformFont)->getName()) << g.name;
+    }
+    const juce::Font serif ("serif", 14.0f, juce::Font::plain);
+    EXPECT_EQ (plain.getTypefaceForFont (serif)->getName(),
+               plain.getTypefaceForFont (juce::Font (juce::Font::getDefaultSerifFontName(), 14.0f, juce::Font::plain))->getName());
 }
