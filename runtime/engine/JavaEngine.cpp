@@ -213,6 +213,11 @@ juce::String JavaEngine::GetClassDataArchivePath()
     return GetProductCommonDataFolder() + "ombrix.jsa";
 }
 
+juce::String JavaEngine::GetSdkJarPath()
+{
+    return GetProductCommonDataFolder() + "ombrix.jar";
+}
+
 juce::String JavaEngine::ChooseClassDataArchive (const juce::File& archive, const juce::File& jar, const juce::File& runtimeLibrary)
 {
     if (! archive.existsAsFile() || ! jar.existsAsFile() || ! runtimeLibrary.existsAsFile())
@@ -226,7 +231,7 @@ juce::String JavaEngine::ChooseClassDataArchive (const juce::File& archive, cons
 
 juce::String JavaEngine::FindClassDataArchive()
 {
-    return ChooseClassDataArchive (juce::File (GetClassDataArchivePath()), juce::File (GetProductCommonDataFolder() + "ombrix.jar"),
+    return ChooseClassDataArchive (juce::File (GetClassDataArchivePath()), juce::File (GetSdkJarPath()),
                                    juce::File (GetRuntimeLibraryPath()));
 }
 
@@ -286,7 +291,7 @@ void JavaEngine::StartUp()
 {
     const auto executableFolder = GetExecutableFolder();
 
-    const auto classPathOption = "-Djava.class.path=" + GetProductCommonDataFolder() + "ombrix.jar";
+    const auto classPathOption = "-Djava.class.path=" + GetSdkJarPath();
     WriteStartupLine (classPathOption);
 
     const bool useZgc = ChooseZgc (juce::SystemStats::getOperatingSystemType(), GetWindowsBuildNumber());

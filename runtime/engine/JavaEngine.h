@@ -86,6 +86,8 @@ public:
     static juce::String GetRuntimeLibraryPath();
     static juce::String GetNativeLibraryPath();
     static juce::String GetClassDataArchivePath();
+    // The SDK's classes, the JVM's class path.
+    static juce::String GetSdkJarPath();
     // Build number of the Windows kernel; not available here, so 0.
     static uint16_t GetWindowsBuildNumber();
 

@@ -54,7 +54,7 @@ namespace
 
     bool StartJvm()
     {
-        const auto classPath = "-Djava.class.path=" + JavaEngine::GetProductCommonDataFolder() + "ombrix.jar";
+        const auto classPath = "-Djava.class.path=" + JavaEngine::GetSdkJarPath();
         const auto optionTexts = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1, JavaEngine::FindClassDataArchive());
 
         auto* library = ::dlopen (JavaEngine::GetRuntimeLibraryPath().toRawUTF8(), RTLD_NOW | RTLD_GLOBAL);
