@@ -188,12 +188,24 @@ const std::vector<TApiValueItem>& GetValueItems()
     return items;
 }
 
+std::vector<TApiTableFile> GetTableFiles()
+{
+    std::vector<TApiTableFile> files {
+        { "module API", "ombrixModuleAPI.csv" },
+        { "OmbrixSystem API", "systemAPI.csv" },
+        { "component API", "componentAPI.csv" },
+    };
+    for (auto& row : GetClassRows())
+        files.push_back ({ row.className, row.csvFile });
+    files.push_back ({ "Values", "valuesAPI.csv" });
+    return files;
+}
+
 juce::StringArray GetTableFileNames()
 {
-    juce::StringArray names { "ombrixModuleAPI.csv", "systemAPI.csv", "componentAPI.csv" };
-    for (auto& row : GetClassRows())
-        names.add (row.csvFile);
-    names.add ("valuesAPI.csv");
+    juce::StringArray names;
+    for (auto& file : GetTableFiles())
+        names.add (file.fileName);
     return names;
 }
 }
@@ -244,15 +256,9 @@ void CApiTables::StartPreload (const juce::File& helpFolder)
     if (std::exchange (preload.started, true))
         return;
 
-    // The types and files in the order Build asks for them.
-    std::vector<std::pair<juce::String, juce::String>> wanted {
-        { "module API", TablePath (helpFolder, "ombrixModuleAPI.csv") },
-        { "OmbrixSystem API", TablePath (helpFolder, "systemAPI.csv") },
-        { "component API", TablePath (helpFolder, "componentAPI.csv") },
-    };
-    for (auto& row : ApiCatalogue::GetClassRows())
-        wanted.push_back ({ row.className, TablePath (helpFolder, row.csvFile) });
-    wanted.push_back ({ "Values", TablePath (helpFolder, "valuesAPI.csv") });
+    std::vector<std::pair<juce::String, juce::String>> wanted;
+    for (auto& file : ApiCatalogue::GetTableFiles())
+        wanted.push_back ({ file.type, TablePath (helpFolder, file.fileName) });
 
     preload.thread = std::thread ([&tables = preload.tables, wanted = std::move (wanted)]
     {
@@ -298,7 +304,7 @@ void CApiTables::Build (CFunctionsAndVariablesPane& pane, const juce::File& help
     using namespace ApiCatalogue;
 
     tables.clear();
-    tables.reserve ((size_t) GetTableFileNames().size() + 1);
+    tables.reserve (GetTableFiles().size() + 1);
 
     auto registerTable = [&registration] (const juce::String& signature, const juce::ValueTree& table,
                                           const juce::ValueTree* base)

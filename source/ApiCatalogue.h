@@ -42,7 +42,15 @@ namespace ApiCatalogue
     // The 18 enumeration groups with their values.
     const juce::Array<TApiEnumGroup>& GetEnumGroups();
     const std::vector<TApiValueItem>& GetValueItems();
-    // Every CSV file the catalogue loads (53).
+    struct TApiTableFile
+    {
+        juce::String type;      // the table's tree type
+        juce::String fileName;
+    };
+
+    // Every table the catalogue loads (53), in the order Build loads them.
+    std::vector<TApiTableFile> GetTableFiles();
+    // Their file names.
     juce::StringArray GetTableFileNames();
 }
 

@@ -128,9 +128,9 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
 TEST (LibraryTree, TablesReadAtStartUpAreTheOnesABuildReadsItself)
 {
     TEnglish english;
-    juce::StringArray types { "module API", "OmbrixSystem API", "component API", "Values" };
-    for (auto& row : ApiCatalogue::GetClassRows())
-        types.add (row.className);
+    juce::StringArray types;
+    for (auto& file : ApiCatalogue::GetTableFiles())
+        types.add (file.type);
     auto build = [&types] (const juce::File& folder)
     {
         CFunctionsAndVariablesPane pane (nullptr);

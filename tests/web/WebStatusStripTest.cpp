@@ -191,7 +191,10 @@ TEST_F (WebStatusStrip, ASuccessHeardBeforeTheCatalogMergedIsJudgedAgainAfterIt)
     EXPECT_EQ (strip->GetStatusText(), "Updating Catalog");
     strip->actionListenerCallback ("preparing_Modules_");
     catalog.UpdateCatalog (emptyPage, 0, true);
-    TestSupport::PumpUntil ([] { return false; }, 100);
+    // The strip's second judging was posted before this marker.
+    bool markerRan = false;
+    juce::MessageManager::callAsync ([&markerRan] { markerRan = true; });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return markerRan; }, 5000));
     EXPECT_EQ (strip->GetStatusText(), "Preparing Modules For Download");
     strip->actionListenerCallback ("catalog_getInfo_success");
     EXPECT_EQ (strip->GetStatusText(), "Retrieved The Catalog");
