@@ -1,4 +1,4 @@
-# The JUCE modules are compiled once, into one static library that the program
+# The JUCE modules are compiled once, into one library that the program
 # and every test link. Consumers get the module include paths and definitions
 # through the interface of trellane_juce, never the module sources themselves.
 
@@ -6,7 +6,7 @@ pkg_check_modules(TRELLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbis
 pkg_check_modules(TRELLANE_CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(TRELLANE_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 
-add_library(trellane_juce STATIC)
+add_library(trellane_juce ${TRELLANE_LIBRARY_KIND})
 target_link_libraries(trellane_juce
   PRIVATE
     juce::juce_core

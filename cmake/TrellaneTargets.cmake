@@ -75,7 +75,10 @@ function(trellane_library name)
     set_property(GLOBAL APPEND PROPERTY TRELLANE_LIBRARY_DIRS "${dir}=${name}")
   endforeach()
   trellane_without_nested(sources "${sources}" "${inner}")
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${TRELLANE_LIBRARY_KIND} ${sources})
+  # No export macro: the libraries share one precompiled header, which a
+  # definition of their own would make unusable for all but its maker.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC trellane_juce ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})

@@ -1,6 +1,8 @@
 #include "platform/PlatformFolders.h"
 
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -27,12 +29,24 @@ juce::File PlatformFolders::GetCommonApplicationDataFolder()
     if (fromEnv != juce::File())
         return fromEnv;
 
-    auto besideExe = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                         .getParentDirectory().getChildFile ("common");
+    auto besideExe = GetExecutableFile().getParentDirectory().getChildFile ("common");
     if (besideExe.isDirectory())
         return besideExe;
 
     return juce::File ("/usr/share/ombrix");
+}
+
+juce::File PlatformFolders::GetExecutableFile()
+{
+    static const juce::File executable = []
+    {
+        char path[PATH_MAX];
+        const auto length = ::readlink ("/proc/self/exe", path, sizeof (path) - 1);
+        if (length <= 0)
+            return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        return juce::File (juce::String::fromUTF8 (path, (int) length));
+    }();
+    return executable;
 }
 
 juce::File PlatformFolders::GetDocumentsFolder()

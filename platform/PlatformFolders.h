@@ -16,6 +16,11 @@ namespace PlatformFolders
     // else /usr/share/ombrix.
     juce::File GetCommonApplicationDataFolder();
 
+    // The running program's own file, read from /proc/self/exe. The
+    // framework's answer (currentExecutableFile) names the file that holds
+    // the framework's code, which is a shared library in some builds.
+    juce::File GetExecutableFile();
+
     // The user's documents and pictures folders.
     juce::File GetDocumentsFolder();
     juce::File GetPicturesFolder();

@@ -494,7 +494,7 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
         // and reports its exit status before it ends itself.
         juce::StringArray command;
         command.add (proxyProgram.isNotEmpty() ? proxyProgram
-                                               : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
+                                               : PlatformFolders::GetExecutableFile().getFullPathName());
         command.add (proxyRoleToken);
         command.addArray (job.arguments);
         started = javacProcess->Start (command);

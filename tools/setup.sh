@@ -131,10 +131,11 @@ tsan_job() {
 
 # Every test program runs once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The programs that embed a JVM add their own
-# options (see trellane_test).
+# options (see trellane_test). The libraries are shared there: linked into
+# each instrumented program, they would fill the disk (see CMakeLists.txt).
 asan_job() {
   local tree="$build-asan"
-  build_tree "$tree" Debug -DTRELLANE_ASAN=ON || return 1
+  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -DTRELLANE_SHARED_LIBRARIES=ON || return 1
   # Memory reports go to files of their own as well, and every test's output
   # is searched for reports: a report from a child process fails the run even
   # when its test does not notice.

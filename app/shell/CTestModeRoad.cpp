@@ -12,6 +12,7 @@
 // state must be one the screens can hold.
 
 #include "app/shell/CTestModeRoad.h"
+#include "platform/PlatformFolders.h"
 #include "app/shell/CDebuggerEndpoints.h"
 #include "app/shell/CDesignerAudio.h"
 #include "app/shell/CMainWindow.h"
@@ -279,7 +280,7 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     clientEnding = TClientEnding::none;
     const auto executable = testClientExecutable.isNotEmpty()
                                 ? testClientExecutable
-                                : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+                                : PlatformFolders::GetExecutableFile().getFullPathName();
     const bool started = debuggerMaster->IsRunning() && childClientProcess->Start (juce::StringArray { executable, roleArgument });
     flags.profilingRun = flags.profileRequested;
     flags.lastClientProfiling = flags.profileRequested;

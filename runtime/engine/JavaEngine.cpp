@@ -190,7 +190,7 @@ juce::String JavaEngine::GetSharedLibraryFolder()
 
 juce::String JavaEngine::GetExecutableFolder()
 {
-    return WithSeparator (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+    return WithSeparator (PlatformFolders::GetExecutableFile().getParentDirectory());
 }
 
 juce::String JavaEngine::GetDocumentsFolder()

@@ -13,6 +13,7 @@
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
 #include "runtime/engine/JavaEngine.h"
+#include "platform/PlatformFolders.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/FirstPaintSignal.h"
 #include "web/client/SharedLoginFile.h"
@@ -216,7 +217,7 @@ int main (int argc, char** argv)
     }
 
     const int rounds = argc > 1 ? std::max (1, std::atoi (argv[1])) : 5;
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    const auto self = PlatformFolders::GetExecutableFile().getFullPathName().toStdString();
     const auto designer = juce::File (self).getSiblingFile ("trellane").getFullPathName().toStdString();
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trellane-startup-benchmark");
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "JavapListing.h"
+#include "platform/PlatformFolders.h"
 #include "ParsedSource.h"
 
 // The parser's outline of real sources against what the compiler made of
@@ -519,7 +520,7 @@ namespace
 
 TEST (JavaOutlineConformance, OutlineAgreesWithTheCompiledClassesSaveForTheConstructsLeftOut)
 {
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto program = PlatformFolders::GetExecutableFile();
     const struct { const char* what; juce::File sources; juce::File classes; } sets[] = {
         { "fixtures", juce::File (TRELLANE_EDITOR_JAVA_DIR),
           program.getParentDirectory().getChildFile ("test-java").getChildFile (program.getFileName()) },

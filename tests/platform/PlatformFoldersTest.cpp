@@ -2,6 +2,7 @@
 #include "platform/CompanyDataFolder.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdlib>
 
 TEST (PlatformFolders, FollowTheEnvironment)
@@ -16,6 +17,15 @@ TEST (PlatformFolders, FollowTheEnvironment)
 
     // Without the override, the build's own layout beside the executable wins.
     EXPECT_EQ (PlatformFolders::GetCommonApplicationDataFolder(), TestSupport::GetBuiltCommonData());
+}
+
+// The program's own file, also where the framework is a shared library of
+// its own (the sanitizer builds), whose file the framework would name.
+TEST (PlatformFolders, TheExecutableIsTheRunningProgram)
+{
+    const auto executable = PlatformFolders::GetExecutableFile();
+    EXPECT_TRUE (executable.existsAsFile());
+    EXPECT_EQ (executable.getFileName(), juce::String (program_invocation_name).fromLastOccurrenceOf ("/", false, false));
 }
 
 TEST (PlatformFolders, ConfigHomeFallsBackToDotConfig)

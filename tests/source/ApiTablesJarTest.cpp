@@ -1,4 +1,5 @@
 #include "source/ApiCatalogue.h"
+#include "platform/PlatformFolders.h"
 #include "source/ApiTables.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST (ApiTablesAgainstJar, EveryRowNamesAMemberOfTheSdkAndEveryOfferedMemberHasA
     input.replaceWithText (lines.joinIntoString ("\n"));
     const auto classList = TestSupport::GetTestRoot().getChildFile ("api-classes.txt");
     classList.replaceWithText (classKinds.joinIntoString ("\n"));
-    const auto classes = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+    const auto classes = PlatformFolders::GetExecutableFile()
                              .getParentDirectory().getChildFile ("test-java/source_tests");
     const auto run = RunJdkTool ("java", { "-cp", Sdk().getFullPathName() + ":" + classes.getFullPathName(),
                                            "ApiTableCheck", input.getFullPathName(), classList.getFullPathName() });

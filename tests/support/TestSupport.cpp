@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "platform/PlatformFolders.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -57,7 +58,7 @@ namespace TestSupport
 
     juce::File GetBuiltCommonData()
     {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+        return PlatformFolders::GetExecutableFile()
                    .getParentDirectory().getChildFile ("common");
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
+#include "platform/PlatformFolders.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <fcntl.h>
@@ -36,7 +37,7 @@ namespace DesignerTest
 
         bool Start()
         {
-            auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("trellane");
+            auto exe = PlatformFolders::GetExecutableFile().getSiblingFile ("trellane");
             if (! exe.existsAsFile())
                 return false;
 

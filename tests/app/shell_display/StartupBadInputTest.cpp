@@ -1,4 +1,5 @@
 #include "DesignerProcess.h"
+#include "platform/PlatformFolders.h"
 #include <cmath>
 
 using namespace DesignerTest;
@@ -414,7 +415,7 @@ TEST (StartupSignals, TerminationWhileAStartUpAlertIsOpenEndsTheDesigner)
 
     // Shown for a person to look at: the alert is up when the request comes.
     TestSupport::PumpUntil ([] { return false; }, 500);
-    const auto screenshots = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+    const auto screenshots = PlatformFolders::GetExecutableFile()
                                  .getParentDirectory().getSiblingFile ("screenshots");
     TestSupport::ShootScreenArea (x.SizeOf (alert), screenshots.getChildFile ("startup-alert-before-sigterm.png"));
 

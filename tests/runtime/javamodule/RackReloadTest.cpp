@@ -1,4 +1,5 @@
 #include "JavaModuleTestSupport.h"
+#include "platform/PlatformFolders.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/MissingModule.h"
 #include "runtime/rack/Cable.h"
@@ -571,7 +572,7 @@ TEST (RackRebuild, ARebuiltModuleReplacesItsInstancesInAProcessOfItsOwn)
         ASSERT_NE (BuildPulse (folder, build, broken, output), juce::File()) << output;
 
     ::setenv ("TRELLANE_REBUILD_FOLDER", folder.getFullPathName().toRawUTF8(), 1);
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto self = PlatformFolders::GetExecutableFile().getFullPathName();
     const int result = EngineTestSupport::RunProcess ({ self, "--gtest_filter=RackRebuildChild.*" }, output, 300000);
     ::unsetenv ("TRELLANE_REBUILD_FOLDER");
     EXPECT_EQ (result, 0) << output;

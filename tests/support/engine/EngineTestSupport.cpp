@@ -1,4 +1,5 @@
 #include "support/engine/EngineTestSupport.h"
+#include "platform/PlatformFolders.h"
 #include "support/TestSupport.h"
 #include "callbacks/OmbrixCallbacks.h"
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ int RunProcess (const juce::StringArray& command, juce::String& output, int time
 
 std::map<juce::String, juce::MemoryBlock> FixtureClasses (const juce::String& package)
 {
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto program = PlatformFolders::GetExecutableFile();
     const auto classes = program.getParentDirectory().getChildFile ("test-java").getChildFile (program.getFileName());
     std::map<juce::String, juce::MemoryBlock> result;
     for (auto& [name, bytes] : ClassFilesIn (classes.getChildFile (package)))

@@ -1,4 +1,5 @@
 #include "ui/helpers/TextValidation.h"
+#include "platform/PlatformFolders.h"
 #include "AlertCatcher.h"
 #include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace
 
         void SetUp() override
         {
-            auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
+            auto file = PlatformFolders::GetExecutableFile().getParentDirectory()
                             .getChildFile ("common/Ombrix Trellane/english.tqs");
             TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (file.loadFileAsString()));
         }
