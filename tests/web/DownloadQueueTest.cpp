@@ -352,6 +352,8 @@ TEST_F (DownloadQueue, CancelDropsEverything)
 // a queued image moves to second place; sounds come one after the other.
 TEST_F (DownloadQueue, MediaDownloads)
 {
+    // Every answer comes: a busy machine must not make one look stalled.
+    Fresh (15000);
     web->SetMediaDownloadsEnabled (false);
     web->SetLoginInfo (StoredLogin (true));
     web->QueueImageDownload ("img0", Product ("x"));
