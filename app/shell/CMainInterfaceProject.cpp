@@ -16,7 +16,7 @@
 #include "source/CSourcePane.h"
 #include "web/OmbrixWeb.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace ProjectFiles
 {
@@ -503,18 +503,21 @@ void CMainInterface::ExportModuleSource()
 
 void CMainInterface::ReportExport (const juce::File& file, const std::function<void()>& write)
 {
-    // The write replaces the file with a new one, or leaves what was there:
-    // a file that is new, or newer, tells that it was written.
-    std::error_code error;
-    const std::filesystem::path path (file.getFullPathName().toStdString());
-    const bool existed = std::filesystem::is_regular_file (path, error);
-    const auto before = existed ? std::filesystem::last_write_time (path, error) : std::filesystem::file_time_type();
+    // The write renames a new file over the old one, or leaves what was
+    // there: a file that is new, another file (inode), or newer tells that it
+    // was written. The time alone is not enough: the system stamps files with
+    // a coarse clock, so two writes a few milliseconds apart can carry the
+    // same time.
+    const auto path = file.getFullPathName();
+    struct stat old {};
+    const bool existed = ::stat (path.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
 
     write();
 
-    error.clear();
-    const bool isFile = std::filesystem::is_regular_file (path, error);
-    const bool written = isFile && (! existed || std::filesystem::last_write_time (path, error) != before) && ! error;
+    struct stat now {};
+    const bool isFile = ::stat (path.toRawUTF8(), &now) == 0 && S_ISREG (now.st_mode);
+    const bool written = isFile && (! existed || now.st_ino != old.st_ino || now.st_dev != old.st_dev
+                                    || now.st_mtim.tv_sec != old.st_mtim.tv_sec || now.st_mtim.tv_nsec != old.st_mtim.tv_nsec);
 
     const auto key = ! written ? "export source failed" : existed ? "export source replaced" : "export source done";
     const auto line = Translate (key).replace ("%FILE%", file.getFullPathName());
