@@ -66,15 +66,11 @@ trellane_native_library(OmbrixCommon "${TRELLANE_COMMON_DIR}/Ombrix")
 # The SDK jar.
 set(TRELLANE_SDK_CLASSES "${CMAKE_BINARY_DIR}/generated/java-classes")
 set(TRELLANE_SDK_JAR "${TRELLANE_COMMON_DIR}/Ombrix/ombrix.jar")
-# String concatenation is compiled to plain builder calls: the default form
-# makes the JVM spin classes at the first run of each kind of concatenation,
-# several milliseconds each, which the SDK's code would pay while a module
-# loads and in its first audio blocks.
 add_custom_command(
   OUTPUT "${TRELLANE_SDK_JAR}"
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${TRELLANE_SDK_CLASSES}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${TRELLANE_SDK_CLASSES}" "${TRELLANE_COMMON_DIR}/Ombrix"
-  COMMAND "${TRELLANE_JAVAC}" -nowarn -encoding UTF-8 --release 17 -XDstringConcat=inline -d "${TRELLANE_SDK_CLASSES}" ${TRELLANE_JAVA_GENERATED}
+  COMMAND "${TRELLANE_JAVAC}" -nowarn -encoding UTF-8 --release 17 -d "${TRELLANE_SDK_CLASSES}" ${TRELLANE_JAVA_GENERATED}
   COMMAND "${TRELLANE_JAR}" --create --file "${TRELLANE_SDK_JAR}" -C "${TRELLANE_SDK_CLASSES}" .
   DEPENDS ${TRELLANE_JAVA_GENERATED}
   COMMENT "Building ombrix.jar"

@@ -10,8 +10,7 @@ string(REGEX MATCH "[0-9]+" TRELLANE_API_LEVEL "${TRELLANE_API_LINE}")
 
 # trellane_builtin_module(<name> <generator source> <Java folder> <library>):
 # builds generated/<name>/<name>.module and the source that holds its bytes
-# (<name>ModuleData.cpp) into the library. Its string concatenation is
-# compiled as the SDK's is (see TrellaneNatives.cmake).
+# (<name>ModuleData.cpp) into the library.
 function(trellane_builtin_module name generator javaDir library)
   string(TOLOWER "${name}" lower)
   set(dir "${CMAKE_BINARY_DIR}/generated/${lower}")
@@ -31,7 +30,7 @@ function(trellane_builtin_module name generator javaDir library)
     OUTPUT "${jar}" "${moduleFile}" "${source}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${classes}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${classes}"
-    COMMAND "${TRELLANE_JAVAC}" -nowarn -encoding UTF-8 --release 17 -XDstringConcat=inline -cp "${TRELLANE_SDK_JAR}" -d "${classes}" ${javaFiles}
+    COMMAND "${TRELLANE_JAVAC}" -nowarn -encoding UTF-8 --release 17 -cp "${TRELLANE_SDK_JAR}" -d "${classes}" ${javaFiles}
     COMMAND "${TRELLANE_JAR}" --create --file "${jar}" -C "${classes}" .
     COMMAND trellane_${lower}_gen "${jar}" "${moduleFile}" "${source}" "${TRELLANE_API_LEVEL}" "${TRELLANE_BUILTIN_SKINS_DIR}"
     DEPENDS ${javaFiles} ${TRELLANE_BUILTIN_SKIN_FILES} "${TRELLANE_SDK_JAR}" trellane_${lower}_gen
