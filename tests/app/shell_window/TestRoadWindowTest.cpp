@@ -89,9 +89,16 @@ bool ClickInClient (const juce::Rectangle<int>& frame, int px, int py)
 // for its login window.
 testing::AssertionResult OpenTheClientsLoginWindow (const juce::Rectangle<int>& frame)
 {
+    // The item is clicked once the menu's window is up: a busy machine (or an
+    // instrumented build) may take more than a moment to show it.
+    XConnection x;
+    const auto pid = FindClientPid();
+    const auto windowsBefore = x.MappedWindowsOf (pid).size();
     if (! ClickInClient (frame, 167, 11))
         return testing::AssertionFailure() << "the Add Modules menu was not clicked";
-    TestSupport::PumpUntil ([] { return false; }, 800);
+    if (! TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (pid).size() > windowsBefore; }, 20000))
+        return testing::AssertionFailure() << "the Add Modules menu did not open";
+    TestSupport::PumpUntil ([] { return false; }, 300);
     if (! ClickInClient (frame, 229, 35))
         return testing::AssertionFailure() << "the log-in item was not clicked";
     if (! TestSupport::PumpUntil ([] { return ClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
