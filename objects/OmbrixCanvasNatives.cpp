@@ -32,26 +32,25 @@ jlong Native_OmbrixCanvas_CreateImageGUIObject (JNIEnv* env, jobject object, jlo
 
 void Native_OmbrixCanvas_Invalidate (JNIEnv* env, jobject object)
 {
-    if (auto control = FindComponentForJavaObject (env, object); auto* live = control.get())
+    UseComponentForJavaObject (env, object, [] (OmbrixComponent& live)
     {
-        if (dynamic_cast<OmbrixCanvas*> (live) == nullptr)
+        if (dynamic_cast<OmbrixCanvas*> (&live) == nullptr)
             return;
         juce::Rectangle<int> whole;
-        live->RepaintThreadSafe (whole, false);
-    }
+        live.RepaintThreadSafe (whole, false);
+    });
 }
 
 void Native_OmbrixCanvas_InvalidateRect (JNIEnv* env, jobject object, jint x, jint y, jint width, jint height)
 {
-    if (auto control = FindComponentForJavaObject (env, object); auto* live = control.get())
+    juce::Rectangle<int> area (x, y, width, height);
+    if (area.isEmpty())
+        return;
+    UseComponentForJavaObject (env, object, [&area] (OmbrixComponent& live)
     {
-        if (dynamic_cast<OmbrixCanvas*> (live) == nullptr)
-            return;
-        juce::Rectangle<int> area (x, y, width, height);
-        if (area.isEmpty())
-            return;
-        live->RepaintThreadSafe (area, false);
-    }
+        if (dynamic_cast<OmbrixCanvas*> (&live) != nullptr)
+            live.RepaintThreadSafe (area, false);
+    });
 }
 
 void Native_OmbrixCanvas_SetHighDensity (JNIEnv* env, jobject object, jboolean highDensity)

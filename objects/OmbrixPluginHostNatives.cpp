@@ -26,9 +26,10 @@ ExitThread* HostExitThread (JNIEnv* env, jobject object)
 template <typename Result, typename Work>
 Result OnMessageThread (JNIEnv* env, jobject object, Result fallback, Work work)
 {
-    auto found = FindComponentForJavaObject (env, object);
-    if (found.get() == nullptr)
+    if (! NamesLive<Host> (env, object))
         return fallback;
+    // Held weakly by the work, which follows it on the message thread.
+    auto found = FindComponentForJavaObject (env, object);
     auto answer = CallOnMessageThread<Result> (HostExitThread (env, object), [found, fallback, work]() -> Result
     {
         auto* host = dynamic_cast<Host*> (found.get());
@@ -54,14 +55,14 @@ jboolean Native_OmbrixPluginHost_Load (JNIEnv* env, jobject object, jstring path
     if (pathText == nullptr)
         return JNI_FALSE;
     const auto path = JavaStringToString (env, pathText);
-    auto found = FindComponentForJavaObject (env, object);
-    if (dynamic_cast<Host*> (found.get()) == nullptr)
+    if (! NamesLive<Host> (env, object))
         return JNI_FALSE;
 
     // Java code running on the message thread has no other thread to wait
     // on: the choice runs the message loop there.
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        auto found = FindComponentForJavaObject (env, object);
         auto* host = dynamic_cast<Host*> (found.get());
         return host != nullptr && host->Load (path, index) ? JNI_TRUE : JNI_FALSE;
     }
@@ -278,7 +279,7 @@ void Native_OmbrixPluginHost_SetEditorRect (JNIEnv* env, jobject object, jobject
 
 jobject Native_OmbrixPluginHost_GetEditorRect (JNIEnv* env, jobject object)
 {
-    if (dynamic_cast<Host*> (FindComponentForJavaObject (env, object).get()) == nullptr)
+    if (! NamesLive<Host> (env, object))
         return nullptr;
     const auto area = OnMessageThread (env, object, juce::Rectangle<int>(), [] (Host& host) { return host.GetEditorRect(); });
     jclass cls = env->FindClass ("java/awt/Rectangle");
@@ -298,7 +299,7 @@ jobject Native_OmbrixPluginHost_GetEditorRect (JNIEnv* env, jobject object)
 
 jstring Native_OmbrixPluginHost_GetPluginPath (JNIEnv* env, jobject object, jint type)
 {
-    if (dynamic_cast<Host*> (FindComponentForJavaObject (env, object).get()) == nullptr)
+    if (! NamesLive<Host> (env, object))
         return nullptr;
     const auto path = OnMessageThread (env, object, juce::String(), [type] (Host&) { return Host::GetPluginPath (type); });
     return env->NewStringUTF (path.toRawUTF8());

@@ -46,15 +46,15 @@ jboolean Native_OmbrixViewport_AddOmbrixComponent (JNIEnv* env, jobject object, 
     auto* record = RecordOf (env, object);
     if (record == nullptr || ExitSignalled (record->exitThread))
         return JNI_FALSE;
-    auto viewport = FindComponentForJavaObject (env, object);
-    auto child = FindComponentForJavaObject (env, control);
-    if (viewport.get() == nullptr)
+    if (! NamesLive<OmbrixViewport> (env, object))
         return JNI_FALSE;
     // The insertion itself holds the message-manager lock; the two objects
-    // are read again under it.
+    // are looked up under it.
     const auto lock = LockUnlessExiting (record->exitThread);
     if (lock == nullptr)
         return JNI_FALSE;
+    auto viewport = FindComponentForJavaObject (env, object);
+    auto child = FindComponentForJavaObject (env, control);
     auto* target = dynamic_cast<OmbrixViewport*> (viewport.get());
     if (target == nullptr)
         return JNI_FALSE;

@@ -184,6 +184,10 @@ void OmbrixComponent::ReleaseSkinAndDelete (OmbrixComponent* control)
 {
     if (control == nullptr)
         return;
+    // Off the live list before any part of it is destroyed: the derived
+    // parts go first, and a Java thread inside UseComponentForJavaObject
+    // may be working on one of them until this returns.
+    LiveControls().Erase (control);
     if (control->ReleasesSkinFirst())
         control->skin.Clear();
     delete control;
@@ -199,7 +203,8 @@ OmbrixComponent::~OmbrixComponent()
         component->removeMouseListener (javaMouseForwarder.get());
 
     // Returns once no look-up that found this control is still making its
-    // weak reference.
+    // weak reference or using it (already done when the control came through
+    // ReleaseSkinAndDelete, before its derived parts went).
     LiveControls().Erase (this);
     NativeObjectRegistry::Unregister (this);
 
@@ -581,33 +586,53 @@ void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control)
     }
 }
 
-juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jobject object)
+namespace
 {
-    if (env == nullptr || object == nullptr)
-        return {};
-
-    const auto* fields = FieldsOfControlBase (env);
-    if (const jlong pointer = ReadIdentityField (env, object, fields, &ComponentFields::nativePointer, "nativePointer"); pointer != 0)
+    // The address of the control a Java object names, live or not: a key
+    // until the live set says it may be followed.
+    OmbrixComponent* AddressOfComponentForJavaObject (JNIEnv* env, jobject object)
     {
-        // Only a live control is followed; a stale address yields nothing.
-        auto* address = reinterpret_cast<OmbrixComponent*> ((intptr_t) pointer);
-        juce::WeakReference<OmbrixComponent> found;
-        LiveControls().WhileContained (address, [&] { found = address; });
-        return found;
-    }
+        if (env == nullptr || object == nullptr)
+            return nullptr;
 
-    const auto componentId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::componentID, "componentID") & 0xffffffff);
-    const auto moduleId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::moduleID, "moduleID") & 0xffffffff);
-    if (auto* record = ControlNatives::RecordOf (env, object); record != nullptr && record->cabinetManager != nullptr)
-        if (auto* module = record->cabinetManager->FindOwnerByComponentID (moduleId))
-            return module->FindComponentByID (componentId);
-    return {};
+        const auto* fields = FieldsOfControlBase (env);
+        if (const jlong pointer = ReadIdentityField (env, object, fields, &ComponentFields::nativePointer, "nativePointer"); pointer != 0)
+            return reinterpret_cast<OmbrixComponent*> ((intptr_t) pointer);
+
+        const auto componentId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::componentID, "componentID") & 0xffffffff);
+        const auto moduleId = (juce::uint32) (ReadIdentityField (env, object, fields, &ComponentFields::moduleID, "moduleID") & 0xffffffff);
+        if (auto* record = ControlNatives::RecordOf (env, object); record != nullptr && record->cabinetManager != nullptr)
+            if (auto* module = record->cabinetManager->FindOwnerByComponentID (moduleId))
+                return module->FindComponentByID (componentId).get();
+        return nullptr;
+    }
 }
 
-juce::Component* GetComponentFromJavaObject (JNIEnv* env, jobject object)
+juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jobject object)
 {
-    auto control = FindComponentForJavaObject (env, object);
-    return control != nullptr ? control->component : nullptr;
+    // Only a live control is followed; a stale address yields nothing.
+    juce::WeakReference<OmbrixComponent> found;
+    if (auto* address = AddressOfComponentForJavaObject (env, object))
+        LiveControls().WhileContained (address, [&] { found = address; });
+    return found;
+}
+
+bool UseComponentForJavaObject (JNIEnv* env, jobject object, void (*call) (void* use, OmbrixComponent&), void* use)
+{
+    auto* address = AddressOfComponentForJavaObject (env, object);
+    if (address == nullptr)
+        return false;
+    // Controls are deleted on the message thread, so there nothing can take
+    // the control away meanwhile, and use() may do what the message thread
+    // does (a deletion inside a read section would wait for itself).
+    if (OnMessageThread())
+    {
+        if (! LiveControls().Contains (address))
+            return false;
+        call (use, *address);
+        return true;
+    }
+    return LiveControls().WhileContained (address, [&] { call (use, *address); });
 }
 
 void LookUpJavaMouseCallbacks (JNIEnv* env, jobject object, OmbrixComponent* control)

@@ -4,6 +4,7 @@
 #include "runtime/controls/base/ControlOwner.h"
 #include "runtime/controls/skins/Skin.h"
 #include <jni.h>
+#include <type_traits>
 
 class OmbrixObjects;
 class ControlRack;
@@ -229,7 +230,25 @@ void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control);
 // The control of a Java object: through "nativePointer" when it names a live
 // control, else by "moduleID" and "componentID" in the rack's module list.
 juce::WeakReference<OmbrixComponent> FindComponentForJavaObject (JNIEnv* env, jobject object);
-juce::Component* GetComponentFromJavaObject (JNIEnv* env, jobject object);
+
+// Runs use (control) on the live control of a Java object and answers true;
+// false when the object names no live control. Off the message thread the
+// control is held for the whole call: its deletion on the message thread
+// waits until use() has returned, so a Java thread never works on a control
+// being taken apart (a weak reference only tells it was alive a moment ago).
+// use() must therefore be short and must not wait for the message thread (no
+// message-manager lock, no waiting on posted work), nor make or delete a
+// control. Any thread; takes no lock and allocates nothing of its own.
+bool UseComponentForJavaObject (JNIEnv* env, jobject object, void (*call) (void* use, OmbrixComponent&), void* use);
+
+template <typename Use>
+bool UseComponentForJavaObject (JNIEnv* env, jobject object, Use&& use)
+{
+    using UseType = std::remove_reference_t<Use>;
+    return UseComponentForJavaObject (env, object,
+                                      [] (void* context, OmbrixComponent& control) { (*static_cast<UseType*> (context)) (control); },
+                                      const_cast<void*> (static_cast<const void*> (&use)));
+}
 void LookUpJavaMouseCallbacks (JNIEnv* env, jobject object, OmbrixComponent* control);
 
 // True when the address is a live control. Any thread.

@@ -262,7 +262,8 @@ void* EnterDirectCall (JNIEnv* env, jobject javaObject, const std::type_info& ty
 {
     // The address is only a key here: it is followed once the registry says
     // the object is open.
-    const OmbrixComponent* key = FindComponentForJavaObject (env, javaObject).get();
+    const OmbrixComponent* key = nullptr;
+    UseComponentForJavaObject (env, javaObject, [&key] (OmbrixComponent& live) { key = &live; });
     if (key == nullptr)
         return nullptr;
     auto& registry = DirectObjects();
@@ -295,18 +296,30 @@ void ActOnControl (JNIEnv* env, jobject javaObject,
                    const std::function<bool (OmbrixComponent&)>& isWanted,
                    std::function<void (OmbrixComponent&)> action)
 {
-    auto control = FindComponentForJavaObject (env, javaObject);
-    auto* live = control.get();
-    if (live == nullptr || live->component == nullptr || (isWanted && ! isWanted (*live)))
-        return;
-
-    auto* exitThread = ExitThreadOf (*live);
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        if (! ExitSignalled (exitThread))
+        auto control = FindComponentForJavaObject (env, javaObject);
+        auto* live = control.get();
+        if (live != nullptr && live->component != nullptr && (! isWanted || isWanted (*live))
+            && ! ExitSignalled (ExitThreadOf (*live)))
             action (*live);
         return;
     }
+
+    // Read while the control is held; the work holds it weakly.
+    juce::WeakReference<OmbrixComponent> control;
+    ExitThread* exitThread = nullptr;
+    bool wanted = false;
+    UseComponentForJavaObject (env, javaObject, [&] (OmbrixComponent& live)
+    {
+        if (live.component == nullptr || (isWanted && ! isWanted (live)))
+            return;
+        control = &live;
+        exitThread = ExitThreadOf (live);
+        wanted = true;
+    });
+    if (! wanted)
+        return;
 
     juce::MessageManager::callAsync ([control, exitThread, action]
     {

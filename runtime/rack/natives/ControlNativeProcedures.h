@@ -120,6 +120,23 @@ jlong CreateModuleObject (JNIEnv* env, jobject javaObject, jlong moduleID, const
 jlong CreateControl (JNIEnv* env, jobject javaObject, jlong moduleID,
                      const MakeControl& make, const CreationHooks& hooks = {});
 
+// Whether the Java object names a live module object of class `Object`
+// (OmbrixComponent for any): a check before work that is then done under
+// the message-manager lock or on the message thread. Any thread.
+template <typename Object>
+bool NamesLive (JNIEnv* env, jobject javaObject)
+{
+    bool found = false;
+    UseComponentForJavaObject (env, javaObject, [&found] (OmbrixComponent& live)
+    {
+        if constexpr (std::is_same_v<Object, OmbrixComponent>)
+            found = true;
+        else
+            found = dynamic_cast<Object*> (&live) != nullptr;
+    });
+    return found;
+}
+
 // ---- The locked form: getters of objects shown on the screen.
 
 // Reads the Java object's module object of class `Object` on the calling
@@ -134,15 +151,13 @@ Result ReadLocked (JNIEnv* env, jobject javaObject, Result fallback, Read read)
     // The exit signal is read from the record, not from the object, which
     // may go before the lock is held.
     auto* record = RecordOf (env, javaObject);
-    if (record == nullptr)
-        return fallback;
-    auto found = FindComponentForJavaObject (env, javaObject);
-    if (found.get() == nullptr)
+    if (record == nullptr || ! NamesLive<Object> (env, javaObject))
         return fallback;
     const auto lock = LockUnlessExiting (record->exitThread);
     if (lock == nullptr)
         return fallback;
     // Deletion happens on the message thread, which is held now.
+    auto found = FindComponentForJavaObject (env, javaObject);
     auto* object = dynamic_cast<Object*> (found.get());
     if (object == nullptr)
         return fallback;
@@ -254,12 +269,20 @@ inline void ActOnControl (JNIEnv* env, jobject javaObject, std::function<void (O
     ActOnControl (env, javaObject, [] (OmbrixComponent&) { return true; }, std::move (action));
 }
 
-// The control of the Java object when it is a `Control`, read on the
-// calling thread; else null.
-template <typename Control>
-Control* FindControl (JNIEnv* env, jobject javaObject)
+// Reads the control of the Java object, when it is a `Control`, on the
+// calling thread while the control is held (UseComponentForJavaObject:
+// `read` must be short and must not wait for the message thread); `fallback`
+// otherwise.
+template <typename Control, typename Result, typename Read>
+Result ReadControl (JNIEnv* env, jobject javaObject, Result fallback, Read read)
 {
-    return dynamic_cast<Control*> (GetComponentFromJavaObject (env, javaObject));
+    Result result = fallback;
+    UseComponentForJavaObject (env, javaObject, [&] (OmbrixComponent& live)
+    {
+        if (auto* control = dynamic_cast<Control*> (live.component))
+            result = read (*control);
+    });
+    return result;
 }
 
 // ActOnControl for a control of class `Control`. `change` must own its

@@ -18,16 +18,18 @@ namespace
         if (env == nullptr || object == nullptr || child == nullptr)
             return JNI_FALSE;
 
-        auto parentRef = FindComponentForJavaObject (env, object);
-        auto childRef = FindComponentForJavaObject (env, child);
-        auto* parent = parentRef.get();
-        if (parent == nullptr || childRef.get() == nullptr)
+        auto* record = RecordOf (env, object);
+        if (record == nullptr || ! NamesLive<OmbrixComponent> (env, object) || ! NamesLive<OmbrixComponent> (env, child))
             return JNI_FALSE;
 
-        const auto lock = LockUnlessExiting (ExitThreadOf (*parent));
+        const auto lock = LockUnlessExiting (record->exitThread);
         if (lock == nullptr)
             return JNI_FALSE;
 
+        // Looked up again under the lock: the message thread deletes
+        // controls and is held now.
+        auto parentRef = FindComponentForJavaObject (env, object);
+        auto childRef = FindComponentForJavaObject (env, child);
         auto* parentControl = parentRef.get();
         auto* childControl = childRef.get();
         if (parentControl == nullptr || childControl == nullptr
@@ -74,24 +76,27 @@ void Native_OmbrixComponent_SetSkin (JNIEnv* env, jobject object, jstring skinNa
 {
     if (skinName == nullptr)
         return;
-    auto control = FindComponentForJavaObject (env, object);
-    auto* live = control.get();
-    if (live == nullptr || live->component == nullptr)
-        return;
-    auto* module = Module::OwnerOf (*live);
-    if (module == nullptr)
-        return;
-
-    const auto id = module->FindResourceID (StringOf (env, skinName), live->GetSkinType());
-    if (! id.isNull())
-        live->SetSkin (id);
+    const auto name = StringOf (env, skinName);
+    // Off the message thread the skin is queued for the next tick.
+    UseComponentForJavaObject (env, object, [&name] (OmbrixComponent& live)
+    {
+        if (live.component == nullptr)
+            return;
+        auto* module = Module::OwnerOf (live);
+        if (module == nullptr)
+            return;
+        const auto id = module->FindResourceID (name, live.GetSkinType());
+        if (! id.isNull())
+            live.SetSkin (id);
+    });
 }
 
 void Native_OmbrixComponent_UpdateGUIValue (JNIEnv* env, jobject object, jdouble value)
 {
-    auto control = FindComponentForJavaObject (env, object);
-    if (auto* live = control.get())
-        live->SetValueThreadSafe (value, true, false, true);
+    UseComponentForJavaObject (env, object, [value] (OmbrixComponent& live)
+    {
+        live.SetValueThreadSafe (value, true, false, true);
+    });
 }
 
 void Native_OmbrixComponent_SetZOrder (JNIEnv* env, jobject object, jint index)

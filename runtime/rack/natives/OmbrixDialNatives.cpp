@@ -190,7 +190,5 @@ void Native_OmbrixSwitch_SetMouseSensitivity (JNIEnv* env, jobject object, jdoub
 jint Native_OmbrixSwitch_GetNumStates (JNIEnv* env, jobject object)
 {
     // Read without the lock: the count is one atomic number.
-    if (auto* switchControl = FindControl<OmbrixSwitch> (env, object))
-        return switchControl->GetNumStates();
-    return 0;
+    return ReadControl<OmbrixSwitch> (env, object, (jint) 0, [] (OmbrixSwitch& switchControl) { return (jint) switchControl.GetNumStates(); });
 }

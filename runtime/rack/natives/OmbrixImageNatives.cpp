@@ -18,13 +18,14 @@ juce::Uuid ImageNamed (OmbrixImage& image, const juce::String& resourceName)
     return juce::Uuid::null();
 }
 
-// The image for a getter: none once the process is shutting down.
-OmbrixImage* ImageForReading (JNIEnv* env, jobject object)
+// A getter's read of the image: 0 once the process is shutting down.
+template <typename Read>
+jint ReadImage (JNIEnv* env, jobject object, Read read)
 {
-    auto* image = FindControl<OmbrixImage> (env, object);
-    if (image == nullptr || ExitSignalled (ExitThreadOf (*image)))
-        return nullptr;
-    return image;
+    return ReadControl<OmbrixImage> (env, object, (jint) 0, [&read] (OmbrixImage& image)
+    {
+        return ExitSignalled (ExitThreadOf (image)) ? (jint) 0 : (jint) read (image);
+    });
 }
 }
 
@@ -91,8 +92,7 @@ void Native_OmbrixImage_SetAnimationSpeed (JNIEnv* env, jobject object, jint mil
 
 jint Native_OmbrixImage_GetNumberOfFrames (JNIEnv* env, jobject object)
 {
-    auto* image = ImageForReading (env, object);
-    return image != nullptr ? image->GetNumberOfFrames() : 0;
+    return ReadImage (env, object, [] (OmbrixImage& image) { return image.GetNumberOfFrames(); });
 }
 
 void Native_OmbrixImage_SetCurrentFrame (JNIEnv* env, jobject object, jint frame)
@@ -102,8 +102,7 @@ void Native_OmbrixImage_SetCurrentFrame (JNIEnv* env, jobject object, jint frame
 
 jint Native_OmbrixImage_GetCurrentFrame (JNIEnv* env, jobject object)
 {
-    auto* image = ImageForReading (env, object);
-    return image != nullptr ? image->currentFrame.load() : 0;
+    return ReadImage (env, object, [] (OmbrixImage& image) { return image.currentFrame.load(); });
 }
 
 void Native_OmbrixImage_AddImageFromMemory (JNIEnv* env, jobject object, jbyteArray bytes)

@@ -68,18 +68,20 @@ void Native_OmbrixJack_AddToMultiJack (JNIEnv* env, jobject object, jobject mult
     if (env == nullptr || object == nullptr || multiJack == nullptr)
         return;
 
-    auto jackRef = FindComponentForJavaObject (env, object);
-    auto platterRef = FindComponentForJavaObject (env, multiJack);
-    auto* first = jackRef.get();
-    if (first == nullptr || platterRef.get() == nullptr)
+    auto* record = ControlNatives::RecordOf (env, object);
+    if (record == nullptr || ! ControlNatives::NamesLive<OmbrixJack> (env, object)
+        || ! ControlNatives::NamesLive<OmbrixMultiJack> (env, multiJack))
         return;
 
     // The platter takes the jack as its child: a component change, so off the
-    // message thread it is made under the message-manager lock.
-    const auto lock = ControlNatives::LockUnlessExiting (ControlNatives::ExitThreadOf (*first));
+    // message thread it is made under the message-manager lock, and the two
+    // are looked up again under it.
+    const auto lock = ControlNatives::LockUnlessExiting (record->exitThread);
     if (lock == nullptr)
         return;
 
+    auto jackRef = FindComponentForJavaObject (env, object);
+    auto platterRef = FindComponentForJavaObject (env, multiJack);
     auto* jack = dynamic_cast<OmbrixJack*> (jackRef.get());
     auto* platter = dynamic_cast<OmbrixMultiJack*> (platterRef.get());
     if (jack != nullptr && platter != nullptr)

@@ -98,12 +98,15 @@ namespace
     {
         if (! IsMessageThreadWithoutLocking())
         {
-            auto control = FindComponentForJavaObject (env, object);
-            auto* live = control.get();
-            if (live == nullptr || live->component == nullptr || ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*live)))
-                return;
-            auto* led = dynamic_cast<OmbrixLED*> (live->component);
-            if (led == nullptr || led->QueueBlink (request, first, second))
+            bool done = true;
+            UseComponentForJavaObject (env, object, [&] (OmbrixComponent& live)
+            {
+                if (live.component == nullptr || ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (live)))
+                    return;
+                auto* led = dynamic_cast<OmbrixLED*> (live.component);
+                done = led == nullptr || led->QueueBlink (request, first, second);
+            });
+            if (done)
                 return;
         }
         ControlNatives::ApplyChange<OmbrixLED> (env, object, change);

@@ -4,6 +4,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace EngineTestSupport;
 
@@ -179,5 +180,79 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     ResourceManager::DeleteInstance();
     env->DeleteLocalRef (knobJava);
     env->DeleteLocalRef (childJava);
+    engine.ReleaseModuleObject (classPath, module);
+}
+
+namespace
+{
+// Tells whether a Java thread was still working on it when its own part was
+// taken apart.
+struct WatchedControl : public RecordingControl
+{
+    WatchedControl (OmbrixObjects* globals, std::atomic<bool>& inUse) : RecordingControl (globals), workerInside (inUse) {}
+    ~WatchedControl() override { destroyedWhileInUse = workerInside.load(); }
+
+    std::atomic<bool>& workerInside;
+    static inline bool destroyedWhileInUse = false;
+};
+}
+
+TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+
+    auto classes = FixtureClasses ("testpanel");
+    ASSERT_FALSE (classes.empty());
+    TestRack rack;
+    const juce::String classPath ("testpanel/PanelModule");
+    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (classes), classPath));
+    ModuleClassRecord record;
+    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
+                                             &record, false, nullptr);
+    ASSERT_NE (module, nullptr);
+    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
+    jobject knobLocal = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    ASSERT_NE (knobLocal, nullptr);
+    jobject knobJava = env->NewGlobalRef (knobLocal);
+    env->DeleteLocalRef (knobLocal);
+
+    std::atomic<bool> workerInside { false };
+    WatchedControl::destroyedWhileInUse = false;
+    auto* control = new WatchedControl (&rack.objects, workerInside);
+    Bind (env, knobJava, control);
+
+    // The Java thread stays inside its use a while; the module's deletion of
+    // the control, begun meanwhile, must wait for it before any part goes.
+    std::atomic<bool> found { false }, foundAfterDeletion { true };
+    juce::WaitableEvent deleted;
+    std::thread javaThread ([&]
+    {
+        auto* threadEnv = engine.GetJNIEnv();
+        found = UseComponentForJavaObject (threadEnv, knobJava, [&] (OmbrixComponent& live)
+        {
+            workerInside = true;
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
+            live.SetValueThreadSafe (0.25, true, false, true);
+            workerInside = false;
+        });
+        deleted.wait (10000);
+        foundAfterDeletion = UseComponentForJavaObject (threadEnv, knobJava, [] (OmbrixComponent&) {});
+        engine.GetJavaVM()->DetachCurrentThread();
+    });
+    while (! workerInside.load())
+        std::this_thread::yield();
+    OmbrixComponent::ReleaseSkinAndDelete (control);
+    EXPECT_FALSE (workerInside.load());
+    EXPECT_FALSE (WatchedControl::destroyedWhileInUse);
+    deleted.signal();
+    javaThread.join();
+    EXPECT_TRUE (found.load());
+    // The deleted control is not reached again.
+    EXPECT_FALSE (foundAfterDeletion.load());
+    EXPECT_FALSE (UseComponentForJavaObject (env, knobJava, [] (OmbrixComponent&) { ADD_FAILURE(); }));
+
+    env->DeleteGlobalRef (knobJava);
     engine.ReleaseModuleObject (classPath, module);
 }
