@@ -32,6 +32,23 @@ void SetLongField (JNIEnv* env, jobject object, const char* name, jlong value)
     env->SetLongField (object, env->GetFieldID (cls, name, "J"), value);
     env->DeleteLocalRef (cls);
 }
+
+const juce::String panelClassPath ("testpanel/PanelModule");
+
+// The test panel's module class loaded for the rack and initialised, as the
+// rack loads a Java module; null when it could not be.
+jobject LoadPanelModule (JavaEngine& engine, TestRack& rack)
+{
+    auto classes = FixtureClasses ("testpanel");
+    if (classes.empty() || ! IndexJarClasses (&engine, MakeJar (classes), panelClassPath))
+        return nullptr;
+    ModuleClassRecord record;
+    jobject module = engine.LoadModuleClass (&rack.objects, panelClassPath, rack.module->OmbrixComponent::componentID,
+                                             &record, false, nullptr);
+    if (module != nullptr)
+        engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
+    return module;
+}
 }
 
 TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
@@ -40,17 +57,9 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     ASSERT_TRUE (engine.initialized);
     auto* env = engine.GetJNIEnv();
 
-    auto classes = FixtureClasses ("testpanel");
-    ASSERT_FALSE (classes.empty());
-
     TestRack rack;
-    const juce::String classPath ("testpanel/PanelModule");
-    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (classes), classPath));
-    ModuleClassRecord record;
-    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
-                                             &record, false, nullptr);
+    jobject module = LoadPanelModule (engine, rack);
     ASSERT_NE (module, nullptr);
-    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
 
     auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
     auto moveTo = [&] (int x, int y) { engine.CallVoidMethod (module, Method (engine, module, "MoveTo", "(II)V"), (jint) x, (jint) y); };
@@ -180,7 +189,7 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     ResourceManager::DeleteInstance();
     env->DeleteLocalRef (knobJava);
     env->DeleteLocalRef (childJava);
-    engine.ReleaseModuleObject (classPath, module);
+    engine.ReleaseModuleObject (panelClassPath, module);
 }
 
 namespace
@@ -203,16 +212,9 @@ TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
     ASSERT_TRUE (engine.initialized);
     auto* env = engine.GetJNIEnv();
 
-    auto classes = FixtureClasses ("testpanel");
-    ASSERT_FALSE (classes.empty());
     TestRack rack;
-    const juce::String classPath ("testpanel/PanelModule");
-    ASSERT_TRUE (IndexJarClasses (&engine, MakeJar (classes), classPath));
-    ModuleClassRecord record;
-    jobject module = engine.LoadModuleClass (&rack.objects, classPath, rack.module->OmbrixComponent::componentID,
-                                             &record, false, nullptr);
+    jobject module = LoadPanelModule (engine, rack);
     ASSERT_NE (module, nullptr);
-    engine.CallVoidMethod (module, record.methods[ModuleClassRecord::initialize]);
     jobject knobLocal = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
     ASSERT_NE (knobLocal, nullptr);
     jobject knobJava = env->NewGlobalRef (knobLocal);
@@ -254,5 +256,5 @@ TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
     EXPECT_FALSE (UseComponentForJavaObject (env, knobJava, [] (OmbrixComponent&) { ADD_FAILURE(); }));
 
     env->DeleteGlobalRef (knobJava);
-    engine.ReleaseModuleObject (classPath, module);
+    engine.ReleaseModuleObject (panelClassPath, module);
 }
