@@ -8,7 +8,10 @@
 // designer starts as on a computer where the author has logged in before: a
 // stored account in its home, which it logs in with in the background (at a
 // closed loopback port here) instead of opening the login window. The
-// programs take turns in each round, and their medians are compared.
+// programs take turns in each round, and their medians are compared. A
+// program ends with every process it started (the designer's JDK version
+// probes) before the next one starts, so that no start runs beside what the
+// one before left running.
 //
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
@@ -20,8 +23,10 @@
 #include <X11/Xlib.h>
 #include <jni.h>
 #include <dlfcn.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +105,24 @@ namespace
         return 0;
     }
 
+    // Ends the program and whatever it started, and returns once they have
+    // all gone (at most 10 s). The program leads a process group of its own;
+    // this process is the subreaper of its orphans (see main).
+    void EndProgramAndItsChildren (pid_t pid)
+    {
+        ::kill (-pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+        const auto giveUp = Clock::now() + std::chrono::seconds (10);
+        while (Clock::now() < giveUp)
+        {
+            const pid_t ended = ::waitpid (-1, nullptr, WNOHANG);
+            if (ended < 0 && errno == ECHILD)
+                return;
+            if (ended <= 0)
+                ::usleep (1000);
+        }
+    }
+
     struct TStart
     {
         double paintedMs = -1;  // until the window's first paint; -1 when it did not come within a minute
@@ -141,6 +164,7 @@ namespace
         const pid_t pid = ::fork();
         if (pid == 0)
         {
+            ::setpgid (0, 0);
             ::setenv ("HOME", homeText.c_str(), 1);
             ::setenv ("XDG_CONFIG_HOME", configText.c_str(), 1);
             ::setenv ("TMPDIR", tmpText.c_str(), 1);
@@ -167,6 +191,7 @@ namespace
             if (::waitpid (pid, &status, WNOHANG) == pid)
             {
                 std::printf ("%s ended before its window was painted (status %d)\n", program.c_str(), status);
+                EndProgramAndItsChildren (pid);
                 return {};
             }
 
@@ -187,8 +212,7 @@ namespace
             ::usleep (500);
         }
 
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
+        EndProgramAndItsChildren (pid);
         return result;
     }
 
@@ -215,6 +239,10 @@ int main (int argc, char** argv)
         std::printf ("The benchmark needs an X display (DISPLAY).\n");
         return 1;
     }
+
+    // The orphans of an ended program come to this process, which waits for
+    // them before the next start.
+    ::prctl (PR_SET_CHILD_SUBREAPER, 1);
 
     const int rounds = argc > 1 ? std::max (1, std::atoi (argv[1])) : 5;
     const auto self = PlatformFolders::GetExecutableFile().getFullPathName().toStdString();
