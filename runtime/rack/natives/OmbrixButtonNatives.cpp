@@ -136,7 +136,7 @@ void Native_OmbrixButton_SetOverlayText (JNIEnv* env, jobject object, jstring ov
 
 void Native_OmbrixButton_SetOverlayTextJustification (JNIEnv* env, jobject object, jobject justification)
 {
-    if (! ReadControl<OmbrixButton> (env, object, false, [] (OmbrixButton&) { return true; }))
+    if (! NamesLive<OmbrixButton> (env, object))
         return;
     // No justification is the first one; one without an ordinal is unknown.
     const int ordinal = justification != nullptr ? OrdinalOf (env, justification) : 0;

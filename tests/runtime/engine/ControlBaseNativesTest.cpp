@@ -228,23 +228,25 @@ TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
     // The Java thread stays inside its use a while; the module's deletion of
     // the control, begun meanwhile, must wait for it before any part goes.
     std::atomic<bool> found { false }, foundAfterDeletion { true };
-    juce::WaitableEvent deleted;
+    juce::WaitableEvent entered, deleted;
     std::thread javaThread ([&]
     {
         auto* threadEnv = engine.GetJNIEnv();
         found = UseComponentForJavaObject (threadEnv, knobJava, [&] (OmbrixComponent& live)
         {
             workerInside = true;
+            entered.signal();
             std::this_thread::sleep_for (std::chrono::milliseconds (150));
             live.SetValueThreadSafe (0.25, true, false, true);
             workerInside = false;
         });
+        entered.signal();  // also when it found nothing, so that the test goes on
         deleted.wait (10000);
         foundAfterDeletion = UseComponentForJavaObject (threadEnv, knobJava, [] (OmbrixComponent&) {});
         engine.GetJavaVM()->DetachCurrentThread();
     });
-    while (! workerInside.load())
-        std::this_thread::yield();
+    EXPECT_TRUE (entered.wait (10000));
+    EXPECT_TRUE (workerInside.load());
     OmbrixComponent::ReleaseSkinAndDelete (control);
     EXPECT_FALSE (workerInside.load());
     EXPECT_FALSE (WatchedControl::destroyedWhileInUse);
