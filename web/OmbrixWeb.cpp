@@ -527,7 +527,15 @@ void OmbrixWeb::Thread_Handle_Login()
     LogLine ("Login Status Code = " + juce::String (record.statusCode));
     if (record.statusCode == 200)
     {
-        loginInfo.accessToken = WebAccount::ParseAccessToken (WebAccount::ParseJson (record.answer->BodyText()));
+        auto accessToken = WebAccount::ParseAccessToken (WebAccount::ParseJson (record.answer->BodyText()));
+        if (! WebAccount::IsHeaderSafe (accessToken))
+        {
+            // The token goes into the Authorization header of every later
+            // request: a line break in it would add headers of its own.
+            LogLine ("Login answer refused: the access token holds control characters");
+            accessToken.clear();
+        }
+        loginInfo.accessToken = accessToken;
         if (loginInfo.accessToken.isNotEmpty())
         {
             loginInfo.email = pendingEmail;
@@ -681,7 +689,9 @@ void OmbrixWeb::Thread_Handle_GetUserInfo()
     const auto text = record.answer->BodyText();
     record.Finish();
     LogLine ("Get User info Status Code = " + juce::String (status));
-    LogLine (text);
+    // The account answer holds the user's e-mail address and name: the log
+    // keeps its size and, once read, its ids only.
+    LogLine ("Get User Info answer: " + juce::String (text.getNumBytesAsUTF8()) + " bytes");
 
     if (status == 200)
     {
@@ -694,6 +704,10 @@ void OmbrixWeb::Thread_Handle_GetUserInfo()
             return;
         }
         userInfo = WebAccount::ParseUserInfo (answer);
+        const auto shownId = userInfo.id.length() <= 40 && WebAccount::IsHeaderSafe (userInfo.id)
+                                 ? userInfo.id : juce::String ("(not an id)");
+        LogLine ("Get User Info account id " + shownId + ", " + juce::String (userInfo.roles.size()) + " roles, "
+                 + juce::String (userInfo.manufacturers.size()) + " manufacturers");
         statusQueue.add (WS_GOT_USER_INFO);
         DoNextAction();
     }

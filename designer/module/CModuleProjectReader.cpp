@@ -1,5 +1,6 @@
 #include "designer/module/CModuleProjectReader.h"
 #include "platform/TranslationTable.h"
+#include "platform/ZipEntryCheck.h"
 
 #include "services/TimeStampLogger.h"
 #include "designer/controls/ControlPropertyKeys.h"
@@ -451,15 +452,18 @@ juce::ValueTree CModuleProjectReader::ReadProjectFileTree (const juce::File& fil
         juce::ZipFile archive (source);
         if (archive.getNumEntries() > 0)
         {
+            if (! ZipEntryCheck::HasValidName (*archive.getEntry (0)))
+                return refuse (juce::String ("the archive's entry is refused: ") + ZipEntryCheck::invalidNameReason);
             std::unique_ptr<juce::InputStream> entry (archive.createStreamForEntry (0));
             if (entry == nullptr)
                 return refuse ("the archive's entry cannot be read");
             // Far above any project, far below what would exhaust memory.
-            constexpr size_t largestProject = (size_t) 512 * 1024 * 1024;
+            constexpr juce::int64 largestProject = (juce::int64) 512 * 1024 * 1024;
             juce::MemoryOutputStream unpacked;
-            unpacked.writeFromInputStream (*entry, (juce::int64) largestProject + 1);
-            if (unpacked.getDataSize() > largestProject)
-                return refuse ("the archive's entry is too large");
+            juce::String tooLarge;
+            if (! ZipEntryCheck::CopyWithinLimit (*entry, unpacked, (juce::int64) archive.getEntry (0)->uncompressedSize,
+                                                  largestProject, &tooLarge))
+                return refuse ("the archive's entry is refused: " + tooLarge);
             auto tree = ValueTreeReader::Read (unpacked.getData(), unpacked.getDataSize(), &reason);
             if (LooksLikeProject (tree))
                 return tree;

@@ -7,6 +7,7 @@
 #include "prefs/presetdb/PresetPaths.h"
 #include "prefs/OmbrixPrefs.h"
 #include "platform/SafeFileReplace.h"
+#include "platform/ZipEntryCheck.h"
 
 #include <cstring>
 #include <ctime>
@@ -35,22 +36,32 @@ int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
     return 0;
 }
 
+// Only an entry whose name is valid UTF-8 is looked at further: the name is
+// used as text and becomes a path.
 bool IsPresetEntry (const juce::ZipFile::ZipEntry& entry)
 {
-    return entry.filename.contains (".ombrixpreset");
+    return ZipEntryCheck::HasValidName (entry) && entry.filename.contains (".ombrixpreset");
 }
 
-// Copies one entry to the target through a new file renamed over it. False
-// when it could not be read or written.
+// Copies one entry to the target through a new file renamed over it, never
+// more than the entry declares nor the limit of an entry. False, with a log
+// line saying why, when it could not be read or written or held more; the
+// new file is then gone and the target as it was.
 bool ExtractEntry (juce::ZipFile& zip, int index, const juce::File& target)
 {
     std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
     if (in == nullptr || ! target.getParentDirectory().createDirectory())
         return false;
-    return SafeFileReplace::Write (target, false, [&in] (juce::OutputStream& out)
+    const auto declared = (juce::int64) zip.getEntry (index)->uncompressedSize;
+    juce::String copyFailure, writeFailure;
+    const bool written = SafeFileReplace::Write (target, false, [&] (juce::OutputStream& out)
     {
-        return out.writeFromInputStream (*in, -1) >= 0 && in->isExhausted();
-    });
+        return ZipEntryCheck::CopyWithinLimit (*in, out, declared, PresetDB::maximumZipEntryBytes, &copyFailure);
+    }, &writeFailure);
+    if (! written)
+        juce::Logger::writeToLog ("PresetDB::ImportCollection - entry " + zip.getEntry (index)->filename
+                                  + " not extracted: " + (copyFailure.isNotEmpty() ? copyFailure : writeFailure));
+    return written;
 }
 
 // Why an entry is not extracted to the target, or empty when it may be.
@@ -332,6 +343,12 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
             const auto* entry = zip.getEntry (i);
             if (entry == nullptr)
                 continue;
+            if (! ZipEntryCheck::HasValidName (*entry))
+            {
+                juce::Logger::writeToLog (juce::String ("PresetDB::ImportCollection - skipped an entry: ")
+                                          + ZipEntryCheck::invalidNameReason);
+                continue;
+            }
             auto target = destination.getChildFile (entry->filename);
             if (target.getFileExtension() != presetFileExtension)
                 continue;
@@ -369,6 +386,12 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
                 const auto* entry = zip.getEntry (i);
                 if (entry == nullptr)
                     continue;
+                if (! ZipEntryCheck::HasValidName (*entry))
+                {
+                    juce::Logger::writeToLog (juce::String ("PresetDB::ImportCollection - skipped an entry: ")
+                                              + ZipEntryCheck::invalidNameReason);
+                    continue;
+                }
                 const auto target = destination.getChildFile (entry->filename);
                 const auto refusal = RefusalOf (*entry, target, destination);
                 if (refusal.isNotEmpty())

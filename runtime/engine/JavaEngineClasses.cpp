@@ -4,6 +4,7 @@
 
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "platform/ZipEntryCheck.h"
 #include <cstring>
 
 namespace
@@ -105,7 +106,9 @@ bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         auto* entry = zip.getEntry (i);
-        if (entry == nullptr || ! entry->filename.endsWith (".class"))
+        // The name becomes a class name: one that is not valid UTF-8 is no
+        // class, and text operations on it would read past its end.
+        if (entry == nullptr || ! ZipEntryCheck::HasValidName (*entry) || ! entry->filename.endsWith (".class"))
             continue;
 
         auto classData = std::make_unique<ClassDataEntry>();

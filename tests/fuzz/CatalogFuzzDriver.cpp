@@ -10,6 +10,7 @@
 #include "web/catalog/ModulePropertiesStore.h"
 #if CATALOG_FUZZ_KIND == 5
 #include "support/TestZip.h"
+#include "ZipFuzzSeeds.h"
 #endif
 
 namespace
@@ -126,5 +127,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeSeeds);
+#if CATALOG_FUZZ_KIND == 5
+    // Downloaded archives with bad entry names and lying sizes, which the
+    // driver makes itself.
+    if (result == 0 && argc == 2)
+        return ZipFuzzSeeds::RunHostileForms ({ "Filter%.module", "%", "sub/%/b.txt" }, TestZip::File ("a.txt", "a"));
+#endif
+    return result;
 }

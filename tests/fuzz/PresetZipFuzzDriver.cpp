@@ -1,11 +1,13 @@
 // Runs the collection zip fuzz entry over its seed corpus and damaged forms
-// of every seed.
+// of every seed, then over zips of bad entry names and lying sizes that the
+// driver makes itself.
 //
 //   preset_zip_fuzz <corpus folder>
 //   preset_zip_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "PresetFuzzSupport.h"
 #include "FuzzDriver.h"
+#include "ZipFuzzSeeds.h"
 
 namespace
 {
@@ -31,5 +33,10 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeZipSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeZipSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return ZipFuzzSeeds::RunHostileForms ({ "Pads/Warm/%.ombrixpreset", "%/Warm/Soft.ombrixpreset",
+                                            "Warm/Soft.ombrixpreset%", "Pads/%" },
+                                          TestZip::File ("Pads/Warm/Good.ombrixpreset", "good"));
 }

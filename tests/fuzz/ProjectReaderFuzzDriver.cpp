@@ -5,6 +5,7 @@
 //   project_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "FuzzDriver.h"
+#include "ZipFuzzSeeds.h"
 
 namespace
 {
@@ -111,5 +112,13 @@ int main (int argc, char** argv)
     rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
     setrlimit (RLIMIT_AS, &limit);
 #endif
-    return FuzzDriver::RunOverCorpus (argv[1], 20240611, RunSampledForms);
+    const int result = FuzzDriver::RunOverCorpus (argv[1], 20240611, RunSampledForms);
+    if (result != 0)
+        return result;
+    // Zipped projects with a bad entry name or an entry that holds more than
+    // it declares, which the driver makes itself.
+    juce::MemoryOutputStream project;
+    project.writeString ("not a project");
+    return ZipFuzzSeeds::RunHostileForms ({ "compressed_project%" },
+                                          TestZip::File ("compressed_project", project.getMemoryBlock()));
 }

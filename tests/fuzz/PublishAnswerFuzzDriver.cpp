@@ -1,10 +1,12 @@
 // Runs the publish answer readers' fuzz entry over a seed corpus of the fake
-// service's publish answers and damaged forms of every seed.
+// service's publish answers and damaged forms of every seed, then over deep
+// documents that the driver makes itself.
 //
 //   publish_answer_fuzz <corpus folder>
 //   publish_answer_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "FuzzDriver.h"
+#include "JsonFuzzSeeds.h"
 
 namespace
 {
@@ -30,5 +32,8 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakePublishAnswerSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakePublishAnswerSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return JsonFuzzSeeds::RunDeepForms();
 }

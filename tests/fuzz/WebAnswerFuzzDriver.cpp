@@ -1,10 +1,12 @@
 // Runs the web answer readers' fuzz entry over a seed corpus of the fake
-// service's answers and damaged forms of every seed (the shared driver's).
+// service's answers and damaged forms of every seed (the shared driver's),
+// then over deep documents that the driver makes itself.
 //
 //   web_answer_fuzz <corpus folder>
 //   web_answer_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "FuzzDriver.h"
+#include "JsonFuzzSeeds.h"
 
 namespace
 {
@@ -34,5 +36,8 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeWebAnswerSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeWebAnswerSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return JsonFuzzSeeds::RunDeepForms();
 }

@@ -1,11 +1,12 @@
 // Runs the review and rating readers' fuzz entry over a seed corpus of the
 // fake service's answers and damaged forms of every seed (the shared
-// driver's).
+// driver's), then over deep documents that the driver makes itself.
 //
 //   web_reviews_fuzz <corpus folder>
 //   web_reviews_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "FuzzDriver.h"
+#include "JsonFuzzSeeds.h"
 
 namespace
 {
@@ -31,5 +32,8 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeWebReviewSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeWebReviewSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return JsonFuzzSeeds::RunDeepForms();
 }

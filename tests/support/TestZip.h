@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include <string>
 #include <vector>
 
 // Zip archives made byte by byte for tests: stored (uncompressed) entries
@@ -14,6 +15,7 @@ namespace TestZip
         juce::MemoryBlock data;
         bool link = false;                // a symbolic link (the data is its target)
         juce::int64 declaredSize = -1;    // the size the directory announces (-1: the data's)
+        std::string rawName;              // when not empty, the name's bytes as they stand (any bytes)
     };
 
     inline TEntry File (const juce::String& name, const juce::String& text)
@@ -44,14 +46,15 @@ namespace TestZip
             const auto crc = Crc32 (e.data);
             const auto size = (juce::uint32) e.data.getSize();
             const auto declared = e.declaredSize >= 0 ? (juce::uint32) e.declaredSize : size;
-            const auto nameBytes = (juce::uint16) e.name.getNumBytesAsUTF8();
+            const std::string name = e.rawName.empty() ? std::string (e.name.toRawUTF8()) : e.rawName;
+            const auto nameBytes = (juce::uint16) name.size();
 
             out.writeInt (0x04034b50);
             out.writeShort (10); out.writeShort (0); out.writeShort (0);
             out.writeShort (0); out.writeShort (0x21);
             out.writeInt ((int) crc); out.writeInt ((int) size); out.writeInt ((int) declared);
             out.writeShort ((short) nameBytes); out.writeShort (0);
-            out.write (e.name.toRawUTF8(), nameBytes);
+            out.write (name.data(), nameBytes);
             out.write (e.data.getData(), e.data.getSize());
 
             directory.writeInt (0x02014b50);
@@ -63,7 +66,7 @@ namespace TestZip
             directory.writeShort (0); directory.writeShort (0);
             directory.writeInt ((int) (e.link ? 0xa1ff0000u : 0x81a40000u));
             directory.writeInt ((int) offset);
-            directory.write (e.name.toRawUTF8(), nameBytes);
+            directory.write (name.data(), nameBytes);
         }
         const auto directoryOffset = (juce::uint32) out.getPosition();
         out << directory.getMemoryBlock();

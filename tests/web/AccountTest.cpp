@@ -54,6 +54,12 @@ TEST_F (Account, AccountArrivesAndManufacturersAreFoundByExactName)
     EXPECT_EQ (found.name, "unchanged");
     ASSERT_TRUE (web->FindManufacturer ("Zorvik", found));
     EXPECT_EQ (found.website, "https://z.example");
+
+    // The log keeps the answer's size and ids, none of the person's data.
+    EXPECT_EQ (CountLogLines ("Get User Info answer: " + juce::String ((int) strlen (accountJson)) + " bytes"), 1);
+    EXPECT_EQ (CountLogLines ("Get User Info account id 17, 2 roles, 2 manufacturers"), 1);
+    for (auto personal : { "author@example.org", "\"Ann\"", "ann\"" , "Zorvik" })
+        EXPECT_EQ (CountLogLines (personal), 0) << personal;
 }
 
 // An answer that is not an account leaves the record as it was.

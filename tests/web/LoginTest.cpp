@@ -254,3 +254,40 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
     EXPECT_TRUE (web->IsLoggedIn());
     EXPECT_EQ (web->catalog.GetCatalogEmail(), email);
 }
+
+// A login answer that is nested too deep to parse, or whose token would end
+// the Authorization header and begin others, fails the login as a refused one
+// does: nothing is stored, and the log says why.
+TEST_F (LoginTable, HostileLoginAnswersFailTheLoginAndStoreNothing)
+{
+    const auto deep = juce::String::repeatedString ("[", 20000) + juce::String::repeatedString ("]", 20000);
+    struct TCase { const char* name; juce::String body; const char* logLine; };
+    const TCase cases[] =
+    {
+        { "deep arrays", deep, "Web answer refused: nested deeper than 64 levels at byte 64" },
+        { "deep objects", "{\"access_token\": \"tok\", \"x\": " + juce::String::repeatedString ("{\"a\":", 10000) + "1"
+                              + juce::String::repeatedString ("}", 10000) + "}",
+          "Web answer refused: nested deeper than 64 levels" },
+        { "CR LF in the token", R"({"access_token": "tok\r\nX-Injected: 1", "token_type": "Bearer"})",
+          "Login answer refused: the access token holds control characters" },
+        { "LF in the token", R"({"access_token": "tok\nX-Injected: 1"})",
+          "Login answer refused: the access token holds control characters" },
+        { "tab in the token", R"({"access_token": "tok\tx"})",
+          "Login answer refused: the access token holds control characters" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FreshClient();
+        SharedLoginFile::Write ("old@example.org", "old-password");
+        fake.AnswerJson ("POST", "/oauth/token", 200, c.body);
+        const auto linesBefore = CountLogLines (c.logLine);
+        web->LogIn ({}, email, password);
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET }));
+        EXPECT_EQ (StatusesAmong (loginNames), juce::StringArray ({ "logging_in", "login_failed" }));
+        EXPECT_FALSE (web->IsLoggedIn());
+        EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
+        EXPECT_EQ (CountLogLines (c.logLine), linesBefore + 1) << c.logLine;
+        EXPECT_FALSE (SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey()).found);
+    }
+}

@@ -2,12 +2,10 @@
 
 #include "platform/JuceIncludes.h"
 
-// Reads a page of the web service's JSON without trusting it. The
-// framework's JSON parser recurses once per level of nesting, so a text
-// nested some ten thousand levels deep ends the process on a stack overflow;
-// here the text is measured first by a scan that recurses nowhere, and
-// refused with a short reason when it is larger than a page can be or
-// nested deeper than any page is. Any thread.
+// Reads a page of the web service's JSON without trusting it, through the
+// measured reader every answer goes through (web/client/WebJsonText.h):
+// refused with a short reason when it is larger than a page can be or nested
+// deeper than any page is. Any thread.
 namespace CatalogPageText
 {
     // Far above a page of a hundred thousand products, far below what the

@@ -1,4 +1,5 @@
 #include "web/catalog/ProductArchive.h"
+#include "platform/ZipEntryCheck.h"
 #include <cstring>
 
 namespace
@@ -23,7 +24,7 @@ juce::String ProductArchive::RefusalOf (const juce::ZipFile::ZipEntry& entry, ju
     const auto rawLength = std::strlen (raw);
     if (rawLength == 0)
         return "an entry has no name";
-    if (rawLength > (size_t) longestEntryName * 4 || ! juce::CharPointer_UTF8::isValidString (raw, (int) rawLength))
+    if (rawLength > (size_t) longestEntryName * 4 || ! ZipEntryCheck::IsValidUtf8 (raw, rawLength))
         return "an entry name is not valid text";
     if (name.length() > longestEntryName)
         return "the entry name is longer than " + juce::String (longestEntryName) + " characters";
@@ -65,16 +66,27 @@ juce::String ProductArchive::UnpackAll (juce::ZipFile& zip, const juce::File& fo
     const auto why = CheckArchive (zip, maxBytes);
     if (why.isNotEmpty())
         return why;
+    // The declared sizes passed; what each entry really expands to is counted
+    // while it is written, against its own size and what is left of the limit.
+    juce::int64 written = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
-        const auto result = zip.uncompressEntry (i, folder, true);
-        if (result.failed())
-            return result.getErrorMessage();
-        const auto placed = folder.getChildFile (zip.getEntry (i)->filename);
-        if (! placed.isAChildOf (folder) || placed.isSymbolicLink())
-            return "the entry " + zip.getEntry (i)->filename + " did not stay inside its folder";
-        if (placed.existsAsFile() && placed.getSize() > (juce::int64) zip.getEntry (i)->uncompressedSize)
-            return "the entry " + zip.getEntry (i)->filename + " unpacked to more than it declared";
+        const auto& name = zip.getEntry (i)->filename;
+        const auto placed = folder.getChildFile (name);
+        if (! placed.isAChildOf (folder))
+            return "the entry " + name + " did not stay inside its folder";
+        if (name.endsWithChar ('/'))
+        {
+            if (! placed.createDirectory())
+                return "the folder of the entry " + name + " could not be made";
+            continue;
+        }
+        const auto failed = ZipEntryCheck::UnpackEntry (zip, i, placed, maxBytes - written);
+        if (failed.isNotEmpty())
+            return "the entry " + name + " was not unpacked: " + failed;
+        if (placed.isSymbolicLink())
+            return "the entry " + name + " did not stay inside its folder";
+        written += placed.getSize();
     }
     return {};
 }

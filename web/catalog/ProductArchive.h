@@ -19,7 +19,9 @@ namespace ProductArchive
     // empty when the archive may be unpacked.
     juce::String CheckArchive (juce::ZipFile& zip, juce::int64 maxBytes);
 
-    // Unpacks every entry into the folder through the framework's own entry
-    // check, after CheckArchive; the first failure, or empty.
+    // Unpacks every entry into the folder after CheckArchive, each counted
+    // while it is written and stopped at its declared size or what is left of
+    // the limit, whichever is smaller; a file cut short is removed. The first
+    // failure, or empty.
     juce::String UnpackAll (juce::ZipFile& zip, const juce::File& folder, juce::int64 maxBytes);
 }

@@ -1,4 +1,5 @@
 #include "web/client/PublishRequests.h"
+#include "web/client/WebAccount.h"
 
 namespace
 {
@@ -74,9 +75,7 @@ bool PublishRequests::MakeBody (const PublishInfo& info, int apiVersion, juce::S
 PublishRequests::TStageOneAnswer PublishRequests::ReadStageOneAnswer (const juce::String& text)
 {
     TStageOneAnswer result;
-    juce::var parsed;
-    if (juce::JSON::parse (text, parsed).failed())
-        return result;
+    const auto parsed = WebAccount::ParseJson (text);
     const auto data = parsed.getProperty ("data", {});
     if (data.getDynamicObject() == nullptr)
         return result;
@@ -92,9 +91,7 @@ PublishRequests::TStageOneAnswer PublishRequests::ReadStageOneAnswer (const juce
 
 juce::String PublishRequests::ErrorText (int statusCode, const juce::String& answerText)
 {
-    juce::var parsed;
-    if (juce::JSON::parse (answerText, parsed).failed())
-        parsed = juce::var();
+    const auto parsed = WebAccount::ParseJson (answerText);
     auto text = "Error code: " + juce::String (statusCode) + ". " + PublishText (parsed.getProperty ("message", {}));
     const auto errors = parsed.getProperty ("errors", {});
     if (errors.getDynamicObject() != nullptr)

@@ -1,4 +1,6 @@
 #include "web/client/WebAccount.h"
+#include "web/client/WebJsonText.h"
+#include "services/TimeStampLogger.h"
 
 namespace
 {
@@ -27,9 +29,21 @@ namespace
 juce::var WebAccount::ParseJson (const juce::String& text)
 {
     juce::var result;
-    if (juce::JSON::parse (text, result).failed())
-        return {};
+    juce::String whyNot;
+    if (WebJsonText::Parse (text, result, &whyNot) == WebJsonText::TResult::refused)
+        LogLine ("Web answer refused: " + whyNot);
     return result;
+}
+
+bool WebAccount::IsHeaderSafe (const juce::String& value)
+{
+    for (auto p = value.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029)
+            return false;
+    }
+    return true;
 }
 
 juce::String WebAccount::ParseAccessToken (const juce::var& answer)

@@ -58,6 +58,13 @@ namespace WebAccount
     // not a text or number.
     juce::String ParseAccessToken (const juce::var& answer);
 
-    // The answer's text as JSON; a void value for anything that is not.
+    // Whether a value of an answer may become a header or part of one: no
+    // control characters (a CR LF would end the header and begin others of
+    // the answer's choosing in every later request).
+    bool IsHeaderSafe (const juce::String& value);
+
+    // The answer's text as JSON; a void value for anything that is not. An
+    // answer too large or nested too deep for the parser is refused before
+    // it reaches it, with a log line.
     juce::var ParseJson (const juce::String& text);
 }

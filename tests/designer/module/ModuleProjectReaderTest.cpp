@@ -2,6 +2,7 @@
 #include "designer/module/CModuleProjectReader.h"
 #include "designer/module/CModuleProjectWriter.h"
 #include "support/LogCapture.h"
+#include "support/TestZip.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,6 +107,14 @@ TEST (ProjectReader, UnreadableFilesAreRefusedAndTheModuleStaysAsItWas)
               juce::MemoryBlock half (whole.getData(), whole.getSize() / 2);
               return WriteZipFile (f, "compressed_project", half); } },
         { "empty zip entry", [&] (const juce::File& f) { return WriteZipFile (f, "compressed_project", {}); } },
+        { "zip entry holding more than it declares", [&] (const juce::File& f) {
+              const auto zip = TestZip::Make ({ { "compressed_project", whole, false, 10 } });
+              f.replaceWithData (zip.getData(), zip.getSize());
+              return f; } },
+        { "zip entry named by no UTF-8", [&] (const juce::File& f) {
+              const auto zip = TestZip::Make ({ { "", whole, false, -1, "compressed\xc0\xaeproject" } });
+              f.replaceWithData (zip.getData(), zip.getSize());
+              return f; } },
         { "a folder", [&] (const juce::File& f) { f.deleteFile(); f.createDirectory(); return f; } },
     };
 

@@ -4,6 +4,7 @@
 
 #include "PresetDBTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/TestZip.h"
 
 using namespace PresetDBTests;
 
@@ -97,6 +98,61 @@ TEST_F (PresetImport, UserImportWritesOnlyInsideItsCollection)
     // The queued pass scans only the imported folder.
     RunScanner (db);
     EXPECT_EQ (db.GetNumPresets (db.FindCollection ("Mine"), 0), 1);
+}
+
+// Zips that lie, into a user and a factory collection: entries whose names
+// are not UTF-8 are skipped before their name is used, an entry that holds
+// more than it declares is stopped while it is written, and neither leaves a
+// file or a temporary behind. The checks before an import find no presets in
+// a zip of bad names only.
+TEST_F (PresetImport, LyingEntriesAreRefusedAndNothingIsLeft)
+{
+    juce::MemoryBlock large (300 * 1024, true);
+    auto named = [] (const char* raw) { return TestZip::TEntry { "", PresetBytes ("bad"), false, -1, raw }; };
+    const std::vector<TestZip::TEntry> badNames = {
+        named ("Warm/Over\xc0\xaflong.ombrixpreset"),
+        named ("Warm/Lead\xf8\x88\x80\x80\x80.ombrixpreset"),
+        named ("Warm/\x80Lone.ombrixpreset"),
+        named ("Warm/Cut.ombrixpreset\xf0\x9f\x8e"),
+    };
+    auto entries = badNames;
+    entries.push_back (TestZip::File ("Warm/Soft.ombrixpreset", PresetBytes ("Warm/Soft.ombrixpreset")));
+    entries.push_back ({ "Warm/Liar.ombrixpreset", large, false, 1000 });
+    const auto bytes = TestZip::Make (entries);
+    const auto file = zips.getChildFile ("Lying.zip");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    for (const bool factory : { false, true })
+    {
+        SCOPED_TRACE (factory ? "factory" : "user");
+        LogCapture log;
+        juce::ZipFile archive (file);
+        EXPECT_TRUE (db.ImportCollection (archive, "Lying", factory));
+        const auto destination = (factory ? FactoryRoot() : UserRoot()).getChildFile ("Lying");
+        EXPECT_TRUE (destination.getChildFile ("Warm/Soft.ombrixpreset").existsAsFile());
+        EXPECT_FALSE (destination.getChildFile ("Warm/Liar.ombrixpreset").exists());
+        const auto written = destination.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no);
+        EXPECT_EQ (written.size(), 1) << "only the good preset, no temporary";
+        int skipped = 0, cut = 0;
+        for (auto& line : log.Lines())
+        {
+            skipped += line == "PresetDB::ImportCollection - skipped an entry: its name is not valid UTF-8" ? 1 : 0;
+            cut += line.endsWith ("Liar.ombrixpreset not extracted: it holds more than the 1000 bytes it declares") ? 1 : 0;
+        }
+        EXPECT_EQ (skipped, (int) badNames.size());
+        EXPECT_EQ (cut, 1);
+    }
+
+    const auto onlyBad = zips.getChildFile ("BadNames.zip");
+    const auto badBytes = TestZip::Make (badNames);
+    ASSERT_TRUE (onlyBad.replaceWithData (badBytes.getData(), badBytes.getSize()));
+    juce::String message;
+    int count = -1;
+    EXPECT_FALSE (db.CheckPresetZip (onlyBad.getFullPathName(), message, count));
+    EXPECT_EQ (count, 0);
+    EXPECT_TRUE (message.startsWith ("Could not find any presets")) << message;
+    EXPECT_EQ (db.GetCollectionNameOfZip (onlyBad.getFullPathName()), "");
 }
 
 // A collection name that is no folder name writes and deletes nothing.

@@ -256,6 +256,57 @@ TEST_F (CatalogDownloads, HostileNamesStayInsideTheirFolders)
     EXPECT_EQ (Stored ("kit").revisionNumber, 2);
 }
 
+// Archives that lie: entry names that are not UTF-8 are refused before they
+// become a path, and an entry that holds more than it declares is stopped at
+// its declared size (or the install limit) while it is written. Nothing is
+// left behind in the unpack area or the downloads, and the log says why.
+TEST_F (CatalogDownloads, LyingArchivesWriteNothingPastTheirLimitAndLeaveNothing)
+{
+    auto installed = Module ("f", "com/maker/Filter", 4, 5);
+    const auto target = Modules().getChildFile ("com.maker.Filter.module");
+    target.replaceWithText ("build four");
+    installed.filePath = target.getFullPathName();
+    AddProducts ({ installed, Owned ("kit", "expansions", 1, 2) });
+    catalog->SetMaxInstallBytes (64 * 1024);
+
+    juce::MemoryBlock large (200 * 1024, true);
+    auto named = [] (const char* raw) { return TestZip::TEntry { "", juce::MemoryBlock ("x", 1), false, -1, raw }; };
+    struct TCase { const char* what; const char* id; juce::MemoryBlock bytes; const char* logged; };
+    const TCase cases[] = {
+        { "module: overlong name", "f", TestZip::Make ({ named ("Filter\xc0\xae.module") }), "an entry name is not valid text" },
+        { "module: lead 0xFF", "f", TestZip::Make ({ named ("\xff\xfe.module") }), "an entry name is not valid text" },
+        { "module: understated", "f", TestZip::Make ({ { "Filter.module", large, false, 1000 } }),
+          "holds more than the 1000 bytes it declares" },
+        { "other: lone continuation", "kit", TestZip::Make ({ TestZip::File ("fine.txt", "x"), named ("a\x80/b.txt") }),
+          "an entry name is not valid text" },
+        { "other: truncated sequence", "kit", TestZip::Make ({ named ("b.txt\xe2\x82") }), "an entry name is not valid text" },
+        { "other: understated", "kit", TestZip::Make ({ TestZip::File ("fine.txt", "x"), { "big.bin", large, false, 1000 } }),
+          "holds more than the 1000 bytes it declares" },
+        { "other: understated past the limit", "kit",
+          TestZip::Make ({ { "a.bin", large, false, 60 * 1024 }, { "b.bin", large, false, 4 * 1024 } }),
+          "holds more than the 61440 bytes it declares" },
+    };
+    auto logged = [this] (const juce::String& part)
+    {
+        int count = 0;
+        for (auto& line : log.Lines())
+            count += line.contains (part) ? 1 : 0;
+        return count;
+    };
+    for (auto& c : cases)
+    {
+        const auto before = logged (c.logged);
+        EXPECT_FALSE (Install (c.id, c.bytes, true)) << c.what;
+        EXPECT_EQ (logged (c.logged), before + 1) << c.what << ": " << c.logged;
+        EXPECT_EQ (target.loadFileAsString(), "build four") << c.what;
+        EXPECT_EQ (Stored ("f").revisionNumber, 4) << c.what;
+        EXPECT_EQ (Stored ("kit").revisionNumber, 1) << c.what;
+        for (auto area : { "Cache/Modules", "Cache/Downloads" })
+            for (auto& left : UserFamilyFolder().getChildFile (area).findChildFiles (juce::File::findFiles, true, "*"))
+                ADD_FAILURE() << c.what << ": left behind " << left.getFullPathName();
+    }
+}
+
 // Deleting the module files deletes the Modules folder's content and
 // nothing a link inside it points to.
 TEST_F (CatalogDownloads, DeleteAllModuleFilesStaysInsideTheModulesFolder)

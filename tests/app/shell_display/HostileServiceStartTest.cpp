@@ -1,0 +1,95 @@
+#include "DesignerProcess.h"
+#include "support/FakeWebService.h"
+#include "web/client/SharedLoginFile.h"
+#include <optional>
+
+using namespace DesignerTest;
+
+namespace
+{
+    // Runs the action with the home folders of the child's home, so that it
+    // writes where the child will read.
+    void InHomeOf (const juce::File& home, const std::function<void()>& action)
+    {
+        const auto keep = [] (const char* name) -> std::optional<std::string>
+        {
+            if (const char* value = std::getenv (name))
+                return std::string (value);
+            return std::nullopt;
+        };
+        const auto ownHome = keep ("HOME"), ownConfig = keep ("XDG_CONFIG_HOME");
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        action();
+        for (auto [name, value] : { std::pair { "HOME", ownHome }, std::pair { "XDG_CONFIG_HOME", ownConfig } })
+        {
+            if (value)
+                ::setenv (name, value->c_str(), 1);
+            else
+                ::unsetenv (name);
+        }
+    }
+}
+
+// A designer with a stored login, started against a service that logs it in
+// and then answers the account with JSON nested a million levels deep (which
+// the parser's recursion cannot survive on the web thread's stack): the
+// designer stays up, says so in one log line, and quits normally.
+TEST (HostileServiceStart, DeepAccountAnswerIsRefusedAndTheDesignerStaysUp)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+
+    const int levels = 1000000;
+    const auto deep = juce::String::repeatedString ("{\"data\":[", levels) + juce::String::repeatedString ("]}", levels);
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-hostile-start", "token_type": "Bearer"})");
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    fake.AnswerJson ("GET", "/api/*", 200, deep);
+
+    const auto home = TestSupport::GetTestRoot().getChildFile ("hostile-service-start");
+    home.deleteRecursively();
+    ASSERT_TRUE (ProductFolderOf (home).createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+    InHomeOf (home, [] { SharedLoginFile::Write ("author@example.org", "hostile-password"); });
+
+    DesignerProcess designer (home);
+    designer.standardError = home.getChildFile ("stderr.txt");
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    const bool started = designer.Start();
+    ::unsetenv ("TRELLANE_WEB_PRODUCTION_URL");
+    ASSERT_TRUE (started);
+
+    const auto log = ProductFolderOf (home).getChildFile ("Trellane.log");
+    const juce::String refusal ("Web answer refused: nested deeper than 64 levels");
+    Window mainWindow = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        if (designer.HasExited())
+            return true;
+        mainWindow = 0;
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).endsWith ("2.9.2"))
+                mainWindow = w;
+        return mainWindow != 0 && log.loadFileAsString().contains ("Get User Info answer holds no account");
+    }, 120000)) << "the designer neither refused the account nor ended\n" << log.loadFileAsString();
+    ASSERT_FALSE (designer.exited) << "the designer ended, status " << designer.status << "\n"
+                                   << designer.standardError.loadFileAsString();
+    EXPECT_GE (fake.CountRequests ("GET", "/api/me"), 1);
+
+    // Still answering: it quits on request as it always does.
+    ::kill (designer.pid, SIGTERM);
+    ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer did not quit";
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+
+    const auto lines = juce::StringArray::fromLines (log.loadFileAsString());
+    int refusals = 0;
+    for (auto& line : lines)
+        refusals += line.contains (refusal) ? 1 : 0;
+    EXPECT_EQ (refusals, 1) << log.loadFileAsString();
+    EXPECT_FALSE (log.loadFileAsString().contains ("{\"data\":[{\"data\":[")) << "the answer itself is not logged";
+}
