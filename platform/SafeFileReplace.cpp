@@ -128,6 +128,27 @@ juce::File GetBackupFile (const juce::File& target)
     return juce::File (target.getFullPathName() + ".bak");
 }
 
+// A temporary of an earlier save of the same target that never finished (the
+// process was killed between writing and renaming): ".<name>.saving" and the
+// numbered forms taken while such a file stood in the way.
+bool IsStaleTemporaryOf (const juce::File& target, const juce::File& candidate)
+{
+    const auto stem = "." + target.getFileName() + ".saving";
+    const auto name = candidate.getFileName();
+    if (! name.startsWith (stem))
+        return false;
+    const auto number = name.substring (stem.length());
+    return number.isEmpty() || number.containsOnly ("0123456789");
+}
+
+void RemoveStaleTemporaries (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        if (IsStaleTemporaryOf (target, file) && ! file.isSymbolicLink())
+            file.deleteFile();
+}
+
 bool Write (const juce::File& target, bool keepBackup,
             const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot, int fileMode)
 {
@@ -184,6 +205,9 @@ bool Write (const juce::File& target, bool keepBackup,
         return false;
     }
 
+    // Only once this save has replaced the target: until then a stale
+    // temporary may be all that is left of a newer content.
+    RemoveStaleTemporaries (target);
     SyncFolder (folder);
     return true;
 }

@@ -145,11 +145,26 @@ TEST (SafeFileReplace, ASaveKilledHalfWayLeavesTheOldOrTheNewFileWhole)
     });
     EXPECT_EQ (killedWriting, -SIGKILL);
     EXPECT_EQ (target.loadFileAsString(), oldText);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".Synth.obxm.saving*"), 1) << "the killed save's temporary";
+
+    // Earlier killed saves of this target and of others, and files that only
+    // look alike.
+    const juce::StringArray stale { ".Synth.obxm.saving2", ".Synth.obxm.saving17" };
+    const juce::StringArray kept { ".Other.obxm.saving", ".Synth.obxm.saving.notes", "Synth.obxm.saving" };
+    for (auto& name : stale)
+        folder.getChildFile (name).replaceWithText ("stale");
+    for (auto& name : kept)
+        folder.getChildFile (name).replaceWithText ("kept");
 
     const int finished = RunInChild ([&] { return WriteText (target, true, newText) ? 0 : 1; });
     EXPECT_EQ (finished, 0);
     EXPECT_EQ (target.loadFileAsString(), newText);
     EXPECT_EQ (folder.getChildFile ("Synth.obxm.bak").loadFileAsString(), oldText);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".Synth.obxm.saving*"), 1)
+        << "a finished save removes the temporaries its target's killed saves left";
+    EXPECT_TRUE (folder.getChildFile (".Synth.obxm.saving.notes").existsAsFile());
+    for (auto& name : kept)
+        EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << name;
 }
 
 namespace
