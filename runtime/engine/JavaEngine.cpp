@@ -4,6 +4,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/OmbrixHostServices.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include <atomic>
 #include <dlfcn.h>
 #include <thread>
@@ -247,7 +248,7 @@ bool JavaEngine::ChooseZgc (juce::SystemStats::OperatingSystemType osType, int w
 
 juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
                                                bool profileClient, bool debugAgentEnabled, int debugPort,
-                                               const juce::String& classDataArchive)
+                                               const juce::String& classDataArchive, const juce::String& errorFile)
 {
     juce::StringArray options;
     options.add (classPathOption);
@@ -264,6 +265,8 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     options.add ("-Djava.awt.headless=true");
     if (classDataArchive.isNotEmpty())
         options.add ("-XX:SharedArchiveFile=" + classDataArchive);
+    if (errorFile.isNotEmpty())
+        options.add ("-XX:ErrorFile=" + errorFile);
     if (! profileClient)
     {
         options.add ("-XX:+DisableAttachMechanism");
@@ -282,6 +285,12 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
     return options;
 }
 
+juce::String JavaEngine::GetErrorFilePattern()
+{
+    const auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (ProgramFolders::productFolderName);
+    return folder.getChildFile ("hs_err_pid%p.log").getFullPathName();
+}
+
 JavaEngine::JavaEngine()
 {
     StartUp();
@@ -296,8 +305,12 @@ void JavaEngine::StartUp()
 
     const bool useZgc = ChooseZgc (juce::SystemStats::getOperatingSystemType(), GetWindowsBuildNumber());
     WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
+    // A JVM that cannot open its error file writes the report to the
+    // temporary folder instead.
+    juce::File (GetErrorFilePattern()).getParentDirectory().createDirectory();
     const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
-                                              jvmDebugAgentEnabled, jvmDebugPort, FindClassDataArchive());
+                                              jvmDebugAgentEnabled, jvmDebugPort, FindClassDataArchive(),
+                                              GetErrorFilePattern());
     if (jvmDebugAgentEnabled && ! IsUsableDebugPort (jvmDebugPort))
         WriteStartupLine ("No usable debugger port " + juce::String (jvmDebugPort)
                           + ", the JVM starts without its debug agent.");

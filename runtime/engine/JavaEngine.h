@@ -95,10 +95,15 @@ public:
     // a JVM. ZGC is chosen only on Windows 10 from build 17134.
     static bool ChooseZgc (juce::SystemStats::OperatingSystemType osType, int windowsBuildNumber);
     // The agent option comes last, and only with a usable port. A class data
-    // archive, when given, is mapped in place of the runtime's own.
+    // archive, when given, is mapped in place of the runtime's own. An error
+    // file, when given, is where the JVM writes its report of a fatal crash.
     static juce::StringArray BuildJvmOptions (const juce::String& classPathOption, bool useZgc,
                                               bool profileClient, bool debugAgentEnabled, int debugPort,
-                                              const juce::String& classDataArchive = {});
+                                              const juce::String& classDataArchive = {},
+                                              const juce::String& errorFile = {});
+    // Where the JVM's crash report goes: the folder of the program's logs
+    // ("hs_err_pid<pid>.log"), not whatever folder the process was started in.
+    static juce::String GetErrorFilePattern();
     // The archive when it is at least as new as the SDK jar and the runtime
     // library it was made from, otherwise nothing: the JVM gives up all class
     // sharing, its own classes' included, for an archive that no longer

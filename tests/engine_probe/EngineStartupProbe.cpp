@@ -2,16 +2,19 @@
 // happened, for the start-up tests that need a fresh process each.
 //
 //   engine_startup_probe [--recreate] [--background] [--profile] [--debug-port=N]
-//                        [--debug-port-on-recreate=N]
+//                        [--debug-port-on-recreate=N] [--crash]
 //
 // Prints every log line as "LOG: ...", the JVM's options as "OPTION: ...",
 // "RESULT initialized=B errorCode=N" for each engine and, while the debug
 // agent setting is on, "DEBUG PORT OPEN=B" (whether anything accepts a
 // connection on the debug port). --debug-port-on-recreate turns the debug
-// agent setting on only between the two engines.
+// agent setting on only between the two engines. --crash ends the process by
+// a segmentation fault once the engine has started, as a module's native code
+// gone wrong would.
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
+#include <csignal>
 #include <cstdio>
 #include <atomic>
 #include <cstring>
@@ -50,7 +53,7 @@ void LogFromJava (JavaEngine& engine, const char* text)
 
 int main (int argc, char** argv)
 {
-    bool recreate = false, background = false;
+    bool recreate = false, background = false, crash = false;
     int portOnRecreate = 0;
     for (int i = 1; i < argc; ++i)
     {
@@ -58,6 +61,8 @@ int main (int argc, char** argv)
             recreate = true;
         else if (std::strcmp (argv[i], "--background") == 0)
             background = true;
+        else if (std::strcmp (argv[i], "--crash") == 0)
+            crash = true;
         else if (std::strcmp (argv[i], "--profile") == 0)
             profileClientProcess = true;
         else if (std::strncmp (argv[i], "--debug-port-on-recreate=", 25) == 0)
@@ -100,6 +105,8 @@ int main (int argc, char** argv)
 
     auto* engine = JavaEngine::GetInstance();
     Report (*engine);
+    if (crash && engine->initialized)
+        std::raise (SIGSEGV);
 
     if (! engine->initialized)
     {

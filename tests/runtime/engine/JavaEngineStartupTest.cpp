@@ -35,7 +35,8 @@ TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
     // What the JVM itself reports having been started with (it lists the
     // class path as a property, not among its arguments).
     auto* env = engine.GetJNIEnv();
-    auto expectedOptions = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1, JavaEngine::FindClassDataArchive());
+    auto expectedOptions = JavaEngine::BuildJvmOptions (classPath, false, false, false, -1, JavaEngine::FindClassDataArchive(),
+                                                        JavaEngine::GetErrorFilePattern());
     expectedOptions.remove (0);
     EXPECT_EQ (JvmInspection::GetInputArguments (env), expectedOptions);
     jclass systemClass = engine.FindClass ("java/lang/System");
@@ -185,6 +186,38 @@ TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)
     EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
     EXPECT_TRUE (run.Has ("LOG: Java log before re-creation")) << run.output;
     EXPECT_TRUE (run.output.fromFirstOccurrenceOf ("ENGINE DELETED", false, false).contains ("LOG: Java log after re-creation")) << run.output;
+}
+
+// A process whose JVM dies of a fatal signal leaves the JVM's crash report in
+// the folder of the program's logs, not in the folder it was started from.
+TEST (JavaEngineStartup, ACrashReportGoesToTheLogFolder)
+{
+    const auto root = TestSupport::GetTestRoot().getChildFile ("crash-report");
+    root.deleteRecursively();
+    const auto startedIn = root.getChildFile ("started-in");
+    const auto config = root.getChildFile ("config");
+    ASSERT_TRUE (startedIn.createDirectory());
+
+    const auto ownFolder = juce::File::getCurrentWorkingDirectory();
+    const char* previous = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String saved = previous != nullptr ? juce::String (previous) : juce::String();
+    ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+    startedIn.setAsCurrentWorkingDirectory();
+    auto run = RunProbe (TestSupport::GetBuiltCommonData(), { "--crash" });
+    ownFolder.setAsCurrentWorkingDirectory();
+    if (previous != nullptr)
+        ::setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("XDG_CONFIG_HOME");
+
+    EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;
+    EXPECT_TRUE (run.Has ("A fatal error has been detected")) << run.output;
+    EXPECT_EQ (startedIn.getNumberOfChildFiles (juce::File::findFiles, "hs_err_pid*.log"), 0);
+    const auto logFolder = config.getChildFile ("Ombrix Trellane");
+    const auto reports = logFolder.findChildFiles (juce::File::findFiles, false, "hs_err_pid*.log");
+    ASSERT_EQ (reports.size(), 1) << run.output;
+    EXPECT_TRUE (reports[0].loadFileAsString().contains ("SIGSEGV"));
+    root.deleteRecursively();
 }
 
 TEST (JavaEngineStartup, ProfilingClientWithDebugAgentGetsItsOptions)

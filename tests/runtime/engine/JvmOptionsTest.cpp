@@ -33,6 +33,11 @@ TEST (JvmOptions, GarbageCollectorAndOptionListFollowTheProcessRole)
     for (auto& c : cases)
         EXPECT_EQ (JavaEngine::BuildJvmOptions (cp, c.zgc, c.profile, c.agent, c.port), c.expected)
             << c.expected.joinIntoString (" ");
+
+    // The crash report's place follows the other options.
+    EXPECT_EQ (JavaEngine::BuildJvmOptions (cp, false, true, false, -1, {}, "/home/a/.config/Ombrix Trellane/hs_err_pid%p.log"),
+               (juce::StringArray { cp, "-XX:+UseG1GC", "-XX:+UseStringDeduplication", "-Djava.awt.headless=true",
+                                    "-XX:ErrorFile=/home/a/.config/Ombrix Trellane/hs_err_pid%p.log" }));
 }
 
 TEST (JvmOptions, ClassDataArchiveIsMappedOnlyWhileNewerThanTheJarAndTheRuntime)
