@@ -63,6 +63,10 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
     const int screenHeight = ReadLittleEndian16 (screen + 2);
     if (screenWidth == 0 || screenHeight == 0)
         return false;
+    // Every frame is as large as the screen once it is laid over it: a
+    // screen past the limit gives no frame at all.
+    if ((juce::int64) screenWidth * screenHeight > maximumPixelsPerFrame)
+        return true;
 
     juce::uint8 flags[3];
     if (input.read (flags, 3) != 3)
@@ -75,9 +79,16 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
 
     int transparentIndex = -1;
     juce::Image previous;
+    const auto screenPixels = (juce::int64) screenWidth * screenHeight;
+    juce::int64 pixelsDecoded = 0;
+    int framesDecoded = 0;
 
     for (;;)
     {
+        // Each frame that is kept is a whole screen.
+        if (framesDecoded >= maximumFrames || pixelsDecoded + screenPixels > maximumTotalPixels)
+            break;
+
         juce::uint8 type = 0;
         if (input.read (&type, 1) != 1 || type == ';')
             break;
@@ -119,7 +130,7 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
             else
                 std::copy (globalTable, globalTable + 256, currentTable);
 
-            if (width == 0 || height == 0)
+            if (width == 0 || height == 0 || (juce::int64) width * height > maximumPixelsPerFrame)
             {
                 SkipSubBlocks();
                 transparentIndex = -1;
@@ -128,6 +139,8 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
 
             const bool hasAlpha = transparentIndex >= 0;
             juce::Image frame (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, true);
+            if (! frame.isValid())
+                break;
             frame.getProperties()->set ("originalImageHadAlpha", hasAlpha);
             if (hasAlpha)
                 currentTable[transparentIndex] = juce::PixelARGB (0, 0, 0, 0);
@@ -158,6 +171,8 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
             }
 
             frames.add (frame);
+            ++framesDecoded;
+            pixelsDecoded += screenPixels;
             previous = frame;
             transparentIndex = -1;
         }

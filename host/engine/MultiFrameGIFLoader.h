@@ -9,6 +9,14 @@
 class MultiFrameGIFLoader
 {
 public:
+    // What a picture from outside may decode to: far above any animation a
+    // panel shows, far below what would exhaust memory. A frame (or a logical
+    // screen that frames are laid over) of more pixels is not decoded, and
+    // decoding stops at the frame that would pass either of the other two.
+    static constexpr int maximumFrames = 10000;
+    static constexpr juce::int64 maximumPixelsPerFrame = (juce::int64) 16 * 1024 * 1024;
+    static constexpr juce::int64 maximumTotalPixels = (juce::int64) 64 * 1024 * 1024;
+
     // The stream is not owned and must outlive the loader.
     explicit MultiFrameGIFLoader (juce::InputStream& input);
 

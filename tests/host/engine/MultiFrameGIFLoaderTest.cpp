@@ -1,109 +1,10 @@
 #include "host/engine/MultiFrameGIFLoader.h"
+#include "support/TestGif.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-    // Writes GIF bytes. Image data uses 2-bit indexes and a clear code after
-    // every second pixel, so every code stays 3 bits wide.
-    struct GifWriter
-    {
-        juce::MemoryOutputStream out;
-
-        void Header (const char* signature, int width, int height, const juce::Array<juce::uint32>& globalTable)
-        {
-            out.write (signature, 6);
-            out.writeShort ((short) width);
-            out.writeShort ((short) height);
-            out.writeByte ((char) (globalTable.isEmpty() ? 0 : 0x81));   // 4 entries
-            out.writeByte (0);
-            out.writeByte (0);
-            WriteTable (globalTable);
-        }
-        void WriteTable (const juce::Array<juce::uint32>& table)
-        {
-            for (auto rgb : table)
-            {
-                out.writeByte ((char) ((rgb >> 16) & 0xff));
-                out.writeByte ((char) ((rgb >> 8) & 0xff));
-                out.writeByte ((char) (rgb & 0xff));
-            }
-        }
-        void Transparent (int index)
-        {
-            const char block[] = { '!', (char) 0xf9, 4, 1, 0, 0, (char) index, 0 };
-            out.write (block, sizeof (block));
-        }
-        void Image (int left, int top, int width, int height, const std::vector<int>& rowMajor,
-                    bool interlaced = false, const juce::Array<juce::uint32>& localTable = {})
-        {
-            out.writeByte (',');
-            out.writeShort ((short) left);
-            out.writeShort ((short) top);
-            out.writeShort ((short) width);
-            out.writeShort ((short) height);
-            out.writeByte ((char) ((localTable.isEmpty() ? 0 : 0x81) | (interlaced ? 0x40 : 0)));
-            WriteTable (localTable);
-
-            std::vector<int> order;
-            if (interlaced)
-            {
-                const int starts[] = { 0, 4, 2, 1 }, steps[] = { 8, 8, 4, 2 };
-                for (int pass = 0; pass < 4; ++pass)
-                    for (int row = starts[pass]; row < height; row += steps[pass])
-                        for (int x = 0; x < width; ++x)
-                            order.push_back (rowMajor[(size_t) (row * width + x)]);
-            }
-            else
-                order = rowMajor;
-
-            std::vector<int> codes;
-            for (size_t i = 0; i < order.size(); ++i)
-            {
-                if (i % 2 == 0)
-                    codes.push_back (4);   // clear
-                codes.push_back (order[i]);
-            }
-            codes.push_back (5);   // end
-
-            juce::MemoryBlock data;
-            juce::uint32 buffer = 0;
-            int bits = 0;
-            for (int code : codes)
-            {
-                buffer |= (juce::uint32) code << bits;
-                bits += 3;
-                while (bits >= 8)
-                {
-                    data.append (&buffer, 1);
-                    buffer >>= 8;
-                    bits -= 8;
-                }
-            }
-            if (bits > 0)
-                data.append (&buffer, 1);
-
-            out.writeByte (2);   // minimum code size
-            for (size_t pos = 0; pos < data.getSize(); pos += 255)
-            {
-                const auto length = juce::jmin ((size_t) 255, data.getSize() - pos);
-                out.writeByte ((char) length);
-                out.write (static_cast<const char*> (data.getData()) + pos, length);
-            }
-            out.writeByte (0);
-        }
-        void End() { out.writeByte (';'); }
-
-        juce::Array<juce::Image> Load (bool* result = nullptr)
-        {
-            juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
-            MultiFrameGIFLoader loader (in);
-            juce::Array<juce::Image> frames;
-            const bool ok = loader.LoadFrames (frames);
-            if (result != nullptr)
-                *result = ok;
-            return frames;
-        }
-    };
+    using GifWriter = TestGif::GifWriter;
 
     const juce::Array<juce::uint32> rgby { 0xff0000, 0x00ff00, 0x0000ff, 0xffff00 };
 
@@ -201,4 +102,39 @@ TEST (MultiFrameGIFLoader, InterlacedLocalTablesAndBadStreams)
     EXPECT_TRUE (loader.LoadFrames (some));
     ASSERT_GE (some.size(), 1);
     EXPECT_EQ (Rgb (some[0], 3, 3), 0x0000ffu);
+}
+
+// A picture from outside decodes to no more than its limits: a screen or a
+// frame past the size of one frame gives no frame (the rest still decodes),
+// and decoding stops at the frame count and at the pixels of all frames.
+TEST (MultiFrameGIFLoader, HugeSizesAndCountsStayWithinTheLimits)
+{
+    struct TCase { const char* what; int screenW, screenH, frameW, frameH, count; int expected; };
+    const TCase cases[] =
+    {
+        { "huge screen", 65535, 65535, 2, 2, 2, 0 },
+        { "huge frame", 4, 4, 65535, 65535, 1, 0 },
+        { "frame one pixel past the limit", 4, 4, 4097, 4096, 1, 0 },
+        { "frame at the limit", 4096, 4096, 4096, 4096, 1, 1 },
+        { "pixels of all frames", 4096, 4096, 4096, 4096, 5, 4 },
+        { "frame count", 1, 1, 1, 1, MultiFrameGIFLoader::maximumFrames + 3, MultiFrameGIFLoader::maximumFrames },
+    };
+    for (const auto& c : cases)
+    {
+        GifWriter gif;
+        gif.Header ("GIF89a", c.screenW, c.screenH, rgby);
+        // The data of a huge frame stops long before its pixels do.
+        for (int i = 0; i < c.count; ++i)
+            gif.Image (0, 0, c.frameW, c.frameH, Filled (1, 1, 1));
+        gif.Image (0, 0, 1, 1, Filled (1, 1, 2));
+        gif.End();
+        bool ok = false;
+        const auto frames = gif.Load (&ok);
+        EXPECT_TRUE (ok) << c.what;
+        const int afterLast = c.screenW * (juce::int64) c.screenH > MultiFrameGIFLoader::maximumPixelsPerFrame
+                                  || c.expected < c.count ? 0 : 1;
+        EXPECT_EQ (frames.size(), c.expected + afterLast) << c.what;
+        for (auto& frame : frames)
+            EXPECT_LE ((juce::int64) frame.getWidth() * frame.getHeight(), MultiFrameGIFLoader::maximumPixelsPerFrame) << c.what;
+    }
 }

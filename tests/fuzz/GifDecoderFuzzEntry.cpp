@@ -1,0 +1,42 @@
+// Fuzz entry point of the program's own GIF decoder, which reads animated
+// pictures from skins, resources and projects: any bytes in as a picture
+// stream, and the process stops on a broken promise.
+
+#include "host/engine/MultiFrameGIFLoader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    [[noreturn]] void GifDecoderBroken (const char* promise)
+    {
+        std::fprintf (stderr, "GIF decoder broke its promise: %s\n", promise);
+        std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    juce::MemoryInputStream in (data, size, false);
+    MultiFrameGIFLoader loader (in);
+    juce::Array<juce::Image> frames;
+    const bool ok = loader.LoadFrames (frames);
+    if (! ok && ! frames.isEmpty())
+        GifDecoderBroken ("a refused stream gives no frame");
+    if (frames.size() > MultiFrameGIFLoader::maximumFrames)
+        GifDecoderBroken ("the frames stay within their count");
+    juce::int64 pixels = 0;
+    for (auto& frame : frames)
+    {
+        if (! frame.isValid() || frame.getWidth() <= 0 || frame.getHeight() <= 0)
+            GifDecoderBroken ("every frame is a picture");
+        const auto area = (juce::int64) frame.getWidth() * frame.getHeight();
+        if (area > MultiFrameGIFLoader::maximumPixelsPerFrame)
+            GifDecoderBroken ("every frame stays within its size");
+        pixels += area;
+    }
+    if (pixels > MultiFrameGIFLoader::maximumTotalPixels)
+        GifDecoderBroken ("all frames together stay within their size");
+    return 0;
+}
