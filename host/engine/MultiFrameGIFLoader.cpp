@@ -1,4 +1,5 @@
 #include "host/engine/MultiFrameGIFLoader.h"
+#include <cstring>
 
 namespace
 {
@@ -52,8 +53,8 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
     juce::uint8 header[6];
     if (input.read (header, 6) != 6)
         return false;
-    const juce::String signature ((const char*) header, 6);
-    if (signature != "GIF87a" && signature != "GIF89a")
+    // Compared as bytes: the header of a damaged stream is no text.
+    if (std::memcmp (header, "GIF87a", 6) != 0 && std::memcmp (header, "GIF89a", 6) != 0)
         return false;
 
     juce::uint8 screen[4];

@@ -129,6 +129,9 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // Laying frames over each other draws through the framework's renderer,
+    // whose caches the framework deletes at its shutdown.
+    const juce::ScopedJuceInitialiser_GUI framework;
     const int result = FuzzDriver::Main (argc, argv, MakeGifSeeds);
     if (result != 0 || argc != 2)
         return result;

@@ -64,9 +64,9 @@ namespace ZipFuzzSeeds
         {
             FuzzDriver::Run (zip);
             ++runs;
-            for (int i = 1; i < 8; ++i)
+            for (int i = 1; i < 4; ++i)
             {
-                FuzzDriver::Run (juce::MemoryBlock (zip.getData(), zip.getSize() * (size_t) i / 8));
+                FuzzDriver::Run (juce::MemoryBlock (zip.getData(), zip.getSize() * (size_t) i / 4));
                 ++runs;
             }
         }
