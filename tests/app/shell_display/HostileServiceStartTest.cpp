@@ -92,4 +92,9 @@ TEST (HostileServiceStart, DeepAccountAnswerIsRefusedAndTheDesignerStaysUp)
         refusals += line.contains (refusal) ? 1 : 0;
     EXPECT_EQ (refusals, 1) << log.loadFileAsString();
     EXPECT_FALSE (log.loadFileAsString().contains ("{\"data\":[{\"data\":[")) << "the answer itself is not logged";
+
+    // The run's rendered background pictures went with it.
+    EXPECT_TRUE (log.loadFileAsString().contains ("UpdateBackgroundSkin: created temp"));
+    const auto temporary = home.getChildFile ("tmp/OmbrixTrellane");
+    EXPECT_EQ (temporary.getNumberOfChildFiles (juce::File::findFiles, "*.png"), 0);
 }
