@@ -119,14 +119,6 @@ bool KeepBackup (const juce::File& target, juce::String& reason)
     reason = "the backup " + backup.getFullPathName() + " cannot be written";
     return false;
 }
-}
-
-namespace SafeFileReplace
-{
-juce::File GetBackupFile (const juce::File& target)
-{
-    return juce::File (target.getFullPathName() + ".bak");
-}
 
 // A temporary of an earlier save of the same target that never finished (the
 // process was killed between writing and renaming): ".<name>.saving" and the
@@ -141,6 +133,8 @@ bool IsStaleTemporaryOf (const juce::File& target, const juce::File& candidate)
     return number.isEmpty() || number.containsOnly ("0123456789");
 }
 
+// Only once a save has replaced the target: until then a stale temporary may
+// be all that is left of a newer content.
 void RemoveStaleTemporaries (const juce::File& target)
 {
     const auto folder = target.getParentDirectory();
@@ -149,24 +143,14 @@ void RemoveStaleTemporaries (const juce::File& target)
             file.deleteFile();
 }
 
-bool Write (const juce::File& target, bool keepBackup,
-            const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot, int fileMode)
+// Writes the content beside the target under a hidden name, with the
+// target's permissions, and makes it durable. The new file, or a file that
+// does not exist (with the reason) when anything failed.
+juce::File WriteTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
+                           int fileMode, juce::String& reason)
 {
-    if (target.getFullPathName().isEmpty() || target.isDirectory())
-    {
-        SetReason (whyNot, "\"" + target.getFullPathName() + "\" is not a file name");
-        return false;
-    }
-
     const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory())
-    {
-        SetReason (whyNot, "the folder " + folder.getFullPathName() + " does not exist");
-        return false;
-    }
-
     const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".saving", {}, false);
-    juce::String reason;
     bool written = false;
     {
         juce::FileOutputStream stream (temporary, 16384);
@@ -190,6 +174,53 @@ bool Write (const juce::File& target, bool keepBackup,
 
     if (written)
         written = SyncToDisk (temporary, reason);
+    if (! written)
+    {
+        temporary.deleteFile();
+        if (reason.isEmpty())
+            reason = "the file could not be written";
+        return {};
+    }
+    return temporary;
+}
+
+// The checks of a target before anything is written.
+bool IsReplaceableTarget (const juce::File& target, juce::String& reason)
+{
+    if (target.getFullPathName().isEmpty() || target.isDirectory())
+    {
+        reason = "\"" + target.getFullPathName() + "\" is not a file name";
+        return false;
+    }
+    if (! target.getParentDirectory().isDirectory())
+    {
+        reason = "the folder " + target.getParentDirectory().getFullPathName() + " does not exist";
+        return false;
+    }
+    return true;
+}
+}
+
+namespace SafeFileReplace
+{
+juce::File GetBackupFile (const juce::File& target)
+{
+    return juce::File (target.getFullPathName() + ".bak");
+}
+
+bool Write (const juce::File& target, bool keepBackup,
+            const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot, int fileMode)
+{
+    juce::String reason;
+    if (! IsReplaceableTarget (target, reason))
+    {
+        SetReason (whyNot, reason);
+        return false;
+    }
+
+    const auto folder = target.getParentDirectory();
+    const auto temporary = WriteTemporary (target, writer, fileMode, reason);
+    bool written = temporary.existsAsFile();
     if (written && keepBackup && target.existsAsFile())
         written = KeepBackup (target, reason);
     if (written && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
@@ -205,10 +236,100 @@ bool Write (const juce::File& target, bool keepBackup,
         return false;
     }
 
-    // Only once this save has replaced the target: until then a stale
-    // temporary may be all that is left of a newer content.
     RemoveStaleTemporaries (target);
     SyncFolder (folder);
+    return true;
+}
+
+bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int* failedIndex)
+{
+    struct TStaged
+    {
+        juce::File temporary, previous;
+        bool existed = false;
+    };
+    std::vector<TStaged> staged (files.size());
+    auto removeStaged = [&staged]
+    {
+        for (auto& file : staged)
+        {
+            if (file.temporary != juce::File())
+                file.temporary.deleteFile();
+            if (file.previous != juce::File())
+                file.previous.deleteFile();
+        }
+    };
+    auto fail = [&] (size_t index, const juce::String& reason)
+    {
+        removeStaged();
+        SetReason (whyNot, reason.isNotEmpty() ? reason : juce::String ("the files could not be written"));
+        if (failedIndex != nullptr)
+            *failedIndex = (int) index;
+        return false;
+    };
+
+    // Every new content is on the disk before any target changes.
+    juce::String reason;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (! IsReplaceableTarget (files[i].target, reason))
+            return fail (i, reason);
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        staged[i].temporary = WriteTemporary (files[i].target, files[i].writer, keepTargetMode, reason);
+        if (! staged[i].temporary.existsAsFile())
+        {
+            staged[i].temporary = juce::File();
+            return fail (i, reason);
+        }
+    }
+
+    // The previous contents stay reachable under a second name (a hard link,
+    // else a copy) until every target is replaced.
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& target = files[i].target;
+        staged[i].existed = target.existsAsFile();
+        if (! staged[i].existed)
+            continue;
+        const auto previous = target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName() + ".previous", {}, false);
+        if (::link (target.getFullPathName().toRawUTF8(), previous.getFullPathName().toRawUTF8()) != 0
+            && ! target.copyFileTo (previous))
+            return fail (i, "the previous " + target.getFullPathName() + " cannot be kept aside");
+        staged[i].previous = previous;
+    }
+
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& target = files[i].target;
+        if (std::rename (staged[i].temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        {
+            staged[i].temporary = juce::File();
+            continue;
+        }
+        reason = DescribeErrno (errno);
+
+        // Back to the old contents: the replaced targets take their previous
+        // files again, and those that were new go.
+        for (size_t k = 0; k < i; ++k)
+        {
+            const auto& replaced = files[k].target;
+            if (! staged[k].existed)
+                replaced.deleteFile();
+            else if (std::rename (staged[k].previous.getFullPathName().toRawUTF8(),
+                                  replaced.getFullPathName().toRawUTF8()) == 0)
+                staged[k].previous = juce::File();
+            else
+                reason << "; " << replaced.getFullPathName() << " keeps its new content: " << DescribeErrno (errno);
+        }
+        return fail (i, reason);
+    }
+
+    removeStaged();
+    for (auto& file : files)
+    {
+        RemoveStaleTemporaries (file.target);
+        SyncFolder (file.target.getParentDirectory());
+    }
     return true;
 }
 }

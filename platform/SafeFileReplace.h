@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 
 #include <functional>
+#include <vector>
 
 // Replaces a file by new content without ever leaving a mix of the two: the
 // content is written to a new file in the target's folder, flushed to the
@@ -28,4 +29,21 @@ namespace SafeFileReplace
 
     // The name the previous target is kept under.
     juce::File GetBackupFile (const juce::File& target);
+
+    // One file of a replacement of several together.
+    struct TReplacement
+    {
+        juce::File target;
+        std::function<bool (juce::OutputStream&)> writer;
+    };
+
+    // Replaces several files so that all take their new content or all keep
+    // their old: every new content is written, flushed and checked beside its
+    // target first, and only then are the targets replaced one by one. When a
+    // replacement fails, the targets already replaced get their previous
+    // content back, and one that did not exist before is removed again. False,
+    // with the reason in whyNot and the failing file's index in failedIndex
+    // (when given), when the files were not replaced. Each new file keeps its
+    // target's permissions as Write does.
+    bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot = nullptr, int* failedIndex = nullptr);
 }

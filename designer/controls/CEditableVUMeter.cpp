@@ -63,7 +63,19 @@ int CEditableVUMeter::InsertInitCode (CControlCodeLines* code, int lineIndex)
 void CEditableVUMeter::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
 {
     juce::ignoreUnused (insertMissing);
-    RewriteInitCode (code);
+    if (code == nullptr)
+        return;
+    // The meter's removal of its own lines does nothing (the line goes with
+    // the control's other tagged lines), so the line is replaced where it
+    // stands; writing it anew after the base lines would add one per edit.
+    const auto line = ControlCodeLines::FindTagged (*this, vuDisplayModeTag);
+    if (line >= 0)
+    {
+        code->RemoveLine (line);
+        InsertInitCode (code, line);
+        return;
+    }
+    InsertInitCode (code, GetInitCodeInsertIndex());
 }
 
 void CEditableVUMeter::BuildPropertyPanel (CPropertyPanel& panel)

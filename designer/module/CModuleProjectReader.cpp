@@ -184,48 +184,101 @@ juce::Array<int> MatchGeneratedRuns (COmbrixCodeDocument& document, const juce::
 // Finds the generator's read-only lines one by one, in their order, among
 // the stored lines, for a text whose generated lines do not all stand
 // together as this generator writes them. Empty when a generated line with
-// text is missing.
-juce::Array<int> MatchGeneratedLinesInOrder (COmbrixCodeDocument& document, const juce::StringArray& stored)
+// text is missing. Going forwards, each line takes its first occurrence: an
+// author's line that repeats the generated line before it (a head's comment)
+// stays the author's. Going backwards, each takes its last occurrence: an
+// author's line that repeats the generated line after the section (an
+// opening brace) stays the author's. Which of the two keeps every author line
+// is for the caller to judge.
+juce::Array<int> MatchGeneratedLinesInOrder (COmbrixCodeDocument& document, const juce::StringArray& stored,
+                                             bool backwards)
 {
     const int count = document.getNumLines();
     auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
     auto storedText = [&stored] (int s) { return stored[s].trimCharactersAtEnd ("\r\n"); };
+    auto isBlankGenerated = [&] (int i) { return document.IsLineReadOnly (i) && textOf (i).trim().isEmpty(); };
+    const int step = backwards ? -1 : 1;
 
     // Generated lines with text are found in order; one that directly
-    // follows another generated line is looked for directly after its match
-    // first. Blank generated lines take their place from a neighbour with
-    // text when only generated lines stand between them, else stay unplaced.
+    // follows (going backwards: precedes) another generated line is looked
+    // for next to its match first. Blank generated lines take their place
+    // from a neighbour with text when only generated lines stand between
+    // them, else stay unplaced.
     juce::Array<int> match;
     match.insertMultiple (0, -1, count);
-    int next = 0;
-    for (int i = 0; i < count; ++i)
+    int next = backwards ? stored.size() - 1 : 0;
+    for (int i = backwards ? count - 1 : 0; i >= 0 && i < count; i += step)
     {
         if (! document.IsLineReadOnly (i) || textOf (i).trim().isEmpty())
             continue;
         const auto text = textOf (i);
+        const int neighbour = i - step;
         int found = -1;
-        if (i > 0 && match[i - 1] >= 0 && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1) == text)
-            found = match[i - 1] + 1;
-        for (int s = next; found < 0 && s < stored.size(); ++s)
+        if (neighbour >= 0 && neighbour < count && match[neighbour] >= 0
+            && juce::isPositiveAndBelow (match[neighbour] + step, stored.size())
+            && storedText (match[neighbour] + step) == text)
+            found = match[neighbour] + step;
+        for (int s = next; found < 0 && s >= 0 && s < stored.size(); s += step)
             if (storedText (s) == text)
                 found = s;
         if (found < 0)
             return {};
         match.set (i, found);
-        next = found + 1;
+        next = found + step;
 
-        // Blank generated lines just before it.
-        for (int k = i - 1, at = found - 1; k >= 0 && document.IsLineReadOnly (k) && match[k] < 0
-                                            && textOf (k).trim().isEmpty(); --k, --at)
-            if (at >= 0 && storedText (at).trim().isEmpty())
+        // Blank generated lines on the side already walked.
+        for (int k = i - step, at = found - step; k >= 0 && k < count && isBlankGenerated (k) && match[k] < 0;
+             k -= step, at -= step)
+            if (juce::isPositiveAndBelow (at, stored.size()) && storedText (at).trim().isEmpty())
                 match.set (k, at);
     }
-    // Blank generated lines just after one with text.
-    for (int i = 1; i < count; ++i)
-        if (match[i] < 0 && document.IsLineReadOnly (i) && match[i - 1] >= 0 && textOf (i).trim().isEmpty()
-            && match[i - 1] + 1 < stored.size() && storedText (match[i - 1] + 1).trim().isEmpty())
-            match.set (i, match[i - 1] + 1);
+    // Blank generated lines on the other side of one with text.
+    for (int i = backwards ? count - 2 : 1; i >= 0 && i < count; i += (backwards ? -1 : 1))
+    {
+        const int neighbour = backwards ? i + 1 : i - 1;
+        const int at = match[neighbour] + (backwards ? -1 : 1);
+        if (match[i] < 0 && isBlankGenerated (i) && match[neighbour] >= 0
+            && juce::isPositiveAndBelow (at, stored.size()) && storedText (at).trim().isEmpty())
+            match.set (i, at);
+    }
     return match;
+}
+
+// Whether a match keeps every author line: each stored line that no
+// generated line took must stand in a user section, after a section's head
+// with nothing but other author lines between. A line after any other
+// generated line would be dropped by the regeneration. Matches must also
+// rise with the generated lines, or lines would change places.
+bool MatchKeepsEveryAuthorLine (COmbrixCodeDocument& document, const juce::Array<int>& match, int storedCount)
+{
+    juce::Array<int> generatedAt;
+    generatedAt.insertMultiple (0, -1, storedCount);
+    int last = -1;
+    for (int i = 0; i < document.getNumLines(); ++i)
+    {
+        if (match[i] < 0)
+            continue;
+        if (match[i] <= last || match[i] >= storedCount)
+            return false;
+        last = match[i];
+        generatedAt.set (match[i], i);
+    }
+
+    bool inSection = false;
+    for (int s = 0; s < storedCount; ++s)
+    {
+        const int generated = generatedAt[s];
+        if (generated >= 0)
+        {
+            const auto* record = document.GetLineRecord (generated);
+            inSection = record != nullptr && record->IsTagged()
+                     && IsUserSectionTag (record->lineProperties["ID"].toString());
+            continue;
+        }
+        if (! inSection)
+            return false;
+    }
+    return true;
 }
 
 // Finds the generator's read-only lines among the stored lines and gives
@@ -235,9 +288,23 @@ juce::Array<int> MatchGeneratedLinesInOrder (COmbrixCodeDocument& document, cons
 juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
 {
     auto& document = generated.GetDocument();
+    // The first way of finding them that leaves every stored line that is
+    // not generated in a section. Failing that, the two orders agreeing
+    // leave no doubt which lines are generated: lines they leave outside the
+    // sections are generated code the author changed, which regeneration
+    // writes anew. Otherwise the text cannot be read by its text.
     auto match = MatchGeneratedRuns (document, stored);
-    if (match.isEmpty())
-        match = MatchGeneratedLinesInOrder (document, stored);
+    if (match.isEmpty() || ! MatchKeepsEveryAuthorLine (document, match, stored.size()))
+    {
+        const auto forwards = MatchGeneratedLinesInOrder (document, stored, false);
+        const auto backwards = MatchGeneratedLinesInOrder (document, stored, true);
+        if (! forwards.isEmpty() && MatchKeepsEveryAuthorLine (document, forwards, stored.size()))
+            match = forwards;
+        else if (! backwards.isEmpty() && MatchKeepsEveryAuthorLine (document, backwards, stored.size()))
+            match = backwards;
+        else
+            match = forwards == backwards ? forwards : juce::Array<int>();
+    }
     if (match.isEmpty())
         return {};
 
@@ -355,8 +422,29 @@ int TagsFitInGeneratedOrder (const juce::ValueTree& lineInfo, const juce::String
     return differing * 2 <= compared ? 1 : 0;
 }
 
+// Whether the stored line information tags the head of every user section
+// the regenerated source has. An untagged section would not be found, and
+// the regeneration would put its default lines in place of the author's.
+bool TagsEveryGeneratedSection (const juce::ValueTree& lineInfo, CCodeEditor& generated)
+{
+    juce::StringArray storedTags;
+    for (const auto& node : lineInfo)
+        if (const auto tag = node.getChild (0)["ID"].toString(); IsUserSectionTag (tag))
+            storedTags.addIfNotAlreadyThere (tag);
+
+    auto& document = generated.GetDocument();
+    for (int i = 0; i < document.getNumLines(); ++i)
+        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
+            if (const auto tag = record->lineProperties["ID"].toString(); IsUserSectionTag (tag) && ! storedTags.contains (tag))
+                return false;
+    return true;
+}
+
 bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
+    if (! TagsEveryGeneratedSection (lineInfo, generated))
+        return false;
+
     if (const auto inOrder = TagsFitInGeneratedOrder (lineInfo, stored, generated.GetDocument()); inOrder >= 0)
         return inOrder == 1;
 

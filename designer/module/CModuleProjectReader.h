@@ -27,8 +27,9 @@ public:
 private:
     // Puts a project's source into the module code editor and regenerates it
     // around the author's sections. Line information that does not fit the
-    // stored text, or tags no section, is found anew from the generated
-    // lines' text; when that fails the text is kept as stored, unregenerated,
+    // stored text, or leaves a section's head untagged, is found anew from
+    // the generated lines' text; when that fails, or would leave an author
+    // line outside its section, the text is kept as stored, unregenerated,
     // and the author is told. Without a stored source the new module's source
     // is regenerated around the controls read.
     void LoadModuleSource (const juce::ValueTree& moduleCode);

@@ -706,16 +706,24 @@ void SkinEditor::ShowInformation (const juce::String& title, const juce::String&
     CDesignerPrompts::Get().ShowInformation (title, message);
 }
 
-bool SkinEditor::WriteFileSafely (const juce::File& target, const juce::String& text)
+bool SkinEditor::WriteFilesTogether (const juce::File& projectFile, const juce::String& projectText,
+                                     const juce::File& skinFile, const juce::String& skinText)
 {
+    auto writerOf = [] (const juce::String& text)
+    {
+        return [text] (juce::OutputStream& out)
+        {
+            return text.isNotEmpty() && out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        };
+    };
     juce::String whyNot;
-    const bool written = text.isNotEmpty()
-        && SafeFileReplace::Write (target, false, [&text] (juce::OutputStream& out)
-           {
-               return out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-           }, &whyNot);
+    int failed = 0;
+    const bool written = SafeFileReplace::WriteAll ({ { projectFile, writerOf (projectText) },
+                                                     { skinFile, writerOf (skinText) } },
+                                                   &whyNot, &failed);
     if (! written)
     {
+        const auto& target = failed == 0 ? projectFile : skinFile;
         LogLine ("SkinEditor::SaveSkin could not write " + target.getFullPathName() + ": " + whyNot);
         CDesignerPrompts::Get().ShowWarning ("Failed to Save Skin!",
                                              "The file '" + target.getFullPathName() + "' could not be written.");
@@ -788,9 +796,10 @@ void SkinEditor::SaveSkin()
         }
     }
 
-    if (! WriteFileSafely (projectFile, SkinTemplate::ProjectText (projectTree)))
-        return;
-    if (! WriteFileSafely (skinFile, SkinTemplate::SkinText (skinTree)))
+    // Both files are new or both old: a new project beside an old skin file
+    // would restore rows the runtime skin does not have.
+    if (! WriteFilesTogether (projectFile, SkinTemplate::ProjectText (projectTree), skinFile,
+                              SkinTemplate::SkinText (skinTree)))
         return;
 
     ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());

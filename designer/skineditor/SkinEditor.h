@@ -111,9 +111,11 @@ private:
     void AddRows (juce::Array<juce::PropertyComponent*>& rows, const juce::String& sectionTitle);
     void CentrePreview();
     void ShowInformation (const juce::String& title, const juce::String& message);
-    // Writes the text to the file through a safe replace; false with a
-    // warning naming the path.
-    bool WriteFileSafely (const juce::File& target, const juce::String& text);
+    // Replaces the skin project and the skin file together, so that both
+    // take the new texts or both keep the old; false with a warning naming
+    // the file that could not be written.
+    bool WriteFilesTogether (const juce::File& projectFile, const juce::String& projectText,
+                             const juce::File& skinFile, const juce::String& skinText);
 
     struct PreviewDeleter { void operator() (OmbrixComponent* control) const; };
 

@@ -219,3 +219,78 @@ TEST (SafeFileReplace, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheDefault)
             EXPECT_EQ (c.targetMode, ModeOf (SafeFileReplace::GetBackupFile (target))) << "the backup is the old file";
     }
 }
+
+// Several files replaced together take their new contents all, or all keep
+// their old: a failure while writing the second leaves both targets alone,
+// and a second target that cannot take its new file once the first was
+// replaced puts the first back (a first target that did not exist goes
+// again). No temporary or kept-aside file is left in either case.
+TEST (SafeFileReplace, FilesReplacedTogetherAreAllNewOrAllOld)
+{
+    const auto folder = FreshFolder ("safe-replace-together");
+    const auto project = folder.getChildFile ("Skin.skinproject");
+    const auto skin = folder.getChildFile ("Skin.skin");
+    auto text = [] (const juce::String& content)
+    {
+        return [content] (juce::OutputStream& out) { return out.writeText (content, false, false, nullptr); };
+    };
+    auto noStrays = [&folder]
+    {
+        return folder.getNumberOfChildFiles (juce::File::findFiles, ".*") == 0;
+    };
+
+    ASSERT_TRUE (SafeFileReplace::WriteAll ({ { project, text ("project 1") }, { skin, text ("skin 1") } }));
+    EXPECT_EQ (project.loadFileAsString(), "project 1");
+    EXPECT_EQ (skin.loadFileAsString(), "skin 1");
+    EXPECT_TRUE (noStrays());
+
+    struct TCase
+    {
+        const char* name;
+        bool projectExisted;
+        std::function<bool (juce::OutputStream&)> skinWriter;
+        int failing;
+    };
+    const TCase cases[] = {
+        { "the skin's content fails", true,
+          [] (juce::OutputStream& out) { out.writeText ("half", false, false, nullptr); return false; }, 1 },
+        // While the skin's new content is written, a folder takes the skin's
+        // name: the project is replaced first, then the skin cannot be.
+        { "the skin cannot be replaced", true,
+          [&skin] (juce::OutputStream& out)
+          {
+              skin.deleteRecursively();
+              skin.getChildFile ("taken").create();
+              return out.writeText ("skin 2", false, false, nullptr);
+          },
+          1 },
+        { "the skin cannot be replaced, and the project is new", false,
+          [&skin] (juce::OutputStream& out)
+          {
+              skin.deleteRecursively();
+              skin.getChildFile ("taken").create();
+              return out.writeText ("skin 2", false, false, nullptr);
+          },
+          1 },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        skin.deleteRecursively();
+        skin.replaceWithText ("skin 1");
+        project.deleteFile();
+        if (c.projectExisted)
+            project.replaceWithText ("project 1");
+
+        juce::String whyNot;
+        int failed = -1;
+        EXPECT_FALSE (SafeFileReplace::WriteAll ({ { project, text ("project 2") }, { skin, c.skinWriter } }, &whyNot, &failed));
+        EXPECT_TRUE (whyNot.isNotEmpty());
+        EXPECT_EQ (failed, c.failing);
+        if (c.projectExisted)
+            EXPECT_EQ (project.loadFileAsString(), "project 1");
+        else
+            EXPECT_FALSE (project.exists());
+        EXPECT_TRUE (noStrays());
+    }
+}

@@ -2,6 +2,7 @@
 #include "designer/module/ModuleDocumentFixture.h"
 #include "designer/module/ModuleKeys.h"
 #include "source/ModuleSourceSync.h"
+#include "designer/controls/ControlFactory.h"
 
 // The module's services with the two batch rows on record, so that a test
 // can tell whether an edit took the road through the services.
@@ -316,4 +317,117 @@ TEST_F (ModuleSourceSyncTest, ControlsAddedWhileOpeningAProjectWriteNoLines)
     EXPECT_EQ (Lines(), before);
     ASSERT_NE (control, nullptr);
     EXPECT_EQ (&control->GetSourceSync(), static_cast<CSourceSyncLink*> (&sync));
+}
+
+//==============================================================================
+// Every kind of control, edited in the panel as the author edits it, leaves
+// the source exactly as a fresh regeneration of the module writes it: the
+// same text byte for byte, and the same read-only lines and tags. Each kind,
+// in a module of its own, is moved three times, resized and renamed for
+// display, has each of its yes-or-no settings turned over and back, and
+// takes the settings of its own listed below.
+TEST_F (ModuleSourceSyncTest, EveryKindsEditsLeaveTheSourceAsARegenerationWritesIt)
+{
+    const struct
+    {
+        int type;
+        const char* key;
+        const char* value;
+    } ownSettings[] = {
+        { 12, "logarithmic", "linear" },
+        { 12, "logarithmic", "logarithmic" },
+    };
+
+    // The sync follows a module that makes the real controls of each kind,
+    // not the fixture's; it follows the fixture's again at the end.
+    std::unique_ptr<CEditableModule> followed;
+    const juce::ScopeGuard followTheFixturesAgain { [this]
+    {
+        sync.AttachToModule (nullptr);
+        services.module = module.get();
+        sync.AttachToModule (module.get());
+    } };
+
+    auto expectAsRegenerated = [this, &followed] (const juce::String& what)
+    {
+        CCodeEditor fresh (&services);
+        followed->GenerateModuleSource (&fresh, false);
+        auto& freshDocument = fresh.GetDocument();
+        if (Document().getAllContent() != freshDocument.getAllContent())
+        {
+            // Only the first difference, with the lines around it.
+            const auto synced = SourceLines::Of (Document());
+            const auto regenerated = SourceLines::Of (freshDocument);
+            int first = 0;
+            while (first < synced.size() && first < regenerated.size() && synced[first] == regenerated[first])
+                ++first;
+            juce::String around;
+            for (int i = juce::jmax (0, first - 2); i < first + 3; ++i)
+                around << i << ": synced \"" << synced[i] << "\", regenerated \"" << regenerated[i] << "\"\n";
+            FAIL() << what << ": the texts part at line " << first << "\n" << around;
+        }
+        for (int i = 0; i < freshDocument.getNumLines(); ++i)
+        {
+            auto* record = Document().GetLineRecord (i);
+            auto* freshRecord = freshDocument.GetLineRecord (i);
+            ASSERT_EQ (Document().IsLineReadOnly (i), freshDocument.IsLineReadOnly (i)) << what << ", line " << i;
+            const auto tag = record != nullptr && record->IsTagged() ? record->lineProperties.toXmlString() : juce::String();
+            const auto freshTag = freshRecord != nullptr && freshRecord->IsTagged() ? freshRecord->lineProperties.toXmlString()
+                                                                                      : juce::String();
+            ASSERT_EQ (tag, freshTag) << what << ", line " << i;
+        }
+    };
+
+    int kinds = 0;
+    for (int type = 0; type < 64; ++type)
+    {
+        if (! IsKnownControlType (type))
+            continue;
+        ++kinds;
+        const juce::String kind = juce::String (FindControlTypeInfo (type)->editableClass) + " (" + juce::String (type) + ")";
+        SCOPED_TRACE (kind);
+
+        sync.AttachToModule (nullptr);
+        followed = std::make_unique<CEditableModule> (nullptr, &services);
+        services.module = followed.get();
+        sync.AttachToModule (followed.get());
+        host.editor.ReplaceAllText ({}, false);
+        followed->GenerateModuleSource (&host.editor, false);
+
+        auto* control = followed->AddNewControl (type, { 20, 30 }, true, {}, false, false, true);
+        ASSERT_NE (control, nullptr);
+        expectAsRegenerated (kind + " added");
+
+        for (int step = 1; step <= 3; ++step)
+        {
+            EditInPanel (control, ControlKeys::left, 40 + 10 * step);
+            expectAsRegenerated (kind + " moved " + juce::String (step) + " times");
+        }
+        EditInPanel (control, ControlKeys::top, 77);
+        EditInPanel (control, ControlKeys::width, 61);
+        EditInPanel (control, ControlKeys::height, 43);
+        EditInPanel (control, ControlKeys::displayName, "Shown " + juce::String (type));
+        expectAsRegenerated (kind + " placed, sized and named");
+
+        for (auto& setting : ownSettings)
+            if (setting.type == type)
+            {
+                EditInPanel (control, setting.key, setting.value);
+                expectAsRegenerated (kind + " " + setting.key + " set to " + setting.value);
+            }
+
+        auto panel = control->GetPanelTree();
+        for (int p = 0; p < panel.getNumProperties(); ++p)
+        {
+            const auto key = panel.getPropertyName (p);
+            if (! panel[key].isBool())
+                continue;
+            const bool was = panel[key];
+            EditInPanel (control, key, ! was);
+            expectAsRegenerated (kind + " " + key.toString() + " turned over");
+            EditInPanel (control, key, was);
+            expectAsRegenerated (kind + " " + key.toString() + " turned back");
+        }
+    }
+    EXPECT_EQ (kinds, 27);
 }

@@ -365,6 +365,37 @@ TEST (SkinEditorSave, AFailedWriteWarnsAndLeavesTheEarlierSkinWhole)
     EXPECT_EQ (f.prompts.informed.size(), 1);   // only the first save succeeded
 }
 
+// The skin file cannot be replaced (a folder holds its name) after the
+// project could have been: the project keeps its earlier content too, so the
+// two files never come from different saves.
+TEST (SkinEditorSave, AFailedSkinFileKeepsTheEarlierProjectToo)
+{
+    EditorFixture f;
+    f.editor.NewSkin();
+    f.editor.GetSkinNameValue().setValue ("Paired");
+    f.editor.SaveSkin();
+    const auto folder = f.folders.skins.getChildFile ("grammar/Paired");
+    const auto project = folder.getChildFile ("Paired.skinproject");
+    const auto skinFile = folder.getChildFile ("Paired.skin");
+    const auto projectBefore = project.loadFileAsString();
+    ASSERT_TRUE (projectBefore.isNotEmpty());
+
+    auto edited = f.editor.GetWorkingTree();
+    edited.setProperty ("defaultWidth", "77", nullptr);
+    f.editor.SetChanged (true);
+    skinFile.deleteFile();
+    ASSERT_TRUE (skinFile.createDirectory());
+    skinFile.getChildFile ("taken").replaceWithText ("x");
+    f.editor.SaveSkin();
+
+    ASSERT_EQ (f.prompts.warned.size(), 1) << f.prompts.asked.joinIntoString (";") << f.prompts.informed.joinIntoString (";");
+    EXPECT_TRUE (f.prompts.warned[0].contains (skinFile.getFullPathName()));
+    EXPECT_EQ (project.loadFileAsString(), projectBefore);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no temporary file is left";
+    EXPECT_TRUE (f.editor.HasUnsavedChanges());
+    EXPECT_EQ (f.saved.files.size(), 1);
+}
+
 TEST (SkinEditorSave, AFailedCopyWritesNeitherFile)
 {
     EditorFixture f;
