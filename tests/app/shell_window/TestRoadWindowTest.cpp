@@ -1635,6 +1635,13 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
         }
         return tempoWindow != 0;
     }, 30000)) << seen.joinIntoString (" | ");
+    // Without a kept place it opens over the middle of the client's window.
+    juce::Rectangle<int> clientWindow;
+    for (auto w : x.MappedWindowsOf (pid))
+        if (x.SizeOf (w).getWidth() > clientWindow.getWidth())
+            clientWindow = x.SizeOf (w);
+    EXPECT_TRUE (clientWindow.reduced (clientWindow.getWidth() / 4, clientWindow.getHeight() / 4).contains (frame.getCentre()))
+        << frame.toString() << " over " << clientWindow.toString();
     TestSupport::PumpUntil ([] { return false; }, 800);
     const auto windowID = juce::String ((juce::int64) tempoWindow);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
