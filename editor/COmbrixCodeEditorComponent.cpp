@@ -625,6 +625,15 @@ void COmbrixCodeEditorComponent::scrollToKeepCaretOnScreen()
         scrollToColumn (column);
 }
 
+void COmbrixCodeEditorComponent::ScrollToShowCaretFromLineStart()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const int column = indexToColumn (caretPos.getLineNumber(), caretPos.getIndexInLine());
+    scrollToColumn (column < columnsOnScreen - 1 ? 0 : column + 1 - columnsOnScreen);
+}
+
 void COmbrixCodeEditorComponent::GoToLine (int lineIndex)
 {
     if (lineIndex < 0 || lineIndex >= document.getNumLines())

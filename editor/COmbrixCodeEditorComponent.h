@@ -173,6 +173,10 @@ public:
     void scrollBy (int deltaLines);
     void scrollToColumn (int newFirstColumnOnScreen);
     void scrollToKeepCaretOnScreen();
+    // Scrolls sideways as if the view had started at the line's start: the
+    // line's start stays in view whenever the caret fits beside it, else the
+    // caret just fits at the right edge.
+    void ScrollToShowCaretFromLineStart();
     void scrollToKeepLinesOnScreen (juce::Range<int> linesToShow);
 
     // The tab size lives in the document; sizes below 1 count as 1.

@@ -319,6 +319,9 @@ void COmbrixCodeEditorComponent::SelectSearchHit (int line, int startIndex, int 
 
     moveCaretTo (start, false);
     moveCaretTo (end, true);
+    // Typing the search text visits hits far to the right on the way; a hit
+    // near the line's start shows the line from its start again.
+    ScrollToShowCaretFromLineStart();
     repaint();
 }
 

@@ -399,6 +399,7 @@ private:
     // reference tree, laid out in the column's item 0 and above the editors.
     void BuildLibraryAndOutline();
     void SearchAllTabs (const juce::String& text);
+    void ShowActiveCaretFromLineStart();
     std::unique_ptr<CFunctionsAndVariablesPane> functionsPane;
     CApiTables apiTables;
     CSearchInterface searchBar;

@@ -54,6 +54,16 @@ void CSourcePane::OnSearchClose()
             if (component->isShowing())
                 component->grabKeyboardFocus();
     resized();
+    ShowActiveCaretFromLineStart();
+}
+
+void CSourcePane::ShowActiveCaretFromLineStart()
+{
+    // The view the closed search leaves is the one a caret placed at the hit
+    // would have.
+    if (activeEditor != nullptr)
+        if (auto* component = activeEditor->GetEditorComponent())
+            component->ScrollToShowCaretFromLineStart();
 }
 
 void CSourcePane::OnSearchEscape()
@@ -109,6 +119,7 @@ void CSourcePane::HideSearchBar (bool clearHits)
     if (clearHits)
         OnSearchTextCleared();
     resized();
+    ShowActiveCaretFromLineStart();
 }
 
 juce::String CSourcePane::GetSearchText()

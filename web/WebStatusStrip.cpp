@@ -1,6 +1,5 @@
 #include "web/WebStatusStrip.h"
 #include "web/OmbrixWeb.h"
-#include "web/client/SharedLoginFile.h"
 
 WebStatusNoticeWindow::WebStatusNoticeWindow (juce::Component* ownerComponent)
     : owner (ownerComponent)
@@ -28,11 +27,6 @@ void WebStatusNoticeWindow::SetDownloadState (const WebDownloadState* state)
     downloads = state;
 }
 
-bool WebStatusNoticeWindow::MachineLevelLogin() const
-{
-    return SharedLoginFile::HasMachineLevelFile();
-}
-
 void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
 {
     if (message == lastMessage)
@@ -57,8 +51,11 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
     else if (message == WS_NO_INTERNET) choose ("Failed To Log In Due To Internet/Firewall Reasons.", TEffect::hide);
     else if (message == WS_REFRESHING_FROM_SERVER) choose ("Syncing With Server..", TEffect::show);
     else if (message == WS_USER_GET_PRODUCTS) choose ("Getting Your Stuff", TEffect::show);
-    // With a machine-level login no product lists follow the account.
-    else if (message == WS_GOT_USER_INFO) choose ("Retrieved User Info", MachineLevelLogin() ? TEffect::showThenHide : TEffect::show);
+    // Shown, then taken away: when product lists follow the account, their
+    // own names show the strip again before it goes; when none follow (a
+    // machine-level login, a log-in from the login window) nothing else
+    // would ever end the text.
+    else if (message == WS_GOT_USER_INFO) choose ("Retrieved User Info", TEffect::showThenHide);
     else if (message == WS_USER_GET_PRODUCTS_SUCCESS)
     {
         if (catalog.IsLibraryComplete()) choose ("Retrieved Your Stuff", TEffect::hide);

@@ -66,7 +66,6 @@ private:
     void Show();
     void Hide();
     void Place();
-    bool MachineLevelLogin() const;
     // A listing's success heard while the catalog's flag was still clear is
     // judged once more after the catalog has had the same name.
     void JudgeListingAgainAfterTheCatalog (const juce::String& message);

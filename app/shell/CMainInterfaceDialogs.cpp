@@ -60,13 +60,17 @@ void CMainInterface::ShowTempoWindow()
         return;
     }
 
+    // The kept place is read before the new window reports its first moves,
+    // which come while it is not yet shown and would stand for it.
+    const auto kept = testRoad->GetClientTestModeState().tempoDialogPosition;
     tempoDialog = std::make_unique<TempoEditorDlg> (this);
     tempoWindow = std::make_unique<CTempoWindow> (Translate ("tempoDlgTitle"), [this] { StoreTempoWindowState(); });
     tempoWindow->setContentNonOwned (tempoDialog.get(), true);
-    tempoWindow->centreWithSize (tempoWindow->getWidth(), tempoWindow->getHeight());
+    // Without a kept place it opens over the middle of the client's window,
+    // not at a corner of the screen.
+    tempoWindow->centreAroundComponent (mainWindow, tempoWindow->getWidth(), tempoWindow->getHeight());
 
     // A kept place counts only while it is on one of the screens.
-    const auto kept = testRoad->GetClientTestModeState().tempoDialogPosition;
     auto tokens = juce::StringArray::fromTokens (kept, false);
     tokens.removeString ("fs");
     if (tokens.size() >= 2)
@@ -79,5 +83,6 @@ void CMainInterface::ShowTempoWindow()
     tempoWindow->toFront (true);
     tempoDialog->SetTempo (GetTempo());
     StoreTempoWindowState();
-    LogLine ("ShowTempoWindow: tempo window shown");
+    LogLine ("ShowTempoWindow: tempo window shown at " + tempoWindow->getBounds().toString()
+             + (kept.isNotEmpty() ? " (kept place " + kept + ")" : juce::String()));
 }

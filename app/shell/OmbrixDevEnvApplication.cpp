@@ -5,6 +5,7 @@
 #include "host/ui/FontListPreload.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
+#include "ui/helpers/ModalWindowStacking.h"
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -47,6 +48,9 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     const bool showsWindows = ! role.launcherProxy;
     if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
+    // An alert opened from a modal dialog stays above it in either program.
+    if (showsWindows)
+        KeepModalWindowsInNestingOrder();
     // The fonts are looked through while the window, the log and the rack
     // are made, which use none; the first use of a font waits for the end.
     FontListPreload::Start();

@@ -1,5 +1,6 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "ui/helpers/MessageBoxes.h"
+#include "ui/helpers/ModalWindowStacking.h"
 
 namespace
 {
@@ -60,6 +61,7 @@ namespace
 
         void ShowWarning (const juce::String& title, const juce::String& message) override
         {
+            KeepModalWindowsInNestingOrder();
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
         }
 

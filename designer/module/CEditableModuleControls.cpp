@@ -94,6 +94,10 @@ CEditableControl* CEditableModule::PlaceNewControl (std::unique_ptr<CEditableCon
     {
         int x = component->getX(), y = component->getY();
         control->ConstrainPosition (x, y);
+        // A new control wider or higher than the panel starts at the panel's
+        // edge: placed by the far clamp alone it would begin off the panel.
+        x = juce::jmax (0, x);
+        y = juce::jmax (0, y);
         control->SetControlPosition (x, y, nullptr);
     }
 

@@ -65,7 +65,7 @@ TEST_F (WebStatusStrip, EachStatusNameGivesItsTextAndEffect)
         { "no_internet", "Failed To Log In Due To Internet/Firewall Reasons.", hide },
         { "refreshing_from_server", "Syncing With Server..", show },
         { "user_getProducts", "Getting Your Stuff", show },
-        { "got_user_info", "Retrieved User Info", show },
+        { "got_user_info", "Retrieved User Info", showThenHide },   // nothing else may end it
         { "user_getProducts_success", "Getting Your Stuff", show },     // the library is not complete
         { "user_getProducts_fail", "Failed To Get Your Stuff", hide },
         { "catalog_getInfo", "Updating Catalog", show },

@@ -177,7 +177,7 @@ write("vumeters/analog-base.svg", svg(200, 100, '<rect width="200" height="100" 
                                                '<path d="M 150 35 A 100 100 0 0 1 171 49" fill="none" stroke="#d23b2f" stroke-width="4"/>'))
 skin("vumeters", "Analog Meter.skin", "622362001b9246cd8d2a88ab13cb0b02", "Analog Meter", "analog-vumeter", (200, 100),
      {"base": {"normal": "analog-base.svg"}},
-     {"needle": {"needle": {"startDegrees": "-45", "endDegrees": "45", "color": "ff202020", "borderSize": "0", "Width": "2"}}})
+     {"needle": {"needle": {"startDegrees": "-45", "endDegrees": "45", "color": "ff202020", "borderSize": "2", "Width": "2"}}})
 
 # ---- Digital readout: a back, an unlit cell and the ten digits as seven segments.
 SEGMENTS = {"a": (3, 1, 10, 2), "b": (13, 3, 2, 10), "c": (13, 15, 2, 10), "d": (3, 25, 10, 2),

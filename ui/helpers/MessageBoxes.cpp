@@ -1,5 +1,6 @@
 #include "ui/helpers/MessageBoxes.h"
 #include "platform/TranslationTable.h"
+#include "ui/helpers/ModalWindowStacking.h"
 
 namespace
 {
@@ -18,6 +19,7 @@ namespace
 void ShowMessageBox (int iconType, const juce::String& title, const juce::String& message)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    KeepModalWindowsInNestingOrder();
     juce::AlertWindow::showMessageBox (ToIconType (iconType), title, message,
                                        Translate ("OK"), nullptr);
 }
@@ -25,6 +27,7 @@ void ShowMessageBox (int iconType, const juce::String& title, const juce::String
 bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& message)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    KeepModalWindowsInNestingOrder();
     return juce::AlertWindow::showOkCancelBox (ToIconType (iconType), title, message,
                                                Translate ("yes"), Translate ("no"),
                                                nullptr, nullptr);
@@ -33,6 +36,7 @@ bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& 
 int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    KeepModalWindowsInNestingOrder();
     // Built here rather than by the framework's helper, so that Return picks
     // the first button as it does in the two-button boxes.
     juce::AlertWindow box (title, message, juce::MessageBoxIconType::QuestionIcon);
@@ -72,6 +76,7 @@ juce::DialogWindow* LaunchModalDialog (const juce::String& title,
                                        juce::Uuid dialogId)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    KeepModalWindowsInNestingOrder();
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
     options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);

@@ -179,11 +179,11 @@ void CBasePane::UpdateScrollBars()
     const int d = scrollBarThickness;
     const int W = getWidth();
     const int H = getHeight();
-    const int T = titleBar.getHeight();
     const int t = IsTitleBarToBeShown() ? titleBar.GetTitleBarHeight() : 0;
 
+    // The body's own height decides: a hidden title bar takes none of it.
     bool needH = W < contentWidth;
-    const bool needV = H - T - (needH ? d : 0) < contentHeight;
+    const bool needV = H - t - (needH ? d : 0) < contentHeight;
 
     if (needV && ! needH)
         needH = (body.getWidth() - (verticalScrollBar.isVisible() ? 0 : d)) < contentWidth;
@@ -220,18 +220,22 @@ void CBasePane::UpdateScrollBars()
 
     verticalScrollBar.setVisible (needV);
 
-    // The thumb takes the share of the bar that the body shows of the content.
-    auto sizeThumb = [] (juce::ScrollBar& bar, int thumbArea, int range, int& scrollLimit)
+    // The visible part of a bar is what the body shows of the content, so
+    // that the thumb takes the share of the bar that the body shows and the
+    // view can scroll to the content's end but never past it. A bar shown
+    // for a content that the body holds whole shows all of it.
+    auto sizeThumb = [] (juce::ScrollBar& bar, int shown, int range, int& scrollLimit)
     {
-        if (thumbArea > 0 && thumbArea < range)
-        {
-            const int v = (int) ((double) thumbArea / ((double) range / (double) thumbArea));
-            bar.setCurrentRange (bar.getCurrentRangeStart(), (double) v);
-            scrollLimit = range - v;
-        }
+        if (range <= 0)
+            return;
+        const int v = juce::jlimit (0, range, shown);
+        bar.setCurrentRange (bar.getCurrentRangeStart(), (double) v);
+        scrollLimit = range - v;
     };
-    sizeThumb (horizontalScrollBar, horizontalScrollBar.getWidth(), contentWidth, scrollLimitX);
-    sizeThumb (verticalScrollBar, verticalScrollBar.getHeight(), contentHeight, scrollLimitY);
+    if (horizontalScrollBar.isVisible())
+        sizeThumb (horizontalScrollBar, body.getWidth(), contentWidth, scrollLimitX);
+    if (verticalScrollBar.isVisible())
+        sizeThumb (verticalScrollBar, body.getHeight(), contentHeight, scrollLimitY);
 
     const bool both = horizontalScrollBar.isVisible() && verticalScrollBar.isVisible();
     horizontalScrollBar.drawRightEdge = ! both;

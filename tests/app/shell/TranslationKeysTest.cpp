@@ -21,9 +21,9 @@ namespace
 
     // Looked up but deliberately without an entry: the key itself is shown.
     const char* const keysShownAsWritten[] = { "knob.knobValueControlsRing.multi",
-                                               // the tab-size field's first text, the folder chooser's title and
-                                               // the background dialog's empty file-name labels
-                                               "4", "choose folder", "fn" };
+                                               // the tab-size field's first text and the background
+                                               // dialog's empty file-name labels
+                                               "4", "fn" };
 
     juce::File SourceRoot() { return juce::File (TRELLANE_SOURCE_ROOT); }
 

@@ -1052,6 +1052,71 @@ void ShootWindow (XConnection& x, Window window, const char* name)
 }
 } // namespace
 
+// In a real test client, View > Zoom In chosen with the pointer from the
+// menu bar enlarges the rack and keeps it in view: the rack still reaches
+// the bottom of the client's window, with no empty space below it.
+TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
+{
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    StartRun();
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, (Window) 0);
+    auto at = [&] (int px, int py) { return juce::StringArray { "mousemove", juce::String (frame.getX() + px), juce::String (frame.getY() + py) }; };
+    auto clickAt = [&] (juce::StringArray where) { where.addArray ({ "click", "1" }); return TestSupport::RunXdotool (where); };
+
+    // A column down the middle of the window, through the centred rack.
+    const juce::Rectangle<int> column (frame.getWidth() / 2, 0, 1, frame.getHeight());
+    auto rowsOf = [&] { return PixelsOf (x, window, column); };
+    auto settled = [&] (juce::MemoryBlock& look)
+    {
+        return TestSupport::PumpUntil ([&]
+        {
+            auto now = rowsOf();
+            const bool still = now.getSize() > 0 && now == look;
+            look = std::move (now);
+            if (! still)
+                TestSupport::PumpUntil ([] { return false; }, 300);
+            return still;
+        }, 20000);
+    };
+    ASSERT_TRUE (TestSupport::RunXdotool (at (5, frame.getHeight() - 5)));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (settled (before)) << "the client's window kept changing";
+    // At 100 % the centred rack leaves the pane's ground showing above it.
+    auto* rows = static_cast<const juce::uint32*> (before.getData());
+    const auto ground = rows[30] & 0xffffffu;
+    auto isGround = [ground] (juce::uint32 value)
+    {
+        for (int shift : { 0, 8, 16 })
+            if (std::abs ((int) ((value >> shift) & 0xff) - (int) ((ground >> shift) & 0xff)) > 12)
+                return false;
+        return true;
+    };
+
+    ASSERT_TRUE (clickAt (at (81, 11)));           // View
+    TestSupport::PumpUntil ([] { return false; }, 800);
+    ASSERT_TRUE (clickAt (at (96, 36)));           // Zoom In
+    juce::MemoryBlock zoomed = rowsOf();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { zoomed = rowsOf(); return DifferingPixels (zoomed, before) > 20; }, 15000))
+        << "View > Zoom In changed nothing";
+    ASSERT_TRUE (settled (zoomed));
+    ShootWindow (x, window, "client-zoomed-in-rack.png");
+
+    // The ground showing below the rack, counted up from the window's bottom.
+    rows = static_cast<const juce::uint32*> (zoomed.getData());
+    int groundBelow = 0;
+    for (int y = frame.getHeight() - 1; y > 0 && isGround (rows[y] & 0xffffffu); --y)
+        ++groundBelow;
+    EXPECT_LT (groundBelow, frame.getHeight() / 10) << "the zoomed rack left the lower part of the window empty";
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
 // The start-up project's module under test has a knob and, from the author's
 // code, an output and an input platter. The client draws the knob; a cable
 // joins the platters and the knob is turned with the pointer; stopping brings
@@ -1635,6 +1700,13 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
         }
         return tempoWindow != 0;
     }, 30000)) << seen.joinIntoString (" | ");
+    // Without a kept place it opens over the middle of the client's window.
+    juce::Rectangle<int> clientWindow;
+    for (auto w : x.MappedWindowsOf (pid))
+        if (x.SizeOf (w).getWidth() > clientWindow.getWidth())
+            clientWindow = x.SizeOf (w);
+    EXPECT_TRUE (clientWindow.reduced (clientWindow.getWidth() / 4, clientWindow.getHeight() / 4).contains (frame.getCentre()))
+        << frame.toString() << " over " << clientWindow.toString();
     TestSupport::PumpUntil ([] { return false; }, 800);
     const auto windowID = juce::String ((juce::int64) tempoWindow);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));

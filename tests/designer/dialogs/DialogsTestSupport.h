@@ -103,7 +103,12 @@ namespace DialogsTests
             lastStart = start;
             return files;
         }
-        juce::File ChooseFolder (const juce::String&, const juce::File&) override { return folderAnswer; }
+        juce::File ChooseFolder (const juce::String& title, const juce::File&) override
+        {
+            folderTitles.add (title);
+            return folderAnswer;
+        }
+        juce::StringArray folderTitles;
     };
 
     // The English texts for the test's lifetime.

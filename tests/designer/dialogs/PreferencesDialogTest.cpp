@@ -170,6 +170,8 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     services.writes.clear();
     prompts.folderAnswer = folder;
     Press (FindChild (page, "JDK button"));
+    // The chooser says what the author is choosing.
+    EXPECT_EQ (prompts.folderTitles, juce::StringArray ("Choose the JDK Folder"));
     prompts.folderAnswer = juce::File();
     Press (FindChild (page, "JDK button"));
     Press (FindChild (page, "project file compression"));

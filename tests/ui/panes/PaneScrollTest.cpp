@@ -53,8 +53,9 @@ TEST_F (PaneScroll, BarsAppearAsTheContentOutgrowsTheBody)
     EXPECT_EQ (h().getBounds(), juce::Rectangle<int> (0, 284, 400, 16));
     EXPECT_EQ (pane.GetBody().getBounds(), juce::Rectangle<int> (0, 20, 400, 264));
     EXPECT_EQ (pane.GetLargestScrollX(), 100);
-    EXPECT_EQ (h().getCurrentRangeSize(), 320.0);
-    EXPECT_EQ (pane.GetScrollLimitX(), 180);
+    // The visible part is what the body shows: the view ends at the content's end.
+    EXPECT_EQ (h().getCurrentRangeSize(), 400.0);
+    EXPECT_EQ (pane.GetScrollLimitX(), 100);
     EXPECT_TRUE (h().drawRightEdge);
 
     // Now too high for what is left: both bars, and the corner between them.
