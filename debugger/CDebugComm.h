@@ -178,8 +178,13 @@ public:
     //==========================================================================
     // Classes, methods and line tables (CDebugCommClasses.cpp)
 
+    // Empties the loaded-class lists and fills them from the virtual
+    // machine's list; classes announced while the answer is awaited are kept.
     int GetAllClassIDs();
     void ClearLoadedClasses();
+    // Appends a class to the list of its type tag unless a class of the same
+    // id is there already (listed and announced both); false then.
+    bool AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record);
     juce::String GetClassSignature (const TJdwpID& classID) const;
     // The first loaded class (not interface or array) of the signature.
     bool FindLoadedClass (const juce::String& signature, TLoadedClass& found) const;

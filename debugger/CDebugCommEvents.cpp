@@ -689,8 +689,7 @@ bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& co
 
             CAutoCriticalSection hold (&commLock, {}, 60000);
             const auto signature = record->signature;
-            auto& list = tag == 3 ? loadedArrayTypes : tag == 2 ? loadedInterfaces : loadedClasses;
-            list.add (record.release());
+            AddLoadedClass (tag, std::move (record));
 
             // The matching requests leave the list before they are tried:
             // placing one reads packets, and a class prepared meanwhile works
