@@ -410,6 +410,7 @@ void CSourceDebugSession::OnStepCompleted (const TDebugLocation& location)
 void CSourceDebugSession::OnExecutionResumed()
 {
     bExecutionStopped = false;
+    host.RunOnMessageThread ([this] { noSourceStop = {}; });
     host.ReportExecutionResumed();
     host.RunOnMessageThread ([this] { ClearExecutionLines(); });
     host.PostPaneMessage (repaintMessage);
@@ -481,7 +482,13 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
                 shownLine = frameLine;
             }
         }
-        if (server != nullptr)
+        // The stop is shown twice, through the pane's message and the output
+        // pane's selection of its place: one line is enough.
+        const bool sameStop = noSourceStop.threadID == location.threadID && noSourceStop.classID == location.classID
+                              && noSourceStop.methodID == location.methodID
+                              && noSourceStop.codeIndex == location.codeIndex;
+        noSourceStop = location;
+        if (server != nullptr && ! sameStop)
         {
             juce::String text ("Debugger: no source for " + className + (resolved >= 2 ? "." + methodName : juce::String()));
             if (editor != nullptr)

@@ -156,6 +156,8 @@ private:
     // Written on the debugger's thread, read on the message thread.
     mutable juce::CriticalSection stopLock;
     TDebugLocation stopLocation;
+    // The last stop said to have no source (message thread).
+    TDebugLocation noSourceStop;
 
     // The breakpoint answers waited for; the completions reach it through
     // weak references, so that a dropped wait or a gone session ends them.

@@ -417,6 +417,9 @@ TEST_F (DebuggerStopsTest, AStepIntoAClassWithoutSourceMarksTheNearestFrameWithS
     EXPECT_EQ (vm->MethodOf (done.location), "com/example/library/Gauge.Read");
     EXPECT_EQ (vm->LineOf (done.location), JdwpTests::MarkerLine ("com/example/library/Gauge.java", "gauge-read") + 1);
 
+    // The designer shows a stop twice (the pane's message, the output pane's
+    // place): the output pane says it once.
+    session->OnDebuggerExecutionStopped (done.location);
     session->OnDebuggerExecutionStopped (done.location);
     const int callLine = Marker ("read-gauge");
     juce::Array<int> marked;
@@ -431,6 +434,7 @@ TEST_F (DebuggerStopsTest, AStepIntoAClassWithoutSourceMarksTheNearestFrameWithS
                                            "nearest frame with source, com.example.workers.Workers.ReadGauge, line "
                                            + juce::String (callLine + 1)))
         << server.Output().joinIntoString ("\n");
+    EXPECT_EQ (server.Output().size(), 1) << server.Output().joinIntoString ("\n");
 
     session->HandleDebugCommand (6000);
     EXPECT_TRUE (vm->vm.WaitForOutput ("ReadsGauge done 42", 20000));
