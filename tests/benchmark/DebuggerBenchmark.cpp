@@ -374,10 +374,13 @@ public:
             into.push_back (now - mark);
             mark = now;
         };
-        PaintWindow();
+        // The parts of the window a stop changes: the source pane with the
+        // editor's mark, and the output pane with its new line.
+        PaintPane (*Controller().GetSourcePaneComponent());
+        PaintPane (output);
         lap (stopRouteMs);
         // The call stack, the class tab and the locals, each tab shown and
-        // painted on the screen, as the author's clicks on them would have
+        // the output pane painted, as the author's clicks on them would have
         // them (jdb's "where", "dump this" and "locals").
         auto* tabs = output.GetTitleBar().GetTabBar();
         if (tabs == nullptr)
@@ -386,13 +389,20 @@ public:
                                (int) COutputPane::localsTabIndex })
         {
             tabs->setCurrentTabIndex (tab);
-            if (tab != COutputPane::threadsTabIndex)
+            if (tab == COutputPane::threadsTabIndex)
             {
-                auto& tree = tab == COutputPane::classTabIndex ? output.GetClassTab() : output.GetLocalsTab();
-                if (! PumpUntil ([&] { return Filled (tree); }))
+                if (! PumpUntil ([&] { return output.GetCurrentTab() == tab && output.GetThreadsView().isShowing(); }))
                     return -1;
             }
-            PaintWindow();
+            else
+            {
+                auto& tree = tab == COutputPane::classTabIndex ? output.GetClassTab() : output.GetLocalsTab();
+                if (! PumpUntil ([&] {
+                        return output.GetCurrentTab() == tab && tree.view != nullptr && tree.view->isShowing() && Filled (tree);
+                    }))
+                    return -1;
+            }
+            PaintPane (output);
             lap (tab == COutputPane::threadsTabIndex ? stackTabMs : tab == COutputPane::classTabIndex ? classTabMs : localsTabMs);
         }
         return juce::Time::getMillisecondCounterHiRes() - started;
@@ -401,13 +411,13 @@ public:
     // Where a stop's time went, per round (the paint twice per round).
     std::vector<double> stopRouteMs, stackTabMs, classTabMs, localsTabMs;
 
-    // What the window has to paint now, painted on the screen as its next
-    // paint would, and the display's answer awaited.
-    void PaintWindow()
+    // A pane painted whole, as the window's paint draws it: the part of the
+    // window that a stop or a tab's click changes.
+    static void PaintPane (juce::Component& pane)
     {
-        if (auto* peer = window->getPeer())
-            peer->performAnyPendingRepaintsNow();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, pane.getWidth()), juce::jmax (1, pane.getHeight()), true);
+        juce::Graphics g (picture);
+        pane.paintEntireComponent (g, true);
     }
 
     bool HitLineSince (int firstRow)
