@@ -240,8 +240,12 @@ void CDebugComm::run()
             return;
         }
         LogLine ("JDWP Version " + GetJDWPVersion());
-        GetAllClassIDs();
+        // The class-prepare request stands before the loaded classes are
+        // listed: a class prepared between the two then comes as an event
+        // (the other order would miss it for the whole session). A class
+        // both listed and announced is kept once.
         RequestClassLoadNotification();
+        GetAllClassIDs();
     }
 
     while (! threadShouldExit() && attached)

@@ -139,6 +139,8 @@ public:
     bool RetryDeferredRequest (TDebuggerRequest* request);
     void RequestClassLoadNotification();
     bool SetConstructorBreakpoint (const juce::String& classSignature);
+    // The class patterns a step never ends in: the platform's own classes.
+    static const char* const stepExcludedClasses[5];
     // Steps the stopped thread (0 into, 1 over, 2 out) and resumes; false,
     // and nothing sent, unless the program is stopped at an event.
     bool SendStepRequest (int depth);
@@ -178,8 +180,13 @@ public:
     //==========================================================================
     // Classes, methods and line tables (CDebugCommClasses.cpp)
 
+    // Empties the loaded-class lists and fills them from the virtual
+    // machine's list; classes announced while the answer is awaited are kept.
     int GetAllClassIDs();
     void ClearLoadedClasses();
+    // Appends a class to the list of its type tag unless a class of the same
+    // id is there already (listed and announced both); false then.
+    bool AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record);
     juce::String GetClassSignature (const TJdwpID& classID) const;
     // The first loaded class (not interface or array) of the signature.
     bool FindLoadedClass (const juce::String& signature, TLoadedClass& found) const;
@@ -232,6 +239,11 @@ public:
                          bool translate);
     // "[unknown]", "foo.Bar", "foo.Bar.process" or "foo.Bar.process, line 42".
     juce::String GetLocationText (const TStackFrame& frame);
+    // A stop as the output pane names it: the thread, as the JDK's line
+    // debugger writes it, then the location text ("\"thread=main\",
+    // foo.Bar.process, line 42"); the location text alone when the thread
+    // has no name.
+    juce::String DescribeStop (const TDebugLocation& location);
 
     // Decodes a ThreadReference.Frames reply into `callStack`, or, when none
     // is given, into the cached call stack of the thread. Frames read before
@@ -422,6 +434,9 @@ private:
         bool shown = false;          // a listener was told of a stop
         bool runOn = false;          // a stop was skipped or only looked at
         bool hiddenResumeAsked = false;
+        // Breakpoint stops of other threads passed over while the user
+        // steps one; each gets an output-pane line after the composite.
+        juce::Array<TDebugLocation> passedOver;
     };
     bool HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& composite);
     // Resumes past a composite nobody is shown, as its suspend policy says.

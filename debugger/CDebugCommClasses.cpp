@@ -30,10 +30,22 @@ int CDebugComm::GetAllClassIDs()
             || ! reply.ReadString (record->signature) || ! reply.ReadInt (record->status))
             break;
 
-        auto& list = tag == 3 ? loadedArrayTypes : tag == 2 ? loadedInterfaces : loadedClasses;
-        list.add (record.release());
+        AddLoadedClass (tag, std::move (record));
     }
     return loadedClasses.size() + loadedInterfaces.size() + loadedArrayTypes.size();
+}
+
+bool CDebugComm::AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record)
+{
+    if (record == nullptr)
+        return false;
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    auto& list = typeTag == 3 ? loadedArrayTypes : typeTag == 2 ? loadedInterfaces : loadedClasses;
+    for (auto* known : list)
+        if (known != nullptr && SameJdwpID (known->typeID, record->typeID, TJdwpIDKind::referenceType))
+            return false;
+    list.add (record.release());
+    return true;
 }
 
 void CDebugComm::ClearLoadedClasses()

@@ -414,6 +414,8 @@ bool CDebugComm::SetConstructorBreakpoint (const juce::String& classSignature)
 }
 
 //==============================================================================
+const char* const CDebugComm::stepExcludedClasses[5] = { "java.*", "javax.*", "sun.*", "com.sun.*", "jdk.*" };
+
 bool CDebugComm::SendStepRequest (int depth)
 {
     TJdwpID thread = 0;
@@ -433,11 +435,19 @@ bool CDebugComm::SendStepRequest (int depth)
     TJdwpCommand command (15, 1);
     command.WriteByte (eventSingleStep);
     command.WriteByte (2);
-    command.WriteInt (1);
+    command.WriteInt (1 + (int) std::size (stepExcludedClasses));
     command.WriteByte (10);   // step
     command.WriteID (thread, TJdwpIDKind::object);
     command.WriteInt (1);     // line
     command.WriteInt (juce::jlimit (0, 2, depth));
+    // The platform's own classes are stepped through, as the JDK's line
+    // debugger does: a string concatenation or a lambda call would otherwise
+    // stop deep inside the JDK's method handles.
+    for (auto* pattern : stepExcludedClasses)
+    {
+        command.WriteByte (6);   // class exclude
+        command.WriteString (pattern);
+    }
 
     // The answer only says whether the step stands; the request's id is
     // learnt from its events, which are the ones cleared later.
@@ -624,6 +634,9 @@ bool CDebugComm::HandleComposite (TJdwpMessage& packet, int count, int suspendPo
     handlingComposite = outer;
     if (! composite.shown && composite.runOn)
         ResumePastComposite (composite);
+    // Named once the machine runs on again: the names are asked of it.
+    for (auto& passed : composite.passedOver)
+        PostOutputPaneMessage ("Debugger: breakpoint passed over while stepping another thread: " + DescribeStop (passed));
     return read;
 }
 
@@ -689,8 +702,7 @@ bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& co
 
             CAutoCriticalSection hold (&commLock, {}, 60000);
             const auto signature = record->signature;
-            auto& list = tag == 3 ? loadedArrayTypes : tag == 2 ? loadedInterfaces : loadedClasses;
-            list.add (record.release());
+            AddLoadedClass (tag, std::move (record));
 
             // The matching requests leave the list before they are tried:
             // placing one reads packets, and a class prepared meanwhile works
@@ -783,6 +795,8 @@ bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& co
             {
                 LogLine (juce::String ("    BREAKPOINT not shown: ")
                          + (removed ? "its breakpoint was removed" : "another thread is being stepped"));
+                if (! removed)
+                    composite.passedOver.add (location);
                 composite.runOn = true;
                 return true;
             }

@@ -339,6 +339,18 @@ juce::String CDebugComm::GetLocationText (const TStackFrame& frame)
         .replace ("%line%", juce::String (line));
 }
 
+juce::String CDebugComm::DescribeStop (const TDebugLocation& location)
+{
+    TStackFrame frame;
+    frame.location = location;
+    const auto place = GetLocationText (frame);
+    juce::String name;
+    if (IsNullJdwpID (&location.threadID, TJdwpIDKind::object) || location.threadID == (TJdwpID) -1
+        || ! GetThreadName (location.threadID, name) || name.isEmpty())
+        return place;
+    return "\"thread=" + name + "\", " + place;
+}
+
 //==============================================================================
 bool CDebugComm::ProcessCallStackReply (TJdwpMessage& reply, const TJdwpID& threadID, TCallStack* callStack)
 {

@@ -214,8 +214,8 @@ public:
     void TokenizeLines (juce::OwnedArray<CodeEditorLine>* destination, bool expandTabs);
     void updateCachedIterators (int maxLineNum);
     void clearCachedIterators (int firstLineToBeInvalid);
-    // Whether the line ends a "case" label or holds no token but white space,
-    // for the placing of breakpoints.
+    // Whether the line ends a "case" label or holds nothing but white space
+    // and comments, for the placing of breakpoints.
     bool LineIsSwitchLabel (int lineIndex, const juce::OwnedArray<CodeEditorLine>* tokenLines) const;
     // Selects the next (or previous) hit of the document's search text.
     void GoToNextSearchHit (bool forward, bool takeFirstHitOnLine);

@@ -180,9 +180,11 @@ bool COmbrixCodeEditorComponent::LineIsSwitchLabel (int lineIndex, const juce::O
     if (entry == nullptr)
         return false;
     // The white space of a blank line is the start of the next line's token,
-    // not a token of its own: such a line holds none.
-    if (std::all_of (entry->tokens.begin(), entry->tokens.end(),
-                     [] (const SyntaxToken& t) { return t.text.trim().isEmpty(); }))
+    // not a token of its own: such a line holds none. A line of comment
+    // alone holds no code either.
+    if (std::all_of (entry->tokens.begin(), entry->tokens.end(), [] (const SyntaxToken& t) {
+            return t.text.trim().isEmpty() || t.tokenType == CJavaCodeTokenizer::tokenType_comment;
+        }))
         return true;
 
     TTokenPosition cursor (tokenLines, lineIndex, entry->tokens.size() - 1);

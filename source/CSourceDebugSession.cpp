@@ -410,6 +410,7 @@ void CSourceDebugSession::OnStepCompleted (const TDebugLocation& location)
 void CSourceDebugSession::OnExecutionResumed()
 {
     bExecutionStopped = false;
+    host.RunOnMessageThread ([this] { noSourceStop = {}; });
     host.ReportExecutionResumed();
     host.RunOnMessageThread ([this] { ClearExecutionLines(); });
     host.PostPaneMessage (repaintMessage);
@@ -430,6 +431,16 @@ void CSourceDebugSession::OnCallStackReceived (const TJdwpID& threadID)
 //==============================================================================
 // Shown on the message thread
 
+CCodeEditor* CSourceDebugSession::FindTabOfClass (const juce::String& className) const
+{
+    // An inner class's code stands in its outer class's file.
+    const auto shownClass = className.containsChar ('$') ? className.upToFirstOccurrenceOf ("$", false, false) : className;
+    for (auto* editor : host.GetDebuggedTabs())
+        if (editor != nullptr && editor->packageName + "." + editor->className == shownClass)
+            return editor;
+    return nullptr;
+}
+
 void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& location)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -438,20 +449,57 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
     juce::String className, methodName;
     int line = 1;
     auto* debugger = GetPaneDebugger();
-    if (debugger == nullptr || debugger->ResolveLocation (location, className, methodName, line) < 3)
+    const int resolved = debugger != nullptr ? debugger->ResolveLocation (location, className, methodName, line) : 0;
+    if (resolved == 0)
     {
         host.RepaintPane();
         return;
     }
 
-    // An inner class's code stands in its outer class's file.
-    const auto shownClass = className.containsChar ('$') ? className.upToFirstOccurrenceOf ("$", false, false) : className;
-    for (auto* editor : host.GetDebuggedTabs())
-    {
-        if (editor == nullptr || editor->packageName + "." + editor->className != shownClass)
-            continue;
+    TCallStack stack;
+    const bool haveStack = debugger->GetCallStack (location.threadID, stack, stopCallStackWaitMs);
+    auto* editor = resolved >= 3 ? FindTabOfClass (className) : nullptr;
+    int frameIndex = haveStack && ! stack.frames.isEmpty() ? 0 : -1;
+    TDebugLocation shown = location;
+    int shownLine = line;
 
-        const int lineIndex = line - 1;
+    // A stop in a class without source (the SDK's, a library's): the mark
+    // goes to the nearest calling frame that has a tab, and the output pane
+    // says why the editor shows that line.
+    if (editor == nullptr && haveStack)
+    {
+        for (int i = 1; i < stack.frames.size() && editor == nullptr; ++i)
+        {
+            auto* frame = stack.frames[i];
+            juce::String frameClass, frameMethod;
+            int frameLine = -1;
+            if (frame == nullptr || debugger->ResolveLocation (frame->location, frameClass, frameMethod, frameLine) < 3)
+                continue;
+            if ((editor = FindTabOfClass (frameClass)) != nullptr)
+            {
+                frameIndex = i;
+                shown = frame->location;
+                shownLine = frameLine;
+            }
+        }
+        // The stop is shown twice, through the pane's message and the output
+        // pane's selection of its place: one line is enough.
+        const bool sameStop = noSourceStop.threadID == location.threadID && noSourceStop.classID == location.classID
+                              && noSourceStop.methodID == location.methodID
+                              && noSourceStop.codeIndex == location.codeIndex;
+        noSourceStop = location;
+        if (server != nullptr && ! sameStop)
+        {
+            juce::String text ("Debugger: no source for " + className + (resolved >= 2 ? "." + methodName : juce::String()));
+            if (editor != nullptr)
+                text << "; the editor marks the nearest frame with source, " << stack.frames[frameIndex]->locationText;
+            server->PostOutputPaneMessage (text);
+        }
+    }
+
+    if (editor != nullptr)
+    {
+        const int lineIndex = shownLine - 1;
         if (juce::isPositiveAndBelow (lineIndex, editor->GetDocument().getNumLines()))
             editor->GetDocument().SetExecutionLine (lineIndex);
         host.ShowDebuggedTab (*editor);
@@ -462,16 +510,12 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
             if (lineIndex <= first || lineIndex > first + component->getNumLinesOnScreen())
                 component->ScrollToShowLine (lineIndex);
 
-            component->debugLocation = location;
-            component->debugStopLine = line;
-            component->debugCallStack.Clear();
-            component->debugFrameIndex = -1;
-            if (debugger->GetCallStack (location.threadID, component->debugCallStack, stopCallStackWaitMs)
-                && ! component->debugCallStack.frames.isEmpty())
-                component->debugFrameIndex = 0;
+            component->debugLocation = shown;
+            component->debugStopLine = shownLine;
+            component->debugCallStack = stack;
+            component->debugFrameIndex = frameIndex;
             component->debugLocals.clear();
         }
-        break;
     }
     host.RepaintPane();
 }

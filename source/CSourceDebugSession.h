@@ -123,12 +123,16 @@ public:
 
     // Marks the stop's line in the tab of its class (an inner class in its
     // outer class's tab), brings that tab forward and scrolls to the line.
+    // A stop in a class without a tab marks the nearest calling frame that
+    // has one, and the output pane says so.
     void OnDebuggerExecutionStopped (const TDebugLocation& location);
     // Fills the module source's browse info from the debugger's record of its
     // class; a session the pane started for that alone then ends.
     void OnDebuggerBrowseInfoUpdated();
 
 private:
+    // The tab that holds a class's code (dotted name), or null.
+    CCodeEditor* FindTabOfClass (const juce::String& className) const;
     juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const;
     void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
                         const juce::OwnedArray<CodeEditorLine>& tokenLines);
@@ -152,6 +156,8 @@ private:
     // Written on the debugger's thread, read on the message thread.
     mutable juce::CriticalSection stopLock;
     TDebugLocation stopLocation;
+    // The last stop said to have no source (message thread).
+    TDebugLocation noSourceStop;
 
     // The breakpoint answers waited for; the completions reach it through
     // weak references, so that a dropped wait or a gone session ends them.

@@ -31,11 +31,7 @@ void CMainInterface::BreakpointHit (const TDebugLocation& location)
 {
     juce::String text ("breakpoint hit");
     if (sourcePane != nullptr && debugComm != nullptr)
-    {
-        TStackFrame frame;
-        frame.location = location;
-        text << ": " << debugComm->GetLocationText (frame);
-    }
+        text << ": " << debugComm->DescribeStop (location);
     sendActionMessage (text);
 }
 
@@ -45,8 +41,17 @@ void CMainInterface::StepCompleted (const TDebugLocation& location)
     if (sourcePane != nullptr && debugComm != nullptr)
     {
         const auto description = DescribeStep (*debugComm, location);
+        juce::String thread;
         if (description.isNotEmpty())
-            text << ": " << description;
+        {
+            // Several threads may run the same code: the line names the one
+            // that stepped, as a breakpoint's line does.
+            if (location.threadID != 0 && location.threadID != (TJdwpID) -1
+                && debugComm->GetThreadName (location.threadID, thread) && thread.isNotEmpty())
+                text << ": \"thread=" << thread << "\", " << description;
+            else
+                text << ": " << description;
+        }
     }
     sendActionMessage (text);
 }

@@ -193,6 +193,9 @@ public:
     int GetPendingNativeCount() const noexcept { return pendingNatives.size(); }
 
     static void Log (const juce::String& line);
+    // Several lines that belong together (an exception and its place): no
+    // line of another thread comes between them.
+    static void LogReport (const juce::StringArray& lines);
     static void LogError (const juce::String& line);
     static void AddListener (JavaEngineListener* listener);
     static void RemoveListener (JavaEngineListener* listener);

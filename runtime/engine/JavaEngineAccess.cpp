@@ -143,10 +143,12 @@ void JavaEngine::LogPendingException (JNIEnv* env, const char* line)
     // may be called while an exception is pending.
     jthrowable throwable = env->ExceptionOccurred();
     env->ExceptionClear();
+    juce::StringArray report;
     if (line != nullptr)
-        Log (line);
-    Log (GetExceptionText (throwable));
+        report.add (line);
+    report.add (GetExceptionText (throwable));
     env->DeleteLocalRef (throwable);
+    LogReport (report);
 }
 
 void JavaEngine::CallVoidMethod (jobject object, jmethodID method, ...)

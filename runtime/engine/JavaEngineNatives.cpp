@@ -105,9 +105,11 @@ void JavaEngine::RegisterEngineNatives()
 
 void JavaEngine::Log (const juce::String& line)
 {
+    // Written to the process log under the listeners' lock too, so that a
+    // report's lines stay together there as well.
+    const juce::ScopedLock hold (ListenerLock());
     juce::Logger::writeToLog (line);
 
-    const juce::ScopedLock hold (ListenerLock());
     auto& listeners = LogListeners();
     for (int i = listeners.size(); --i >= 0;)
     {
@@ -119,6 +121,14 @@ void JavaEngine::Log (const juce::String& line)
         juce::String copy (line);
         listeners.getUnchecked (i)->JavaLogMessage (copy);
     }
+}
+
+void JavaEngine::LogReport (const juce::StringArray& lines)
+{
+    // The lock is re-entrant: each line takes it again.
+    const juce::ScopedLock hold (ListenerLock());
+    for (auto& line : lines)
+        Log (line);
 }
 
 void JavaEngine::LogError (const juce::String& line)

@@ -1,20 +1,36 @@
-// Time from resuming a stopped program to its next stop shown with the call
-// stack and the locals, against the JDK's jdb attached to another run of the
-// same program doing the same stop, "where" and "locals". The designer's side
-// counts when its threads and call stack lists and its locals tree (every
-// row's value fetched) have been painted. The two sides take turns, round by
-// round, so that a change in the machine's load meets both; the headline is
-// the median of the per-round ratios designer / jdb (goal: 1.0 or less). A
-// bare JDWP command and reply on a socket of a third run is printed as the
-// floor that no debugger goes below.
+// Time from resuming a stopped module to its next stop shown in the
+// designer's own window, against the JDK's jdb attached to another run of the
+// same module doing "cont", "where", "locals" and "dump this".
+//
+// The designer's side is the real main window: its debugger connection, its
+// source pane and controller take the stop by their own route (the listener
+// report, the action messages, the editor's jump to the stop line, the
+// output line, the menus' rebuild) and its output pane fills the threads and
+// call stack, the locals (every value read) and the class tab (the module's
+// fields through "this"). A stop counts once all of that is there and the
+// whole window has been painted. jdb's side counts from "cont" to the prompt
+// after "dump this": its stop line, the stack, the locals and the fields of
+// the module object, the four things the window shows.
+//
+// The two sides take turns round by round, so that a change in the
+// machine's load meets both; the headline is the median of the per-round
+// ratios designer / jdb (goal: 1.0 or less). A bare JDWP command and reply on
+// a socket of a third run is printed as the floor that no debugger goes
+// below.
 
-#include "services/CGlobalsServer.h"
 #include "app/shell/CMainInterface.h"
+#include "app/shell/CMainWindow.h"
+#include "app/shell/CommandIds.h"
 #include "debugger/CDebugComm.h"
+#include "designer/module/CEditableModule.h"
 #include "debugger/views/COutputPane.h"
 #include "debugger/views/CThreadsSubPane.h"
 #include "debugger/views/CVariablesTreeView.h"
 #include "debugger/views/CVariablesValueTreeItem.h"
+#include "editor/CCodeEditor.h"
+#include "platform/TranslationTable.h"
+#include "source/CSourcePane.h"
+#include "support/StoredTestAccount.h"
 #include "support/WindowManagerAtoms.h"
 
 #include <algorithm>
@@ -129,12 +145,22 @@ private:
     std::string text;
 };
 
-// The program under the JDK's debugger agent, suspended before main.
-bool StartTarget (TChild& vm, int& port)
+// The compiled module: its classes folder, its main class and its source.
+struct TModule
+{
+    juce::File classes;
+    juce::String mainClass;
+    juce::String source;
+    int stopLine = -1;   // 0-based
+};
+
+// The module under the JDK's debugger agent, its class loaded, waiting for
+// a line on its standard input before it starts its loop.
+bool StartTarget (TChild& vm, int& port, const TModule& module)
 {
     const std::string java = std::string (TRELLANE_JDK_HOME) + "/bin/java";
-    if (! vm.Start ({ java, "-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:0", "-cp",
-                      TRELLANE_BENCH_CLASSES, "BenchTarget" }))
+    if (! vm.Start ({ java, "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:0", "-cp",
+                      module.classes.getFullPathName().toStdString(), module.mainClass.toStdString() }))
         return false;
     const std::string listening = "Listening for transport dt_socket at address: ";
     const auto at = vm.WaitFor (listening, 0);
@@ -142,17 +168,38 @@ bool StartTarget (TChild& vm, int& port)
         return false;
     vm.WaitFor ("\n", at);
     port = std::atoi (vm.Text().c_str() + at);
-    return port > 0;
+    return port > 0 && vm.WaitFor ("module ready", 0) != std::string::npos;
 }
 
-int StopLine()
+// The benchmark's module under the package and class name of the designer's
+// module source, compiled with the JDK's javac (debug information on).
+bool BuildModule (const juce::String& package, const juce::String& className, const juce::File& folder, TModule& module)
 {
-    juce::StringArray source;
-    juce::File (TRELLANE_BENCH_SOURCE).readLines (source);
-    for (int i = 0; i < source.size(); ++i)
-        if (source[i].contains ("@bench-stop"))
-            return i;
-    return -1;
+    module.source = juce::File (TRELLANE_BENCH_TEMPLATE).loadFileAsString()
+                        .replace ("%PACKAGE%", package).replace ("%CLASS%", className);
+    juce::StringArray lines;
+    lines.addLines (module.source);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains ("@bench-stop"))
+            module.stopLine = i;
+    const auto sourceFile = folder.getChildFile ("src").getChildFile (package.replace (".", "/")).getChildFile (className + ".java");
+    module.classes = folder.getChildFile ("classes");
+    module.mainClass = package + "." + className;
+    if (module.stopLine < 0 || ! sourceFile.getParentDirectory().createDirectory()
+        || ! sourceFile.replaceWithText (module.source) || ! module.classes.createDirectory())
+        return false;
+    juce::ChildProcess javac;
+    const juce::StringArray args { juce::String (TRELLANE_JDK_HOME) + "/bin/javac", "-g", "-d",
+                                   module.classes.getFullPathName(), sourceFile.getFullPathName() };
+    if (! javac.start (args))
+        return false;
+    const auto output = javac.readAllProcessOutput();
+    if (javac.getExitCode() != 0)
+    {
+        std::printf ("debugger_benchmark: javac failed: %s\n", output.toRawUTF8());
+        return false;
+    }
+    return true;
 }
 
 double Median (std::vector<double> values)
@@ -173,47 +220,55 @@ double Mean (const std::vector<double>& values)
 }
 
 //==============================================================================
-// jdb: "cont", the hit, "where", "locals", each read up to its prompt.
+//==============================================================================
+// jdb: "cont", the hit, "where", "locals" and "dump this", each read up to
+// its prompt.
 class TJdbSide
 {
 public:
-    bool Start (int line)
+    bool Start (const TModule& module)
     {
         int port = 0;
-        if (! StartTarget (vm, port))
+        if (! StartTarget (vm, port, module))
             return false;
         const std::string jdbPath = std::string (TRELLANE_JDK_HOME) + "/bin/jdb";
         if (! jdb.Start ({ jdbPath, "-attach", "127.0.0.1:" + std::to_string (port) }))
             return false;
         if (jdb.WaitFor ("> ", 0) == std::string::npos)
             return false;
-        jdb.Write ("stop at BenchTarget:" + std::to_string (line + 1) + "\n");
-        if (jdb.WaitFor ("breakpoint BenchTarget:", 0) == std::string::npos)
+        const auto where = module.mainClass.toStdString();
+        jdb.Write ("stop at " + where + ":" + std::to_string (module.stopLine + 1) + "\n");
+        if (jdb.WaitFor ("breakpoint " + where + ":", 0) == std::string::npos)
             return false;
-        return Stop ("run\n") > 0;
+        return Stop (true) > 0;
     }
 
-    double Stop() { return Stop ("cont\n"); }
+    double Stop() { return Stop (false); }
+    std::string Text() { return jdb.Text(); }
 
 private:
-    double Stop (const std::string& go)
+    // The first stop comes when the module starts its loop.
+    double Stop (bool first)
     {
         const auto from = jdb.Size();
         const auto started = juce::Time::getMillisecondCounterHiRes();
-        jdb.Write (go);
+        if (first)
+            vm.Write ("go\n");
+        else
+            jdb.Write ("cont\n");
         const auto hit = jdb.WaitFor ("Breakpoint hit:", from);
         if (hit == std::string::npos || jdb.WaitFor ("main[1] ", hit) == std::string::npos)
             return -1;
-        auto asked = jdb.Size();
-        jdb.Write ("where\n");
-        const auto stack = jdb.WaitFor ("BenchTarget.main", asked);
-        if (stack == std::string::npos || jdb.WaitFor ("main[1] ", stack) == std::string::npos)
-            return -1;
-        asked = jdb.Size();
-        jdb.Write ("locals\n");
-        const auto locals = jdb.WaitFor ("Local variables:", asked);
-        if (locals == std::string::npos || jdb.WaitFor ("main[1] ", locals) == std::string::npos)
-            return -1;
+        struct TAsk { const char* command; const char* answer; };
+        const TAsk asks[] = { { "where\n", ".main (" }, { "locals\n", "Local variables:" }, { "dump this\n", "this = {" } };
+        for (auto& ask : asks)
+        {
+            const auto asked = jdb.Size();
+            jdb.Write (ask.command);
+            const auto answer = jdb.WaitFor (ask.answer, asked);
+            if (answer == std::string::npos || jdb.WaitFor ("main[1] ", answer) == std::string::npos)
+                return -1;
+        }
         return juce::Time::getMillisecondCounterHiRes() - started;
     }
 
@@ -221,158 +276,231 @@ private:
 };
 
 //==============================================================================
-// Hears the stops of the designer's debugger connection on its thread, and
-// composes the stop's place there as the designer's report does. Like the
-// designer's report, a stop reaches the message thread as a message: a stop
-// counts only from when the message loop has delivered it.
-struct TStops : public CDebugComm::Listener
-{
-    CDebugComm* comm = nullptr;
-    std::mutex lock;
-    std::vector<std::pair<TDebugLocation, juce::String>> hits;
-    size_t delivered = 0;   // message thread only
-
-    void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid&) override
-    {
-        TStackFrame frame;
-        frame.location = location;
-        const auto place = comm->GetLocationText (frame);
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            hits.emplace_back (location, place);
-        }
-        juce::MessageManager::callAsync ([this] { ++delivered; });
-    }
-    // Runs the message loop until the stop of the index has been delivered.
-    bool Next (size_t index, TDebugLocation& location, juce::String& place)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 20000u;
-        while (delivered <= index)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-        const std::lock_guard<std::mutex> hold (lock);
-        location = hits[index].first;
-        place = hits[index].second;
-        return true;
-    }
-};
-
-// The designer: its debugger connection and its output pane on the screen.
-// A stop counts once the output line is added, the threads and call stack
-// lists and the locals tree (with every value) are filled, and both views
-// have been painted.
+// The designer's main window debugging the module: the module's source in
+// its source tab, its breakpoint set in the editor, the session started as
+// a debug run starts it, and every resume the author's resume command.
 class TDesignerSide
 {
 public:
     ~TDesignerSide()
     {
-        if (auto* comm = controller.GetDebugComm())
-        {
-            comm->StopThreads (2000);
-            comm->RemoveListener (&stops);
-        }
         if (window != nullptr)
-            window->setContentNonOwned (nullptr, false);
+        {
+            Controller().OnDebuggingStopped();
+            window.reset();
+        }
     }
 
-    bool Start (int line)
+    // The designer's module's package and class name, once its window is up
+    // (a module without them gets the benchmark's own).
+    bool Open (juce::String& package, juce::String& className)
+    {
+        window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+        if (! PumpUntil ([this] { return Editor() != nullptr && Controller().GetModule() != nullptr; }))
+            return false;
+        package = Controller().GetModule()->GetModulePackageName().trim();
+        className = Controller().GetModule()->GetModuleClassName().trim();
+        if (package.isEmpty())
+            package = "com.example.bench";
+        if (className.isEmpty() || ! juce::CharacterFunctions::isLetter (className[0]))
+            className = "BenchModule";
+        return true;
+    }
+
+    // What kept the session from its first stop; empty when it stopped.
+    juce::String Start (const TModule& module)
     {
         int port = 0;
-        if (! StartTarget (vm, port))
-            return false;
-        window = std::make_unique<juce::DocumentWindow> ("debugger benchmark", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (&pane, false);
-        window->setBounds (50, 50, 1000, 400);
-        window->setVisible (true);
+        if (! StartTarget (vm, port, module))
+            return "the module did not start";
+        stopLine = module.stopLine;
+        Editor()->ReplaceAllText (module.source, false);
+        Controller().GetDebugComm()->SetPort (port);
+        Controller().OnDebuggingStarting (false);
+        if (! Controller().GetDebugComm()->IsAttached())
+            return "the debugger did not attach";
 
-        comm = controller.GetDebugComm();
-        stops.comm = comm;
-        comm->AddListener (&stops);
-        comm->SetPort (port);
-        comm->startThread();
-        for (int waited = 0; ! comm->IsAttached(); waited += 5)
-        {
-            if (waited > 20000)
-                return false;
-            juce::Thread::sleep (5);
-        }
-        std::atomic<bool> placed { false };
-        comm->QueueRequest (std::make_unique<TBreakpointRequest> ("LBenchTarget;", line, true));
-        comm->CallWhenRequestsWorkedOff ([&placed] { placed = true; });
-        for (int waited = 0; ! placed; ++waited)
-        {
-            if (waited > 20000)
-                return false;
-            juce::Thread::sleep (1);
-        }
-        // The first stop also loads the classes' tables.
-        return Stop() > 0;
+        Editor()->GetDocument().SetBreakpoint (stopLine, true);
+        bool answered = false;
+        Controller().GetSourcePaneComponent()->SendBreakpointsAndWait ([&answered] { answered = true; });
+        if (! PumpUntil ([&] { return answered; }))
+            return "the breakpoint was not answered";
+        // The first stop, when the module starts its loop, also loads the
+        // classes' tables.
+        return Stop (true) > 0 ? juce::String() : "no first stop: " + Missing();
     }
 
-    double Stop()
+    // What the window does not show yet of a stop.
+    juce::String Missing()
     {
+        auto& output = *Controller().GetOutputPane();
+        auto* stack = output.GetThreadsView().GetCallStackList().GetModel();
+        juce::StringArray missing;
+        if (! HitLineSince (0))
+            missing.add ("output line");
+        if (! Controller().IsDebuggeeStopped())
+            missing.add ("stopped state");
+        if (! StopMarked())
+            missing.add ("editor mark");
+        if (! Filled (output.GetLocalsTab()))
+            missing.add ("locals (" + Rows (output.GetLocalsTab()) + ")");
+        if (! Filled (output.GetClassTab()))
+            missing.add ("class tab (" + Rows (output.GetClassTab()) + ")");
+        if (stack == nullptr || stack->getNumRows() == 0)
+            missing.add ("call stack");
+        return missing.joinIntoString (", ");
+    }
+
+    double Stop (bool first = false)
+    {
+        auto& output = *Controller().GetOutputPane();
+        const int rowsBefore = output.GetNumOutputRows();
         const auto started = juce::Time::getMillisecondCounterHiRes();
-        comm->Resume();
-        TDebugLocation stop;
-        juce::String place;
-        if (! stops.Next (stopsSeen++, stop, place))
+        if (first)
+            vm.Write ("go\n");
+        else if (! Controller().PerformMenuItem (CommandIds::debugResume))
             return -1;
-        pane.OnDebugExecutionPaused (stop);
-        pane.AddOutputText ("Hit breakpoint: " + place);
-        pane.TitleBarTabSelected (COutputPane::localsTabIndex);
-        if (! Paint())
+        const bool shown = PumpUntil ([&] {
+            auto* stack = output.GetThreadsView().GetCallStackList().GetModel();
+            return HitLineSince (rowsBefore) && Controller().IsDebuggeeStopped() && StopMarked() && stack != nullptr
+                   && stack->getNumRows() > 0;
+        });
+        if (! shown)
             return -1;
+        auto mark = started;
+        const auto lap = [&mark] (std::vector<double>& into)
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            into.push_back (now - mark);
+            mark = now;
+        };
+        // The parts of the window a stop changes: the source pane with the
+        // editor's mark, and the output pane with its new line.
+        PaintPane (*Controller().GetSourcePaneComponent());
+        PaintPane (output);
+        lap (stopRouteMs);
+        // The call stack, the class tab and the locals, each tab shown and
+        // the output pane painted, as the author's clicks on them would have
+        // them (jdb's "where", "dump this" and "locals").
+        auto* tabs = output.GetTitleBar().GetTabBar();
+        if (tabs == nullptr)
+            return -1;
+        for (const int tab : { (int) COutputPane::threadsTabIndex, (int) COutputPane::classTabIndex,
+                               (int) COutputPane::localsTabIndex })
+        {
+            tabs->setCurrentTabIndex (tab);
+            if (tab == COutputPane::threadsTabIndex)
+            {
+                if (! PumpUntil ([&] { return output.GetCurrentTab() == tab && output.GetThreadsView().isShowing(); }))
+                    return -1;
+            }
+            else
+            {
+                auto& tree = tab == COutputPane::classTabIndex ? output.GetClassTab() : output.GetLocalsTab();
+                if (! PumpUntil ([&] {
+                        return output.GetCurrentTab() == tab && tree.view != nullptr && tree.view->isShowing() && Filled (tree);
+                    }))
+                    return -1;
+            }
+            PaintPane (output);
+            lap (tab == COutputPane::threadsTabIndex ? stackTabMs : tab == COutputPane::classTabIndex ? classTabMs : localsTabMs);
+        }
         return juce::Time::getMillisecondCounterHiRes() - started;
     }
 
-    int missingValues = 0;
+    // Where a stop's time went, per round (the paint twice per round).
+    std::vector<double> stopRouteMs, stackTabMs, classTabMs, localsTabMs;
+
+    // A pane painted whole, as the window's paint draws it: the part of the
+    // window that a stop or a tab's click changes.
+    static void PaintPane (juce::Component& pane)
+    {
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, pane.getWidth()), juce::jmax (1, pane.getHeight()), true);
+        juce::Graphics g (picture);
+        pane.paintEntireComponent (g, true);
+    }
+
+    bool HitLineSince (int firstRow)
+    {
+        auto& output = *Controller().GetOutputPane();
+        for (int row = firstRow; row < output.GetNumOutputRows(); ++row)
+            if (output.GetOutputItemText (row).startsWith (Translate ("dbg.hitBreakpoint")))
+                return true;
+        return false;
+    }
+
+    juce::Image Picture() { return window->createComponentSnapshot (window->getLocalBounds()); }
 
 private:
-    // Paints the locals tree and the threads and call stack lists as the
-    // window would, each into its own picture; false when one is empty.
-    bool Paint()
+    CMainInterface& Controller() { return window->GetMainInterface(); }
+    CCodeEditor* Editor()
     {
-        auto& threads = pane.GetThreadsView();
-        auto* locals = pane.GetLocalsTab().view.get();
-        auto* root = pane.GetLocalsTab().root.get();
-        if (locals == nullptr || root == nullptr || root->getNumSubItems() == 0
-            || threads.GetCallStackList().GetModel() == nullptr || threads.GetCallStackList().GetModel()->getNumRows() == 0)
+        auto* pane = window != nullptr ? window->GetMainInterface().GetSourcePaneComponent() : nullptr;
+        return pane != nullptr ? pane->GetModuleSourceEditor() : nullptr;
+    }
+
+    bool StopMarked()
+    {
+        auto* record = Editor()->GetDocument().GetLineRecord (stopLine);
+        return record != nullptr && record->executionPoint;
+    }
+
+    // Rows, each with its value read (a superclass's row, named by its class,
+    // holds no value of its own).
+    template <typename Tree>
+    static bool Filled (Tree& tree)
+    {
+        auto* root = tree.root.get();
+        if (root == nullptr || root->getNumSubItems() == 0)
             return false;
         for (int r = 0; r < root->getNumSubItems(); ++r)
-            if (auto* item = root->GetSubVariableItem (r); item != nullptr && item->GetVariable() != nullptr
-                                                            && ! item->GetVariable()->bValueCurrent)
-                ++missingValues;
-        threads.setBounds (locals->getBounds());
-        for (juce::Component* view : { (juce::Component*) locals, (juce::Component*) &threads })
         {
-            juce::Image picture (juce::Image::ARGB, juce::jmax (1, view->getWidth()), juce::jmax (1, view->getHeight()), true);
-            juce::Graphics g (picture);
-            view->paintEntireComponent (g, true);
+            auto* item = root->GetSubVariableItem (r);
+            if (item == nullptr || item->GetVariable() == nullptr)
+                return false;
+            if (! item->GetVariable()->bValueCurrent && ! item->GetVariable()->fieldName.containsChar ('.'))
+                return false;
+        }
+        return true;
+    }
+
+    // The rows, those without a current value marked with "?".
+    template <typename Tree>
+    static juce::String Rows (Tree& tree)
+    {
+        juce::StringArray rows;
+        if (auto* root = tree.root.get())
+            for (int r = 0; r < root->getNumSubItems(); ++r)
+                if (auto* item = root->GetSubVariableItem (r); item != nullptr && item->GetVariable() != nullptr)
+                    rows.add (item->GetVariable()->fieldName + (item->GetVariable()->bValueCurrent ? "" : "?"));
+        return rows.joinIntoString (" ");
+    }
+
+    static bool PumpUntil (std::function<bool()> condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 20000u;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
         return true;
     }
 
     TChild vm;
-    CMainInterface controller;
-    COutputPane pane { &controller };
-    std::unique_ptr<juce::DocumentWindow> window;
-    CDebugComm* comm = nullptr;
-    TStops stops;
-    size_t stopsSeen = 0;
+    std::unique_ptr<CMainWindow> window;
+    int stopLine = -1;
 };
 
 //==============================================================================
 // The floor: one VirtualMachine.IDSizes command and its reply on a bare
 // socket to a third run's agent; the median in milliseconds.
-double RawRoundTrip()
+double RawRoundTrip (const TModule& module)
 {
     TChild vm;
     int port = 0;
-    if (! StartTarget (vm, port))
+    if (! StartTarget (vm, port, module))
         return -1;
     const int s = ::socket (AF_INET, SOCK_STREAM, 0);
     if (s < 0)
@@ -422,26 +550,28 @@ double RawRoundTrip()
     ::close (s);
     return times.size() == (size_t) floorRoundTrips ? Median (times) : -1;
 }
-} // namespace
 
-int main (int argc, char** argv)
+int Run (int rounds, const juce::File& root)
 {
-    WindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI framework;
-    const int rounds = argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : defaultRounds;
-    const int line = StopLine();
-    if (line < 0)
+    TDesignerSide designer;
+    juce::String package, className;
+    TModule module;
+    if (! designer.Open (package, className) || ! BuildModule (package, className, root.getChildFile ("module"), module))
     {
-        std::printf ("debugger_benchmark: no stop line in the program\n");
+        std::printf ("debugger_benchmark: the designer's module could not be built\n");
         return 1;
     }
 
-    const double floorMs = RawRoundTrip();
+    const double floorMs = RawRoundTrip (module);
     TJdbSide jdb;
-    TDesignerSide designer;
-    if (floorMs <= 0 || ! jdb.Start (line) || ! designer.Start (line))
+    if (floorMs <= 0 || ! jdb.Start (module))
     {
-        std::printf ("debugger_benchmark: a side did not start (raw JDWP %.3f ms)\n", floorMs);
+        std::printf ("debugger_benchmark: jdb did not start (raw JDWP %.3f ms):\n%s\n", floorMs, jdb.Text().c_str());
+        return 1;
+    }
+    if (const auto problem = designer.Start (module); problem.isNotEmpty())
+    {
+        std::printf ("debugger_benchmark: the designer did not start: %s\n", problem.toRawUTF8());
         return 1;
     }
 
@@ -462,22 +592,69 @@ int main (int argc, char** argv)
         }
         if (j <= 0 || d <= 0)
         {
-            std::printf ("debugger_benchmark: round %d failed (jdb %.2f ms, designer %.2f ms)\n", round, j, d);
+            std::printf ("debugger_benchmark: round %d failed (jdb %.2f ms, designer %.2f ms; missing: %s)\n", round, j, d,
+                         designer.Missing().toRawUTF8());
             return 1;
         }
         jdbMs.push_back (j);
         designerMs.push_back (d);
         ratios.push_back (d / j);
     }
+    if (const auto* file = std::getenv ("TRELLANE_BENCH_SCREENSHOT"))
+    {
+        juce::File picture (file);
+        picture.deleteFile();
+        if (auto stream = picture.createOutputStream())
+            juce::PNGImageFormat().writeImageToStream (designer.Picture(), *stream);
+    }
 
-    std::printf ("debugger_benchmark: resume to the next stop with the call stack and the locals shown,\n"
-                 "  %d alternating rounds (median / mean)\n", rounds);
-    std::printf ("  raw JDWP round trip (floor):        %8.3f ms\n", floorMs);
-    std::printf ("  jdb (stop, where, locals):          %8.2f / %8.2f ms\n", Median (jdbMs), Mean (jdbMs));
-    std::printf ("  designer (stop, stack and locals\n"
-                 "    filled and painted):              %8.2f / %8.2f ms\n", Median (designerMs), Mean (designerMs));
-    if (designer.missingValues > 0)
-        std::printf ("  designer locals rows without a value: %d\n", designer.missingValues);
+    std::printf ("debugger_benchmark: resume to the next stop shown, %d alternating rounds (median / mean)\n", rounds);
+    std::printf ("  raw JDWP round trip (floor):                   %8.3f ms\n", floorMs);
+    std::printf ("  jdb (cont, where, locals, dump this):          %8.2f / %8.2f ms\n", Median (jdbMs), Mean (jdbMs));
+    std::printf ("  designer window (stop line, editor mark, stack,\n"
+                 "    class tab and locals, each painted):         %8.2f / %8.2f ms\n", Median (designerMs),
+                 Mean (designerMs));
+    std::printf ("  of the designer's time (medians, each with its paint): the stop route to the output line\n"
+                 "    and the editor's mark %.2f ms, the stack tab %.2f ms, the class tab %.2f ms, the locals %.2f ms\n",
+                 Median (designer.stopRouteMs), Median (designer.stackTabMs), Median (designer.classTabMs),
+                 Median (designer.localsTabMs));
     std::printf ("  headline: designer / jdb, median of the rounds' ratios: %.2f (goal <= 1.0)\n", Median (ratios));
     return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // Its own home, settings and temporary folders, and a web client that
+    // reaches nothing, as the window tests have: the designer it opens
+    // touches no real settings and logs in with a dummy account.
+    char pattern[] = "/tmp/trellane-debugger-benchmark-XXXXXX";
+    const char* made = ::mkdtemp (pattern);
+    if (made == nullptr)
+        return 2;
+    const juce::File root (made);
+    for (auto* folder : { "home/.config", "tmp" })
+        root.getChildFile (folder).createDirectory();
+    ::setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", root.getChildFile ("home/.config").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("TMPDIR", root.getChildFile ("tmp").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
+    ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    int result = 1;
+    {
+        WindowManagerAtoms atoms;
+        juce::ScopedJuceInitialiser_GUI framework;
+        SharedLoginFile::Write (TNoStoredTestAccount::email, TNoStoredTestAccount::password);
+        result = Run (argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : defaultRounds, root);
+        juce::DeletedAtShutdown::deleteAll();
+    }
+    juce::MessageManager::deleteInstance();
+    // A failed run keeps its folder, with the designer's log, for a look.
+    if (result == 0 && std::getenv ("TRELLANE_BENCH_KEEP") == nullptr)
+        root.deleteRecursively();
+    else
+        std::printf ("debugger_benchmark: the run's files are kept in %s\n", root.getFullPathName().toRawUTF8());
+    return result;
 }

@@ -28,6 +28,17 @@ public:
     std::atomic<juce::int64> moduleInstance { 0 };
     juce::String GetModulePackageName() override { return "com.example.workers"; }
     CDebugComm* GetDebugComm() override { return comm; }
+    // The output pane's lines, from any thread.
+    void PostOutputPaneMessage (const juce::String& text) override
+    {
+        const std::lock_guard<std::mutex> hold (outputLock);
+        output.add (text);
+    }
+    juce::StringArray Output() const
+    {
+        const std::lock_guard<std::mutex> hold (outputLock);
+        return output;
+    }
     void SetModuleInstanceID (const juce::uint8* objectId) override
     {
         juce::int64 id = 0;
@@ -35,6 +46,10 @@ public:
             std::memcpy (&id, objectId, sizeof (id));
         moduleInstance = id;
     }
+
+private:
+    mutable std::mutex outputLock;
+    juce::StringArray output;
 };
 
 // The pane around the session: the module source in one tab, and the stops
@@ -105,7 +120,7 @@ class DebuggerStopsTest : public ::testing::Test
 protected:
     void Start (const juce::String& mainClass)
     {
-        vm = std::make_unique<JdwpTests::TDebugSession> (mainClass);
+        vm = std::make_unique<JdwpTests::TDebugSession> (mainClass, true, &server);
         ASSERT_TRUE (vm->IsReady()) << vm->problem;
         server.comm = &vm->comm;
         auto* editor = host.tabs.add (new CCodeEditor (&server));
@@ -297,4 +312,130 @@ TEST_F (DebuggerStopsTest, AStepOutSurvivesTheCaptureOfTheInstance)
     EXPECT_TRUE (vm->vm.WaitForOutput ("CaptureLate done 1", 20000));
     TestSupport::PumpUntil ([] { return false; }, 50);
     EXPECT_EQ (host.Count(), seen) << "the constructor's stop is never shown";
+}
+
+// Lines of comment alone take no breakpoint, as blank lines take none: the
+// JDK's line debugger finds no code there. A line of code with a comment
+// after it takes one and stops.
+TEST_F (DebuggerStopsTest, CommentLinesTakeNoBreakpoint)
+{
+    Start ("com.example.workers.Commented");
+    if (HasFatalFailure())
+        return;
+
+    struct TCase { const char* marker; bool sent; };
+    const TCase cases[] = {
+        { "comment-line", false },
+        { "comment-block", false },
+        { "comment-block-start", false },
+        { "comment-block-inside", false },
+        { "comment-block-end", false },
+        { "comment-first", true },
+    };
+    for (auto& c : cases)
+    {
+        const int line = Marker (c.marker);
+        Toggle (line, true);
+        const auto sent = "Add breakpoint for class <" + juce::String (workersSignature) + ">, line number " + juce::String (line);
+        EXPECT_EQ (log.Contains (sent), c.sent) << c.marker;
+    }
+
+    // The one stop is the line of code; the comments' lines never stop the
+    // program at the code after them.
+    session->HandleDebugCommand (6000);
+    int seen = 0;
+    const auto stop = NextReport (seen);
+    ASSERT_EQ (stop.kind, "hit");
+    EXPECT_EQ (vm->LineOf (stop.location), Marker ("comment-first") + 1);
+    session->HandleDebugCommand (6000);
+    EXPECT_TRUE (vm->vm.WaitForOutput ("Commented done 2", 20000));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (host.Count(), seen);
+}
+
+// While the author steps the main thread, the worker reaches its breakpoint:
+// that stop is not shown, and one output line names the worker, the class
+// and the line. Its steps and stops name their thread.
+TEST_F (DebuggerStopsTest, ABreakpointPassedOverWhileSteppingIsNamed)
+{
+    Start ("com.example.workers.PassOver");
+    if (HasFatalFailure())
+        return;
+    Toggle (Marker ("release"), true);
+    Toggle (Marker ("arrive"), true);
+    session->HandleDebugCommand (6000);
+
+    int seen = 0;
+    auto stop = NextReport (seen);
+    ASSERT_EQ (stop.kind, "hit");
+    ASSERT_EQ (vm->LineOf (stop.location), Marker ("release") + 1);
+    EXPECT_EQ (vm->comm.DescribeStop (stop.location),
+               "\"thread=main\", com.example.workers.Workers.ReleaseAndWait, line " + juce::String (Marker ("release") + 1));
+
+    // Over the release, then over the wait, which ends once the worker has
+    // gone past its breakpoint.
+    for (auto* marker : { "wait-arrival", "after-arrival" })
+    {
+        session->HandleDebugCommand (6004);
+        const auto done = NextReport (seen);
+        ASSERT_EQ (done.kind, "step") << marker;
+        EXPECT_EQ (vm->LineOf (done.location), Marker (marker) + 1) << marker;
+        EXPECT_EQ (done.location.threadID, stop.location.threadID) << marker;
+    }
+
+    const juce::String passed ("Debugger: breakpoint passed over while stepping another thread: \"thread=Worker-Beta\", "
+                               "com.example.workers.Workers.Arrive, line " + juce::String (Marker ("arrive") + 1));
+    ASSERT_TRUE (JdwpTests::WaitUntil ([&] { return server.Output().contains (passed); }, 10000))
+        << server.Output().joinIntoString ("\n");
+    int lines = 0;
+    for (auto& line : server.Output())
+        lines += line.contains ("passed over") ? 1 : 0;
+    EXPECT_EQ (lines, 1) << server.Output().joinIntoString ("\n");
+
+    session->HandleDebugCommand (6000);
+    EXPECT_TRUE (vm->vm.WaitForOutput ("PassOver done", 20000));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (host.Count(), seen) << "the worker's stop is never shown";
+}
+
+// A step into a library class that no tab shows keeps the editor's mark on
+// the nearest frame with source, and the output pane says so.
+TEST_F (DebuggerStopsTest, AStepIntoAClassWithoutSourceMarksTheNearestFrameWithSource)
+{
+    Start ("com.example.workers.ReadsGauge");
+    if (HasFatalFailure())
+        return;
+    Toggle (Marker ("read-gauge"), true);
+    session->HandleDebugCommand (6000);
+
+    int seen = 0;
+    const auto stop = NextReport (seen);
+    ASSERT_EQ (stop.kind, "hit");
+    session->HandleDebugCommand (6003);
+    const auto done = NextReport (seen);
+    ASSERT_EQ (done.kind, "step");
+    EXPECT_EQ (vm->MethodOf (done.location), "com/example/library/Gauge.Read");
+    EXPECT_EQ (vm->LineOf (done.location), JdwpTests::MarkerLine ("com/example/library/Gauge.java", "gauge-read") + 1);
+
+    // The designer shows a stop twice (the pane's message, the output pane's
+    // place): the output pane says it once.
+    session->OnDebuggerExecutionStopped (done.location);
+    session->OnDebuggerExecutionStopped (done.location);
+    const int callLine = Marker ("read-gauge");
+    juce::Array<int> marked;
+    for (int i = 0; i < Editor().GetDocument().getNumLines(); ++i)
+        if (Editor().GetDocument().GetLineRecord (i)->executionPoint)
+            marked.add (i);
+    EXPECT_EQ (marked, juce::Array<int> (callLine));
+    ASSERT_NE (Editor().GetEditorComponent(), nullptr);
+    EXPECT_EQ (Editor().GetEditorComponent()->debugFrameIndex, 1);
+    EXPECT_EQ (Editor().GetEditorComponent()->debugStopLine, callLine + 1);
+    EXPECT_TRUE (server.Output().contains ("Debugger: no source for com.example.library.Gauge.Read; the editor marks the "
+                                           "nearest frame with source, com.example.workers.Workers.ReadGauge, line "
+                                           + juce::String (callLine + 1)))
+        << server.Output().joinIntoString ("\n");
+    EXPECT_EQ (server.Output().size(), 1) << server.Output().joinIntoString ("\n");
+
+    session->HandleDebugCommand (6000);
+    EXPECT_TRUE (vm->vm.WaitForOutput ("ReadsGauge done 42", 20000));
 }

@@ -207,10 +207,9 @@ TEST_F (SourceDebugSessionTest, BreakpointsBecomeRequestsForTheClassThatHoldsThe
     juce::StringArray expected;
     expected.add ("add Lcom/example/voices/Organ$Voice; " + juce::String (voiceLine));
     expected.add ("remove " + organ + " " + juce::String (labelLine));
-    expected.add ("add " + organ + " " + juce::String (commentLine));
     expected.add ("add " + helper + " " + juce::String (helperLine));
-    EXPECT_EQ (debugger.calls, expected) << "no add for a switch label, a blank line or past the last line, a removal "
-                                            "all the same; a comment holds a token: "
+    EXPECT_EQ (debugger.calls, expected) << "no add for a switch label, a blank line, a comment line or past the last "
+                                            "line, a removal all the same: "
                                          << debugger.calls.joinIntoString (" | ");
     Toggle (0, commentLine, false);
     EXPECT_TRUE (log.Contains ("Remove breakpoint for class <" + organ + ">, line number " + juce::String (labelLine)));

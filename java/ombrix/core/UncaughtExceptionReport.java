@@ -34,10 +34,15 @@ final class UncaughtExceptionReport implements Thread.UncaughtExceptionHandler
 
         try
         {
-            OmbrixSystem.LogError ("ERROR: Exception in thread \"" + threadName + "\" " + thrown);
+            // Threads that fail at the same moment report one after the
+            // other: each report's two lines stay together in the log.
             final String place = TopPlace (thrown);
-            if (place != null)
-                OmbrixSystem.LogError ("    at " + place);
+            synchronized (UncaughtExceptionReport.class)
+            {
+                OmbrixSystem.LogError ("ERROR: Exception in thread \"" + threadName + "\" " + thrown);
+                if (place != null)
+                    OmbrixSystem.LogError ("    at " + place);
+            }
         }
         catch (Throwable notBound)
         {

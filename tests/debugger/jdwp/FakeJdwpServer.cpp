@@ -105,6 +105,9 @@ bool TFakeJdwpServer::AnswerStartup (const std::vector<TClass>& classes)
     if (! ExpectCommand (1, 1, command))
         return false;
     Reply (command.GetID(), 0, TBody().String ("Fake agent").Int (1).Int (17).String ("17").String ("Fake"));
+    if (! ExpectCommand (15, 1, command))
+        return false;
+    Reply (command.GetID(), 0, TBody().Int (1));
     if (! ExpectCommand (1, 3, command))
         return false;
     TBody list;
@@ -112,9 +115,6 @@ bool TFakeJdwpServer::AnswerStartup (const std::vector<TClass>& classes)
     for (auto& c : classes)
         list.Byte (c.tag).ID (c.id).String (c.signature).Int (7);
     Reply (command.GetID(), 0, list);
-    if (! ExpectCommand (15, 1, command))
-        return false;
-    Reply (command.GetID(), 0, TBody().Int (1));
     return true;
 }
 

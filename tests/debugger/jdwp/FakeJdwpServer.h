@@ -29,7 +29,7 @@ public:
     // Sends a command packet of the virtual machine (an event composite).
     void SendEvent (const juce::MemoryBlock& body);
     // Answers the connection's start-up: id sizes of 8, the version, the
-    // given classes as (tag, id, signature) and the class-prepare request.
+    // class-prepare request and the given classes as (tag, id, signature).
     struct TClass { int tag; TJdwpID id; juce::String signature; };
     bool AnswerStartup (const std::vector<TClass>& classes = {});
     void Close();

@@ -151,3 +151,47 @@ TEST (JdwpBreakpoints, StepsIntoOutOfAndOverACall)
     ExpectProgramEnds (session);
     EXPECT_EQ (session.events.Count ("step"), 3);
 }
+
+// Steps into calls that go through the platform's classes land in the
+// program's own code, where the JDK's line debugger lands (its step
+// requests exclude java.*, javax.*, sun.*, com.sun.* and jdk.*); a step out
+// returns to the line of the call. Each stop names its thread.
+TEST (JdwpBreakpoints, StepsPassThroughThePlatformsClasses)
+{
+    TDebugSession session ("Stepping");
+    ASSERT_TRUE (session.IsReady()) << session.problem;
+    const auto line = [] (const char* marker) { return MarkerLine ("Stepping.java", marker); };
+    for (auto* marker : { "concat-new", "lambda-call", "label-call" })
+        session.QueueBreakpoint ("LStepping;", line (marker), true);
+    session.comm.Resume();
+
+    struct TCase { const char* stopAt; int depth; const char* method; const char* landsAt; };
+    const TCase cases[] = {
+        { "concat-new", 0, "Stepping.<init>", "ctor-start" },       // past the concatenation
+        { "lambda-call", 0, "Stepping.lambda$main$0", "lambda-body" },
+        { "label-call", 0, "Stepping.Label", "label-body" },
+        { nullptr, 2, "Stepping.main", "label-call" },               // out of Label
+    };
+    for (auto& c : cases)
+    {
+        if (c.stopAt != nullptr)
+        {
+            if (&c != &cases[0])
+                session.comm.Resume();
+            TEventRecorder::TEvent hit;
+            ASSERT_TRUE (session.events.Next ("hit", hit)) << c.stopAt;
+            ASSERT_EQ (session.LineOf (hit.location), line (c.stopAt) + 1) << c.stopAt;
+            EXPECT_EQ (session.comm.DescribeStop (hit.location),
+                       "\"thread=main\", Stepping.main, line " + juce::String (line (c.stopAt) + 1));
+        }
+        ASSERT_TRUE (session.comm.SendStepRequest (c.depth)) << c.landsAt;
+        TEventRecorder::TEvent done;
+        ASSERT_TRUE (session.events.Next ("step", done)) << c.landsAt;
+        EXPECT_EQ (session.MethodOf (done.location), c.method) << c.landsAt;
+        EXPECT_EQ (session.LineOf (done.location), line (c.landsAt) + 1) << c.landsAt;
+    }
+    session.comm.Resume();
+    int exitCode = -1;
+    EXPECT_TRUE (session.vm.WaitForExit (15000, exitCode)) << session.vm.GetOutput();
+    EXPECT_TRUE (session.vm.GetOutput().contains ("Stepping done item 4 n=8!"));
+}

@@ -56,18 +56,27 @@ TDebuggeeVM::~TDebuggeeVM()
     Kill();
 }
 
-bool TDebuggeeVM::Start (const juce::String& mainClass, const juce::File& classes, juce::String& error, int timeoutMs)
+bool TDebuggeeVM::Start (const juce::String& mainClass, const juce::File& classes, juce::String& error, int timeoutMs,
+                         bool suspended)
 {
-    int pipeEnds[2];
+    int pipeEnds[2], inputEnds[2];
     if (::pipe (pipeEnds) != 0)
     {
+        error = "no pipe";
+        return false;
+    }
+    if (::pipe (inputEnds) != 0)
+    {
+        ::close (pipeEnds[0]);
+        ::close (pipeEnds[1]);
         error = "no pipe";
         return false;
     }
 
     const juce::String java = juce::String (TRELLANE_TEST_JDK_HOME) + "/bin/java";
     std::vector<std::string> args { java.toStdString(),
-                                    "-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:0",
+                                    juce::String ("-agentlib:jdwp=transport=dt_socket,server=y,suspend=")
+                                        .toStdString() + (suspended ? "y" : "n") + ",address=127.0.0.1:0",
                                     "-Xshare:auto", "-cp", classes.getFullPathName().toStdString(),
                                     mainClass.toStdString() };
     std::vector<char*> argv;
@@ -78,21 +87,26 @@ bool TDebuggeeVM::Start (const juce::String& mainClass, const juce::File& classe
     pid = ::fork();
     if (pid == 0)
     {
+        ::dup2 (inputEnds[0], 0);
         ::dup2 (pipeEnds[1], 1);
         ::dup2 (pipeEnds[1], 2);
-        ::close (pipeEnds[0]);
-        ::close (pipeEnds[1]);
+        for (int end : { pipeEnds[0], pipeEnds[1], inputEnds[0], inputEnds[1] })
+            ::close (end);
         ::execv (argv[0], argv.data());
         ::_exit (127);
     }
     ::close (pipeEnds[1]);
+    ::close (inputEnds[0]);
     if (pid < 0)
     {
         ::close (pipeEnds[0]);
+        ::close (inputEnds[1]);
         error = "fork failed";
         return false;
     }
     outputPipe = pipeEnds[0];
+    inputPipe = inputEnds[1];
+    ::fcntl (inputPipe, F_SETFD, FD_CLOEXEC);
 
     reader = std::thread ([this] {
         char buffer[4096];
@@ -121,6 +135,18 @@ bool TDebuggeeVM::Start (const juce::String& mainClass, const juce::File& classe
         return false;
     }
     return true;
+}
+
+bool TDebuggeeVM::SendLine (const juce::String& line)
+{
+    if (inputPipe < 0)
+        return false;
+    const auto text = (line + "\n").toStdString();
+    // A program that is gone must not end the test with SIGPIPE.
+    const auto previous = ::signal (SIGPIPE, SIG_IGN);
+    const auto written = ::write (inputPipe, text.data(), text.size());
+    ::signal (SIGPIPE, previous);
+    return written == (ssize_t) text.size();
 }
 
 juce::String TDebuggeeVM::GetOutput() const
@@ -180,6 +206,9 @@ void TDebuggeeVM::Kill()
     if (outputPipe >= 0)
         ::close (outputPipe);
     outputPipe = -1;
+    if (inputPipe >= 0)
+        ::close (inputPipe);
+    inputPipe = -1;
 }
 
 //==============================================================================
@@ -314,7 +343,8 @@ private:
     std::thread relay;
 };
 
-TDebugSession::TDebugSession (const juce::String& mainClass, bool withDebugInfo)
+TDebugSession::TDebugSession (const juce::String& mainClass, bool withDebugInfo, CGlobalsServer* server)
+    : comm (server)
 {
     if (! vm.Start (mainClass, FixtureClasses (withDebugInfo), problem))
         return;

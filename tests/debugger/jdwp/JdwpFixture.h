@@ -35,7 +35,11 @@ public:
 
     // Starts `java` on the main class and waits for the agent's port; false
     // with the output so far in `error` when it does not come in time.
-    bool Start (const juce::String& mainClass, const juce::File& classes, juce::String& error, int timeoutMs = 20000);
+    // Unless `suspended`, the program runs while the debugger connects.
+    bool Start (const juce::String& mainClass, const juce::File& classes, juce::String& error, int timeoutMs = 20000,
+                bool suspended = true);
+    // Writes a line to the program's standard input; false when it is gone.
+    bool SendLine (const juce::String& line);
 
     int GetPort() const noexcept { return port; }
     juce::String GetOutput() const;
@@ -49,6 +53,7 @@ private:
 
     pid_t pid = -1;
     int outputPipe = -1;
+    int inputPipe = -1;
     int port = 0;
     bool reaped = false;
     int exitStatus = -1;
@@ -95,7 +100,9 @@ private:
 class TDebugSession
 {
 public:
-    explicit TDebugSession (const juce::String& mainClass = "Demo", bool withDebugInfo = true);
+    // `server`, when given, hears the connection's output-pane lines.
+    explicit TDebugSession (const juce::String& mainClass = "Demo", bool withDebugInfo = true,
+                            CGlobalsServer* server = nullptr);
     ~TDebugSession();
 
     // Whether the connection stands; `problem` says why not.

@@ -52,3 +52,61 @@ TEST (UncaughtExceptionReport, AThreadsUncaughtExceptionIsNamedWithItsPlaceInThe
     EXPECT_EQ (listener.lines.joinIntoString ("\n"), expected);
     EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains (expected)) << Logger().GetLines().joinIntoString ("\n");
 }
+
+// Workers that fail at the same moment report one after the other: every
+// report's place follows its own exception line, in the listeners' lines and
+// in the process log.
+TEST (UncaughtExceptionReport, ReportsOfThreadsFailingTogetherKeepTheirLinesTogether)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+    ASSERT_NE (env, nullptr);
+    const auto classes = FixtureClasses ("testcalls");
+    const auto found = classes.find ("testcalls/ThrowingWorkers.class");
+    ASSERT_NE (found, classes.end());
+    jclass cls = engine.DefineClass ("testcalls/ThrowingWorkers", nullptr, static_cast<const jbyte*> (found->second.getData()),
+                                     (jsize) found->second.getSize());
+    ASSERT_NE (cls, nullptr);
+    jmethodID run = env->GetStaticMethodID (cls, "RunAndWait", "(I)Z");
+    ASSERT_NE (run, nullptr);
+
+    struct TCase { int workers; int rounds; };
+    const TCase cases[] = { { 2, 20 }, { 8, 5 } };
+    for (auto& c : cases)
+        for (int round = 0; round < c.rounds; ++round)
+        {
+            TLogLines listener;
+            JavaEngine::AddListener (&listener);
+            Logger().Clear();
+            const bool ran = env->CallStaticBooleanMethod (cls, run, (jint) c.workers) == JNI_TRUE;
+            env->ExceptionClear();
+            JavaEngine::RemoveListener (&listener);
+            ASSERT_TRUE (ran);
+
+            const auto where = juce::String (c.workers) + " workers, round " + juce::String (round);
+            const auto check = [&] (const juce::StringArray& lines, const char* what)
+            {
+                juce::StringArray reports;
+                for (int i = 0; i < lines.size(); ++i)
+                {
+                    if (! lines[i].startsWith ("ERROR: Exception in thread \"Worker-"))
+                        continue;
+                    const auto name = lines[i].fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+                    reports.add (name);
+                    EXPECT_TRUE (lines[i].endsWith ("worker " + name + " fails")) << what << ", " << where << ": " << lines[i];
+                    EXPECT_TRUE (lines[i + 1].startsWith ("    at testcalls.ThrowingWorkers.lambda$RunAndWait$0("))
+                        << what << ", " << where << ":\n" << lines.joinIntoString ("\n");
+                }
+                EXPECT_EQ (reports.size(), c.workers) << what << ", " << where;
+            };
+            check (listener.lines, "listeners");
+            check (Logger().GetLines(), "process log");
+            if (HasFailure())
+            {
+                env->DeleteLocalRef (cls);
+                return;
+            }
+        }
+    env->DeleteLocalRef (cls);
+}

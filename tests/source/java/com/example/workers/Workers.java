@@ -41,6 +41,45 @@ public class Workers
         return waited;
     }
 
+    // Lines of comment alone between two lines of code.
+    static int Commented()
+    {
+        int first = 1;                                  // @comment-first
+        // a line comment alone                            @comment-line
+        /* a block comment alone */                     // @comment-block
+        /* a block comment                                 @comment-block-start
+           running over lines                              @comment-block-inside
+        */                                              // @comment-block-end
+        int second = first + 1;                         // @comment-code
+        return second;
+    }
+
+    static volatile boolean released;
+    static volatile boolean arrived;
+
+    // The main thread lets the worker go and waits for it.
+    static void ReleaseAndWait()
+    {
+        released = true;                                // @release
+        while (! arrived) Thread.onSpinWait();          // @wait-arrival
+        System.out.println ("the worker arrived");      // @after-arrival
+    }
+
+    // The worker's part: it arrives once it is let go.
+    static void Arrive()
+    {
+        while (! released)
+            Thread.onSpinWait();
+        arrived = true;                                 // @arrive
+    }
+
+    // A call into a class whose source is not among the tabs.
+    static int ReadGauge()
+    {
+        int value = com.example.library.Gauge.Read (3); // @read-gauge
+        return value;
+    }
+
     public static void main (String[] args) throws Exception
     {
         Runnable spin = Workers::Spin;
@@ -71,5 +110,34 @@ class CaptureLate
         Workers instance = new Workers();
         alpha.join();
         System.out.println ("CaptureLate done " + instance.level);
+    }
+}
+
+class Commented
+{
+    public static void main (String[] args)
+    {
+        System.out.println ("Commented done " + Workers.Commented());
+    }
+}
+
+// While the main thread is stepped, the worker reaches its breakpoint.
+class PassOver
+{
+    public static void main (String[] args) throws Exception
+    {
+        Thread beta = new Thread (Workers::Arrive, "Worker-Beta");
+        beta.start();
+        Workers.ReleaseAndWait();
+        beta.join();
+        System.out.println ("PassOver done");
+    }
+}
+
+class ReadsGauge
+{
+    public static void main (String[] args)
+    {
+        System.out.println ("ReadsGauge done " + Workers.ReadGauge());
     }
 }
