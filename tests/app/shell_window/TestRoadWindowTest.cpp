@@ -1567,8 +1567,10 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
 TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
 {
     auto& controller = Controller();
-    const auto moduleFile = ModulePropertiesStore::GetModulePropertiesFile();
-    const auto makerFile = ModulePropertiesStore::GetManufacturerPropertiesFile();
+    // The client keeps them beside its catalog's favourites and tags.
+    const juce::File settings (OmbrixWeb::GetInstance()->GetCatalog().GetSettingsFolder());
+    const auto moduleFile = settings.getChildFile ("module-properties.xml");
+    const auto makerFile = settings.getChildFile ("manufacturer-properties.xml");
     moduleFile.deleteFile();
     makerFile.deleteFile();
     int hint = InitializeHintLine();
