@@ -468,8 +468,8 @@ public:
     void SetLastProjectsFolder (const juce::String& folder) { lastProjectsFolder = folder; }
 
     //==============================================================================
-    // The services interface, declared from the services table. Operations
-    // whose subsystem has not landed answer the empty value of their result.
+    // The services interface, declared from the services table. A pending
+    // operation (none is now) answers the empty value of its result.
 #include "ControllerServiceOperations.inc"
 
     //==============================================================================
