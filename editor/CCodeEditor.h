@@ -105,6 +105,9 @@ public:
     void SetFileWatching (bool on);
     juce::int64 SuspendFileWatching();
     void ResumeFileWatching();
+    // How many times the watch has looked at its file since the editor was
+    // made; whoever waits for the watch to have seen a change counts them.
+    int GetFileWatchLooks() const noexcept { return fileWatchLooks; }
     // Takes in a change that the watch announced. Without unsaved edits the
     // file's text replaces the editor's at once; with them only when
     // `askToReload` (or, without it, a message box) says so. A document with
@@ -179,6 +182,7 @@ public:
     juce::int64 lastKnownModificationTime = 0;
     bool reloadPending = false;
     bool watchingSuspended = false;
+    int fileWatchLooks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CCodeEditor)
 };

@@ -171,6 +171,7 @@ void CCodeEditor::timerCallback()
     }
 
     const juce::int64 modified = juce::File (watchedFile).getLastModificationTime().toMilliseconds();
+    ++fileWatchLooks;
     if (modified > lastKnownModificationTime)
     {
         stopTimer();

@@ -366,6 +366,15 @@ void OmbrixInterface::SetPresetDirty (bool dirty, bool skip)
     presetState.presetModified = dirty;
 }
 
+void OmbrixInterface::MarkPresetChangedByControl()
+{
+    // A load sets the controls itself; the preset it loads is unchanged.
+    auto* presets = GetPresetManager();
+    if (presets != nullptr && presets->IsLoadingPreset())
+        return;
+    SetPresetDirty (true, false);
+}
+
 void OmbrixInterface::CaptureAudioDeviceState()
 {
     audioDeviceSnapshot.reset();

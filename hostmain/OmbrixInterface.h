@@ -82,6 +82,7 @@ public:
     void SetStoredAudioDeviceState (std::unique_ptr<juce::XmlElement> state) override { audioDeviceSnapshot = std::move (state); }
     static void SetAskToUpdateModules (bool ask);
     void SetPresetDirty (bool dirty, bool skip);
+    void MarkPresetChangedByControl() override;
     bool IsPresetDirty() const noexcept { return presetState.presetModified; }
     bool IsSkippingNextUndoDirty() const noexcept { return presetState.skipNextUndoDirty; }
     juce::Component* GetLibraryPage (int kind) const;

@@ -362,6 +362,9 @@ public:
     // Parses the editor when it never was and, when forced or when its
     // definitions differ from the listed ones, lists them in the outline.
     void RefreshBrowseInfo (CCodeEditor* editor, bool force);
+    // The module source parsed again and its outline listed again, when it is
+    // the editor the pane shows.
+    void RefreshModuleOutline();
     // The library's browse info has been read: the module source is parsed
     // again and its definitions listed.
     void OnLibraryBrowseInfoLoaded();

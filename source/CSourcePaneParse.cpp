@@ -177,6 +177,16 @@ void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
         UpdateUserFunctionsList (editor, tree, true);
 }
 
+void CSourcePane::RefreshModuleOutline()
+{
+    auto* editor = GetModuleSourceEditor();
+    if (editor == nullptr || editor != activeEditor)
+        return;
+    if (auto* component = editor->GetEditorComponent())
+        component->InstallBrowseInfo (component->ParseBrowseInfo (GetDebugComm()));
+    RefreshBrowseInfo (editor, true);
+}
+
 void CSourcePane::RefreshOutlineFromSnapshot()
 {
     CCodeEditor* parsed = nullptr;

@@ -105,10 +105,12 @@ run_tests() {
 # module tests run one JVM per process, as the program does; what the JVM does
 # inside itself is left to it (tools/tsan-jvm-suppressions.txt). The control
 # mappings' tests, whose second thread feeds the MIDI hook while the message
-# thread learns, unlearns, undoes, saves and paints, run there too.
+# thread learns, unlearns, undoes, saves and paints, run there too, and so do
+# the remote controls, which a Java thread names, reads and clears while the
+# message thread learns, binds and paints them.
 tsan_job() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests || return 1
+  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
@@ -123,6 +125,9 @@ tsan_job() {
     TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
       "$tree/bin/javamodule_tests" --gtest_filter="$test" --gtest_brief=1 || status=1
   done
+  echo "Remote controls worked on from a Java thread under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
+    "$tree/bin/mapping_display_tests" --gtest_filter='RemoteRack.*' --gtest_brief=1 || status=1
   echo "The test-signal module on the audio path under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
     "$tree/bin/test_signals_tests" --gtest_filter='*CallbacksRunWhile*' --gtest_brief=1 || status=1

@@ -223,7 +223,7 @@ void CDesignerAudio::LogAudioManagerSettings (const juce::XmlElement* state)
     juce::Logger::writeToLog ("********* LogAudioManagerSettings finish");
 }
 
-void CDesignerAudio::PreferencesPanelClosed (bool testModeRunning)
+void CDesignerAudio::PreferencesPanelClosed (bool buildStateBusy)
 {
     StoreEnabledMIDIDevices();
     if (auto state = device.GetDeviceManager().createStateXml())
@@ -232,7 +232,7 @@ void CDesignerAudio::PreferencesPanelClosed (bool testModeRunning)
         juce::Logger::writeToLog ("closed preferences dialog, new audio settings:");
         LogAudioManagerSettings (storedAudioState.get());
     }
-    if (! testModeRunning)
+    if (! buildStateBusy)
         StopAudio();
 }
 

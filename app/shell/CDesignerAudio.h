@@ -78,7 +78,7 @@ public:
     static void LogAudioManagerSettings (const juce::XmlElement* state);
     // After the preferences dialog: keeps what the author chose there and
     // closes the device unless a test runs.
-    void PreferencesPanelClosed (bool testModeRunning);
+    void PreferencesPanelClosed (bool buildStateBusy);
 
     // Takes a device state as XML text; text that does not parse as a device
     // state leaves the stored state as it was and answers false.

@@ -456,7 +456,8 @@ void CMainInterface::ReadMidiInputNames (const juce::XmlElement* state) { audio-
 void CMainInterface::RememberAbsentMidiInputs() { audio->RememberAbsentMidiInputs(); }
 void CMainInterface::AddRememberedMidiInputs (juce::XmlElement* state) { audio->AddRememberedMidiInputs (state); }
 void CMainInterface::LogAudioManagerSettings (const juce::XmlElement* state) { CDesignerAudio::LogAudioManagerSettings (state); }
-void CMainInterface::PreferencesPanelClosed() { audio->PreferencesPanelClosed (IsTestModeRunning()); }
+void CMainInterface::PreferencesPanelClosed() { audio->PreferencesPanelClosed (IsBuildStateBusy()); }
+bool CMainInterface::IsBuildStateBusy() { return bCompilePending || IsTestModeRunning(); }
 bool CMainInterface::SetStoredAudioState (const juce::String& xmlText) { return audio->SetStoredAudioState (xmlText); }
 
 //==============================================================================

@@ -123,6 +123,8 @@ public:
     void AddRememberedMidiInputs (juce::XmlElement* state);
     static void LogAudioManagerSettings (const juce::XmlElement* state);
     void PreferencesPanelClosed();
+    // A module file is being built, or a test client has been launched.
+    bool IsBuildStateBusy();
     // The preferences window ended: the device state is stored, the device
     // the window started is stopped, and the settings file is written, so
     // that the author's changes outlive a crash of the program.
@@ -466,8 +468,8 @@ public:
     void SetLastProjectsFolder (const juce::String& folder) { lastProjectsFolder = folder; }
 
     //==============================================================================
-    // The services interface, declared from the services table. Operations
-    // whose subsystem has not landed answer the empty value of their result.
+    // The services interface, declared from the services table. A pending
+    // operation (none is now) answers the empty value of its result.
 #include "ControllerServiceOperations.inc"
 
     //==============================================================================

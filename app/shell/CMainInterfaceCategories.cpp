@@ -43,6 +43,8 @@ void CMainInterface::StartCatalog()
     // that would store any.
     if (IsAnyClient() && ! bPropertiesStoreHeld)
     {
+        // Beside the catalog's favourites and tags.
+        ModulePropertiesStore::SetSettingsFolder (juce::File (catalog.GetSettingsFolder()));
         ModulePropertiesStore::Acquire();
         ModulePropertiesStore::GetInstance()->Load();
         bPropertiesStoreHeld = true;

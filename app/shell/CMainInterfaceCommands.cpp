@@ -682,8 +682,9 @@ void CMainInterface::PerformUndoStep (bool redo)
 void CMainInterface::OpenPreferences()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    // The audio device runs while the window is open, for its audio page.
-    if (! IsTestModeRunning())
+    // The audio device runs while the window is open, for its audio page;
+    // a build of a module file or a test run keeps it as it is.
+    if (! IsBuildStateBusy())
         StartAudio();
     preferencesDialog.reset();
     preferencesDialog = std::make_unique<CPreferencesDialog> (this);

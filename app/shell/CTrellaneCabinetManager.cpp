@@ -1,6 +1,7 @@
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CProfilerCabinet.h"
+#include "runtime/rack/JavaModule.h"
 #include "web/OmbrixWeb.h"
 #include "services/TimeStampLogger.h"
 
@@ -30,6 +31,11 @@ AboutModuleBox& CTrellaneCabinetManager::GetAboutModuleBox()
 void CTrellaneCabinetManager::ShowAboutModule (juce::Component* parent, JavaModule* module)
 {
     GetAboutModuleBox().ShowAboutModule (parent, module);
+}
+
+void CTrellaneCabinetManager::ShowAboutModule (Module& module)
+{
+    ShowAboutModule (this, dynamic_cast<JavaModule*> (&module));
 }
 
 Cabinet* CTrellaneCabinetManager::CreateCabinet (OmbrixObjects* globals, int width)

@@ -37,8 +37,11 @@ public:
     juce::String FindProductHelpURL (const juce::String& classPath) override;
 
     // What the catalog knows of one of the rack's modules, in the rack's one
-    // information box over the parent (no menu entry leads here).
+    // information box over the parent.
     void ShowAboutModule (juce::Component* parent, JavaModule* module);
+    // The module menu's "About...": the box over the rack, for a Java-backed
+    // module only.
+    void ShowAboutModule (Module& module) override;
     // The box is made at its first use: its texts would be the process's
     // first use of fonts, made while the rack is built, before the look and
     // feel (which waits for the font look-through) exists.

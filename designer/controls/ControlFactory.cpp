@@ -70,8 +70,7 @@ const TControlTypeInfo* FindControlTypeInfo (int typeId) noexcept
 
 std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, int typeId, CGlobalsServer* server)
 {
-    // Each control class joins this switch as it is built; until then its id,
-    // like an unknown one, makes nothing.
+    // Every id of the type table has its class here; an unknown id makes nothing.
     switch (typeId)
     {
         case CEditableKnob::typeId:      return std::make_unique<CDesignSurface<CEditableKnob>> (objects, server);

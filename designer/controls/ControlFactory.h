@@ -28,6 +28,5 @@ bool IsKnownControlType (int typeId) noexcept;
 const TControlTypeInfo* FindControlTypeInfo (int typeId) noexcept;
 
 // A new control of that type, carrying its type id and a fresh panel copy,
-// not yet placed, named or given code; none for an unknown id and, for now,
-// for every id whose class the designer does not build yet.
+// not yet placed, named or given code; none for an unknown id.
 std::unique_ptr<CEditableControl> CreateControlOfType (OmbrixObjects* objects, int typeId, CGlobalsServer* server);

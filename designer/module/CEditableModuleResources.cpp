@@ -122,5 +122,8 @@ void CEditableModule::fileDragExit (const juce::StringArray& files)
 void CEditableModule::RegenerateSourceAndRefreshOutline()
 {
     RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
-    // Not yet: the source pane's outline refresh, once the pane is built.
+    // The bypass method comes or goes above the author's code: the outline's
+    // lines move with it.
+    if (auto* server = GetGlobalsServer())
+        server->RefreshModuleOutline();
 }

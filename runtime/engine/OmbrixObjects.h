@@ -33,7 +33,7 @@ public:
     ~OmbrixObjects();
 
     // Releases the record's objects (message thread). The cabinet, preset and
-    // sound managers belong to later parts of the program and must have been
+    // sound managers belong to the layers above the engine and must have been
     // released by their owners before.
     void Destroy();
 

@@ -206,7 +206,7 @@ public:
     ModulePosition& GetModuleMoveRecord() const noexcept { return *moduleMoveRecord; }
     CabinetPosition& GetCabinetMoveRecord() const noexcept { return *cabinetMoveRecord; }
     DragModContainer& GetDragModContainer() const noexcept { return *dragModContainer; }
-    // Members that later parts of the program make: null until then, and
+    // Members that the layers above the rack make: null until then, and
     // every step that would use one skips it while it is null.
     BusManager* GetBusManager() const noexcept { return busManager; }
     ControlMappingManager* GetControlMappingManager() const noexcept { return controlMappingManager; }
@@ -292,7 +292,7 @@ public:
     RackDialogHost* dialogHost = nullptr;
 
     // What modules ask beyond the rack's own operations; the rack itself
-    // unless a test or a later part of the program puts another in its place.
+    // unless a test or a layer above the rack puts another in its place.
     // Not owned.
     ModuleRackServices* rackServices = nullptr;
     ModulePresetServices* presetServices = nullptr;

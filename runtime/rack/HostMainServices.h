@@ -19,6 +19,9 @@ public:
                                    int iconKind, bool ask, const juce::String& data) = 0;
     // The colour (ARGB) and random flag for new cables.
     virtual void SetGlobalCableColour (juce::uint32 argb, bool random) = 0;
+    // A control of the rack's own (a mapping's range knob) changed the
+    // preset: marked changed unless a preset is being loaded.
+    virtual void MarkPresetChangedByControl() = 0;
 
     // The record's main component, when it has one.
     static HostMainServices* Of (const OmbrixObjects* record)

@@ -187,7 +187,7 @@ public:
     enum MenuItem
     {
         menuModulePreset = 1, menuDuplicate = 4, menuRandomize = 6, menuReset = 7,
-        menuBypass = 9, menuEnableVariations = 10, menuDisconnectCables = 11, menuRemove = 12,
+        menuBypass = 9, menuEnableVariations = 10, menuDisconnectCables = 11, menuRemove = 12, menuAbout = 13,
         menuSavePreset = 1000, menuManagePresets = 1001, menuFirstPreset = 1003
     };
     void ShowContextMenu (juce::Point<int> pressPoint);

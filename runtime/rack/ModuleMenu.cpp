@@ -43,6 +43,10 @@ juce::PopupMenu Module::BuildContextMenu (juce::StringArray& presets)
     menu.addItem (menuEnableVariations, Translate ("Enable Variations"), true, variationsAffectThisModule);
     menu.addItem (menuDisconnectCables, Translate ("Disconnect Cables"), CountConnectedJacks() > 0, false);
     menu.addItem (menuRemove, Translate ("Remove"), CanBeRemoved(), false);
+    // The module under test and the program's own modules have no catalog
+    // record of their own to show.
+    menu.addSeparator();
+    menu.addItem (menuAbout, Translate ("About..."), ! IsTestModule() && ! IsBuiltInModule(), false);
     return menu;
 }
 
@@ -99,6 +103,10 @@ void Module::HandleContextMenuChoice (int itemId, const juce::StringArray& prese
         case menuRemove:
             if (services != nullptr)
                 services->RemoveSelectedModules();
+            return;
+        case menuAbout:
+            if (services != nullptr)
+                services->ShowAboutModule (*this);
             return;
         case menuSavePreset:
             if (services != nullptr)

@@ -47,6 +47,10 @@ public:
     // empty when the product is not in the catalog.
     virtual juce::String FindProductHelpURL (const juce::String& package) = 0;
 
+    // What the catalog knows of the module, in the rack's information box;
+    // a rack without one shows nothing.
+    virtual void ShowAboutModule (Module& module) { juce::ignoreUnused (module); }
+
     // Shows a menu at a point on the screen and waits for the choice (0 when
     // dismissed). A rack shows it as a pop-up; tests answer in its place.
     virtual int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> targetOnScreen)

@@ -48,6 +48,9 @@ bool MultiJackUndo::AddBack (OmbrixMultiJack& multiJack)
     if (jack == nullptr)
         return false;
     jack->SetComponentID (subJackID, true);
+    // Java made the jack under a new ID: it learns the old one too, so that
+    // a later removal names the jack Java knows.
+    WriteComponentIDToJavaPeer (jack);
     multiJack.MoveJack (jack, subJackIndex);
     return true;
 }

@@ -61,7 +61,7 @@ int PlainFirstLetter (const juce::String& name)
     return c;
 }
 
-// The modules tab by the Parts' rules, written plainly: one pass, each
+// The modules tab by the library panel's rules, written plainly: one pass, each
 // product into every group whose conditions it meets.
 size_t PlainBuild (const std::vector<CatalogProduct>& records, int filterType, const juce::StringArray& categories,
                    const juce::StringArray& manufacturers, juce::Time now)

@@ -55,6 +55,14 @@ protected:
         return TestSupport::PumpUntil ([&] { return editor().GetDocument().getAllContent() == text; }, ms);
     }
 
+    // Until the watch has looked at the file `looks` more times from now:
+    // what it did not take in by then, it has seen and left.
+    bool WaitForLooks (int looks, int ms = 15000)
+    {
+        const int target = editor().GetFileWatchLooks() + looks;
+        return TestSupport::PumpUntil ([&] { return editor().GetFileWatchLooks() >= target; }, ms);
+    }
+
     TEditorServices services;
     std::unique_ptr<CCodeEditor> pane;
     CCodeEditor& editor() { return *pane; }
@@ -88,7 +96,7 @@ TEST_F (CodeEditorPaneFileWatch, UnsavedEditsAreReplacedOnlyWhenTheAuthorAgrees)
     ChangeOnDisk ("class Extra { int a; }\r\n");
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return questions.size() == 1; }, 15000));
     EXPECT_EQ (questions[0], file.getFullPathName());
-    PaneTests::PumpFor (1300);
+    ASSERT_TRUE (WaitForLooks (1)) << "the watch looks again after the answer";
     EXPECT_EQ (editor().GetDocument().getAllContent(), edited) << "declined: the edits stay";
     EXPECT_EQ (questions.size(), 1) << "one change is asked about once";
 
@@ -108,7 +116,8 @@ TEST_F (CodeEditorPaneFileWatch, TaggedSourceIsNeverReplacedByThePlainFileText)
 
     answer = true;
     ChangeOnDisk ("class Other {}\r\n");
-    PaneTests::PumpFor (2500);
+    // One look sees the change, the next one (after the refusal) sees no other.
+    ASSERT_TRUE (WaitForLooks (2));
     EXPECT_EQ (editor().GetDocument().getAllContent(), before);
     EXPECT_TRUE (editor().GetDocument().IsLineReadOnly (0));
     EXPECT_TRUE (questions.isEmpty());
@@ -119,9 +128,9 @@ TEST_F (CodeEditorPaneFileWatch, OwnWritesBetweenSuspendAndResumeAreNotTakenForE
     editor().SetWatchedFile (file.getFullPathName());
     editor().SuspendFileWatching();
     ASSERT_TRUE (file.replaceWithText ("class Extra { int mine; }\r\n"));
-    PaneTests::PumpFor (1300);
+    EXPECT_FALSE (editor().isTimerRunning()) << "a suspended watch does not look";
     editor().ResumeFileWatching();
-    PaneTests::PumpFor (1300);
+    ASSERT_TRUE (WaitForLooks (1));
     EXPECT_EQ (editor().GetDocument().getAllContent(), "class Extra {}\r\n");
 }
 
@@ -133,7 +142,8 @@ TEST_F (CodeEditorPaneFileWatch, WithAutoUpdateOffTheFirstTickStopsTheWatchUntil
 
     services.autoUpdateExternalSource = true;
     ChangeOnDisk ("class Extra { int a; }\r\n");
-    PaneTests::PumpFor (1300);
+    // The stopped watch does not look, so nothing comes in.
+    EXPECT_FALSE (editor().isTimerRunning());
     EXPECT_EQ (editor().GetDocument().getAllContent(), "class Extra {}\r\n");
 
     editor().SetFileWatching (true);

@@ -151,3 +151,32 @@ TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
     pane->GoToModuleFunction (juce::Uuid());
     EXPECT_EQ (CaretLine(), before);
 }
+
+// Making the module bypassable writes its bypass method above the author's
+// code: the outline's rows of the author's functions follow their lines.
+TEST_F (Outline, ABypassChangeListsTheAuthorsFunctionsAtTheirNewLines)
+{
+    auto* editor = pane->GetModuleSourceEditor();
+    ASSERT_EQ (pane->GetActiveEditor(), editor);
+    const int userLine = editor->FindLineWithProperty ("ID", "user code and variables");
+    ASSERT_GT (userLine, 0);
+    auto& document = editor->GetDocument();
+    document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0), "\tvoid Tick()\n\t{\n\t}\n");
+    pane->UpdateUserFunctionsList (editor, ParseEditor (*editor), true);
+
+    auto tickLine = [&]
+    {
+        auto& tree = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
+        for (auto child : tree.GetRootNode())
+            if (child["name"].toString() == "Tick")
+                return (int) child["opening bracket line"];
+        return -1;
+    };
+    const int before = tickLine();
+    ASSERT_GT (before, userLine);
+
+    module->GetModuleTree().setProperty (ModuleKeys::bypassable, true, nullptr);
+    const int moved = document.getNumLines() > 0 ? editor->FindLineWithProperty ("ID", "user code and variables") : -1;
+    ASSERT_GT (moved, userLine) << "the bypass method stands above the author's code";
+    EXPECT_EQ (tickLine(), before + (moved - userLine));
+}

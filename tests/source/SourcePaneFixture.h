@@ -32,6 +32,7 @@ public:
     void GenerateModuleSource (CCodeEditor* e, bool withMarkers) override { if (module) module->GenerateModuleSource (e, withMarkers); }
     juce::String GetModuleClassName() override { return module ? module->GetModuleClassName() : juce::String(); }
     int FindSourceLineWithId (const juce::String& id) override { return pane != nullptr ? pane->FindSourceLineWithId (id) : -1; }
+    void RefreshModuleOutline() override { if (pane != nullptr) pane->RefreshModuleOutline(); }
 };
 
 // A module under design with its source in a source pane that follows it.

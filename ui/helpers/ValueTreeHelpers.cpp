@@ -126,8 +126,10 @@ void CopyListBoxColours (juce::LookAndFeel& lookAndFeel, juce::Component* compon
         return;
     const int ids[] = { 0x1002800, 0x1002810, 0x1002820,
                         0x1032800, 0x1032801, 0x1032802, 0x1032803, 0x1032804, 0x1032805 };
+    // Only what the look and feel sets: another one knows no row colours.
     for (auto id : ids)
-        component->setColour (id, lookAndFeel.findColour (id));
+        if (lookAndFeel.isColourSpecified (id))
+            component->setColour (id, lookAndFeel.findColour (id));
 }
 
 bool IsNavigationKeyPress (const juce::KeyPress& key)

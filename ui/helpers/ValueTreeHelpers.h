@@ -89,7 +89,8 @@ bool SkinNameLessThan (const juce::String* nameA, const juce::String* nameB);
 // device is opened and closed again at once, never started.
 bool CanMIDIDeviceBeEnabled (const juce::String& deviceName);
 
-// Copies the nine list-box colours from the look and feel onto the component.
+// Copies those of the nine list-box colours that the look and feel sets onto
+// the component.
 void CopyListBoxColours (juce::LookAndFeel& lookAndFeel, juce::Component* component);
 
 // True for Page Up/Down, End, Home, Left, Up, Down and Insert without Ctrl,

@@ -18,7 +18,19 @@ CIxoListBoxItem::CIxoListBoxItem (CIxoListbox* ownerIn, int rowIn)
 
 juce::Colour CIxoListBoxItem::FindColour (int colourId) const
 {
-    return owner != nullptr ? owner->findColour (colourId) : findColour (colourId);
+    // The row colours (0x10328xx) are the designer look and feel's own; under
+    // another look and feel the row takes the designer's colours.
+    const juce::Component& from = owner != nullptr ? static_cast<const juce::Component&> (*owner) : *this;
+    if (from.isColourSpecified (colourId) || from.getLookAndFeel().isColourSpecified (colourId))
+        return from.findColour (colourId);
+    switch (colourId)
+    {
+        case 0x1032802: return juce::Colour (0xfffee600);
+        case 0x1032803: return juce::Colour (0xff000000);
+        case 0x1032804: return juce::Colour (0xffff0000);
+        case 0x1032805: return juce::Colour (0xffafafaf);
+        default:        return juce::Colour (0xff282828);
+    }
 }
 
 void CIxoListBoxItem::CopyItemData (const CIxoListBoxItem& other)

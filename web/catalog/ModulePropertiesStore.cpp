@@ -8,6 +8,12 @@
 namespace
 {
     ModulePropertiesStore* theStore = nullptr;
+    // Where the files lie; none set means the place of older versions.
+    juce::File& ChosenSettingsFolder()
+    {
+        static juce::File folder;
+        return folder;
+    }
 
     struct FileForm { const char* count; const char* key; const char* value; };
     const FileForm moduleForm { "propertiesForModulesCount", "PropModulesKeys", "PropModulesValues" };
@@ -108,9 +114,20 @@ ModulePropertiesStore* ModulePropertiesStore::GetInstance()
     return theStore;
 }
 
-juce::File ModulePropertiesStore::GetSettingsFolder()
+void ModulePropertiesStore::SetSettingsFolder (const juce::File& folder)
+{
+    ChosenSettingsFolder() = folder;
+}
+
+juce::File ModulePropertiesStore::GetEarlierSettingsFolder()
 {
     return juce::File (GetCompanyDataFolder (false)).getChildFile ("Ombrix").getChildFile ("Settings");
+}
+
+juce::File ModulePropertiesStore::GetSettingsFolder()
+{
+    const auto& chosen = ChosenSettingsFolder();
+    return chosen != juce::File() ? chosen : GetEarlierSettingsFolder();
 }
 
 juce::File ModulePropertiesStore::GetModulePropertiesFile()
@@ -126,8 +143,17 @@ juce::File ModulePropertiesStore::GetManufacturerPropertiesFile()
 void ModulePropertiesStore::Load()
 {
     const juce::ScopedLock sl (lock);
-    LoadMap (GetModulePropertiesFile(), moduleForm, moduleProperties);
-    LoadMap (GetManufacturerPropertiesFile(), makerForm, manufacturerProperties);
+    // Older versions kept the files in a folder of their own: a file found
+    // only there is read from there (and left there), until the first save
+    // writes it here.
+    const auto earlier = GetEarlierSettingsFolder();
+    auto existing = [&earlier] (const juce::File& file)
+    {
+        const auto old = earlier.getChildFile (file.getFileName());
+        return ! file.existsAsFile() && old != file && old.existsAsFile() ? old : file;
+    };
+    LoadMap (existing (GetModulePropertiesFile()), moduleForm, moduleProperties);
+    LoadMap (existing (GetManufacturerPropertiesFile()), makerForm, manufacturerProperties);
 }
 
 bool ModulePropertiesStore::Save()

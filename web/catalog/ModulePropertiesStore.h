@@ -4,8 +4,8 @@
 
 // Small persistent text values kept for modules and for module makers, under
 // "owner-key" (keys compared without regard to case). One process-wide,
-// reference-counted instance; its two XML files lie in the "Settings" folder
-// of the product family in the user's application-data folder.
+// reference-counted instance; its two XML files lie in the catalog's
+// "Settings" folder in the user's application-data folder.
 // Acquire and Release on the message thread only; the map operations lock.
 class ModulePropertiesStore
 {
@@ -29,7 +29,11 @@ public:
     juce::String GetManufacturerProperty (const juce::String& maker, const juce::String& key) const;
     void SetManufacturerProperty (const juce::String& maker, const juce::String& key, const juce::String& value);
 
+    // The catalog's "Settings" folder, set before the first Load; without
+    // one the files lie where older versions kept them.
+    static void SetSettingsFolder (const juce::File& folder);
     static juce::File GetSettingsFolder();
+    static juce::File GetEarlierSettingsFolder();
     static juce::File GetModulePropertiesFile();
     static juce::File GetManufacturerPropertiesFile();
 

@@ -575,6 +575,15 @@ void BindJavaPeer (OmbrixComponent* control, jobject globalRef)
         control->SetDisplayName (text);
 }
 
+void WriteComponentIDToJavaPeer (OmbrixComponent* control)
+{
+    if (control == nullptr || control->javaPeer == nullptr)
+        return;
+    if (auto* env = CurrentEnv())
+        if (auto field = FindField (env, control->javaPeer, "componentID", "J"))
+            env->SetLongField (control->javaPeer, field, (jlong) control->componentID);
+}
+
 void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control)
 {
     if (env == nullptr || object == nullptr || control == nullptr)

@@ -224,6 +224,10 @@ using OwnedControl = std::unique_ptr<OmbrixComponent, ControlDeleter>;
 
 // Stores the global reference as the peer and copies identity both ways.
 void BindJavaPeer (OmbrixComponent* control, jobject globalRef);
+// Writes the control's component ID into its Java peer's "componentID", for
+// a control whose ID changed after it was bound (a sub-jack brought back by
+// undo takes its old ID again). Nothing without a peer or a JVM.
+void WriteComponentIDToJavaPeer (OmbrixComponent* control);
 // Writes the control's address into "nativePointer" and lists the control
 // as live, so that the address is only ever followed while it is.
 void SetNativePointer (JNIEnv* env, jobject object, OmbrixComponent* control);

@@ -1,5 +1,6 @@
 // The mapping table's model and its cells.
 
+#include "runtime/rack/HostMainServices.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/rack/mapping/MappingTableCells.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -152,8 +153,10 @@ void ControllerMinMaxKnob::stoppedDragging()
 
 void ControllerMinMaxKnob::MarkPresetChanged()
 {
-    // The host main component keeps the preset-changed flag; this program
-    // has none.
+    // The host main component keeps the preset-changed flag; the designer
+    // and the test client have none.
+    if (auto* host = HostMainServices::Of (globals))
+        host->MarkPresetChangedByControl();
 }
 
 juce::PopupMenu ControllerMinMaxKnob::BuildMenu() const

@@ -54,6 +54,40 @@ namespace
     // How long a Java thread waits for the message thread to make its remote
     // control before it gives up.
     constexpr int creationWaitMs = 10000;
+
+    // Runs the change on the Java object's remote control on the message
+    // thread: at once there, otherwise posted, holding the control weakly.
+    // Nothing happens once the exit signal has come. Never waits.
+    void ChangeRemote (JNIEnv* env, jobject object, std::function<void (OmbrixRemoteControl&)> change)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            if (auto* remote = RemoteOf (env, object))
+                if (! ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*remote)))
+                    change (*remote);
+            return;
+        }
+        juce::WeakReference<OmbrixComponent> held;
+        ExitThread* exitThread = nullptr;
+        bool found = false;
+        UseComponentForJavaObject (env, object, [&] (OmbrixComponent& live)
+        {
+            if (dynamic_cast<OmbrixRemoteControl*> (&live) == nullptr)
+                return;
+            held = &live;
+            exitThread = ControlNatives::ExitThreadOf (live);
+            found = true;
+        });
+        if (! found || ControlNatives::ExitSignalled (exitThread))
+            return;
+        juce::MessageManager::callAsync ([held, exitThread, change]
+        {
+            if (ControlNatives::ExitSignalled (exitThread))
+                return;
+            if (auto* remote = dynamic_cast<OmbrixRemoteControl*> (held.get()))
+                change (*remote);
+        });
+    }
 }
 
 jlong Native_OmbrixRemoteControl_CreateRemoteControl (JNIEnv* env, jobject object, jlong moduleID)
@@ -104,48 +138,57 @@ jlong Native_OmbrixRemoteControl_CreateRemoteControl (JNIEnv* env, jobject objec
     return 0;
 }
 
+// The remote control's texts and target belong to the message thread, which
+// learns, binds and paints them: a Java thread reads them under the
+// message-manager lock and posts its changes there.
+
 jstring Native_OmbrixRemoteControl_GetControlName (JNIEnv* env, jobject object)
 {
-    auto* remote = RemoteOf (env, object);
-    return NewJavaString (env, remote != nullptr ? remote->controlName : juce::String());
+    return NewJavaString (env, ControlNatives::ReadLocked<OmbrixRemoteControl> (env, object, juce::String(),
+        [] (OmbrixRemoteControl& remote) { return remote.controlName; }));
 }
 
 jstring Native_OmbrixRemoteControl_GetModuleName (JNIEnv* env, jobject object)
 {
-    auto* remote = RemoteOf (env, object);
-    return NewJavaString (env, remote != nullptr ? remote->targetModuleName : juce::String());
+    return NewJavaString (env, ControlNatives::ReadLocked<OmbrixRemoteControl> (env, object, juce::String(),
+        [] (OmbrixRemoteControl& remote) { return remote.targetModuleName; }));
 }
 
 void Native_OmbrixRemoteControl_Learn (JNIEnv* env, jobject object)
 {
-    if (auto* remote = RemoteOf (env, object))
-        if (auto* state = remote->GetLearnState())
-            state->ToggleLearning (remote);
+    ChangeRemote (env, object, [] (OmbrixRemoteControl& remote)
+    {
+        if (auto* state = remote.GetLearnState())
+            state->ToggleLearning (&remote);
+    });
 }
 
 void Native_OmbrixRemoteControl_Clear (JNIEnv* env, jobject object)
 {
-    if (auto* remote = RemoteOf (env, object))
-        remote->ClearTarget();
+    ChangeRemote (env, object, [] (OmbrixRemoteControl& remote) { remote.ClearTarget(); });
 }
 
 jboolean Native_OmbrixRemoteControl_IsLearned (JNIEnv* env, jobject object)
 {
-    auto* remote = RemoteOf (env, object);
-    return remote != nullptr && remote->IsLearned() ? JNI_TRUE : JNI_FALSE;
+    return ControlNatives::ReadLocked<OmbrixRemoteControl> (env, object, false,
+               [] (OmbrixRemoteControl& remote) { return remote.IsLearned(); })
+               ? JNI_TRUE : JNI_FALSE;
 }
 
 jobject Native_OmbrixRemoteControl_GetRemoteControlledControl (JNIEnv* env, jobject object)
 {
-    auto* remote = RemoteOf (env, object);
-    auto* target = remote != nullptr ? remote->FindTargetControl() : nullptr;
-    if (target == nullptr || target->javaPeer == nullptr)
-        return nullptr;
-    return env->NewLocalRef (target->javaPeer);
+    return ControlNatives::ReadLocked<OmbrixRemoteControl> (env, object, (jobject) nullptr,
+        [env] (OmbrixRemoteControl& remote) -> jobject
+        {
+            auto* target = remote.FindTargetControl();
+            return target != nullptr && target->javaPeer != nullptr ? env->NewLocalRef (target->javaPeer) : nullptr;
+        });
 }
 
 void Native_OmbrixRemoteControl_SetRemoteControlDisplayName (JNIEnv* env, jobject object, jstring name)
 {
-    if (auto* remote = RemoteOf (env, object))
-        remote->SetDisplayName (ControlNatives::StringOf (env, name));
+    ChangeRemote (env, object, [text = ControlNatives::StringOf (env, name)] (OmbrixRemoteControl& remote)
+    {
+        remote.SetDisplayName (text);
+    });
 }

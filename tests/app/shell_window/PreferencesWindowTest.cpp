@@ -142,6 +142,20 @@ TEST_F (PreferencesWindowTest, EditPreferencesOpensTheWindowAndItsChangesReachTh
     EXPECT_EQ (StoredValue ("compress project files"), "9");
 }
 
+// While a module file is being built the window leaves the audio device
+// alone: it does not start it for its audio page.
+TEST_F (PreferencesWindowTest, WhileAModuleFileIsBuiltTheWindowLeavesTheAudioAlone)
+{
+    auto& controller = Controller();
+    ASSERT_FALSE (controller.IsAudioRunning());
+    controller.SetCompilePending (true);
+    auto& dialog = OpenPreferences();
+    EXPECT_FALSE (controller.IsAudioRunning()) << "not started for the window";
+    ClosePreferences (dialog);
+    EXPECT_FALSE (controller.IsAudioRunning());
+    controller.SetCompilePending (false);
+}
+
 // Help > About shows the box, the same one at every opening.
 TEST_F (PreferencesWindowTest, HelpAboutShowsTheBox)
 {

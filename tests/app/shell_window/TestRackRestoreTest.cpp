@@ -17,6 +17,8 @@
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "support/LogCapture.h"
+#include "hostmain/AboutModuleBox.h"
+#include "web/OmbrixWeb.h"
 
 namespace
 {
@@ -307,5 +309,90 @@ TEST (ClientModulePresets, TheTestSignalModulesPresetsGoThroughTheSharedDatabase
     signals->HandleContextMenuChoice (Module::menuFirstPreset, presets);
     EXPECT_EQ (rack->GetUndoManager().getUndoDescription(), "Load Module Preset");
     database->GetModulePresetFolder().getChildFile (package).deleteRecursively();
+    rack->RemoveCabinet (cabinet, true, false);
+}
+
+// In a test client on the screen: a right click on a module of the rack
+// opens its menu, whose last entry "About..." (chosen with the keys) shows
+// what the catalog knows of the module in the rack's information box.
+TEST (ClientModuleMenu, AboutOpensTheInformationBoxOfAModuleTheCatalogKnows)
+{
+    if (! ShellWindowFixture::HasDisplay()) GTEST_SKIP() << "needs an X display";
+    ShellWindowFixture::Gui gui;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    // A module of the author's own (the test-signal source has no menu).
+    auto made = std::make_unique<JavaModule> (rack->GetRecord(), false);
+    juce::ValueTree info ("info");
+    info.setProperty ("class", "com/example/pub/SignalKit", nullptr);
+    info.setProperty ("buildNumber", 3, nullptr);
+    made->ReadModuleInfo (info);
+    made->setSize (200, 360);
+    auto* signals = made.get();
+    auto* cabinet = rack->AddCabinet (-1, false);
+    ASSERT_TRUE (cabinet->AddModule (made.release(), 0, true));
+    ASSERT_EQ (signals->GetClassPath(), "com/example/pub/SignalKit");
+    const auto product = juce::JSON::parse (R"({"id": 156, "name": "Signal Kit", "type": "modules", "icon_id": "0",
+        "package_name": "com.example.pub", "class_name": "SignalKit", "manufacturer_name": "Zorvik"})");
+    OmbrixWeb::GetInstance()->GetCatalog().ParseProductJSON (product);
+
+    // Tall enough for the module's cabinet under the rack's first one.
+    window.setBounds (0, 0, 1000, 1150);
+    window.setVisible (true);
+    auto* peer = window.getPeer();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { peer = window.getPeer(); return signals->isShowing() && peer != nullptr; }, 10000));
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    // A spot of the module's own panel, with no control over it.
+    juce::Point<int> spot (-1, -1);
+    for (int y = 10; y < signals->getHeight() - 10 && spot.x < 0; y += 10)
+        for (int px = 10; px < signals->getWidth() - 10 && spot.x < 0; px += 10)
+            if (window.getComponentAt (window.getLocalPoint (signals, juce::Point<int> (px, y))) == signals)
+                spot = { px, y };
+    ASSERT_GE (spot.x, 0) << "no free spot on the module";
+
+    // The menu runs its own loop inside the click; the timer, which runs in
+    // that loop, chooses the menu's last entry with the keys once it shows.
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    bool chosen = false;
+    struct TTicker : public juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    } ticker;
+    ticker.tick = [&]
+    {
+        if (chosen || desktop.getNumComponents() <= windowsBefore)
+            return;
+        auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        if (! menu->isShowing() || menu->getHeight() == 0)
+            return;
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        chosen = true;
+    };
+    ticker.startTimer (200);
+
+    // A right click as the window system sends it.
+    const auto at = window.getLocalPoint (signals, spot).toFloat();
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    const auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (right.getRawFlags());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, right, 0.0f, 0.0f, time + 1);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time + 2);
+
+    auto& box = rack->GetAboutModuleBox();
+    EXPECT_TRUE (chosen) << "no menu came up";
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return box.GetWindow() != nullptr && box.GetWindow()->IsOpen(); }, 20000))
+        << "no information box";
+    ticker.stopTimer();
+    EXPECT_EQ (box.GetModuleName().getText(), "Signal Kit");
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    TestSupport::ShootScreenArea (window.getScreenBounds(), juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-about-module-box.png"));
+    box.GetWindow()->Close();
     rack->RemoveCabinet (cabinet, true, false);
 }

@@ -15,6 +15,7 @@
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/SettingsFileHolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <fstream>
@@ -899,6 +900,81 @@ int DifferingPixels (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return count;
 }
 
+// The window the client maps after `before` was taken (a menu that a click
+// opened), once its picture holds still; 0 when none came within 20 s.
+Window NewClientWindow (XConnection& x, const std::vector<Window>& before)
+{
+    Window opened = 0;
+    juce::MemoryBlock last;
+    TestSupport::PumpUntil ([&]
+    {
+        if (opened == 0)
+            for (auto w : x.MappedWindowsOf (FindClientPid()))
+                if (std::find (before.begin(), before.end(), w) == before.end())
+                    opened = w;
+        if (opened == 0)
+            return false;
+        const auto frame = x.SizeOf (opened);
+        auto now = PixelsOf (x, opened, { 0, 0, frame.getWidth(), frame.getHeight() });
+        const bool still = now.getSize() > 0 && now == last;
+        last = std::move (now);
+        if (! still)
+            TestSupport::PumpUntil ([] { return false; }, 150);
+        return still;
+    }, 20000);
+    return last.getSize() > 0 ? opened : 0;
+}
+
+// The text rows of a menu's window, top to bottom: for each band of lines
+// that holds text, its brightest channel value. Greyed entries are drawn
+// dimmer (below 0xd0) than enabled ones (above 0xe0).
+std::vector<int> MenuTextRows (XConnection& x, Window menu)
+{
+    const auto frame = x.SizeOf (menu);
+    const int w = frame.getWidth(), h = frame.getHeight();
+    const auto pixels = PixelsOf (x, menu, { 0, 0, w, h });
+    std::vector<int> rows;
+    if ((int) pixels.getSize() < w * h * (int) sizeof (juce::uint32) || w < 12)
+        return rows;
+    auto* values = static_cast<const juce::uint32*> (pixels.getData());
+    auto level = [&] (int px, int y)
+    {
+        const auto c = values[y * w + px];
+        return juce::jmax ((int) ((c >> 16) & 0xff), (int) ((c >> 8) & 0xff), (int) (c & 0xff));
+    };
+    const int background = level (w - 6, h / 2);
+    int bandStart = -1, brightest = 0;
+    for (int y = 0; y <= h; ++y)
+    {
+        int lineBrightest = 0;
+        for (int px = 6; y < h && px < w - 6; ++px)
+            lineBrightest = juce::jmax (lineBrightest, level (px, y));
+        const bool text = y < h && lineBrightest > background + 40;
+        if (text && bandStart < 0)
+        {
+            bandStart = y;
+            brightest = 0;
+        }
+        if (text)
+            brightest = juce::jmax (brightest, lineBrightest);
+        if (! text && bandStart >= 0)
+        {
+            if (y - bandStart >= 5)
+                rows.push_back (brightest);
+            bandStart = -1;
+        }
+    }
+    return rows;
+}
+
+juce::String Describe (const std::vector<int>& rows)
+{
+    juce::StringArray shown;
+    for (auto r : rows)
+        shown.add (juce::String::toHexString (r));
+    return shown.joinIntoString (" ");
+}
+
 void SavePixels (const juce::MemoryBlock& bytes, juce::Rectangle<int> area, const char* name)
 {
     juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
@@ -929,7 +1005,6 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
         window = mapped.empty() ? 0 : mapped.back();
         return window != 0;
     }, 30000));
-    TestSupport::PumpUntil ([] { return false; }, 1500);
     // On top, and the window that keys go to.
     const auto windowID = juce::String ((juce::int64) window);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", windowID }));
@@ -979,8 +1054,9 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
         arguments.addArray ({ "click", "1" });
         return TestSupport::RunXdotool (arguments);
     };
+    const auto windowsBefore = x.MappedWindowsOf (pid);
     ASSERT_TRUE (clickAt (editMenu));
-    settle();
+    ASSERT_NE (NewClientWindow (x, windowsBefore), 0u) << "the Edit menu did not open";
     const auto menuPicture = [&]
     {
         juce::ChildProcess shot;
@@ -1338,16 +1414,19 @@ TEST_F (TestRoadTest, ARemoteControlOfTheModuleUnderTestLearnsAKnobOfAnotherModu
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("remote bound to volume knob"); }, 20000))
         << ClientLog().getLastCharacters (3000);
     // The overlay is gone once the learn has ended.
-    TestSupport::PumpUntil ([] { return false; }, 600);
-    const auto after = PixelsOf (x, window, juce::Rectangle<int> (knob.getX(), knob.getY(), juce::jmax (1, knob.getWidth()), juce::jmax (1, knob.getHeight())));
     int stillGreen = 0;
-    for (size_t i = 0; i < after.getSize() / sizeof (juce::uint32); ++i)
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
     {
-        const auto c = static_cast<const juce::uint32*> (after.getData())[i];
-        const int r = (int) ((c >> 16) & 0xff), g = (int) ((c >> 8) & 0xff), b = (int) (c & 0xff);
-        stillGreen += (g > 80 && g > r + 40 && g > b + 40) ? 1 : 0;
-    }
-    EXPECT_LT (stillGreen, 20);
+        const auto after = PixelsOf (x, window, juce::Rectangle<int> (knob.getX(), knob.getY(), juce::jmax (1, knob.getWidth()), juce::jmax (1, knob.getHeight())));
+        stillGreen = 0;
+        for (size_t i = 0; i < after.getSize() / sizeof (juce::uint32); ++i)
+        {
+            const auto c = static_cast<const juce::uint32*> (after.getData())[i];
+            const int r = (int) ((c >> 16) & 0xff), g = (int) ((c >> 8) & 0xff), b = (int) (c & 0xff);
+            stillGreen += (g > 80 && g > r + 40 && g > b + 40) ? 1 : 0;
+        }
+        return after.getSize() > 0 && stillGreen < 20;
+    }, 20000)) << stillGreen << " green pixels stay over the knob";
 }
 
 // The author's Initialize never returns: the client spins and cannot take
@@ -1580,7 +1659,8 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
         {"id": 42, "compatible_build": 3}]})");
     // The build's first piece comes at once, the rest once the test has seen
     // the menu.
-    auto held = std::make_shared<juce::WaitableEvent>();
+    // Manual reset: once opened, the gate lets every later piece through.
+    auto held = std::make_shared<juce::WaitableEvent> (true);
     fake.AnswerJson ("GET", "/api/products/42/prepare", 200, "{}");
     FakeWebService::TAnswer build;
     build.headers.push_back ({ "Content-Type", "application/octet-stream" });
@@ -1605,16 +1685,23 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     // The transfer is held after its first piece: the queue works, and the
     // menu says so.
     ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Downloading modules"); }, 20000)) << ClientLog();
-    TestSupport::PumpUntil ([] { return false; }, 500);
+    const auto before = x.MappedWindowsOf (FindClientPid());
     ASSERT_TRUE (ClickInClient (frame, 167, 11));
-    TestSupport::PumpUntil ([] { return false; }, 1000);
+    const auto menu = NewClientWindow (x, before);
+    ASSERT_NE (menu, 0u) << "the Add Modules menu did not open";
     ShootWindow (x, window, "client-downloading-modules-menu.png");
+    // "Downloading modules...", greyed, is its one entry.
+    const auto rows = MenuTextRows (x, menu);
+    EXPECT_EQ (rows.size(), 1u) << Describe (rows);
+    EXPECT_TRUE (! rows.empty() && rows[0] < 0xd0) << Describe (rows);
     EXPECT_FALSE (ClientLog().contains ("Module downloads ended"));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Escape" }));
 
     // The rest of the build comes down; the end of the queue ends the state.
     held->signal();
     ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Module downloads ended"); }, 30000)) << ClientLog();
+    EXPECT_TRUE (ClientLog().contains ("Finished Download for => Fresh Filter product id = 42")) << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("Download product failed")) << ClientLog();
     int builds = 0;
     for (auto& r : fake.Requests())
         builds += r.path.startsWith ("/api/products/42/builds/") ? 1 : 0;
@@ -1632,8 +1719,10 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
 TEST_F (TestRoadTest, AModulesOwnAndMakersPropertiesAreKeptAcrossTwoRuns)
 {
     auto& controller = Controller();
-    const auto moduleFile = ModulePropertiesStore::GetModulePropertiesFile();
-    const auto makerFile = ModulePropertiesStore::GetManufacturerPropertiesFile();
+    // The client keeps them beside its catalog's favourites and tags.
+    const juce::File settings (OmbrixWeb::GetInstance()->GetCatalog().GetSettingsFolder());
+    const auto moduleFile = settings.getChildFile ("module-properties.xml");
+    const auto makerFile = settings.getChildFile ("manufacturer-properties.xml");
     moduleFile.deleteFile();
     makerFile.deleteFile();
     int hint = InitializeHintLine();
@@ -1859,14 +1948,17 @@ TEST_F (TestRoadTest, AFreeJacksMenuInTheClientOffersTheGlobalCableColourGreyed)
     // The module under test's panel starts right of the test-signal module.
     const juce::Point<int> jack (frame.getX() + 414 + 35, frame.getY() + 91 + 215);
     const juce::Rectangle<int> around (jack.x - 20, jack.y - 20, 320, 160);
-    const auto before = PixelsOf (x, window, around - frame.getPosition());
+    const auto before = x.MappedWindowsOf (FindClientPid());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (jack.x), juce::String (jack.y), "click", "3" }));
-    const int windows = (int) x.MappedWindowsOf (FindClientPid()).size();
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return (int) x.MappedWindowsOf (FindClientPid()).size() > windows - 1
-                                                   && DifferingPixels (PixelsOf (x, window, around - frame.getPosition()), before) > 200; }, 15000))
-        << "no menu came up over the jack";
-    TestSupport::PumpUntil ([] { return false; }, 500);
+    const auto menu = NewClientWindow (x, before);
+    ASSERT_NE (menu, 0u) << "no menu came up over the jack";
     TestSupport::ShootScreenArea (around, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-free-jack-menu.png"));
+    // The first entry, "Set Global Cable Color", is greyed; the bus entry
+    // below it is not.
+    const auto rows = MenuTextRows (x, menu);
+    ASSERT_GE (rows.size(), 3u) << Describe (rows);
+    EXPECT_LT (rows[0], 0xd0) << Describe (rows);
+    EXPECT_TRUE (std::any_of (rows.begin(), rows.end(), [] (int r) { return r > 0xe0; })) << Describe (rows);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Escape" }));
 
     Controller().PerformMenuItem (CommandIds::debugStop);

@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
+#include "runtime/rack/mapping/MappingTableCells.h"
 
 using namespace PresetManagerTests;
 
@@ -531,6 +532,24 @@ TEST (MainComponentCommands, IdsRulesZoomUndoTipsAndTheAddMenu)
 }
 
 //==============================================================================
+// A mapping's range knob, typed into or dragged, marks the preset changed
+// and clears the skip that the last load left.
+TEST (MainComponentProjectState, AMappingsRangeKnobMarksThePresetChanged)
+{
+    MainBench b;
+    ControlKnobContainer cell (&b.record);
+    b.host->SetPresetDirty (false, true);
+    cell.knob.EditValue (45.0, "45");
+    EXPECT_NEAR (cell.knob.getValue(), 0.45, 1e-9);
+    EXPECT_TRUE (b.host->IsPresetDirty());
+    EXPECT_FALSE (b.host->IsSkippingNextUndoDirty());
+
+    b.host->SetPresetDirty (false, false);
+    cell.knob.startedDragging();
+    cell.knob.stoppedDragging();
+    EXPECT_TRUE (b.host->IsPresetDirty()) << "the end of a drag";
+}
+
 TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
 {
     MainBench b;

@@ -99,17 +99,21 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     EXPECT_FALSE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Snap-Next")));
     EXPECT_TRUE (b.io->IsGlobalMappingControl (b.io->FindComponentByName ("Save Variation")));
 
-    // Its menu offers no duplicate and no enabled removal.
+    // Its menu offers no duplicate, no enabled removal and, built into the
+    // program, no enabled "About...".
     juce::StringArray presets;
     const auto menu = b.io->BuildContextMenu (presets);
+    int about = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         EXPECT_NE (it.getItem().text, "Duplicate");
-        if (it.getItem().text == "Remove")
+        if (it.getItem().text == "Remove" || it.getItem().text == "About...")
         {
-            EXPECT_FALSE (it.getItem().isEnabled);
+            EXPECT_FALSE (it.getItem().isEnabled) << it.getItem().text;
         }
+        about += it.getItem().itemID == Module::menuAbout ? 1 : 0;
     }
+    EXPECT_EQ (about, 1);
 
     // Removing a selection that holds it leaves it in place.
     b.rack->SelectModule (b.io->OmbrixComponent::componentID, true, true);

@@ -95,7 +95,11 @@ TEST (PresetScanShortcuts, TheListingIsTheIteratorsListing)
         PresetPaths::ListFolder (nothing, "*", true, listed);
         EXPECT_TRUE (listed.isEmpty()) << nothing.getFullPathName();
     }
+    // The framework's recursive delete passes over a folder whose name is
+    // only dots: it goes by its own path first.
+    ::rmdir (folder.getChildFile ("...").getFullPathName().toRawUTF8());
     root.deleteRecursively();
+    EXPECT_FALSE (root.exists()) << "the listing's folders are left behind";
 }
 
 TEST (PresetScanShortcuts, TimeTextsAreTheFrameworksInEveryZone)

@@ -580,6 +580,40 @@ TEST (JackDisplay, AMultiJackMadeByJavaGrowsAndShrinksThroughJava)
     inputs.clear();
 }
 
+// A sub-jack removed and brought back by undo keeps its ID on both sides:
+// a later removal names the jack Java knows, and Java answers true.
+TEST (JackDisplay, ASubJackThatUndoBringsBackIsRemovedFromJavaAgain)
+{
+    JackBench bench;
+    ASSERT_TRUE (bench.Load());
+    auto* made = dynamic_cast<OmbrixMultiJack*> (bench.module->FindComponentByName ("made"));
+    ASSERT_NE (made, nullptr);
+    auto& undo = bench.cabinet.GetUndoManager();
+    undo.beginNewTransaction();
+    ASSERT_NE (made->AddJack (true), nullptr);
+    auto* second = made->AddJack (true);
+    ASSERT_NE (second, nullptr);
+    const auto id = second->OmbrixComponent::componentID;
+    auto javaID = [&] (OmbrixJack* jack)
+    {
+        auto* env = bench.engine->GetJNIEnv();
+        jclass cls = env->GetObjectClass (jack->javaPeer);
+        const auto value = env->GetLongField (jack->javaPeer, env->GetFieldID (cls, "componentID", "J"));
+        env->DeleteLocalRef (cls);
+        return value;
+    };
+
+    undo.beginNewTransaction();
+    ASSERT_TRUE (made->RemoveJack (id, true));
+    ASSERT_TRUE (undo.undo());
+    auto* back = made->FindJackByID (id);
+    ASSERT_NE (back, nullptr) << "undo brings the sub-jack back under its ID";
+    ASSERT_NE (back->javaPeer, nullptr);
+    EXPECT_EQ (javaID (back), (jlong) id);
+    EXPECT_TRUE (made->RemoveJack (id, false)) << "Java knows the jack by its old ID";
+    EXPECT_EQ (made->FindJackByID (id), nullptr);
+}
+
 // Signal dots come only while the Java cable reports a level, start at the
 // output's end and run towards the input by the dot step.
 TEST (JackDisplay, SignalDotsFollowTheLevelOfTheJavaCable)

@@ -153,12 +153,12 @@ TEST_F (RemoteRack, ALearnShowsTheGreenOverlayAndAClickBindsTheKnobThatJavaThenD
     // is left alone. What is under the overlay may still be coming in on a
     // loaded machine: the picture is taken again until the knob shows green.
     juce::Image learning;
-    TestSupport::PumpUntil ([&]
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
     {
         learning = Snapshot();
         const auto pixel = learning.getPixelAt (260 + 60, 60);
         return pixel.getGreen() > 90 && pixel.getRed() < 60 && pixel.getBlue() < 60;
-    }, 5000);
+    }, 20000)) << "the target's knob was not covered in green";
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "remote-control-learning.png", learning);
     const auto onKnob = learning.getPixelAt (260 + 60, 60);
     EXPECT_GT (onKnob.getGreen(), 90);
@@ -182,6 +182,32 @@ TEST_F (RemoteRack, ALearnShowsTheGreenOverlayAndAClickBindsTheKnobThatJavaThenD
     EXPECT_TRUE (TestSupport::PumpUntil ([knob] { return std::abs (knob->getValue() - 0.75) < 1e-9; }, 5000));
     const auto after = Snapshot();
     EXPECT_FALSE (after.getPixelAt (260 + 60, 60).getGreen() > 90 && after.getPixelAt (260 + 60, 60).getRed() < 60);
+}
+
+// A Java thread of the module names, reads and clears a remote control
+// while the message thread learns it, binds it by clicks and paints its
+// name: its reads wait for the message thread and its changes land there,
+// the last name last.
+TEST_F (RemoteRack, AJavaThreadWorksOnARemoteControlWhileTheMessageThreadLearnsAndPaintsIt)
+{
+    auto* knob = TargetKnob();
+    ASSERT_NE (knob, nullptr);
+    auto* state = cabinet.GetRemoteLearnState();
+    engine.GetJNIEnv()->CallVoidMethod (remoteObject, Method ("NameBInTheBackground", "(I)V"), (jint) 300);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        Call ("LearnB");
+        Click (*knob, { 40, 40 });
+        state->CollectRemoteNames (knob);
+        Snapshot();
+        return CallBool ("NamingDone");
+    }, 120000)) << "the Java thread did not finish";
+    Call ("LearnB");
+    Click (*knob, { 40, 40 });
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return state->CollectRemoteNames (knob) == "B299"; }, 10000))
+        << state->CollectRemoteNames (knob);
+    EXPECT_TRUE (CallBool ("IsLearnedB"));
+    CallText ("TakeEvents");
 }
 
 TEST_F (RemoteRack, TheOverlayNamesNewestFirstAndAnotherLearnOrAnOwnControlEndsALearn)

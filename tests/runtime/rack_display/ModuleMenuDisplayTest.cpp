@@ -39,16 +39,16 @@ TEST (ModuleMenu, EntriesForEachKindOfModule)
     const Case cases[] = {
         { "removable", true, false, false,
           { "1 Module Preset", "-", "4 Duplicate", "-", "6 Randomize Controls", "7 Reset Controls", "-",
-            "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove" } },
+            "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove", "-", "13 About..." } },
         { "not removable", false, false, false,
           { "1 Module Preset", "-", "6 Randomize Controls", "7 Reset Controls", "-",
-            "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove [off]" } },
+            "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove [off]", "-", "13 About..." } },
         { "bypassable", true, true, false,
           { "1 Module Preset", "-", "4 Duplicate", "-", "6 Randomize Controls", "7 Reset Controls", "-",
-            "9 Bypass Module", "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove" } },
+            "9 Bypass Module", "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove", "-", "13 About..." } },
         { "bypassed", true, true, true,
           { "1 Module Preset", "-", "4 Duplicate", "-", "6 Randomize Controls", "7 Reset Controls", "-",
-            "9 Bypass Module [ticked]", "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove" } },
+            "9 Bypass Module [ticked]", "10 Enable Variations [ticked]", "11 Disconnect Cables [off]", "12 Remove", "-", "13 About..." } },
     };
     for (auto& c : cases)
     {

@@ -111,3 +111,38 @@ TEST_F (PropertiesStore, ReleaseWithoutSaveAndFailedSave)
     EXPECT_TRUE (log.Text().contains ("Module properties not written"));
     folder.deleteFile();
 }
+
+// The store lies in the catalog's own "Settings" folder. A file that an
+// older version left at the family's old place is read once, while the
+// catalog's folder has none, and stays where it is.
+TEST_F (PropertiesStore, TheCatalogsSettingsFolderAndAFileLeftAtTheOldPlace)
+{
+    Catalog catalog;
+    catalog.InitFolders ("Ombrix Trellane");
+    const juce::File settings (catalog.GetSettingsFolder());
+    ModulePropertiesStore::SetSettingsFolder (settings);
+    struct TUnset { ~TUnset() { ModulePropertiesStore::SetSettingsFolder ({}); } } unset;
+    EXPECT_EQ (ModulePropertiesStore::GetModulePropertiesFile(), settings.getChildFile ("module-properties.xml"));
+    EXPECT_EQ (settings.getParentDirectory().getFileName(), "Ombrix Trellane");
+
+    const auto old = ModulePropertiesStore::GetEarlierSettingsFolder();
+    EXPECT_EQ (old.getParentDirectory().getFileName(), "Ombrix");
+    ASSERT_TRUE (old.createDirectory());
+    const auto oldFile = old.getChildFile ("module-properties.xml");
+    ASSERT_TRUE (oldFile.replaceWithText (R"(<tree propertiesForModulesCount="1" PropModulesKeys0="com.maker.A-mode" PropModulesValues0="2"/>)"));
+    settings.getChildFile ("module-properties.xml").deleteFile();
+
+    store->Load();
+    EXPECT_EQ (store->GetModuleProperty ("com.maker.A", "mode"), "2");
+    store->SetModuleProperty ("com.maker.A", "mode", "3");
+    ASSERT_TRUE (store->Save());
+    EXPECT_TRUE (settings.getChildFile ("module-properties.xml").loadFileAsString().contains ("PropModulesValues0=\"3\""));
+    EXPECT_TRUE (oldFile.loadFileAsString().contains ("PropModulesValues0=\"2\"")) << "the old file is kept";
+
+    // The catalog's file wins from now on.
+    ModulePropertiesStore::Release();
+    ModulePropertiesStore::Acquire();
+    store = ModulePropertiesStore::GetInstance();
+    store->Load();
+    EXPECT_EQ (store->GetModuleProperty ("com.maker.A", "mode"), "3");
+}

@@ -52,6 +52,28 @@ public class RemoteModule extends OmbrixModule
     }
     public long CreatedLater() { return createdLater; }
 
+    // A Java thread of the module's own names, reads and clears remote
+    // control B, round after round, while the message thread works on it.
+    private volatile boolean namingDone = false;
+    public void NameBInTheBackground(final int rounds)
+    {
+        namingDone = false;
+        new Thread(() -> {
+            for (int i = 0; i < rounds; ++i)
+            {
+                b.SetRemoteControlDisplayName("B" + i);
+                b.GetControlName();
+                b.GetModuleName();
+                b.IsLearned();
+                b.GetRemoteControlledControl();
+                if (i % 50 == 0)
+                    b.Clear();
+            }
+            namingDone = true;
+        }).start();
+    }
+    public boolean NamingDone() { return namingDone; }
+
     public void LearnA() { a.Learn(); }
     public void LearnB() { b.Learn(); }
     public void ClearA() { a.Clear(); }
