@@ -99,7 +99,9 @@ endfunction()
 # runs CTest under Xvfb); such a program refuses to run without one.
 function(trellane_test name)
   # SERIAL: the tests check keyboard focus, which a window of a test running
-  # beside them on the same display would take away.
+  # beside them on the same display would take away: each test process gets
+  # an X server of its own (TRELLANE_OWN_DISPLAY, see tests/support/OwnDisplay.h)
+  # and runs beside the others.
   # ALONE: tests left out of the discovered list, registered by the caller
   # as tests that run alone.
   # JVM: the program, or a program it starts, embeds a JVM.
@@ -117,7 +119,17 @@ function(trellane_test name)
   if("display" IN_LIST ARG_LABELS)
     list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/support/DisplayRequired.cpp")
   endif()
-  add_executable(${name} ${sources})
+  # A sanitizer tree builds only the programs its job runs (see
+  # TRELLANE_OPTIMISED_ONLY).
+  set(unsanitized FALSE)
+  if((TRELLANE_ASAN OR TRELLANE_TSAN) AND name IN_LIST TRELLANE_OPTIMISED_ONLY)
+    set(unsanitized TRUE)
+  endif()
+  if(unsanitized)
+    add_executable(${name} EXCLUDE_FROM_ALL ${sources})
+  else()
+    add_executable(${name} ${sources})
+  endif()
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
   # The tests' own code is built with the code under test's flags: a test
   # that keeps a reference to a dead temporary fails where users' builds would.
@@ -135,9 +147,11 @@ function(trellane_test name)
     # null checks) and keeps its memory to the end of the process.
     set(environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0:handle_segv=0")
   endif()
-  set(serial FALSE)
   if(ARG_SERIAL)
-    set(serial TRUE)
+    list(APPEND environment ENVIRONMENT TRELLANE_OWN_DISPLAY=1)
+  endif()
+  if(unsanitized)
+    return()
   endif()
   set(filter "")
   set(apart ${ARG_ALONE} ${ARG_GL})
@@ -148,15 +162,15 @@ function(trellane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     ${filter}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial} ${environment})
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${environment})
   if(ARG_GL)
     list(JOIN ARG_GL ":" gl)
     if(NOT ARG_JVM)
-      set(environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+      list(APPEND environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
     endif()
     gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "${gl}"
-      PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL ${serial} ${environment})
+      PROPERTIES LABELS "${labels}" TIMEOUT 300 ${environment})
   endif()
 endfunction()

@@ -42,6 +42,93 @@ use_compiler_cache() {
   [ -x "$jdk/bin/javac" ] && export JAVA_HOME="$jdk"
 }
 
+# Each phase's wall time and the processor time of everything it ran, printed
+# as the run goes and once more, with the total, at its end.
+run_start=$EPOCHREALTIME
+phase_lines=()
+times_file="$(mktemp)"
+# Sets children_cpu. The shell's "times" builtin must run in this shell, not
+# in a command substitution: its second line is the time of every finished
+# child process that was waited for, theirs included.
+children_cpu=0
+children_seconds() {
+  times >"$times_file"
+  children_cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+}
+phase_name=""
+phase_wall=""
+phase_cpu=""
+phase_begin() {
+  phase_name="$1"
+  phase_wall=$EPOCHREALTIME
+  children_seconds
+  phase_cpu=$children_cpu
+  echo "== $phase_name begins ($(date -u +%H:%M:%S))"
+}
+phase_end() {
+  local status="$1" wall cpu line
+  wall=$(awk -v a="$phase_wall" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+  children_seconds
+  cpu=$(awk -v a="$phase_cpu" -v b="$children_cpu" 'BEGIN { printf "%.0f", b - a }')
+  line=$(printf '%-40s %6s s wall %7s s CPU%s' "$phase_name" "$wall" "$cpu" "$([ "$status" = 0 ] || echo '  FAILED')")
+  phase_lines+=("$line")
+  echo "== $line"
+}
+# phase <name> <command...>: runs the command as a timed phase; its status.
+phase() {
+  local name="$1" status=0
+  shift
+  phase_begin "$name"
+  "$@" || status=$?
+  phase_end "$status"
+  return "$status"
+}
+print_phases() {
+  local total line
+  # The lines of the phases that ran beside the others, after the rest.
+  if [ -n "${sanitizer_logs:-}" ] && [ -e "$sanitizer_logs/phases" ]; then
+    while IFS= read -r line; do phase_lines+=("$line"); done <"$sanitizer_logs/phases"
+  fi
+  total=$(awk -v a="$run_start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+  echo "== Phases:"
+  printf '   %s\n' "${phase_lines[@]}"
+  children_seconds
+  printf '   %-40s %6s s wall %7.0f s CPU\n' "total" "$total" "$children_cpu"
+}
+
+# Tests that failed once and passed on their second run: the run stays green
+# (tests on the shared display can disturb each other), but each is named at
+# the end so that a flaky test is seen.
+retried_tests=()
+# run_ctest <folder> <ctest options...>: CTest there, its output kept for the
+# list of tests that passed only on their retry.
+run_ctest() {
+  local dir="$1" status=0 log
+  shift
+  log="$dir/ctest-output.log"
+  (cd "$dir" && ctest "$@") 2>&1 | tee "$log" || status=1
+  local name
+  while IFS= read -r name; do
+    [ -n "$name" ] && retried_tests+=("$name ($(basename "$dir"))")
+  done < <(awk '
+    match($0, /Test +#[0-9]+: [^ ]+ /) {
+      split(substr($0, RSTART, RLENGTH), words, " ")
+      name = words[3]
+      if ($0 ~ /\*\*\*|Failed|Timeout|Exception/ && $0 !~ / Passed /) failed[name] = 1
+      else if ($0 ~ / Passed /) passed[name] = 1
+    }
+    END { for (name in failed) if (name in passed) print name }' "$log" | sort)
+  return "$status"
+}
+print_retried() {
+  if [ ${#retried_tests[@]} -gt 0 ]; then
+    echo "== Passed only on their retry (flaky, to be looked at):"
+    printf '   %s\n' "${retried_tests[@]}"
+  else
+    echo "== No test needed a retry."
+  fi
+}
+
 # Configures a build folder and builds targets in it (everything when none
 # are named): build_tree <folder> <build type> [cmake options] [-- targets].
 build_tree() {
@@ -88,13 +175,19 @@ start_xvfb() {
 
 xvfb_pid=""
 xvfb_display=""
-stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "${sanitizer_builds_pid:-}" ] && kill "$sanitizer_builds_pid" 2>/dev/null || true
+  rm -f "$times_file"
+}
 trap stop_xvfb EXIT
 
 # Every test of the optimised build. Display tests share one X server and its
 # pointer, so a test that a neighbour disturbed gets one more run.
+# Tests that need the display to themselves start an X server of their own
+# (tests/support/OwnDisplay.h).
 run_tests() {
-  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2)
+  run_ctest "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
 }
 
 # The runtime controls' tests, whose producer threads post updates while
@@ -108,9 +201,12 @@ run_tests() {
 # thread learns, unlearns, undoes, saves and paints, run there too, and so do
 # the remote controls, which a Java thread names, reads and clears while the
 # message thread learns, binds and paints them.
-tsan_job() {
+tsan_build() {
+  use_compiler_cache
+  build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests
+}
+tsan_tests() {
   local tree="$build-tsan"
-  build_tree "$tree" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests || return 1
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
   echo "Audio path tests under ThreadSanitizer:"
@@ -134,13 +230,23 @@ tsan_job() {
   return "$status"
 }
 
-# Every test program runs once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The programs that embed a JVM add their own
-# options (see trellane_test). The libraries are shared there: linked into
-# each instrumented program, they would fill the disk (see CMakeLists.txt).
-asan_job() {
+# The test programs run once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, built with light optimisation (-O1): every
+# program whose code reads outside input, runs threads or embeds a JVM; the
+# tree builds only those (TRELLANE_OPTIMISED_ONLY in tests/CMakeLists.txt
+# names the others, left to the optimised run with the benchmarks). The
+# programs that embed a JVM add their own options (see trellane_test). The
+# libraries are shared there: linked into each instrumented program, they
+# would fill the disk (see CMakeLists.txt).
+asan_build() {
+  use_compiler_cache
+  build_tree "$build-asan" Debug -DTRELLANE_ASAN=ON -DTRELLANE_SHARED_LIBRARIES=ON
+}
+# The fuzz entries read a fixed sample of each seed's damaged forms there
+# (TRELLANE_FUZZ_SAMPLE, tests/fuzz/FuzzDriver.h); the optimised run reads
+# them all.
+asan_tests() {
   local tree="$build-asan"
-  build_tree "$tree" Debug -DTRELLANE_ASAN=ON -DTRELLANE_SHARED_LIBRARIES=ON || return 1
   # Memory reports go to files of their own as well, and every test's output
   # is searched for reports: a report from a child process fails the run even
   # when its test does not notice.
@@ -149,10 +255,10 @@ asan_job() {
   mkdir -p "$reports"
   local status=0
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-  (cd "$tree" && \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
-    ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2) || status=1
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
+  ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
+  TRELLANE_FUZZ_SAMPLE=400 \
+    run_ctest "$tree" --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/report* >&2
@@ -164,13 +270,58 @@ asan_job() {
   return "$status"
 }
 
+# The sanitizer trees build beside the optimised tests, at the lowest
+# priority: those tests wait for processes, windows and JVMs much of the time,
+# and the builds take what they leave of the processors. Each build's output
+# goes to its log, shown when it fails; its phase line is printed as it ends.
+sanitizer_logs="$build/sanitizer-build-logs"
+sanitizer_builds_pid=""
+quietly() {
+  local log="$1"
+  shift
+  "$@" >"$log" 2>&1
+}
+sanitizer_builds() {
+  renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+  local kind result
+  for kind in tsan asan; do
+    result=0
+    if [ "$kind" = tsan ]; then
+      phase "build (ThreadSanitizer, beside)" quietly "$sanitizer_logs/build-$kind.log" tsan_build || result=$?
+    else
+      phase "build (AddressSanitizer, beside)" quietly "$sanitizer_logs/build-$kind.log" asan_build || result=$?
+    fi
+    echo "${phase_lines[-1]}" >>"$sanitizer_logs/phases"
+    echo "$result" >"$sanitizer_logs/$kind.status"
+  done
+}
+start_sanitizer_builds() {
+  rm -rf "$sanitizer_logs"
+  mkdir -p "$sanitizer_logs"
+  sanitizer_builds &
+  sanitizer_builds_pid=$!
+}
+# Waits for a sanitizer tree's build; true when it passed.
+sanitizer_build_passed() {
+  local kind="$1"
+  while [ ! -e "$sanitizer_logs/$kind.status" ] && kill -0 "$sanitizer_builds_pid" 2>/dev/null; do
+    sleep 2
+  done
+  if [ "$(cat "$sanitizer_logs/$kind.status" 2>/dev/null)" = 0 ]; then
+    return 0
+  fi
+  echo "The $kind tree did not build; the end of its log ($sanitizer_logs/build-$kind.log):" >&2
+  tail -n 80 "$sanitizer_logs/build-$kind.log" >&2 || true
+  return 1
+}
+
 # Layers never include upward: checked before the long build.
 if [ "$mode" = test ]; then
-  bash "$repo/tools/check-includes.sh"
+  phase "include layers" bash "$repo/tools/check-includes.sh"
 fi
 
-install_missing
-build_all
+phase "install" install_missing
+phase "build (optimised)" build_all
 
 case "$mode" in
   run)
@@ -197,9 +348,23 @@ case "$mode" in
     start_xvfb || { echo "Xvfb could not be started" >&2; exit 1; }
     export DISPLAY="$xvfb_display"
     status=0
-    run_tests || status=1
-    tsan_job || status=1
-    asan_job || status=1
+    start_sanitizer_builds
+    phase "tests (optimised)" run_tests || status=1
+    if sanitizer_build_passed tsan; then
+      phase "tests (ThreadSanitizer)" tsan_tests || status=1
+    else
+      status=1
+    fi
+    if sanitizer_build_passed asan; then
+      phase "tests (AddressSanitizer)" asan_tests || status=1
+    else
+      status=1
+    fi
+    wait "$sanitizer_builds_pid" || true
+    sanitizer_builds_pid=""
+    print_phases
+    print_retried
+    [ "$status" = 0 ] && echo "== All passed." || echo "== FAILED (see above)." >&2
     exit "$status"
     ;;
   *)

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -19,9 +20,102 @@ namespace FuzzDriver
 {
     using Seeds = std::vector<std::pair<juce::String, juce::MemoryBlock>>;
 
+    // Under a sanitizer the whole set of damaged forms takes minutes a
+    // program. With TRELLANE_FUZZ_SAMPLE=<n> in the environment, each batch
+    // of inputs (a seed with its damaged forms, or what a driver hands to
+    // RunSampled) is read by an even spread of at most n of its inputs, the
+    // first (the seed itself) always among them; the inputs are made exactly
+    // as in a whole run, so the sample is the same at every run. Unset or 0:
+    // every input is read.
+    struct Sampling
+    {
+        int limit = 0;
+        bool inBatch = false;
+        bool counting = false;
+        int offered = 0;
+        int total = 0;
+        int chosen = 0;
+        juce::int64 read = 0;
+        juce::int64 left = 0;
+    };
+
+    inline Sampling& SamplingState()
+    {
+        static Sampling state = []
+        {
+            Sampling made;
+            if (const char* text = std::getenv ("TRELLANE_FUZZ_SAMPLE"))
+                made.limit = juce::jmax (0, juce::String (text).getIntValue());
+            return made;
+        }();
+        return state;
+    }
+
+    inline bool IsChosen()
+    {
+        auto& sampling = SamplingState();
+        if (! sampling.inBatch)
+            return true;
+        const int index = sampling.offered++;
+        if (sampling.counting)
+            return false;
+        if (sampling.total <= sampling.limit)
+            return true;
+        if (sampling.chosen < sampling.limit
+            && index == (int) ((juce::int64) sampling.chosen * sampling.total / sampling.limit))
+        {
+            ++sampling.chosen;
+            return true;
+        }
+        ++sampling.left;
+        return false;
+    }
+
     inline void Run (const juce::MemoryBlock& bytes)
     {
+        if (! IsChosen())
+            return;
+        ++SamplingState().read;
         LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
+    }
+
+    // Runs `batch`, which hands its inputs to Run and makes the same inputs
+    // each time it is called: whole, or under a sample limit once to count
+    // them and once more to read the chosen ones. A batch inside a batch
+    // belongs to the outer one.
+    inline void RunSampled (const std::function<void()>& batch)
+    {
+        auto& sampling = SamplingState();
+        if (sampling.limit == 0 || sampling.inBatch)
+        {
+            batch();
+            return;
+        }
+        sampling.inBatch = true;
+        sampling.counting = true;
+        sampling.offered = 0;
+        batch();
+        sampling.total = sampling.offered;
+        sampling.counting = false;
+        sampling.offered = 0;
+        sampling.chosen = 0;
+        batch();
+        sampling.inBatch = false;
+    }
+
+    // The closing line of a run: how many inputs were read since `readBefore`
+    // and `leftBefore` (the counts when the run began), and how many a
+    // sample left out.
+    inline void PrintInputsRead (const char* what, juce::int64 readBefore, juce::int64 leftBefore)
+    {
+        const auto& sampling = SamplingState();
+        const auto read = sampling.read - readBefore;
+        const auto left = sampling.left - leftBefore;
+        if (left > 0)
+            std::printf ("%lld %s read without fault (a sample: %lld left out, TRELLANE_FUZZ_SAMPLE=%d)\n",
+                         (long long) read, what, (long long) left, sampling.limit);
+        else
+            std::printf ("%lld %s read without fault\n", (long long) read, what);
     }
 
     inline void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)
@@ -74,15 +168,25 @@ namespace FuzzDriver
 
         juce::Random random (randomSeed);
         int runs = 0;
+        const auto readBefore = SamplingState().read;
+        const auto leftBefore = SamplingState().left;
         for (auto& file : files)
         {
             juce::MemoryBlock seed;
             if (! file.loadFileAsData (seed))
                 return 1;
-            runForms (seed, random, runs);
+            // Each pass of a sampled batch starts where a whole run would.
+            const auto randomBefore = random;
+            const int runsBefore = runs;
+            RunSampled ([&]
+            {
+                random = randomBefore;
+                runs = runsBefore;
+                runForms (seed, random, runs);
+            });
             std::printf ("%s: ok\n", file.getFileName().toRawUTF8());
         }
-        std::printf ("%d inputs read without fault\n", runs);
+        PrintInputsRead ("inputs", readBefore, leftBefore);
         return 0;
     }
 

@@ -16,9 +16,11 @@ extern int jdwpFuzzServeEvery;
 
 namespace
 {
+// Through the shared driver, so that a sampled run (TRELLANE_FUZZ_SAMPLE)
+// reads a sample of these forms too.
 void Run (const juce::MemoryBlock& bytes)
 {
-    LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
+    FuzzDriver::Run (bytes);
 }
 
 void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& runs)

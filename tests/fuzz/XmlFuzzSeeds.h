@@ -31,25 +31,35 @@ namespace XmlFuzzSeeds
 
         // The plain form with all its damaged forms; the others whole and cut
         // at spaced points, which is where they differ from the plain one.
+        // Each form is a batch of its own for a sampled run, whole first.
         juce::Random random (20261218);
         int runs = 0;
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
         for (const auto& form : forms)
         {
             const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
-            if (&form == forms)
+            const auto randomBefore = random;
+            const int runsBefore = runs;
+            FuzzDriver::RunSampled ([&]
             {
-                FuzzDriver::RunDamagedForms (bytes, random, runs);
-                continue;
-            }
-            for (size_t cut = 0; cut < bytes.getSize(); cut += 997)
-            {
-                FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), cut));
+                random = randomBefore;
+                runs = runsBefore;
+                if (&form == forms)
+                {
+                    FuzzDriver::RunDamagedForms (bytes, random, runs);
+                    return;
+                }
+                FuzzDriver::Run (bytes);
                 ++runs;
-            }
-            FuzzDriver::Run (bytes);
-            ++runs;
+                for (size_t cut = 0; cut < bytes.getSize(); cut += 997)
+                {
+                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), cut));
+                    ++runs;
+                }
+            });
         }
-        std::printf ("%d deep inputs read without fault\n", runs);
+        FuzzDriver::PrintInputsRead ("deep inputs", readBefore, leftBefore);
         return 0;
     }
 }

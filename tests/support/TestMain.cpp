@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/OwnDisplay.h"
 #include "support/WindowManagerAtoms.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -57,6 +58,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
+    OwnDisplay ownDisplay;
+    if (! ::testing::GTEST_FLAG (list_tests) && ! ownDisplay.StartIfAsked())
+        result = 1;
+    else
     {
         WindowManagerAtoms atoms;
         // Listing the tests needs no display (the build lists them).
