@@ -555,6 +555,8 @@ private:
     // Action messages whose handling takes more than a few lines.
     void OnProductsReported();
     void OnLoginFailure (const juce::String& message);
+    // The login window was closed without a log-in: a publish waiting for it ends.
+    void OnLoginCancelled();
     // Whether the download queue works; the module menus follow it.
     void SetDownloadingModules (bool downloading);
     void OnQuitSentToDesigner();

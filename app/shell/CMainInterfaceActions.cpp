@@ -91,6 +91,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "login_failed", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "no_internet", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "user_getProducts_fail", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
+        { "login_cancelled", false, [] (CMainInterface& c, const juce::String&) { c.OnLoginCancelled(); } },
         { "logged_in", false, [] (CMainInterface& c, const juce::String&)
             {
                 if (! c.bLoginAsked)
@@ -263,7 +264,12 @@ void CMainInterface::OnLoginFailure (const juce::String& message)
             ShowWarning ("publish.noInternetTitle", "publish.noInternetBody");
         else if (message == "login_failed")
             ShowWarning ("publish.noLoginTitle", "publish.noLoginBody");
+        // The publish ends with its log-in: a later build is the author's
+        // own again, not one for publishing.
         road.publishWaitingForLogin = false;
+        road.publishPending = false;
+        LogLine ("Publish abandoned: " + message);
+        RebuildMenus();
     }
     else if (IsAnyClient() && message != "user_getProducts_fail")
     {
@@ -274,6 +280,22 @@ void CMainInterface::OnLoginFailure (const juce::String& message)
         bLoginAsked = false;
         RebuildMenus();
     }
+}
+
+void CMainInterface::OnLoginCancelled()
+{
+    auto& road = testRoad->Flags();
+    if (road.publishWaitingForLogin)
+    {
+        road.publishWaitingForLogin = false;
+        road.publishPending = false;
+        LogLine ("Publish abandoned: the login window was closed");
+    }
+    else if (IsAnyClient())
+    {
+        bLoginAsked = false;
+    }
+    RebuildMenus();
 }
 
 void CMainInterface::OnQuitSentToDesigner()

@@ -1,0 +1,237 @@
+// What an author meets on the way from the designer to a test client and
+// back, worked with the display's own pointer and keys: a publish given up at
+// the login window, the test client's screenshot commands and its module menu
+// after a log-in. The designer window lives in this process; its test client
+// is the program itself, with its own virtual machine and log.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "platform/PlatformFolders.h"
+#include "support/StoredTestAccount.h"
+#include "support/XConnection.h"
+#include "web/LoginWindow.h"
+#include "web/OmbrixWeb.h"
+
+#include <csignal>
+#include <unistd.h>
+
+namespace
+{
+juce::File AuthorRoadLogFile (const char* name)
+{
+    return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile (name);
+}
+
+juce::String AuthorRoadClientLog() { return AuthorRoadLogFile ("TrellaneTestClient.log").loadFileAsString(); }
+juce::String AuthorRoadDesignerLog() { return AuthorRoadLogFile ("Trellane.log").loadFileAsString(); }
+int AuthorRoadClientPid() { return TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "_CLIENT"); }
+void AuthorRoadPause (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
+
+bool AuthorRoadClick (juce::Point<int> at)
+{
+    return TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+
+bool AuthorRoadKey (const juce::String& key) { return TestSupport::RunXdotool ({ "key", key }); }
+
+// Where the menu bar of a window puts the named menu, on the screen.
+juce::Point<int> AuthorRoadMenuBarItem (juce::Component& window, const juce::String& itemName)
+{
+    juce::MenuBarComponent* bar = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (bar == nullptr)
+                bar = dynamic_cast<juce::MenuBarComponent*> (child);
+            if (bar == nullptr)
+                find (*child);
+        }
+    };
+    find (window);
+    if (bar == nullptr || bar->getModel() == nullptr)
+        return {};
+    const auto names = bar->getModel()->getMenuBarNames();
+    int x = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+        if (names[i] == itemName)
+            return bar->getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
+        x += width;
+    }
+    return {};
+}
+
+// A designer without a stored account, shown on the screen, with the JDK and
+// the program as its test client; the save question before a build is taken
+// as answered.
+class AuthorRoadTest : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (! TestSupport::RunXdotool ({ "version" }))
+            GTEST_SKIP() << "needs xdotool";
+        AuthorRoadLogFile ("TrellaneTestClient.log").deleteFile();
+        auto& controller = Controller();
+        controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+        controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
+        controller.showRoadWarning = [this] (const juce::String& title, const juce::String&) { warnings.add (title); };
+        auto flags = controller.GetRoadFlags();
+        flags.askedToSave = true;
+        controller.SetRoadFlagsForTest (flags);
+        window->setBounds (0, 0, 1400, 950);
+        window->setVisible (true);
+        ASSERT_TRUE (WaitUntilShowing());
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 150000));
+    }
+
+    void TearDown() override
+    {
+        if (auto pid = AuthorRoadClientPid(); pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            if (! TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 10000))
+                ::kill (pid, SIGKILL);
+        }
+        ProjectWindowTest::TearDown();
+    }
+
+    // The designer's window gets the display's keyboard focus, as a click on
+    // its title would give it.
+    bool FocusDesigner()
+    {
+        auto* peer = window->getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto id = juce::String ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
+        return TestSupport::RunXdotool ({ "windowraise", id }) && TestSupport::RunXdotool ({ "windowfocus", "--sync", id });
+    }
+
+    LoginWindow* ShownLoginWindow()
+    {
+        auto* login = OmbrixWeb::GetRefCount() > 0 ? OmbrixWeb::GetInstance()->GetLoginWindow() : nullptr;
+        return login != nullptr && login->IsShowing() ? login : nullptr;
+    }
+
+    // The login window the start-up asks for, closed with Escape.
+    testing::AssertionResult CloseLoginWindowWithEscape()
+    {
+        if (! TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000))
+            return testing::AssertionFailure() << "no login window came up";
+        AuthorRoadPause (300);
+        if (! FocusDesigner() || ! AuthorRoadKey ("Escape"))
+            return testing::AssertionFailure() << "Escape was not typed";
+        if (! TestSupport::PumpUntil ([&] { return ShownLoginWindow() == nullptr; }, 10000))
+            return testing::AssertionFailure() << "Escape did not close the login window";
+        return testing::AssertionSuccess();
+    }
+
+    // Build > Publish... with the pointer and the menu's keys.
+    testing::AssertionResult ChoosePublishFromTheBuildMenu()
+    {
+        const auto build = AuthorRoadMenuBarItem (*window, "Build");
+        XConnection x;
+        const auto windowsBefore = x.MappedWindowsOf (::getpid()).size();
+        if (build == juce::Point<int>() || ! FocusDesigner() || ! AuthorRoadClick (build))
+            return testing::AssertionFailure() << "the Build menu was not clicked";
+        if (! TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (::getpid()).size() > windowsBefore; }, 10000))
+            return testing::AssertionFailure() << "the Build menu did not open";
+        AuthorRoadPause (200);
+        // Compile, Debug, Run, Profile, Export Module Source Code, Publish.
+        for (int i = 0; i < 6; ++i)
+            if (! AuthorRoadKey ("Down"))
+                return testing::AssertionFailure() << "Down was not typed";
+        if (! AuthorRoadKey ("Return"))
+            return testing::AssertionFailure() << "Return was not typed";
+        return testing::AssertionSuccess();
+    }
+
+    // A module that passes the publishing pre-check.
+    void NameTheModuleForPublishing()
+    {
+        Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Abandoned", nullptr);
+        Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.abandoned", nullptr);
+    }
+
+    void Shoot (const char* name)
+    {
+        ShootDesignerWithDialogs (*window, {}, name);
+    }
+
+    // The test client has its module under test in its rack.
+    testing::AssertionResult WaitForTheClientsModule()
+    {
+        if (! TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("Launched debugger Client"); }, 180000))
+            return testing::AssertionFailure() << "no test client was started\n" << AuthorRoadDesignerLog();
+        if (! TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000))
+            return testing::AssertionFailure() << "the client did not load the module\n" << AuthorRoadClientLog();
+        return testing::AssertionSuccess();
+    }
+
+    TNoStoredTestAccount noAccount;
+    juce::StringArray warnings;
+};
+} // namespace
+
+// The author has no account yet: Build > Publish... asks for one in the login
+// window, the author closes it with Escape and presses Ctrl+F5. The publish
+// ends with its login window; the build that follows is the test run's, and
+// it starts a test client instead of ending in the publish step with the
+// designer left at "Building...".
+TEST_F (AuthorRoadTest, APublishAbandonedAtTheLoginWindowLetsCtrlF5StartATestClient)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    NameTheModuleForPublishing();
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000)) << "Publish asks for an account";
+    EXPECT_TRUE (controller.GetRoadFlags().publishPending);
+    AuthorRoadPause (300);
+    Shoot ("abandoned-publish-login.png");
+    ASSERT_TRUE (CloseLoginWindowWithEscape());
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending) << "the publish ends with its login window";
+    EXPECT_FALSE (controller.GetRoadFlags().publishWaitingForLogin);
+
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadKey ("ctrl+F5"));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    EXPECT_EQ (controller.GetTestModePhase(), 1);
+    EXPECT_FALSE (AuthorRoadDesignerLog().contains ("OnPublish: package")) << "the test run's build is not published";
+    Shoot ("abandoned-publish-then-run.png");
+
+    // Ctrl+F5 again stops the run: the designer is idle, with every command back.
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadKey ("ctrl+F5"));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+    EXPECT_EQ (controller.GetTestModePhase(), 2);
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("\n");
+}
+
+// A log-in that fails ends the publish it was asked for too: the author's
+// next render writes the module file and publishes nothing.
+TEST_F (AuthorRoadTest, ALogInThatFailsForAPublishEndsThePublish)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    NameTheModuleForPublishing();
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000)) << "Publish asks for an account";
+    // The web client's word for a refused log-in, as its worker sends it.
+    OmbrixWeb::GetInstance()->sendActionMessage ("login_failed");
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("Publish abandoned: login_failed"); }, 20000))
+        << AuthorRoadDesignerLog();
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending);
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("FinishRenderToModule: save complete"); }, 120000));
+    AuthorRoadPause (300);
+    EXPECT_FALSE (AuthorRoadDesignerLog().contains ("OnPublish: package")) << "the render is not published";
+    EXPECT_EQ (controller.GetTestModePhase(), 2);
+}
