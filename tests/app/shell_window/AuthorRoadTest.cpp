@@ -13,6 +13,7 @@
 #include "web/OmbrixWeb.h"
 
 #include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -234,4 +235,88 @@ TEST_F (AuthorRoadTest, ALogInThatFailsForAPublishEndsThePublish)
     AuthorRoadPause (300);
     EXPECT_FALSE (AuthorRoadDesignerLog().contains ("OnPublish: package")) << "the render is not published";
     EXPECT_EQ (controller.GetTestModePhase(), 2);
+}
+
+namespace
+{
+// The running client's main window, raised and focused, and its place on the screen.
+Window AuthorRoadFocusClient (XConnection& x, juce::Rectangle<int>& frame)
+{
+    const auto pid = AuthorRoadClientPid();
+    Window window = 0;
+    if (pid <= 0 || ! TestSupport::PumpUntil ([&] { auto mapped = x.MappedWindowsOf (pid); window = mapped.empty() ? 0 : mapped.back(); return window != 0; }, 30000))
+        return 0;
+    AuthorRoadPause (1000);
+    const auto id = juce::String ((juce::int64) window);
+    if (! TestSupport::RunXdotool ({ "windowraise", id }) || ! TestSupport::RunXdotool ({ "windowfocus", "--sync", id }))
+        return 0;
+    frame = x.SizeOf (window);
+    return window;
+}
+
+// Waits until the client maps a window more than it had.
+bool AuthorRoadClientOpensAWindow (XConnection& x, size_t before)
+{
+    return TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (AuthorRoadClientPid()).size() > before; }, 20000);
+}
+} // namespace
+
+// In the test client, Edit > Save Screenshot of Module... and Save Hi-Res
+// Screenshot of Module..., chosen with the pointer and the menu's keys, ask
+// where to save and write the module under test's panel as PNG: at its own
+// size, and at twice its size.
+TEST_F (AuthorRoadTest, TheClientsScreenshotCommandsWriteTheModulesPanelAsPng)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    AddKnob (40, 40);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000));
+    const auto moduleSize = Module().getLocalBounds();
+
+    XConnection x;
+    struct Case { int upKeys; const char* file; int scale; };
+    for (const auto& c : { Case { 2, "client-module.png", 1 }, Case { 1, "client-module-hires.png", 2 } })
+    {
+        juce::Rectangle<int> frame;
+        ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+        const auto pid = AuthorRoadClientPid();
+        auto before = x.MappedWindowsOf (pid).size();
+        // Edit is the client's first menu; its last two items are the screenshots.
+        ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (18, 11)));
+        ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before)) << "the Edit menu opens";
+        AuthorRoadPause (300);
+        for (int i = 0; i < c.upKeys; ++i)
+            ASSERT_TRUE (AuthorRoadKey ("Up"));
+        before = x.MappedWindowsOf (pid).size() - 1;
+        ASSERT_TRUE (AuthorRoadKey ("Return"));
+        ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before)) << "the command asks where to save\n" << AuthorRoadClientLog();
+        AuthorRoadPause (800);
+        const auto chooser = x.SizeOf (x.MappedWindowsOf (pid).back());
+        TestSupport::ShootScreenArea (chooser, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (juce::String ("chooser-") + c.file));
+
+        // The file's path typed into the chooser's name box at its bottom,
+        // then its Save button at the bottom right.
+        const auto file = folder.getChildFile (c.file);
+        ASSERT_TRUE (AuthorRoadClick ({ chooser.getCentreX(), chooser.getBottom() - 63 }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", file.getFullPathName() }));
+        ASSERT_TRUE (AuthorRoadClick ({ chooser.getRight() - 55, chooser.getBottom() - 25 }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return AuthorRoadClientLog().contains ("written to " + file.getFullPathName()); }, 20000))
+            << AuthorRoadClientLog().fromLastOccurrenceOf ("LaunchTestModeModule", true, false);
+        const auto picture = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (picture.isValid()) << file.getFullPathName();
+        EXPECT_EQ (picture.getWidth(), moduleSize.getWidth() * c.scale) << c.file;
+        EXPECT_EQ (picture.getHeight(), moduleSize.getHeight() * c.scale) << c.file;
+        // The panel with its knob, not a flat colour.
+        std::set<juce::uint32> colours;
+        for (int py = 0; py < picture.getHeight(); py += 2)
+            for (int px = 0; px < picture.getWidth(); px += 2)
+                colours.insert (picture.getPixelAt (px, py).getARGB());
+        EXPECT_GT (colours.size(), 20u) << c.file;
+        file.copyFileTo (juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (c.file));
+    }
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
 }
