@@ -53,6 +53,20 @@ void CMainInterface::SetDownloadingModules (bool downloading)
         return;
     bDownloadingModules = downloading;
     LogLine (downloading ? "Downloading modules" : "Module downloads ended");
+    // However the queue ended (installed, refused, cancelled by a failed
+    // prepare), a client's module menus show what is installed now.
+    if (! downloading && IsAnyClient())
+        RefreshClientModuleMenus();
+    else
+        RebuildMenus();
+}
+
+void CMainInterface::RefreshClientModuleMenus()
+{
+    if (! IsAnyClient())
+        return;
+    BuildModuleCategories();
+    RemoveExtraModules (GetTestPackageName());
     RebuildMenus();
 }
 
@@ -78,7 +92,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (c.skinLibrary != nullptr)
                     c.skinLibrary->ProcessQueueStep();
             } },
-        { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
+        { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.OnProductsReported();
+                // The account's library changed the catalog.
+                c.RefreshClientModuleMenus();
+            } },
         { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         { "catalog_getInfo_success", false, [] (CMainInterface& c, const juce::String&) { c.OnCatalogArrived(); } },
         { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
@@ -114,9 +133,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
                     return;
                 c.bRefreshAfterDownloads = false;
-                c.BuildModuleCategories();
-                c.RemoveExtraModules (c.GetTestPackageName());
-                c.RebuildMenus();
+                c.RefreshClientModuleMenus();
                 c.SendPipeCode (15, "refresh catalog");
             } },
         { "queuedMsgFromClient", false, [] (CMainInterface& c, const juce::String&) { c.DrainClientMessages(); } },

@@ -357,7 +357,16 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
     // designer sent.
     const bool profiling = services->IsProfileClient();
     auto* controller = dynamic_cast<CMainInterface*> (services);
-    for (int g = 0; g < juce::jmin (groups->size(), CMainInterface::maxModuleGroups); ++g)
+    // The named categories, then those the catalog adds, then the two marked
+    // groups (in development, in beta); menu ids follow the list's order.
+    const int groupCount = juce::jmin (groups->size(), CMainInterface::maxModuleGroups);
+    juce::Array<int> order;
+    for (int g = 0; g < groupCount; ++g)
+        if (g < ModuleCategories::numNamedRows || g >= ModuleCategories::numRows)
+            order.add (g);
+    for (int g = ModuleCategories::numNamedRows; g < juce::jmin (groupCount, ModuleCategories::numRows); ++g)
+        order.add (g);
+    for (int g : order)
     {
         const auto& group = *groups->getUnchecked (g);
         juce::PopupMenu groupMenu;

@@ -7,6 +7,7 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/PlatformFolders.h"
+#include "support/FakeWebService.h"
 #include "support/StoredTestAccount.h"
 #include "support/XConnection.h"
 #include "web/LoginWindow.h"
@@ -318,5 +319,99 @@ TEST_F (AuthorRoadTest, TheClientsScreenshotCommandsWriteTheModulesPanelAsPng)
     }
 
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+}
+
+namespace
+{
+// Add Modules (the client's third menu) > its log-in item, with the pointer,
+// then the account typed into the login window that comes up over the
+// client's window.
+testing::AssertionResult AuthorRoadLogInFromTheClientsMenu (XConnection& x, const juce::Rectangle<int>& frame)
+{
+    const auto pid = AuthorRoadClientPid();
+    const auto before = x.MappedWindowsOf (pid).size();
+    if (! AuthorRoadClick (frame.getPosition() + juce::Point<int> (167, 11)))
+        return testing::AssertionFailure() << "the Add Modules menu was not clicked";
+    if (! AuthorRoadClientOpensAWindow (x, before))
+        return testing::AssertionFailure() << "the Add Modules menu did not open";
+    AuthorRoadPause (300);
+    if (! AuthorRoadClick (frame.getPosition() + juce::Point<int> (229, 35)))
+        return testing::AssertionFailure() << "the log-in item was not clicked";
+    if (! TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
+        return testing::AssertionFailure() << AuthorRoadClientLog();
+    AuthorRoadPause (1000);
+    if (AuthorRoadClick (frame.getPosition() + juce::Point<int> (456, 290))
+        && TestSupport::RunXdotool ({ "type", "--delay", "5", "author@example.org" }) && AuthorRoadKey ("Tab")
+        && TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }) && AuthorRoadKey ("Return"))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the account was not typed into the login window";
+}
+} // namespace
+
+// A test client without an account: the author logs in from its Add Modules
+// menu, the account's three modules (two bought, one free of the category
+// "Delays") come down and are installed, and the menu then offers each of
+// them under its category.
+TEST_F (AuthorRoadTest, TheClientsModuleMenuFollowsALogInAndItsDownloads)
+{
+    FakeWebService fake;
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    ::setenv ("TRELLANE_WEB_STAGING_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    struct TServiceBack
+    {
+        ~TServiceBack()
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
+        }
+    } serviceBack;
+    fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-client-menu"})");
+    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org"}})");
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "name": "Fresh Filter", "type": "modules", "package_name": "com.maker.fresh", "class_name": "FreshFilter",
+         "category": "Filters", "regular_price": "19.00"},
+        {"id": 43, "name": "Bright Osc", "type": "modules", "package_name": "com.maker.bright", "class_name": "BrightOsc",
+         "category": "Oscillators", "regular_price": "9.00"},
+        {"id": 44, "name": "Echo Free", "type": "modules", "package_name": "com.maker.echo", "class_name": "EchoFree",
+         "category": "Delays", "regular_price": "0.00"}]})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "compatible_build": 3}, {"id": 43, "compatible_build": 2}, {"id": 44, "compatible_build": 1}]})");
+    // The service prepares the three builds in one request.
+    fake.AnswerJson ("GET", "/api/products/42,43,44/prepare", 200, "{}");
+    for (auto id : { "42", "43", "44" })
+    {
+        FakeWebService::TAnswer build;
+        build.headers.push_back ({ "Content-Type", "application/octet-stream" });
+        build.body = std::string ("module build ") + id;
+        fake.Answer ("GET", juce::String ("/api/products/") + id + "/builds/*", build);
+    }
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000));
+    XConnection x;
+    juce::Rectangle<int> frame;
+    // A client with no account closes the login window of its own start first.
+    ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+    ASSERT_TRUE (AuthorRoadLogInFromTheClientsMenu (x, frame));
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Module downloads ended"); }, 60000))
+        << AuthorRoadClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] {
+        return AuthorRoadClientLog().contains ("BuildModuleCategories: 3 modules listed in Filters (1), Oscillators (1), Delays (1)");
+    }, 30000)) << AuthorRoadClientLog().fromFirstOccurrenceOf ("Log In", true, false);
+
+    // The menu, opened with the pointer, shows the categories.
+    ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+    const auto before = x.MappedWindowsOf (AuthorRoadClientPid()).size();
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (167, 11)));
+    ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before));
+    AuthorRoadPause (600);
+    TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-module-menu-after-log-in.png"));
+    ASSERT_TRUE (AuthorRoadKey ("Escape"));
+
+    ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::buildRun));
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
 }
