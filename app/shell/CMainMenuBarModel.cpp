@@ -95,6 +95,12 @@ void CMainMenuBarModel::menuBarActivated (bool)
 {
     if (IsClient())
         RebuildTestClientMenus();
+    else
+    {
+        // Save follows the project's changes, which announce nothing here.
+        BuildFileMenu();
+        menuItemsChanged();
+    }
 }
 
 void CMainMenuBarModel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -159,7 +165,8 @@ void CMainMenuBarModel::BuildFileMenu()
     fileMenu.addSubMenu (Translate ("menu:recent"), recent, ! busy);
 
     fileMenu.addSeparator();
-    AddCommandItem (fileMenu, fileSave, Translate ("menu:save"), true);
+    // Nothing to save while the project is as it was last saved or opened.
+    AddCommandItem (fileMenu, fileSave, Translate ("menu:save"), services != nullptr && services->IsProjectModified());
     fileMenu.addItem (fileSaveAs, Translate ("menu:save as"), true);
     fileMenu.addSeparator();
     fileMenu.addItem (fileExit, Translate ("menu:exit"), true);

@@ -14,6 +14,7 @@
 #include "web/OmbrixWeb.h"
 
 #include <csignal>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -414,4 +415,44 @@ TEST_F (AuthorRoadTest, TheClientsModuleMenuFollowsALogInAndItsDownloads)
 
     ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::buildRun));
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+}
+
+// File > Save Project offers nothing to do on a project as it was opened:
+// the menu, opened with the pointer, shows it disabled until the project
+// changes.
+TEST_F (AuthorRoadTest, FileSaveProjectIsEnabledOnlyOnAChangedProject)
+{
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    auto saveItemEnabled = [this]
+    {
+        auto* model = window->GetMenuBarModel();
+        std::optional<bool> enabled;
+        if (model != nullptr)
+            for (juce::PopupMenu::MenuItemIterator i (model->getMenuForIndex (0, "File")); i.next();)
+                if (i.getItem().itemID == CommandIds::fileSave)
+                    enabled = i.getItem().isEnabled;
+        return enabled;
+    };
+    auto openFileMenu = [this] (const char* shot)
+    {
+        auto* modal = juce::ModalComponentManager::getInstance();
+        const auto file = AuthorRoadMenuBarItem (*window, "File");
+        ASSERT_TRUE (FocusDesigner());
+        ASSERT_EQ (modal->getNumModalComponents(), 0);
+        ASSERT_TRUE (AuthorRoadClick (file));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return modal->getNumModalComponents() > 0; }, 10000)) << "the File menu opens";
+        AuthorRoadPause (300);
+        TestSupport::ShootScreenArea (window->getScreenBounds().withSize (500, 400), juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (shot));
+        ASSERT_TRUE (AuthorRoadKey ("Escape"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return modal->getNumModalComponents() == 0; }, 10000)) << "Escape closes it";
+    };
+
+    ASSERT_FALSE (Controller().IsProjectModified());
+    openFileMenu ("file-menu-unmodified.png");
+    EXPECT_EQ (saveItemEnabled(), std::optional<bool> (false));
+
+    AddKnob (40, 40);
+    ASSERT_TRUE (Controller().IsProjectModified());
+    openFileMenu ("file-menu-modified.png");
+    EXPECT_EQ (saveItemEnabled(), std::optional<bool> (true));
 }
