@@ -11,6 +11,7 @@
 #include "support/StoredTestAccount.h"
 #include "support/XConnection.h"
 #include "web/LoginWindow.h"
+#include "web/PublishDialog.h"
 #include "web/OmbrixWeb.h"
 
 #include <csignal>
@@ -455,4 +456,46 @@ TEST_F (AuthorRoadTest, FileSaveProjectIsEnabledOnlyOnAChangedProject)
     ASSERT_TRUE (Controller().IsProjectModified());
     openFileMenu ("file-menu-modified.png");
     EXPECT_EQ (saveItemEnabled(), std::optional<bool> (true));
+}
+
+// The publish dialog's Notes box takes what the author types after a click
+// into it, over several lines, and the publication carries it to the
+// service as the build's comments.
+TEST_F (AuthorRoadTest, NotesTypedIntoThePublishDialogReachTheService)
+{
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    FakeWebService fake;
+    fake.AnswerPublishingAuthor();
+    fake.AnswerPublishStages ("5003", fake.GetBaseURL() + "/products/5003/edit");
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    LoginInfo login;
+    login.email = "author@example.org";
+    login.accessToken = "tok-publish-notes";
+    web->SetLoginInfo (login);
+    NameTheModuleForPublishing();
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetPublishDialog() != nullptr && web->GetPublishDialog()->IsShowing(); }, 120000))
+        << AuthorRoadDesignerLog();
+    AuthorRoadPause (500);
+    auto& dialog = *web->GetPublishDialog();
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadClick (dialog.GetNotesEditor().getScreenBounds().getCentre()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNotesEditor().hasKeyboardFocus (true); }, 5000))
+        << "a click puts the focus into the Notes box";
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "Knob range fixed" }));
+    ASSERT_TRUE (AuthorRoadKey ("Return"));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "and a new skin" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNotesEditor().getText() == "Knob range fixed\nand a new skin"; }, 5000))
+        << dialog.GetNotesEditor().getText();
+    ShootDesignerWithDialogs (*window, {}, "publish-notes-typed.png");
+
+    ASSERT_TRUE (AuthorRoadClick (dialog.GetPublishButton().getScreenBounds().getCentre()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("POST", "/api/products") > 0; }, 30000))
+        << AuthorRoadDesignerLog();
+    const auto creates = fake.RequestsTo ("POST", "/api/products");
+    ASSERT_FALSE (creates.empty());
+    EXPECT_TRUE (creates[0].BodyText().contains ("\"build_comments\": \"Knob range fixed\\nand a new skin\"")) << creates[0].BodyText();
 }
