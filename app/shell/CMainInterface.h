@@ -557,6 +557,9 @@ private:
     void OnLoginFailure (const juce::String& message);
     // The login window was closed without a log-in: a publish waiting for it ends.
     void OnLoginCancelled();
+    // Ends the message loop at once, also from inside the answer to a modal
+    // question.
+    static void QuitApplication();
     // Test client: the module groups rebuilt from the catalog as it is now
     // (the module under test's package left out), and the menus with them.
     void RefreshClientModuleMenus();

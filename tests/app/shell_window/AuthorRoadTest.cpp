@@ -10,6 +10,7 @@
 #include "support/FakeWebService.h"
 #include "support/StoredTestAccount.h"
 #include "support/XConnection.h"
+#include "app/shell_display/DesignerProcess.h"
 #include "web/LoginWindow.h"
 #include "web/PublishDialog.h"
 #include "web/OmbrixWeb.h"
@@ -498,4 +499,62 @@ TEST_F (AuthorRoadTest, NotesTypedIntoThePublishDialogReachTheService)
     const auto creates = fake.RequestsTo ("POST", "/api/products");
     ASSERT_FALSE (creates.empty());
     EXPECT_TRUE (creates[0].BodyText().contains ("\"build_comments\": \"Knob range fixed\\nand a new skin\"")) << creates[0].BodyText();
+}
+
+// The designer program with a changed project: File > Exit with the pointer
+// and the menu's keys, and No to the save question with a click. The program
+// ends at once, with the pointer left where it was.
+TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
+{
+    if (! ShellWindowFixture::HasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    const auto home = TestSupport::GetTestRoot().getChildFile ("exit-home");
+    ASSERT_TRUE (DesignerTest::ProductFolderOf (home).createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+    DesignerTest::DesignerProcess designer (home);
+    ASSERT_TRUE (designer.Start());
+
+    XConnection x;
+    Window main = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
+                main = w;
+        return main != 0;
+    }, 60000));
+    const auto log = DesignerTest::ProductFolderOf (home).getChildFile ("Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000));
+    AuthorRoadPause (1500);
+    const auto frame = x.SizeOf (main);
+    const auto id = juce::String ((juce::int64) main);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", id }));
+    // The first start's login window goes with Escape; a letter typed into
+    // the source editor changes the project.
+    ASSERT_TRUE (AuthorRoadKey ("Escape"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("login window closed"); }, 10000));
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> ((int) (frame.getWidth() * 0.9), (int) (frame.getHeight() * 0.34))));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "x" }));
+    AuthorRoadPause (500);
+
+    // File > Exit: the menu's last item.
+    auto before = x.MappedWindowsOf (designer.pid).size();
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (24, 10)));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the File menu opens";
+    AuthorRoadPause (300);
+    ASSERT_TRUE (AuthorRoadKey ("Up"));
+    before = x.MappedWindowsOf (designer.pid).size() - 1;
+    ASSERT_TRUE (AuthorRoadKey ("Return"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the save question";
+    AuthorRoadPause (800);
+    const auto question = x.SizeOf (x.MappedWindowsOf (designer.pid).back());
+    TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("exit-save-question.png"));
+
+    // No, the middle button of the three.
+    const juce::Point<int> no (question.getX() + (int) (question.getWidth() * 0.475), question.getY() + (int) (question.getHeight() * 0.8));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (no.x), juce::String (no.y) }));
+    AuthorRoadPause (300);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    EXPECT_TRUE (designer.WaitForExit (10000)) << "the designer waits for the pointer to move\n" << log.loadFileAsString().getLastCharacters (2000);
 }
