@@ -281,6 +281,13 @@ bool LoginWindow::closeButtonPressed (const juce::String& dialogId)
     {
         StopListening();
         ClearPassword();
+        // Whoever asked for the log-in (a publish, a client's module menu)
+        // must not go on waiting for one that will not come.
+        if (OmbrixWeb::GetRefCount() > 0)
+        {
+            LogLine ("OmbrixWeb - login window closed without logging in");
+            OmbrixWeb::GetInstance()->sendActionMessage (WS_LOGIN_CANCELLED);
+        }
     }
     return true;
 }

@@ -203,7 +203,7 @@ public:
 
     //==============================================================================
     // Commands and keys
-    static constexpr int maxModuleGroups = 22;
+    static constexpr int maxModuleGroups = ModuleCategories::maximumEntries;
     // The role's fixed keys on the main window; the command manager sends
     // every command to the controller first, whichever window has the focus.
     // Nothing without a window or key mappings. Message thread.
@@ -557,6 +557,14 @@ private:
     // Action messages whose handling takes more than a few lines.
     void OnProductsReported();
     void OnLoginFailure (const juce::String& message);
+    // The login window was closed without a log-in: a publish waiting for it ends.
+    void OnLoginCancelled();
+    // Ends the message loop at once, also from inside the answer to a modal
+    // question.
+    static void QuitApplication();
+    // Test client: the module groups rebuilt from the catalog as it is now
+    // (the module under test's package left out), and the menus with them.
+    void RefreshClientModuleMenus();
     // Whether the download queue works; the module menus follow it.
     void SetDownloadingModules (bool downloading);
     void OnQuitSentToDesigner();

@@ -53,6 +53,20 @@ void CMainInterface::SetDownloadingModules (bool downloading)
         return;
     bDownloadingModules = downloading;
     LogLine (downloading ? "Downloading modules" : "Module downloads ended");
+    // However the queue ended (installed, refused, cancelled by a failed
+    // prepare), a client's module menus show what is installed now.
+    if (! downloading && IsAnyClient())
+        RefreshClientModuleMenus();
+    else
+        RebuildMenus();
+}
+
+void CMainInterface::RefreshClientModuleMenus()
+{
+    if (! IsAnyClient())
+        return;
+    BuildModuleCategories();
+    RemoveExtraModules (GetTestPackageName());
     RebuildMenus();
 }
 
@@ -78,7 +92,12 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (c.skinLibrary != nullptr)
                     c.skinLibrary->ProcessQueueStep();
             } },
-        { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
+        { "user_getProducts_success", false, [] (CMainInterface& c, const juce::String&)
+            {
+                c.OnProductsReported();
+                // The account's library changed the catalog.
+                c.RefreshClientModuleMenus();
+            } },
         { "user_getProducts_Skipped", false, [] (CMainInterface& c, const juce::String&) { c.OnProductsReported(); } },
         { "catalog_getInfo_success", false, [] (CMainInterface& c, const juce::String&) { c.OnCatalogArrived(); } },
         { "got_user_info", false, [] (CMainInterface&, const juce::String&) {} },
@@ -91,6 +110,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "login_failed", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "no_internet", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
         { "user_getProducts_fail", false, [] (CMainInterface& c, const juce::String& m) { c.OnLoginFailure (m); } },
+        { "login_cancelled", false, [] (CMainInterface& c, const juce::String&) { c.OnLoginCancelled(); } },
         { "logged_in", false, [] (CMainInterface& c, const juce::String&)
             {
                 if (! c.bLoginAsked)
@@ -113,9 +133,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
                 if (! c.IsAnyClient() || ! c.bRefreshAfterDownloads)
                     return;
                 c.bRefreshAfterDownloads = false;
-                c.BuildModuleCategories();
-                c.RemoveExtraModules (c.GetTestPackageName());
-                c.RebuildMenus();
+                c.RefreshClientModuleMenus();
                 c.SendPipeCode (15, "refresh catalog");
             } },
         { "queuedMsgFromClient", false, [] (CMainInterface& c, const juce::String&) { c.DrainClientMessages(); } },
@@ -263,7 +281,12 @@ void CMainInterface::OnLoginFailure (const juce::String& message)
             ShowWarning ("publish.noInternetTitle", "publish.noInternetBody");
         else if (message == "login_failed")
             ShowWarning ("publish.noLoginTitle", "publish.noLoginBody");
+        // The publish ends with its log-in: a later build is the author's
+        // own again, not one for publishing.
         road.publishWaitingForLogin = false;
+        road.publishPending = false;
+        LogLine ("Publish abandoned: " + message);
+        RebuildMenus();
     }
     else if (IsAnyClient() && message != "user_getProducts_fail")
     {
@@ -274,6 +297,22 @@ void CMainInterface::OnLoginFailure (const juce::String& message)
         bLoginAsked = false;
         RebuildMenus();
     }
+}
+
+void CMainInterface::OnLoginCancelled()
+{
+    auto& road = testRoad->Flags();
+    if (road.publishWaitingForLogin)
+    {
+        road.publishWaitingForLogin = false;
+        road.publishPending = false;
+        LogLine ("Publish abandoned: the login window was closed");
+    }
+    else if (IsAnyClient())
+    {
+        bLoginAsked = false;
+    }
+    RebuildMenus();
 }
 
 void CMainInterface::OnQuitSentToDesigner()

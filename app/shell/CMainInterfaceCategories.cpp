@@ -69,6 +69,15 @@ void CMainInterface::BuildModuleCategories()
     ModuleCategories::Build (moduleCatalog->GetProducts(), moduleCategories, leftOut);
     for (auto& product : leftOut)
         LogLine ("BuildModuleCategories: more than 1000 products, not listed: " + product);
+    int listed = 0;
+    juce::StringArray groups;
+    for (auto* category : moduleCategories)
+        if (! category->products.isEmpty())
+        {
+            listed += category->products.size();
+            groups.add (category->displayName + " (" + juce::String (category->products.size()) + ")");
+        }
+    LogLine ("BuildModuleCategories: " + juce::String (listed) + " modules listed in " + groups.joinIntoString (", "));
 }
 
 void CMainInterface::AddModuleFromMenu (int menuId)

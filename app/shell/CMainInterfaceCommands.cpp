@@ -311,7 +311,7 @@ bool CMainInterface::PerformMenuItem (int id)
 
         case fileExit:
             if (AskToSaveChanges() && application != nullptr)
-                application->quit();
+                QuitApplication();
             return true;
 
         case editUndo:

@@ -9,6 +9,7 @@
 #include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CPropertiesPane.h"
+#include "runtime/rack/Module.h"
 #include "editor/JavaBrowseInfoFile.h"
 #include "platform/PlatformFolders.h"
 #include "runtime/engine/JavaEngine.h"
@@ -531,11 +532,19 @@ void CMainInterface::ReportExport (const juce::File& file, const std::function<v
 
 void CMainInterface::SaveScreenshot (bool highResolution)
 {
-    if (designPane == nullptr || editableModule == nullptr)
+    // The module the design panel shows: the one under design, or in a test
+    // client the module under test.
+    juce::Component* content = nullptr;
+    if (designPane != nullptr)
+        content = IsAnyClient() ? static_cast<juce::Component*> (designPane->GetTestModeModuleComponent())
+                                : static_cast<juce::Component*> (editableModule.get());
+    if (content == nullptr || content->getWidth() <= 0 || content->getHeight() <= 0)
+    {
+        LogLine ("SaveScreenshot: no module to take a picture of");
         return;
+    }
 
-    auto& content = *editableModule;
-    const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, highResolution ? 2.0f : 1.0f);
+    const auto image = content->createComponentSnapshot (content->getLocalBounds(), true, highResolution ? 2.0f : 1.0f);
     if (! image.isValid())
         return;
 
@@ -553,12 +562,22 @@ void CMainInterface::SaveScreenshot (bool highResolution)
         juce::FileOutputStream out (temporary.getFile());
         juce::PNGImageFormat png;
         if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        {
+            LogLine ("SaveScreenshot: could not write " + file.getFullPathName());
             return;
+        }
         out.flush();
         if (out.getStatus().failed())
+        {
+            LogLine ("SaveScreenshot: could not write " + file.getFullPathName());
             return;
+        }
     }
-    temporary.overwriteTargetFileWithTemporary();
+    if (temporary.overwriteTargetFileWithTemporary())
+        LogLine ("SaveScreenshot: " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
+                 + " written to " + file.getFullPathName());
+    else
+        LogLine ("SaveScreenshot: could not write " + file.getFullPathName());
 }
 
 //==============================================================================

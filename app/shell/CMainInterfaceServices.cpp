@@ -2,6 +2,8 @@
 // the preferences, folders and settings file.
 
 #include "app/shell/CMainInterface.h"
+
+#include <unistd.h>
 #include "app/shell/CDebuggerQueries.h"
 #include "source/CSourcePane.h"
 #include "app/shell/CTrellaneCabinetManager.h"
@@ -153,7 +155,33 @@ void CMainInterface::CloseApp (bool askToSave)
     if (application == nullptr || (askToSave && ! AskToSaveChanges()))
         return;
     // The framework's quit: CanQuit is not asked again.
+    QuitApplication();
+}
+
+void CMainInterface::QuitApplication()
+{
     juce::JUCEApplicationBase::quit();
+#if JUCE_LINUX || JUCE_BSD
+    // The framework's loop on this system looks at the quit only once a
+    // dispatch round reports that it handled something, and a round that a
+    // modal loop ran inside (the save question of File > Exit) reports
+    // nothing: the program then sat in its wait until the next event of the
+    // display, a pointer move. No message may be posted after the quit, so a
+    // byte on a pipe of our own, watched by the loop, makes that event.
+    static int wakePipe[2] = { -1, -1 };
+    if (wakePipe[0] < 0)
+    {
+        if (::pipe (wakePipe) != 0)
+            return;
+        juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd)
+        {
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read (fd, &byte, 1);
+        });
+    }
+    const char byte = 1;
+    [[maybe_unused]] const auto put = ::write (wakePipe[1], &byte, 1);
+#endif
 }
 
 // The id the designer sent wins; otherwise the designed module's own.

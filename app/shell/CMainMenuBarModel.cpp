@@ -95,6 +95,12 @@ void CMainMenuBarModel::menuBarActivated (bool)
 {
     if (IsClient())
         RebuildTestClientMenus();
+    else
+    {
+        // Save follows the project's changes, which announce nothing here.
+        BuildFileMenu();
+        menuItemsChanged();
+    }
 }
 
 void CMainMenuBarModel::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -159,7 +165,8 @@ void CMainMenuBarModel::BuildFileMenu()
     fileMenu.addSubMenu (Translate ("menu:recent"), recent, ! busy);
 
     fileMenu.addSeparator();
-    AddCommandItem (fileMenu, fileSave, Translate ("menu:save"), true);
+    // Nothing to save while the project is as it was last saved or opened.
+    AddCommandItem (fileMenu, fileSave, Translate ("menu:save"), services != nullptr && services->IsProjectModified());
     fileMenu.addItem (fileSaveAs, Translate ("menu:save as"), true);
     fileMenu.addSeparator();
     fileMenu.addItem (fileExit, Translate ("menu:exit"), true);
@@ -357,7 +364,16 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
     // designer sent.
     const bool profiling = services->IsProfileClient();
     auto* controller = dynamic_cast<CMainInterface*> (services);
-    for (int g = 0; g < juce::jmin (groups->size(), CMainInterface::maxModuleGroups); ++g)
+    // The named categories, then those the catalog adds, then the two marked
+    // groups (in development, in beta); menu ids follow the list's order.
+    const int groupCount = juce::jmin (groups->size(), CMainInterface::maxModuleGroups);
+    juce::Array<int> order;
+    for (int g = 0; g < groupCount; ++g)
+        if (g < ModuleCategories::numNamedRows || g >= ModuleCategories::numRows)
+            order.add (g);
+    for (int g = ModuleCategories::numNamedRows; g < juce::jmin (groupCount, ModuleCategories::numRows); ++g)
+        order.add (g);
+    for (int g : order)
     {
         const auto& group = *groups->getUnchecked (g);
         juce::PopupMenu groupMenu;

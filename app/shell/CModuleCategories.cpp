@@ -17,14 +17,19 @@ const ModuleCategories::TRow categoryRows[ModuleCategories::numRows] = {
     { "", "cat:inDevelopment" },              { "", "cat:inBeta" },
 };
 
-bool BelongsToRow (const TCatalogModule& module, int row)
+bool IsInstalledModule (const TCatalogModule& module)
 {
     if (module.product.productType != "modules")
         return false;
     const auto& file = module.product.filePath;
-    if (file.isEmpty() || ! juce::File::isAbsolutePath (file) || ! juce::File (file).existsAsFile())
+    return file.isNotEmpty() && juce::File::isAbsolutePath (file) && juce::File (file).existsAsFile();
+}
+
+bool BelongsToRow (const TCatalogModule& module, int row)
+{
+    if (! IsInstalledModule (module))
         return false;
-    if (row < 20)
+    if (row < ModuleCategories::numNamedRows)
         return module.product.category.equalsIgnoreCase (categoryRows[row].catalogName);
     return row == 20 ? module.inDevelopment : module.inBeta;
 }
@@ -38,6 +43,18 @@ const ModuleCategories::TRow& ModuleCategories::GetRow (int index)
 void ModuleCategories::Build (const std::vector<TCatalogModule>& products, juce::OwnedArray<TProductCategory>& categories,
                               juce::StringArray& leftOut)
 {
+    auto finish = [&leftOut] (TProductCategory& entry)
+    {
+        std::stable_sort (entry.products.begin(), entry.products.end(),
+                          [] (const TRackProduct& a, const TRackProduct& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+        // Menu ids of the next category start at the next thousand.
+        while (entry.products.size() > maximumProductsPerCategory)
+        {
+            leftOut.add (entry.displayName + ": " + entry.products.getLast().name);
+            entry.products.removeLast();
+        }
+    };
+
     categories.clear();
     for (int row = 0; row < numRows; ++row)
     {
@@ -46,15 +63,35 @@ void ModuleCategories::Build (const std::vector<TCatalogModule>& products, juce:
         for (auto& module : products)
             if (BelongsToRow (module, row))
                 entry->products.add (module.product);
+        finish (*entry);
+    }
 
-        std::stable_sort (entry->products.begin(), entry->products.end(),
-                          [] (const TRackProduct& a, const TRackProduct& b) { return a.name.compareIgnoreCase (b.name) < 0; });
-        // Menu ids of the next category start at the next thousand.
-        while (entry->products.size() > maximumProductsPerCategory)
+    // An installed module of a category that no row names ("Delays") would
+    // never be offered: such categories follow the fixed rows, by name,
+    // titled as the catalog names them.
+    juce::StringArray others;
+    for (auto& module : products)
+    {
+        bool named = false;
+        for (int row = 0; row < numNamedRows && ! named; ++row)
+            named = module.product.category.equalsIgnoreCase (categoryRows[row].catalogName);
+        if (! named && module.product.category.trim().isNotEmpty() && IsInstalledModule (module))
+            others.addIfNotAlreadyThere (module.product.category.trim(), true);
+    }
+    others.sortNatural();
+    for (auto& name : others)
+    {
+        if (categories.size() >= maximumEntries)
         {
-            leftOut.add (entry->displayName + ": " + entry->products.getLast().name);
-            entry->products.removeLast();
+            leftOut.add (name);
+            continue;
         }
+        auto* entry = categories.add (new TProductCategory());
+        entry->displayName = name;
+        for (auto& module : products)
+            if (IsInstalledModule (module) && module.product.category.trim().equalsIgnoreCase (name))
+                entry->products.add (module.product);
+        finish (*entry);
     }
 }
 

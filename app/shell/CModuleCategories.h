@@ -42,6 +42,10 @@ namespace ModuleCategories
         const char* key;
     };
     constexpr int numRows = 22;
+    // The rows that name a catalog category; the last two collect by mark.
+    constexpr int numNamedRows = 20;
+    // The fixed rows and the categories that no row names, together.
+    constexpr int maximumEntries = 64;
     const TRow& GetRow (int index);
 
     // A category holds menu ids category × 1000 + index: at most this many
@@ -50,8 +54,11 @@ namespace ModuleCategories
 
     // The 22 entries from the catalog's products: modules whose local file
     // exists, by category ignoring case, the in-development and in-beta ones
-    // also in the last two entries. Products past the thousandth of an entry
-    // are left out and counted in `leftOut`.
+    // also in the last two entries. After them, one entry for each category
+    // of such modules that no row names, by name and titled with it (up to
+    // `maximumEntries` in all). Products past the thousandth of an entry,
+    // and categories past the last entry, are left out and counted in
+    // `leftOut`.
     void Build (const std::vector<TCatalogModule>& products, juce::OwnedArray<TProductCategory>& categories,
                 juce::StringArray& leftOut);
 

@@ -125,6 +125,10 @@ void CTestModeRoad::ToggleTestMode (bool debug)
     }
 
     host.SaveBeforeBuild();
+    // The run the author asks for now wins over a publish still waiting for
+    // its log-in: its build ends in a test client, not in the publish dialog.
+    flags.publishPending = false;
+    flags.publishWaitingForLogin = false;
     flags.debugRequested = debug;
     bTestModeDebugging = debug;
     testModePhase = 0;
@@ -227,6 +231,13 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
         host.ContinueBackgroundBuild();
 
     flags.publishPending = false;
+    // A test run's build that started no client leaves the designer idle,
+    // never at "Building..." with no command that ends it.
+    if (testModePhase == 0 && ! background)
+    {
+        testModePhase = 2;
+        host.RebuildMenus();
+    }
 }
 
 void CTestModeRoad::PublishRenderedModule (CEditableModule& module, bool backgroundObjects)

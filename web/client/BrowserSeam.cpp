@@ -1,5 +1,11 @@
 #include "web/client/BrowserSeam.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
     std::function<void (const juce::String&)>& Opener()
@@ -7,6 +13,32 @@ namespace
         static std::function<void (const juce::String&)> opener;
         return opener;
     }
+
+#if JUCE_LINUX || JUCE_BSD
+    // The desktop's opener runs in a grandchild that the system adopts, and
+    // the child between is collected at once: the framework's own launch
+    // leaves its shell as a defunct child of the program until it exits,
+    // one for every page or folder opened.
+    bool OpenWithDesktop (const juce::String& address)
+    {
+        const std::string target = address.toStdString();
+        const char* const argv[] = { "/bin/sh", "-c", "exec xdg-open \"$1\"", "xdg-open", target.c_str(), nullptr };
+        const auto child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0)
+        {
+            // Only calls that are safe after a fork in a program with threads.
+            ::setsid();
+            if (::fork() == 0)
+                ::execv (argv[0], const_cast<char* const*> (argv));
+            ::_exit (0);
+        }
+        int status = 0;
+        while (::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
+        return true;
+    }
+#endif
 }
 
 void BrowserSeam::Open (const juce::String& address)
@@ -14,7 +46,12 @@ void BrowserSeam::Open (const juce::String& address)
     if (Opener())
         Opener() (address);
     else
-        juce::URL (address).launchInDefaultBrowser();
+    {
+#if JUCE_LINUX || JUCE_BSD
+        if (! OpenWithDesktop (address))
+#endif
+            juce::URL (address).launchInDefaultBrowser();
+    }
 }
 
 void BrowserSeam::SetOpener (std::function<void (const juce::String&)> opener)

@@ -11,6 +11,9 @@ static const juce::String WS_LOGGING_IN = "logging_in";
 static const juce::String WS_LOGGED_IN = "logged_in";
 static const juce::String WS_LOGIN_FAILED = "login_failed";
 static const juce::String WS_NO_INTERNET = "no_internet";
+// The user closed the login window without logging in: whatever waited for
+// the log-in gives up.
+static const juce::String WS_LOGIN_CANCELLED = "login_cancelled";
 static const juce::String WS_VERIFYING_LOGIN = "verifying_login";
 static const juce::String WS_LOGGED_IN_VIA_TOKEN_CHECK = "logged_in_via_token_check";
 static const juce::String WS_REFRESHING_FROM_SERVER = "refreshing_from_server";

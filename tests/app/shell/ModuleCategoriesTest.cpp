@@ -129,3 +129,34 @@ TEST (ModuleCategories, ClearingTestSettingsAsksFirst)
     EXPECT_FALSE (designer.GetProfilingTestModeState()->HasContent());
     EXPECT_TRUE (designer.IsProjectModified());
 }
+
+// An installed module of a category that no row names is still offered: its
+// category follows the fixed rows, titled as the catalog names it, and the
+// menu ids go on from there.
+TEST (ModuleCategories, ACategoryNoRowNamesGetsAnEntryOfItsOwn)
+{
+    auto folder = ShellTest::MakeFolder ("other-categories");
+    auto file = [&] (const char* name)
+    {
+        auto f = folder.getChildFile (juce::String (name) + ".module");
+        f.replaceWithText ("x");
+        return f;
+    };
+    const std::vector<TCatalogModule> products {
+        MakeProduct ("Echo Free", "Delays", file ("echo")), MakeProduct ("Tape", "delays", file ("tape")),
+        MakeProduct ("Grain", "Granular", file ("grain")), MakeProduct ("Lowpass", "Filters", file ("lp")),
+        MakeProduct ("Missing", "Chorus", folder.getChildFile ("missing.module")),   // not installed
+    };
+    juce::OwnedArray<TProductCategory> categories;
+    juce::StringArray leftOut;
+    ModuleCategories::Build (products, categories, leftOut);
+    ASSERT_EQ (24, categories.size());
+    EXPECT_EQ (juce::String ("Delays"), categories[22]->displayName);
+    EXPECT_EQ (juce::StringArray ({ "Echo Free", "Tape" }), NamesIn (*categories[22]));
+    EXPECT_EQ (juce::String ("Granular"), categories[23]->displayName);
+    EXPECT_EQ (juce::StringArray ("Lowpass"), NamesIn (*categories[5]));
+    auto* echo = ModuleCategories::FindProductForMenuId (categories, 22000);
+    ASSERT_NE (echo, nullptr);
+    EXPECT_EQ (juce::String ("Echo Free"), echo->name);
+    EXPECT_TRUE (leftOut.isEmpty());
+}

@@ -191,6 +191,8 @@ TEST (MainActions, LoginAndPublishFailuresShowTheirTexts)
             designer->actionListenerCallback (c.message);
             auto alerts = recorder.Take();
             EXPECT_FALSE (designer->GetRoadFlags().publishWaitingForLogin) << c.message;
+            // The publish ends with its log-in: the next build is not published.
+            EXPECT_FALSE (designer->GetRoadFlags().publishPending && c.waitingToPublish) << c.message;
             if (c.title.isEmpty())
             {
                 EXPECT_TRUE (alerts.empty()) << c.message;

@@ -1,0 +1,560 @@
+// What an author meets on the way from the designer to a test client and
+// back, worked with the display's own pointer and keys: a publish given up at
+// the login window, the test client's screenshot commands and its module menu
+// after a log-in. The designer window lives in this process; its test client
+// is the program itself, with its own virtual machine and log.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "platform/PlatformFolders.h"
+#include "support/FakeWebService.h"
+#include "support/StoredTestAccount.h"
+#include "support/XConnection.h"
+#include "app/shell_display/DesignerProcess.h"
+#include "web/LoginWindow.h"
+#include "web/PublishDialog.h"
+#include "web/OmbrixWeb.h"
+
+#include <csignal>
+#include <optional>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+juce::File AuthorRoadLogFile (const char* name)
+{
+    return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile (name);
+}
+
+juce::String AuthorRoadClientLog() { return AuthorRoadLogFile ("TrellaneTestClient.log").loadFileAsString(); }
+juce::String AuthorRoadDesignerLog() { return AuthorRoadLogFile ("Trellane.log").loadFileAsString(); }
+int AuthorRoadClientPid() { return TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "_CLIENT"); }
+void AuthorRoadPause (int ms) { TestSupport::PumpUntil ([] { return false; }, ms); }
+
+bool AuthorRoadClick (juce::Point<int> at)
+{
+    return TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+
+bool AuthorRoadKey (const juce::String& key) { return TestSupport::RunXdotool ({ "key", key }); }
+
+// Where the menu bar of a window puts the named menu, on the screen.
+juce::Point<int> AuthorRoadMenuBarItem (juce::Component& window, const juce::String& itemName)
+{
+    juce::MenuBarComponent* bar = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (bar == nullptr)
+                bar = dynamic_cast<juce::MenuBarComponent*> (child);
+            if (bar == nullptr)
+                find (*child);
+        }
+    };
+    find (window);
+    if (bar == nullptr || bar->getModel() == nullptr)
+        return {};
+    const auto names = bar->getModel()->getMenuBarNames();
+    int x = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+        if (names[i] == itemName)
+            return bar->getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
+        x += width;
+    }
+    return {};
+}
+
+// A designer without a stored account, shown on the screen, with the JDK and
+// the program as its test client; the save question before a build is taken
+// as answered.
+class AuthorRoadTest : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (! TestSupport::RunXdotool ({ "version" }))
+            GTEST_SKIP() << "needs xdotool";
+        AuthorRoadLogFile ("TrellaneTestClient.log").deleteFile();
+        auto& controller = Controller();
+        controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+        controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
+        controller.showRoadWarning = [this] (const juce::String& title, const juce::String&) { warnings.add (title); };
+        auto flags = controller.GetRoadFlags();
+        flags.askedToSave = true;
+        controller.SetRoadFlagsForTest (flags);
+        window->setBounds (0, 0, 1400, 950);
+        window->setVisible (true);
+        ASSERT_TRUE (WaitUntilShowing());
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 150000));
+    }
+
+    void TearDown() override
+    {
+        if (auto pid = AuthorRoadClientPid(); pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            if (! TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 10000))
+                ::kill (pid, SIGKILL);
+        }
+        ProjectWindowTest::TearDown();
+    }
+
+    // The designer's window gets the display's keyboard focus, as a click on
+    // its title would give it.
+    bool FocusDesigner()
+    {
+        auto* peer = window->getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto id = juce::String ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
+        return TestSupport::RunXdotool ({ "windowraise", id }) && TestSupport::RunXdotool ({ "windowfocus", "--sync", id });
+    }
+
+    LoginWindow* ShownLoginWindow()
+    {
+        auto* login = OmbrixWeb::GetRefCount() > 0 ? OmbrixWeb::GetInstance()->GetLoginWindow() : nullptr;
+        return login != nullptr && login->IsShowing() ? login : nullptr;
+    }
+
+    // The login window the start-up asks for, closed with Escape.
+    testing::AssertionResult CloseLoginWindowWithEscape()
+    {
+        if (! TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000))
+            return testing::AssertionFailure() << "no login window came up";
+        AuthorRoadPause (300);
+        if (! FocusDesigner() || ! AuthorRoadKey ("Escape"))
+            return testing::AssertionFailure() << "Escape was not typed";
+        if (! TestSupport::PumpUntil ([&] { return ShownLoginWindow() == nullptr; }, 10000))
+            return testing::AssertionFailure() << "Escape did not close the login window";
+        return testing::AssertionSuccess();
+    }
+
+    // Build > Publish... with the pointer and the menu's keys.
+    testing::AssertionResult ChoosePublishFromTheBuildMenu()
+    {
+        const auto build = AuthorRoadMenuBarItem (*window, "Build");
+        XConnection x;
+        const auto windowsBefore = x.MappedWindowsOf (::getpid()).size();
+        if (build == juce::Point<int>() || ! FocusDesigner() || ! AuthorRoadClick (build))
+            return testing::AssertionFailure() << "the Build menu was not clicked";
+        if (! TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (::getpid()).size() > windowsBefore; }, 10000))
+            return testing::AssertionFailure() << "the Build menu did not open";
+        AuthorRoadPause (200);
+        // Compile, Debug, Run, Profile, Export Module Source Code, Publish.
+        for (int i = 0; i < 6; ++i)
+            if (! AuthorRoadKey ("Down"))
+                return testing::AssertionFailure() << "Down was not typed";
+        if (! AuthorRoadKey ("Return"))
+            return testing::AssertionFailure() << "Return was not typed";
+        return testing::AssertionSuccess();
+    }
+
+    // A module that passes the publishing pre-check.
+    void NameTheModuleForPublishing()
+    {
+        Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Abandoned", nullptr);
+        Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.abandoned", nullptr);
+    }
+
+    void Shoot (const char* name)
+    {
+        ShootDesignerWithDialogs (*window, {}, name);
+    }
+
+    // The test client has its module under test in its rack.
+    testing::AssertionResult WaitForTheClientsModule()
+    {
+        if (! TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("Launched debugger Client"); }, 180000))
+            return testing::AssertionFailure() << "no test client was started\n" << AuthorRoadDesignerLog();
+        if (! TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("LaunchTestModeModule: fn = <"); }, 60000))
+            return testing::AssertionFailure() << "the client did not load the module\n" << AuthorRoadClientLog();
+        return testing::AssertionSuccess();
+    }
+
+    TNoStoredTestAccount noAccount;
+    juce::StringArray warnings;
+};
+} // namespace
+
+// The author has no account yet: Build > Publish... asks for one in the login
+// window, the author closes it with Escape and presses Ctrl+F5. The publish
+// ends with its login window; the build that follows is the test run's, and
+// it starts a test client instead of ending in the publish step with the
+// designer left at "Building...".
+TEST_F (AuthorRoadTest, APublishAbandonedAtTheLoginWindowLetsCtrlF5StartATestClient)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    NameTheModuleForPublishing();
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000)) << "Publish asks for an account";
+    EXPECT_TRUE (controller.GetRoadFlags().publishPending);
+    AuthorRoadPause (300);
+    Shoot ("abandoned-publish-login.png");
+    ASSERT_TRUE (CloseLoginWindowWithEscape());
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending) << "the publish ends with its login window";
+    EXPECT_FALSE (controller.GetRoadFlags().publishWaitingForLogin);
+
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadKey ("ctrl+F5"));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    EXPECT_EQ (controller.GetTestModePhase(), 1);
+    EXPECT_FALSE (AuthorRoadDesignerLog().contains ("OnPublish: package")) << "the test run's build is not published";
+    Shoot ("abandoned-publish-then-run.png");
+
+    // Ctrl+F5 again stops the run: the designer is idle, with every command back.
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadKey ("ctrl+F5"));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+    EXPECT_EQ (controller.GetTestModePhase(), 2);
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("\n");
+}
+
+// A log-in that fails ends the publish it was asked for too: the author's
+// next render writes the module file and publishes nothing.
+TEST_F (AuthorRoadTest, ALogInThatFailsForAPublishEndsThePublish)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    NameTheModuleForPublishing();
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ShownLoginWindow() != nullptr; }, 20000)) << "Publish asks for an account";
+    // The web client's word for a refused log-in, as its worker sends it.
+    OmbrixWeb::GetInstance()->sendActionMessage ("login_failed");
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("Publish abandoned: login_failed"); }, 20000))
+        << AuthorRoadDesignerLog();
+    EXPECT_FALSE (controller.GetRoadFlags().publishPending);
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRenderModule));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("FinishRenderToModule: save complete"); }, 120000));
+    AuthorRoadPause (300);
+    EXPECT_FALSE (AuthorRoadDesignerLog().contains ("OnPublish: package")) << "the render is not published";
+    EXPECT_EQ (controller.GetTestModePhase(), 2);
+}
+
+namespace
+{
+// The running client's main window, raised and focused, and its place on the screen.
+Window AuthorRoadFocusClient (XConnection& x, juce::Rectangle<int>& frame)
+{
+    const auto pid = AuthorRoadClientPid();
+    Window window = 0;
+    if (pid <= 0 || ! TestSupport::PumpUntil ([&] { auto mapped = x.MappedWindowsOf (pid); window = mapped.empty() ? 0 : mapped.back(); return window != 0; }, 30000))
+        return 0;
+    AuthorRoadPause (1000);
+    const auto id = juce::String ((juce::int64) window);
+    if (! TestSupport::RunXdotool ({ "windowraise", id }) || ! TestSupport::RunXdotool ({ "windowfocus", "--sync", id }))
+        return 0;
+    frame = x.SizeOf (window);
+    return window;
+}
+
+// Waits until the client maps a window more than it had.
+bool AuthorRoadClientOpensAWindow (XConnection& x, size_t before)
+{
+    return TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (AuthorRoadClientPid()).size() > before; }, 20000);
+}
+} // namespace
+
+// In the test client, Edit > Save Screenshot of Module... and Save Hi-Res
+// Screenshot of Module..., chosen with the pointer and the menu's keys, ask
+// where to save and write the module under test's panel as PNG: at its own
+// size, and at twice its size.
+TEST_F (AuthorRoadTest, TheClientsScreenshotCommandsWriteTheModulesPanelAsPng)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    AddKnob (40, 40);
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000));
+    const auto moduleSize = Module().getLocalBounds();
+
+    XConnection x;
+    struct Case { int upKeys; const char* file; int scale; };
+    for (const auto& c : { Case { 2, "client-module.png", 1 }, Case { 1, "client-module-hires.png", 2 } })
+    {
+        juce::Rectangle<int> frame;
+        ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+        const auto pid = AuthorRoadClientPid();
+        auto before = x.MappedWindowsOf (pid).size();
+        // Edit is the client's first menu; its last two items are the screenshots.
+        ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (18, 11)));
+        ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before)) << "the Edit menu opens";
+        AuthorRoadPause (300);
+        for (int i = 0; i < c.upKeys; ++i)
+            ASSERT_TRUE (AuthorRoadKey ("Up"));
+        before = x.MappedWindowsOf (pid).size() - 1;
+        ASSERT_TRUE (AuthorRoadKey ("Return"));
+        ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before)) << "the command asks where to save\n" << AuthorRoadClientLog();
+        AuthorRoadPause (800);
+        const auto chooser = x.SizeOf (x.MappedWindowsOf (pid).back());
+        TestSupport::ShootScreenArea (chooser, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (juce::String ("chooser-") + c.file));
+
+        // The file's path typed into the chooser's name box at its bottom,
+        // then its Save button at the bottom right.
+        const auto file = folder.getChildFile (c.file);
+        ASSERT_TRUE (AuthorRoadClick ({ chooser.getCentreX(), chooser.getBottom() - 63 }));
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", file.getFullPathName() }));
+        ASSERT_TRUE (AuthorRoadClick ({ chooser.getRight() - 55, chooser.getBottom() - 25 }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return AuthorRoadClientLog().contains ("written to " + file.getFullPathName()); }, 20000))
+            << AuthorRoadClientLog().fromLastOccurrenceOf ("LaunchTestModeModule", true, false);
+        const auto picture = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (picture.isValid()) << file.getFullPathName();
+        EXPECT_EQ (picture.getWidth(), moduleSize.getWidth() * c.scale) << c.file;
+        EXPECT_EQ (picture.getHeight(), moduleSize.getHeight() * c.scale) << c.file;
+        // The panel with its knob, not a flat colour.
+        std::set<juce::uint32> colours;
+        for (int py = 0; py < picture.getHeight(); py += 2)
+            for (int px = 0; px < picture.getWidth(); px += 2)
+                colours.insert (picture.getPixelAt (px, py).getARGB());
+        EXPECT_GT (colours.size(), 20u) << c.file;
+        file.copyFileTo (juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (c.file));
+    }
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+}
+
+namespace
+{
+// Add Modules (the client's third menu) > its log-in item, with the pointer,
+// then the account typed into the login window that comes up over the
+// client's window.
+testing::AssertionResult AuthorRoadLogInFromTheClientsMenu (XConnection& x, const juce::Rectangle<int>& frame)
+{
+    const auto pid = AuthorRoadClientPid();
+    const auto before = x.MappedWindowsOf (pid).size();
+    if (! AuthorRoadClick (frame.getPosition() + juce::Point<int> (167, 11)))
+        return testing::AssertionFailure() << "the Add Modules menu was not clicked";
+    if (! AuthorRoadClientOpensAWindow (x, before))
+        return testing::AssertionFailure() << "the Add Modules menu did not open";
+    AuthorRoadPause (300);
+    if (! AuthorRoadClick (frame.getPosition() + juce::Point<int> (229, 35)))
+        return testing::AssertionFailure() << "the log-in item was not clicked";
+    if (! TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("OmbrixWeb - login window requested"); }, 20000))
+        return testing::AssertionFailure() << AuthorRoadClientLog();
+    AuthorRoadPause (1000);
+    if (AuthorRoadClick (frame.getPosition() + juce::Point<int> (456, 290))
+        && TestSupport::RunXdotool ({ "type", "--delay", "5", "author@example.org" }) && AuthorRoadKey ("Tab")
+        && TestSupport::RunXdotool ({ "type", "--delay", "5", "typed-pass" }) && AuthorRoadKey ("Return"))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the account was not typed into the login window";
+}
+} // namespace
+
+// A test client without an account: the author logs in from its Add Modules
+// menu, the account's three modules (two bought, one free of the category
+// "Delays") come down and are installed, and the menu then offers each of
+// them under its category.
+TEST_F (AuthorRoadTest, TheClientsModuleMenuFollowsALogInAndItsDownloads)
+{
+    FakeWebService fake;
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    ::setenv ("TRELLANE_WEB_STAGING_URL", fake.GetBaseURL().toRawUTF8(), 1);
+    struct TServiceBack
+    {
+        ~TServiceBack()
+        {
+            ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 1);
+            ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 1);
+        }
+    } serviceBack;
+    fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-client-menu"})");
+    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 17, "email": "author@example.org"}})");
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "name": "Fresh Filter", "type": "modules", "package_name": "com.maker.fresh", "class_name": "FreshFilter",
+         "category": "Filters", "regular_price": "19.00"},
+        {"id": 43, "name": "Bright Osc", "type": "modules", "package_name": "com.maker.bright", "class_name": "BrightOsc",
+         "category": "Oscillators", "regular_price": "9.00"},
+        {"id": 44, "name": "Echo Free", "type": "modules", "package_name": "com.maker.echo", "class_name": "EchoFree",
+         "category": "Delays", "regular_price": "0.00"}]})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": [
+        {"id": 42, "compatible_build": 3}, {"id": 43, "compatible_build": 2}, {"id": 44, "compatible_build": 1}]})");
+    // The service prepares the three builds in one request.
+    fake.AnswerJson ("GET", "/api/products/42,43,44/prepare", 200, "{}");
+    for (auto id : { "42", "43", "44" })
+    {
+        FakeWebService::TAnswer build;
+        build.headers.push_back ({ "Content-Type", "application/octet-stream" });
+        build.body = std::string ("module build ") + id;
+        fake.Answer ("GET", juce::String ("/api/products/") + id + "/builds/*", build);
+    }
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForTheClientsModule());
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Enter EnableChosenMIDIDevices"); }, 30000));
+    XConnection x;
+    juce::Rectangle<int> frame;
+    // A client with no account closes the login window of its own start first.
+    ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+    ASSERT_TRUE (AuthorRoadLogInFromTheClientsMenu (x, frame));
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientLog().contains ("Module downloads ended"); }, 60000))
+        << AuthorRoadClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] {
+        return AuthorRoadClientLog().contains ("BuildModuleCategories: 3 modules listed in Filters (1), Oscillators (1), Delays (1)");
+    }, 30000)) << AuthorRoadClientLog().fromFirstOccurrenceOf ("Log In", true, false);
+
+    // The menu, opened with the pointer, shows the categories.
+    ASSERT_NE (AuthorRoadFocusClient (x, frame), 0u);
+    const auto before = x.MappedWindowsOf (AuthorRoadClientPid()).size();
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (167, 11)));
+    ASSERT_TRUE (AuthorRoadClientOpensAWindow (x, before));
+    AuthorRoadPause (600);
+    TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-module-menu-after-log-in.png"));
+    ASSERT_TRUE (AuthorRoadKey ("Escape"));
+
+    ASSERT_TRUE (Controller().PerformMenuItem (CommandIds::buildRun));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
+}
+
+// File > Save Project offers nothing to do on a project as it was opened:
+// the menu, opened with the pointer, shows it disabled until the project
+// changes.
+TEST_F (AuthorRoadTest, FileSaveProjectIsEnabledOnlyOnAChangedProject)
+{
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    auto saveItemEnabled = [this]
+    {
+        auto* model = window->GetMenuBarModel();
+        std::optional<bool> enabled;
+        if (model != nullptr)
+            for (juce::PopupMenu::MenuItemIterator i (model->getMenuForIndex (0, "File")); i.next();)
+                if (i.getItem().itemID == CommandIds::fileSave)
+                    enabled = i.getItem().isEnabled;
+        return enabled;
+    };
+    auto openFileMenu = [this] (const char* shot)
+    {
+        auto* modal = juce::ModalComponentManager::getInstance();
+        const auto file = AuthorRoadMenuBarItem (*window, "File");
+        ASSERT_TRUE (FocusDesigner());
+        ASSERT_EQ (modal->getNumModalComponents(), 0);
+        ASSERT_TRUE (AuthorRoadClick (file));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return modal->getNumModalComponents() > 0; }, 10000)) << "the File menu opens";
+        AuthorRoadPause (300);
+        TestSupport::ShootScreenArea (window->getScreenBounds().withSize (500, 400), juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (shot));
+        ASSERT_TRUE (AuthorRoadKey ("Escape"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return modal->getNumModalComponents() == 0; }, 10000)) << "Escape closes it";
+    };
+
+    ASSERT_FALSE (Controller().IsProjectModified());
+    openFileMenu ("file-menu-unmodified.png");
+    EXPECT_EQ (saveItemEnabled(), std::optional<bool> (false));
+
+    AddKnob (40, 40);
+    ASSERT_TRUE (Controller().IsProjectModified());
+    openFileMenu ("file-menu-modified.png");
+    EXPECT_EQ (saveItemEnabled(), std::optional<bool> (true));
+}
+
+// The publish dialog's Notes box takes what the author types after a click
+// into it, over several lines, and the publication carries it to the
+// service as the build's comments.
+TEST_F (AuthorRoadTest, NotesTypedIntoThePublishDialogReachTheService)
+{
+    ASSERT_TRUE (CloseLoginWindowWithEscape()) << "the first start's login window";
+    FakeWebService fake;
+    fake.AnswerPublishingAuthor();
+    fake.AnswerPublishStages ("5003", fake.GetBaseURL() + "/products/5003/edit");
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    LoginInfo login;
+    login.email = "author@example.org";
+    login.accessToken = "tok-publish-notes";
+    web->SetLoginInfo (login);
+    NameTheModuleForPublishing();
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+
+    ASSERT_TRUE (ChoosePublishFromTheBuildMenu());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetPublishDialog() != nullptr && web->GetPublishDialog()->IsShowing(); }, 120000))
+        << AuthorRoadDesignerLog();
+    AuthorRoadPause (500);
+    auto& dialog = *web->GetPublishDialog();
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadClick (dialog.GetNotesEditor().getScreenBounds().getCentre()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNotesEditor().hasKeyboardFocus (true); }, 5000))
+        << "a click puts the focus into the Notes box";
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "Knob range fixed" }));
+    ASSERT_TRUE (AuthorRoadKey ("Return"));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "5", "and a new skin" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNotesEditor().getText() == "Knob range fixed\nand a new skin"; }, 5000))
+        << dialog.GetNotesEditor().getText();
+    ShootDesignerWithDialogs (*window, {}, "publish-notes-typed.png");
+
+    ASSERT_TRUE (AuthorRoadClick (dialog.GetPublishButton().getScreenBounds().getCentre()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("POST", "/api/products") > 0; }, 30000))
+        << AuthorRoadDesignerLog();
+    const auto creates = fake.RequestsTo ("POST", "/api/products");
+    ASSERT_FALSE (creates.empty());
+    EXPECT_TRUE (creates[0].BodyText().contains ("\"build_comments\": \"Knob range fixed\\nand a new skin\"")) << creates[0].BodyText();
+}
+
+// The designer program with a changed project: File > Exit with the pointer
+// and the menu's keys, and No to the save question with a click. The program
+// ends at once, with the pointer left where it was.
+TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
+{
+    if (! ShellWindowFixture::HasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    const auto home = TestSupport::GetTestRoot().getChildFile ("exit-home");
+    ASSERT_TRUE (DesignerTest::ProductFolderOf (home).createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+    DesignerTest::DesignerProcess designer (home);
+    ASSERT_TRUE (designer.Start());
+
+    XConnection x;
+    Window main = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
+                main = w;
+        return main != 0;
+    }, 60000));
+    const auto log = DesignerTest::ProductFolderOf (home).getChildFile ("Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000));
+    AuthorRoadPause (1500);
+    const auto frame = x.SizeOf (main);
+    const auto id = juce::String ((juce::int64) main);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", id }));
+    // The first start's login window goes with Escape; a letter typed into
+    // the source editor changes the project.
+    ASSERT_TRUE (AuthorRoadKey ("Escape"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("login window closed"); }, 10000));
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> ((int) (frame.getWidth() * 0.9), (int) (frame.getHeight() * 0.34))));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "x" }));
+    AuthorRoadPause (500);
+
+    // File > Exit: the menu's last item.
+    auto before = x.MappedWindowsOf (designer.pid).size();
+    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (24, 10)));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the File menu opens";
+    AuthorRoadPause (300);
+    ASSERT_TRUE (AuthorRoadKey ("Up"));
+    before = x.MappedWindowsOf (designer.pid).size() - 1;
+    ASSERT_TRUE (AuthorRoadKey ("Return"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the save question";
+    AuthorRoadPause (800);
+    const auto question = x.SizeOf (x.MappedWindowsOf (designer.pid).back());
+    TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("exit-save-question.png"));
+
+    // No, the middle button of the three.
+    const juce::Point<int> no (question.getX() + (int) (question.getWidth() * 0.475), question.getY() + (int) (question.getHeight() * 0.8));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (no.x), juce::String (no.y) }));
+    AuthorRoadPause (300);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    EXPECT_TRUE (designer.WaitForExit (10000)) << "the designer waits for the pointer to move\n" << log.loadFileAsString().getLastCharacters (2000);
+}
