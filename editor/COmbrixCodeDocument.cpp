@@ -494,10 +494,15 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
+    // A kept position at or after the new line stays in its line, which has
+    // moved down one: no search, since the lines after it may not be counted.
     const auto length = added->lineLength;
     for (auto* p : positionsToMaintain)
-        if (p->getPosition() >= insertIndex)
-            p->setPosition (p->getPosition() + length);
+        if (p->characterPos >= insertIndex)
+        {
+            p->characterPos += length;
+            ++p->line;
+        }
 
     for (int i = listeners.size(); --i >= 0;)
         if (auto* l = listeners[i])
