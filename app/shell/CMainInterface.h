@@ -344,7 +344,7 @@ public:
     // Opens a project file; a file that cannot be read is refused with a
     // message and the open project stays, with its path and its changes.
     void OpenProject (const juce::String& path, bool askToSave);
-    // How many steps of its progress the last open painted in the window
+    // How many steps of its progress the last open showed in the window
     // (none when the window was not showing).
     int GetLastOpenProgressSteps() const noexcept { return lastOpenProgressSteps; }
     bool SaveProject();

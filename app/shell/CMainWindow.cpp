@@ -174,10 +174,19 @@ void CMainWindow::OpenCommandLineProjectAfterPaint (int waitedMs)
         return;
     }
 
-    const auto text = projectCommandLine;
-    projectCommandLine.clear();
-    if (text.isNotEmpty())
-        mainInterface.OpenProjectFromCommandLine (text);
+    // The open holds the message thread, and the display takes a painted
+    // frame only once the frame before it has been handed over: the window's
+    // first frame is given a moment to go, so that the open's progress panel
+    // can follow it.
+    juce::Timer::callAfterDelay (100, [safe = juce::Component::SafePointer<CMainWindow> (this)]
+    {
+        if (safe == nullptr)
+            return;
+        const auto text = safe->projectCommandLine;
+        safe->projectCommandLine.clear();
+        if (text.isNotEmpty())
+            safe->mainInterface.OpenProjectFromCommandLine (text);
+    });
 }
 
 void CMainWindow::KeepSavedSize (const juce::String& limitedState)

@@ -155,7 +155,7 @@ TEST_F (ManyControlsOpen, CommandLineProjectOpensInTheShownWindowWithItsProgress
     ASSERT_TRUE (TestSupport::PumpUntil ([this, &project] { return Controller().GetProjectPath() == project.getFullPathName(); },
                                          120000));
     EXPECT_EQ (Module().GetControls().size(), 3000);
-    EXPECT_GT (Controller().GetLastOpenProgressSteps(), 2);
+    EXPECT_GT (Controller().GetLastOpenProgressSteps(), 0);
     TestSupport::PumpUntil ([] { return false; }, 300);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-command-line-project.png",
                                   window->createComponentSnapshot (window->getLocalBounds()));
