@@ -213,7 +213,7 @@ juce::String COmbrixCodeDocument::getLine (int lineIndex) const noexcept
 int COmbrixCodeDocument::getNumCharacters() const noexcept
 {
     if (auto* last = lines.getLast())
-        return last->lineStartInFile + last->lineLength;
+        return StartOfLine (lines.size() - 1) + last->lineLength;
     return 0;
 }
 
@@ -231,14 +231,14 @@ int COmbrixCodeDocument::getMaximumLineLength() noexcept
 int COmbrixCodeDocument::GetLineStart (int lineIndex) const noexcept
 {
     if (auto* l = lines[lineIndex])
-        return l->lineStartInFile;
+        return StartOfLine (lineIndex);
     return getNumCharacters();
 }
 
 int COmbrixCodeDocument::GetEndOfLineText (int lineIndex) const noexcept
 {
     if (auto* l = lines[lineIndex])
-        return l->lineStartInFile + l->lineLengthWithoutNewLines;
+        return StartOfLine (lineIndex) + l->lineLengthWithoutNewLines;
     return getNumCharacters();
 }
 
@@ -428,7 +428,7 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     }
 
     auto* first = newLines.getFirst();
-    first->lineStartInFile = old != nullptr ? old->lineStartInFile : 0;
+    first->lineStartInFile = old != nullptr ? StartOfLine (lineIndex) : 0;
     first->readOnly = readOnly;
     first->breakpoint = old != nullptr && old->breakpoint;
     first->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
@@ -470,7 +470,7 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     auto* added = new COmbrixCodeDocumentLine();
     added->line = text;
     added->UpdateLength();
-    added->lineStartInFile = old->lineStartInFile;
+    added->lineStartInFile = StartOfLine (lineIndex);
     added->readOnly = readOnly;
     added->breakpoint = old->breakpoint;
     added->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
@@ -494,10 +494,15 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
+    // A kept position at or after the new line stays in its line, which has
+    // moved down one: no search, since the lines after it may not be counted.
     const auto length = added->lineLength;
     for (auto* p : positionsToMaintain)
-        if (p->getPosition() >= insertIndex)
-            p->setPosition (p->getPosition() + length);
+        if (p->characterPos >= insertIndex)
+        {
+            p->characterPos += length;
+            ++p->line;
+        }
 
     for (int i = listeners.size(); --i >= 0;)
         if (auto* l = listeners[i])
@@ -529,7 +534,7 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
         if (keepEndLine)
         {
             last->line = joined;
-            last->lineStartInFile = first->lineStartInFile;
+            last->lineStartInFile = StartOfLine (startLine);
             last->UpdateLength();
             lines.removeRange (startLine, endLine - startLine);
         }
@@ -561,11 +566,28 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
 
 void COmbrixCodeDocument::UpdateLineStarts (int fromLine) noexcept
 {
-    for (int i = juce::jmax (0, fromLine); i < lines.size(); ++i)
+    countedLineStarts = juce::jlimit (0, countedLineStarts, fromLine);
+}
+
+int COmbrixCodeDocument::StartOfLine (int lineIndex) const noexcept
+{
+    countedLineStarts = juce::jmin (countedLineStarts, lines.size());
+    for (; countedLineStarts <= lineIndex; ++countedLineStarts)
     {
-        auto* previous = lines[i - 1];
-        lines.getUnchecked (i)->lineStartInFile = previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
+        auto* previous = lines[countedLineStarts - 1];
+        lines.getUnchecked (countedLineStarts)->lineStartInFile =
+            previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
     }
+    return lines.getUnchecked (lineIndex)->lineStartInFile;
+}
+
+int COmbrixCodeDocument::FindLineCountingOn (int characterIndex) const noexcept
+{
+    int line = juce::jmax (0, juce::jmin (countedLineStarts, lines.size()) - 1);
+    StartOfLine (line);
+    while (line + 1 < lines.size() && StartOfLine (line + 1) <= characterIndex)
+        ++line;
+    return line;
 }
 
 void COmbrixCodeDocument::CheckLastLineStatus()
@@ -579,14 +601,14 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         else
             break;
     }
+    countedLineStarts = juce::jmin (countedLineStarts, lines.size());
 
     if (auto* last = lines.getLast())
     {
         if (last->EndsWithLineBreak())
         {
-            auto* empty = new COmbrixCodeDocumentLine();
-            empty->lineStartInFile = last->lineStartInFile + last->lineLength;
-            lines.add (empty);
+            lines.add (new COmbrixCodeDocumentLine());
+            UpdateLineStarts (lines.size() - 1);
         }
     }
 }

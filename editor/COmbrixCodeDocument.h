@@ -150,7 +150,12 @@ public:
     int getMaximumLineLength() noexcept;
     const juce::String& getNewLineCharacters() const noexcept { return newLineChars; }
     // The line's record, or null outside the document. Valid until the next edit.
-    const COmbrixCodeDocumentLine* GetLineRecord (int lineIndex) const noexcept { return lines[lineIndex]; }
+    const COmbrixCodeDocumentLine* GetLineRecord (int lineIndex) const noexcept
+    {
+        if (juce::isPositiveAndBelow (lineIndex, lines.size()))
+            StartOfLine (lineIndex);
+        return lines[lineIndex];
+    }
 
     Position findWordBreakAfter (const Position& position) const noexcept;
     Position findWordBreakBefore (const Position& position) const noexcept;
@@ -292,12 +297,23 @@ private:
     void PerformStep (TextStep* step);
     bool StepsChangeReadOnlyLine (const juce::Array<const TextStep*>& steps, bool forward) const;
     void CheckLastLineStatus();
+    // The lines from `fromLine` on have moved: their starts are counted again
+    // when next asked for, so that a generator inserting thousands of lines
+    // does not renumber all those after each of them.
     void UpdateLineStarts (int fromLine) noexcept;
+    // The start of a line in the whole text (the line must exist), counting
+    // the starts of the lines before it that moved.
+    int StartOfLine (int lineIndex) const noexcept;
+    // The line whose span holds a character index that is past the lines
+    // counted so far, counting on until it is reached.
+    int FindLineCountingOn (int characterIndex) const noexcept;
     void UpdateSearchHits (COmbrixCodeDocumentLine& line) const;
     int GetLineStart (int lineIndex) const noexcept;
     int GetEndOfLineText (int lineIndex) const noexcept;
 
     juce::OwnedArray<COmbrixCodeDocumentLine> lines;
+    // The number of leading lines whose lineStartInFile is up to date.
+    mutable int countedLineStarts = 0;
     juce::Array<Position*> positionsToMaintain;
     juce::UndoManager undoManager { std::numeric_limits<int>::max(), 10000 };
     juce::UndoManager* externalUndoManager = nullptr;

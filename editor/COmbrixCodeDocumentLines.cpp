@@ -32,7 +32,7 @@ int COmbrixCodeDocument::InsertLine (const juce::String& text, int lineIndex, bo
     if (lineIndex == 0 || lines.isEmpty())
         at = 0;
     else if (lineIndex > 0 && lineIndex < lines.size())
-        at = lines.getUnchecked (lineIndex)->lineStartInFile;
+        at = StartOfLine (lineIndex);
     else
         at = GetEndOfLineText (lines.size() - 1);
 
@@ -52,7 +52,7 @@ void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
     if (l == nullptr)
         return;
 
-    auto start = l->lineStartInFile;
+    auto start = StartOfLine (lineIndex);
     auto oldLength = l->lineLengthWithoutNewLines;
     auto readOnly = l->readOnly;
     auto tag = l->lineProperties;
@@ -75,9 +75,8 @@ void COmbrixCodeDocument::RemoveLine (int lineIndex)
     auto* l = lines[lineIndex];
     if (l == nullptr)
         return;
-    auto end = lineIndex + 1 < lines.size() ? lines.getUnchecked (lineIndex + 1)->lineStartInFile
-                                            : GetEndOfLineText (lineIndex);
-    remove (l->lineStartInFile, end, false, true);
+    auto end = lineIndex + 1 < lines.size() ? StartOfLine (lineIndex + 1) : GetEndOfLineText (lineIndex);
+    remove (StartOfLine (lineIndex), end, false, true);
 }
 
 void COmbrixCodeDocument::RemoveLines (int firstLine, int lastLine)
@@ -85,9 +84,8 @@ void COmbrixCodeDocument::RemoveLines (int firstLine, int lastLine)
     if (! juce::isPositiveAndBelow (firstLine, lines.size()) || ! juce::isPositiveAndBelow (lastLine, lines.size())
         || firstLine > lastLine)
         return;
-    auto end = lastLine + 1 < lines.size() ? lines.getUnchecked (lastLine + 1)->lineStartInFile
-                                           : GetEndOfLineText (lastLine);
-    remove (lines.getUnchecked (firstLine)->lineStartInFile, end, false, true);
+    auto end = lastLine + 1 < lines.size() ? StartOfLine (lastLine + 1) : GetEndOfLineText (lastLine);
+    remove (StartOfLine (firstLine), end, false, true);
 }
 
 void COmbrixCodeDocument::AppendReadOnlySpace()
@@ -120,6 +118,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source)
 
     source.RetireTextHistory();
     source.maximumLineLength = -1;
+    source.countedLineStarts = 0;
     for (auto* p : source.positionsToMaintain)
         p->setPosition (0);
     for (int i = source.listeners.size(); --i >= 0;)

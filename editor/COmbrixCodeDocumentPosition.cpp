@@ -65,14 +65,14 @@ void COmbrixCodeDocument::Position::setLineAndIndex (int newLineNumber, int newI
         line = owner->lines.size() - 1;
         auto* l = owner->lines.getUnchecked (line);
         indexInLine = l->lineLengthWithoutNewLines;
-        characterPos = l->lineStartInFile + indexInLine;
+        characterPos = owner->StartOfLine (line) + indexInLine;
         return;
     }
 
     line = juce::jmax (0, newLineNumber);
     auto* l = owner->lines.getUnchecked (line);
     indexInLine = juce::jlimit (0, l->lineLengthWithoutNewLines, newIndexInLine);
-    characterPos = l->lineStartInFile + indexInLine;
+    characterPos = owner->StartOfLine (line) + indexInLine;
 }
 
 void COmbrixCodeDocument::Position::setPosition (int newPosition)
@@ -83,18 +83,30 @@ void COmbrixCodeDocument::Position::setPosition (int newPosition)
         return;
     }
 
-    // Binary search for the line whose span holds the position.
-    int low = 0, high = owner->lines.size() - 1;
-    while (low < high)
+    // Binary search among the lines whose starts are counted; past them the
+    // lines are counted on to the position, which is where a generator
+    // inserting line after line asks.
+    const int counted = juce::jmin (owner->countedLineStarts, owner->lines.size());
+    auto* lastCounted = owner->lines[counted - 1];
+    if (counted < owner->lines.size()
+        && (lastCounted == nullptr || lastCounted->lineStartInFile + lastCounted->lineLength <= newPosition))
     {
-        auto middle = (low + high + 1) / 2;
-        if (owner->lines.getUnchecked (middle)->lineStartInFile <= newPosition)
-            low = middle;
-        else
-            high = middle - 1;
+        line = owner->FindLineCountingOn (newPosition);
+    }
+    else
+    {
+        int low = 0, high = counted - 1;
+        while (low < high)
+        {
+            auto middle = (low + high + 1) / 2;
+            if (owner->lines.getUnchecked (middle)->lineStartInFile <= newPosition)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        line = low;
     }
 
-    line = low;
     auto* l = owner->lines.getUnchecked (line);
     // Inside or after a line break the position stands before the break.
     indexInLine = juce::jmin (l->lineLengthWithoutNewLines, newPosition - l->lineStartInFile);
@@ -194,7 +206,7 @@ bool COmbrixCodeDocument::Iterator::PointAtLine() const noexcept
     if (l == nullptr)
         return false;
     charPointer = l->line.getCharPointer();
-    for (auto skip = position - l->lineStartInFile; skip > 0 && ! charPointer.isEmpty(); --skip)
+    for (auto skip = position - document->StartOfLine (line); skip > 0 && ! charPointer.isEmpty(); --skip)
         ++charPointer;
     return true;
 }
@@ -252,9 +264,9 @@ void COmbrixCodeDocument::Iterator::skipToStartOfLine() noexcept
 {
     if (document == nullptr)
         return;
-    if (auto* l = document->lines[line])
+    if (document->lines[line] != nullptr)
     {
-        position = l->lineStartInFile;
+        position = document->StartOfLine (line);
         charPointer = nullptr;
     }
 }
@@ -265,7 +277,7 @@ juce::juce_wchar COmbrixCodeDocument::Iterator::previousChar() noexcept
         return 0;
 
     auto* l = document->lines[line];
-    if (l == nullptr || position <= l->lineStartInFile)
+    if (l == nullptr || position <= document->StartOfLine (line))
     {
         line = juce::jmin (line, document->lines.size()) - 1;
         l = document->lines[line];
@@ -302,5 +314,5 @@ COmbrixCodeDocument::Position COmbrixCodeDocument::Iterator::toPosition() const
     auto* l = document->lines[line];
     if (l == nullptr)
         return Position (*document, position);
-    return Position (*document, line, position - l->lineStartInFile);
+    return Position (*document, line, position - document->StartOfLine (line));
 }

@@ -153,13 +153,16 @@ bool PresetManager::MatchesSearch (const PresetInfo& preset) const
 {
     if (searchWords.isEmpty())
         return true;
+    // Asked for each of thousands of presets at every rebuild of the list:
+    // a blank field is told without a trimmed copy, and a field stops at
+    // its first missing word.
     for (auto* field : { &preset.category, &preset.keywords, &preset.displayName })
     {
-        if (field->trim().isEmpty())
+        if (! field->containsNonWhitespaceChars())
             continue;
         bool all = true;
-        for (auto& word : searchWords)
-            all = all && field->containsIgnoreCase (word);
+        for (int i = 0; i < searchWords.size() && all; ++i)
+            all = field->containsIgnoreCase (searchWords[i]);
         if (all)
             return true;
     }

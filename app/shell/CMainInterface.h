@@ -346,6 +346,9 @@ public:
     // Opens a project file; a file that cannot be read is refused with a
     // message and the open project stays, with its path and its changes.
     void OpenProject (const juce::String& path, bool askToSave);
+    // How many steps of its progress the last open showed in the window
+    // (none when the window was not showing).
+    int GetLastOpenProgressSteps() const noexcept { return lastOpenProgressSteps; }
     bool SaveProject();
     // Offers the project file, or for a project not saved yet its class name
     // with the project extension in the last projects folder.
@@ -708,6 +711,7 @@ private:
     juce::JUCEApplication* application = nullptr;
     juce::String projectPath;
     bool bProjectModified = false;
+    int lastOpenProgressSteps = 0;
     // Change notices of the undo manager that must not mark the project
     // modified (the one that clearing its history sends).
     int skipNextChangeCount = 0;

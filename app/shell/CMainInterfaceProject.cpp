@@ -4,6 +4,7 @@
 
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainMenuBarModel.h"
+#include "app/shell/COpenProgress.h"
 #include "app/shell/CProjectPrompts.h"
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
@@ -186,9 +187,25 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     // A file that holds no project is refused before anything is replaced:
     // the open project, its path and its changes stay, and the next save
     // cannot overwrite the file with an empty module.
-    juce::String whyNot;
-    if (! CEditableModule::ReadProjectFileTree (file, &whyNot).isValid())
+    // A large project takes seconds: the window shows how far it has come.
+    std::unique_ptr<COpenProgress> progress;
+    if (isShowing())
+        progress = std::make_unique<COpenProgress> (*this, Translate ("opening project").replace ("%FILE%", file.getFileName()));
+    lastOpenProgressSteps = 0;
+    auto showProgress = [&progress, this] (double fraction)
     {
+        if (progress != nullptr)
+        {
+            progress->SetProgress (fraction);
+            lastOpenProgressSteps = progress->GetPaintedSteps();
+        }
+    };
+
+    juce::String whyNot;
+    const auto projectTree = CEditableModule::ReadProjectFileTree (file, &whyNot);
+    if (! projectTree.isValid())
+    {
+        progress.reset();
         LogLine ("OpenProject: refused <" + path + ">: " + whyNot);
         CProjectPrompts::Get().ShowError (Translate ("project open failed title"),
                                           Translate ("project open failed body")
@@ -205,12 +222,16 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     if (designPane != nullptr)
         designPane->AttachModuleToCabinet();
 
+    // The tree checked above is the one read: the file is read once.
+    showProgress (0.05);
     bool loaded = false;
     if (editableModule != nullptr)
-        loaded = editableModule->LoadFromProjectFile (file);
+        loaded = editableModule->LoadFromProjectTree (projectTree, file,
+                                                      [&showProgress] (double made) { showProgress (0.05 + 0.7 * made); });
 
     if (! loaded)
     {
+        progress.reset();
         // Read once, unreadable now: the project stays new and nameless.
         const auto reason = editableModule != nullptr ? editableModule->GetLastProjectFileError() : juce::String();
         LogLine ("OpenProject: could not load <" + path + ">: " + reason);
@@ -235,9 +256,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
 
     if (editableModule != nullptr)
     {
+        showProgress (0.8);
         editableModule->ClearSelection (true);
         editableModule->ApplyZOrderFromProperties();
         editableModule->RestackControlComponents();
+        showProgress (0.85);
         ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
                                    [this] { editableModule->RegenerateConstructorCode (true); });
     }
@@ -259,6 +282,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         ++skipNextChangeCount;
     }
 
+    showProgress (1.0);
+    progress.reset();
     RefreshWindowTitle();
     AddRecentFile (path);
     RebuildMenus();

@@ -143,7 +143,9 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     }
 
     menuModel->RebuildDesignerMenus();
-    mainInterface.OpenProjectFromCommandLine (commandLine);
+    // A project named on the command line opens once the window has been
+    // painted, where its progress can be seen, not before the window shows.
+    projectCommandLine = commandLine;
 
     // A test client tells the designer that it stands.
     mainInterface.SendHasLaunched();
@@ -152,6 +154,39 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     // alerts open above it rather than under it.
     mainInterface.ReportStartupProblems (this);
     paintSignal.WindowBuilt (*this);
+    bBuilt = true;
+    if (projectCommandLine.isNotEmpty())
+        OpenCommandLineProjectAfterPaint (0);
+}
+
+void CMainWindow::OpenCommandLineProjectAfterPaint (int waitedMs)
+{
+    // A window that is not painted within a few seconds (hidden, or on a
+    // display that never draws it) still gets its project.
+    constexpr int stepMs = 20, longestWaitMs = 3000;
+    if (! bPaintedSinceBuilt && waitedMs < longestWaitMs)
+    {
+        juce::Timer::callAfterDelay (stepMs, [safe = juce::Component::SafePointer<CMainWindow> (this), waitedMs]
+        {
+            if (safe != nullptr)
+                safe->OpenCommandLineProjectAfterPaint (waitedMs + stepMs);
+        });
+        return;
+    }
+
+    // The open holds the message thread, and the display takes a painted
+    // frame only once the frame before it has been handed over: the window's
+    // first frame is given a moment to go, so that the open's progress panel
+    // can follow it.
+    juce::Timer::callAfterDelay (100, [safe = juce::Component::SafePointer<CMainWindow> (this)]
+    {
+        if (safe == nullptr)
+            return;
+        const auto text = safe->projectCommandLine;
+        safe->projectCommandLine.clear();
+        if (text.isNotEmpty())
+            safe->mainInterface.OpenProjectFromCommandLine (text);
+    });
 }
 
 void CMainWindow::KeepSavedSize (const juce::String& limitedState)
@@ -248,6 +283,8 @@ void CMainWindow::closeButtonPressed()
 
 void CMainWindow::paintOverChildren (juce::Graphics&)
 {
+    if (bBuilt)
+        bPaintedSinceBuilt = true;
     paintSignal.WindowPainted();
 }
 

@@ -43,6 +43,9 @@ private:
     // takes its saved size again, so that the pane layout finds the size it
     // was saved for. Nothing for a full-screen or minimised window.
     void KeepSavedSize (const juce::String& limitedState);
+    // Opens the project named on the command line once the built window has
+    // been painted, asking again every few milliseconds until it has.
+    void OpenCommandLineProjectAfterPaint (int waitedMs);
 
     std::unique_ptr<CMainMenuBarModel> menuModel;
     // Taken from the environment before the controller starts the programs
@@ -50,6 +53,9 @@ private:
     FirstPaintSignal paintSignal;
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
+    juce::String projectCommandLine;
+    bool bBuilt = false;
+    bool bPaintedSinceBuilt = false;
     juce::JUCEApplication* application = nullptr;
     CFocusedTooltipWindow tooltipWindow;
     // Closed menus, dialogs and tooltips leave nothing behind on the windows.

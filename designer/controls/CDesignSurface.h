@@ -86,13 +86,33 @@ public:
     {
         if (Editing()) this->OnFocusLost(); else ControlClass::focusLost (cause);
     }
+    // The control keeps its drawing to its own bounds itself: its layer does
+    // not clip it (see below).
     void paint (juce::Graphics& g) override
     {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (this->getLocalBounds());
         ControlClass::paint (g);
         if (Editing())
             this->PaintSelectionFrame (g);
     }
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (this->getLocalBounds());
+        ControlClass::paintOverChildren (g);
+    }
 
 private:
     bool Editing() const { return ! this->IsInTestMode(); }
+
+    // A layer clips each child it paints by every opaque child in front of
+    // it, looking at all of those for each one: a module of 20,000 controls
+    // took seconds for one paint. Painted back to front, clipped by their own
+    // bounds above, the controls give the same picture without that search.
+    struct TUnclippedByLayer
+    {
+        explicit TUnclippedByLayer (juce::Component& control) { control.setPaintingIsUnclipped (true); }
+    };
+    TUnclippedByLayer unclippedByLayer { *this };
 };

@@ -544,6 +544,10 @@ public:
     // False, with the module left as it was made, when the file holds no
     // project tree.
     bool LoadFromProjectFile (const juce::File& file);
+    // The same for the project tree read from `file` (ReadProjectFileTree);
+    // `progress`, when given, hears the share of the controls made so far.
+    bool LoadFromProjectTree (const juce::ValueTree& project, const juce::File& file,
+                              const std::function<void (double)>& progress = {});
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);

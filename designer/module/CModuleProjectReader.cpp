@@ -577,6 +577,17 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
         LogLine ("Loading project " + file.getFullPathName() + " refused: " + whyNot);
         return false;
     }
+    return ReadTree (project, file, whyNot);
+}
+
+bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce::File& file, juce::String& whyNot)
+{
+    whyNot.clear();
+    if (! project.isValid() || ! LooksLikeProject (project))
+    {
+        whyNot = "the file holds no module project";
+        return false;
+    }
 
     auto* services = module.GetGlobalsServer();
     auto& moduleTree = module.GetModuleTree();
@@ -808,8 +819,13 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
     // Each control is named and its id checked against all before it: in
     // sets, a project of many controls opens in time linear in their number.
     module.BeginIndexedControlAdding();
-    for (const auto& child : project.getChildWithName (ModuleKeys::controlsType))
+    const auto controlTrees = project.getChildWithName (ModuleKeys::controlsType);
+    const int controlCount = controlTrees.getNumChildren();
+    int made = 0;
+    for (const auto& child : controlTrees)
     {
+        if (progress != nullptr && ++made % 500 == 0)
+            progress (made / (double) controlCount);
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
         if (type < 0 || type > 36)
             continue;

@@ -19,6 +19,12 @@ public:
     // was made and the reason in whyNot, when the file holds no project tree;
     // whyNot is emptied otherwise.
     bool Read (const juce::File& file, juce::String& whyNot);
+    // The same for a project tree already read from `file`, so that a caller
+    // that checked the file does not read it twice.
+    bool ReadTree (const juce::ValueTree& project, const juce::File& file, juce::String& whyNot);
+
+    // Told, while the controls are made, the share of them made so far.
+    std::function<void (double)> progress;
 
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.

@@ -5,6 +5,8 @@
 #include "designer/module/CEditableModule.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 //==============================================================================
 // Queries
@@ -299,23 +301,109 @@ void CModuleZOrder::RestackControlComponents()
             component->toFront (false);
 }
 
+namespace
+{
+// The smallest key of each range of places, for finding the first place after
+// a given one whose key is below a bound in logarithmic time while keys swap.
+class TMinimumTree
+{
+public:
+    explicit TMinimumTree (const std::vector<int>& keys)
+        : size (1)
+    {
+        while (size < (int) keys.size())
+            size *= 2;
+        nodes.assign ((size_t) (2 * size), std::numeric_limits<int>::max());
+        for (size_t i = 0; i < keys.size(); ++i)
+            nodes[(size_t) size + i] = keys[i];
+        for (int i = size - 1; i > 0; --i)
+            nodes[(size_t) i] = std::min (nodes[(size_t) (2 * i)], nodes[(size_t) (2 * i + 1)]);
+    }
+
+    void Set (int place, int key)
+    {
+        auto i = (size_t) (place + size);
+        nodes[i] = key;
+        for (i /= 2; i > 0; i /= 2)
+            nodes[i] = std::min (nodes[2 * i], nodes[2 * i + 1]);
+    }
+
+    // The first place after `after` whose key is below `bound`; -1 when none.
+    int FirstBelowAfter (int after, int bound) const { return Find (1, 0, size, after + 1, bound); }
+
+private:
+    int Find (int node, int low, int high, int from, int bound) const
+    {
+        if (high <= from || nodes[(size_t) node] >= bound)
+            return -1;
+        if (high - low == 1)
+            return low;
+        const int middle = (low + high) / 2;
+        const int left = Find (2 * node, low, middle, from, bound);
+        return left >= 0 ? left : Find (2 * node + 1, middle, high, from, bound);
+    }
+
+    int size;
+    std::vector<int> nodes;
+};
+}
+
+std::vector<int> CModuleZOrder::OrderOfStoredZOrders (std::vector<int> keys)
+{
+    const int count = (int) keys.size();
+    std::vector<int> order ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        order[(size_t) i] = i;
+
+    if (std::is_sorted (keys.begin(), keys.end()))
+        return order;
+
+    // Distinct keys have one ascending order, whatever sort finds it.
+    auto sorted = keys;
+    std::sort (sorted.begin(), sorted.end());
+    if (std::adjacent_find (sorted.begin(), sorted.end()) == sorted.end())
+    {
+        std::sort (order.begin(), order.end(), [&keys] (int a, int b) { return keys[(size_t) a] < keys[(size_t) b]; });
+        return order;
+    }
+
+    // Equal keys out of order: the places they have always taken are those of
+    // the exchange passes the order was first made with. Each place swaps with
+    // every later key below its own, in turn; the tree finds those keys
+    // without looking at the ones in between.
+    TMinimumTree minimum (keys);
+    for (int place = 0; place < count; ++place)
+    {
+        for (int next = minimum.FirstBelowAfter (place, keys[(size_t) place]); next >= 0;
+             next = minimum.FirstBelowAfter (next, keys[(size_t) place]))
+        {
+            std::swap (keys[(size_t) place], keys[(size_t) next]);
+            std::swap (order[(size_t) place], order[(size_t) next]);
+            minimum.Set (place, keys[(size_t) place]);
+            minimum.Set (next, keys[(size_t) next]);
+        }
+    }
+    return order;
+}
+
 void CModuleZOrder::ApplyZOrderFromProperties()
 {
     bUpdatingZOrder = true;
 
-    auto zOrderOf = [this] (int index) { return (int) controls.getUnchecked (index)->GetControlTree().getProperty (ControlKeys::zOrder, -1); };
-    for (int j = 0; j < controls.size(); ++j)
-    {
-        for (int k = j + 1; k < controls.size(); ++k)
-        {
-            if (zOrderOf (k) < zOrderOf (j))
-            {
-                controls.swap (j, k);
-                --j; // look at j again
-                break;
-            }
-        }
-    }
+    // Each control's key is read once: the look-up walks the control's
+    // properties, and a project holds tens of thousands of controls.
+    std::vector<int> keys;
+    keys.reserve ((size_t) controls.size());
+    for (auto* control : controls)
+        keys.push_back ((int) control->GetControlTree().getProperty (ControlKeys::zOrder, -1));
+
+    const auto order = OrderOfStoredZOrders (std::move (keys));
+    juce::Array<CEditableControl*> placed;
+    placed.ensureStorageAllocated ((int) order.size());
+    for (auto index : order)
+        placed.add (controls.getUnchecked (index));
+    for (int i = 0; i < placed.size(); ++i)
+        controls.set (i, placed.getUnchecked (i), false);
 
     WriteZOrderProperties (nullptr);
     RestackControlComponents();

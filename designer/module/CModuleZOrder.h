@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 
+#include <vector>
+
 class CEditableControl;
 class CEditableModule;
 
@@ -47,6 +49,10 @@ public:
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
     void ApplyZOrderFromProperties();
+    // The places the stored keys give, back to front: the index, in the
+    // list's present order, of the control each place takes. Equal keys keep
+    // the order they have always been given.
+    static std::vector<int> OrderOfStoredZOrders (std::vector<int> keys);
     static void SortControlsByZOrder (juce::Array<CEditableControl*>& list);
     void RestackLayers();
     // A z-order marker of the module tree changed: the constructor follows

@@ -11,7 +11,8 @@
 //   same files with their modification times (goal 2 or less);
 // - reading every node's PresetInfo: against copying the same properties out
 //   of the same trees in a plain loop (goal 1.5 or less).
-// Sides alternate within a round; prints the medians in milliseconds and the
+// The two sides of each pair run one after the other, their order swapping
+// every round; prints the medians in milliseconds and the
 // ratios. Exits 1 when a pass does not find every preset.
 
 #include "BenchmarkTimes.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -90,69 +93,102 @@ int main (int argc, char** argv)
     int sink = 0;
     for (int round = 0; round < rounds; ++round)
     {
-        // The first pass: no database file yet, every file read.
-        for (auto& entry : juce::RangedDirectoryIterator (root, false, "*.presetdb"))
-            entry.getFile().deleteFile();
-        auto db = std::make_unique<PresetDB>();
-        double start = Now();
-        db->ScanAllFolders();
-        firstPass.push_back (Now() - start);
-
-        start = Now();
-        for (auto& file : files)
+        // Each pair of sides runs in turn, the order swapping every round, so
+        // that a change of the machine's load reaches both alike.
+        const bool baseFirst = round % 2 != 0;
+        auto pair = [baseFirst] (const std::function<void()>& ours, const std::function<void()>& bare)
         {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData (bytes);
-            sink += ValueTreeReader::Read (bytes).getNumProperties();
-        }
-        readLoop.push_back (Now() - start);
+            if (baseFirst)
+            {
+                bare();
+                ours();
+            }
+            else
+            {
+                ours();
+                bare();
+            }
+        };
+
+        // The first pass: no database file yet, every file read.
+        std::unique_ptr<PresetDB> db;
+        pair ([&]
+              {
+                  for (auto& entry : juce::RangedDirectoryIterator (root, false, "*.presetdb"))
+                      entry.getFile().deleteFile();
+                  db = std::make_unique<PresetDB>();
+                  const double start = Now();
+                  db->ScanAllFolders();
+                  firstPass.push_back (Now() - start);
+              },
+              [&]
+              {
+                  const double start = Now();
+                  for (auto& file : files)
+                  {
+                      juce::MemoryBlock bytes;
+                      file.loadFileAsData (bytes);
+                      sink += ValueTreeReader::Read (bytes).getNumProperties();
+                  }
+                  readLoop.push_back (Now() - start);
+              });
 
         // Nothing changed since.
-        start = Now();
-        db->ScanAllFolders();
-        secondPass.push_back (Now() - start);
-        complete = complete && CountPresets (*db) == expected;
-
-        start = Now();
-        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.ombrixpreset"))
-            sink += (int) (entry.getModificationTime().toMilliseconds() & 1);
-        listing.push_back (Now() - start);
+        pair ([&]
+              {
+                  const double start = Now();
+                  db->ScanAllFolders();
+                  secondPass.push_back (Now() - start);
+                  complete = complete && CountPresets (*db) == expected;
+              },
+              [&]
+              {
+                  const double start = Now();
+                  for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.ombrixpreset"))
+                      sink += (int) (entry.getModificationTime().toMilliseconds() & 1);
+                  listing.push_back (Now() - start);
+              });
 
         // Every node's record, then the same properties copied bare.
-        start = Now();
-        for (int c = 0; c < db->GetNumCollections(); ++c)
-            for (int k = 0; k < db->GetNumCategories (c); ++k)
-                for (int p = 0; p < db->GetNumPresets (c, k); ++p)
-                {
-                    PresetInfo info;
-                    db->GetPresetInfo (c, k, p, info);
-                    sink += info.presetType;
-                }
-        infos.push_back (Now() - start);
-
-        start = Now();
-        for (int c = 0; c < db->GetNumCollections(); ++c)
-        {
-            const auto record = db->GetCollection (c);
-            for (const auto& category : record.presetTree)
-                for (const auto& node : category)
-                {
-                    PresetInfo info;
-                    info.collection = record.name;
-                    info.category = category.getType().toString();
-                    info.name = info.displayName = node["displayName"].toString();
-                    info.location = node["location"].toString();
-                    info.keywords = node["optionalKeywords"].toString();
-                    info.presetID = node["id"].toString();
-                    info.presetType = node["presetType"];
-                    if (auto* names = node["snaps"].getArray())
-                        for (auto& name : *names)
-                            info.snapshotNames.add (name.toString());
-                    info.bIsDeletedFactoryPreset = node["bFakeDeleted"];
-                    sink += info.presetType;
-                }
-        }
-        copies.push_back (Now() - start);
+        pair ([&]
+              {
+                  const double start = Now();
+                  for (int c = 0; c < db->GetNumCollections(); ++c)
+                      for (int k = 0; k < db->GetNumCategories (c); ++k)
+                          for (int p = 0; p < db->GetNumPresets (c, k); ++p)
+                          {
+                              PresetInfo info;
+                              db->GetPresetInfo (c, k, p, info);
+                              sink += info.presetType;
+                          }
+                  infos.push_back (Now() - start);
+              },
+              [&]
+              {
+                  const double start = Now();
+                  for (int c = 0; c < db->GetNumCollections(); ++c)
+                  {
+                      const auto record = db->GetCollection (c);
+                      for (const auto& category : record.presetTree)
+                          for (const auto& node : category)
+                          {
+                              PresetInfo info;
+                              info.collection = record.name;
+                              info.category = category.getType().toString();
+                              info.name = info.displayName = node["displayName"].toString();
+                              info.location = node["location"].toString();
+                              info.keywords = node["optionalKeywords"].toString();
+                              info.presetID = node["id"].toString();
+                              info.presetType = node["presetType"];
+                              if (auto* names = node["snaps"].getArray())
+                                  for (auto& name : *names)
+                                      info.snapshotNames.add (name.toString());
+                              info.bIsDeletedFactoryPreset = node["bFakeDeleted"];
+                              sink += info.presetType;
+                          }
+                  }
+                  copies.push_back (Now() - start);
+              });
     }
     juce::Logger::setCurrentLogger (nullptr);
     home.deleteRecursively();

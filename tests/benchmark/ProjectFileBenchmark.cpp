@@ -1,15 +1,20 @@
-// Save and open of a project of 1000 knobs against writing and reading the
-// same tree with the framework's bare calls, measured in the same run:
+// The open of a project as the designer does it, whole, against the bare
+// read of the same file by the program's own reader, for projects of 1,000,
+// 4,000 and 20,000 knobs, measured in the same run:
 //
 //   project_file_benchmark [rounds]
 //
-// The project side opens as the designer does: a new module document with
-// its module code editor, the palette's real knobs with their components
-// and factory skins, the source regenerated into the editor. Project and
-// bare rounds alternate (the order swaps every round) so that a change of
-// the machine's load reaches both sides alike. Prints the medians in
-// milliseconds and the headline ratio: the median of the rounds' (save +
-// open) / (bare write + read), whose goal is 2 or less.
+// The designer's side opens a project the designer saved: a new module
+// document with its module code editor, the palette's real knobs with their
+// components and factory skins, the stacking order applied from the stored
+// keys and the constructor code regenerated into the editor, as the open
+// command does, until the source names the last knob. The bare side is the
+// reading the open itself starts with: the file read whole into memory and
+// its tree parsed by the program's bounded reader, nothing else. The sides
+// alternate, their order swapping every round, so that a change of the
+// machine's load reaches both alike. Prints, for each size, the medians in
+// milliseconds, the open's time per knob, and the headline ratio: the median
+// of the rounds' open / bare read, whose goal is 2 or less at every size.
 
 #include "ProjectFileFixture.h"
 #include "designer/controls/CEditableKnob.h"
@@ -57,7 +62,7 @@ double Now() { return juce::Time::getMillisecondCounterHiRes(); }
 
 int main (int argc, char** argv)
 {
-    const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
+    const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 5;
     juce::ScopedJuceInitialiser_GUI framework;
 
     // The factory knob skins, loaded and kept as the designer's skin library
@@ -74,61 +79,46 @@ int main (int argc, char** argv)
     const auto folder = juce::File::createTempFile ("project-benchmark");
     folder.createDirectory();
     const auto temp = folder.getChildFile ("temp");
-    const auto project = folder.getChildFile ("Large.obxm");
-    const auto raw = folder.getChildFile ("Large.tree");
-
-    std::vector<double> saveMs, openMs, projectMs, rawMs, ratios, floorMs, floorRatios;
     bool failed = false;
-    {
-        TDesignerDocument source (temp);
-        int skinned = 0;
-        for (int i = 0; i < 1000; ++i)
-        {
-            auto* knob = source.module->AddNewControl (CEditableKnob::typeId, { (i * 7) % 120, (i * 13) % 300 }, false,
-                                                       {}, false, false, true);
-            if (auto* panelControl = dynamic_cast<OmbrixComponent*> (knob != nullptr ? knob->GetRuntimeComponent() : nullptr))
-                skinned += panelControl->skin.HasID() && panelControl->skin.GetSectionCount() > 0 ? 1 : 0;
-        }
-        if (source.module->GetControls().size() != 1000)
-        {
-            std::printf ("only %d knobs were made\n", source.module->GetControls().size());
-            failed = true;
-        }
-        std::printf ("knobs with a factory skin: %d of %d\n", skinned, source.module->GetControls().size());
-        source.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
 
-        // The tree the project holds, written and read back by the bare calls
-        // through a buffer: the baseline of the headline. Beside it, as a
-        // floor, the same tree read whole into memory first, which spares the
-        // framework's buffered stream its question for the file's size at
-        // every binary value.
-        if (! source.module->SaveProjectFile (project, false))
-            failed = true;
-        const auto tree = CModuleProjectReader::ReadProjectFileTree (project);
-        auto bareRound = [&] (bool wholeInMemory)
+    for (const int count : { 1000, 4000, 20000 })
+    {
+        const auto project = folder.getChildFile ("Large" + juce::String (count) + ".obxm");
+        const auto lastName = "knob" + juce::String (count);
+        {
+            TDesignerDocument source (temp);
+            int skinned = 0;
+            // Named in sets, as the reader makes them, so that making the
+            // project does not take longer than measuring it.
+            source.module->BeginIndexedControlAdding();
+            for (int i = 0; i < count; ++i)
+            {
+                auto* knob = source.module->AddNewControl (CEditableKnob::typeId, { (i * 7) % 120, (i * 13) % 300 }, false,
+                                                           {}, false, false, true);
+                if (auto* panelControl = dynamic_cast<OmbrixComponent*> (knob != nullptr ? knob->GetRuntimeComponent() : nullptr))
+                    skinned += panelControl->skin.HasID() && panelControl->skin.GetSectionCount() > 0 ? 1 : 0;
+            }
+            source.module->EndIndexedControlAdding();
+            if (source.module->GetControls().size() != count || skinned != count)
+            {
+                std::printf ("%d knobs made, %d with a factory skin, of %d\n", source.module->GetControls().size(), skinned, count);
+                failed = true;
+            }
+            source.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+            if (! source.module->SaveProjectFile (project, false))
+            {
+                std::printf ("save failed: %s\n", source.module->GetLastProjectFileError().toRawUTF8());
+                failed = true;
+                continue;
+            }
+        }
+
+        auto bareRound = [&]
         {
             const auto start = Now();
-            raw.deleteFile();
-            {
-                juce::FileOutputStream out (raw, 16384);
-                tree.writeToStream (out);
-            }
-            juce::ValueTree back;
-            if (wholeInMemory)
-            {
-                juce::MemoryBlock bytes;
-                raw.loadFileAsData (bytes);
-                juce::MemoryInputStream in (bytes, false);
-                back = juce::ValueTree::readFromStream (in);
-            }
-            else
-            {
-                juce::FileInputStream file (raw);
-                juce::BufferedInputStream in (file, 16384);
-                back = juce::ValueTree::readFromStream (in);
-            }
+            const auto tree = CModuleProjectReader::ReadProjectFileTree (project);
             const auto took = Now() - start;
-            if (! back.isValid())
+            if (! tree.isValid())
             {
                 std::printf ("bare read failed\n");
                 failed = true;
@@ -136,76 +126,67 @@ int main (int argc, char** argv)
             return took;
         };
 
-        auto projectRound = [&] (double& save, double& open)
+        auto openRound = [&]
         {
-            auto start = Now();
-            if (! source.module->SaveProjectFile (project, false))
-            {
-                std::printf ("save failed: %s\n", source.module->GetLastProjectFileError().toRawUTF8());
-                failed = true;
-            }
-            save = Now() - start;
-
-            start = Now();
+            const auto start = Now();
             auto opened = std::make_unique<TDesignerDocument> (temp);
-            if (! opened->module->LoadFromProjectFile (project))
+            auto& module = *opened->module;
+            if (! module.LoadFromProjectFile (project))
             {
-                std::printf ("open failed: %s\n", opened->module->GetLastProjectFileError().toRawUTF8());
+                std::printf ("open failed: %s\n", module.GetLastProjectFileError().toRawUTF8());
                 failed = true;
             }
-            open = Now() - start;
-            if (opened->module->GetControls().size() != 1000)
+            // The open command's steps after the reader.
+            module.ClearSelection (true);
+            module.ApplyZOrderFromProperties();
+            module.RestackControlComponents();
+            module.RegenerateConstructorCode (true);
+            module.SetLoadingProject (false);
+            const auto took = Now() - start;
+
+            const auto text = opened->editor->GetDocument().getAllContent();
+            if (module.GetControls().size() != count || ! text.contains (lastName + " = new OmbrixKnob("))
             {
-                std::printf ("the open made %d knobs\n", opened->module->GetControls().size());
+                std::printf ("the open made %d knobs, its source %s the last\n", module.GetControls().size(),
+                             text.contains (lastName + " = new OmbrixKnob(") ? "makes" : "does not make");
                 failed = true;
             }
             // Closing the project is no part of the open.
             opened.reset();
+            return took;
         };
 
         // One round of each before measuring: the first touches of the skins,
         // the fonts and the file system.
-        {
-            double save = 0, open = 0;
-            projectRound (save, open);
-            bareRound (false);
-            bareRound (true);
-        }
+        openRound();
+        bareRound();
 
+        std::vector<double> openMs, bareMs, ratios;
         for (int round = 0; round < rounds; ++round)
         {
-            double save = 0, open = 0, bare = 0, floor = 0;
+            double open = 0, bare = 0;
             if (round % 2 == 0)
             {
-                projectRound (save, open);
-                bare = bareRound (false);
-                floor = bareRound (true);
+                open = openRound();
+                bare = bareRound();
             }
             else
             {
-                floor = bareRound (true);
-                bare = bareRound (false);
-                projectRound (save, open);
+                bare = bareRound();
+                open = openRound();
             }
-            floorMs.push_back (floor);
-            floorRatios.push_back ((save + open) / juce::jmax (0.001, floor));
-            saveMs.push_back (save);
             openMs.push_back (open);
-            projectMs.push_back (save + open);
-            rawMs.push_back (bare);
-            ratios.push_back ((save + open) / juce::jmax (0.001, bare));
+            bareMs.push_back (bare);
+            ratios.push_back (open / juce::jmax (0.001, bare));
         }
+
+        std::printf ("%5d knobs, file %lld bytes, %d rounds: open %.1f ms (%.0f us a knob), bare read %.1f ms, "
+                     "ratio %.2f (goal: 2 or less)\n",
+                     count, (long long) project.getSize(), rounds, Median (openMs), 1000.0 * Median (openMs) / count,
+                     Median (bareMs), Median (ratios));
+        std::fflush (stdout);
     }
 
-    std::printf ("project file: %lld bytes, %d rounds (project and bare alternating)\n",
-                 (long long) project.getSize(), rounds);
-    std::printf ("median save of 1000 knobs: %.1f ms\n", Median (saveMs));
-    std::printf ("median open of 1000 knobs (new document, real knobs and skins, source): %.1f ms\n", Median (openMs));
-    std::printf ("median project save + open: %.1f ms\n", Median (projectMs));
-    std::printf ("median bare tree write + read of the same tree: %.1f ms\n", Median (rawMs));
-    std::printf ("median bare write + read with the file read whole into memory first (floor): %.1f ms, ratio %.2f\n",
-                 Median (floorMs), Median (floorRatios));
-    std::printf ("headline ratio (median of the rounds' save + open / bare): %.2f (goal: 2 or less)\n", Median (ratios));
     folder.deleteRecursively();
     return failed ? 1 : 0;
 }

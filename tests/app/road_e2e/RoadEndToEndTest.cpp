@@ -632,6 +632,9 @@ TEST_F (RoadEndToEndTest, AProjectOpenedAtStartUpOrFromRecentHasEveryControlDraw
         if (way == TWay::startUp)
         {
             OpenDesigner (project.getFullPathName().quoted());
+            // The project opens once the window has been painted.
+            ASSERT_TRUE (TestSupport::PumpUntil (
+                [&] { return Controller().GetProjectPath() == project.getFullPathName(); }, 60000));
         }
         else
         {

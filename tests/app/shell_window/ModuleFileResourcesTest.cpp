@@ -33,7 +33,9 @@ protected:
             {
                 auto project = MakeProjectFile();
                 OpenWindow (project.getFullPathName().quoted());
-                EXPECT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+                // The project opens once the window has been painted.
+                EXPECT_TRUE (TestSupport::PumpUntil (
+                    [&] { return Controller().GetProjectPath() == project.getFullPathName(); }, 60000));
                 break;
             }
             case TWay::recent:

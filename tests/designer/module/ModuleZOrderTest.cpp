@@ -129,6 +129,58 @@ TEST_F (ModuleZOrderTest, StoredOrderIsAppliedAndEqualValuesKeepTheirPlaces)
     ExpectZOrderMatchesList();
 }
 
+namespace
+{
+// The order an open has always given the stored keys: each place in turn
+// swaps with the first later key below its own until none is.
+std::vector<int> PairScanOrder (std::vector<int> keys)
+{
+    std::vector<int> order;
+    for (int i = 0; i < (int) keys.size(); ++i)
+        order.push_back (i);
+    for (int j = 0; j < (int) keys.size(); ++j)
+        for (int k = j + 1; k < (int) keys.size(); ++k)
+            if (keys[(size_t) k] < keys[(size_t) j])
+            {
+                std::swap (keys[(size_t) j], keys[(size_t) k]);
+                std::swap (order[(size_t) j], order[(size_t) k]);
+                k = j;
+            }
+    return order;
+}
+}
+
+// Opening a large project reads each key once and sorts; the places must be
+// those of the old pair scan exactly, equal keys included, whatever the keys.
+TEST (ModuleZOrderKeys, StoredKeysTakeThePlacesThePairScanGave)
+{
+    const std::vector<std::vector<int>> fixed = {
+        {},
+        { 5 },
+        { 0, 1, 2, 3 },
+        { 3, 2, 1, 0 },
+        { 2, 2, 1 },
+        { 7, 7, 7, 7, 7 },
+        { -1, 4, -1, 2, -1 },
+        { 1, 0, 1, 0, 1, 0 },
+        { 3, 1, 3, 2, 1, 0, 2 },
+    };
+    for (const auto& keys : fixed)
+        EXPECT_EQ (CModuleZOrder::OrderOfStoredZOrders (keys), PairScanOrder (keys)) << ::testing::PrintToString (keys);
+
+    // Random keys from narrow ranges, so that most lists hold equal keys, and
+    // wide ones, so that most do not; some missing (-1).
+    juce::Random random (74);
+    for (int round = 0; round < 400; ++round)
+    {
+        std::vector<int> keys ((size_t) random.nextInt ({ 1, 60 }));
+        const int range = round % 2 == 0 ? 1 + random.nextInt (6) : 1000;
+        for (auto& key : keys)
+            key = random.nextInt (range + 1) - 1;
+        ASSERT_EQ (CModuleZOrder::OrderOfStoredZOrders (keys), PairScanOrder (keys)) << ::testing::PrintToString (keys);
+    }
+}
+
 TEST_F (ModuleZOrderTest, UndoAndRedoOfAGroupMoveRestoreTheOrderAndTheConstructor)
 {
     AddFive();

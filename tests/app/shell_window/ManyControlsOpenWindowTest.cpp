@@ -1,0 +1,162 @@
+#include "app/shell_window/ProjectWindowFixture.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+// A project of 20,000 controls opens in the designer's window the whole way,
+// from the file to the window painted with the source in the editor, and
+// opens from the command line once the window is shown.
+
+namespace
+{
+// Ends the test program when the guarded work takes longer than the limit,
+// so that a freeze fails the test instead of stopping the run.
+class TWatchdog
+{
+public:
+    TWatchdog (double seconds, const char* what)
+        : watcher ([this, seconds, what]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+              if (! finished.wait_for (lock, std::chrono::duration<double> (seconds), [this] { return done; }))
+              {
+                  std::fprintf (stderr, "FAILED: %s took longer than %.0f s\n", what, seconds);
+                  std::fflush (stderr);
+                  std::_Exit (1);
+              }
+          })
+    {
+    }
+
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+        finished.notify_all();
+        watcher.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watcher;
+};
+
+// A project of `count` knobs, each the model knob with its own names, id,
+// place and stacking key, as the designer stores them.
+juce::File WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
+{
+    juce::ValueTree root ("module");
+    root.setProperty ("next knob ID", count + 1, nullptr);
+    juce::ValueTree list ("controls");
+    for (int i = 0; i < count; ++i)
+    {
+        const auto name = "knob" + juce::String (i + 1);
+        auto knob = model.createCopy();
+        for (auto* key : { "variable name", "CEditableControl.name", "display name" })
+            knob.setProperty (key, name, nullptr);
+        knob.setProperty ("UUID", juce::Uuid().toString(), nullptr);
+        knob.setProperty ("left", (i * 7) % 120, nullptr);
+        knob.setProperty ("top", (i * 13) % 300, nullptr);
+        knob.setProperty ("Z-Order", i, nullptr);
+        list.appendChild (knob, nullptr);
+    }
+    root.appendChild (list, nullptr);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    root.writeToStream (out);
+    return file;
+}
+}
+
+class ManyControlsOpen : public ProjectWindowTest
+{
+protected:
+    juce::ValueTree ModelKnob()
+    {
+        auto* knob = AddKnob (10, 10);
+        return knob != nullptr ? knob->GetControlTree().createCopy() : juce::ValueTree();
+    }
+
+    // Opens the project through the designer's own command and waits for the
+    // window painted with it and for the message loop to answer again.
+    void OpenAndPaint (const juce::File& project)
+    {
+        Controller().OpenProject (project.getFullPathName(), false);
+        const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true);
+        EXPECT_FALSE (picture.isNull());
+        bool answered = false;
+        juce::MessageManager::callAsync ([&answered] { answered = true; });
+        EXPECT_TRUE (TestSupport::PumpUntil ([&answered] { return answered; }, 60000));
+    }
+};
+
+// The open's steps are linear or n log n: the watchdog's limit is a hundred
+// times the whole open of 1,000 knobs measured first, where linear steps take
+// twenty times and the pair scans that froze the window for minutes took some
+// four hundred times. The limit scales with the build and the machine's load,
+// so that it catches the old steps without timing the open.
+TEST_F (ManyControlsOpen, TwentyThousandControlsOpenWithoutFreezing)
+{
+    ASSERT_TRUE (WaitUntilShowing());
+    const auto model = ModelKnob();
+    ASSERT_TRUE (model.isValid());
+    const auto small = WriteKnobsProject (folder.getChildFile ("Thousand.obxm"), model, 1000);
+    const auto large = WriteKnobsProject (folder.getChildFile ("Twenty.obxm"), model, 20000);
+
+    // Twice, the longer counting: the first open also meets the fonts, the
+    // skins and the files for the first time.
+    double calibration = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        OpenAndPaint (small);
+        calibration = std::max (calibration, (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+    }
+    ASSERT_EQ (Module().GetControls().size(), 1000);
+
+    {
+        TWatchdog guard (std::max (30.0, 100.0 * calibration), "opening 20,000 controls to the painted window");
+        OpenAndPaint (large);
+    }
+
+    const auto& controls = Module().GetControls();
+    ASSERT_EQ (controls.size(), 20000);
+    EXPECT_EQ (controls.getFirst()->GetVariableName(), "knob1");
+    EXPECT_EQ (controls.getLast()->GetVariableName(), "knob20000");
+    EXPECT_EQ ((int) controls.getLast()->GetControlTree()["Z-Order"], 19999);
+    const auto source = Source().getAllContent();
+    EXPECT_TRUE (source.contains (" knob20000;"));
+    EXPECT_TRUE (source.contains ("knob20000 = new OmbrixKnob("));
+    EXPECT_EQ (juce::File (Controller().GetProjectPath()), large);
+}
+
+// A project named on the command line opens after the window is shown, not
+// inside its constructor, with its progress painted in the window.
+TEST_F (ManyControlsOpen, CommandLineProjectOpensInTheShownWindowWithItsProgress)
+{
+    ASSERT_TRUE (WaitUntilShowing());
+    const auto model = ModelKnob();
+    ASSERT_TRUE (model.isValid());
+    const auto project = WriteKnobsProject (folder.getChildFile ("Command Line.obxm"), model, 3000);
+
+    window.reset();
+    window = std::make_unique<CMainWindow> ("Ombrix Trellane", project.getFullPathName().quoted(), juce::StringArray());
+    EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
+    EXPECT_EQ (Module().GetControls().size(), 0);
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([this, &project] { return Controller().GetProjectPath() == project.getFullPathName(); },
+                                         120000));
+    EXPECT_EQ (Module().GetControls().size(), 3000);
+    EXPECT_GT (Controller().GetLastOpenProgressSteps(), 0);
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-command-line-project.png",
+                                  window->createComponentSnapshot (window->getLocalBounds()));
+}
