@@ -6,6 +6,7 @@
 
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "designer/module/ModuleKeys.h"
+#include "platform/PlatformFolders.h"
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
 #include "web/PublishDialog.h"
@@ -68,6 +69,12 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     controller.SetRoadFlagsForTest (flags);
     ASSERT_TRUE (WaitUntilShowing());
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
+    // The designer's start logs in with the shared login against the closed
+    // port: that log-in's failure would end a publish waiting for a log-in,
+    // so the publish starts once it has been told.
+    const auto designerLog = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile ("Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designerLog.loadFileAsString().contains ("MIActionmsg: no_internet"); }, 60000))
+        << "the start's log-in against the closed port ends";
 
     FakeWebService fake;
     fake.AnswerPublishingAuthor();
