@@ -676,6 +676,13 @@ void COmbrixCodeEditorComponent::ScrollToShowLine (int lineIndex)
     updateScrollBars();
 }
 
+void COmbrixCodeEditorComponent::RepaintDocumentLine (int lineIndex)
+{
+    const int row = lineIndex - firstLineOnScreen;
+    if (lineHeight > 0 && row >= 0 && row <= linesOnScreen)
+        repaint (0, row * lineHeight, getWidth(), lineHeight);
+}
+
 //==============================================================================
 // Editing
 

@@ -204,6 +204,9 @@ public:
     void GoToLine (int lineIndex);
     // Scrolls a line outside the view to about the middle of it.
     void ScrollToShowLine (int lineIndex);
+    // Repaints the row of a document line, its gutter included, when the line
+    // is on the screen: a mark that moves changes nothing else.
+    void RepaintDocumentLine (int lineIndex);
 
     //==========================================================================
     // Token lines

@@ -322,9 +322,20 @@ void CSourceDebugSession::HandleDebugCommand (int commandId)
 
 void CSourceDebugSession::ClearExecutionLines()
 {
+    // Only the rows that lose their mark are painted again, and only from
+    // the message thread.
+    const bool repaint = juce::MessageManager::existsAndIsCurrentThread();
     for (auto* editor : host.GetDebuggedTabs())
-        if (editor != nullptr)
-            editor->GetDocument().ClearExecutionLines();
+    {
+        if (editor == nullptr)
+            continue;
+        auto& document = editor->GetDocument();
+        if (auto* component = repaint ? editor->GetEditorComponent() : nullptr)
+            for (int line = 0; line < document.getNumLines(); ++line)
+                if (auto* record = document.GetLineRecord (line); record != nullptr && record->executionPoint)
+                    component->RepaintDocumentLine (line);
+        document.ClearExecutionLines();
+    }
 }
 
 //==============================================================================
@@ -412,8 +423,9 @@ void CSourceDebugSession::OnExecutionResumed()
     bExecutionStopped = false;
     host.RunOnMessageThread ([this] { noSourceStop = {}; });
     host.ReportExecutionResumed();
+    // The rows that lose their mark are painted again; nothing else in the
+    // pane shows that the program runs.
     host.RunOnMessageThread ([this] { ClearExecutionLines(); });
-    host.PostPaneMessage (repaintMessage);
 }
 
 void CSourceDebugSession::OnExecutionPaused()
@@ -506,9 +518,18 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
 
         if (auto* component = editor->GetEditorComponent())
         {
+            // The marked row is painted again, or the whole view when it
+            // scrolls to the mark.
             const int first = component->getFirstLineOnScreen();
             if (lineIndex <= first || lineIndex > first + component->getNumLinesOnScreen())
+            {
                 component->ScrollToShowLine (lineIndex);
+                component->repaint();
+            }
+            else
+            {
+                component->RepaintDocumentLine (lineIndex);
+            }
 
             component->debugLocation = shown;
             component->debugStopLine = shownLine;
@@ -516,6 +537,7 @@ void CSourceDebugSession::OnDebuggerExecutionStopped (const TDebugLocation& loca
             component->debugFrameIndex = frameIndex;
             component->debugLocals.clear();
         }
+        return;
     }
     host.RepaintPane();
 }

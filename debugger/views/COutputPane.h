@@ -204,6 +204,9 @@ private:
     // While the pane adds or removes its tabs, the tab bar's own selection
     // changes are not the user's choice.
     bool bChangingTabs = false;
+    // While a stop fills the threads list: the selection of the stopped
+    // thread's first frame is the stop the source pane has shown already.
+    bool bShowingStop = false;
     juce::Uuid buttonIDs[4];
 
     juce::CriticalSection postedLock;

@@ -260,7 +260,10 @@ void COutputPane::OnDebugExecutionPaused (const TDebugLocation& location)
 
     // The frames of this stop come first: a frame id of the last stop is no
     // longer valid, and the class tab may need this stop's "this".
-    threadsView.RefreshThreads (location);
+    {
+        const juce::ScopedValueSetter<bool> showing (bShowingStop, true);
+        threadsView.RefreshThreads (location);
+    }
     auto* server = GetGlobalsServer();
     if (auto* debugger = server != nullptr ? server->GetDebugComm() : nullptr)
     {
@@ -310,6 +313,10 @@ void COutputPane::FrameSelected (const TDebugLocation& location, const TJdwpID* 
 {
     currentFrameID = frameID != nullptr ? *frameID : 0;
     stopLocation = location;
+    // The stop's own frame is on the editor already; the author's choice of
+    // a frame is shown.
+    if (bShowingStop)
+        return;
     for (int i = listeners.size(); --i >= 0;)
         listeners[i]->DebugLocationSelected (location);
 }

@@ -498,7 +498,7 @@ TEST_F (SourceDebugSessionStopTest, StopsAreKeptAndShownInTheTabOfTheirClass)
         "post debugger execution stopped", "hit 3 (kept 3 thread 43)",
         "post debugger execution stopped", "hit 4 (kept 4 thread 44)",
         "post debugger execution stopped", "hit 2 (kept 2 thread 42)", "show module",
-        "resumed", "post Repaint Me",
+        "resumed",
         "paused (kept 0 thread -1)", "post Repaint Me",
         "call stack 5" });
     EXPECT_EQ (host.events, expected) << host.events.joinIntoString (" | ");
