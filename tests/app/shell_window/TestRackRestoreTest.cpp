@@ -351,12 +351,22 @@ TEST (ClientModuleMenu, AboutOpensTheInformationBoxOfAModuleTheCatalogKnows)
             if (window.getComponentAt (window.getLocalPoint (signals, juce::Point<int> (px, y))) == signals)
                 spot = { px, y };
     ASSERT_GE (spot.x, 0) << "no free spot on the module";
+    // A pop-up menu closes itself at once unless the program has the focus:
+    // the pointer rests on the window, away from where the menu comes up
+    // (an item under it would take the highlight from the keys), and the
+    // window is brought to the front.
+    const auto onScreen = window.localPointToGlobal (juce::Point<int> (window.getWidth() - 20, window.getHeight() - 20));
+    TestSupport::RunXdotool ({ "mousemove", juce::String (onScreen.x), juce::String (onScreen.y) });
+    window.toFront (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::Process::isForegroundProcess(); }, 10000))
+        << "the client's window never got the focus";
 
     // The menu runs its own loop inside the click; the timer, which runs in
     // that loop, chooses the menu's last entry with the keys once it shows.
     auto& desktop = juce::Desktop::getInstance();
     const int windowsBefore = desktop.getNumComponents();
     bool chosen = false;
+    int ticksShown = 0;
     struct TTicker : public juce::Timer
     {
         std::function<void()> tick;
@@ -369,21 +379,30 @@ TEST (ClientModuleMenu, AboutOpensTheInformationBoxOfAModuleTheCatalogKnows)
         auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
         if (! menu->isShowing() || menu->getHeight() == 0)
             return;
+        // The menu takes keys once it has settled on the screen.
+        if (++ticksShown < 3)
+            return;
         menu->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         chosen = true;
     };
     ticker.startTimer (200);
 
-    // A right click as the window system sends it.
+    // A right click as the window system sends it. A menu that closed itself
+    // before the keys reached it (the program lost the focus for a moment) is
+    // opened again by a second click.
     const auto at = window.getLocalPoint (signals, spot).toFloat();
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    const auto time = juce::Time::currentTimeMillis();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time);
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (right.getRawFlags());
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, right, 0.0f, 0.0f, time + 1);
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time + 2);
+    for (int attempt = 0; attempt < 5 && ! chosen; ++attempt)
+    {
+        const auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (right.getRawFlags());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, right, 0.0f, 0.0f, time + 1);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time + 2);
+        TestSupport::PumpUntil ([&] { return chosen; }, 5000);
+    }
 
     auto& box = rack->GetAboutModuleBox();
     EXPECT_TRUE (chosen) << "no menu came up";
