@@ -68,31 +68,7 @@ namespace TestGif
             }
             codes.push_back (5);   // end
 
-            juce::MemoryBlock data;
-            juce::uint32 buffer = 0;
-            int bits = 0;
-            for (int code : codes)
-            {
-                buffer |= (juce::uint32) code << bits;
-                bits += 3;
-                while (bits >= 8)
-                {
-                    data.append (&buffer, 1);
-                    buffer >>= 8;
-                    bits -= 8;
-                }
-            }
-            if (bits > 0)
-                data.append (&buffer, 1);
-
-            out.writeByte (2);   // minimum code size
-            for (size_t pos = 0; pos < data.getSize(); pos += 255)
-            {
-                const auto length = juce::jmin ((size_t) 255, data.getSize() - pos);
-                out.writeByte ((char) length);
-                out.write (static_cast<const char*> (data.getData()) + pos, length);
-            }
-            out.writeByte (0);
+            WriteCodes (2, codes, 3);   // minimum code size 2, every code in 3 bits
         }
         // An image whose data are the codes given, each packed into the same
         // number of bits, under any minimum code size: for damaged data.
@@ -105,6 +81,14 @@ namespace TestGif
             out.writeShort ((short) width);
             out.writeShort ((short) height);
             out.writeByte (0);
+            WriteCodes (minimumCodeSize, codes, codeBits);
+        }
+
+        // The image data after an image's header: the minimum code size, the
+        // codes packed from the lowest bit up, each cut to codeBits bits, in
+        // sub-blocks of at most 255 bytes, and the empty block that ends them.
+        void WriteCodes (int minimumCodeSize, const std::vector<int>& codes, int codeBits)
+        {
             juce::MemoryBlock data;
             juce::uint32 buffer = 0;
             int bits = 0;

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 #include "platform/PlatformFolders.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace TestSupport
@@ -110,5 +113,54 @@ bool RunXdotool (const juce::StringArray& arguments)
     juce::StringArray command ("xdotool");
     command.addArray (arguments);
     return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+}
+
+juce::Point<int> FindMenuBarItemOnScreen (juce::Component& window, const juce::String& itemName)
+{
+    juce::MenuBarComponent* bar = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (bar == nullptr)
+                bar = dynamic_cast<juce::MenuBarComponent*> (child);
+            if (bar == nullptr)
+                find (*child);
+        }
+    };
+    find (window);
+    if (bar == nullptr || bar->getModel() == nullptr)
+        return {};
+    const auto names = bar->getModel()->getMenuBarNames();
+    int x = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
+        if (names[i] == itemName)
+            return bar->getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
+        x += width;
+    }
+    return {};
+}
+
+void RunInHome (const juce::File& home, const std::function<void()>& action)
+{
+    const auto keep = [] (const char* name) -> std::optional<std::string>
+    {
+        if (const char* value = std::getenv (name))
+            return std::string (value);
+        return std::nullopt;
+    };
+    const auto ownHome = keep ("HOME"), ownConfig = keep ("XDG_CONFIG_HOME");
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    action();
+    for (auto [name, value] : { std::pair { "HOME", ownHome }, std::pair { "XDG_CONFIG_HOME", ownConfig } })
+    {
+        if (value)
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
 }
 } // namespace TestSupport

@@ -42,4 +42,15 @@ namespace TestSupport
     // Runs xdotool with the arguments, for the display's own pointer and
     // keyboard; true when it ran and succeeded within 10 s.
     bool RunXdotool (const juce::StringArray& arguments);
+
+    // Where the menu bar inside the window puts the centre of the named menu,
+    // on the screen; the origin when the window has no menu bar or no such
+    // menu.
+    juce::Point<int> FindMenuBarItemOnScreen (juce::Component& window, const juce::String& itemName);
+
+    // Runs the action with HOME and XDG_CONFIG_HOME pointing into the home
+    // folder (its .config below it), and sets both back as they were after
+    // it, so that what the action writes lands where a child process of that
+    // home will read it.
+    void RunInHome (const juce::File& home, const std::function<void()>& action);
 }

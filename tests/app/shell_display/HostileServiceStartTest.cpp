@@ -1,35 +1,8 @@
 #include "DesignerProcess.h"
 #include "support/FakeWebService.h"
 #include "web/client/SharedLoginFile.h"
-#include <optional>
 
 using namespace DesignerTest;
-
-namespace
-{
-    // Runs the action with the home folders of the child's home, so that it
-    // writes where the child will read.
-    void InHomeOf (const juce::File& home, const std::function<void()>& action)
-    {
-        const auto keep = [] (const char* name) -> std::optional<std::string>
-        {
-            if (const char* value = std::getenv (name))
-                return std::string (value);
-            return std::nullopt;
-        };
-        const auto ownHome = keep ("HOME"), ownConfig = keep ("XDG_CONFIG_HOME");
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        action();
-        for (auto [name, value] : { std::pair { "HOME", ownHome }, std::pair { "XDG_CONFIG_HOME", ownConfig } })
-        {
-            if (value)
-                ::setenv (name, value->c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-    }
-}
 
 // A designer with a stored login, started against a service that logs it in
 // and then answers the account with JSON nested a million levels deep (which
@@ -55,7 +28,7 @@ TEST (HostileServiceStart, DeepAccountAnswerIsRefusedAndTheDesignerStaysUp)
     home.deleteRecursively();
     ASSERT_TRUE (ProductFolderOf (home).createDirectory());
     ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
-    InHomeOf (home, [] { SharedLoginFile::Write ("author@example.org", "hostile-password"); });
+    TestSupport::RunInHome (home, [] { SharedLoginFile::Write ("author@example.org", "hostile-password"); });
 
     DesignerProcess designer (home);
     designer.standardError = home.getChildFile ("stderr.txt");

@@ -39,35 +39,6 @@ bool AuthorRoadClick (juce::Point<int> at)
 
 bool AuthorRoadKey (const juce::String& key) { return TestSupport::RunXdotool ({ "key", key }); }
 
-// Where the menu bar of a window puts the named menu, on the screen.
-juce::Point<int> AuthorRoadMenuBarItem (juce::Component& window, const juce::String& itemName)
-{
-    juce::MenuBarComponent* bar = nullptr;
-    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (bar == nullptr)
-                bar = dynamic_cast<juce::MenuBarComponent*> (child);
-            if (bar == nullptr)
-                find (*child);
-        }
-    };
-    find (window);
-    if (bar == nullptr || bar->getModel() == nullptr)
-        return {};
-    const auto names = bar->getModel()->getMenuBarNames();
-    int x = 0;
-    for (int i = 0; i < names.size(); ++i)
-    {
-        const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
-        if (names[i] == itemName)
-            return bar->getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
-        x += width;
-    }
-    return {};
-}
-
 // A designer without a stored account, shown on the screen, with the JDK and
 // the program as its test client; the save question before a build is taken
 // as answered.
@@ -82,13 +53,8 @@ protected:
         if (! TestSupport::RunXdotool ({ "version" }))
             GTEST_SKIP() << "needs xdotool";
         AuthorRoadLogFile ("TrellaneTestClient.log").deleteFile();
+        PrepareTestRoad (TRELLANE_TEST_JDK_HOME, TRELLANE_EXECUTABLE, warnings);
         auto& controller = Controller();
-        controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
-        controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
-        controller.showRoadWarning = [this] (const juce::String& title, const juce::String&) { warnings.add (title); };
-        auto flags = controller.GetRoadFlags();
-        flags.askedToSave = true;
-        controller.SetRoadFlagsForTest (flags);
         window->setBounds (0, 0, 1400, 950);
         window->setVisible (true);
         ASSERT_TRUE (WaitUntilShowing());
@@ -97,12 +63,7 @@ protected:
 
     void TearDown() override
     {
-        if (auto pid = AuthorRoadClientPid(); pid > 0)
-        {
-            ::kill (pid, SIGTERM);
-            if (! TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 10000))
-                ::kill (pid, SIGKILL);
-        }
+        EndTestClient (AuthorRoadClientPid);
         ProjectWindowTest::TearDown();
     }
 
@@ -139,7 +100,7 @@ protected:
     // Build > Publish... with the pointer and the menu's keys.
     testing::AssertionResult ChoosePublishFromTheBuildMenu()
     {
-        const auto build = AuthorRoadMenuBarItem (*window, "Build");
+        const auto build = TestSupport::FindMenuBarItemOnScreen (*window, "Build");
         XConnection x;
         const auto windowsBefore = x.MappedWindowsOf (::getpid()).size();
         if (build == juce::Point<int>() || ! FocusDesigner() || ! AuthorRoadClick (build))
@@ -438,7 +399,7 @@ TEST_F (AuthorRoadTest, FileSaveProjectIsEnabledOnlyOnAChangedProject)
     auto openFileMenu = [this] (const char* shot)
     {
         auto* modal = juce::ModalComponentManager::getInstance();
-        const auto file = AuthorRoadMenuBarItem (*window, "File");
+        const auto file = TestSupport::FindMenuBarItemOnScreen (*window, "File");
         ASSERT_TRUE (FocusDesigner());
         ASSERT_EQ (modal->getNumModalComponents(), 0);
         ASSERT_TRUE (AuthorRoadClick (file));

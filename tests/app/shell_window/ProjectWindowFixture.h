@@ -14,6 +14,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <functional>
 
 // The shown property row's button of that row name; null when none shows.
 inline juce::Button* FindShownRowButton (CMainInterface& controller, const juce::String& rowName)
@@ -173,6 +175,34 @@ protected:
 
     // The main window on the screen, as the author sees it.
     bool WaitUntilShowing() { return TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000); }
+
+    // Readies the designer for the test road: the JDK folder, the program
+    // started as its test client, the title of each road warning added to
+    // the list, and the save question before a build taken as answered.
+    void PrepareTestRoad (const juce::String& jdkFolder, const juce::String& clientExecutable, juce::StringArray& warnings)
+    {
+        auto& controller = Controller();
+        controller.SetJdkFolder (jdkFolder);
+        controller.SetTestClientExecutableForTest (clientExecutable);
+        controller.showRoadWarning = [&warnings] (const juce::String& title, const juce::String&) { warnings.add (title); };
+        auto flags = controller.GetRoadFlags();
+        flags.askedToSave = true;
+        controller.SetRoadFlagsForTest (flags);
+    }
+
+    // Ends the test client that findPid finds, if one still runs. It is asked
+    // to end before it is forced to: a process killed while it opens the
+    // audio devices leaves the sound server's shared lock taken, and every
+    // later audio start waits on it.
+    static void EndTestClient (const std::function<int()>& findPid)
+    {
+        if (auto pid = findPid(); pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            if (! TestSupport::PumpUntil ([&findPid] { return findPid() < 0; }, 10000))
+                ::kill (pid, SIGKILL);
+        }
+    }
 
     ShellWindowFixture::Gui gui;
     TScriptedProjectPrompts prompts;

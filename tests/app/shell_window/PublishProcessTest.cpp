@@ -18,59 +18,6 @@ namespace
         return TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y) })
                && TestSupport::RunXdotool ({ "click", "1" });
     }
-
-    // Runs the action with HOME and XDG_CONFIG_HOME pointing into the home.
-    void InHomeOf (const juce::File& home, const std::function<void()>& action)
-    {
-        const auto keep = [] (const char* name) -> std::optional<std::string>
-        {
-            if (const char* value = std::getenv (name))
-                return std::string (value);
-            return std::nullopt;
-        };
-        const auto ownHome = keep ("HOME"), ownConfig = keep ("XDG_CONFIG_HOME");
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        action();
-        for (auto [name, value] : { std::pair { "HOME", ownHome }, std::pair { "XDG_CONFIG_HOME", ownConfig } })
-        {
-            if (value)
-                ::setenv (name, value->c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-    }
-
-
-    // Where the framework's menu bar puts the named item, from the window's
-    // top-left corner; the same class of window in the child lays it out alike.
-    juce::Point<int> MenuBarItemCentre (juce::Component& window, const juce::String& itemName)
-    {
-        juce::MenuBarComponent* bar = nullptr;
-        std::function<void (juce::Component&)> find = [&] (juce::Component& c)
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (bar == nullptr)
-                    bar = dynamic_cast<juce::MenuBarComponent*> (child);
-                if (bar == nullptr)
-                    find (*child);
-            }
-        };
-        find (window);
-        if (bar == nullptr || bar->getModel() == nullptr)
-            return {};
-        const auto names = bar->getModel()->getMenuBarNames();
-        int x = 0;
-        for (int i = 0; i < names.size(); ++i)
-        {
-            const int width = bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, names[i]);
-            if (names[i] == itemName)
-                return bar->getScreenPosition() - window.getScreenPosition() + juce::Point<int> (x + width / 2, bar->getHeight() / 2);
-            x += width;
-        }
-        return {};
-    }
 }
 
 TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
@@ -87,8 +34,11 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
     const auto project = folder.getChildFile ("Publish.obxm");
     ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
     ASSERT_TRUE (WaitUntilShowing());
-    const auto buildItem = MenuBarItemCentre (*window, "Build");
-    ASSERT_NE (buildItem, juce::Point<int>());
+    // Where the menu bar puts Build, from the window's top-left corner: the
+    // same class of window in the child lays it out alike.
+    const auto buildOnScreen = TestSupport::FindMenuBarItemOnScreen (*window, "Build");
+    ASSERT_NE (buildOnScreen, juce::Point<int>());
+    const auto buildItem = buildOnScreen - window->getScreenPosition();
     // Where a dialog of the publish dialog's size stands over this window,
     // from the window's centre: the child's window centres it alike.
     juce::Point<int> publishButtonFromCentre;
@@ -115,7 +65,7 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
     ASSERT_TRUE (productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
         TRELLANE_TEST_JDK_HOME "\"/>\n</PROPERTIES>\n"));
-    InHomeOf (home, [] { SharedLoginFile::Write ("author@example.org", "publish-password"); });
+    TestSupport::RunInHome (home, [] { SharedLoginFile::Write ("author@example.org", "publish-password"); });
 
     DesignerTest::DesignerProcess designer (home, { project.getFullPathName() });
     designer.standardError = folder.getChildFile ("designer-stderr.txt");

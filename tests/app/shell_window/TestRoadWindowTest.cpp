@@ -155,27 +155,14 @@ protected:
         ProjectWindowTest::SetUp();
         if (IsSkipped())
             return;
+        PrepareTestRoad (TRELLANE_TEST_JDK_HOME, TRELLANE_EXECUTABLE, warnings);
         auto& controller = Controller();
-        controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
-        controller.SetTestClientExecutableForTest (TRELLANE_EXECUTABLE);
-        controller.showRoadWarning = [this] (const juce::String& title, const juce::String&) { warnings.add (title); };
-        auto flags = controller.GetRoadFlags();
-        flags.askedToSave = true;
-        controller.SetRoadFlagsForTest (flags);
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 150000));
     }
 
     void TearDown() override
     {
-        // A client still running is asked to end before it is forced to: a
-        // process killed while it opens the audio devices leaves the sound
-        // server's shared lock taken, and every later audio start waits on it.
-        if (auto pid = FindClientPid(); pid > 0)
-        {
-            ::kill (pid, SIGTERM);
-            if (! TestSupport::PumpUntil ([] { return FindClientPid() < 0; }, 10000))
-                ::kill (pid, SIGKILL);
-        }
+        EndTestClient (FindClientPid);
         ProjectWindowTest::TearDown();
     }
 
