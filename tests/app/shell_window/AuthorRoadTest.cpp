@@ -390,10 +390,13 @@ TEST_F (AuthorRoadTest, FileSaveProjectIsEnabledOnlyOnAChangedProject)
     {
         auto* model = window->GetMenuBarModel();
         std::optional<bool> enabled;
-        if (model != nullptr)
-            for (juce::PopupMenu::MenuItemIterator i (model->getMenuForIndex (0, "File")); i.next();)
-                if (i.getItem().itemID == CommandIds::fileSave)
-                    enabled = i.getItem().isEnabled;
+        if (model == nullptr)
+            return enabled;
+        // The iterator reads the menu it was given: the menu must outlive it.
+        const auto fileMenu = model->getMenuForIndex (0, "File");
+        for (juce::PopupMenu::MenuItemIterator i (fileMenu); i.next();)
+            if (i.getItem().itemID == CommandIds::fileSave)
+                enabled = i.getItem().isEnabled;
         return enabled;
     };
     auto openFileMenu = [this] (const char* shot)

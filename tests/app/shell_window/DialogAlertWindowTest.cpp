@@ -97,6 +97,16 @@ TEST_F (DialogAlertWindowTest, TheRestartAlertOfThePreferencesStaysAboveThemAfte
     auto* box = dynamic_cast<juce::Button*> (FindNamed (*dialog->GetCurrentPage(), "auto complete"));
     ASSERT_NE (box, nullptr);
     ASSERT_FALSE (box->getToggleState());
+    // The pointer aims at where the box stands once the window has settled
+    // on the screen: a loaded machine can still be placing it.
+    auto lastPlace = box->getScreenBounds();
+    int samePlaces = 0;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+        const auto place = box->getScreenBounds();
+        samePlaces = (place == lastPlace && box->isShowing()) ? samePlaces + 1 : 0;
+        lastPlace = place;
+        return samePlaces >= 20;
+    }, 20000)) << "the preferences never settled on the screen";
     const auto boxAt = box->getScreenBounds().getCentre();
     // A spot of the preferences that the alert leaves uncovered.
     const auto frame = dialog->GetWindow()->getScreenBounds();
