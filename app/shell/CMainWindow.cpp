@@ -68,6 +68,32 @@ juce::String CMainWindow::LimitWindowState (const juce::String& state, juce::Rec
     return result;
 }
 
+juce::Point<int> CMainWindow::ClientPlaceBelowDesigner (const juce::String& designerState, juce::Rectangle<int> designerDefault,
+                                                         juce::Rectangle<int> clientBounds, int menuBarHeight, int frameTop,
+                                                         juce::Rectangle<int> screens)
+{
+    auto designer = designerDefault;
+    const auto limited = LimitWindowState (designerState, screens);
+    if (limited.isNotEmpty())
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (limited, false);
+        const int first = tokens[0] == "fs" ? 1 : 0;
+        designer.setPosition (tokens[first].getIntValue(), tokens[first + 1].getIntValue());
+    }
+
+    // A little room to the right as well, so that the designer's left edge
+    // shows which window lies underneath.
+    constexpr int gap = 8;
+    auto place = juce::Point<int> (designer.getX() + menuBarHeight + gap, designer.getY() + menuBarHeight + frameTop + gap);
+    if (! screens.isEmpty())
+    {
+        place.x = juce::jmax (screens.getX(), juce::jmin (place.x, screens.getRight() - clientBounds.getWidth()));
+        place.y = juce::jmax (screens.getY() + frameTop, juce::jmin (place.y, screens.getBottom() - clientBounds.getHeight()));
+    }
+    return place;
+}
+
 CMainWindow::CMainWindow (const juce::String& title, const juce::String& commandLine, const juce::StringArray& arguments)
     : juce::DocumentWindow (title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons),
       mainInterface (commandLine, arguments)
@@ -114,6 +140,8 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     mainInterface.MakeSettingsOptions (options);
     settingsFile = mainInterface.OpenProcessSettingsFile (options);
 
+    const auto designerDefault = getBounds();
+    bool bPlaceKept = false;
     auto state = settingsFile->getValue (windowStateKey);
     if (state.isNotEmpty())
     {
@@ -126,6 +154,7 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
             if (limited != state.trim())
                 LogLine ("main window state <" + state + "> limited to the screens: <" + limited + ">");
             KeepSavedSize (limited);
+            bPlaceKept = true;
         }
     }
 
@@ -140,6 +169,22 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
         designerOptions.applicationName = "Ombrix Trellane";
         auto designerFile = CDesignerSettings::OpenForeignFile (designerOptions);
         mainInterface.LoadLoginInfo (*designerFile);
+
+        // Both windows start from the same first placement, and the client,
+        // shown last, would lie over the designer's menu bar, where the run
+        // is stopped. The designer wrote its place just before it started
+        // the client.
+        if (! bPlaceKept)
+        {
+            auto screens = juce::Desktop::getInstance().getDisplays().getRectangleList (true).getBounds();
+            int frameTop = 0;
+            if (auto* peer = getPeer())
+                if (auto frame = peer->getFrameSizeIfPresent())
+                    frameTop = (*frame).getTop();
+            auto* menuBar = getMenuBarComponent();
+            setTopLeftPosition (ClientPlaceBelowDesigner (designerFile->getValue (windowStateKey), designerDefault, getBounds(),
+                                                          menuBar != nullptr ? menuBar->getHeight() : 0, frameTop, screens));
+        }
     }
 
     menuModel->RebuildDesignerMenus();

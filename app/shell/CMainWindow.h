@@ -34,6 +34,16 @@ public:
     // empty when it holds none.
     static juce::Rectangle<int> SavedWindowSize (const juce::String& limitedState);
 
+    // The top-left corner of a test client's window that keeps no place of
+    // its own: just below the designer's menu bar (the designer's window
+    // given in the framework's state form; the designer's first placement
+    // when the state holds none), so that the designer's menus stay in reach
+    // above the client. The client's own frame, its top edge frameTop high,
+    // is kept on the screens' area where it fits.
+    static juce::Point<int> ClientPlaceBelowDesigner (const juce::String& designerState, juce::Rectangle<int> designerDefault,
+                                                      juce::Rectangle<int> clientBounds, int menuBarHeight, int frameTop,
+                                                      juce::Rectangle<int> screens);
+
     // The smallest size the window may take for the role and its panes.
     juce::Rectangle<int> ComputeMinimumSize();
 

@@ -6,6 +6,7 @@
 #include "platform/TranslationTable.h"
 #include "source/RecordingPaneDebugger.h"
 #include "app/shell/CDebuggerEndpoints.h"
+#include "app/shell/CDesignerSettings.h"
 #include "debugger/CInterAppCommChannel.h"
 #include "designer/module/CTestModeModule.h"
 #include "source/CPaneDebugger.h"
@@ -1175,6 +1176,33 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
     for (int y = frame.getHeight() - 1; y > 0 && isGround (rows[y] & 0xffffffu); --y)
         ++groundBelow;
     EXPECT_LT (groundBelow, frame.getHeight() / 10) << "the zoomed rack left the lower part of the window empty";
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+// A client that keeps no place of its own opens below the designer's menu
+// bar: with no window manager to raise the designer, Build > Stop Running
+// must stay in reach of the pointer.
+TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach)
+{
+    auto options = CMainInterface::MakeBaseFileOptions();
+    CDesignerSettings::MakeSettingsOptionsFor (options, true);
+    {
+        juce::PropertiesFile clientFile (options);
+        clientFile.removeValue ("main window state");
+        ASSERT_TRUE (clientFile.save());
+    }
+    ASSERT_TRUE (WaitUntilShowing());
+    StartRun();
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto client = ClientWindowOf (x, FindClientPid());
+    ASSERT_NE (client, (Window) 0);
+    ASSERT_NE (window->getMenuBarComponent(), nullptr);
+    const auto menuBar = window->getMenuBarComponent()->getScreenBounds();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! x.SizeOf (client).intersects (menuBar); }, 10000))
+        << "the client " << x.SizeOf (client).toString() << " lies over the designer's menu bar " << menuBar.toString();
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
