@@ -6,6 +6,8 @@
 #include "platform/ValueTreeReader.h"
 #include "runtime/rack/Module.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "platform/TranslationTable.h"
+#include "web/client/BrowserSeam.h"
 
 namespace
 {
@@ -133,7 +135,20 @@ void PresetDB::RevealModulePresets (const juce::String& packageName) const
     if (shown == juce::File())
         return;
     if (revealFile)
+    {
         revealFile (shown);
-    else
-        shown.revealToUser();
+        return;
+    }
+    // The desktop's opener shows a folder; it cannot select a file in it.
+    const auto folderShown = shown.isDirectory() ? shown : shown.getParentDirectory();
+    juce::Logger::writeToLog ("RevealModulePresets: " + folderShown.getFullPathName());
+    if (BrowserSeam::HasDesktopOpener())
+    {
+        BrowserSeam::Open (juce::URL (folderShown).toString (false));
+        return;
+    }
+    // Without a file browser the command would otherwise do nothing at all.
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, Translate ("Module Presets"),
+                                            Translate ("No file browser was found to show the module presets. They are kept in:")
+                                                + "\n" + folderShown.getFullPathName());
 }

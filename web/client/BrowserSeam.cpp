@@ -54,6 +54,26 @@ void BrowserSeam::Open (const juce::String& address)
     }
 }
 
+bool BrowserSeam::HasDesktopOpener()
+{
+    if (Opener())
+        return true;
+#if JUCE_LINUX || JUCE_BSD
+    const auto path = juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
+    for (auto& folder : path)
+    {
+        if (! juce::File::isAbsolutePath (folder))
+            continue;
+        const auto opener = juce::File (folder).getChildFile ("xdg-open");
+        if (opener.existsAsFile() && ::access (opener.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 void BrowserSeam::SetOpener (std::function<void (const juce::String&)> opener)
 {
     Opener() = std::move (opener);

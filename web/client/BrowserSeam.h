@@ -10,6 +10,10 @@ namespace BrowserSeam
     // Opens the address (or hands it to the recorder when one is set).
     void Open (const juce::String& address);
 
+    // Whether an opened folder reaches anything: a recorder, or the desktop's
+    // opener found on the search path.
+    bool HasDesktopOpener();
+
     // Replaces the opener; an empty function puts the default browser back.
     // Message thread.
     void SetOpener (std::function<void (const juce::String&)> opener);

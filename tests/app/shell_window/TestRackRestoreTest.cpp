@@ -312,6 +312,71 @@ TEST (ClientModulePresets, TheTestSignalModulesPresetsGoThroughTheSharedDatabase
     rack->RemoveCabinet (cabinet, true, false);
 }
 
+// "Manage..." of the module menu shows the folder of the module's presets
+// with the desktop's opener, handed over as one address; on a system that
+// has no opener the client says where the presets are instead of doing
+// nothing.
+TEST (ClientModulePresets, ManageShowsThePresetsFolderOrSaysWhereItIs)
+{
+    if (! ShellWindowFixture::HasDisplay()) GTEST_SKIP() << "needs an X display";
+    ShellWindowFixture::Gui gui;
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    auto made = CTestSignalsModule::MakeForTestMode (rack->GetRecord(), &client);
+    auto* signals = dynamic_cast<JavaModule*> (made.get());
+    ASSERT_NE (signals, nullptr);
+    auto* cabinet = rack->AddCabinet (-1, false);
+    ASSERT_TRUE (cabinet->AddModule (made.release(), 0, true));
+    rack->TextInputAnswered ("save_module_preset", "Bright", signals->GetModuleIDText());
+    const auto package = signals->GetPackageName();
+    auto* database = rack->GetRecord()->presetManager->GetDatabase();
+    const auto folder = database->GetModulePresetFolder().getChildFile (package);
+    ASSERT_EQ (database->GetModulePresets (package), juce::StringArray ("Bright"));
+
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    auto bin = TestSupport::GetTestRoot().getChildFile ("manage-presets-bin");
+    bin.deleteRecursively();
+    ASSERT_TRUE (bin.createDirectory());
+
+    // No opener anywhere on the search path: a message names the folder.
+    LogCapture log;
+    ::setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    signals->HandleContextMenuChoice (Module::menuManagePresets, { "Bright" });
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+    EXPECT_TRUE (log.Text().contains ("RevealModulePresets: " + folder.getFullPathName())) << log.Text();
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents() && alert == nullptr; ++i)
+            alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+        return alert != nullptr && alert->isShowing();
+    }, 10000)) << "no message came up";
+    EXPECT_EQ (alert->getName(), "Module Presets");
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "client-manage-presets-no-browser.png",
+                                  alert->createComponentSnapshot (alert->getLocalBounds()));
+    alert->exitModalState (0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 10000));
+
+    // A stand-in for the desktop's opener first on the path gets the folder.
+    auto record = bin.getChildFile ("opened.txt");
+    auto opener = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + record.getFullPathName() + "\"\n", false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    ::setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+    signals->HandleContextMenuChoice (Module::menuManagePresets, { "Bright" });
+    const bool opened = TestSupport::PumpUntil ([&] { return record.loadFileAsString().trim().isNotEmpty(); }, 10000);
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+    ASSERT_TRUE (opened) << "the opener was not started";
+    EXPECT_EQ (record.loadFileAsString().trim(), juce::URL (folder).toString (false));
+
+    folder.deleteRecursively();
+    bin.deleteRecursively();
+    rack->RemoveCabinet (cabinet, true, false);
+}
+
 // In a test client on the screen: a right click on a module of the rack
 // opens its menu, whose last entry "About..." (chosen with the keys) shows
 // what the catalog knows of the module in the rack's information box.

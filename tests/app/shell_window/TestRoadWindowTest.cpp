@@ -1979,3 +1979,46 @@ TEST_F (TestRoadTest, AFreeJacksMenuInTheClientOffersTheGlobalCableColourGreyed)
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
 }
+
+// In a real test client, "Randomize Controls" of the module under test's
+// menu, opened by a right click on its panel and chosen with the keys, turns
+// its knob: the knob is drawn anew, and the value the run gives back is not
+// the knob's first one.
+TEST_F (TestRoadTest, RandomizeControlsOfTheModuleUnderTestTurnsItsKnob)
+{
+    if (! TestSupport::RunXdotool ({ "version" }))
+        GTEST_SKIP() << "needs xdotool";
+    auto& controller = Controller();
+    auto* knob = AddKnob (40, 40);
+    ASSERT_NE (knob, nullptr);
+    // A range of the author's own, as a gain knob's.
+    knob->GetPanelValue ("maxValue").setValue (10.0);
+    ASSERT_TRUE (controller.SaveProjectToFile (folder.getChildFile ("Randomized.obxm").getFullPathName()));
+    auto& state = *controller.GetTestModeState();
+    StartRun();
+
+    XConnection x;
+    juce::Rectangle<int> frame;
+    const auto window = FocusClientWindow (x, frame, true);
+    ASSERT_NE (window, 0u) << "the client's window, raised and focused";
+    const juce::Point<int> origin (414, 91);
+    const auto knobArea = juce::Rectangle<int> (40, 40, 48, 48) + origin;
+    const auto before = PixelsOf (x, window, knobArea);
+    // A spot of the panel below the knob, with no control over it.
+    const auto windows = x.MappedWindowsOf (FindClientPid());
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + origin.x + 100),
+                                            juce::String (frame.getY() + origin.y + 140), "click", "3" }));
+    ASSERT_NE (NewClientWindow (x, windows), 0u) << "no menu came up over the module";
+    // "Module Preset", then "Randomize Controls".
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Down", "Down", "Return" }));
+    const bool redrawn = TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, knobArea), before) > 5; }, 10000);
+    ShootWindow (x, window, "client-module-randomized.png");
+    EXPECT_TRUE (redrawn) << "the knob looks as before";
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
+    ASSERT_TRUE (state.testModule.hasProperty ("knob1")) << state.testModule.toXmlString();
+    const double first = knob->GetPanelValue ("defaultValue").getValue();
+    EXPECT_NE ((double) state.testModule["knob1"], first) << state.testModule.toXmlString();
+}
