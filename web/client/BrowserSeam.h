@@ -7,8 +7,10 @@
 // that tests can record the addresses instead of starting a browser.
 namespace BrowserSeam
 {
-    // Opens the address (or hands it to the recorder when one is set).
-    void Open (const juce::String& address);
+    // Opens the address (or hands it to the recorder when one is set); false
+    // when no browser could be started for it, as on a desktop without an
+    // opener for addresses.
+    bool Open (const juce::String& address);
 
     // Replaces the opener; an empty function puts the default browser back.
     // Message thread.
