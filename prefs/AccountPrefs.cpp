@@ -1,4 +1,5 @@
 #include "prefs/AccountPrefs.h"
+#include "services/TimeStampLogger.h"
 #include "host/ui/DialogControls.h"
 #include "platform/TranslationTable.h"
 #include "prefs/OmbrixPrefs.h"
@@ -81,8 +82,18 @@ void AccountPrefs::Refresh()
     auto* u = updater.get();
     if (u == nullptr)
         return;
-    const bool found = u->CheckForUpdate();
     checkButton->setEnabled (true);
+    if (! u->HasReleaseInfo())
+    {
+        // Nothing has been compared yet: "No Update Found." would claim a
+        // check that has not happened.
+        downloadButton->setVisible (false);
+        statusText->setEnabled (false);
+        statusText->setText (checkFailed ? "Could Not Check." : Translate ("Update Not Found"), juce::dontSendNotification);
+        return;
+    }
+    checkFailed = false;
+    const bool found = u->CheckForUpdate();
     downloadButton->setVisible (found);
     statusText->setEnabled (found);
     statusText->setText (found ? "Update Found!" : "No Update Found.", juce::dontSendNotification);
@@ -115,7 +126,11 @@ void AccountPrefs::buttonClicked (juce::Button* button)
     {
         if (auto* u = updater.get())
         {
-            u->CheckForUpdate();
+            checkFailed = ! u->HasReleaseInfo();
+            if (checkFailed)
+                LogLine ("Check for update failed: the update service could not be reached.");
+            else
+                u->CheckForUpdate();
             Refresh();
         }
     }

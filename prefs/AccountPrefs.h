@@ -58,6 +58,8 @@ private:
     std::unique_ptr<juce::Label> statusText, statusCaption;
     std::unique_ptr<juce::ToggleButton> notificationsToggle;
     std::unique_ptr<juce::TextButton> downloadButton;
+    // The last check the author asked for found no release to compare with.
+    bool checkFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AccountPrefs)
 };

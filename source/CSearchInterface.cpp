@@ -68,6 +68,7 @@ CSearchInterface::CSearchInterface()
 
 CSearchInterface::~CSearchInterface()
 {
+    StopWaitingForFocus();
     textField.removeKeyListener (this);
     textField.removeListener (this);
 }
@@ -192,4 +193,46 @@ bool CSearchInterface::keyPressed (const juce::KeyPress& key, juce::Component*)
     const bool shift = key.getModifiers().isShiftDown();
     Call ([shift] (Listener& l) { l.OnSearchReturn (shift); });
     return true;
+}
+
+void CSearchInterface::FocusField()
+{
+    if (! textField.isShowing())
+        return;
+
+    textField.grabKeyboardFocus();
+
+    // A menu that has just closed hands the system's focus back to the window
+    // a moment later, and the window then gives it to the component that had
+    // it before the menu opened: the field takes it back once, unless the
+    // author has clicked elsewhere meanwhile.
+    focusDeadline = juce::Time::getMillisecondCounter() + 1000;
+    if (! waitingForFocus)
+    {
+        waitingForFocus = true;
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+}
+
+void CSearchInterface::globalFocusChanged (juce::Component* focused)
+{
+    if (focused == nullptr || focused == &textField)
+        return;
+
+    const bool handedBack = textField.isShowing()
+                            && juce::Time::getMillisecondCounter() < focusDeadline
+                            && focused->getTopLevelComponent() == getTopLevelComponent()
+                            && ! juce::Desktop::getInstance().getMainMouseSource().isDragging()
+                            && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+    StopWaitingForFocus();
+    if (handedBack)
+        textField.grabKeyboardFocus();
+}
+
+void CSearchInterface::StopWaitingForFocus()
+{
+    if (! waitingForFocus)
+        return;
+    waitingForFocus = false;
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
 }

@@ -9,7 +9,8 @@
 class CSearchInterface : public juce::Component,
                          public juce::Button::Listener,
                          public juce::TextEditor::Listener,
-                         public juce::KeyListener
+                         public juce::KeyListener,
+                         private juce::FocusChangeListener
 {
 public:
     enum ColourIds
@@ -57,6 +58,9 @@ public:
     void RememberText() { rememberedText = textField.getText(); }
     // Empties the field and its undo history.
     void ClearField();
+    // Puts the caret in the field, and keeps it there when a menu that has
+    // just closed gives the window's focus back to where it was before.
+    void FocusField();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -75,6 +79,9 @@ public:
 
 private:
     void DrawButtonImages();
+    void globalFocusChanged (juce::Component* focused) override;
+    void StopWaitingForFocus();
+
     void Call (const std::function<void (Listener&)>& call);
 
     juce::TextEditor textField;
@@ -83,6 +90,8 @@ private:
     int fieldWidth = 0;
     juce::String rememberedText;
     juce::Array<Listener*> listeners;
+    bool waitingForFocus = false;
+    juce::uint32 focusDeadline = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSearchInterface)
 };

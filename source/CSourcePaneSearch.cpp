@@ -93,8 +93,7 @@ void CSourcePane::FindInSource()
         {
             if (component->selectionStart.getLineNumber() != component->selectionEnd.getLineNumber())
             {
-                if (field.isShowing())
-                    field.grabKeyboardFocus();
+                searchBar.FocusField();
                 return;
             }
             selected = component->getTextInRange (component->getHighlightedRegion());
@@ -108,8 +107,7 @@ void CSourcePane::FindInSource()
         }
     }
 
-    if (field.isShowing())
-        field.grabKeyboardFocus();
+    searchBar.FocusField();
 }
 
 void CSourcePane::HideSearchBar (bool clearHits)

@@ -89,6 +89,12 @@ bool SoftwareUpdater::CheckForUpdate()
     return false;
 }
 
+bool SoftwareUpdater::HasReleaseInfo()
+{
+    TRelease release;
+    return findRelease != nullptr && findRelease (productId, release) && release.releaseBuild.isNotEmpty();
+}
+
 void SoftwareUpdater::AskToUpdate()
 {
     JUCE_ASSERT_MESSAGE_THREAD

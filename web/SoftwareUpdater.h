@@ -27,6 +27,9 @@ public:
     // True when the catalog's release of this program is newer than the
     // running version (both three numbers separated by ".").
     bool CheckForUpdate();
+    // True once the catalog lists a release of this program, which a check
+    // needs: until the service has answered there is nothing to compare.
+    bool HasReleaseInfo();
     // Puts the question when asking is allowed, an update exists and more than
     // six days have passed since the last question.
     void AskToUpdate();

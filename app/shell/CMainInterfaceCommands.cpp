@@ -507,8 +507,17 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case helpManual:
-            BrowserSeam::Open ("https://www.ombrix.com/trellane/manual");
+        {
+            const juce::String address ("https://www.ombrix.com/trellane/manual");
+            if (! BrowserSeam::Open (address))
+            {
+                const auto message = "No web browser could be started to open the manual at " + address + ".";
+                juce::Logger::writeToLog ("Manual: " + message);
+                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Manual", message,
+                                                        Translate ("OK"), mainWindow);
+            }
             return true;
+        }
 
         case openFileMenu:
         case openEditMenu:

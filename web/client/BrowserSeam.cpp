@@ -19,6 +19,15 @@ namespace
     // the child between is collected at once: the framework's own launch
     // leaves its shell as a defunct child of the program until it exits,
     // one for every page or folder opened.
+    bool DesktopOpenerIsInstalled()
+    {
+        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+            if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder)
+                && ::access (juce::File (folder).getChildFile ("xdg-open").getFullPathName().toRawUTF8(), X_OK) == 0)
+                return true;
+        return false;
+    }
+
     bool OpenWithDesktop (const juce::String& address)
     {
         const std::string target = address.toStdString();
@@ -41,17 +50,22 @@ namespace
 #endif
 }
 
-void BrowserSeam::Open (const juce::String& address)
+bool BrowserSeam::Open (const juce::String& address)
 {
     if (Opener())
-        Opener() (address);
-    else
     {
-#if JUCE_LINUX || JUCE_BSD
-        if (! OpenWithDesktop (address))
-#endif
-            juce::URL (address).launchInDefaultBrowser();
+        Opener() (address);
+        return true;
     }
+
+#if JUCE_LINUX || JUCE_BSD
+    // Without the desktop's opener nothing would show, and nothing would say so.
+    if (! DesktopOpenerIsInstalled())
+        return false;
+    if (OpenWithDesktop (address))
+        return true;
+#endif
+    return juce::URL (address).launchInDefaultBrowser();
 }
 
 bool BrowserSeam::HasDesktopOpener()

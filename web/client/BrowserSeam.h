@@ -7,8 +7,10 @@
 // that tests can record the addresses instead of starting a browser.
 namespace BrowserSeam
 {
-    // Opens the address (or hands it to the recorder when one is set).
-    void Open (const juce::String& address);
+    // Opens the address (or hands it to the recorder when one is set); false
+    // when no browser could be started for it, as on a desktop without an
+    // opener for addresses.
+    bool Open (const juce::String& address);
 
     // Whether an opened folder reaches anything: a recorder, or the desktop's
     // opener found on the search path.

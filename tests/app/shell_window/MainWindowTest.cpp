@@ -1,6 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "support/StoredTestAccount.h"
 #include "app/shell/CommandIds.h"
+#include "web/client/BrowserSeam.h"
 #include "runtime/engine/JavaEngine.h"
 #include "support/TestSupport.h"
 #include "app/shell_window/ShellWindowFixture.h"
@@ -599,4 +600,46 @@ TEST (MainWindow, RecentFilesComeBeforeThePaneLayoutInTheSettingsFile)
     EXPECT_LT (recent, layout);
     EXPECT_LT (keys.indexOf ("auto-import module source"), recent);
     EXPECT_EQ (file.getValue ("code editor typeface"), controller.GetCodeEditorFont().getTypefaceName());
+}
+
+// Help > Manual hands its page to the browser; where no browser can be
+// started for it (no desktop opener installed), the author is told so and
+// the log says so, instead of nothing happening.
+TEST (MainCommands, ManualOpensItsPageOrSaysWhyItCannot)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    auto designer = MakeController ({});
+
+    juce::StringArray opened;
+    BrowserSeam::SetOpener ([&opened] (const juce::String& address) { opened.add (address); });
+    EXPECT_TRUE (designer->PerformMenuItem (CommandIds::helpManual));
+    BrowserSeam::SetOpener (nullptr);
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_TRUE (opened[0].startsWith ("https://")) << opened[0];
+
+    struct Recorder : juce::Logger
+    {
+        juce::StringArray lines;
+        void logMessage (const juce::String& line) override { lines.add (line); }
+    } recorder;
+    auto* previous = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&recorder);
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    auto emptyBin = TestSupport::GetTestRoot().getChildFile ("no-opener-bin");
+    emptyBin.createDirectory();
+    ::setenv ("PATH", emptyBin.getFullPathName().toRawUTF8(), 1);
+    const auto modalBefore = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+    EXPECT_TRUE (designer->PerformMenuItem (CommandIds::helpManual));
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+    juce::Logger::setCurrentLogger (previous);
+
+    EXPECT_TRUE (recorder.lines.joinIntoString ("\n").contains ("Manual: No web browser could be started to open the manual at " + opened[0]))
+        << recorder.lines.joinIntoString ("\n");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > modalBefore; }, 5000));
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+    {
+        EXPECT_EQ (box->getName(), "Manual");
+        box->exitModalState (0);
+    }
 }

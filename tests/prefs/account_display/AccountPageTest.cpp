@@ -2,6 +2,7 @@
 #include "host/GuiTestKit.h"
 #include "prefs/AccountPrefs.h"
 #include "prefs/OmbrixPrefs.h"
+#include "services/TimeStampLogger.h"
 #include "web/SoftwareUpdater.h"
 #include "web/client/BrowserSeam.h"
 
@@ -147,6 +148,30 @@ TEST_F (AccountPageTest, TheUpdateStatusFollowsTheCatalogsRelease)
     MakePage (updater.get());
     auto& status = Child<juce::Label> ("update status");
     auto& download = Child<juce::Button> ("downloadButton");
+    // Before the service has listed a release nothing has been compared.
+    EXPECT_EQ (status.getText(), "Update Not Found");
+    EXPECT_FALSE (status.isEnabled());
+    EXPECT_FALSE (download.isVisible());
+
+    // A check while the service cannot be reached says so, on the page and
+    // in the log, and the next refresh keeps saying it.
+    auto logFile = TestSupport::GetTestRoot().getChildFile ("account-page/check.log");
+    logFile.deleteFile();
+    {
+        TimeStampLogger logger (logFile);
+        InstallProcessLogger (&logger);
+        Click (Child<juce::Button> ("check for update"));
+        InstallProcessLogger (nullptr);
+    }
+    EXPECT_EQ (status.getText(), "Could Not Check.");
+    EXPECT_TRUE (logFile.loadFileAsString().contains ("Check for update failed: the update service could not be reached."))
+        << logFile.loadFileAsString();
+    page->RefreshFromSettings();
+    EXPECT_EQ (status.getText(), "Could Not Check.");
+    EXPECT_FALSE (download.isVisible());
+
+    listedRelease = "1.9.4";
+    Click (Child<juce::Button> ("check for update"));
     EXPECT_EQ (status.getText(), "No Update Found.");
     EXPECT_FALSE (status.isEnabled());
     EXPECT_FALSE (download.isVisible());
