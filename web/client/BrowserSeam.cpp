@@ -73,16 +73,7 @@ bool BrowserSeam::HasDesktopOpener()
     if (Opener())
         return true;
 #if JUCE_LINUX || JUCE_BSD
-    const auto path = juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
-    for (auto& folder : path)
-    {
-        if (! juce::File::isAbsolutePath (folder))
-            continue;
-        const auto opener = juce::File (folder).getChildFile ("xdg-open");
-        if (opener.existsAsFile() && ::access (opener.getFullPathName().toRawUTF8(), X_OK) == 0)
-            return true;
-    }
-    return false;
+    return DesktopOpenerIsInstalled();
 #else
     return true;
 #endif
