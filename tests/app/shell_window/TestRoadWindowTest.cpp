@@ -858,12 +858,13 @@ juce::MemoryBlock PixelsOf (XConnection& x, Window window, juce::Rectangle<int> 
     if (auto* image = XGetImage (x.display, window, area.getX(), area.getY(), (unsigned) area.getWidth(),
                                  (unsigned) area.getHeight(), AllPlanes, ZPixmap))
     {
+        // Sized once: growing the block by each pixel copies it every time,
+        // which under the address sanitizer took most of a minute.
+        bytes.setSize ((size_t) area.getWidth() * (size_t) area.getHeight() * sizeof (juce::uint32));
+        auto* values = static_cast<juce::uint32*> (bytes.getData());
         for (int y = 0; y < area.getHeight(); ++y)
             for (int px = 0; px < area.getWidth(); ++px)
-            {
-                const auto value = (juce::uint32) XGetPixel (image, px, y);
-                bytes.append (&value, sizeof (value));
-            }
+                values[y * area.getWidth() + px] = (juce::uint32) XGetPixel (image, px, y);
         XDestroyImage (image);
     }
     return bytes;
