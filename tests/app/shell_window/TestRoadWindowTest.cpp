@@ -20,6 +20,7 @@
 #include <csignal>
 #include <functional>
 #include <fstream>
+#include <set>
 
 #include "support/XConnection.h"
 #include "support/FakeWebService.h"
@@ -642,6 +643,31 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
         << DesignerLog() << "\n" << ClientLog();
     EXPECT_TRUE (lastRow().endsWith (".Initialize, line " + juce::String (stopLine + 1))) << lastRow();
     EXPECT_TRUE (DesignerLog().contains ("MIActionmsg: breakpoint hit"));
+
+    // Stopped in Initialize, the client's message thread cannot paint: the
+    // rack it painted before the module's code ran stands in its window,
+    // the test-signal module with its skins' many shades, where a bare
+    // window shows a few flat colours.
+    {
+        XConnection x;
+        ASSERT_NE (x.display, nullptr);
+        std::vector<Window> mapped;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { mapped = x.MappedWindowsOf (FindClientPid()); return ! mapped.empty(); }, 20000));
+        const auto frame = x.SizeOf (mapped.back());
+        TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-stopped-at-breakpoint.png"));
+        std::set<unsigned long> shades;
+        constexpr int menuBar = 30;
+        if (auto* image = XGetImage (x.display, mapped.back(), 0, menuBar, (unsigned) frame.getWidth(),
+                                     (unsigned) (frame.getHeight() - menuBar), AllPlanes, ZPixmap))
+        {
+            for (int py = 0; py < frame.getHeight() - menuBar; py += 2)
+                for (int px = 0; px < frame.getWidth(); px += 2)
+                    shades.insert (XGetPixel (image, px, py));
+            XDestroyImage (image);
+        }
+        EXPECT_GT (shades.size(), 300u) << "the client's rack is blank while the module is stopped";
+        EXPECT_TRUE (ClientLog().contains ("LaunchTestModeModule: waiting for the rack to be painted"));
+    }
 
     // The stop's line is marked and the locals tab shows the local's value.
     EXPECT_TRUE (controller.IsDebuggeeStopped());
