@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <cstdio>
 #include <fstream>
+#include <unistd.h>
 #include <set>
 
 #include "support/XConnection.h"
@@ -1210,6 +1212,75 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
 // A client that keeps no place of its own opens below the designer's menu
 // bar: with no window manager to raise the designer, Build > Stop Running
 // must stay in reach of the pointer.
+namespace
+{
+// The processor time a thread of a process has used, in clock ticks; -1
+// when it cannot be read.
+long long ThreadTicks (int pid, const juce::String& tid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/task/" + tid + "/stat").loadFileAsString();
+    // The fields after the name, which is in brackets and may hold blanks.
+    const auto rest = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+    // utime and stime are the 14th and 15th fields: the 12th and 13th after the name.
+    return rest.size() > 13 ? rest[12].getLargeIntValue() + rest[13].getLargeIntValue() : -1;
+}
+
+// The id of the process's thread of that name; empty when it has none.
+juce::String ThreadNamed (int pid, const juce::String& name)
+{
+    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            return task.getFileName();
+    return {};
+}
+} // namespace
+
+// A machine without a sound card, given ALSA's null device as its default
+// (as the README tells): the client opens it and its audio thread keeps to
+// the pace of the blocks instead of spinning a core, since the null device
+// takes every block at once.
+TEST_F (TestRoadTest, WithTheNullAlsaDeviceTheClientsAudioThreadKeepsToTheBlockPace)
+{
+    const juce::File systemConfig ("/usr/share/alsa/alsa.conf");
+    if (! systemConfig.existsAsFile())
+        GTEST_SKIP() << "needs ALSA's configuration";
+    const auto nullDefault = TestSupport::GetTestRoot().getChildFile ("null-default.asoundrc");
+    ASSERT_TRUE (nullDefault.replaceWithText ("pcm.!default {\n    type null\n}\n"));
+    // The client inherits it: ALSA reads the system's file, then this one.
+    struct TAlsaConfig
+    {
+        explicit TAlsaConfig (const juce::String& path) { ::setenv ("ALSA_CONFIG_PATH", path.toRawUTF8(), 1); }
+        ~TAlsaConfig() { ::unsetenv ("ALSA_CONFIG_PATH"); }
+    } config (systemConfig.getFullPathName() + ":" + nullDefault.getFullPathName());
+
+    StartRun();
+    const int pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    juce::String audioThread;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { audioThread = ThreadNamed (pid, "JUCE ALSA"); return audioThread.isNotEmpty(); }, 20000))
+        << "the client opened no ALSA device\n" << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("No audio output device could be opened"));
+
+    // A stretch of wall time measured against the thread's processor time:
+    // a thread that spins uses a large share of it even on a loaded machine;
+    // one that sleeps between blocks a few hundredths.
+    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+    const auto before = ThreadTicks (pid, audioThread);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    TestSupport::PumpUntil ([] { return false; }, 3000);
+    const auto after = ThreadTicks (pid, audioThread);
+    const auto wallSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    ASSERT_GE (before, 0);
+    ASSERT_GE (after, before);
+    const auto share = ((double) (after - before) / ticksPerSecond) / wallSeconds;
+    EXPECT_LT (share, 0.25) << "the audio thread used " << share * 100.0 << " % of a core";
+    std::printf ("null ALSA device: the client's audio thread used %.1f %% of a core\n", share * 100.0);
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+    nullDefault.deleteFile();
+}
+
 TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach)
 {
     auto options = CMainInterface::MakeBaseFileOptions();
