@@ -1209,9 +1209,6 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
     EXPECT_TRUE (WaitForClientToEnd());
 }
 
-// A client that keeps no place of its own opens below the designer's menu
-// bar: with no window manager to raise the designer, Build > Stop Running
-// must stay in reach of the pointer.
 namespace
 {
 // The processor time a thread of a process has used, in clock ticks; -1
@@ -1281,7 +1278,11 @@ TEST_F (TestRoadTest, WithTheNullAlsaDeviceTheClientsAudioThreadKeepsToTheBlockP
     nullDefault.deleteFile();
 }
 
-TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach)
+// A client that keeps no place of its own opens below the designer's menu
+// bar: with no window manager to raise the designer, Build > Stop Running
+// must stay in reach of the pointer. Nor does it lie over the source's
+// gutter, where the author sets and clears breakpoints while it runs.
+TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarAndSourceGutterInReach)
 {
     auto options = CMainInterface::MakeBaseFileOptions();
     CDesignerSettings::MakeSettingsOptionsFor (options, true);
@@ -1291,7 +1292,19 @@ TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach
         ASSERT_TRUE (clientFile.save());
     }
     ASSERT_TRUE (WaitUntilShowing());
-    StartRun();
+
+    // The author has enlarged the source to set breakpoints and debugs: the
+    // debugging client leaves the source's gutter, where breakpoints are
+    // set and cleared while it runs, uncovered, and the menu bar too.
+    auto* panes = Controller().GetPaneManager();
+    ASSERT_NE (panes, nullptr);
+    panes->MaximizePane (&Pane());
+    auto* code = Pane().GetModuleSourceEditor()->GetEditorComponent();
+    ASSERT_NE (code, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return code->isShowing(); }, 5000));
+    const auto gutter = code->getScreenBounds().withWidth (code->getGutterSize());
+
+    StartRun (CommandIds::buildDebug);
     XConnection x;
     ASSERT_NE (x.display, nullptr);
     const auto client = ClientWindowOf (x, FindClientPid());
@@ -1300,9 +1313,14 @@ TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach
     const auto menuBar = window->getMenuBarComponent()->getScreenBounds();
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! x.SizeOf (client).intersects (menuBar); }, 10000))
         << "the client " << x.SizeOf (client).toString() << " lies over the designer's menu bar " << menuBar.toString();
+    TestSupport::ShootScreenArea (juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds(),
+                                  juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("debugging-client-beside-the-gutter.png"));
+    EXPECT_FALSE (x.SizeOf (client).intersects (gutter))
+        << "the client " << x.SizeOf (client).toString() << " lies over the source gutter " << gutter.toString();
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
+    panes->RestoreMaximizedPanes();
 }
 
 // The start-up project's module under test has a knob and, from the author's
