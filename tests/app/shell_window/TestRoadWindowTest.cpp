@@ -27,6 +27,7 @@
 #include "support/XConnection.h"
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
+#include "web/LoginWindow.h"
 #include "web/client/SharedLoginFile.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <X11/Xutil.h>
@@ -1205,6 +1206,68 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
         ++groundBelow;
     EXPECT_LT (groundBelow, frame.getHeight() / 10) << "the zoomed rack left the lower part of the window empty";
 
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+namespace
+{
+// Where a top-level window stands among the display's windows, bottom
+// first; -1 when it is not there.
+int StackingIndexOf (XConnection& x, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int index = -1;
+    if (XQueryTree (x.display, DefaultRootWindow (x.display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == window)
+                index = (int) i;
+        if (children != nullptr)
+            XFree (children);
+    }
+    return index;
+}
+} // namespace
+
+// A test client stands over the designer when the designer's web client finds
+// its stored log-in out of date (the service refuses the token): the login
+// window it opens comes to the front with the designer's window, instead of
+// opening unseen behind the client.
+TEST_F (TestRoadTest, TheDesignersLoginWindowComesUpInFrontOfTheClient)
+{
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 401, "{}");
+    StartRun();
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto client = ClientWindowOf (x, FindClientPid());
+    ASSERT_NE (client, (Window) 0);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", juce::String ((juce::int64) client) }));
+    const auto designer = (Window) reinterpret_cast<juce::pointer_sized_uint> (window->getWindowHandle());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return StackingIndexOf (x, client) > StackingIndexOf (x, designer); }, 5000));
+
+    auto* web = OmbrixWeb::GetInstance();
+    const auto production = web->GetProductionURL();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL() + "/staging");
+    LoginInfo stale;
+    stale.email = "author@example.org";
+    stale.accessToken = "tok-out-of-date";
+    web->SetLoginInfo (stale);
+    web->VerifyAccessToken();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetLoginWindow() != nullptr && web->GetLoginWindow()->IsShowing(); }, 20000))
+        << DesignerLog();
+    EXPECT_EQ (web->GetLoginWindow()->GetDialog()->getTopLevelComponent(), window.get());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StackingIndexOf (x, designer) > StackingIndexOf (x, client); }, 5000))
+        << "the designer's window, with its login window, stays behind the client's";
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    TestSupport::ShootScreenArea (juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds(),
+                                  juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("designer-login-in-front-of-client.png"));
+
+    web->GetLoginWindow()->GetDialog()->Close();
+    web->SetLoginInfo ({});
+    web->SetBaseURLs (production, production);
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
 }
