@@ -29,6 +29,10 @@ include(cmake/TrellaneNatives.cmake)
 trellane_library(trellane_host_engine DIRS host/engine DEPS trellane_platform)
 trellane_library(trellane_host_audio DIRS host/audio DEPS trellane_platform)
 trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platform)
+# A dialog's window is raised above other programs' windows through the X
+# server directly; the X headers' macros stay out of the other sources' batch.
+target_link_libraries(trellane_host_ui PRIVATE X11)
+set_source_files_properties(host/ui/WindowRaise.cpp TARGET_DIRECTORY trellane_host_ui PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Runtime panel controls: skins and the shared resource store, the control
 # base with the small interfaces through which a control reaches its module

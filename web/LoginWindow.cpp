@@ -106,6 +106,15 @@ LoginWindow::LoginWindow()
     loginButton->addListener (this);
     addAndMakeVisible (*loginButton);
 
+    // The service may take its time to answer, or not answer at all: the
+    // author sees at once that the click was taken and a log-in is going on.
+    statusLabel = std::make_unique<juce::Label> ("Login Status");
+    statusLabel->setFont (juce::Font (14.0f));
+    statusLabel->setJustificationType (juce::Justification::centred);
+    statusLabel->setColour (juce::Label::textColourId, juce::Colour (0xffe8e532));
+    statusLabel->setBounds (16, 330, 368, 18);
+    addAndMakeVisible (*statusLabel);
+
     emailEditor->addListener (this);
     passwordEditor->addListener (this);
 
@@ -125,6 +134,7 @@ LoginWindow::~LoginWindow()
     emailEditor.reset();
     passwordEditor.reset();
     forgotPasswordLink.reset();
+    statusLabel.reset();
     if (dialogFrame != nullptr && dialogFrame->IsOpen())
         dialogFrame->Close();
     dialogFrame.reset();
@@ -181,6 +191,7 @@ bool LoginWindow::Show (juce::Component* owner)
     textEditorTextChanged (*emailEditor);
     emailEditor->setEnabled (true);
     passwordEditor->setEnabled (true);
+    statusLabel->setText ({}, juce::dontSendNotification);
 
     dialogFrame = std::make_unique<SafeDialog> (true, false, false);
     dialogFrame->listener = this;
@@ -243,6 +254,7 @@ void LoginWindow::buttonClicked (juce::Button* button)
         loginButton->setEnabled (false);
         emailEditor->setEnabled (false);
         passwordEditor->setEnabled (false);
+        statusLabel->setText (Translate ("Logging in..."), juce::dontSendNotification);
         web->LogIn ({}, email, password);
     }
 }
@@ -252,6 +264,9 @@ void LoginWindow::actionListenerCallback (const juce::String& message)
     loginButton->setEnabled (true);
     emailEditor->setEnabled (true);
     passwordEditor->setEnabled (true);
+    // Only the log-in's outcome ends it; the client's other news does not.
+    if (message == WS_LOGGED_IN || message == WS_LOGIN_FAILED || message == WS_NO_INTERNET)
+        statusLabel->setText ({}, juce::dontSendNotification);
 
     if (message == WS_LOGGED_IN)
     {

@@ -44,6 +44,8 @@ public:
     juce::TextButton& GetLoginButton() { return *loginButton; }
     juce::TextButton& GetCreateAccountButton() { return *createAccountButton; }
     juce::HyperlinkButton& GetForgotPasswordLink() { return *forgotPasswordLink; }
+    // The line under the buttons that says a log-in is under way.
+    juce::Label& GetStatusLabel() { return *statusLabel; }
     SafeMsgDialog& GetMessageDialog() { return messageDialog; }
     SafeDialog* GetDialog() const;
 
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<juce::TextEditor> emailEditor;
     std::unique_ptr<juce::TextEditor> passwordEditor;
     std::unique_ptr<juce::HyperlinkButton> forgotPasswordLink;
+    std::unique_ptr<juce::Label> statusLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoginWindow)
 };

@@ -253,13 +253,17 @@ juce::String OmbrixWeb::BuildURL (const juce::String& path) const
 
 //==============================================================================
 WebAnswer OmbrixWeb::PerformRequest (const juce::URL& url, bool usePostData, bool (*progress) (void*, int, int),
-                                     void* context, const juce::String& extraHeaders, const juce::String& requestName)
+                                     void* context, const juce::String& extraHeaders, const juce::String& requestName,
+                                     int timeLimitMs)
 {
     WebHttp::Progress progressFunction;
     if (progress != nullptr)
         progressFunction = [progress, context] (int sent, int total) { return progress (context, sent, total); };
+    auto exchangeLimits = GetLimits();
+    if (timeLimitMs > 0)
+        exchangeLimits.timeLimitMs = juce::jmin (exchangeLimits.timeLimitMs, timeLimitMs);
     return WebHttp::Perform (url, usePostData, extraHeaders, progressFunction,
-                             [this] { return ! threadShouldExit(); }, GetLimits(), requestName, &cancelSlot);
+                             [this] { return ! threadShouldExit(); }, exchangeLimits, requestName, &cancelSlot);
 }
 
 bool OmbrixWeb::ContinueWhileRunning (void* context, int, int)
@@ -276,11 +280,13 @@ OmbrixWeb::TSend OmbrixWeb::SendRecord (WebRequest& record, const juce::String& 
     const auto post = record.usePostData;
     const auto headers = record.headerBlock;
     const auto generation = record.generation;
+    const auto timeLimitMs = record.timeLimitMs;
 
     WebAnswer answer;
     {
         const juce::ScopedUnlock unlocked (lock);
-        answer = PerformRequest (url, post, progress, progressContext != nullptr ? progressContext : this, headers, requestName);
+        answer = PerformRequest (url, post, progress, progressContext != nullptr ? progressContext : this, headers, requestName,
+                                 timeLimitMs);
     }
 
     // Filled anew while this one was on its way: the new request stays
@@ -486,6 +492,7 @@ void OmbrixWeb::LogIn (juce::WeakReference<juce::Component> owner, const juce::S
         body << AddMultipartField (names[i], values[i]);
 
     loginRequest.Refill (juce::URL (BuildURL ("/oauth/token")).withPOSTData (body), true, FormHeaders());
+    loginRequest.timeLimitMs = limits.loginTimeLimitMs;
 }
 
 void OmbrixWeb::VerifyAccessToken()

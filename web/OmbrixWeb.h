@@ -227,9 +227,11 @@ public:
     void DeleteAllModuleFiles (bool deleteModuleFolder, bool stopWorker);
 
     //==============================================================================
-    // The one exchange with the service (worker thread, lock released).
+    // The one exchange with the service (worker thread, lock released). A
+    // positive time limit shorter than the client's holds for this exchange.
     WebAnswer PerformRequest (const juce::URL& url, bool usePostData, bool (*progress) (void*, int, int),
-                              void* context, const juce::String& extraHeaders, const juce::String& requestName);
+                              void* context, const juce::String& extraHeaders, const juce::String& requestName,
+                              int timeLimitMs = 0);
     // The progress callback of every request: true while the worker runs.
     static bool ContinueWhileRunning (void* context, int bytesSent, int totalBytes);
     // One multipart field of the login body, with this client's boundary.

@@ -64,6 +64,11 @@ public:
     static bool DefaultUseOpenGL();
 
     static constexpr const char* mainWindowStateKey = "main window state";
+    // Where the module source's gutter, with its breakpoints, stood on the
+    // screen ("x y width height") when the designer last started a test
+    // client; empty while the source is not shown. A client with no place of
+    // its own stays clear of it.
+    static constexpr const char* sourceGutterPlaceKey = "source gutter place";
     static constexpr const char* enableAutoCompleteKey = "enable auto complete";
 
     // One key of the table; defined with the table.

@@ -4,6 +4,8 @@
 #include "designer/module/CTestModeModule.h"
 #include "host/audio/OmbSoundManager.h"
 #include "source/CSourcePane.h"
+#include "editor/CCodeEditor.h"
+#include "editor/COmbrixCodeEditorComponent.h"
 #include "debugger/CDebugComm.h"
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -299,6 +301,17 @@ void CMainInterface::SaveSettingsNow()
     MakeSettingsOptions (options);
     auto file = OpenSettingsFile (options);
     file->setValue (CDesignerSettings::mainWindowStateKey, GetMainWindowState());
+    if (! IsAnyClient())
+    {
+        juce::String gutterPlace;
+        if (auto* editor = sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr)
+            if (auto* code = editor->GetEditorComponent(); code != nullptr && code->isShowing())
+            {
+                const auto gutter = code->getScreenBounds().withWidth (code->getGutterSize());
+                gutterPlace << gutter.getX() << ' ' << gutter.getY() << ' ' << gutter.getWidth() << ' ' << gutter.getHeight();
+            }
+        file->setValue (CDesignerSettings::sourceGutterPlaceKey, gutterPlace);
+    }
     SaveToPropertiesFile (*file);
 }
 

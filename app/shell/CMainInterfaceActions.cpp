@@ -176,7 +176,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
         { "master breakpoints set", false, [] (CMainInterface& c, const juce::String&)
             {
                 c.bLogForwarding = true;
-                c.LaunchTestModeModule (c.GetModuleFilePath());
+                c.testRoad->LaunchWhenRackIsOnScreen (c.GetModuleFilePath());
             } },
         // The properties pane shows the current control afresh: its skin
         // lists may have gained the saved skin.

@@ -68,6 +68,35 @@ juce::String CMainWindow::LimitWindowState (const juce::String& state, juce::Rec
     return result;
 }
 
+juce::Point<int> CMainWindow::ClientPlaceClearOfGutter (juce::Point<int> place, juce::Rectangle<int> clientBounds,
+                                                         const juce::String& gutterPlace, juce::Rectangle<int> screens)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (gutterPlace, false);
+    tokens.removeEmptyStrings();
+    int values[4] = {};
+    if (tokens.size() != 4)
+        return place;
+    for (int i = 0; i < 4; ++i)
+        if (! ReadInt (tokens[i], values[i]))
+            return place;
+    const juce::Rectangle<int> gutter (values[0], values[1], values[2], values[3]);
+    const auto client = clientBounds.withPosition (place);
+    if (gutter.isEmpty() || ! client.intersects (gutter))
+        return place;
+
+    // Beside the gutter with a little room: to its left, over the designer's
+    // palette and design, where the client fits; else to its right.
+    constexpr int gap = 8;
+    const int leftX = gutter.getX() - gap - client.getWidth();
+    const int rightX = gutter.getRight() + gap;
+    if (screens.isEmpty() || leftX >= screens.getX())
+        return { leftX, place.y };
+    if (rightX + client.getWidth() <= screens.getRight())
+        return { rightX, place.y };
+    return place;
+}
+
 juce::Point<int> CMainWindow::ClientPlaceBelowDesigner (const juce::String& designerState, juce::Rectangle<int> designerDefault,
                                                          juce::Rectangle<int> clientBounds, int menuBarHeight, int frameTop,
                                                          juce::Rectangle<int> screens)
@@ -182,8 +211,10 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
                 if (auto frame = peer->getFrameSizeIfPresent())
                     frameTop = (*frame).getTop();
             auto* menuBar = getMenuBarComponent();
-            setTopLeftPosition (ClientPlaceBelowDesigner (designerFile->getValue (windowStateKey), designerDefault, getBounds(),
-                                                          menuBar != nullptr ? menuBar->getHeight() : 0, frameTop, screens));
+            const auto below = ClientPlaceBelowDesigner (designerFile->getValue (windowStateKey), designerDefault, getBounds(),
+                                                         menuBar != nullptr ? menuBar->getHeight() : 0, frameTop, screens);
+            setTopLeftPosition (ClientPlaceClearOfGutter (below, getBounds(),
+                                                          designerFile->getValue (CDesignerSettings::sourceGutterPlaceKey), screens));
         }
     }
 

@@ -40,6 +40,13 @@ public:
     // when the state holds none), so that the designer's menus stay in reach
     // above the client. The client's own frame, its top edge frameTop high,
     // is kept on the screens' area where it fits.
+    // The client's place moved sideways, where the screens' area allows, so
+    // that the client does not lie over the designer's source gutter (where
+    // the author sets breakpoints); the place as it was when it does not, or
+    // when the client fits on neither side. The gutter is "x y width height"
+    // in screen coordinates; an empty or unreadable one changes nothing.
+    static juce::Point<int> ClientPlaceClearOfGutter (juce::Point<int> place, juce::Rectangle<int> clientBounds,
+                                                      const juce::String& gutterPlace, juce::Rectangle<int> screens);
     static juce::Point<int> ClientPlaceBelowDesigner (const juce::String& designerState, juce::Rectangle<int> designerDefault,
                                                       juce::Rectangle<int> clientBounds, int menuBarHeight, int frameTop,
                                                       juce::Rectangle<int> screens);

@@ -443,8 +443,10 @@ bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
     // laid out, as it is while its settings are restored: each size change
     // of a shown component asks the display server whether the window is
     // minimised, and the loading makes many.
+    // A debugging client keeps it shown: the module's code may stop at a
+    // breakpoint while it loads, and the author then sees the rack.
     const bool rackWasVisible = restoresRack && cabinetManager->isVisible();
-    if (restoresRack)
+    if (restoresRack && ! host.IsDebugClient())
         cabinetManager->setVisible (false);
     if (designPane == nullptr || ! designPane->LaunchTestModeModule (moduleFile))
     {
@@ -476,6 +478,68 @@ bool CTestModeRoad::LaunchTestModeModule (const juce::String& moduleFile)
 
     designPane->resized();
     return true;
+}
+
+namespace
+{
+// A transparent child laid over a window that notes its next paint.
+struct TPaintWitness : public juce::Component
+{
+    TPaintWitness()
+    {
+        setInterceptsMouseClicks (false, false);
+        setOpaque (false);
+    }
+    void paint (juce::Graphics&) override { bPainted = true; }
+    bool bPainted = false;
+};
+} // namespace
+
+void CTestModeRoad::LaunchWhenRackIsOnScreen (const juce::String& moduleFile)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* window = host.GetMainWindow();
+    if (window == nullptr || ! window->isShowing() || window->getPeer() == nullptr)
+    {
+        LaunchTestModeModule (moduleFile);
+        return;
+    }
+    if (auto* designPane = host.GetDesignPanel())
+        designPane->PlaceTestSignalsModule();
+    if (auto* rack = host.GetCabinetManager())
+        rack->setVisible (true);
+    rackPaintWitness = std::make_unique<TPaintWitness>();
+    window->addAndMakeVisible (*rackPaintWitness);
+    rackPaintWitness->setBounds (window->getLocalBounds());
+    window->repaint();
+    LogLine ("LaunchTestModeModule: waiting for the rack to be painted");
+    LaunchAfterRackPaint (moduleFile, 0);
+}
+
+void CTestModeRoad::LaunchAfterRackPaint (const juce::String& moduleFile, int waitedMs)
+{
+    constexpr int stepMs = 10, longestWaitMs = 1000;
+    auto* witness = dynamic_cast<TPaintWitness*> (rackPaintWitness.get());
+    if (witness == nullptr)
+        return;
+    if (! witness->bPainted && waitedMs < longestWaitMs)
+    {
+        juce::Timer::callAfterDelay (stepMs, [this, safe = juce::Component::SafePointer<juce::Component> (witness), moduleFile, waitedMs]
+        {
+            if (safe != nullptr)
+                LaunchAfterRackPaint (moduleFile, waitedMs + stepMs);
+        });
+        return;
+    }
+    if (! witness->bPainted)
+        LogLine ("LaunchTestModeModule: the rack was not painted within " + juce::String (longestWaitMs) + " ms");
+    rackPaintWitness.reset();
+    // A question to the display server sends the painted frame on ahead of
+    // its answer: the picture stands on the screen before the module's code runs.
+    if (auto* window = host.GetMainWindow())
+        if (auto* peer = window->getPeer())
+            peer->isMinimised();
+    LaunchTestModeModule (moduleFile);
 }
 
 namespace

@@ -138,6 +138,12 @@ public:
     bool LaunchTestClient (const juce::String& moduleFile);
     // Test client: the module under test and the saved state into the rack.
     bool LaunchTestModeModule (const juce::String& moduleFile);
+    // Debugging client: the module's Java code may stop at a breakpoint as
+    // soon as it runs, on the message thread, and the window cannot paint
+    // again until the author resumes. The rack, with the test-signal module,
+    // is shown and painted first; the module is launched once that paint has
+    // reached the display, or after a second without one.
+    void LaunchWhenRackIsOnScreen (const juce::String& moduleFile);
     void SendQuitToClient();
     void StopTestMode();
     // The designer notices a test client that died or never announced itself,
@@ -248,6 +254,7 @@ private:
     void StartClientWatch();
     // Test client: the saved state of the test rack into its modules and cabinets.
     void RestoreTestRack (TTestModeState& state, CGuiDesignerPanel& designPane, CTrellaneCabinetManager& rack);
+    void LaunchAfterRackPaint (const juce::String& moduleFile, int waitedMs);
     // Test client: finds the test-signal module's Java tempo method and applies the tempo.
     void ApplyTempoToTestSignals();
     // The step of a written module file that publishing fills.
@@ -269,6 +276,10 @@ private:
     juce::Component::SafePointer<juce::Component> setTempoModule;
     juce::ValueTree manufacturers { "manufacturers" };
     bool bHasManufacturers = false;
+
+    // Notes the first paint of the client's window before its module is
+    // launched (LaunchWhenRackIsOnScreen); there only while it waits.
+    std::unique_ptr<juce::Component> rackPaintWitness;
 
     // The pipe's ends: the designer's master end, a test client's own end.
     std::unique_ptr<CDebuggerMaster> debuggerMaster;

@@ -194,12 +194,30 @@ bool CGuiDesignerPanel::LaunchTestModeModule (const juce::String& moduleFile)
     return true;
 }
 
+void CGuiDesignerPanel::PlaceTestSignalsModule()
+{
+    if (designerCabinet == nullptr || bTestSignalsPlaced)
+        return;
+    auto* services = GetGlobalsServer();
+    const bool isClient = services != nullptr && services->IsAnyClient();
+    if (auto* module = GetDesignedModule())
+        TakeOutOfCabinet (module, true);
+
+    if (! (isClient && testSignalsModule != nullptr))
+        MakeTestSignalsModule();
+
+    if (testSignalsModule != nullptr)
+    {
+        const int saved = testModeModules != nullptr ? testModeModules->GetSavedModuleX (true) : 0;
+        bTestSignalsPlaced = designerCabinet->AddModule (testSignalsModule, saved > 0 ? saved : 0, true);
+        testModeModules->ResetPlayback (*testSignalsModule, true);
+    }
+}
+
 void CGuiDesignerPanel::SetTestMode (bool on)
 {
     auto* module = GetDesignedModule();
     auto* rack = GetRack();
-    auto* services = GetGlobalsServer();
-    const bool isClient = services != nullptr && services->IsAnyClient();
     bTestModeOn = on;
 
     if (module != nullptr)
@@ -207,21 +225,7 @@ void CGuiDesignerPanel::SetTestMode (bool on)
 
     if (designerCabinet != nullptr && on)
     {
-        if (! bTestSignalsPlaced)
-        {
-            if (module != nullptr)
-                TakeOutOfCabinet (module, true);
-
-            if (! (isClient && testSignalsModule != nullptr))
-                MakeTestSignalsModule();
-
-            if (testSignalsModule != nullptr)
-            {
-                const int saved = testModeModules != nullptr ? testModeModules->GetSavedModuleX (true) : 0;
-                bTestSignalsPlaced = designerCabinet->AddModule (testSignalsModule, saved > 0 ? saved : 0, true);
-                testModeModules->ResetPlayback (*testSignalsModule, true);
-            }
-        }
+        PlaceTestSignalsModule();
 
         if (! bTestModePlaced && testModeModule != nullptr)
         {

@@ -51,6 +51,9 @@ public:
     // be made.
     bool LaunchTestModeModule (const juce::String& moduleFile);
     void SetTestMode (bool on);
+    // Test mode: the test-signal module into the rack's first cabinet, made
+    // first where needed; nothing once it is there.
+    void PlaceTestSignalsModule();
     bool IsInTestMode() const noexcept { return bTestModeOn; }
     Module* GetTestModeModuleComponent() const noexcept { return testModeModule; }
     Module* GetTestSignalsModule() const noexcept { return testSignalsModule; }

@@ -29,6 +29,7 @@ void LockFreeSourcePlayer::audioDeviceAboutToStart (juce::AudioIODevice* device)
     blockSize = device->getCurrentBufferSizeSamples();
     extraInputs.setSize (maxChannels, juce::jmax (1, blockSize), false, false, false);
     lastGain = gain.load (std::memory_order_relaxed);
+    pace.Reset();
     if (auto* source = current.load())
         source->prepareToPlay (blockSize, rate);
 }
@@ -49,6 +50,7 @@ void LockFreeSourcePlayer::audioDeviceIOCallbackWithContext (const float* const*
 {
     if (numSamples <= 0)
         return;
+    const DevicePace::Block paced (pace, numSamples, rate);
     // Channels past those a block can carry stay silent.
     for (int c = maxChannels; c < numOutputs; ++c)
         if (outputs[c] != nullptr)

@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "platform/ReadSections.h"
+#include "host/audio/DevicePace.h"
 
 #include <atomic>
 #include <mutex>
@@ -11,7 +12,8 @@
 // the block leaves with the player's gain (ramped from the last block's gain
 // when it changed). The callback takes no lock and allocates nothing: it
 // reads the current source inside a read section, so that a replaced source
-// can be released by the thread that replaced it.
+// can be released by the thread that replaced it. A device that does not wait
+// for its hardware (ALSA's null device) is held to real time.
 class LockFreeSourcePlayer : public juce::AudioIODeviceCallback
 {
 public:
@@ -54,6 +56,7 @@ private:
     double rate = 0.0;
     // Inputs beyond the outputs go here, so the source still sees them.
     juce::AudioBuffer<float> extraInputs;
+    DevicePace pace;
 
     JUCE_DECLARE_NON_COPYABLE (LockFreeSourcePlayer)
 };

@@ -186,6 +186,7 @@ int ModuleAudioDevice::GetBufferSize() const
 void ModuleAudioDevice::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
                                                           int numOutputs, int numSamples, const juce::AudioIODeviceCallbackContext&)
 {
+    const DevicePace::Block paced (pace, numSamples, device != nullptr ? device->getCurrentSampleRate() : deviceRate);
     const int n = juce::jmin (numSamples, juce::jmax (inputBuffer.getNumSamples(), outputBuffer.getNumSamples()));
     const int ins = juce::jmin (numInputs, inputBuffer.getNumChannels());
     const int outs = juce::jmin (numOutputs, outputBuffer.getNumChannels());

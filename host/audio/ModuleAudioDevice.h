@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "host/audio/DevicePace.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ public:
 
     void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
                                            int numSamples, const juce::AudioIODeviceCallbackContext& context) override;
-    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override { pace.Reset(); }
     void audioDeviceStopped() override {}
 
 private:
@@ -67,4 +68,6 @@ private:
     bool scanned = false;
     juce::String lastError;
     juce::AudioBuffer<float> inputBuffer, outputBuffer;
+    // ALSA's null device, where there is no sound card, is held to real time.
+    DevicePace pace;
 };

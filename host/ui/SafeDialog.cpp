@@ -1,5 +1,6 @@
 #include "host/ui/SafeDialog.h"
 #include "host/ui/HostDrawingHelpers.h"
+#include "host/ui/WindowRaise.h"
 
 void SafeBackground::paint (juce::Graphics& g)
 {
@@ -92,6 +93,7 @@ void SafeDialog::Show (juce::Component* ownerIn, juce::Component* contentIn, con
     if (ownerIn == nullptr || contentIn == nullptr)
         return;
 
+    const bool appearing = ! isShowing();
     previousFocus = juce::Component::getCurrentlyFocusedComponent();
     title = titleIn;
     owner = ownerIn;
@@ -177,6 +179,12 @@ void SafeDialog::Show (juce::Component* ownerIn, juce::Component* contentIn, con
 
     UpdateBounds (true);
     triggerAsyncUpdate();
+
+    // The dialog opens in its host's window, which may stand behind another
+    // program's window (the designer's behind its test client): it comes to
+    // the front with the dialog.
+    if (appearing && isShowing())
+        RaiseWindowToFront (*this);
 }
 
 void SafeDialog::ShowCentred (juce::Component* ownerIn, juce::Component* contentIn,

@@ -191,6 +191,77 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
     }
 }
 
+// A port on loopback where nothing listens: a connection to it is refused.
+static int ClosedLoopbackPort()
+{
+    juce::StreamingSocket socket;
+    if (! socket.createListener (0, "127.0.0.1"))
+        return 0;
+    const int port = socket.getBoundPort();
+    socket.close();
+    return port;
+}
+
+// A service that takes the login and never answers, and one where the
+// connection is refused: the window says at once that it is logging in, and
+// the "Internet Issue" message follows within the login's own limit (a
+// refusal at once), long before the client's general limit.
+TEST_F (LoginWindowTest, AnUnreachableServiceIsShownAsTryingAndThenExplainedPromptly)
+{
+    struct TCase { const char* name; bool refused; };
+    for (const TCase c : { TCase { "silent", false }, TCase { "refused", true } })
+    {
+        SCOPED_TRACE (c.name);
+        FreshClient();
+        TWebLimits limits;
+        limits.timeLimitMs = 120000;
+        limits.loginTimeLimitMs = c.refused ? 120000 : 2000;
+        web->SetLimits (limits);
+        if (c.refused)
+        {
+            const int port = ClosedLoopbackPort();
+            ASSERT_GT (port, 0);
+            web->SetBaseURLs ("http://127.0.0.1:" + juce::String (port), fake.GetBaseURL() + "/staging");
+        }
+        else
+        {
+            FakeWebService::TAnswer never;
+            never.noAnswer = true;
+            fake.Answer ("POST", "/oauth/token", never);
+        }
+
+        ShowOverMain();
+        Type (Window().GetEmailEditor(), email);
+        Type (Window().GetPasswordEditor(), password);
+        PressKey ("Return");
+        if (! c.refused)
+        {
+            // The service holds the answer back: what the window shows now is
+            // what the author sees while waiting.
+            ASSERT_TRUE (fake.WaitForRequests ("POST", "/oauth/token", 1));
+            Flush();
+            EXPECT_EQ (Window().GetStatusLabel().getText(), "Logging in...");
+            EXPECT_TRUE (Window().GetStatusLabel().isShowing());
+            EXPECT_FALSE (Window().GetLoginButton().isEnabled());
+            TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "web-login-trying.png",
+                                          mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+        }
+
+        // Well inside the general limit, however loaded the machine.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 60000));
+        auto* box = Window().GetMessageDialog().GetWindow();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->dialogId, "no-internet");
+        EXPECT_TRUE (Window().GetStatusLabel().getText().isEmpty()) << "the log-in has ended";
+        EXPECT_TRUE (Window().GetLoginButton().isEnabled());
+        if (c.refused)
+            TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "web-login-refused.png",
+                                          mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+        box->Close();
+        Window().GetDialog()->Close();
+    }
+}
+
 // Escape closes the dialog, stops the window listening and empties the
 // password; the two links open their pages through the browser seam.
 TEST_F (LoginWindowTest, EscapeClosesAndLinksOpenTheirPages)

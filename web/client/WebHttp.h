@@ -10,6 +10,9 @@ struct TWebLimits
     // Connecting, and any stretch in which the answer stalls, ends the
     // exchange after this long (the transfer layer counts in whole seconds).
     int timeLimitMs = 20000;
+    // The log-in, which the author waits on in front of the login window,
+    // ends sooner: the smaller of the two limits holds for it.
+    int loginTimeLimitMs = 10000;
     // An answer above this size is refused without being read whole.
     juce::int64 maxAnswerBytes = 32 * 1024 * 1024;
     // Redirects followed before the last answer is taken as it stands.

@@ -48,6 +48,9 @@ struct WebRequest
     // Counts the fillings of the record: an answer is stored only for the
     // filling that was sent, never over a request made while it was on its way.
     juce::uint32 generation = 0;
+    // The time limit of this record's exchanges when it is shorter than the
+    // client's own; 0 keeps the client's.
+    int timeLimitMs = 0;
 
     // Fills the record as a new request: the previous answer goes, the state
     // becomes queued and the generation moves on. Under the web client's lock.

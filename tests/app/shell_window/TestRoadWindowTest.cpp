@@ -19,11 +19,15 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <cstdio>
 #include <fstream>
+#include <unistd.h>
+#include <set>
 
 #include "support/XConnection.h"
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
+#include "web/LoginWindow.h"
 #include "web/client/SharedLoginFile.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <X11/Xutil.h>
@@ -643,6 +647,31 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     EXPECT_TRUE (lastRow().endsWith (".Initialize, line " + juce::String (stopLine + 1))) << lastRow();
     EXPECT_TRUE (DesignerLog().contains ("MIActionmsg: breakpoint hit"));
 
+    // Stopped in Initialize, the client's message thread cannot paint: the
+    // rack it painted before the module's code ran stands in its window,
+    // the test-signal module with its skins' many shades, where a bare
+    // window shows a few flat colours.
+    {
+        XConnection x;
+        ASSERT_NE (x.display, nullptr);
+        std::vector<Window> mapped;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { mapped = x.MappedWindowsOf (FindClientPid()); return ! mapped.empty(); }, 20000));
+        const auto frame = x.SizeOf (mapped.back());
+        TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-stopped-at-breakpoint.png"));
+        std::set<unsigned long> shades;
+        constexpr int menuBar = 30;
+        if (auto* image = XGetImage (x.display, mapped.back(), 0, menuBar, (unsigned) frame.getWidth(),
+                                     (unsigned) (frame.getHeight() - menuBar), AllPlanes, ZPixmap))
+        {
+            for (int py = 0; py < frame.getHeight() - menuBar; py += 2)
+                for (int px = 0; px < frame.getWidth(); px += 2)
+                    shades.insert (XGetPixel (image, px, py));
+            XDestroyImage (image);
+        }
+        EXPECT_GT (shades.size(), 300u) << "the client's rack is blank while the module is stopped";
+        EXPECT_TRUE (ClientLog().contains ("LaunchTestModeModule: waiting for the rack to be painted"));
+    }
+
     // The stop's line is marked and the locals tab shows the local's value.
     EXPECT_TRUE (controller.IsDebuggeeStopped());
     ASSERT_NE (editor->GetEditorComponent(), nullptr);
@@ -1182,10 +1211,142 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
     EXPECT_TRUE (WaitForClientToEnd());
 }
 
+namespace
+{
+// Where a top-level window stands among the display's windows, bottom
+// first; -1 when it is not there.
+int StackingIndexOf (XConnection& x, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int index = -1;
+    if (XQueryTree (x.display, DefaultRootWindow (x.display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == window)
+                index = (int) i;
+        if (children != nullptr)
+            XFree (children);
+    }
+    return index;
+}
+} // namespace
+
+// A test client stands over the designer when the designer's web client finds
+// its stored log-in out of date (the service refuses the token): the login
+// window it opens comes to the front with the designer's window, instead of
+// opening unseen behind the client.
+TEST_F (TestRoadTest, TheDesignersLoginWindowComesUpInFrontOfTheClient)
+{
+    FakeWebService fake;
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 401, "{}");
+    StartRun();
+    XConnection x;
+    ASSERT_NE (x.display, nullptr);
+    const auto client = ClientWindowOf (x, FindClientPid());
+    ASSERT_NE (client, (Window) 0);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", juce::String ((juce::int64) client) }));
+    const auto designer = (Window) reinterpret_cast<juce::pointer_sized_uint> (window->getWindowHandle());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return StackingIndexOf (x, client) > StackingIndexOf (x, designer); }, 5000));
+
+    auto* web = OmbrixWeb::GetInstance();
+    const auto production = web->GetProductionURL();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL() + "/staging");
+    LoginInfo stale;
+    stale.email = "author@example.org";
+    stale.accessToken = "tok-out-of-date";
+    web->SetLoginInfo (stale);
+    web->VerifyAccessToken();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetLoginWindow() != nullptr && web->GetLoginWindow()->IsShowing(); }, 20000))
+        << DesignerLog();
+    EXPECT_EQ (web->GetLoginWindow()->GetDialog()->getTopLevelComponent(), window.get());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return StackingIndexOf (x, designer) > StackingIndexOf (x, client); }, 5000))
+        << "the designer's window, with its login window, stays behind the client's";
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    TestSupport::ShootScreenArea (juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds(),
+                                  juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("designer-login-in-front-of-client.png"));
+
+    web->GetLoginWindow()->GetDialog()->Close();
+    web->SetLoginInfo ({});
+    web->SetBaseURLs (production, production);
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+}
+
+namespace
+{
+// The processor time a thread of a process has used, in clock ticks; -1
+// when it cannot be read.
+long long ThreadTicks (int pid, const juce::String& tid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/task/" + tid + "/stat").loadFileAsString();
+    // The fields after the name, which is in brackets and may hold blanks.
+    const auto rest = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+    // utime and stime are the 14th and 15th fields: the 12th and 13th after the name.
+    return rest.size() > 13 ? rest[12].getLargeIntValue() + rest[13].getLargeIntValue() : -1;
+}
+
+// The id of the process's thread of that name; empty when it has none.
+juce::String ThreadNamed (int pid, const juce::String& name)
+{
+    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            return task.getFileName();
+    return {};
+}
+} // namespace
+
+// A machine without a sound card, given ALSA's null device as its default
+// (as the README tells): the client opens it and its audio thread keeps to
+// the pace of the blocks instead of spinning a core, since the null device
+// takes every block at once.
+TEST_F (TestRoadTest, WithTheNullAlsaDeviceTheClientsAudioThreadKeepsToTheBlockPace)
+{
+    const juce::File systemConfig ("/usr/share/alsa/alsa.conf");
+    if (! systemConfig.existsAsFile())
+        GTEST_SKIP() << "needs ALSA's configuration";
+    const auto nullDefault = TestSupport::GetTestRoot().getChildFile ("null-default.asoundrc");
+    ASSERT_TRUE (nullDefault.replaceWithText ("pcm.!default {\n    type null\n}\n"));
+    // The client inherits it: ALSA reads the system's file, then this one.
+    struct TAlsaConfig
+    {
+        explicit TAlsaConfig (const juce::String& path) { ::setenv ("ALSA_CONFIG_PATH", path.toRawUTF8(), 1); }
+        ~TAlsaConfig() { ::unsetenv ("ALSA_CONFIG_PATH"); }
+    } config (systemConfig.getFullPathName() + ":" + nullDefault.getFullPathName());
+
+    StartRun();
+    const int pid = FindClientPid();
+    ASSERT_GT (pid, 0);
+    juce::String audioThread;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { audioThread = ThreadNamed (pid, "JUCE ALSA"); return audioThread.isNotEmpty(); }, 20000))
+        << "the client opened no ALSA device\n" << ClientLog();
+    EXPECT_FALSE (ClientLog().contains ("No audio output device could be opened"));
+
+    // A stretch of wall time measured against the thread's processor time:
+    // a thread that spins uses a large share of it even on a loaded machine;
+    // one that sleeps between blocks a few hundredths.
+    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+    const auto before = ThreadTicks (pid, audioThread);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    TestSupport::PumpUntil ([] { return false; }, 3000);
+    const auto after = ThreadTicks (pid, audioThread);
+    const auto wallSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    ASSERT_GE (before, 0);
+    ASSERT_GE (after, before);
+    const auto share = ((double) (after - before) / ticksPerSecond) / wallSeconds;
+    EXPECT_LT (share, 0.25) << "the audio thread used " << share * 100.0 << " % of a core";
+    std::printf ("null ALSA device: the client's audio thread used %.1f %% of a core\n", share * 100.0);
+
+    Controller().PerformMenuItem (CommandIds::debugStop);
+    EXPECT_TRUE (WaitForClientToEnd());
+    nullDefault.deleteFile();
+}
+
 // A client that keeps no place of its own opens below the designer's menu
 // bar: with no window manager to raise the designer, Build > Stop Running
-// must stay in reach of the pointer.
-TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach)
+// must stay in reach of the pointer. Nor does it lie over the source's
+// gutter, where the author sets and clears breakpoints while it runs.
+TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarAndSourceGutterInReach)
 {
     auto options = CMainInterface::MakeBaseFileOptions();
     CDesignerSettings::MakeSettingsOptionsFor (options, true);
@@ -1195,7 +1356,19 @@ TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach
         ASSERT_TRUE (clientFile.save());
     }
     ASSERT_TRUE (WaitUntilShowing());
-    StartRun();
+
+    // The author has enlarged the source to set breakpoints and debugs: the
+    // debugging client leaves the source's gutter, where breakpoints are
+    // set and cleared while it runs, uncovered, and the menu bar too.
+    auto* panes = Controller().GetPaneManager();
+    ASSERT_NE (panes, nullptr);
+    panes->MaximizePane (&Pane());
+    auto* code = Pane().GetModuleSourceEditor()->GetEditorComponent();
+    ASSERT_NE (code, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return code->isShowing(); }, 5000));
+    const auto gutter = code->getScreenBounds().withWidth (code->getGutterSize());
+
+    StartRun (CommandIds::buildDebug);
     XConnection x;
     ASSERT_NE (x.display, nullptr);
     const auto client = ClientWindowOf (x, FindClientPid());
@@ -1204,9 +1377,14 @@ TEST_F (TestRoadTest, AClientWithNoPlaceOfItsOwnLeavesTheDesignersMenuBarInReach
     const auto menuBar = window->getMenuBarComponent()->getScreenBounds();
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! x.SizeOf (client).intersects (menuBar); }, 10000))
         << "the client " << x.SizeOf (client).toString() << " lies over the designer's menu bar " << menuBar.toString();
+    TestSupport::ShootScreenArea (juce::Desktop::getInstance().getDisplays().getRectangleList (false).getBounds(),
+                                  juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("debugging-client-beside-the-gutter.png"));
+    EXPECT_FALSE (x.SizeOf (client).intersects (gutter))
+        << "the client " << x.SizeOf (client).toString() << " lies over the source gutter " << gutter.toString();
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
+    panes->RestoreMaximizedPanes();
 }
 
 // The start-up project's module under test has a knob and, from the author's
