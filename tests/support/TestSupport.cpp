@@ -1,8 +1,9 @@
 #include "support/TestSupport.h"
 #include "platform/PlatformFolders.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -10,11 +11,32 @@
 namespace TestSupport
 {
     // The kernel reports no size for the files under /proc: read until the
-    // end. The text is split at its zero bytes (a command line's arguments).
+    // end. A process that ends meanwhile makes the read fail (ESRCH): what
+    // was read stands, where a stream iterator would throw.
+    std::string ReadProcBytes (const juce::File& file)
+    {
+        std::string bytes;
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return bytes;
+        char buffer[4096];
+        for (;;)
+        {
+            const auto got = ::read (fd, buffer, sizeof (buffer));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            bytes.append (buffer, (size_t) got);
+        }
+        ::close (fd);
+        return bytes;
+    }
+
+    // The text is split at its zero bytes (a command line's arguments).
     static juce::StringArray ReadProcFile (const juce::File& file)
     {
-        std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
-        std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        const auto bytes = ReadProcBytes (file);
         juce::StringArray parts;
         for (size_t start = 0; start < bytes.size();)
         {

@@ -2,9 +2,14 @@
 
 #include "platform/JuceIncludes.h"
 #include <functional>
+#include <string>
 
 namespace TestSupport
 {
+    // The whole of a file under /proc, empty when it cannot be read; a
+    // process that ends meanwhile leaves what was read.
+    std::string ReadProcBytes (const juce::File& file);
+
     // The temporary folder that stands for this test process's home; HOME,
     // XDG_CONFIG_HOME and TMPDIR point below it (set up by the test main).
     juce::File GetTestRoot();

@@ -641,10 +641,18 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     RoadLogFile ("TrellaneTestClient.log").deleteFile();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildDebug));
     const auto hitText = Translate ("dbg.hitBreakpoint") + ": ";
-    auto lastRow = [&] { return output.GetOutputItemText (output.GetNumOutputRows() - 1); };
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return lastRow().startsWith (hitText); }, 180000))
+    // The newest row that starts so: the client's own output, forwarded to
+    // the same pane, may arrive after the stop's row.
+    auto newestRow = [&] (const juce::String& start)
+    {
+        for (int row = output.GetNumOutputRows(); --row >= 0;)
+            if (output.GetOutputItemText (row).startsWith (start))
+                return output.GetOutputItemText (row);
+        return juce::String();
+    };
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return newestRow (hitText).isNotEmpty(); }, 180000))
         << DesignerLog() << "\n" << ClientLog();
-    EXPECT_TRUE (lastRow().endsWith (".Initialize, line " + juce::String (stopLine + 1))) << lastRow();
+    EXPECT_TRUE (newestRow (hitText).endsWith (".Initialize, line " + juce::String (stopLine + 1))) << newestRow (hitText);
     EXPECT_TRUE (DesignerLog().contains ("MIActionmsg: breakpoint hit"));
 
     // Stopped in Initialize, the client's message thread cannot paint: the
@@ -704,7 +712,7 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
             all.add (output.GetOutputItemText (i));
         return all;
     };
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return lastRow().startsWith (stepText); }, 20000))
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return newestRow (stepText).isNotEmpty(); }, 20000))
         << allRows().joinIntoString ("\n");
 
     // Resume: the client hears 17 and answers 18.
@@ -1516,8 +1524,7 @@ int CountLiveClients()
         const auto fields = juce::StringArray::fromTokens (stat, " ", "");
         if (fields.size() < 2 || fields[1] != self || fields[0] == "Z")
             continue;
-        std::ifstream in (folder.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
-        std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        const auto text = TestSupport::ReadProcBytes (folder.getChildFile ("cmdline"));
         if (text.rfind (juce::String (TRELLANE_EXECUTABLE).toStdString() + '\0', 0) == 0 && text.find ("_CLIENT") != std::string::npos)
             ++count;
     }
