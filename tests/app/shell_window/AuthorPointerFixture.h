@@ -67,7 +67,12 @@ protected:
         const auto at = TestSupport::FindMenuBarItemOnScreen (*window, title);
         if (at.isOrigin() || ! ClickAt (at))
             return false;
-        return TestSupport::PumpUntil (AnyModal, 5000);
+        // The window's keys reach the menu once it shows.
+        return TestSupport::PumpUntil ([]
+        {
+            auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+            return menu != nullptr && menu->isShowing();
+        }, 5000);
     }
 
     // Closes whatever menu is open and waits until none is.
