@@ -231,6 +231,8 @@ void SkinEditor::NewSkin()
     LoadTemplate (juce::File (currentTemplatePath));
     skinNameValue.setValue (juce::String());
     SetChanged (false);
+    // The fresh preview control wears the template's defaults at once.
+    RefreshPreview();
 }
 
 void SkinEditor::OpenSkin()
@@ -377,6 +379,7 @@ void SkinEditor::valueChanged (juce::Value& value)
         }
         currentTemplatePath = chosen;
         LoadTemplate (juce::File (currentTemplatePath));
+        RefreshPreview();
         UpdateTitle();
         return;
     }
