@@ -139,3 +139,8 @@ void CCodeEditor::LinesRetokenized()
 {
     CallListeners ([] (Listener& l) { l.LinesRetokenized(); });
 }
+
+void CCodeEditor::CaretLineChanged (COmbrixCodeEditorComponent*)
+{
+    CallListeners ([this] (Listener& l) { l.CaretLineChanged (this); });
+}

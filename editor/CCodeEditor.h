@@ -53,6 +53,7 @@ public:
             juce::ignoreUnused (key, editor);
         }
         virtual void LinesRetokenized() {}
+        virtual void CaretLineChanged (CCodeEditor* editor) { juce::ignoreUnused (editor); }
     };
 
     void AddListener (Listener* listener);
@@ -150,6 +151,7 @@ public:
     void NonTypingInput() override;
     void AutoCompleteKeyPressed (const juce::KeyPress& key, COmbrixCodeEditorComponent* editor) override;
     void LinesRetokenized() override;
+    void CaretLineChanged (COmbrixCodeEditorComponent* editor) override;
 
     //==========================================================================
     COmbrixCodeDocument document;

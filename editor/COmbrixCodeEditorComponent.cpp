@@ -311,6 +311,13 @@ void COmbrixCodeEditorComponent::updateCaretPosition()
 {
     if (caret != nullptr)
         caret->setCaretPosition (getCharacterBounds (caretPos));
+
+    // Every move of the caret, by keys, mouse, typing or a jump, passes here.
+    if (const int line = caretPos.getLineNumber(); line != reportedCaretLine)
+    {
+        reportedCaretLine = line;
+        CallListeners ([this] (Listener& l) { l.CaretLineChanged (this); });
+    }
 }
 
 void COmbrixCodeEditorComponent::setSelection (Position newSelectionStart, Position newSelectionEnd)

@@ -67,6 +67,8 @@ public:
             juce::ignoreUnused (key, editor);
         }
         virtual void LinesRetokenized() {}
+        // The caret stands on another line than when last told.
+        virtual void CaretLineChanged (COmbrixCodeEditorComponent* editor) { juce::ignoreUnused (editor); }
     };
 
     // Adds the listener unless it is already registered; there is no removal,
@@ -375,6 +377,8 @@ public:
     int columnsOnScreen = 0;
     int scrollbarThickness = 16;
     int columnToTryToMaintain = -1;
+    // The caret line the listeners were last told of.
+    int reportedCaretLine = -1;
     bool readOnly = false;
     bool useSpacesForTabs = true;
     bool showLineNumbers = false;

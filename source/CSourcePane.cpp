@@ -256,6 +256,7 @@ void CSourcePane::comboBoxChanged (juce::ComboBox* box)
             for (auto* other : editorTabs)
                 other->setVisible (other == editor);
             editor->toFront (false);
+            HighlightOutlineAtCaret();
             break;
         }
 }

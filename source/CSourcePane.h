@@ -96,6 +96,17 @@ public:
     // Puts the caret on the first line of the chosen section or function body.
     void GoToModuleFunction (const juce::Uuid& itemId);
     void FunctionChosen (const juce::Uuid& itemId, bool chosen) override;
+    // The outline follows the caret of the editor in front: the entry whose
+    // section or body holds the caret line is selected, none when no entry
+    // does. Selecting it this way moves no caret.
+    void CaretLineChanged (CCodeEditor* editor) override;
+    void HighlightOutlineAtCaret();
+    // The outline entry that stands for the editor's line: a fixed row's user
+    // section or function, else the innermost listed class or function whose
+    // lines hold it, else (module source) the user area's row; null when none.
+    // Of nested entries, those whose rows the outline shows are returned,
+    // the innermost last.
+    juce::Array<juce::Uuid> FindOutlineItemsAtLine (CCodeEditor* editor, int line) const;
     // The id of the outline's fixed row with that number (0 to 13).
     const juce::Uuid& GetModuleFunctionId (int rowNumber) const { return moduleFunctionIds[juce::jlimit (0, 13, rowNumber)]; }
     // A copy of the definitions the outline lists, taken under their lock.
@@ -407,6 +418,8 @@ private:
     CApiTables apiTables;
     CSearchInterface searchBar;
     juce::Uuid moduleFunctionIds[14];
+    // Set while the outline's selection follows the caret.
+    bool bFollowingCaret = false;
     // The definitions the outline lists; the parser reads them under the lock.
     TBrowseInfo listedDefinitions;
     juce::CriticalSection listedDefinitionsLock;

@@ -87,6 +87,7 @@ void CSourcePane::SelectSourceTab (CCodeEditor* editor, bool grabFocus)
         tabChooser.setSelectedId (editor->tabIndex, juce::dontSendNotification);
     if (changedTab)
         RefreshBrowseInfo (editor, false);
+    HighlightOutlineAtCaret();
     resized();
 }
 

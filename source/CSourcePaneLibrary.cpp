@@ -119,6 +119,7 @@ void CSourcePane::BuildModuleFunctionsList()
         const juce::String label = row.translateLabel ? Translate (row.label) : juce::String (row.label);
         tree.AddItem (moduleFunctionIds[row.rowNumber], label, Translate (row.tooltipKey), tree.GetRootId());
     }
+    HighlightOutlineAtCaret();
 }
 
 TBrowseInfo CSourcePane::GetListedDefinitions() const
@@ -163,6 +164,7 @@ void CSourcePane::UpdateUserFunctionsList (CCodeEditor* editor, const TBrowseInf
         AddBrowseItems (tree, browseInfo.items.front().children, tree.GetRootId(), firstLine);
         functionsPane->resized();
     }
+    HighlightOutlineAtCaret();
 }
 
 void CSourcePane::AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowseItem>& items, const juce::Uuid& parentId,
@@ -195,7 +197,139 @@ void CSourcePane::AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowse
 
 void CSourcePane::FunctionChosen (const juce::Uuid& itemId, bool)
 {
+    if (bFollowingCaret)
+        return;
     GoToModuleFunction (itemId);
+}
+
+//==============================================================================
+namespace
+{
+    // From the declaration (or the opening brace) to the closing brace.
+    bool HoldsLine (const TBrowseItem& item, int line)
+    {
+        const int from = item.lineNumber >= 0 ? item.lineNumber : item.startBracketLineNumber;
+        return from >= 0 && item.endBracketLineNumber >= from && line >= from && line <= item.endBracketLineNumber;
+    }
+
+    // The lines of a fixed function: from its signature (the tagged line
+    // above its user section whose tag ends in "signature") to its closing
+    // brace, tagged as the end of its user section.
+    bool FindFixedFunctionLines (CCodeEditor& editor, const juce::String& sectionTag, int& from, int& to)
+    {
+        const int section = editor.FindLineWithProperty ("ID", sectionTag);
+        if (section < 0 || ! sectionTag.endsWith (".pre-user"))
+            return false;
+        to = editor.FindLineWithProperty ("ID", sectionTag.replace (".pre-user", ".post-user"));
+        if (to < section)
+            return false;
+        from = section;
+        auto& document = editor.GetDocument();
+        for (int i = section - 1; i >= juce::jmax (0, section - 8); --i)
+        {
+            const auto* record = document.GetLineRecord (i);
+            const auto id = record != nullptr && record->IsTagged() ? record->lineProperties["ID"].toString() : juce::String();
+            if (id.endsWith ("post-user"))
+                break;
+            if (id.endsWithIgnoreCase (".signature"))
+            {
+                from = i;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // The ids of the items, outermost first, whose lines hold the line.
+    void CollectItemsHolding (const std::vector<TBrowseItem>& items, int line, int firstLine, juce::Array<juce::Uuid>& chain)
+    {
+        for (auto& item : items)
+            if (item.lineNumber >= firstLine && HoldsLine (item, line))
+            {
+                chain.add (item.itemID);
+                CollectItemsHolding (item.children, line, firstLine, chain);
+                return;
+            }
+    }
+}
+
+juce::Array<juce::Uuid> CSourcePane::FindOutlineItemsAtLine (CCodeEditor* editor, int line) const
+{
+    juce::Array<juce::Uuid> chain;
+    if (editor == nullptr || line < 0)
+        return chain;
+
+    const auto listed = GetListedDefinitions();
+    const TBrowseItem* mainClass = ! listed.items.empty() && listed.items.front().bIsClass ? &listed.items.front() : nullptr;
+    const bool moduleSource = editor == GetModuleSourceEditor();
+    int firstLine = 0;
+
+    if (moduleSource)
+    {
+        const int imports = editor->FindLineWithProperty ("ID", OutlineRows::SectionTagOfRow (0));
+        const int classLine = editor->FindLineWithProperty ("ID", "class declaration");
+        if (imports >= 0 && line >= imports && (classLine < 0 || line < classLine))
+            return { moduleFunctionIds[0] };
+
+        // The generated lines' tags give the fixed functions, parsed or not.
+        for (int row = 1; row <= 12; ++row)
+        {
+            int from = 0, to = 0;
+            if (FindFixedFunctionLines (*editor, OutlineRows::SectionTagOfRow (row), from, to) && line >= from && line <= to)
+                return { moduleFunctionIds[row] };
+        }
+
+        firstLine = editor->FindLineWithProperty ("ID", OutlineRows::SectionTagOfRow (13));
+        if (firstLine < 0)
+            return chain;
+    }
+
+    if (mainClass != nullptr)
+        CollectItemsHolding (mainClass->children, line, firstLine, chain);
+    if (chain.isEmpty() && moduleSource && line >= firstLine)
+    {
+        int classEnd = editor->FindLineWithProperty ("ID", "class closing bracket");
+        if (classEnd < 0 && mainClass != nullptr)
+            classEnd = mainClass->endBracketLineNumber;
+        if (line < classEnd)
+            chain.add (moduleFunctionIds[13]);
+    }
+    return chain;
+}
+
+void CSourcePane::CaretLineChanged (CCodeEditor* editor)
+{
+    if (editor == activeEditor)
+        HighlightOutlineAtCaret();
+}
+
+void CSourcePane::HighlightOutlineAtCaret()
+{
+    auto* component = activeEditor != nullptr ? activeEditor->GetEditorComponent() : nullptr;
+    if (functionsPane == nullptr || component == nullptr)
+        return;
+
+    auto& tree = functionsPane->GetModuleFunctionsTree();
+    auto* root = tree.ownedRootItem.get();
+    if (root == nullptr)
+        return;
+
+    // The innermost entry that has a row: a method of a collapsed nested
+    // class shows as its class.
+    CIxoTreeViewItem* item = nullptr;
+    for (auto& id : FindOutlineItemsAtLine (activeEditor, component->getCaretPos().getLineNumber()))
+        if (auto* found = tree.FindItemById (id.toString(), root))
+            item = found;
+
+    const juce::ScopedValueSetter<bool> following (bFollowingCaret, true);
+    if (item == nullptr)
+    {
+        root->deselectAllRecursively (nullptr);
+        return;
+    }
+    if (! item->isSelected())
+        item->setSelected (true, true);
+    tree.scrollToKeepItemVisible (item);
 }
 
 void CSourcePane::GoToModuleFunction (const juce::Uuid& itemId)

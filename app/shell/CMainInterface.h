@@ -599,7 +599,8 @@ private:
     bool bCodeEditorIndentClass = false;
     bool bBackupFilesWhenSaving = true;
     bool bResetZoomOnModeSwitch = true;
-    float gridSize = 8.0f;
+    // One of the sizes the View menu's grid items offer, so that one is ticked.
+    float gridSize = 10.0f;
     int snapOptions = 0;
     juce::String codeEditorTypeface;
     float codeEditorFontHeight = 14.0f;

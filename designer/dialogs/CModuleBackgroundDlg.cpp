@@ -111,8 +111,8 @@ void CModuleBackgroundDlg::UpdateEnabledStates (bool useColour)
 
 void CModuleBackgroundDlg::ChooseImage (bool hiRes)
 {
-    const auto start = ExtraFileRecords::FolderFile (globalsServer != nullptr ? globalsServer->GetLastImagesFolder()
-                                                                              : juce::String());
+    const auto start = ExtraFileRecords::ChooserStartFolder (globalsServer != nullptr ? globalsServer->GetLastImagesFolder()
+                                                                                      : juce::String(), globalsServer);
     const auto file = CDesignerPrompts::Get().ChooseFileToOpen (Translate ("module bg file-open dlg title"), start,
                                                                 "*.jpg;*.jpeg;*.png;*.svg;*.gif");
     const auto path = file.getFullPathName();

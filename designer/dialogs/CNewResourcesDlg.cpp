@@ -147,8 +147,8 @@ void CNewResourcesDlg::buttonClicked (juce::Button* button)
     }
     else if (button == newButton.get())
     {
-        auto start = globalsServer != nullptr ? EFR::FolderFile (globalsServer->GetLastExtraResourcesFolder())
-                                              : PlatformFolders::GetDocumentsFolder();
+        const auto start = EFR::ChooserStartFolder (globalsServer != nullptr ? globalsServer->GetLastExtraResourcesFolder()
+                                                                             : juce::String(), globalsServer);
         for (const auto& file : CDesignerPrompts::Get().ChooseFilesToOpen (chooserTitle, start, filePatterns))
             if (file.existsAsFile())
                 AddResourceFile (file.getFullPathName());

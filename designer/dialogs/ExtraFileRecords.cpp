@@ -40,6 +40,15 @@ namespace ExtraFileRecords
         return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
 
+    juce::File ChooserStartFolder (const juce::String& lastUsed, CGlobalsServer* services)
+    {
+        if (const auto folder = FolderFile (lastUsed); folder.isDirectory())
+            return folder;
+        if (const auto projects = FolderFile (ProjectsFolderOf (services)); projects.isDirectory())
+            return projects;
+        return PlatformFolders::GetDocumentsFolder();
+    }
+
     juce::Uuid IdOf (const juce::ValueTree& record)
     {
         const auto text = record[uuid].toString();

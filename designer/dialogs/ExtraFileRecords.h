@@ -27,6 +27,12 @@ namespace ExtraFileRecords
     // The folder a chooser starts in: none for a text that is not an absolute path.
     juce::File FolderFile (const juce::String& path);
 
+    // Where a chooser of the author's files starts: the folder last used for
+    // them while it exists, else the projects folder (the open project's
+    // folder once the project was opened or saved), else the documents
+    // folder; never the folder the program was started in.
+    juce::File ChooserStartFolder (const juce::String& lastUsed, CGlobalsServer* services);
+
     // The record's id; null when it has none that reads as one.
     juce::Uuid IdOf (const juce::ValueTree& record);
 

@@ -112,7 +112,7 @@ void ExtraJarFiles::buttonClicked (juce::Button* button)
     }
     else if (button == addButton.get())
     {
-        AddFiles (CDesignerPrompts::Get().ChooseFilesToOpen (chooserTitle, EFR::FolderFile (initialFolder), filePatterns));
+        AddFiles (CDesignerPrompts::Get().ChooseFilesToOpen (chooserTitle, EFR::ChooserStartFolder (initialFolder, globalsServer), filePatterns));
     }
     else if (button == deleteButton.get())
     {

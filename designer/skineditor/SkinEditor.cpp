@@ -231,6 +231,8 @@ void SkinEditor::NewSkin()
     LoadTemplate (juce::File (currentTemplatePath));
     skinNameValue.setValue (juce::String());
     SetChanged (false);
+    // The fresh preview control wears the template's defaults at once.
+    RefreshPreview();
 }
 
 void SkinEditor::OpenSkin()
@@ -377,6 +379,7 @@ void SkinEditor::valueChanged (juce::Value& value)
         }
         currentTemplatePath = chosen;
         LoadTemplate (juce::File (currentTemplatePath));
+        RefreshPreview();
         UpdateTitle();
         return;
     }
@@ -428,6 +431,7 @@ void SkinEditor::LoadTemplate (const juce::File& file)
         return;
     }
     workingTree = tree;
+    loadedFileFolder = file.getParentDirectory();
     propertyPanel.clear();
     rowValues.clear();
     CreatePreviewControl();
@@ -560,7 +564,7 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
         const auto attributeName = attribute.toString();
         const auto text = node.getProperty (attribute).toString();
         const auto label = node.getProperty ("IDEName_" + attributeName).toString();
-        const auto defaultText = node.getProperty ("DefaultVal_" + attributeName).toString();
+        auto defaultText = node.getProperty ("DefaultVal_" + attributeName).toString();
 
         if (attributeName.contains ("_OrigVal_") || attributeName.contains ("DefaultVal_"))
             continue;
@@ -581,6 +585,12 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
         const auto kind = SkinTemplate::FindPlaceholder (text);
         if (kind == Placeholder::none || kind == Placeholder::uuid)
             continue;
+
+        // A template's default picture is named from the template's own
+        // folder, so that the shipped data can point at the built-in faces.
+        if (kind == Placeholder::image && defaultText.isNotEmpty() && ! juce::File::isAbsolutePath (defaultText))
+            if (const auto shipped = loadedFileFolder.getChildFile (defaultText); shipped.existsAsFile())
+                defaultText = shipped.getFullPathName();
 
         noted.add ({ juce::Identifier ("_OrigVal_" + attributeName), text });
         // Set before any row refers to it, so that loading marks no change;

@@ -135,6 +135,8 @@ private:
     juce::Array<juce::File> templateFiles;
     std::unique_ptr<OmbrixComponent, PreviewDeleter> previewControl;
     juce::ValueTree workingTree;
+    // The folder of the template or project last loaded.
+    juce::File loadedFileFolder;
     juce::String currentTemplatePath;
     juce::Value skinNameValue, templateValue;
     bool hasUnsavedChanges = false;

@@ -1,4 +1,5 @@
 #include "SkinEditorTestSupport.h"
+#include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
 
 #ifndef TRELLANE_SCREENSHOT_DIR
  #define TRELLANE_SCREENSHOT_DIR "screenshots"
@@ -372,6 +373,74 @@ TEST (SkinEditorWindow, KnobTemplatePreviewedAndSavedSkinDrawsInItsControl)
     f.editor.GetTemplateValue().setValue (f.Template ("led").getFullPathName());
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return f.editor.GetWorkingTree()["type"].toString() == "led"; }, 10000));
 
+    f.editor.TryClose();
+    TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);
+}
+
+namespace
+{
+    // The preview shows what a new meter on the panel shows with the
+    // built-in skin.
+    void ExpectTheDefaultMeter (SkinEditor& editor)
+    {
+        auto* preview = editor.GetPreviewComponent();
+        ASSERT_NE (preview, nullptr);
+        ASSERT_EQ (preview->getWidth(), 200);
+        ASSERT_EQ (preview->getHeight(), 100);
+        const auto shown = preview->createComponentSnapshot (preview->getLocalBounds());
+
+        const auto faces = TSkinFolders::ShippedTemplates().getSiblingFile ("vumeters");
+        ResourceManager::GetInstance()->AddSearchFolder (faces.getFullPathName());
+        Skin builtIn;
+        ASSERT_TRUE (builtIn.LoadFromFile (faces.getChildFile ("Analog Meter.skin").getFullPathName()));
+        OmbrixAnalogVUMeter onPanel (nullptr);
+        onPanel.setSize (200, 100);
+        onPanel.ApplySkin (builtIn);
+        const auto expected = onPanel.createComponentSnapshot (onPanel.getLocalBounds());
+
+        // The face is light where the preview area is dark; the needle is the
+        // skin's near-black.
+        int differing = 0, light = 0, needle = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                const auto a = shown.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+                differing += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                                 + std::abs (a.getBlue() - b.getBlue()) > 12 ? 1 : 0;
+                light += a.getBrightness() > 0.6f ? 1 : 0;
+                needle += a.getARGB() == 0xff202020u ? 1 : 0;
+            }
+        EXPECT_EQ (differing, 0);
+        EXPECT_GT (light, 200 * 100 / 2);
+        EXPECT_GT (needle, 20);
+    }
+}
+
+// The analog meter's template, untouched, previews as a new meter on the
+// panel draws with the built-in skin, the face and the needle at rest:
+// chosen as the skin type, after New, and opened as a file.
+TEST (SkinEditorWindow, TheAnalogMeterTemplatePreviewsAsTheDefaultMeterOnThePanel)
+{
+    ShippedFixture f;
+    juce::Component around;
+    around.setBounds (0, 0, 900, 700);
+    f.editor.Show (&around);
+    f.editor.GetTemplateValue().setValue (f.Template ("analog-vumeter").getFullPathName());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return f.editor.GetWorkingTree()["type"].toString() == "analog-vumeter"; }, 10000));
+    ExpectTheDefaultMeter (f.editor);
+    f.editor.NewSkin();
+    ExpectTheDefaultMeter (f.editor);
+    f.prompts.fileAnswer = f.Template ("analog-vumeter");
+    f.editor.OpenSkin();
+    ExpectTheDefaultMeter (f.editor);
+
+    if (auto* window = f.editor.GetDialogWindow())
+    {
+        window->setSize (900, 560);
+        TestSupport::PumpUntil ([] { return false; }, 300);
+        TestSupport::WriteScreenshot (ScreenshotFolder(), "skin-editor-analog-meter.png",
+                                      window->createComponentSnapshot (window->getLocalBounds()));
+    }
     f.editor.TryClose();
     TestSupport::PumpUntil ([&] { return f.editor.GetDialogWindow() == nullptr; }, 10000);
 }

@@ -1,0 +1,129 @@
+#include "app/shell_window/AuthorPointerFixture.h"
+#include "designer/dialogs/CModuleBackgroundDlg.h"
+#include "platform/TranslationTable.h"
+
+// View > Grid ticks the grid size in use, from the designer's first start
+// and after each choice the author makes with the menu's keys; the snap
+// items tick the edges chosen.
+TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
+{
+    if (! StartPointer())
+        GTEST_SKIP() << "needs xdotool";
+
+    EXPECT_GT (Controller().GetGridSize(), 0.0f) << "a new designer shows its grid";
+    EXPECT_EQ (TickedItems ("View"), juce::StringArray ({ "Controls Pane", "Design Pane", "Properties Pane",
+                                                          "Source Code Pane", "Output Pane", "10 pixels" }));
+
+    // View, Up to its last item (Grid), Right into the sub-menu, down to the
+    // wanted item, Return.
+    auto choose = [this] (int downs)
+    {
+        ASSERT_TRUE (OpenMenu ("View"));
+        juce::StringArray keys { "Up", "Right" };
+        for (int i = 0; i < downs; ++i)
+            keys.add ("Down");
+        ASSERT_TRUE (Keys (keys));
+        TestSupport::PumpUntil ([] { return false; }, 200);
+        ASSERT_TRUE (Keys ({ "Return" }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! AnyModal(); }, 5000));
+    };
+
+    choose (2);
+    EXPECT_FLOAT_EQ (Controller().GetGridSize(), 20.0f);
+    EXPECT_TRUE (TickedItems ("View").contains ("20 pixels"));
+    EXPECT_FALSE (TickedItems ("View").contains ("10 pixels"));
+
+    choose (4);   // below the separator: "Snap left edges to grid"
+    EXPECT_EQ (Controller().GetSnapOptions() & 1, 1);
+    EXPECT_TRUE (TickedItems ("View").contains (Translate ("menu_grid:snapLeft")));
+
+    // The ticks as the menu shows them.
+    ASSERT_TRUE (OpenMenu ("View"));
+    ASSERT_TRUE (Keys ({ "Up", "Right" }));
+    ShootScreen ("view-grid-menu-ticks.png");
+    CloseMenus();
+
+    choose (0);
+    EXPECT_FLOAT_EQ (Controller().GetGridSize(), 0.0f);
+    auto items = MenuItems ("View");
+    for (auto& item : items)
+    {
+        if (item.text == "Off")
+        {
+            EXPECT_TRUE (item.isTicked);
+        }
+        if (item.text == Translate ("menu_grid:snapLeft"))
+        {
+            EXPECT_FALSE (item.isEnabled) << "no snapping without a grid";
+        }
+    }
+}
+
+// A solid colour chosen for the panel in the background dialog, with the
+// pointer, is one undo step, named for what it did.
+TEST_F (AuthorPointerTest, AColourChosenForThePanelIsUndoneAsAChangeOfTheModuleBackground)
+{
+    if (! StartPointer())
+        GTEST_SKIP() << "needs xdotool";
+    auto* undo = Controller().GetUndoManager (false);
+    undo->beginNewTransaction();
+    const auto colourBefore = Module().GetModuleTree()["background color"].toString();
+
+    ASSERT_TRUE (ClickOn (FindShownRowButton (Controller(), Translate ("module.bg"))));
+    CModuleBackgroundDlg* background = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        background = Module().GetBackgroundDialog();
+        return background != nullptr && background->GetWindow() != nullptr && background->isShowing();
+    }, 20000));
+    ASSERT_TRUE (ClickOn (FindChildNamed (*background, "color bg button")));
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (ClickOn (FindChildNamed (*background, "color button")));
+
+    // The colour selector comes up in a window of its own over the dialog:
+    // a click in its colour field picks a colour.
+    juce::ColourSelector* selector = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        auto* top = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        std::function<juce::ColourSelector* (juce::Component&)> find = [&find] (juce::Component& c) -> juce::ColourSelector*
+        {
+            if (auto* s = dynamic_cast<juce::ColourSelector*> (&c))
+                return s;
+            for (auto* child : c.getChildren())
+                if (auto* s = find (*child))
+                    return s;
+            return nullptr;
+        };
+        selector = top != nullptr ? find (*top) : nullptr;
+        return selector != nullptr && selector->isShowing();
+    }, 10000));
+    const auto field = selector->getScreenBounds();
+    ASSERT_TRUE (ClickAt ({ field.getX() + field.getWidth() * 3 / 4, field.getY() + field.getHeight() / 6 }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Module().GetModuleTree()["background color"].toString() != colourBefore; }, 5000));
+    ShootDesignerWithDialogs (*window, { background->GetWindow(), selector->getTopLevelComponent() },
+                              "background-colour-chosen.png");
+
+    // Escape closes the selector's window, the dialog's X the dialog.
+    auto modalWindows = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
+    const int open = modalWindows();
+    ASSERT_TRUE (Keys ({ "Escape" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return modalWindows() < open; }, 5000));
+    auto* dialogWindow = dynamic_cast<juce::DocumentWindow*> (background->GetWindow());
+    ASSERT_NE (dialogWindow, nullptr);
+    ASSERT_TRUE (ClickOn (dialogWindow->getCloseButton()));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return background->GetWindow() == nullptr; }, 5000));
+
+    EXPECT_EQ (undo->getUndoDescription(), "Change Module Background");
+    juce::String undoText;
+    for (auto& item : MenuItems ("Edit"))
+        if (item.itemID == CommandIds::editUndo)
+            undoText = item.text;
+    EXPECT_EQ (undoText, "Undo Change Module Background");
+    ASSERT_TRUE (OpenMenu ("Edit"));
+    ShootScreen ("edit-menu-undo-background.png");
+    CloseMenus();
+
+    undo->undo();
+    EXPECT_EQ (Module().GetModuleTree()["background color"].toString(), colourBefore);
+}
