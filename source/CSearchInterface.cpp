@@ -205,8 +205,9 @@ void CSearchInterface::FocusField()
     // A menu that has just closed hands the system's focus back to the window
     // a moment later, and the window then gives it to the component that had
     // it before the menu opened: the field takes it back once, unless the
-    // author has clicked elsewhere meanwhile.
-    focusDeadline = juce::Time::getMillisecondCounter() + 1000;
+    // author has clicked elsewhere meanwhile. A busy machine can take more
+    // than a second to hand it back.
+    focusDeadline = juce::Time::getMillisecondCounter() + 3000;
     if (! waitingForFocus)
     {
         waitingForFocus = true;

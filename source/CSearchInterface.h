@@ -77,6 +77,10 @@ public:
     static constexpr int fieldLeft = 32;
     static constexpr int clearMargin = 8;
 
+    // True from FocusField until the window hands its focus back (or the
+    // author moves it): the field takes the first hand-back for itself.
+    bool IsAwaitingFocusHandBack() const { return waitingForFocus; }
+
 private:
     void DrawButtonImages();
     void globalFocusChanged (juce::Component* focused) override;

@@ -493,7 +493,9 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     AuthorRoadPause (1500);
     const auto frame = x.SizeOf (main);
     const auto id = juce::String ((juce::int64) main);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", id }));
+    // On a busy machine the server can refuse the focus for a moment while
+    // the designer's windows are still coming up: asked until it takes it.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return TestSupport::RunXdotool ({ "windowfocus", "--sync", id }); }, 10000));
     // The first start's login window goes with Escape; a letter typed into
     // the source editor changes the project.
     ASSERT_TRUE (AuthorRoadKey ("Escape"));

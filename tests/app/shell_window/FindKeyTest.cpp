@@ -38,8 +38,10 @@ TEST_F (ProjectWindowTest, FindChosenFromTheEditMenuPutsTheTypedTextInTheSearchF
 
     // The framework gives the window's focus back to the component that had
     // it before the menu opened a moment after the menu's window goes.
-    auto& field = Pane().GetSearchBar().GetTextField();
-    TestSupport::PumpUntil ([&] { return ! field.hasKeyboardFocus (false); }, 1500);
+    auto& searchBar = Pane().GetSearchBar();
+    auto& field = searchBar.GetTextField();
+    TestSupport::PumpUntil ([&] { return ! searchBar.IsAwaitingFocusHandBack(); }, 5000);
+    TestSupport::PumpUntil ([] { return false; }, 100);
     EXPECT_TRUE (field.hasKeyboardFocus (false));
     EXPECT_FALSE (editor->hasKeyboardFocus (true));
 }
