@@ -429,16 +429,28 @@ bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int re
 bool CDebugComm::WaitForReply (TJdwpMessage& reply, int packetID, int timeoutMs)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
+    // An event read here is handled here, and its listeners may ask the
+    // machine something: their waits read on and may meet this reply first.
+    // They keep it in its entry, where this wait finds it.
+    SetReplyAwaited (packetID, true);
     for (;;)
     {
+        if (TakeKeptReply (packetID, reply))
+            return true;
         if (! ReadNextMessage (reply, timeoutMs))
+        {
+            // A reply that comes later is one nobody waits for.
+            SetReplyAwaited (packetID, false);
             return false;
+        }
 
         if (reply.IsReply() && reply.GetID() == packetID)
         {
             TakePendingReply (packetID);
             return true;
         }
+        if (reply.IsReply() && KeepAwaitedReply (reply))
+            continue;
         ProcessMessage (reply);
     }
 }
@@ -533,6 +545,43 @@ std::unique_ptr<TPendingReply> CDebugComm::TakePendingReply (int packetID)
         if (auto* entry = pendingReplies.getUnchecked (i); entry != nullptr && entry->packetID == packetID)
             return std::unique_ptr<TPendingReply> (pendingReplies.removeAndReturn (i));
     return {};
+}
+
+void CDebugComm::SetReplyAwaited (int packetID, bool awaited)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (auto* entry : pendingReplies)
+        if (entry != nullptr && entry->packetID == packetID)
+            entry->awaited = awaited;
+}
+
+bool CDebugComm::KeepAwaitedReply (const TJdwpMessage& reply)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (auto* entry : pendingReplies)
+        if (entry != nullptr && entry->packetID == reply.GetID())
+        {
+            if (! entry->awaited || entry->kept != nullptr)
+                return false;
+            entry->kept = std::make_unique<TJdwpMessage> (reply);
+            return true;
+        }
+    return false;
+}
+
+bool CDebugComm::TakeKeptReply (int packetID, TJdwpMessage& reply)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (int i = 0; i < pendingReplies.size(); ++i)
+        if (auto* entry = pendingReplies.getUnchecked (i); entry != nullptr && entry->packetID == packetID)
+        {
+            if (entry->kept == nullptr)
+                return false;
+            reply = *entry->kept;
+            pendingReplies.remove (i);
+            return true;
+        }
+    return false;
 }
 
 void CDebugComm::ClearPendingReplies()

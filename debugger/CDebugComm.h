@@ -108,6 +108,10 @@ public:
 
     void ClearPendingReplies();
     int GetPendingReplyCount() const;
+    // Marks a sent command's reply as one an exchange of this thread waits
+    // for (WaitForReply marks its own; commands sent together before their
+    // waits mark theirs).
+    void SetReplyAwaited (int packetID, bool awaited);
 
     // Empties the per-session state: pending replies, loaded classes,
     // breakpoint records, step ids and queued call-stack requests. The edit
@@ -422,6 +426,12 @@ private:
     bool WaitForIncoming (int timeoutMs);
     TReadResult ReadFromSocket (TJdwpMessage& message, int timeoutMs);
     std::unique_ptr<TPendingReply> TakePendingReply (int packetID);
+    // Keeps a reply that another wait of this thread awaits in its entry;
+    // false when nobody awaits it.
+    bool KeepAwaitedReply (const TJdwpMessage& reply);
+    // The reply kept for `packetID`, taken with its entry; false when none
+    // was kept.
+    bool TakeKeptReply (int packetID, TJdwpMessage& reply);
     // Resumes past a stop nobody is shown (a class prepared, a skipped or a
     // hidden stop) without clearing a step in progress and without telling
     // the listeners.

@@ -55,7 +55,10 @@ bool CDebugComm::GetThreadIDs (juce::Array<TThreadEntry*>& list, bool clearFirst
             TJdwpCommand ask (11, 1);
             ask.WriteID (threadID, TJdwpIDKind::object);
             if (SendMessage (ask, ltGetThreadName))
+            {
                 packetID = ask.GetID();
+                SetReplyAwaited (packetID, true);
+            }
             else
                 LogLine ("GetThreadName SendMessage failed");
         }
