@@ -306,6 +306,11 @@ public:
         window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
         if (! PumpUntil ([this] { return Editor() != nullptr && Controller().GetModule() != nullptr; }))
             return false;
+        // The window renders its skins' thumbnails once after its start, one
+        // at a time on its loop; a stop waits for none of that, so the rounds
+        // begin once it is done.
+        if (! PumpUntil ([this] { return Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }))
+            return false;
         package = Controller().GetModule()->GetModulePackageName().trim();
         className = Controller().GetModule()->GetModuleClassName().trim();
         if (package.isEmpty())
