@@ -383,6 +383,9 @@ bool CDebugComm::SendMessage (TJdwpCommand& command, int replyKind, std::unique_
         return false;
     }
 
+    if (LetsThreadsRun (command))
+        suspendedCallStacks.clear();
+
     auto* entry = pendingReplies.add (new TPendingReply());
     entry->packetID = command.GetID();
     entry->commandSet = command.GetCommandSet();
@@ -390,6 +393,18 @@ bool CDebugComm::SendMessage (TJdwpCommand& command, int replyKind, std::unique_
     entry->replyKind = replyKind;
     entry->context = std::move (context);
     return true;
+}
+
+bool CDebugComm::LetsThreadsRun (const TJdwpCommand& command) noexcept
+{
+    const int set = command.GetCommandSet(), cmd = command.GetCommand();
+    return (set == 1 && cmd == 9)                       // VirtualMachine.Resume
+           || (set == 11 && cmd == 3)                   // ThreadReference.Resume
+           || (set == 16 && cmd == 5)                   // StackFrame.PopFrames
+           || (set == 3 && (cmd == 3 || cmd == 4))      // ClassType.InvokeMethod, NewInstance
+           || (set == 4 && cmd == 3)                    // InterfaceType.InvokeMethod
+           || (set == 9 && cmd == 6)                    // ObjectReference.InvokeMethod
+           || (set == 11 && cmd == 10);                 // ThreadReference.ForceEarlyReturn
 }
 
 int CDebugComm::SendCommand (int commandSet, int command, int replyKind)
@@ -607,6 +622,7 @@ void CDebugComm::ResetConnectionState()
     removedBreakpointRequestIDs.clear();
     steppingThreadID = 0;
     DropQueuedCallStackRequests();
+    suspendedCallStacks.clear();
     threads.DeleteAll();
     methodCache.clear();
     lineTableCache.clear();

@@ -518,6 +518,11 @@ private:
     std::map<TJdwpID, juce::Array<TMethodInfo>> methodCache;
     std::unique_ptr<CDebugInfoUpdater> updater;
     std::map<std::pair<TJdwpID, TJdwpID>, TMethodLineNumberInfo> lineTableCache;
+    // The frames read of each suspended thread: a thread's frames stay as
+    // they are until a command lets it run (a resume, a popped frame, a
+    // method invoked), so the stop's views share one reading.
+    std::map<TJdwpID, TCallStack> suspendedCallStacks;
+    static bool LetsThreadsRun (const TJdwpCommand& command) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDebugComm)
 };

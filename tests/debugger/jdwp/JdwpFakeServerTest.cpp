@@ -413,6 +413,41 @@ TEST (JdwpFakeServer, AReplyMetByAWaitNestedInAStopReachesItsOwnWait)
     session.comm.RemoveListener (&naming);
 }
 
+// The editor's mark and the threads view both read the stopped thread's
+// frames: they are asked of the machine once per stop, and again once a
+// command has let the thread run.
+TEST (JdwpFakeServer, AStoppedThreadsFramesAreAskedOnceUntilItRuns)
+{
+    std::atomic<int> framesAsked { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+        {
+            if (command.GetCommandSet() == 11 && command.GetCommand() == 6)
+            {
+                ++framesAsked;
+                s.Reply (command.GetID(), 0, TBody().Int (1).ID (WireID (0x91)).Location (WireID (0x61), WireID (0x62), 5));
+            }
+            else
+            {
+                s.Reply (command.GetID(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    TCallStack first, second, afterResume;
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), first, 2000));
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), second, 2000));
+    EXPECT_EQ (framesAsked, 1);
+    ASSERT_EQ (second.frames.size(), 1);
+    EXPECT_EQ (second.frames[0]->frameID, WireID (0x91));
+
+    EXPECT_GE (session.comm.Resume(), 0);
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), afterResume, 2000));
+    EXPECT_EQ (framesAsked, 2);
+}
+
 // A step event that no step of the user's asked for (none is under way) is
 // not shown: its request is cleared and the virtual machine, or only the
 // event's thread, runs on as the composite's suspend policy says. A composite
