@@ -385,6 +385,8 @@ bool CDebugComm::SendMessage (TJdwpCommand& command, int replyKind, std::unique_
 
     if (LetsThreadsRun (command))
         suspendedCallStacks.clear();
+    if (command.GetCommandSet() == 1 && command.GetCommand() == 14)   // VirtualMachine.DisposeObjects
+        objectTypes.clear();
 
     auto* entry = pendingReplies.add (new TPendingReply());
     entry->packetID = command.GetID();
@@ -623,6 +625,7 @@ void CDebugComm::ResetConnectionState()
     steppingThreadID = 0;
     DropQueuedCallStackRequests();
     suspendedCallStacks.clear();
+    objectTypes.clear();
     threads.DeleteAll();
     methodCache.clear();
     lineTableCache.clear();

@@ -523,6 +523,9 @@ private:
     // method invoked), so the stop's views share one reading.
     std::map<TJdwpID, TCallStack> suspendedCallStacks;
     static bool LetsThreadsRun (const TJdwpCommand& command) noexcept;
+    // The class of each object asked about: an object keeps its class, and
+    // its id names no other object until the ids are disposed of.
+    std::map<TJdwpID, TJdwpID> objectTypes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDebugComm)
 };

@@ -448,6 +448,45 @@ TEST (JdwpFakeServer, AStoppedThreadsFramesAreAskedOnceUntilItRuns)
     EXPECT_EQ (framesAsked, 2);
 }
 
+// An object's class is asked once per object and session: the class tab
+// and the locals ask it of the same objects at every stop.
+TEST (JdwpFakeServer, AnObjectsClassIsAskedOncePerObject)
+{
+    std::atomic<int> typesAsked { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+        {
+            TJdwpID object = 0;
+            if (command.GetCommandSet() == 9 && command.GetCommand() == 1 && command.ReadID (object, TJdwpIDKind::object))
+            {
+                ++typesAsked;
+                s.Reply (command.GetID(), 0, TBody().Byte (1).ID (object == WireID (0x81) ? WireID (0x61) : WireID (0x62)));
+            }
+            else
+            {
+                s.Reply (command.GetID(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    TJdwpID type = 0;
+    for (int stop = 0; stop < 3; ++stop)
+    {
+        ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x81), type));
+        EXPECT_EQ (type, WireID (0x61));
+        EXPECT_GE (session.comm.Resume(), 0);
+    }
+    ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x82), type));
+    EXPECT_EQ (type, WireID (0x62));
+    EXPECT_EQ (typesAsked, 2);
+
+    session.comm.ResetConnectionState();
+    ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x81), type));
+    EXPECT_EQ (typesAsked, 3) << "a new session asks again";
+}
+
 // A step event that no step of the user's asked for (none is under way) is
 // not shown: its request is cleared and the virtual machine, or only the
 // event's thread, runs on as the composite's suspend policy says. A composite
