@@ -383,6 +383,11 @@ bool CDebugComm::SendMessage (TJdwpCommand& command, int replyKind, std::unique_
         return false;
     }
 
+    if (LetsThreadsRun (command))
+        suspendedCallStacks.clear();
+    if (command.GetCommandSet() == 1 && command.GetCommand() == 14)   // VirtualMachine.DisposeObjects
+        objectTypes.clear();
+
     auto* entry = pendingReplies.add (new TPendingReply());
     entry->packetID = command.GetID();
     entry->commandSet = command.GetCommandSet();
@@ -390,6 +395,18 @@ bool CDebugComm::SendMessage (TJdwpCommand& command, int replyKind, std::unique_
     entry->replyKind = replyKind;
     entry->context = std::move (context);
     return true;
+}
+
+bool CDebugComm::LetsThreadsRun (const TJdwpCommand& command) noexcept
+{
+    const int set = command.GetCommandSet(), cmd = command.GetCommand();
+    return (set == 1 && cmd == 9)                       // VirtualMachine.Resume
+           || (set == 11 && cmd == 3)                   // ThreadReference.Resume
+           || (set == 16 && cmd == 5)                   // StackFrame.PopFrames
+           || (set == 3 && (cmd == 3 || cmd == 4))      // ClassType.InvokeMethod, NewInstance
+           || (set == 4 && cmd == 3)                    // InterfaceType.InvokeMethod
+           || (set == 9 && cmd == 6)                    // ObjectReference.InvokeMethod
+           || (set == 11 && cmd == 10);                 // ThreadReference.ForceEarlyReturn
 }
 
 int CDebugComm::SendCommand (int commandSet, int command, int replyKind)
@@ -429,16 +446,28 @@ bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int re
 bool CDebugComm::WaitForReply (TJdwpMessage& reply, int packetID, int timeoutMs)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
+    // An event read here is handled here, and its listeners may ask the
+    // machine something: their waits read on and may meet this reply first.
+    // They keep it in its entry, where this wait finds it.
+    SetReplyAwaited (packetID, true);
     for (;;)
     {
+        if (TakeKeptReply (packetID, reply))
+            return true;
         if (! ReadNextMessage (reply, timeoutMs))
+        {
+            // A reply that comes later is one nobody waits for.
+            SetReplyAwaited (packetID, false);
             return false;
+        }
 
         if (reply.IsReply() && reply.GetID() == packetID)
         {
             TakePendingReply (packetID);
             return true;
         }
+        if (reply.IsReply() && KeepAwaitedReply (reply))
+            continue;
         ProcessMessage (reply);
     }
 }
@@ -535,6 +564,43 @@ std::unique_ptr<TPendingReply> CDebugComm::TakePendingReply (int packetID)
     return {};
 }
 
+void CDebugComm::SetReplyAwaited (int packetID, bool awaited)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (auto* entry : pendingReplies)
+        if (entry != nullptr && entry->packetID == packetID)
+            entry->awaited = awaited;
+}
+
+bool CDebugComm::KeepAwaitedReply (const TJdwpMessage& reply)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (auto* entry : pendingReplies)
+        if (entry != nullptr && entry->packetID == reply.GetID())
+        {
+            if (! entry->awaited || entry->kept != nullptr)
+                return false;
+            entry->kept = std::make_unique<TJdwpMessage> (reply);
+            return true;
+        }
+    return false;
+}
+
+bool CDebugComm::TakeKeptReply (int packetID, TJdwpMessage& reply)
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    for (int i = 0; i < pendingReplies.size(); ++i)
+        if (auto* entry = pendingReplies.getUnchecked (i); entry != nullptr && entry->packetID == packetID)
+        {
+            if (entry->kept == nullptr)
+                return false;
+            reply = *entry->kept;
+            pendingReplies.remove (i);
+            return true;
+        }
+    return false;
+}
+
 void CDebugComm::ClearPendingReplies()
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
@@ -558,6 +624,8 @@ void CDebugComm::ResetConnectionState()
     removedBreakpointRequestIDs.clear();
     steppingThreadID = 0;
     DropQueuedCallStackRequests();
+    suspendedCallStacks.clear();
+    objectTypes.clear();
     threads.DeleteAll();
     methodCache.clear();
     lineTableCache.clear();

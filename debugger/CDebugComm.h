@@ -108,6 +108,10 @@ public:
 
     void ClearPendingReplies();
     int GetPendingReplyCount() const;
+    // Marks a sent command's reply as one an exchange of this thread waits
+    // for (WaitForReply marks its own; commands sent together before their
+    // waits mark theirs).
+    void SetReplyAwaited (int packetID, bool awaited);
 
     // Empties the per-session state: pending replies, loaded classes,
     // breakpoint records, step ids and queued call-stack requests. The edit
@@ -422,6 +426,12 @@ private:
     bool WaitForIncoming (int timeoutMs);
     TReadResult ReadFromSocket (TJdwpMessage& message, int timeoutMs);
     std::unique_ptr<TPendingReply> TakePendingReply (int packetID);
+    // Keeps a reply that another wait of this thread awaits in its entry;
+    // false when nobody awaits it.
+    bool KeepAwaitedReply (const TJdwpMessage& reply);
+    // The reply kept for `packetID`, taken with its entry; false when none
+    // was kept.
+    bool TakeKeptReply (int packetID, TJdwpMessage& reply);
     // Resumes past a stop nobody is shown (a class prepared, a skipped or a
     // hidden stop) without clearing a step in progress and without telling
     // the listeners.
@@ -508,6 +518,14 @@ private:
     std::map<TJdwpID, juce::Array<TMethodInfo>> methodCache;
     std::unique_ptr<CDebugInfoUpdater> updater;
     std::map<std::pair<TJdwpID, TJdwpID>, TMethodLineNumberInfo> lineTableCache;
+    // The frames read of each suspended thread: a thread's frames stay as
+    // they are until a command lets it run (a resume, a popped frame, a
+    // method invoked), so the stop's views share one reading.
+    std::map<TJdwpID, TCallStack> suspendedCallStacks;
+    static bool LetsThreadsRun (const TJdwpCommand& command) noexcept;
+    // The class of each object asked about: an object keeps its class, and
+    // its id names no other object until the ids are disposed of.
+    std::map<TJdwpID, TJdwpID> objectTypes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDebugComm)
 };

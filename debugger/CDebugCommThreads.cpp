@@ -55,7 +55,10 @@ bool CDebugComm::GetThreadIDs (juce::Array<TThreadEntry*>& list, bool clearFirst
             TJdwpCommand ask (11, 1);
             ask.WriteID (threadID, TJdwpIDKind::object);
             if (SendMessage (ask, ltGetThreadName))
+            {
                 packetID = ask.GetID();
+                SetReplyAwaited (packetID, true);
+            }
             else
                 LogLine ("GetThreadName SendMessage failed");
         }
@@ -102,6 +105,11 @@ bool CDebugComm::GetCallStack (const TJdwpID& threadID, TCallStack& callStack, i
     callStack.threadID = threadID;
 
     CAutoCriticalSection hold (&commLock, "GetCallStack", 2000);
+    if (const auto kept = suspendedCallStacks.find (threadID); kept != suspendedCallStacks.end())
+    {
+        callStack = kept->second;
+        return true;
+    }
     TJdwpCommand command (11, 6);
     command.WriteID (threadID, TJdwpIDKind::object);
     command.WriteInt (0);
@@ -128,7 +136,10 @@ bool CDebugComm::GetCallStack (const TJdwpID& threadID, TCallStack& callStack, i
     }
 
     LogLine ("GetCallStack: wait for reply took " + juce::String ((int) (juce::Time::getMillisecondCounter() - started)) + " ms");
-    return ProcessCallStackReply (reply, threadID, &callStack);
+    if (! ProcessCallStackReply (reply, threadID, &callStack))
+        return false;
+    suspendedCallStacks[threadID] = callStack;
+    return true;
 }
 
 void CDebugComm::ProcessLateCallStackReply (TJdwpMessage& reply)

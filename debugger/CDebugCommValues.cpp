@@ -168,6 +168,12 @@ bool CDebugComm::GetThreadName (const TJdwpID& threadID, juce::String& name)
 
 bool CDebugComm::GetReferenceIDFromObjectID (const TJdwpID& objectID, TJdwpID& referenceTypeID)
 {
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    if (const auto known = objectTypes.find (objectID); known != objectTypes.end())
+    {
+        referenceTypeID = known->second;
+        return true;
+    }
     TJdwpMessage reply;
     if (! QueryAboutID (9, 1, objectID, TJdwpIDKind::object, reply, ltGetReferenceType,
                         { "GetReferenceIDFromObjectID: SendMessage failed", "GetReferenceIDFromObjectID: read reply failed",
@@ -181,6 +187,11 @@ bool CDebugComm::GetReferenceIDFromObjectID (const TJdwpID& objectID, TJdwpID& r
         return false;
     }
     referenceTypeID = found;
+    // Each stop brings new objects (a string built in a loop); a long session
+    // starts the table afresh now and then.
+    if (objectTypes.size() >= 20000)
+        objectTypes.clear();
+    objectTypes[objectID] = found;
     return true;
 }
 

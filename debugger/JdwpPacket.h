@@ -177,4 +177,9 @@ struct TPendingReply
     int command = 0;
     int replyKind = 0;
     std::unique_ptr<TReplyContext> context;
+    // An exchange waits for this reply; a wait nested in it (an event read
+    // meanwhile, whose listener asks the machine something) keeps the reply
+    // here for it.
+    bool awaited = false;
+    std::unique_ptr<TJdwpMessage> kept;
 };

@@ -57,6 +57,11 @@ COmbrixCodeEditorComponent::COmbrixCodeEditorComponent (COmbrixCodeDocument& doc
     selectionEnd.setPositionMaintained (true);
 
     setOpaque (true);
+    // The text is drawn once into an image and the image is shown: a paint
+    // of the window over the editor (a debugger stop, a tab shown) draws
+    // again only the rows that changed, each change having asked for its own
+    // repaint.
+    setBufferedToImage (true);
     setMouseCursor (juce::MouseCursor::IBeamCursor);
     setWantsKeyboardFocus (true);
 

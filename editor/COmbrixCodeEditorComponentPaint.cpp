@@ -25,22 +25,52 @@ juce::Rectangle<float> ColumnRect (int startColumn, int endColumn, float x0, flo
 void CodeEditorLine::draw (const COmbrixCodeEditorComponent& editor, juce::Graphics& g, const juce::Font& fontToUse,
                            float rightClip, float x, int y, int lineH, float characterWidth) const
 {
-    juce::AttributedString text;
-    text.setJustification (juce::Justification::centredLeft);
-
-    int column = 0;
-
+    // The tokens that start left of the clip's right edge are drawn.
+    int count = 0, column = 0;
     for (const auto& token : tokens)
     {
         if (x + (float) column * characterWidth > rightClip)
             break;
-
-        text.append (token.text.initialSectionNotContaining ("\r\n"), fontToUse,
-                     editor.getColourForTokenType (token.tokenType));
         column += token.length;
+        ++count;
     }
+    if (count == 0)
+        return;
 
-    text.draw (g, { x, (float) y, (float) column * characterWidth + 10.0f, (float) lineH });
+    const juce::Rectangle<float> area (x, (float) y, (float) column * characterWidth + 10.0f, (float) lineH);
+    if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        return;
+
+    // Laying a line's glyphs out costs more than drawing them; an unchanged
+    // line (the rows around a debugger stop, a repaint of the caret's row)
+    // draws the layout it made last time.
+    bool same = drawn != nullptr && drawn->tokens.size() == count && drawn->width == area.getWidth()
+                && drawn->font == fontToUse;
+    for (int i = 0; same && i < count; ++i)
+        same = drawn->tokens.getReference (i) == tokens.getReference (i)
+               && drawn->colours.getReference (i) == editor.getColourForTokenType (tokens.getReference (i).tokenType);
+
+    if (! same)
+    {
+        if (drawn == nullptr)
+            drawn = std::make_unique<TDrawnLayout>();
+        drawn->tokens.clearQuick();
+        drawn->colours.clearQuick();
+        juce::AttributedString text;
+        text.setJustification (juce::Justification::centredLeft);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& token = tokens.getReference (i);
+            const auto colour = editor.getColourForTokenType (token.tokenType);
+            text.append (token.text.initialSectionNotContaining ("\r\n"), fontToUse, colour);
+            drawn->tokens.add (token);
+            drawn->colours.add (colour);
+        }
+        drawn->font = fontToUse;
+        drawn->width = area.getWidth();
+        drawn->layout.createLayout (text, area.getWidth());
+    }
+    drawn->layout.draw (g, area);
 }
 
 void COmbrixCodeEditorComponent::paint (juce::Graphics& g)

@@ -97,6 +97,8 @@ public:
     // Draws the tokens in the editor's colours from x, stopping at the first
     // token that starts right of `rightClip`. Each token's text is drawn up
     // to its line break.
+    // The glyph layout of the last draw is kept and drawn again while the
+    // tokens drawn, their colours, the font and the width are the same.
     void draw (const COmbrixCodeEditorComponent& editor, juce::Graphics& g, const juce::Font& fontToUse,
                float rightClip, float x, int y, int lineHeight, float charWidth) const;
 
@@ -104,6 +106,19 @@ public:
     int highlightColumnStart = 0;
     int highlightColumnEnd = 0;
     bool readOnly = false;
+
+private:
+    // What the kept layout was made from; `tokens` is changed in place by
+    // many readers, so a draw compares instead of being told.
+    struct TDrawnLayout
+    {
+        juce::Array<SyntaxToken> tokens;
+        juce::Array<juce::Colour> colours;
+        juce::Font font;
+        float width = -1.0f;
+        juce::TextLayout layout;
+    };
+    mutable std::unique_ptr<TDrawnLayout> drawn;
 };
 
 // Fills `destination` with one token line per line of `document`, read from

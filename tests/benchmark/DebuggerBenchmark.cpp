@@ -45,6 +45,14 @@
 #include <thread>
 #include <unistd.h>
 
+namespace juce
+{
+// One step of the framework's own message loop, the one the application's
+// loop takes: dispatches a queued message; false when none was queued and
+// `returnIfNoPendingMessages` is set.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 constexpr int defaultRounds = 30;
@@ -298,6 +306,11 @@ public:
         window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
         if (! PumpUntil ([this] { return Editor() != nullptr && Controller().GetModule() != nullptr; }))
             return false;
+        // The window renders its skins' thumbnails once after its start, one
+        // at a time on its loop; a stop waits for none of that, so the rounds
+        // begin once it is done.
+        if (! PumpUntil ([this] { return Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }))
+            return false;
         package = Controller().GetModule()->GetModulePackageName().trim();
         className = Controller().GetModule()->GetModuleClassName().trim();
         if (package.isEmpty())
@@ -476,6 +489,12 @@ private:
         return rows.joinIntoString (" ");
     }
 
+    // The window's loop as the application runs it: each queued message is
+    // dispatched, and the condition is looked at after each. The
+    // application's loop wakes as soon as a message is posted, but the
+    // framework's timed loop sleeps a whole millisecond whenever its queue
+    // is empty, a sleep the window never has; an empty queue is looked at
+    // again after a few microseconds instead.
     static bool PumpUntil (std::function<bool()> condition)
     {
         const auto end = juce::Time::getMillisecondCounter() + 20000u;
@@ -483,7 +502,8 @@ private:
         {
             if (juce::Time::getMillisecondCounter() > end)
                 return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::microseconds (20));
         }
         return true;
     }

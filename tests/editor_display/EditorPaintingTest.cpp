@@ -81,6 +81,57 @@ TEST_F (EditorPaintingTest, RowBackgroundsShowReadOnlyCaretAndExecutionRows)
     EXPECT_EQ (RowColour (image, 1), caretRow);
 }
 
+// A row keeps its glyph layout from one paint to the next: a row whose text
+// was edited, and a row whose token colours changed, are laid out anew.
+TEST_F (EditorPaintingTest, AnEditedOrRecolouredRowIsNotDrawnFromItsKeptLayout)
+{
+    // Pixels of the row, right of the gutter, that match the test.
+    const auto countInRow = [this] (const juce::Image& image, int row, std::function<bool (juce::Colour)> matches)
+    {
+        int count = 0;
+        for (int y = row * 12 + 1; y < row * 12 + 11; ++y)
+            for (int x = 50; x < 400; ++x)
+                if (matches (image.getPixelAt (x, y)))
+                    ++count;
+        return count;
+    };
+    const auto ink = [] (juce::Colour c) { return c.getBrightness() < 0.7f; };
+    const auto red = [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; };
+
+    const auto before = Snapshot();
+    Document().insertText (COmbrixCodeDocument::Position (Document(), 3, 8).getPosition(), " = 4242");
+    Editor().TokenizeLines (nullptr, true);
+    const auto edited = Snapshot();
+    EXPECT_GT (countInRow (edited, 3, ink), countInRow (before, 3, ink) + 20);
+    EXPECT_EQ (countInRow (edited, 2, ink), countInRow (before, 2, ink));
+
+    EXPECT_EQ (countInRow (edited, 3, red), 0);
+    auto scheme = Editor().getColourScheme();
+    scheme.set (CJavaCodeTokenizer::GetTokenTypeName (CJavaCodeTokenizer::tokenType_keyword), juce::Colour (0xffff0000));
+    Editor().setColourScheme (scheme);
+    const auto recoloured = Snapshot();
+    EXPECT_GT (countInRow (recoloured, 3, red), 10) << "\"int\" in the new keyword colour";
+}
+
+// The pane shows the editor's rows from the image they were last drawn
+// into: a row whose mark changed and that was repainted is drawn anew there,
+// as the debugger's stop and resume do it.
+TEST_F (EditorPaintingTest, TheWindowShowsAMarkedRowOnceItIsRepainted)
+{
+    const auto paneRowColour = [this] (int row)
+    {
+        const auto image = pane->createComponentSnapshot (Editor().getBoundsInParent(), true, 1.0f);
+        return RowColour (image, row);
+    };
+    EXPECT_EQ (paneRowColour (4), white);
+    Document().SetExecutionLine (4);
+    Editor().RepaintDocumentLine (4);
+    EXPECT_EQ (paneRowColour (4), executionRow);
+    Document().ClearExecutionLines();
+    Editor().RepaintDocumentLine (4);
+    EXPECT_EQ (paneRowColour (4), white);
+}
+
 TEST_F (EditorPaintingTest, SearchHitsShowOnlyWhileTheSearchBarHasText)
 {
     Document().SetSearchText ("==", 3);

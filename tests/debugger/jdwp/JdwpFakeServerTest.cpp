@@ -365,6 +365,128 @@ TEST (JdwpFakeServer, AResumeAnsweredAfterTheNextStopIsNotTold)
     EXPECT_EQ (session.comm.GetRunState(), (int) CDebugComm::runStateStopped);
 }
 
+// A stop read while another exchange waits is handled by the waiting
+// thread, and the designer's listener asks the thread's name right there:
+// that nested wait meets the outer exchange's reply first. The reply is kept
+// for the outer wait, which gets it at once instead of timing out, and the
+// nested question gets its own answer.
+TEST (JdwpFakeServer, AReplyMetByAWaitNestedInAStopReachesItsOwnWait)
+{
+    LogCapture log;
+    TFakeSession session ([] (TFakeJdwpServer& s) {
+        TJdwpMessage superclass, name;
+        if (! s.ExpectCommand (3, 1, superclass))
+            return;
+        s.SendEvent (TBody().Byte (2).Int (1)
+                         .Byte (2).Int (7).ID (WireID (0x71)).Location (WireID (0x61), WireID (0x62), 5));
+        s.Reply (superclass.GetID(), 0, TBody().ID (WireID (0x99)));
+        if (s.ExpectCommand (11, 1, name))
+            s.Reply (name.GetID(), 0, TBody().String ("worker-1"));
+        TJdwpMessage ignored;
+        while (s.ReadCommand (ignored, 3000)) {}
+    });
+    struct TNamingListener : CDebugComm::Listener
+    {
+        explicit TNamingListener (CDebugComm& c) : comm (c) {}
+        void OnBreakpointHit (const TDebugLocation& location, const juce::Uuid&) override
+        {
+            named = comm.GetThreadName (location.threadID, name);
+        }
+        CDebugComm& comm;
+        std::atomic<bool> named { false };
+        juce::String name;
+    } naming (session.comm);
+    session.comm.AddListener (&naming);
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    TJdwpID superclassID = 0;
+    juce::String signature;
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (session.comm.GetSuperClassInfo (WireID (0x61), superclassID, signature));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1500u);
+    EXPECT_EQ (superclassID, WireID (0x99));
+    EXPECT_TRUE (naming.named);
+    EXPECT_EQ (naming.name, "worker-1");
+    EXPECT_EQ (session.events.Count ("hit"), 1);
+    EXPECT_FALSE (log.Contains ("ReadMessage failed"));
+    EXPECT_EQ (session.comm.GetPendingReplyCount(), 0);
+    session.comm.RemoveListener (&naming);
+}
+
+// The editor's mark and the threads view both read the stopped thread's
+// frames: they are asked of the machine once per stop, and again once a
+// command has let the thread run.
+TEST (JdwpFakeServer, AStoppedThreadsFramesAreAskedOnceUntilItRuns)
+{
+    std::atomic<int> framesAsked { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+        {
+            if (command.GetCommandSet() == 11 && command.GetCommand() == 6)
+            {
+                ++framesAsked;
+                s.Reply (command.GetID(), 0, TBody().Int (1).ID (WireID (0x91)).Location (WireID (0x61), WireID (0x62), 5));
+            }
+            else
+            {
+                s.Reply (command.GetID(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    TCallStack first, second, afterResume;
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), first, 2000));
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), second, 2000));
+    EXPECT_EQ (framesAsked, 1);
+    ASSERT_EQ (second.frames.size(), 1);
+    EXPECT_EQ (second.frames[0]->frameID, WireID (0x91));
+
+    EXPECT_GE (session.comm.Resume(), 0);
+    ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), afterResume, 2000));
+    EXPECT_EQ (framesAsked, 2);
+}
+
+// An object's class is asked once per object and session: the class tab
+// and the locals ask it of the same objects at every stop.
+TEST (JdwpFakeServer, AnObjectsClassIsAskedOncePerObject)
+{
+    std::atomic<int> typesAsked { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+        {
+            TJdwpID object = 0;
+            if (command.GetCommandSet() == 9 && command.GetCommand() == 1 && command.ReadID (object, TJdwpIDKind::object))
+            {
+                ++typesAsked;
+                s.Reply (command.GetID(), 0, TBody().Byte (1).ID (object == WireID (0x81) ? WireID (0x61) : WireID (0x62)));
+            }
+            else
+            {
+                s.Reply (command.GetID(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    TJdwpID type = 0;
+    for (int stop = 0; stop < 3; ++stop)
+    {
+        ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x81), type));
+        EXPECT_EQ (type, WireID (0x61));
+        EXPECT_GE (session.comm.Resume(), 0);
+    }
+    ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x82), type));
+    EXPECT_EQ (type, WireID (0x62));
+    EXPECT_EQ (typesAsked, 2);
+
+    session.comm.ResetConnectionState();
+    ASSERT_TRUE (session.comm.GetReferenceIDFromObjectID (WireID (0x81), type));
+    EXPECT_EQ (typesAsked, 3) << "a new session asks again";
+}
+
 // A step event that no step of the user's asked for (none is under way) is
 // not shown: its request is cleared and the virtual machine, or only the
 // event's thread, runs on as the composite's suspend policy says. A composite
