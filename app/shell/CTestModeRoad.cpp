@@ -509,7 +509,8 @@ void CTestModeRoad::LaunchWhenRackIsOnScreen (const juce::String& moduleFile)
     if (auto* rack = host.GetCabinetManager())
         rack->setVisible (true);
     rackPaintWitness = std::make_unique<TPaintWitness>();
-    window->addAndMakeVisible (*rackPaintWitness);
+    // Over the whole window, beside its content: a child of the window itself.
+    window->Component::addAndMakeVisible (*rackPaintWitness);
     rackPaintWitness->setBounds (window->getLocalBounds());
     window->repaint();
     LogLine ("LaunchTestModeModule: waiting for the rack to be painted");

@@ -2,6 +2,7 @@
 #include "app/shell/CEngineEarlyStart.h"
 #include "app/shell/TerminationSignals.h"
 #include "callbacks/OmbrixCallbacks.h"
+#include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
@@ -31,6 +32,9 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 {
     // This process is the program: as a test client, its own output is its log's.
     CMainInterface::SetClientStreamsGoToLog (true);
+    // Before any audio device is looked for: the sound server's library
+    // would otherwise print into the middle of a module's own lines.
+    JackMessages::SendToLog();
     // The desktop is asked for its screens and theme through child processes
     // that the framework forks and that allocate before they run their
     // program. An allocator that is not fork-safe (a sanitizer's) leaves such

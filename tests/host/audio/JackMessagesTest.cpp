@@ -1,0 +1,51 @@
+#include "host/audio/JackMessages.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// Looking for the sound server's devices where none runs: its library's
+// complaints become lines of the log and nothing of them reaches the
+// standard error stream, where a module's own lines go.
+TEST (JackMessages, TheLibrarysComplaintsAreLogLinesAndLeaveTheErrorStreamAlone)
+{
+    std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+    if (jack == nullptr)
+        GTEST_SKIP() << "built without the sound server's devices";
+
+    LogCapture log;
+    JackMessages::SendToLog();
+    JackMessages::SendToLog();
+
+    int pipeEnds[2];
+    ASSERT_EQ (::pipe2 (pipeEnds, O_CLOEXEC | O_NONBLOCK), 0);
+    const int savedError = ::dup (STDERR_FILENO);
+    ASSERT_GE (savedError, 0);
+    ::fflush (stderr);
+    ::dup2 (pipeEnds[1], STDERR_FILENO);
+    jack->scanForDevices();
+    ::fflush (stderr);
+    ::dup2 (savedError, STDERR_FILENO);
+    ::close (savedError);
+    ::close (pipeEnds[1]);
+
+    std::string written;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read (pipeEnds[0], buffer, sizeof (buffer))) > 0;)
+        written.append (buffer, (size_t) got);
+    ::close (pipeEnds[0]);
+
+    juce::StringArray jackLines;
+    for (auto& line : log.Lines())
+        if (line.startsWith ("JACK: "))
+            jackLines.add (line);
+    if (jackLines.isEmpty() && written.empty())
+        GTEST_SKIP() << "a sound server runs here: its library had nothing to complain about";
+
+    EXPECT_EQ (written, "") << "the error stream got the library's messages";
+    EXPECT_FALSE (jackLines.isEmpty());
+    for (auto& line : jackLines)
+        EXPECT_FALSE (line.containsChar ('\n')) << line;
+}
