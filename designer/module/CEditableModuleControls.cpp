@@ -189,8 +189,11 @@ bool CEditableModule::RemoveControlByUUID (const juce::Uuid& id, bool undoable)
 
     TakeOutOfModule (control);
 
-    for (auto* other : controls)
-        other->UnlinkControl (id);
+    // An undo or redo puts the other controls' links back as the step left
+    // them, and the undo manager takes no new step while it runs one.
+    if (! IsUndoOrRedoRunning())
+        for (auto* other : controls)
+            other->UnlinkControl (id);
     return true;
 }
 
@@ -523,7 +526,9 @@ CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Poi
         if (auto* component = control->GetRuntimeComponent())
         {
             component->setWantsKeyboardFocus (true);
-            component->grabKeyboardFocus();
+            // Only a control on the screen can take the focus.
+            if (component->isShowing())
+                component->grabKeyboardFocus();
         }
     return control;
 }

@@ -67,7 +67,7 @@ TEST (CodeDocumentParity, LinesPositionsAndWordBreaksMatchTheFramework)
 {
     for (auto* sample : sampleTexts)
     {
-        SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
+        SCOPED_TRACE (juce::String::fromUTF8 (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
         SameText both (sample);
         auto& [text, theirs, ours] = both;
 
@@ -117,7 +117,7 @@ TEST (CodeDocumentParity, IteratorWalksForwardBackwardAndByLinesAsTheFrameworkDo
 {
     for (auto* sample : sampleTexts)
     {
-        SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
+        SCOPED_TRACE (juce::String::fromUTF8 (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
         SameText both (sample);
         auto& [text, theirs, ours] = both;
 
