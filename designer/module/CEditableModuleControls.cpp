@@ -189,11 +189,8 @@ bool CEditableModule::RemoveControlByUUID (const juce::Uuid& id, bool undoable)
 
     TakeOutOfModule (control);
 
-    // An undo or redo puts the other controls' links back as the step left
-    // them, and the undo manager takes no new step while it runs one.
-    if (! IsUndoOrRedoRunning())
-        for (auto* other : controls)
-            other->UnlinkControl (id);
+    for (auto* other : controls)
+        other->UnlinkControl (id);
     return true;
 }
 
