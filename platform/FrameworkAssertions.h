@@ -9,7 +9,7 @@
 // when one is installed; the test programs install one that fails the test
 // that raised the assertion (tests/support/FrameworkAssertionCheck.h). With
 // none, an assertion is logged as the framework logs it. Optimised builds
-// compile the assertions out and never read this header.
+// compile the assertions out; the framework does not read this header there.
 using FrameworkAssertionHandler = void (*) (const char* file, int line) noexcept;
 
 // One slot for the whole process: exported, so that a library built with
