@@ -31,6 +31,14 @@ target_link_libraries(trellane_juce
 
 target_include_directories(trellane_juce PRIVATE ${TRELLANE_CURL_INCLUDE_DIRS})
 
+# In the Debug trees (the sanitizer runs) the framework reads a header of this
+# system before its own, which sends every assertion to a handler that a test
+# program installs to fail the test that raised it. The optimised build keeps
+# the framework's own settings: its assertions are compiled out.
+target_include_directories(trellane_juce PRIVATE $<$<CONFIG:Debug>:${CMAKE_SOURCE_DIR}>)
+target_compile_definitions(trellane_juce PUBLIC
+  $<$<CONFIG:Debug>:JUCE_APP_CONFIG_HEADER="platform/FrameworkAssertions.h">)
+
 target_compile_definitions(trellane_juce PUBLIC
   JUCE_STANDALONE_APPLICATION=1
   JUCE_MODAL_LOOPS_PERMITTED=1

@@ -651,7 +651,9 @@ void COmbrixCodeEditorComponent::GoToLine (int lineIndex)
     if (lineIndex < 0 || lineIndex >= document.getNumLines())
         return;
 
-    grabKeyboardFocus();
+    // Only an editor on the screen can take the focus.
+    if (isShowing())
+        grabKeyboardFocus();
     moveCaretTo (Position (document, lineIndex, 0), false);
     scrollToKeepCaretOnScreen();
     repaint();

@@ -73,7 +73,9 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
 
     if (selectAt >= 0)
     {
-        grabKeyboardFocus();
+        // Only an editor on the screen can take the focus.
+        if (isShowing())
+            grabKeyboardFocus();
         const int start = insertAt + selectAt;
         const int end = start + juce::String (placeholder).length();
         selectRegion (COmbrixCodeDocument::Position (document, start), COmbrixCodeDocument::Position (document, end));

@@ -1,6 +1,7 @@
 #include "source/CSearchInterface.h"
 
 #include "platform/ProgramFolders.h"
+#include "ui/lookandfeel/DesignerColours.h"
 #include "ui/helpers/ListenerCalls.h"
 
 namespace SearchBarImages
@@ -76,9 +77,9 @@ CSearchInterface::~CSearchInterface()
 void CSearchInterface::DrawButtonImages()
 {
     using SearchBarImages::Shape;
-    const auto normal = findColour (buttonNormalColourId);
-    const auto over = findColour (buttonOverColourId);
-    const auto down = findColour (buttonDownColourId);
+    const auto normal = DesignerColours::Find (*this, buttonNormalColourId);
+    const auto over = DesignerColours::Find (*this, buttonOverColourId);
+    const auto down = DesignerColours::Find (*this, buttonDownColourId);
 
     struct Entry { juce::ImageButton* button; Shape shape; };
     for (auto e : { Entry { &previousButton, Shape::previous }, Entry { &nextButton, Shape::next },
@@ -93,14 +94,14 @@ void CSearchInterface::lookAndFeelChanged()
     // The colours come from the bar (or its look and feel), so both the
     // images and the field follow a change of either.
     DrawButtonImages();
-    textField.setColour (juce::TextEditor::backgroundColourId, findColour (fieldBackgroundColourId));
-    textField.setColour (juce::TextEditor::textColourId, findColour (fieldTextColourId));
-    textField.setColour (juce::TextEditor::highlightColourId, findColour (fieldHighlightColourId));
-    textField.setColour (juce::TextEditor::highlightedTextColourId, findColour (fieldHighlightedTextColourId));
+    textField.setColour (juce::TextEditor::backgroundColourId, DesignerColours::Find (*this, fieldBackgroundColourId));
+    textField.setColour (juce::TextEditor::textColourId, DesignerColours::Find (*this, fieldTextColourId));
+    textField.setColour (juce::TextEditor::highlightColourId, DesignerColours::Find (*this, fieldHighlightColourId));
+    textField.setColour (juce::TextEditor::highlightedTextColourId, DesignerColours::Find (*this, fieldHighlightedTextColourId));
     textField.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     textField.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     textField.setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
-    textField.applyColourToAllText (findColour (fieldTextColourId));
+    textField.applyColourToAllText (DesignerColours::Find (*this, fieldTextColourId));
 }
 
 int CSearchInterface::GetPreferredWidth() const
@@ -111,10 +112,10 @@ int CSearchInterface::GetPreferredWidth() const
 
 void CSearchInterface::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (backgroundColourId));
-    g.setColour (findColour (fieldBackgroundColourId));
+    g.fillAll (DesignerColours::Find (*this, backgroundColourId));
+    g.setColour (DesignerColours::Find (*this, fieldBackgroundColourId));
     g.fillRect (fieldX, 0, fieldWidth, getHeight());
-    g.setColour (findColour (fieldOutlineColourId));
+    g.setColour (DesignerColours::Find (*this, fieldOutlineColourId));
     g.drawRect (fieldX, 0, fieldWidth, getHeight(), 1);
 }
 

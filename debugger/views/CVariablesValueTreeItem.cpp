@@ -1,4 +1,5 @@
 #include "debugger/views/CVariablesValueTreeItem.h"
+#include "ui/lookandfeel/DesignerColours.h"
 #include "platform/TranslationTable.h"
 
 #include "services/CGlobalsServer.h"
@@ -543,9 +544,9 @@ void CVariablesValueTreeItem::paintItem (juce::Graphics& g, int, int height)
     if (view == nullptr)
         return;
 
-    juce::Colour colour = ! view->isEnabled() ? view->findColour (CVariablesTreeView::disabledRowTextColourId)
-                        : isSelected()        ? view->findColour (CVariablesTreeView::selectedRowTextColourId)
-                                              : view->findColour (CVariablesTreeView::rowTextColourId);
+    juce::Colour colour = ! view->isEnabled() ? DesignerColours::Find (*view, CVariablesTreeView::disabledRowTextColourId)
+                        : isSelected()        ? DesignerColours::Find (*view, CVariablesTreeView::selectedRowTextColourId)
+                                              : DesignerColours::Find (*view, CVariablesTreeView::rowTextColourId);
     g.setColour (colour);
     g.setFont (15.0f);
 

@@ -1,4 +1,5 @@
 #include "designer/controls/CBooleanPropertyComponent.h"
+#include "ui/lookandfeel/DesignerColours.h"
 
 CBooleanPropertyComponent::CBooleanPropertyComponent (juce::Value& valueToControl, const juce::String& name,
                                                       const juce::String& buttonText, const juce::String& tooltip)
@@ -30,7 +31,7 @@ void CBooleanPropertyComponent::refresh()
 void CBooleanPropertyComponent::paint (juce::Graphics& g)
 {
     juce::PropertyComponent::paint (g);
-    g.setColour (findColour (IsEvenRow() ? (int) alternateBackgroundColourId
-                                         : (int) juce::BooleanPropertyComponent::backgroundColourId));
+    g.setColour (DesignerColours::Find (*this, IsEvenRow() ? (int) alternateBackgroundColourId
+                                                           : (int) juce::BooleanPropertyComponent::backgroundColourId));
     g.fillRect (button.getBounds());
 }

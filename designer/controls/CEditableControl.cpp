@@ -501,7 +501,12 @@ juce::Uuid CEditableControl::GetLinkedControlUUID (int index) const
 
 void CEditableControl::UnlinkControl (const juce::Uuid& otherId)
 {
-    linkedControlsTree.removeProperty (juce::Identifier (otherId.toString()), GetEditUndoManager());
+    // An undo or redo puts the links back as its step left them, and the
+    // undo manager takes no new step while it runs one.
+    auto* undo = GetEditUndoManager();
+    if (undo != nullptr && undo->isPerformingUndoRedo())
+        return;
+    linkedControlsTree.removeProperty (juce::Identifier (otherId.toString()), undo);
 }
 
 void CEditableControl::UnlinkAll (bool removeBackLinks, bool openTransaction, bool reselect)

@@ -351,7 +351,12 @@ void CEditableControl::SetPropertyUndoable (const juce::Identifier& key, const j
     else if (startNewTransaction)
         server->BeginUndoTransaction (transactionName);
 
-    controlTree.setProperty (key, v.getValue(), server->GetUndoManager (false));
+    // While an undo or redo runs the undo manager takes no new step: the
+    // value that it brings back stands.
+    auto* undo = server->GetUndoManager (false);
+    if (undo != nullptr && undo->isPerformingUndoRedo())
+        return;
+    controlTree.setProperty (key, v.getValue(), undo);
 }
 
 juce::String CEditableControl::MakeUndoTransactionName (const juce::String& transactionKey)

@@ -144,7 +144,10 @@ juce::UndoManager* CEditableLine::BoundsUndoManager()
     auto* server = GetGlobalsServer();
     if (server == nullptr || server->undoSuspendCount > 0)
         return nullptr;
-    return server->GetUndoManager (true);
+    // While an undo or redo runs, its own step brings the box back; the undo
+    // manager takes no new step then.
+    auto* undo = server->GetUndoManager (true);
+    return undo != nullptr && undo->isPerformingUndoRedo() ? nullptr : undo;
 }
 
 void CEditableLine::PostRebuild()

@@ -1,5 +1,6 @@
 #include "designer/controls/CPropertyComponentBase.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/lookandfeel/DesignerColours.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ CPropertyComponentBase::~CPropertyComponentBase() = default;
 
 juce::Colour CPropertyComponentBase::FindRowColour (int index) const
 {
-    return findColour ((index & 1) != 0 ? (int) juce::PropertyComponent::backgroundColourId
-                                        : (int) alternateBackgroundColourId);
+    return DesignerColours::Find (*this, (index & 1) != 0 ? (int) juce::PropertyComponent::backgroundColourId
+                                                          : (int) alternateBackgroundColourId);
 }
 
 void CPropertyComponentBase::SetRowIndex (int index)

@@ -1,5 +1,6 @@
 #include "designer/controls/CTextPropertyComponent.h"
 #include "designer/controls/CDesignerPrompts.h"
+#include "ui/lookandfeel/DesignerColours.h"
 
 //==============================================================================
 CLabelComp::CLabelComp (CTextPropertyComponent& ownerIn, int maxCharsIn, bool multiLine, const juce::String& allowed)
@@ -207,7 +208,7 @@ void CTextPropertyComponent::SetRowIndex (int index)
     }
     else
     {
-        const auto alternate = findColour (alternateBackgroundColourId);
+        const auto alternate = DesignerColours::Find (*this, alternateBackgroundColourId);
         textEditor->setColour (juce::Label::backgroundColourId, alternate);
         textEditor->setColour (juce::Label::outlineColourId, alternate);
     }

@@ -523,7 +523,9 @@ CEditableControl* CEditableModule::AddDroppedControl (int controlType, juce::Poi
         if (auto* component = control->GetRuntimeComponent())
         {
             component->setWantsKeyboardFocus (true);
-            component->grabKeyboardFocus();
+            // Only a control on the screen can take the focus.
+            if (component->isShowing())
+                component->grabKeyboardFocus();
         }
     return control;
 }

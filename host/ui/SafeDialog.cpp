@@ -467,6 +467,21 @@ void SafeDialog::mouseDrag (const juce::MouseEvent& e)
     setBounds (x, y, width, height);
 }
 
+// The host look and feel's colours for the dialog's own ids, for a dialog
+// shown under a look and feel that sets none of them (the framework answers
+// black for those).
+static juce::Colour FindDialogColour (const juce::Component& dialog, int colourId)
+{
+    if (dialog.isColourSpecified (colourId) || dialog.getLookAndFeel().isColourSpecified (colourId))
+        return dialog.findColour (colourId);
+    switch (colourId)
+    {
+        case SafeDialog::titleBarColourId:  return juce::Colour (0xfffee600);
+        case SafeDialog::titleTextColourId: return juce::Colour (0xff010101);
+        default:                            return juce::Colour (0xff282828);
+    }
+}
+
 void SafeDialog::paint (juce::Graphics& g)
 {
     const int m = resizable ? resizeMargin : 0;
@@ -474,14 +489,14 @@ void SafeDialog::paint (juce::Graphics& g)
     const int fh = resizable ? juce::jmax (getHeight() - m, 0) : getHeight();
     const int th = juce::jmin (titleBarHeight, fh);
 
-    g.setColour (findColour (titleBarColourId));
+    g.setColour (FindDialogColour (*this, titleBarColourId));
     g.fillRect (m, 0, fw, th);
 
-    g.setColour (findColour (titleTextColourId));
+    g.setColour (FindDialogColour (*this, titleTextColourId));
     g.drawText (title, m + 5, 1, juce::jmax (fw - 10, 0), juce::jmax (th - 2, 0),
                 juce::Justification::centredLeft, true);
 
-    g.setColour (findColour (backgroundColourId));
+    g.setColour (FindDialogColour (*this, backgroundColourId));
     g.fillRect (m, th, fw, fh - th);
 
     g.setColour (juce::Colour (0xff808080));

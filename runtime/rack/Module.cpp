@@ -356,7 +356,8 @@ void Module::SetSelected (bool shouldBeSelected)
     if (selected == shouldBeSelected)
         return;
     selected = shouldBeSelected;
-    if (selected)
+    // Only a module on the screen can take the focus.
+    if (selected && isShowing())
         grabKeyboardFocus();
     repaint();
 }

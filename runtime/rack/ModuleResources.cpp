@@ -84,13 +84,18 @@ bool Module::SaveResourceLookupToTree (juce::ValueTree& lookupTree)
 
     for (juce::HashMap<juce::String, juce::StringPairArray>::Iterator it (resourceLookupById); it.next();)
     {
+        // A group or a name that is empty cannot be a tree's type or a
+        // property's name: it is left out.
+        if (it.getKey().isEmpty())
+            continue;
         juce::ValueTree category (it.getKey());
         const auto& entries = it.getValue();
         for (int i = 0; i < entries.size(); ++i)
         {
             const auto idText = entries.getAllKeys()[i];
-            if (usedIds.contains (idText))
-                category.setProperty (entries.getAllValues()[i], idText, nullptr);
+            const auto name = entries.getAllValues()[i];
+            if (usedIds.contains (idText) && name.isNotEmpty())
+                category.setProperty (name, idText, nullptr);
         }
         if (category.getNumProperties() > 0)
             lookupTree.appendChild (category, nullptr);

@@ -67,7 +67,7 @@ TEST (CodeDocumentParity, LinesPositionsAndWordBreaksMatchTheFramework)
 {
     for (auto* sample : sampleTexts)
     {
-        SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
+        SCOPED_TRACE (juce::String::fromUTF8 (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
         SameText both (sample);
         auto& [text, theirs, ours] = both;
 
@@ -117,7 +117,7 @@ TEST (CodeDocumentParity, IteratorWalksForwardBackwardAndByLinesAsTheFrameworkDo
 {
     for (auto* sample : sampleTexts)
     {
-        SCOPED_TRACE (juce::String (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
+        SCOPED_TRACE (juce::String::fromUTF8 (sample).replace ("\r", "\\r").replace ("\n", "\\n").toStdString());
         SameText both (sample);
         auto& [text, theirs, ours] = both;
 
@@ -182,7 +182,7 @@ TEST (CodeDocumentParity, RandomEditsUndoAndRedoKeepBothDocumentsAlike)
 {
     // No lone "\r": undoing its insertion in front of a "\n" is where the
     // framework moves maintained positions for a removal that removes nothing.
-    const juce::String pieces[] = { "x", "ab", "\n", "\r\n", "q\nr", "\r\n\r\n", "\t{ }", "\xc3\xa9" };
+    const juce::String pieces[] = { "x", "ab", "\n", "\r\n", "q\nr", "\r\n\r\n", "\t{ }", juce::String::fromUTF8 ("\xc3\xa9") };
     for (int seed = 1; seed <= 12; ++seed)
     {
         SCOPED_TRACE ("seed " + std::to_string (seed));

@@ -28,6 +28,8 @@ class LibraryPlayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override { record.soundManager = &manager; }
+    // The record lends the manager for the test only: it deletes none.
+    void TearDown() override { record.soundManager = nullptr; }
 
     // Pulls the mixer's blocks as the audio thread would, until the player's
     // sound has been read to its end or the blocks run out.

@@ -82,8 +82,8 @@ TEST_F (BuildPipelineTest, TheJdkIsFoundBelowTheChosenFolderWithoutFollowingLink
     MakeToolScript (above.getChildFile ("jdk-17/bin/javac"), "exit 0");
     MakeToolScript (above.getChildFile ("jdk-17/bin/jar"), "exit 0");
     MakeToolScript (above.getChildFile ("half/bin/javac"), "exit 0");
-    above.getChildFile ("aaa-loop").createSymbolicLink (above, true);
-    above.getChildFile ("aab-link").createSymbolicLink (TestJdkHome(), true);
+    ASSERT_TRUE (above.createSymbolicLink (above.getChildFile ("aaa-loop"), true));
+    ASSERT_TRUE (TestJdkHome().createSymbolicLink (above.getChildFile ("aab-link"), true));
     EXPECT_EQ (CBuildPipeline::FindJdkBinFolder (above.getFullPathName()),
                juce::File::addTrailingSeparator (above.getChildFile ("jdk-11/bin").getFullPathName()));
 

@@ -125,6 +125,21 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
 
 // The tables read on the start-up's thread are the very ones a Build would
 // read itself, and only a Build from the same folder takes them, once.
+// A table as text, for comparing whole tables: their names ("function
+// name") are not names that XML allows.
+static juce::String TableText (const juce::ValueTree& tree)
+{
+    juce::String text = tree.getType().toString() + " {";
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        text << " " << name.toString() << "=" << tree[name].toString().quoted();
+    }
+    for (const auto& child : tree)
+        text << " " << TableText (child);
+    return text + " }";
+}
+
 TEST (LibraryTree, TablesReadAtStartUpAreTheOnesABuildReadsItself)
 {
     TEnglish english;
@@ -138,7 +153,7 @@ TEST (LibraryTree, TablesReadAtStartUpAreTheOnesABuildReadsItself)
         tables.Build (pane, folder, {});
         juce::StringArray texts;
         for (auto& type : types)
-            texts.add (tables.GetTable (type).toXmlString());
+            texts.add (TableText (tables.GetTable (type)));
         return texts;
     };
 

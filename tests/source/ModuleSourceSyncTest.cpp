@@ -371,10 +371,11 @@ TEST_F (ModuleSourceSyncTest, EveryKindsEditsLeaveTheSourceAsARegenerationWrites
             auto* record = Document().GetLineRecord (i);
             auto* freshRecord = freshDocument.GetLineRecord (i);
             ASSERT_EQ (Document().IsLineReadOnly (i), freshDocument.IsLineReadOnly (i)) << what << ", line " << i;
-            const auto tag = record != nullptr && record->IsTagged() ? record->lineProperties.toXmlString() : juce::String();
-            const auto freshTag = freshRecord != nullptr && freshRecord->IsTagged() ? freshRecord->lineProperties.toXmlString()
-                                                                                      : juce::String();
-            ASSERT_EQ (tag, freshTag) << what << ", line " << i;
+            // Compared as trees: a tag's names are not names that XML allows.
+            const auto tag = record != nullptr && record->IsTagged() ? record->lineProperties : juce::ValueTree();
+            const auto freshTag = freshRecord != nullptr && freshRecord->IsTagged() ? freshRecord->lineProperties
+                                                                                      : juce::ValueTree();
+            ASSERT_TRUE (tag.isEquivalentTo (freshTag)) << what << ", line " << i;
         }
     };
 

@@ -29,7 +29,18 @@ public:
 
         // The first header of that name (without regard to case); empty when none.
         juce::String Header (const juce::String& name) const;
-        juce::String BodyText() const { return juce::String::fromUTF8 (body.data(), (int) body.size()); }
+        // The body as text; a byte that is not part of UTF-8 (a picture in
+        // an upload) reads as '?'.
+        juce::String BodyText() const
+        {
+            if (juce::CharPointer_UTF8::isValidString (body.data(), (int) body.size()))
+                return juce::String::fromUTF8 (body.data(), (int) body.size());
+            std::string readable (body);
+            for (auto& c : readable)
+                if ((unsigned char) c >= 0x80)
+                    c = '?';
+            return juce::String (readable);
+        }
         // The content of the one part of a multipart upload body; empty when
         // the body is not one.
         std::string UploadContent() const

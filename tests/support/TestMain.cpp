@@ -1,9 +1,11 @@
 #include "support/TestSupport.h"
+#include "support/FrameworkAssertionCheck.h"
 #include "support/OwnDisplay.h"
 #include "support/WindowManagerAtoms.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace TestSupport { juce::File& TestRootStorage(); }
 
@@ -56,10 +58,21 @@ int main (int argc, char** argv)
     // end the test program through Xlib's default handler.
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
+    // The main thread is the message thread, as in the program, and the
+    // framework stays initialised for the whole run: the framework's timers,
+    // asynchronous updates and components expect its message queue before
+    // the first of them is made. A test's own initialiser then only counts:
+    // the last one to end would otherwise delete the message queue and the
+    // desktop under every later test.
+    auto framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
     OwnDisplay ownDisplay;
-    if (! ::testing::GTEST_FLAG (list_tests) && ! ownDisplay.StartIfAsked())
+    // From here on a framework assertion fails the test that raised it.
+    if (! FrameworkAssertionCheck::Install (juce::File (TRELLANE_FRAMEWORK_ASSERTIONS_LIST)))
+        result = 2;
+    else if (! ::testing::GTEST_FLAG (list_tests) && ! ownDisplay.StartIfAsked())
         result = 1;
     else
     {
@@ -78,8 +91,11 @@ int main (int argc, char** argv)
 
     // The framework's timer thread and message queue end here, not among the
     // static destructors, where the timer thread could still be running.
+    framework.reset();
     juce::DeletedAtShutdown::deleteAll();
     juce::MessageManager::deleteInstance();
+    if (FrameworkAssertionCheck::Finish() > 0 && result == 0)
+        result = 1;
 
     if (std::getenv ("TRELLANE_KEEP_TEST_ROOT") == nullptr)
         root.deleteRecursively();

@@ -28,6 +28,8 @@ public:
 
     void TearDown() override
     {
+        // The client's dialogs sit in the window: they go first.
+        DropClient();
         mainWindow.reset();
         BrowserSeam::SetOpener ({});
         WebClientFixture::TearDown();

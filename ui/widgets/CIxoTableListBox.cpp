@@ -1,6 +1,7 @@
 #include "ui/widgets/CIxoTableListBox.h"
 #include "ui/widgets/DropdownPlacement.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/lookandfeel/DesignerColours.h"
 #include "ui/helpers/ListenerCalls.h"
 
 CIxoListviewModel::CIxoListviewModel (CIxoTableListBox& ownerIn)
@@ -143,10 +144,10 @@ int CIxoListviewModel::GetColumnCount() const
 void CIxoListviewModel::paintRowBackground (juce::Graphics& g, int row, int, int, bool selected)
 {
     if (selected)
-        g.fillAll (owner.findColour (CIxoTableListBox::selectionColourId));
+        g.fillAll (DesignerColours::Find (owner, CIxoTableListBox::selectionColourId));
     else
-        g.fillAll (owner.findColour ((row % 2) == 0 ? CIxoTableListBox::rowBackgroundColourId
-                                                    : CIxoTableListBox::alternateRowBackgroundColourId));
+        g.fillAll (DesignerColours::Find (owner, (row % 2) == 0 ? CIxoTableListBox::rowBackgroundColourId
+                                                                : CIxoTableListBox::alternateRowBackgroundColourId));
 }
 
 void CIxoListviewModel::paintCell (juce::Graphics& g, int row, int columnId, int w, int h, bool selected)
@@ -157,10 +158,10 @@ void CIxoListviewModel::paintCell (juce::Graphics& g, int row, int columnId, int
     const int kind = GetColumnKind (columnId);
     if (kind >= 1 && kind <= 3 && selected)
     {
-        g.setColour (owner.findColour ((row % 2) == 0 ? CIxoTableListBox::rowBackgroundColourId
-                                                      : CIxoTableListBox::alternateRowBackgroundColourId));
+        g.setColour (DesignerColours::Find (owner, (row % 2) == 0 ? CIxoTableListBox::rowBackgroundColourId
+                                                                  : CIxoTableListBox::alternateRowBackgroundColourId));
         g.fillRect (0, 0, w, h);
-        g.setColour (owner.findColour (CIxoTableListBox::selectionColourId));
+        g.setColour (DesignerColours::Find (owner, CIxoTableListBox::selectionColourId));
         if (w > 0)
             g.fillRect (0, 0, w, 1);
         g.drawHorizontalLine (h - 1, 0.0f, (float) w);
@@ -199,8 +200,8 @@ void CIxoListviewModel::paintCell (juce::Graphics& g, int row, int columnId, int
 
     if (auto* cell = GetCell (row, columnId))
     {
-        g.setColour (owner.findColour ((selected && kind == 0) ? CIxoTableListBox::selectedCellTextColourId
-                                                               : CIxoTableListBox::cellTextColourId));
+        g.setColour (DesignerColours::Find (owner, (selected && kind == 0) ? CIxoTableListBox::selectedCellTextColourId
+                                                                           : CIxoTableListBox::cellTextColourId));
         g.drawText (cell->text, textMargin, 0, textWidth - 2 * textMargin, h, juce::Justification::centredLeft, true);
     }
 }

@@ -88,6 +88,15 @@ namespace
     }
 }
 
+// Text between the elements (a hand-edited file may hold some) has no place
+// in a tree: it is left out.
+static void DropCustomTagsText (juce::XmlElement& xml)
+{
+    xml.deleteAllTextElements();
+    for (auto* child : xml.getChildIterator())
+        DropCustomTagsText (*child);
+}
+
 juce::ValueTree Catalog::LoadCustomTags()
 {
     const juce::ScopedLock sl (lock);
@@ -103,6 +112,7 @@ juce::ValueTree Catalog::LoadCustomTags()
             LogLine ("Custom tags file " + file.getFullPathName() + " not read: " + whyNot);
         return {};
     }
+    DropCustomTagsText (*xml);
     return juce::ValueTree::fromXml (*xml);
 }
 

@@ -26,7 +26,8 @@ void Native_OmbrixScrollbar__SetRange (JNIEnv* env, jobject object, jint low, ji
 {
     ApplyChange<OmbrixScrollbar> (env, object, [low, high] (OmbrixScrollbar& bar)
     {
-        bar.setRangeLimits ((double) low, (double) high, juce::dontSendNotification);
+        // A range given upside down is the empty range at its low end.
+        bar.setRangeLimits ((double) low, (double) juce::jmax (low, high), juce::dontSendNotification);
     });
 }
 

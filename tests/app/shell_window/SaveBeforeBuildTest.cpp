@@ -39,7 +39,19 @@ protected:
     static bool FileHolds (const juce::File& project, const juce::String& name)
     {
         const auto tree = CEditableModule::ReadProjectFileTree (project);
-        return tree.isValid() && tree.toXmlString().contains (name);
+        return tree.isValid() && Holds (tree, name);
+    }
+
+    // Searched as a tree: the project's names are not names that XML allows.
+    static bool Holds (const juce::ValueTree& tree, const juce::String& name)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (tree[tree.getPropertyName (i)].toString().contains (name))
+                return true;
+        for (const auto& child : tree)
+            if (Holds (child, name))
+                return true;
+        return false;
     }
 
     // How often the author was asked whether to save before the build.

@@ -58,7 +58,15 @@ public:
         if (onlyIfChanged && file.existsAsFile() && file.loadFileAsString() == text)
             return;
         ++sourceWrites;
-        file.replaceWithText (text, false, false, nullptr);
+        // As the program writes it: nothing is renamed over the file when the
+        // folder takes no new file.
+        juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+        {
+            juce::FileOutputStream out (temporary.getFile());
+            if (! out.openedOk() || ! out.writeText (text, false, false, nullptr))
+                return;
+        }
+        temporary.overwriteTargetFileWithTemporary();
     }
 };
 

@@ -115,7 +115,11 @@ struct TRandomProject
 {
     explicit TRandomProject (juce::int64 seed) : random (seed) {}
 
-    juce::String Pick (const juce::StringArray& options) { return options[random.nextInt (options.size())]; }
+    // The texts are UTF-8, some of them beyond ASCII.
+    juce::String Pick (std::initializer_list<const char*> options)
+    {
+        return juce::String::fromUTF8 (options.begin()[random.nextInt ((int) options.size())]);
+    }
 
     juce::String HostileText()
     {

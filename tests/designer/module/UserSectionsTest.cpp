@@ -126,7 +126,7 @@ struct TRandomCode
             "String s = \"Grüße, 日本, naïve\";", "char c = '\\u00e9'; // é", "}", "{", "case Knob_Changed:",
             "x += 1; // trailing  ", "@Override",
         };
-        return pieces[random.nextInt ((int) std::size (pieces))];
+        return juce::String::fromUTF8 (pieces[random.nextInt ((int) std::size (pieces))]);
     }
 
     // One to six lines with text, empty lines between them now and then.

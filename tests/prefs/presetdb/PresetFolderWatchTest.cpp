@@ -64,7 +64,7 @@ TEST (PresetFolderWatch, AnswersFollowEveryChangeAtOnce)
         { "a file deleted", [&] { soft.deleteFile(); } },
         { "a file made", [&] { Touch (hard); Touch (soft); } },
         { "a file replaced by a folder", [&] { hard.deleteFile(); hard.createDirectory(); } },
-        { "a link to a file", [&] { link.createSymbolicLink (target, true); } },
+        { "a link to a file", [&] { EXPECT_TRUE (target.createSymbolicLink (link, true)); } },
         { "the link's target deleted", [&] { target.deleteFile(); } },
         { "the category renamed", [&] { warm.moveFileTo (root.getChildFile ("Renamed")); } },
         { "the category back", [&] { root.getChildFile ("Renamed").moveFileTo (warm); } },

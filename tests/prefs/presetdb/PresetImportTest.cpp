@@ -219,7 +219,8 @@ TEST_F (PresetImport, FactoryPathRulesAnswerAsTheFileRoute)
     FactoryRoot().getChildFile ("Pads/Warm/Folder.ombrixpreset").createDirectory();
     const auto elsewhere = TestSupport::GetTestRoot().getChildFile ("elsewhere");
     elsewhere.getChildFile ("Factory Presets").deleteRecursively();
-    elsewhere.getChildFile ("Factory Presets").replaceWithText ("not a folder");
+    elsewhere.createDirectory();
+    ASSERT_TRUE (elsewhere.getChildFile ("Factory Presets").replaceWithText ("not a folder"));
     const auto factoryRoot = FactoryRoot().getFullPathName(), user = UserRoot().getFullPathName();
     const juce::String paths[] = {
         user + "/Pads/Warm/Soft.ombrixpreset", user + "/Pads/Warm/Hard.ombrixpreset",

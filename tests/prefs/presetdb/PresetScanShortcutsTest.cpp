@@ -65,15 +65,20 @@ TEST (PresetScanShortcuts, TheListingIsTheIteratorsListing)
     elsewhere.replaceWithText ("x");
     for (const char* name : { "Soft.ombrixpreset", "LOUD.OMBRIXPRESET", ".hidden.ombrixpreset", ".ombrixpreset",
                               "notes.txt", "two.dots.ombrixpreset", "colon: name.ombrixpreset", "~tilde.ombrixpreset" })
-        folder.getChildFile (name).replaceWithText ("x");
+    {
+        // By its whole path: the framework takes a child name that begins
+        // with '~' for a home folder.
+        const juce::File file (folder.getFullPathName() + "/" + name);
+        ASSERT_TRUE (file.replaceWithText ("x")) << name;
+    }
     // Dates with milliseconds: the iterator gives whole seconds.
     folder.getChildFile ("Soft.ombrixpreset").setLastModificationTime (juce::Time (1700000000123));
     for (const char* name : { "folder.ombrixpreset", "Sub", "...", "Sub Two" })
         folder.getChildFile (name).createDirectory();
-    folder.getChildFile ("Link.ombrixpreset").createSymbolicLink (elsewhere, true);
-    folder.getChildFile ("Broken.ombrixpreset").createSymbolicLink (root.getChildFile ("gone"), true);
-    folder.getChildFile ("Folder Link").createSymbolicLink (root, true);
-    folder.getChildFile ("Broken Link").createSymbolicLink (root.getChildFile ("gone"), true);
+    ASSERT_TRUE (elsewhere.createSymbolicLink (folder.getChildFile ("Link.ombrixpreset"), true));
+    ASSERT_TRUE (root.getChildFile ("gone").createSymbolicLink (folder.getChildFile ("Broken.ombrixpreset"), true));
+    ASSERT_TRUE (root.createSymbolicLink (folder.getChildFile ("Folder Link"), true));
+    ASSERT_TRUE (root.getChildFile ("gone").createSymbolicLink (folder.getChildFile ("Broken Link"), true));
 
     const std::tuple<const char*, bool, int> cases[] = { { "*.ombrixpreset", false, juce::File::findFiles },
                                                           { "*", true, juce::File::findDirectories },

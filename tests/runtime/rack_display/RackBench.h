@@ -112,7 +112,12 @@ public:
     CabinetMgr cabinet;
     FakeRack rack { cabinet };
     Cabinet row { &objects, 660 };
-    juce::Component window;
+    // Opaque, so it paints its own ground where the rack leaves it bare.
+    struct TBenchWindow : public juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+    TBenchWindow window;
     juce::OwnedArray<BenchModule> modules;
 
 private:
