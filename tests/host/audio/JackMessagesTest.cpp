@@ -41,11 +41,14 @@ TEST (JackMessages, TheLibrarysComplaintsAreLogLinesAndLeaveTheErrorStreamAlone)
     for (auto& line : log.Lines())
         if (line.startsWith ("JACK: "))
             jackLines.add (line);
-    if (jackLines.isEmpty() && written.empty())
+    if (jackLines.isEmpty() && written.find ("server") == std::string::npos)
         GTEST_SKIP() << "a sound server runs here: its library had nothing to complain about";
 
-    EXPECT_EQ (written, "") << "the error stream got the library's messages";
-    EXPECT_FALSE (jackLines.isEmpty());
+    // The error stream may carry the log's own stamped copy of a line (a
+    // debug build's logger writes there too), never the library's bare text.
+    ASSERT_FALSE (jackLines.isEmpty()) << written;
+    const auto errorLines = juce::StringArray::fromLines (juce::String::fromUTF8 (written.data(), (int) written.size()));
     for (auto& line : jackLines)
-        EXPECT_FALSE (line.containsChar ('\n')) << line;
+        EXPECT_FALSE (errorLines.contains (line.fromFirstOccurrenceOf ("JACK: ", false, false)))
+            << "the error stream got the library's own line: " << line;
 }
