@@ -165,8 +165,9 @@ public:
 
     // A project was read into the module and its text into the editor:
     // re-indents for the current preferences (the generated lines keep
-    // theirs) and lets the views take in the loaded source.
-    void OnProjectLoaded();
+    // theirs) and lets the views take in the loaded source. Whether it
+    // re-indented (the generated lines may then want writing anew).
+    bool OnProjectLoaded();
     // The source sync's (see there).
     void OnControlCodeChanged (CEditableControl* control);
     void AddControlCode (CEditableControl* control);

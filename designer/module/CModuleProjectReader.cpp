@@ -844,7 +844,15 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
         codeTree.appendChild (copy, nullptr);
     }
 
+    // The controls are all made. The lock that kept each from writing its
+    // lines as it came is lifted for the source, so that the constructor is
+    // written once, whole, with it (nothing is pending: the whole code is
+    // written), unless an outer edit still holds the lock.
+    module.ClearPendingSettingFlags();
+    module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
+    module.SetLoadWroteWholeConstructor (! module.IsSourceUpdateLocked() && module.GetModuleCodeEditor() != nullptr);
     LoadModuleSource (project.getChildWithName (ModuleKeys::moduleCodeType));
+    module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     if (services != nullptr)
         ++services->undoSuspendCount;

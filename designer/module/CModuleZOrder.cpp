@@ -386,7 +386,7 @@ std::vector<int> CModuleZOrder::OrderOfStoredZOrders (std::vector<int> keys)
     return order;
 }
 
-void CModuleZOrder::ApplyZOrderFromProperties()
+bool CModuleZOrder::ApplyZOrderFromProperties()
 {
     bUpdatingZOrder = true;
 
@@ -400,8 +400,12 @@ void CModuleZOrder::ApplyZOrderFromProperties()
     const auto order = OrderOfStoredZOrders (std::move (keys));
     juce::Array<CEditableControl*> placed;
     placed.ensureStorageAllocated ((int) order.size());
-    for (auto index : order)
-        placed.add (controls.getUnchecked (index));
+    bool moved = false;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        placed.add (controls.getUnchecked (order[i]));
+        moved = moved || order[i] != (int) i;
+    }
     for (int i = 0; i < placed.size(); ++i)
         controls.set (i, placed.getUnchecked (i), false);
 
@@ -409,6 +413,7 @@ void CModuleZOrder::ApplyZOrderFromProperties()
     RestackControlComponents();
     bUpdatingZOrder = false;
     module.GetSelectionRectLayer().toFront (false);
+    return moved;
 }
 
 void CModuleZOrder::SortControlsByZOrder (juce::Array<CEditableControl*>& list)

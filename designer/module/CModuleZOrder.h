@@ -48,7 +48,9 @@ public:
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
-    void ApplyZOrderFromProperties();
+    // Whether the stored keys moved any control: the constructor code, made
+    // in the list's order, needs writing again only then.
+    bool ApplyZOrderFromProperties();
     // The places the stored keys give, back to front: the index, in the
     // list's present order, of the control each place takes. Equal keys keep
     // the order they have always been given.
