@@ -825,6 +825,8 @@ private:
     // document keeps owning it) and lets it go before the document frees it.
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
+    // The same for a whole list in one pass (a closing document's controls).
+    void DetachFromModuleBase (const juce::Array<CEditableControl*>& list);
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;

@@ -370,15 +370,13 @@ void CEditableModule::MoveControlToItsLayer (CEditableControl* control)
 
 void CEditableModule::PurgeRemovedControls()
 {
-    for (auto* control : removedControls)
-        DetachFromModuleBase (control);
+    DetachFromModuleBase (juce::Array<CEditableControl*> (removedControls.begin(), removedControls.size()));
     removedControls.clear();
 }
 
 void CEditableModule::DeleteAllControls()
 {
-    for (auto* control : controls)
-        DetachFromModuleBase (control);
+    DetachFromModuleBase (juce::Array<CEditableControl*> (controls.begin(), controls.size()));
     controls.clear();
 
     const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
