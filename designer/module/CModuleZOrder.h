@@ -48,6 +48,8 @@ public:
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
+    // Whether each parent's last children are its controls in the list's order.
+    bool ComponentsStandInListOrder() const;
     // Whether the stored keys moved any control: the constructor code, made
     // in the list's order, needs writing again only then.
     bool ApplyZOrderFromProperties();
