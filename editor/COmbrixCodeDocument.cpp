@@ -3,6 +3,19 @@
 
 namespace
 {
+    // A line owns its tag: a tree that no one else holds (a tag made for the
+    // line and handed over) is kept as it is, any other is copied, so that
+    // later changes on either side stay apart. The generator tags most of its
+    // lines, and a large module has hundreds of thousands.
+    juce::ValueTree OwnedTag (juce::ValueTree&& tag)
+    {
+        if (! tag.isValid())
+            return {};
+        if (tag.getReferenceCount() == 1)
+            return std::move (tag);
+        return tag.createCopy();
+    }
+
     // Cuts text into line records: after each "\n", each "\r\n" and each "\r"
     // not followed by "\n". A break at the very end makes no empty record.
     void CutIntoLines (juce::Array<COmbrixCodeDocumentLine*>& out, const juce::String& text,
@@ -355,7 +368,7 @@ void COmbrixCodeDocument::replaceAllContent (const juce::String& newContent, boo
 }
 
 int COmbrixCodeDocument::insert (const juce::String& text, int insertIndex, bool undoable,
-                                 bool readOnly, const juce::ValueTree& lineProperties)
+                                 bool readOnly, juce::ValueTree lineProperties)
 {
     if (text.isEmpty())
         return -1;
@@ -372,7 +385,7 @@ int COmbrixCodeDocument::insert (const juce::String& text, int insertIndex, bool
 
     if (! applyingHistory)
         RetireTextHistory();
-    return InsertNow (text, at.getPosition(), readOnly, lineProperties);
+    return InsertNow (text, at.getPosition(), readOnly, std::move (lineProperties));
 }
 
 void COmbrixCodeDocument::remove (int startIndex, int endIndex, bool undoable, bool keepEndLine)
@@ -397,14 +410,14 @@ void COmbrixCodeDocument::remove (int startIndex, int endIndex, bool undoable, b
 }
 
 int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
-                                    bool readOnly, const juce::ValueTree& lineProperties)
+                                    bool readOnly, juce::ValueTree lineProperties)
 {
     Position at (*this, insertIndex);
     auto lineIndex = at.getLineNumber();
     auto* old = lines[lineIndex];
 
     if (old != nullptr && at.getIndexInLine() == 0 && IsOneWholeLine (text))
-        return InsertWholeLineBefore (text, lineIndex, insertIndex, readOnly, lineProperties);
+        return InsertWholeLineBefore (text, lineIndex, insertIndex, readOnly, std::move (lineProperties));
 
     juce::String combined = old == nullptr ? text
                                            : old->line.substring (0, at.getIndexInLine()) + text
@@ -431,7 +444,7 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     first->lineStartInFile = old != nullptr ? StartOfLine (lineIndex) : 0;
     first->readOnly = readOnly;
     first->breakpoint = old != nullptr && old->breakpoint;
-    first->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
+    first->lineProperties = OwnedTag (std::move (lineProperties));
 
     if (old != nullptr)
         lines.set (lineIndex, first, true);
@@ -464,7 +477,7 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
 // new record would (an empty last line becomes a fresh one), and no record
 // but the new one is made. The generator writes every line this way.
 int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int lineIndex, int insertIndex,
-                                                bool readOnly, const juce::ValueTree& lineProperties)
+                                                bool readOnly, juce::ValueTree lineProperties)
 {
     auto* old = lines.getUnchecked (lineIndex);
     auto* added = new COmbrixCodeDocumentLine();
@@ -473,7 +486,7 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     added->lineStartInFile = StartOfLine (lineIndex);
     added->readOnly = readOnly;
     added->breakpoint = old->breakpoint;
-    added->lineProperties = lineProperties.isValid() ? lineProperties.createCopy() : juce::ValueTree();
+    added->lineProperties = OwnedTag (std::move (lineProperties));
 
     if (maximumLineLength >= 0 && old->lineLength < maximumLineLength)
         maximumLineLength = juce::jmax (maximumLineLength, added->lineLength);

@@ -166,13 +166,14 @@ public:
     //==========================================================================
     // Text operations (character indices into the whole text).
 
-    // Inserts the text; the part of the line before it takes `readOnly` and a
-    // copy of `lineProperties` (none when invalid) and keeps the line's
+    // Inserts the text; the part of the line before it takes `readOnly` and
+    // `lineProperties` as its own (none when invalid: a tree that no one else
+    // holds is kept as given, any other is copied) and keeps the line's
     // breakpoint, the lines after a break in the text keep the line's flag and
     // tag. Returns the index of the line where the text begins; -1 and no
     // change for empty text.
     int insert (const juce::String& text, int insertIndex, bool undoable,
-                bool readOnly = false, const juce::ValueTree& lineProperties = {});
+                bool readOnly = false, juce::ValueTree lineProperties = {});
     // Removes [startIndex, endIndex). Across lines, the start line's record
     // takes the joined text; with `keepEndLine` the end line's record does, so
     // its flags and tag survive.
@@ -211,7 +212,7 @@ public:
     // the number of lines, appends at the end of the document. Returns what
     // `insert` returns.
     int InsertLine (const juce::String& text, int lineIndex, bool readOnly,
-                    const juce::ValueTree& lineProperties, bool appendNewline);
+                    juce::ValueTree lineProperties, bool appendNewline);
     void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
     // New text for the line; its break, flag, tag and breakpoint stay.
     void ReplaceLine (int lineIndex, const juce::String& text);
@@ -289,9 +290,9 @@ private:
     friend class Position;
     friend class Iterator;
 
-    int InsertNow (const juce::String& text, int insertIndex, bool readOnly, const juce::ValueTree& lineProperties);
+    int InsertNow (const juce::String& text, int insertIndex, bool readOnly, juce::ValueTree lineProperties);
     int InsertWholeLineBefore (const juce::String& text, int lineIndex, int insertIndex, bool readOnly,
-                               const juce::ValueTree& lineProperties);
+                               juce::ValueTree lineProperties);
     void RemoveNow (int startIndex, int endIndex, bool keepEndLine);
     void RetireTextHistory();
     void PerformStep (TextStep* step);

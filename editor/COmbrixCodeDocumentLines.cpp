@@ -26,7 +26,7 @@ namespace
 // Whole lines
 
 int COmbrixCodeDocument::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
-                                     const juce::ValueTree& lineProperties, bool appendNewline)
+                                     juce::ValueTree lineProperties, bool appendNewline)
 {
     int at = 0;
     if (lineIndex == 0 || lines.isEmpty())
@@ -37,7 +37,7 @@ int COmbrixCodeDocument::InsertLine (const juce::String& text, int lineIndex, bo
         at = GetEndOfLineText (lines.size() - 1);
 
     // Generated lines end with a single LF, whatever the editor types.
-    return insert (appendNewline ? text + "\n" : text, at, false, readOnly, lineProperties);
+    return insert (appendNewline ? text + "\n" : text, at, false, readOnly, std::move (lineProperties));
 }
 
 void COmbrixCodeDocument::InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)

@@ -230,6 +230,10 @@ public:
     // debugger's data of the current one; any thread. The editor's own tree
     // stays until InstallBrowseInfo hands it the new one.
     TBrowseInfo ParseBrowseInfo (CDebugComm* debugComm);
+    // The same for token lines cut from the text before (TokenizeLines, on
+    // the message thread): the text itself is not read, so any thread may
+    // parse them while the text is edited.
+    TBrowseInfo ParseTokenLines (const juce::OwnedArray<CodeEditorLine>& tokenLines, CDebugComm* debugComm);
     void InstallBrowseInfo (const TBrowseInfo& tree);
     TBrowseInfo GetBrowseInfoCopy();
 

@@ -332,6 +332,12 @@ TBrowseInfo COmbrixCodeEditorComponent::ParseBrowseInfo (CDebugComm* debugComm)
 {
     juce::OwnedArray<CodeEditorLine> tokenLines;
     TokenizeLines (&tokenLines, false);
+    return ParseTokenLines (tokenLines, debugComm);
+}
+
+TBrowseInfo COmbrixCodeEditorComponent::ParseTokenLines (const juce::OwnedArray<CodeEditorLine>& tokenLines,
+                                                         CDebugComm* debugComm)
+{
     TBrowseInfo tree (debugComm);
     tree.ParseVariables (tokenLines);
     CAutoCriticalSection hold (&lock, {}, lockThresholdMs);

@@ -5,6 +5,7 @@
 #include "services/CGlobalsClient.h"
 #include "ui/panes/CPaneResizerBar.h"
 #include "editor/CCodeEditor.h"
+#include "editor/CodeEditorLine.h"
 #include "designer/controls/CEditableControl.h"
 #include "designer/module/CEditableModule.h"
 #include "debugger/TDebugLocation.h"
@@ -176,8 +177,9 @@ public:
 
     // A project was read into the module and its text into the editor:
     // re-indents for the current preferences (the generated lines keep
-    // theirs) and lets the views take in the loaded source.
-    void OnProjectLoaded();
+    // theirs) and lets the views take in the loaded source. Whether it
+    // re-indented (the generated lines may then want writing anew).
+    bool OnProjectLoaded();
     // The source sync's (see there).
     void OnControlCodeChanged (CEditableControl* control);
     void AddControlCode (CEditableControl* control);
@@ -364,7 +366,9 @@ public:
     bool ParseSource (CCodeEditor* editor);
     // Changed definitions refresh the outline; then, with auto-complete on,
     // a debug build in the background gives the editor class information.
-    void OnParseComplete (bool changed);
+    // `mayCompile` false for the parse of a project just opened, which stands
+    // in for the one the open made while it was loading.
+    void OnParseComplete (bool changed, bool mayCompile = true);
     // Asks the parser to end and waits up to timeoutMs; false when it still runs.
     bool StopParser (int timeoutMs);
     bool IsParserRunning() const;
@@ -472,6 +476,9 @@ private:
     std::unique_ptr<CParseTimer> parseTimer;
     juce::CriticalSection parseLock;
     juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
+    // The token lines of an opened project's source, cut on the message
+    // thread for the parser thread to read (under parseLock).
+    std::unique_ptr<juce::OwnedArray<CodeEditorLine>> linesToParse;
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

@@ -185,11 +185,11 @@ void CSourcePane::SetCodeEditorIndentClass (bool indentClass, bool reformat)
 }
 
 //==============================================================================
-void CSourcePane::OnProjectLoaded()
+bool CSourcePane::OnProjectLoaded()
 {
     auto* module = GetFollowedModule();
     if (module == nullptr)
-        return;
+        return false;
 
     bProjectLoaded = true;
     const auto& tree = module->GetModuleTree();
@@ -202,6 +202,8 @@ void CSourcePane::OnProjectLoaded()
     const int size = GetCodeEditorTabSize();
     const bool indentClass = server != nullptr ? server->GetCodeEditorIndentClass() : bIndentClass;
 
+    const bool reindented = (! storedTabs && (storedSize != size || usesTabs)) || (storedTabs && ! usesTabs)
+                         || storedIndentClass != indentClass;
     if (! storedTabs)
     {
         if (storedSize != size)
@@ -229,4 +231,5 @@ void CSourcePane::OnProjectLoaded()
 
     ProjectLoadedIntoEditors();
     repaint();
+    return reindented;
 }

@@ -26,6 +26,30 @@ void CSourcePane::ProjectLoadedIntoEditors()
     auto* editor = GetModuleSourceEditor();
     if (editor == nullptr)
         return;
+
+    // The text is cut into tokens here, where it is edited; reading them, most
+    // of a large module's parse, goes to the parser thread, so that the
+    // opened window paints and answers meanwhile. The outline follows then.
+    if (auto* component = editor->GetEditorComponent())
+    {
+        if (parserThread == nullptr)
+            parserThread = std::make_unique<CParserThread> (*this);
+        if (parserThread->StopWithin (parserWaitMs))
+        {
+            auto lines = std::make_unique<juce::OwnedArray<CodeEditorLine>>();
+            component->TokenizeLines (lines.get(), false);
+            {
+                const juce::ScopedLock sl (parseLock);
+                linesToParse = std::move (lines);
+            }
+            bForceParse = true;
+            editorToParse = editor;
+            parserThread->startThread();
+            return;
+        }
+        LogLine ("ProjectLoadedIntoEditors: the parser did not end within " + juce::String (parserWaitMs) + " ms");
+    }
+
     bForceParse = true;
     ParseSource (editor);
     {
@@ -82,7 +106,14 @@ void CSourcePane::RunParse (CParserThread& thread)
     if (component == nullptr || thread.threadShouldExit())
         return;
 
-    auto tree = component->ParseBrowseInfo (GetDebugComm());
+    std::unique_ptr<juce::OwnedArray<CodeEditorLine>> lines;
+    {
+        const juce::ScopedLock sl (parseLock);
+        lines = std::move (linesToParse);
+    }
+    const bool opened = lines != nullptr;
+    auto tree = opened ? component->ParseTokenLines (*lines, GetDebugComm()) : component->ParseBrowseInfo (GetDebugComm());
+    lines.reset();
     if (thread.threadShouldExit())
         return;
 
@@ -91,7 +122,7 @@ void CSourcePane::RunParse (CParserThread& thread)
     // The new tree reaches the editor and the snapshot on the message thread.
     juce::Component::SafePointer<CSourcePane> safePane (this);
     juce::Component::SafePointer<CCodeEditor> safeEditor (editor);
-    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed]
+    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened]
     {
         auto* pane = safePane.getComponent();
         auto* parsed = safeEditor.getComponent();
@@ -102,13 +133,20 @@ void CSourcePane::RunParse (CParserThread& thread)
         bool report = changed || pane->bForceParse;
         {
             const juce::ScopedLock sl (pane->parseLock);
-            if (changed)
+            if (changed || opened)
             {
                 pane->definitionsSnapshot = tree;
                 pane->parsedEditor = parsed;
             }
         }
         pane->bForceParse = false;
+        // An opened project's outline comes as the open's own parse did,
+        // without the background compile of an edit.
+        if (opened)
+        {
+            pane->OnParseComplete (true, false);
+            return;
+        }
         // The pane hears its own message and refreshes the outline then.
         pane->sendActionMessage (report ? "source:parse complete" : "source:parse complete, no func/class def changes");
     });
@@ -201,7 +239,7 @@ void CSourcePane::RefreshOutlineFromSnapshot()
         UpdateUserFunctionsList (parsed, snapshot, true);
 }
 
-void CSourcePane::OnParseComplete (bool changed)
+void CSourcePane::OnParseComplete (bool changed, bool mayCompile)
 {
     if (changed)
         RefreshOutlineFromSnapshot();
@@ -211,7 +249,7 @@ void CSourcePane::OnParseComplete (bool changed)
     if (changed && server != nullptr && server->IsDebugging())
         if (auto* debugComm = GetDebugComm())
             debugComm->UpdateDebugBrowseInfo();
-    if (server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0
+    if (! mayCompile || server == nullptr || ! server->GetAutoComplete() || server->GetDebuggerPort() <= 0
         || server->IsTestClientRunning() || IsLoadingProject())
         return;
 

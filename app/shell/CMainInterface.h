@@ -258,6 +258,10 @@ public:
     // configuration folder that cannot be written) in alerts above the given
     // window; called by the main window once it is shown. Each is told once.
     void ReportStartupProblems (juce::Component* window);
+    // The start work that the first window need not wait for (the JDK's
+    // version probes): the main window asks once it has been painted, and a
+    // timer set at the start asks in any case. Once; later calls do nothing.
+    void StartAfterFirstPaint();
 
     // The window whose state "main window state" keeps; not owned.
     void SetMainWindow (juce::ResizableWindow* window) { mainWindow = window; }
@@ -638,6 +642,7 @@ private:
     // Start-up
     bool bLauncherProxy = false;
     bool bStarted = false;
+    bool bJavaProbeDue = false;
     juce::String pipeName;
     JavaEngine* javaEngine = nullptr;
     bool bEngineStarting = false;

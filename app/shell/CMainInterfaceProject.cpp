@@ -251,18 +251,22 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
 
     if (propertiesPane != nullptr)
         propertiesPane->ShowPropertiesOf (nullptr);
-    if (sourcePane != nullptr)
-        sourcePane->OnProjectLoaded();
+    const bool reindented = sourcePane != nullptr && sourcePane->OnProjectLoaded();
 
     if (editableModule != nullptr)
     {
         showProgress (0.8);
         editableModule->ClearSelection (true);
-        editableModule->ApplyZOrderFromProperties();
-        editableModule->RestackControlComponents();
+        const bool reordered = editableModule->ApplyZOrderFromProperties();
         showProgress (0.85);
-        ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
-                                   [this] { editableModule->RegenerateConstructorCode (true); });
+        // The reader wrote the constructor for the controls in the order it
+        // made them, before the module's skin was settled: only a new order
+        // or new indentation changes more than the skin's line.
+        if (reordered || reindented || ! editableModule->DidLoadWriteWholeConstructor())
+            ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
+                                                     [this] { editableModule->RegenerateConstructorCode (true); });
+        else
+            editableModule->UpdateModuleSkinLine (editableModule->GetModuleCodeEditor());
     }
     if (sourcePane != nullptr)
         sourcePane->RestartParseTimer();

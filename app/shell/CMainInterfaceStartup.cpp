@@ -552,8 +552,24 @@ void CMainInterface::CreatePanes()
         editableModule->AddListener (this);
     propertiesPane->ShowPropertiesOf (nullptr);
 
-    // The JDK's versions, once: builds wait for the compiler's.
-    sourcePane->ProbeJavaVersions();
+    // The JDK's versions, once: builds wait for the compiler's. The three
+    // processes start after the window's first paint, which they would
+    // delay; a window that is never painted gets them a second later.
+    bJavaProbeDue = true;
+    juce::Timer::callAfterDelay (1000, [safe = juce::Component::SafePointer<CMainInterface> (this)]
+    {
+        if (safe != nullptr)
+            safe->StartAfterFirstPaint();
+    });
+}
+
+void CMainInterface::StartAfterFirstPaint()
+{
+    if (! bJavaProbeDue)
+        return;
+    bJavaProbeDue = false;
+    if (sourcePane != nullptr)
+        sourcePane->ProbeJavaVersions();
 }
 
 bool CMainInterface::IsPipeToDesignerOpen() const

@@ -359,6 +359,12 @@ void CMainWindow::closeButtonPressed()
 
 void CMainWindow::paintOverChildren (juce::Graphics&)
 {
+    if (bBuilt && ! bPaintedSinceBuilt)
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<CMainWindow> (this)]
+        {
+            if (safe != nullptr)
+                safe->mainInterface.StartAfterFirstPaint();
+        });
     if (bBuilt)
         bPaintedSinceBuilt = true;
     paintSignal.WindowPainted();

@@ -79,10 +79,8 @@ CEditableModule::~CEditableModule()
 
     // The document owns its controls; the rack base only borrows those that
     // are runtime controls as well, and lets them go here.
-    for (auto* control : controls)
-        DetachFromModuleBase (control);
-    for (auto* control : removedControls)
-        DetachFromModuleBase (control);
+    DetachFromModuleBase (juce::Array<CEditableControl*> (controls.begin(), controls.size()));
+    DetachFromModuleBase (juce::Array<CEditableControl*> (removedControls.begin(), removedControls.size()));
     DeleteOmbrixComponents();
 
     selection.ForgetAll();
@@ -180,6 +178,16 @@ void CEditableModule::DetachFromModuleBase (CEditableControl* control)
 {
     if (auto* runtime = dynamic_cast<OmbrixComponent*> (control))
         RemoveOmbrixComponent (runtime);
+}
+
+void CEditableModule::DetachFromModuleBase (const juce::Array<CEditableControl*>& list)
+{
+    juce::Array<OmbrixComponent*> runtimes;
+    runtimes.ensureStorageAllocated (list.size());
+    for (auto* control : list)
+        if (auto* runtime = dynamic_cast<OmbrixComponent*> (control))
+            runtimes.add (runtime);
+    RemoveOmbrixComponents (runtimes);
 }
 
 void CEditableModule::RepaintControl (CEditableControl* control)

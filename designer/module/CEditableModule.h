@@ -314,7 +314,8 @@ public:
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
-    void ApplyZOrderFromProperties();
+    // Whether any control moved in the list (see CModuleZOrder).
+    bool ApplyZOrderFromProperties();
     static void SortControlsByZOrder (juce::Array<CEditableControl*>& list);
     void RestackLayers();
     // A z-order marker of the module tree changed: the constructor follows
@@ -552,6 +553,11 @@ public:
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
     const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
+    // Whether the last load wrote the module code editor's constructor for
+    // every control it made, in the order it made them. Only the module's
+    // skin line (settled later in the load) may then still be out of date.
+    bool DidLoadWriteWholeConstructor() const noexcept { return bLoadWroteConstructor; }
+    void SetLoadWroteWholeConstructor (bool wrote) noexcept { bLoadWroteConstructor = wrote; }
 
     // What a project file reads and writes beside the module's own trees.
     // The stored code records of the controls' functions.
@@ -819,6 +825,8 @@ private:
     // document keeps owning it) and lets it go before the document frees it.
     void AttachToModuleBase (CEditableControl* control);
     void DetachFromModuleBase (CEditableControl* control);
+    // The same for a whole list in one pass (a closing document's controls).
+    void DetachFromModuleBase (const juce::Array<CEditableControl*>& list);
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;
@@ -844,6 +852,7 @@ private:
     bool bSuspendTreeReactions = false;
     bool bReapplyZOrder = false;
     bool bLoadingProject = false;
+    bool bLoadWroteConstructor = false;
     bool bLassoActive = false;
     bool bLassoAdds = false;
     bool fullRegenerationRequested = false;

@@ -370,15 +370,13 @@ void CEditableModule::MoveControlToItsLayer (CEditableControl* control)
 
 void CEditableModule::PurgeRemovedControls()
 {
-    for (auto* control : removedControls)
-        DetachFromModuleBase (control);
+    DetachFromModuleBase (juce::Array<CEditableControl*> (removedControls.begin(), removedControls.size()));
     removedControls.clear();
 }
 
 void CEditableModule::DeleteAllControls()
 {
-    for (auto* control : controls)
-        DetachFromModuleBase (control);
+    DetachFromModuleBase (juce::Array<CEditableControl*> (controls.begin(), controls.size()));
     controls.clear();
 
     const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
@@ -701,7 +699,7 @@ void CEditableModule::BringSelectedControlsForwardsOrBackwards (CEditableControl
 void CEditableModule::OnControlZOrderChanged (CEditableControl* control)        { zOrder.OnControlZOrderChanged (control); }
 void CEditableModule::WriteZOrderProperties (juce::UndoManager* undoManager)    { zOrder.WriteZOrderProperties (undoManager); }
 void CEditableModule::RestackControlComponents()                              { zOrder.RestackControlComponents(); }
-void CEditableModule::ApplyZOrderFromProperties()                             { zOrder.ApplyZOrderFromProperties(); }
+bool CEditableModule::ApplyZOrderFromProperties()                             { return zOrder.ApplyZOrderFromProperties(); }
 void CEditableModule::SortControlsByZOrder (juce::Array<CEditableControl*>& list) { CModuleZOrder::SortControlsByZOrder (list); }
 void CEditableModule::RestackLayers()                                         { zOrder.RestackLayers(); }
 void CEditableModule::OnZOrderMarkerChanged (bool isStart)                    { zOrder.OnZOrderMarkerChanged (isStart); }

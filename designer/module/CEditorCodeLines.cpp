@@ -12,9 +12,9 @@ int CEditorCodeLines::FindLineWithProperty (const juce::Identifier& name, const 
 }
 
 void CEditorCodeLines::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
-                                   const juce::ValueTree& lineProperties)
+                                   juce::ValueTree lineProperties)
 {
-    editor.InsertLine (text, lineIndex, readOnly, lineProperties);
+    editor.InsertLine (text, lineIndex, readOnly, std::move (lineProperties));
 }
 
 void CEditorCodeLines::InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)

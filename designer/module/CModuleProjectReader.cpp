@@ -105,7 +105,7 @@ bool IsUserSectionTag (const juce::String& tag)
 bool TagsSomeUserSection (const juce::ValueTree& lineInfo)
 {
     for (const auto& node : lineInfo)
-        if (IsUserSectionTag (node.getChild (0)["ID"].toString()))
+        if (IsUserSectionTag (node.getChild (0)[ControlKeys::lineId].toString()))
             return true;
     return false;
 }
@@ -129,7 +129,7 @@ juce::Array<juce::Range<int>> GeneratedRuns (COmbrixCodeDocument& document)
         if (start < 0)
             start = i;
         const auto* record = document.GetLineRecord (i);
-        if (record != nullptr && record->IsTagged() && IsUserSectionTag (record->lineProperties["ID"].toString()))
+        if (record != nullptr && record->IsTagged() && IsUserSectionTag (record->lineProperties[ControlKeys::lineId].toString()))
         {
             runs.add ({ start, i + 1 });
             start = -1;
@@ -272,7 +272,7 @@ bool MatchKeepsEveryAuthorLine (COmbrixCodeDocument& document, const juce::Array
         {
             const auto* record = document.GetLineRecord (generated);
             inSection = record != nullptr && record->IsTagged()
-                     && IsUserSectionTag (record->lineProperties["ID"].toString());
+                     && IsUserSectionTag (record->lineProperties[ControlKeys::lineId].toString());
             continue;
         }
         if (! inSection)
@@ -429,13 +429,13 @@ bool TagsEveryGeneratedSection (const juce::ValueTree& lineInfo, CCodeEditor& ge
 {
     juce::StringArray storedTags;
     for (const auto& node : lineInfo)
-        if (const auto tag = node.getChild (0)["ID"].toString(); IsUserSectionTag (tag))
+        if (const auto tag = node.getChild (0)[ControlKeys::lineId].toString(); IsUserSectionTag (tag))
             storedTags.addIfNotAlreadyThere (tag);
 
     auto& document = generated.GetDocument();
     for (int i = 0; i < document.getNumLines(); ++i)
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
-            if (const auto tag = record->lineProperties["ID"].toString(); IsUserSectionTag (tag) && ! storedTags.contains (tag))
+            if (const auto tag = record->lineProperties[ControlKeys::lineId].toString(); IsUserSectionTag (tag) && ! storedTags.contains (tag))
                 return false;
     return true;
 }
@@ -844,7 +844,15 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
         codeTree.appendChild (copy, nullptr);
     }
 
+    // The controls are all made. The lock that kept each from writing its
+    // lines as it came is lifted for the source, so that the constructor is
+    // written once, whole, with it (nothing is pending: the whole code is
+    // written), unless an outer edit still holds the lock.
+    module.ClearPendingSettingFlags();
+    module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
+    module.SetLoadWroteWholeConstructor (! module.IsSourceUpdateLocked() && module.GetModuleCodeEditor() != nullptr);
     LoadModuleSource (project.getChildWithName (ModuleKeys::moduleCodeType));
+    module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     if (services != nullptr)
         ++services->undoSuspendCount;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 //==============================================================================
@@ -296,9 +297,39 @@ void CModuleZOrder::WriteZOrderProperties (juce::UndoManager* undoManager)
 
 void CModuleZOrder::RestackControlComponents()
 {
+    // Each move to the front shifts the parent's whole list of children, and
+    // a project holds tens of thousands of controls: when every parent
+    // already ends with its controls in the list's order (as after an open),
+    // the moves would leave everything where it is.
+    if (ComponentsStandInListOrder())
+        return;
     for (auto* control : controls)
         if (auto* component = control->GetRuntimeComponent())
             component->toFront (false);
+}
+
+bool CModuleZOrder::ComponentsStandInListOrder() const
+{
+    std::unordered_map<juce::Component*, int> counts;
+    for (auto* control : controls)
+        if (auto* component = control->GetRuntimeComponent())
+        {
+            auto* parent = component->getParentComponent();
+            if (parent == nullptr)
+                return false;
+            ++counts[parent];
+        }
+
+    std::unordered_map<juce::Component*, int> seen;
+    for (auto* control : controls)
+        if (auto* component = control->GetRuntimeComponent())
+        {
+            auto* parent = component->getParentComponent();
+            const int place = parent->getNumChildComponents() - counts[parent] + seen[parent]++;
+            if (parent->getChildComponent (place) != component)
+                return false;
+        }
+    return true;
 }
 
 namespace
@@ -386,7 +417,7 @@ std::vector<int> CModuleZOrder::OrderOfStoredZOrders (std::vector<int> keys)
     return order;
 }
 
-void CModuleZOrder::ApplyZOrderFromProperties()
+bool CModuleZOrder::ApplyZOrderFromProperties()
 {
     bUpdatingZOrder = true;
 
@@ -400,8 +431,12 @@ void CModuleZOrder::ApplyZOrderFromProperties()
     const auto order = OrderOfStoredZOrders (std::move (keys));
     juce::Array<CEditableControl*> placed;
     placed.ensureStorageAllocated ((int) order.size());
-    for (auto index : order)
-        placed.add (controls.getUnchecked (index));
+    bool moved = false;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        placed.add (controls.getUnchecked (order[i]));
+        moved = moved || order[i] != (int) i;
+    }
     for (int i = 0; i < placed.size(); ++i)
         controls.set (i, placed.getUnchecked (i), false);
 
@@ -409,6 +444,7 @@ void CModuleZOrder::ApplyZOrderFromProperties()
     RestackControlComponents();
     bUpdatingZOrder = false;
     module.GetSelectionRectLayer().toFront (false);
+    return moved;
 }
 
 void CModuleZOrder::SortControlsByZOrder (juce::Array<CEditableControl*>& list)

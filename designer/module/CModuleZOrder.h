@@ -48,7 +48,11 @@ public:
     // Without undo manager, without undo; nothing while a project loads.
     void WriteZOrderProperties (juce::UndoManager* undoManager);
     void RestackControlComponents();
-    void ApplyZOrderFromProperties();
+    // Whether each parent's last children are its controls in the list's order.
+    bool ComponentsStandInListOrder() const;
+    // Whether the stored keys moved any control: the constructor code, made
+    // in the list's order, needs writing again only then.
+    bool ApplyZOrderFromProperties();
     // The places the stored keys give, back to front: the index, in the
     // list's present order, of the control each place takes. Equal keys keep
     // the order they have always been given.

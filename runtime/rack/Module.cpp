@@ -1,4 +1,8 @@
 #include "runtime/rack/Module.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
@@ -185,6 +189,49 @@ OwnedControl Module::RemoveOmbrixComponent (OmbrixComponent* control)
         }
     }
     return {};
+}
+
+std::vector<OwnedControl> Module::RemoveOmbrixComponents (const juce::Array<OmbrixComponent*>& leaving)
+{
+    std::unordered_set<const OmbrixComponent*> gone;
+    gone.reserve ((size_t) leaving.size());
+    for (auto* control : leaving)
+    {
+        if (control == nullptr || ! gone.insert (control).second)
+            continue;
+        if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (control))
+            multiJacks.removeAllInstancesOf (multiJack);
+        if (control->component != nullptr)
+            control->component->removeMouseListener (this);
+        control->ownerModule = nullptr;
+        listedAddresses.erase (control);
+    }
+    if (gone.empty())
+        return {};
+
+    // Entries gone empty go as well, as with a single removal.
+    controls.removeIf ([&gone] (const juce::WeakReference<OmbrixComponent>& entry)
+    {
+        auto* live = entry.get();
+        return live == nullptr || gone.count (live) > 0;
+    });
+
+    std::unordered_map<const OmbrixComponent*, OwnedControl> owned;
+    for (auto& entry : ownedControls)
+        if (entry != nullptr && gone.count (entry.get()) > 0)
+            owned.emplace (entry.get(), std::move (entry));
+    if (owned.empty())
+        return {};
+    ownedControls.erase (std::remove (ownedControls.begin(), ownedControls.end(), nullptr), ownedControls.end());
+
+    std::vector<OwnedControl> handedBack;
+    for (auto* control : leaving)
+        if (auto found = owned.find (control); found != owned.end())
+        {
+            handedBack.push_back (std::move (found->second));
+            owned.erase (found);
+        }
+    return handedBack;
 }
 
 void Module::DeleteOmbrixComponents()

@@ -129,6 +129,10 @@ public:
     // owned it (null for a borrowed or unknown control, and for null). A
     // result left unused frees the control at once.
     OwnedControl RemoveOmbrixComponent (OmbrixComponent* control);
+    // The same for many controls in one pass over the list, as a document of
+    // tens of thousands closes: what the module owned comes back in the
+    // order given (nulls and repeats are skipped).
+    std::vector<OwnedControl> RemoveOmbrixComponents (const juce::Array<OmbrixComponent*>& leaving);
     void DeleteOmbrixComponents();
     OmbrixComponent* FindComponentByName (const juce::String& controlName) const override;
     OmbrixComponent* FindComponentByDisplayName (const juce::String& controlName) const;

@@ -2,8 +2,9 @@
 // read of the same file by the program's own reader, for projects of 1,000,
 // 4,000 and 20,000 knobs, measured in the same run:
 //
-//   project_file_benchmark [rounds]
+//   project_file_benchmark [rounds] [knobs...]
 //
+// (the sizes may be given after the rounds, for a profile of one size).
 // The designer's side opens a project the designer saved: a new module
 // document with its module code editor, the palette's real knobs with their
 // components and factory skins, the stacking order applied from the stored
@@ -32,10 +33,15 @@ namespace
 {
 // The designer's answers that an open asks of the controller: control names
 // and the duplicate-id check routed to the module, the shared resource store
-// for the skins.
+// for the skins, and the source-update lock counted as the designer's source
+// pane counts it (a control made while a load holds it writes no code).
 class TBenchmarkServices : public TProjectServices
 {
 public:
+    int sourceLock = 0;
+    void AdjustSourceUpdateLock (bool release, const juce::String&) override { sourceLock += release ? -1 : 1; }
+    bool IsSourceUpdateLocked() override { return sourceLock > 0; }
+    int GetSourceUpdateLockCount() override { return sourceLock; }
     void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override
     {
         if (module != nullptr)
@@ -81,7 +87,14 @@ int main (int argc, char** argv)
     const auto temp = folder.getChildFile ("temp");
     bool failed = false;
 
-    for (const int count : { 1000, 4000, 20000 })
+    std::vector<int> sizes;
+    for (int a = 2; a < argc; ++a)
+        if (const int size = juce::String (argv[a]).getIntValue(); size > 0)
+            sizes.push_back (size);
+    if (sizes.empty())
+        sizes = { 1000, 4000, 20000 };
+
+    for (const int count : sizes)
     {
         const auto project = folder.getChildFile ("Large" + juce::String (count) + ".obxm");
         const auto lastName = "knob" + juce::String (count);
@@ -138,9 +151,10 @@ int main (int argc, char** argv)
             }
             // The open command's steps after the reader.
             module.ClearSelection (true);
-            module.ApplyZOrderFromProperties();
-            module.RestackControlComponents();
-            module.RegenerateConstructorCode (true);
+            if (module.ApplyZOrderFromProperties() || ! module.DidLoadWriteWholeConstructor())
+                module.RegenerateConstructorCode (true);
+            else
+                module.UpdateModuleSkinLine (module.GetModuleCodeEditor());
             module.SetLoadingProject (false);
             const auto took = Now() - start;
 

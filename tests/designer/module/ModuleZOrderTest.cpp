@@ -104,7 +104,7 @@ TEST_F (ModuleZOrderTest, ToBackAmongOnlyBackgroundObjectsPutsTheControlInFront)
 TEST_F (ModuleZOrderTest, StoredOrderIsAppliedAndEqualValuesKeepTheirPlaces)
 {
     // Controls come back from stored trees, as a project load makes them.
-    auto reload = [this] (std::initializer_list<int> stored)
+    auto reload = [this] (std::initializer_list<int> stored, bool moves)
     {
         module->GetModuleTree().setProperty ("next knob ID", 1, nullptr);
         AddFive();
@@ -116,15 +116,17 @@ TEST_F (ModuleZOrderTest, StoredOrderIsAppliedAndEqualValuesKeepTheirPlaces)
         module->GetModuleTree().setProperty ("next knob ID", 1, nullptr);
         for (auto& tree : trees)
             module->AddNewControl (1, {}, false, tree, false, false, true);
-        module->ApplyZOrderFromProperties();
+        // Whether a control moved decides whether the open writes the
+        // constructor again.
+        EXPECT_EQ (module->ApplyZOrderFromProperties(), moves);
     };
 
-    reload ({ 2, 0, 1, 4, 3 });
+    reload ({ 2, 0, 1, 4, 3 }, true);
     EXPECT_EQ (NamesInOrder(), "knob2 knob3 knob1 knob5 knob4");
     ExpectZOrderMatchesList();
 
     module->DeleteAllControls();
-    reload ({ 7, 7, 7, 7, 7 });
+    reload ({ 7, 7, 7, 7, 7 }, false);
     EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
     ExpectZOrderMatchesList();
 }

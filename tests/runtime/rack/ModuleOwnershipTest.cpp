@@ -85,3 +85,37 @@ TEST_F (ModuleOwnershipTest, ARemovedControlIsHandedBack)
     handedBack.reset();
     EXPECT_EQ (log, juce::StringArray ({ "label without its skin", "knob without its skin" }));
 }
+
+// Many controls taken off in one pass: each owned one comes back in the
+// order given, borrowed ones are only unlisted, nulls and repeats are
+// skipped, and the controls not named stay listed and owned.
+TEST_F (ModuleOwnershipTest, ControlsRemovedTogetherComeBackInTheOrderGiven)
+{
+    juce::StringArray log;
+    auto module = std::make_unique<RackTests::TestModule> (&record, 200);
+    std::vector<OmbrixComponent*> made;
+    for (auto* label : { "first", "second", "third", "kept" })
+    {
+        auto control = std::make_unique<WitnessControl> (&record, label, log);
+        made.push_back (control.get());
+        module->AddOmbrixComponent (std::move (control));
+    }
+    WitnessControl borrowed (&record, "borrowed", log);
+    module->AddBorrowedComponent (borrowed);
+
+    auto handedBack = module->RemoveOmbrixComponents ({ made[2], nullptr, &borrowed, made[0], made[2], made[1] });
+    ASSERT_EQ (handedBack.size(), 3u);
+    EXPECT_EQ (handedBack[0].get(), made[2]);
+    EXPECT_EQ (handedBack[1].get(), made[0]);
+    EXPECT_EQ (handedBack[2].get(), made[1]);
+    EXPECT_EQ (borrowed.ownerModule.get(), nullptr);
+    EXPECT_EQ (module->GetNumControls(), 1);
+    EXPECT_EQ (module->GetControl (0), made[3]);
+    EXPECT_EQ (module->RemoveOmbrixComponent (made[0]), nullptr);
+
+    handedBack.clear();
+    EXPECT_EQ (log, juce::StringArray ({ "third without its skin", "first without its skin", "second without its skin" }));
+    module.reset();
+    EXPECT_EQ (log.size(), 4);
+    EXPECT_EQ (log[3], "kept without its skin");
+}
