@@ -12,7 +12,8 @@ struct LoginWindow::TBrowserLink : juce::HyperlinkButton
     void clicked() override
     {
         if (OmbrixWeb::GetRefCount() > 0)
-            OmbrixWeb::GetInstance()->OpenServicePage (getURL().toString (true));
+            if (auto* window = findParentComponentOfClass<LoginWindow>())
+                window->OpenPage (getURL().toString (true));
     }
 };
 
@@ -225,6 +226,14 @@ void LoginWindow::RefreshResetLink()
     forgotPasswordLink->setTooltip (address);
 }
 
+void LoginWindow::OpenPage (const juce::String& address)
+{
+    // Without a browser the click would otherwise do nothing at all.
+    if (! OmbrixWeb::GetInstance()->OpenServicePage (address))
+        messageDialog.ShowMessage ("no-browser", SafeMsgDialog::warningIcon, Translate ("No Web Browser"),
+                                   "No web browser could be started to open " + address + ".", Translate ("OK"), {});
+}
+
 void LoginWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff282828));
@@ -245,7 +254,7 @@ void LoginWindow::buttonClicked (juce::Button* button)
     auto* web = OmbrixWeb::GetInstance();
     if (button == createAccountButton.get())
     {
-        web->OpenServicePage (web->GetBaseURL() + "/register");
+        OpenPage (web->GetBaseURL() + "/register");
     }
     else if (button == loginButton.get())
     {

@@ -52,6 +52,7 @@ public:
 private:
     struct TBrowserLink;
     void RefreshResetLink();
+    void OpenPage (const juce::String& address);
     void StopListening();
     void ClearPassword();
 

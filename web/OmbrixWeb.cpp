@@ -166,7 +166,11 @@ bool OmbrixWeb::OpenServicePage (const juce::String& address) const
         LogLine ("Not opening " + ServiceAddress::SiteOf (address) + ": not a page of the web service");
         return false;
     }
-    BrowserSeam::Open (address);
+    if (! BrowserSeam::Open (address))
+    {
+        LogLine ("No web browser could be started to open " + address);
+        return false;
+    }
     return true;
 }
 

@@ -76,7 +76,7 @@ public:
     // (https, or loopback for tests, on one of the two base sites).
     bool IsServiceSiteAddress (const juce::String& address) const;
     // Opens the address in the browser when it passes that check; false (and
-    // a log line) when it does not.
+    // a log line) when it does not, or when no browser could be started.
     bool OpenServicePage (const juce::String& address) const;
 
     // The object lock. While a caller holds it the worker takes no request,

@@ -953,6 +953,9 @@ void CTestModeRoad::HandleClientMessage (const juce::ValueTree& message)
             // before this arrives: the project now holds more than its file.
             if (host.GetEditableModule() != nullptr && ! before.isEquivalentTo (after))
                 host.MarkProjectModified();
+            // The menus were rebuilt when the run stopped, before these came:
+            // Clear Test/Debug Mode Settings follows them only now.
+            host.RebuildMenus();
             break;
         }
         case 6:

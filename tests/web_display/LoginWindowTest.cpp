@@ -298,6 +298,53 @@ TEST_F (LoginWindowTest, EscapeClosesAndLinksOpenTheirPages)
     EXPECT_TRUE (Window().GetLoginButton().isEnabled() == false);
 }
 
+// On a desktop without a browser the links, clicked with the pointer, say
+// so in a message over the login window instead of doing nothing.
+TEST_F (LoginWindowTest, WithoutABrowserTheLinksSaySoOverTheWindow)
+{
+    // The search path holds only the pointer's tool while the test runs, no
+    // opener, and comes back after.
+    struct TNoOpenerOnPath
+    {
+        juce::String path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        juce::File folder = juce::File::createTempFile ("no-opener");
+        TNoOpenerOnPath()
+        {
+            folder.createDirectory();
+            for (const auto& entry : juce::StringArray::fromTokens (path, ":", {}))
+                if (juce::File::isAbsolutePath (entry) && juce::File (entry).getChildFile ("xdotool").existsAsFile())
+                {
+                    juce::File (entry).getChildFile ("xdotool").createSymbolicLink (folder.getChildFile ("xdotool"), true);
+                    break;
+                }
+            ::setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+        }
+        ~TNoOpenerOnPath() { ::setenv ("PATH", path.toRawUTF8(), 1); folder.deleteRecursively(); }
+    } noOpener;
+    BrowserSeam::SetOpener ({});
+    ShowOverMain();
+    const juce::Component* links[] = { &Window().GetCreateAccountButton(), &Window().GetForgotPasswordLink() };
+    const char* pages[] = { "/register", "/password/reset" };
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (pages[i]);
+        const auto at = links[i]->getScreenBounds().getCentre();
+        ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "1" }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 10000));
+        auto* box = Window().GetMessageDialog().GetWindow();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->dialogId, "no-browser");
+        EXPECT_GE (CountLogLines ("No web browser could be started to open " + fake.GetBaseURL() + pages[i]), 1);
+        EXPECT_TRUE (Window().IsShowing());
+        if (i == 1)
+            TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "web-login-no-browser.png",
+                                          mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+        box->Close();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Window().GetMessageDialog().IsShowing(); }));
+    }
+    EXPECT_TRUE (opened.isEmpty());
+}
+
 // Without a live owner the window opens over the main window; with no window
 // open at all it is refused.
 TEST_F (LoginWindowTest, ShownOverTheMainWindowWithoutAnOwner)

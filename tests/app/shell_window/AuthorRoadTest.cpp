@@ -176,6 +176,28 @@ TEST_F (AuthorRoadTest, APublishAbandonedAtTheLoginWindowLetsCtrlF5StartATestCli
     ASSERT_TRUE (AuthorRoadKey ("ctrl+F5"));
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadClientPid() < 0; }, 30000));
     EXPECT_EQ (controller.GetTestModePhase(), 2);
+
+    // The client's settings came back with the stop, after the menus were
+    // rebuilt for it: the Build menu, opened with the pointer, now offers to
+    // clear them.
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return AuthorRoadDesignerLog().contains ("Received dmcTestModeSettings from client"); }, 10000));
+    ASSERT_TRUE (controller.HasTestModeSettings());
+    const auto build = TestSupport::FindMenuBarItemOnScreen (*window, "Build");
+    XConnection x;
+    const auto windowsBefore = x.MappedWindowsOf (::getpid()).size();
+    ASSERT_TRUE (FocusDesigner());
+    ASSERT_TRUE (AuthorRoadClick (build));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (::getpid()).size() > windowsBefore; }, 10000)) << "the Build menu opens";
+    AuthorRoadPause (300);
+    Shoot ("build-menu-after-run.png");
+    std::optional<bool> clearEnabled;
+    const auto buildMenu = window->GetMenuBarModel()->getMenuForIndex (2, "Build");
+    for (juce::PopupMenu::MenuItemIterator i (buildMenu); i.next();)
+        if (i.getItem().itemID == CommandIds::buildClearTestSettings)
+            clearEnabled = i.getItem().isEnabled;
+    ASSERT_TRUE (AuthorRoadKey ("Escape"));
+    ASSERT_TRUE (clearEnabled.has_value());
+    EXPECT_TRUE (*clearEnabled) << "Clear Test/Debug Mode Settings stays disabled with settings to clear";
     EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("\n");
 }
 
