@@ -120,7 +120,7 @@ void AccountPrefs::buttonClicked (juce::Button* button)
     }
     else if (button == accountButton.get())
     {
-        BrowserSeam::Open (web->GetBaseURL() + "/my/settings");
+        BrowserSeam::OpenOrSay (web->GetBaseURL() + "/my/settings", accountButton->getButtonText(), this);
     }
     else if (button == checkButton.get())
     {

@@ -45,7 +45,7 @@ SoftwareUpdater::SoftwareUpdater (juce::Component* parentComponent, const juce::
         return true;
     };
     isSiteAddress = [] (const juce::String& address) { return OmbrixWeb::GetInstance()->IsServiceSiteAddress (address); };
-    openAddress = [] (const juce::String& address) { BrowserSeam::Open (address); };
+    openAddress = [this] (const juce::String& address) { BrowserSeam::OpenOrSay (address, "Update", this->parent); };
     question = std::make_unique<SafeMsgDialog> (this, parent);
 }
 

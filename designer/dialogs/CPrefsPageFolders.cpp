@@ -103,7 +103,8 @@ void CPrefsPageFolders::buttonClicked (juce::Button* button)
     {
         // The log's folder opens in the system's file browser.
         if (auto* logger = dynamic_cast<juce::FileLogger*> (juce::Logger::getCurrentLogger()))
-            BrowserSeam::Open (juce::URL (logger->getLogFile().getParentDirectory()).toString (false));
+            BrowserSeam::OpenOrSay (juce::URL (logger->getLogFile().getParentDirectory()).toString (false),
+                                    logFolderButton->getButtonText(), this);
         return;
     }
     if (services == nullptr)

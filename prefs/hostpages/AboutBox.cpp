@@ -49,7 +49,7 @@ juce::String AboutBox::GetSiteAddress()
 
 void AboutBox::SiteLink::clicked()
 {
-    BrowserSeam::Open (getURL().toString (true));
+    BrowserSeam::OpenOrSay (getURL().toString (true), getButtonText(), getTopLevelComponent());
 }
 
 AboutBox::AboutBox (OmbrixObjects* record)

@@ -68,6 +68,19 @@ bool BrowserSeam::Open (const juce::String& address)
     return juce::URL (address).launchInDefaultBrowser();
 }
 
+bool BrowserSeam::OpenOrSay (const juce::String& address, const juce::String& title, juce::Component* over)
+{
+    if (Open (address))
+        return true;
+    const juce::URL url (address);
+    const auto message = url.isLocalFile()
+                             ? "No file browser could be started to show " + url.getLocalFile().getFullPathName() + "."
+                             : "No web browser could be started to open " + address + ".";
+    juce::Logger::writeToLog (title + ": " + message);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, over);
+    return false;
+}
+
 bool BrowserSeam::HasDesktopOpener()
 {
     if (Opener())

@@ -12,6 +12,13 @@ namespace BrowserSeam
     // opener for addresses.
     bool Open (const juce::String& address);
 
+    // Opens the address; when nothing could be started for it, says so in a
+    // message box titled as the command that asked (over the given
+    // component) and in the log, where the command would otherwise do
+    // nothing at all. A folder's address (file:) is named by its path.
+    // Message thread.
+    bool OpenOrSay (const juce::String& address, const juce::String& title, juce::Component* over);
+
     // Whether an opened folder reaches anything: a recorder, or the desktop's
     // opener found on the search path.
     bool HasDesktopOpener();

@@ -6,6 +6,8 @@
 #include "web/SoftwareUpdater.h"
 #include "web/client/BrowserSeam.h"
 
+#include <cstdlib>
+
 // The account page against the web client talking to a fake service on
 // loopback: what it shows before and after a login, the account link, the
 // notifications switch reaching the service, and the update status.
@@ -93,6 +95,34 @@ TEST_F (AccountPageTest, ShowsTheAccountWhenTheLoginArrivesWhileItShows)
 
     Click (Child<juce::Button> ("viewAccount"));
     EXPECT_EQ (opened, juce::StringArray (fake.GetBaseURL() + "/my/settings"));
+
+    // Where no browser can be started, the link says so instead of nothing.
+    {
+        BrowserSeam::SetOpener ({});
+        const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        ::setenv ("PATH", TestSupport::GetTestRoot().getFullPathName().toRawUTF8(), 1);
+        Click (Child<juce::Button> ("viewAccount"));
+        ::setenv ("PATH", path.toRawUTF8(), 1);
+        juce::AlertWindow* box = nullptr;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i));
+            return box != nullptr;
+        }, 5000)) << "a message box says why nothing opened";
+        EXPECT_EQ (box->getName(), "View Account Settings");
+        EXPECT_EQ (opened.size(), 1) << "nothing was handed to a browser";
+        // Dismissed, the box deletes itself.
+        box->exitModalState (0);
+        EXPECT_TRUE (TestSupport::PumpUntil ([]
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)) != nullptr)
+                    return false;
+            return true;
+        }, 5000));
+        BrowserSeam::SetOpener ([this] (const juce::String& address) { opened.add (address); });
+    }
 
     // Hidden, the token check's message is not taken in.
     SettleWorker();
