@@ -165,16 +165,22 @@ void Module::ListControl (OmbrixComponent& control)
         control.component->addMouseListener (this, true);
 }
 
+// What the module holds of a control besides its entry and ownership.
+void Module::DetachControl (OmbrixComponent& control)
+{
+    if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (&control))
+        multiJacks.removeAllInstancesOf (multiJack);
+    if (control.component != nullptr)
+        control.component->removeMouseListener (this);
+    control.ownerModule = nullptr;
+    listedAddresses.erase (&control);
+}
+
 OwnedControl Module::RemoveOmbrixComponent (OmbrixComponent* control)
 {
     if (control == nullptr)
         return {};
-    if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (control))
-        multiJacks.removeAllInstancesOf (multiJack);
-    if (control->component != nullptr)
-        control->component->removeMouseListener (this);
-    control->ownerModule = nullptr;
-    listedAddresses.erase (control);
+    DetachControl (*control);
     for (int i = controls.size(); --i >= 0;)
         if (controls.getReference (i).get() == control || controls.getReference (i).get() == nullptr)
             controls.remove (i);
@@ -197,14 +203,8 @@ std::vector<OwnedControl> Module::RemoveOmbrixComponents (const juce::Array<Ombr
     gone.reserve ((size_t) leaving.size());
     for (auto* control : leaving)
     {
-        if (control == nullptr || ! gone.insert (control).second)
-            continue;
-        if (auto* multiJack = dynamic_cast<OmbrixMultiJack*> (control))
-            multiJacks.removeAllInstancesOf (multiJack);
-        if (control->component != nullptr)
-            control->component->removeMouseListener (this);
-        control->ownerModule = nullptr;
-        listedAddresses.erase (control);
+        if (control != nullptr && gone.insert (control).second)
+            DetachControl (*control);
     }
     if (gone.empty())
         return {};

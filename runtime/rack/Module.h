@@ -270,6 +270,9 @@ protected:
     juce::MouseCursor normalCursor;
 
 private:
+    // Drops what the module holds of a control besides its list entry and
+    // its ownership: its multi-jack entry, mouse listener, owner and address.
+    void DetachControl (OmbrixComponent& control);
     // Lists the control and wires it to the module (owner, mouse, multi-jacks).
     void ListControl (OmbrixComponent& control);
     // The adopted controls, in no particular order.
