@@ -76,8 +76,10 @@ bool BrowserSeam::OpenOrSay (const juce::String& address, const juce::String& ti
     const auto message = url.isLocalFile()
                              ? "No file browser could be started to show " + url.getLocalFile().getFullPathName() + "."
                              : "No web browser could be started to open " + address + ".";
-    juce::Logger::writeToLog (title + ": " + message);
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, over);
+    // A command's name without the dots that promise a dialog of its own.
+    const auto heading = title.trimCharactersAtEnd (".").trimEnd();
+    juce::Logger::writeToLog (heading + ": " + message);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, heading, message, {}, over);
     return false;
 }
 
