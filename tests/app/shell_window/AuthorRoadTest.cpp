@@ -196,6 +196,9 @@ TEST_F (AuthorRoadTest, APublishAbandonedAtTheLoginWindowLetsCtrlF5StartATestCli
         if (i.getItem().itemID == CommandIds::buildClearTestSettings)
             clearEnabled = i.getItem().isEnabled;
     ASSERT_TRUE (AuthorRoadKey ("Escape"));
+    // Gone before the window goes, which takes the menu's look with it.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (::getpid()).size() <= windowsBefore; }, 10000))
+        << "the Build menu closes";
     ASSERT_TRUE (clearEnabled.has_value());
     EXPECT_TRUE (*clearEnabled) << "Clear Test/Debug Mode Settings stays disabled with settings to clear";
     EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("\n");

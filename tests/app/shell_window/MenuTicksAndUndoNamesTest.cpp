@@ -16,13 +16,26 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
 
     // View, Up to its last item (Grid), Right into the sub-menu, down to the
     // wanted item, Return.
-    auto choose = [this] (int downs)
+    // The sub-menu's window shows before its keys are sent: on a slow
+    // machine they otherwise reach the menu above it.
+    auto openGridMenu = [this]
     {
-        ASSERT_TRUE (OpenMenu ("View"));
-        juce::StringArray keys { "Up", "Right" };
+        if (! OpenMenu ("View"))
+            return false;
+        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+        return Keys ({ "Up", "Right" })
+               && TestSupport::PumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }, 5000);
+    };
+    auto choose = [&] (int downs)
+    {
+        ASSERT_TRUE (openGridMenu());
+        juce::StringArray keys;
         for (int i = 0; i < downs; ++i)
             keys.add ("Down");
-        ASSERT_TRUE (Keys (keys));
+        if (! keys.isEmpty())
+        {
+            ASSERT_TRUE (Keys (keys));
+        }
         TestSupport::PumpUntil ([] { return false; }, 200);
         ASSERT_TRUE (Keys ({ "Return" }));
         ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! AnyModal(); }, 5000));
@@ -38,8 +51,7 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
     EXPECT_TRUE (TickedItems ("View").contains (Translate ("menu_grid:snapLeft")));
 
     // The ticks as the menu shows them.
-    ASSERT_TRUE (OpenMenu ("View"));
-    ASSERT_TRUE (Keys ({ "Up", "Right" }));
+    ASSERT_TRUE (openGridMenu());
     ShootScreen ("view-grid-menu-ticks.png");
     CloseMenus();
 
