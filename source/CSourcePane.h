@@ -424,6 +424,20 @@ private:
     juce::Uuid moduleFunctionIds[14];
     // Set while the outline's selection follows the caret.
     bool bFollowingCaret = false;
+    // The caret moves with every line the generator writes into the shown
+    // editor; the outline, whose look-up walks the whole source, follows it
+    // once those moves have settled rather than at each of them.
+    class CCaretOutlineFollower : public juce::AsyncUpdater
+    {
+    public:
+        explicit CCaretOutlineFollower (CSourcePane& owner) : pane (owner) {}
+        ~CCaretOutlineFollower() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { pane.HighlightOutlineAtCaret(); }
+
+    private:
+        CSourcePane& pane;
+    };
+    CCaretOutlineFollower caretOutlineFollower { *this };
     // The definitions the outline lists; the parser reads them under the lock.
     TBrowseInfo listedDefinitions;
     juce::CriticalSection listedDefinitionsLock;

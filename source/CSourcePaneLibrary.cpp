@@ -300,7 +300,7 @@ juce::Array<juce::Uuid> CSourcePane::FindOutlineItemsAtLine (CCodeEditor* editor
 void CSourcePane::CaretLineChanged (CCodeEditor* editor)
 {
     if (editor == activeEditor)
-        HighlightOutlineAtCaret();
+        caretOutlineFollower.triggerAsyncUpdate();
 }
 
 void CSourcePane::HighlightOutlineAtCaret()

@@ -34,7 +34,14 @@ TEST_F (AuthorPointerTest, TheOutlineSelectsTheEntryWhoseCodeHoldsTheCaret)
     auto* component = editor->GetEditorComponent();
     ASSERT_NE (component, nullptr);
     auto& tree = Pane().GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
-    auto selected = [&tree] { return OutlineCaret::SelectedRows (tree).joinIntoString ("|"); };
+    auto selectedRows = [&tree] { return OutlineCaret::SelectedRows (tree).joinIntoString ("|"); };
+    // The outline follows the caret once its moves have settled: what it
+    // shows is read when it shows the expected row or a moment has passed.
+    auto selectedOnceSettled = [&selectedRows] (const juce::String& expected)
+    {
+        TestSupport::PumpUntil ([&] { return selectedRows() == expected; }, 3000);
+        return selectedRows();
+    };
 
     // A click on a line of the source, scrolled into view first.
     auto clickLine = [&] (int line)
@@ -48,18 +55,18 @@ TEST_F (AuthorPointerTest, TheOutlineSelectsTheEntryWhoseCodeHoldsTheCaret)
     };
 
     clickLine (LineWith ("package "));
-    EXPECT_EQ (selected(), "");
+    EXPECT_EQ (selectedOnceSettled (""), "");
 
     clickLine (LineWith ("// Add your own imports here") + 1);
-    EXPECT_EQ (selected(), "[User Imports]");
+    EXPECT_EQ (selectedOnceSettled ("[User Imports]"), "[User Imports]");
 
     clickLine (Source().FindLineStartingWith ("public void Initialize()") + 2);
-    EXPECT_EQ (selected(), "Initialize()");
+    EXPECT_EQ (selectedOnceSettled ("Initialize()"), "Initialize()");
     // Down by keys, into Destroy's body: its row, whose method is Destroy.
     const int destroyBody = LineWith ("super.Destroy();");
     ASSERT_TRUE (Keys ({ "--repeat", juce::String (destroyBody - component->getCaretPos().getLineNumber()), "Down" }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return component->getCaretPos().getLineNumber() == destroyBody; }, 5000));
-    EXPECT_EQ (selected(), "Destroy()");
+    EXPECT_EQ (selectedOnceSettled ("Destroy()"), "Destroy()");
 
     // A function typed into the user area is listed once the parser has
     // read it, and the caret inside it selects it.
@@ -83,14 +90,14 @@ TEST_F (AuthorPointerTest, TheOutlineSelectsTheEntryWhoseCodeHoldsTheCaret)
     ASSERT_TRUE (TestSupport::PumpUntil (hasTick, 20000))
         << Source().getTextBetween ({ Source(), userLine, 0 }, { Source(), userLine + 8, 0 });
     clickLine (LineWith ("ticks++;"));
-    EXPECT_EQ (selected(), "Tick");
+    EXPECT_EQ (selectedOnceSettled ("Tick"), "Tick");
     clickLine (LineWith ("int ticks;"));
-    EXPECT_EQ (selected(), "[User Variables & Functions]");
+    EXPECT_EQ (selectedOnceSettled ("[User Variables & Functions]"), "[User Variables & Functions]");
     ShootDesignerWithDialogs (*window, {}, "outline-follows-caret.png");
 
     // The constructor has no entry: nothing stays selected.
     clickLine (LineWith ("canBeBypassed = false;"));
-    EXPECT_EQ (selected(), "");
+    EXPECT_EQ (selectedOnceSettled (""), "");
 
     // A click on an outline row puts the caret in its code; the row stays
     // the selected one.
@@ -110,5 +117,5 @@ TEST_F (AuthorPointerTest, TheOutlineSelectsTheEntryWhoseCodeHoldsTheCaret)
         const int line = component->getCaretPos().getLineNumber();
         return line > notifyLine && line < notifyLine + 4;
     }, 5000)) << component->getCaretPos().getLineNumber();
-    EXPECT_EQ (selected(), "Notify()");
+    EXPECT_EQ (selectedOnceSettled ("Notify()"), "Notify()");
 }
