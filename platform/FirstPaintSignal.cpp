@@ -32,6 +32,9 @@ void FirstPaintSignal::WindowPainted()
     const auto path = signalPath;
     juce::MessageManager::callAsync ([path]
     {
-        juce::File (path).replaceWithText ("painted\n");
+        // Only the file's coming into being is watched: it is not forced to
+        // the disk, whose wait would be counted as the program's start.
+        juce::FileOutputStream out { juce::File (path) };
+        out << "painted\n";
     });
 }

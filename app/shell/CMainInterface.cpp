@@ -154,6 +154,9 @@ CMainInterface::CMainInterface (ProcessRole processRole, const juce::String& com
       settings (std::make_unique<CDesignerSettings> (*this))
 {
     ++liveControllers;
+    // Its paint fills the whole area, so the window behind it is not painted
+    // there first.
+    setOpaque (true);
     skinLibrary = std::make_unique<CSkinLibrary> (*this, *this, overlays);
     addActionListener (this);
     testClientProcess = IsAnyClient();

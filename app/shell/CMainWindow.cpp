@@ -1,6 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/TerminationSignals.h"
+#include "host/ui/WindowRaise.h"
 #include "services/TimeStampLogger.h"
 
 namespace
@@ -231,6 +232,11 @@ CMainWindow::CMainWindow (const juce::String& title, const juce::String& command
     mainInterface.ReportStartupProblems (this);
     paintSignal.WindowBuilt (*this);
     bBuilt = true;
+    // A built window already on the screen is painted now rather than at
+    // the display's next frame tick, which came some 14 ms later; one that
+    // a window manager still places is painted once it is shown.
+    if (auto* peer = getPeer(); peer != nullptr && IsWindowOnScreen (*this))
+        peer->performAnyPendingRepaintsNow();
     if (projectCommandLine.isNotEmpty())
         OpenCommandLineProjectAfterPaint (0);
 }

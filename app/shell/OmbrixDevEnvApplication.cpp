@@ -52,9 +52,6 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     const bool showsWindows = ! role.launcherProxy;
     if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
-    // An alert opened from a modal dialog stays above it in either program.
-    if (showsWindows)
-        KeepModalWindowsInNestingOrder();
     // The fonts are looked through while the window, the log and the rack
     // are made, which use none; the first use of a font waits for the end.
     FontListPreload::Start();
@@ -67,6 +64,11 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
     if (! desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
+    // An alert opened from a modal dialog stays above it in either program.
+    // It makes the desktop, whose theme question waits for a child process:
+    // the threads above begin first.
+    if (showsWindows)
+        KeepModalWindowsInNestingOrder();
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
 

@@ -63,15 +63,13 @@ juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& ima
     if (! QuickPngWriter::Write (image, encoded))
         return {};
     {
-        juce::FileOutputStream stream (target, 16384);
-        if (stream.failedToOpen() || ! stream.write (encoded.getData(), encoded.getDataSize()))
-        {
-            stream.flush();
-            target.deleteFile();
-            return {};
-        }
-        stream.flush();
-        if (stream.getStatus().failed())
+        // Unbuffered, so that a failed write is seen here, and never forced
+        // to the disk: the file is read back through the system's cache and
+        // deleted when the designer closes, and waiting for the disk held a
+        // new module (the designer's start among them) up to 14 ms.
+        juce::FileOutputStream stream (target, 0);
+        if (stream.failedToOpen() || ! stream.write (encoded.getData(), encoded.getDataSize())
+            || stream.getStatus().failed())
         {
             target.deleteFile();
             return {};

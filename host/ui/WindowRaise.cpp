@@ -74,3 +74,15 @@ void RaiseWindowToFront (juce::Component& component)
         XRaiseWindow (display, other);
     XFlush (display);
 }
+
+bool IsWindowOnScreen (juce::Component& component)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* top = component.getTopLevelComponent();
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    auto* display = peer != nullptr ? RaiseConnection() : nullptr;
+    if (display == nullptr)
+        return false;
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (display, WindowOf (*peer), &attributes) != 0 && attributes.map_state == IsViewable;
+}

@@ -10,3 +10,9 @@
 // the window is raised directly. Nothing without a desktop window or a
 // display. Message thread.
 void RaiseWindowToFront (juce::Component& component);
+
+// Whether the component's desktop window stands mapped on the screen now, as
+// the display server sees it: what is drawn into a window that is not there
+// yet (a window manager still placing it) is thrown away. False without a
+// desktop window or a display. Message thread.
+bool IsWindowOnScreen (juce::Component& component);
