@@ -1,5 +1,8 @@
 #include "services/TimeStampLogger.h"
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -62,7 +65,34 @@ TimeStampLogger::~TimeStampLogger()
 {
     for (auto& entry : heldEntries)
         if (! entry.action)
-            juce::FileLogger::logMessage (entry.line);
+            WriteLine (entry.line);
+    const juce::ScopedLock sl (writeLock);
+    if (descriptor >= 0)
+        ::close (descriptor);
+}
+
+void TimeStampLogger::WriteLine (const juce::String& line)
+{
+    // The file stays open from the first line on: opening and closing it for
+    // each line, as the framework's logger does, made a line cost more than
+    // the work it told of (a project of many controls logs one per control).
+    // Every write appends, as other writers of the file may; none is forced
+    // to the disk.
+    const auto text = (line + "\r\n").toStdString();
+    const juce::ScopedLock sl (writeLock);
+    if (descriptor < 0)
+        descriptor = ::open (getLogFile().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return;
+    for (size_t done = 0; done < text.size();)
+    {
+        const auto written = ::write (descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += (size_t) written;
+    }
 }
 
 juce::String TimeStampLogger::FormatLine (const juce::Time& localTime, const juce::String& text)
@@ -91,7 +121,7 @@ void TimeStampLogger::LogMessageAt (const juce::Time& localTime, const juce::Str
             return;
         }
     }
-    juce::FileLogger::logMessage (line);
+    WriteLine (line);
 }
 
 void TimeStampLogger::HoldLinesOfThisThread()
@@ -132,7 +162,7 @@ void TimeStampLogger::ReleaseHeldLines()
         if (entry.action)
             entry.action();
         else
-            juce::FileLogger::logMessage (entry.line);
+            WriteLine (entry.line);
     }
 }
 

@@ -44,6 +44,12 @@ private:
         std::function<void()> action;
     };
 
+    // Writes the line and its break to the log file, kept open.
+    void WriteLine (const juce::String& line);
+
+    juce::CriticalSection writeLock;
+    int descriptor = -1;
+
     juce::CriticalSection holdLock;
     juce::Thread::ThreadID holdingThread = nullptr;
     std::vector<THeldEntry> heldEntries;
