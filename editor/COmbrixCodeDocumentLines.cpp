@@ -12,11 +12,13 @@ namespace
     }
 
     // A property a tag lacks reads as the empty text in the tag searches.
-    juce::var PropertyOrEmptyText (const juce::ValueTree& tag, const juce::Identifier& name)
+    // Compared where it stands: the searches walk every tagged line, and a
+    // module of many controls tags hundreds of thousands.
+    bool HasPropertyValue (const juce::ValueTree& tag, const juce::Identifier& name, const juce::var& value)
     {
-        if (auto* value = tag.getPropertyPointer (name))
-            return *value;
-        return juce::String();
+        static const juce::var emptyText { juce::String() };
+        const auto* held = tag.getPropertyPointer (name);
+        return SameTypeAndValue (held != nullptr ? *held : emptyText, value);
     }
 
     bool IsBlankOrTab (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t'; }
@@ -192,8 +194,8 @@ int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const ju
     for (int i = 0; i < lines.size(); ++i)
     {
         auto& tag = lines.getUnchecked (i)->lineProperties;
-        if (tag.isValid() && SameTypeAndValue (PropertyOrEmptyText (tag, name1), value1)
-            && SameTypeAndValue (PropertyOrEmptyText (tag, name2), value2))
+        if (tag.isValid() && HasPropertyValue (tag, name1, value1)
+            && HasPropertyValue (tag, name2, value2))
             return i;
     }
     return -1;
@@ -204,7 +206,7 @@ int COmbrixCodeDocument::FindLineWithProperty (const juce::Identifier& name, con
     for (int i = 0; i < lines.size(); ++i)
     {
         auto& tag = lines.getUnchecked (i)->lineProperties;
-        if (tag.isValid() && SameTypeAndValue (PropertyOrEmptyText (tag, name), value))
+        if (tag.isValid() && HasPropertyValue (tag, name, value))
             return i;
     }
     return -1;

@@ -6,6 +6,9 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "ui/trees/TreeItemNode.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace OutlineRows
 {
     struct TFixedRow
@@ -212,15 +215,72 @@ namespace
         return from >= 0 && item.endBracketLineNumber >= from && line >= from && line <= item.endBracketLineNumber;
     }
 
+    // The first line of each tag the outline goes by, found in one walk over
+    // the document: a module of many controls makes its constructor long,
+    // and the outline asks for some thirty tags at each move of the caret.
+    class TOutlineTagLines
+    {
+    public:
+        explicit TOutlineTagLines (CCodeEditor& editor)
+        {
+            for (int row = 0; row <= 13; ++row)
+            {
+                const juce::String tag (OutlineRows::SectionTagOfRow (row));
+                Want (tag);
+                if (tag.endsWith (".pre-user"))
+                    Want (tag.replace (".pre-user", ".post-user"));
+            }
+            Want ("class declaration");
+            Want ("class closing bracket");
+
+            auto& document = editor.GetDocument();
+            int missing = (int) lines.size();
+            for (int i = 0; i < document.getNumLines() && missing > 0; ++i)
+            {
+                const auto* record = document.GetLineRecord (i);
+                const auto* id = record != nullptr && record->IsTagged() ? record->lineProperties.getPropertyPointer ("ID")
+                                                                           : nullptr;
+                if (id == nullptr || ! id->isString())
+                    continue;
+                if (auto found = lines.find (id->toString()); found != lines.end() && found->second < 0)
+                {
+                    found->second = i;
+                    --missing;
+                }
+            }
+        }
+
+        int Line (const juce::String& tag) const
+        {
+            const auto found = lines.find (tag);
+            return found != lines.end() ? found->second : -1;
+        }
+
+    private:
+        struct THash
+        {
+            size_t operator() (const juce::String& text) const noexcept { return (size_t) text.hashCode64(); }
+        };
+
+        void Want (const juce::String& tag)
+        {
+            if (tag.isNotEmpty())
+                lines.emplace (tag, -1);
+        }
+
+        std::unordered_map<juce::String, int, THash> lines;
+    };
+
     // The lines of a fixed function: from its signature (the tagged line
     // above its user section whose tag ends in "signature") to its closing
     // brace, tagged as the end of its user section.
-    bool FindFixedFunctionLines (CCodeEditor& editor, const juce::String& sectionTag, int& from, int& to)
+    bool FindFixedFunctionLines (CCodeEditor& editor, const TOutlineTagLines& tags, const juce::String& sectionTag,
+                                 int& from, int& to)
     {
-        const int section = editor.FindLineWithProperty ("ID", sectionTag);
+        const int section = tags.Line (sectionTag);
         if (section < 0 || ! sectionTag.endsWith (".pre-user"))
             return false;
-        to = editor.FindLineWithProperty ("ID", sectionTag.replace (".pre-user", ".post-user"));
+        to = tags.Line (sectionTag.replace (".pre-user", ".post-user"));
         if (to < section)
             return false;
         from = section;
@@ -264,10 +324,12 @@ juce::Array<juce::Uuid> CSourcePane::FindOutlineItemsAtLine (CCodeEditor* editor
     const bool moduleSource = editor == GetModuleSourceEditor();
     int firstLine = 0;
 
+    std::optional<TOutlineTagLines> tags;
     if (moduleSource)
     {
-        const int imports = editor->FindLineWithProperty ("ID", OutlineRows::SectionTagOfRow (0));
-        const int classLine = editor->FindLineWithProperty ("ID", "class declaration");
+        tags.emplace (*editor);
+        const int imports = tags->Line (OutlineRows::SectionTagOfRow (0));
+        const int classLine = tags->Line ("class declaration");
         if (imports >= 0 && line >= imports && (classLine < 0 || line < classLine))
             return { moduleFunctionIds[0] };
 
@@ -275,11 +337,12 @@ juce::Array<juce::Uuid> CSourcePane::FindOutlineItemsAtLine (CCodeEditor* editor
         for (int row = 1; row <= 12; ++row)
         {
             int from = 0, to = 0;
-            if (FindFixedFunctionLines (*editor, OutlineRows::SectionTagOfRow (row), from, to) && line >= from && line <= to)
+            if (FindFixedFunctionLines (*editor, *tags, OutlineRows::SectionTagOfRow (row), from, to) && line >= from
+                && line <= to)
                 return { moduleFunctionIds[row] };
         }
 
-        firstLine = editor->FindLineWithProperty ("ID", OutlineRows::SectionTagOfRow (13));
+        firstLine = tags->Line (OutlineRows::SectionTagOfRow (13));
         if (firstLine < 0)
             return chain;
     }
@@ -288,7 +351,7 @@ juce::Array<juce::Uuid> CSourcePane::FindOutlineItemsAtLine (CCodeEditor* editor
         CollectItemsHolding (mainClass->children, line, firstLine, chain);
     if (chain.isEmpty() && moduleSource && line >= firstLine)
     {
-        int classEnd = editor->FindLineWithProperty ("ID", "class closing bracket");
+        int classEnd = tags->Line ("class closing bracket");
         if (classEnd < 0 && mainClass != nullptr)
             classEnd = mainClass->endBracketLineNumber;
         if (line < classEnd)
