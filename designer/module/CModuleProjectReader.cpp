@@ -816,6 +816,11 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     }
 
     module.GetZOrder().SetUpdating (true);
+    // The controls are made on a panel that is off the screen meanwhile:
+    // placing each on a shown panel asked the display server whether the
+    // window was minimised, a round trip per control, and repainted around it.
+    const bool panelWasVisible = module.isVisible();
+    module.setVisible (false);
     // Each control is named and its id checked against all before it: in
     // sets, a project of many controls opens in time linear in their number.
     module.BeginIndexedControlAdding();
@@ -833,6 +838,7 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
                        false, true);
     }
     module.EndIndexedControlAdding();
+    module.setVisible (panelWasVisible);
 
     auto& codeTree = module.GetCodeTree();
     codeTree.removeAllProperties (nullptr);
