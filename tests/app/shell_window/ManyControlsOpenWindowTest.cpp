@@ -124,7 +124,11 @@ TEST_F (ManyControlsOpen, TwentyThousandControlsOpenWithoutFreezing)
 
     {
         TWatchdog guard (std::max (30.0, 100.0 * calibration), "opening 20,000 controls to the painted window");
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         OpenAndPaint (large);
+        // Printed for the reader, never compared: the speed is the benchmark's.
+        std::printf ("1,000 controls opened to the painted window in %.2f s, 20,000 in %.2f s\n", calibration,
+                     (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
     }
 
     const auto& controls = Module().GetControls();
