@@ -115,3 +115,26 @@ TEST (TimeStampLogger, LinesKeptBeforeTheLogFollowItsOpeningLinesWithTheirOwnTim
     // A kept line carries the time it was written, before the log existed.
     EXPECT_LT (keptStamp, openingStamp);
 }
+
+// The log keeps its file open between lines; what another writer appends
+// meanwhile (a second logger of the same file, a stream redirected into it)
+// stays between the lines around it instead of being written over.
+TEST (TimeStampLogger, LinesAnotherWriterAppendsStayBetweenItsOwn)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("logs/shared/Trellane.log");
+    {
+        TimeStampLogger logger (file);
+        logger.logMessage ("before");
+        {
+            juce::FileOutputStream other (file);
+            other << "from another writer\r\n";
+        }
+        logger.logMessage ("after");
+    }
+    const auto text = file.loadFileAsString();
+    const int before = text.indexOf (" before\r\n"), other = text.indexOf ("from another writer\r\n"),
+              after = text.indexOf (" after\r\n");
+    EXPECT_GE (before, 0) << text;
+    EXPECT_GT (other, before) << text;
+    EXPECT_GT (after, other) << text;
+}
