@@ -234,6 +234,10 @@ public:
     // the message thread): the text itself is not read, so any thread may
     // parse them while the text is edited.
     TBrowseInfo ParseTokenLines (const juce::OwnedArray<CodeEditorLine>& tokenLines, CDebugComm* debugComm);
+    // The token lines of a copy of the text, as TokenizeLines gives them
+    // with `expandTabs` false: the copy is cut into lines and tokens on the
+    // calling thread, any thread, while the text itself may be edited.
+    static void TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination);
     void InstallBrowseInfo (const TBrowseInfo& tree);
     TBrowseInfo GetBrowseInfoCopy();
 

@@ -123,6 +123,19 @@ void COmbrixCodeEditorComponent::TokenizeLines (juce::OwnedArray<CodeEditorLine>
     CallListeners ([] (Listener& l) { l.LinesRetokenized(); });
 }
 
+void COmbrixCodeEditorComponent::TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination)
+{
+    COmbrixCodeDocument copy;
+    copy.replaceAllContent (text, false);
+    const int count = copy.getNumLines();
+    destination.clear();
+    destination.ensureStorageAllocated (count);
+    COmbrixCodeDocument::Iterator source (copy);
+    TCarriedToken carried;
+    for (int i = 0; i < count; ++i)
+        destination.add (new CodeEditorLine())->update (copy, i, source, 1, true, &carried);
+}
+
 //==============================================================================
 void COmbrixCodeEditorComponent::updateCachedIterators (int maxLineNum)
 {

@@ -490,9 +490,9 @@ private:
     std::unique_ptr<CParseTimer> parseTimer;
     juce::CriticalSection parseLock;
     juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
-    // The token lines of an opened project's source, cut on the message
-    // thread for the parser thread to read (under parseLock).
-    std::unique_ptr<juce::OwnedArray<CodeEditorLine>> linesToParse;
+    // A copy of an opened project's source, taken on the message thread for
+    // the parser thread to cut into tokens and read (under parseLock).
+    std::unique_ptr<juce::String> textToParse;
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

@@ -27,20 +27,20 @@ void CSourcePane::ProjectLoadedIntoEditors()
     if (editor == nullptr)
         return;
 
-    // The text is cut into tokens here, where it is edited; reading them, most
-    // of a large module's parse, goes to the parser thread, so that the
-    // opened window paints and answers meanwhile. The outline follows then.
+    // The text is copied here, where it is edited; cutting the copy into
+    // tokens and reading them, all of a large module's parse, goes to the
+    // parser thread, so that the opened window paints and answers meanwhile.
+    // The outline follows then.
     if (auto* component = editor->GetEditorComponent())
     {
         if (parserThread == nullptr)
             parserThread = std::make_unique<CParserThread> (*this);
         if (parserThread->StopWithin (parserWaitMs))
         {
-            auto lines = std::make_unique<juce::OwnedArray<CodeEditorLine>>();
-            component->TokenizeLines (lines.get(), false);
+            auto text = std::make_unique<juce::String> (editor->GetDocument().getAllContent());
             {
                 const juce::ScopedLock sl (parseLock);
-                linesToParse = std::move (lines);
+                textToParse = std::move (text);
             }
             bForceParse = true;
             editorToParse = editor;
@@ -106,14 +106,26 @@ void CSourcePane::RunParse (CParserThread& thread)
     if (component == nullptr || thread.threadShouldExit())
         return;
 
-    std::unique_ptr<juce::OwnedArray<CodeEditorLine>> lines;
+    std::unique_ptr<juce::String> text;
     {
         const juce::ScopedLock sl (parseLock);
-        lines = std::move (linesToParse);
+        text = std::move (textToParse);
     }
-    const bool opened = lines != nullptr;
-    auto tree = opened ? component->ParseTokenLines (*lines, GetDebugComm()) : component->ParseBrowseInfo (GetDebugComm());
-    lines.reset();
+    const bool opened = text != nullptr;
+    TBrowseInfo tree;
+    if (opened)
+    {
+        juce::OwnedArray<CodeEditorLine> lines;
+        COmbrixCodeEditorComponent::TokenizeText (*text, lines);
+        text.reset();
+        if (thread.threadShouldExit())
+            return;
+        tree = component->ParseTokenLines (lines, GetDebugComm());
+    }
+    else
+    {
+        tree = component->ParseBrowseInfo (GetDebugComm());
+    }
     if (thread.threadShouldExit())
         return;
 
