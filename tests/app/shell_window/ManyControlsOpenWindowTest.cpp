@@ -133,6 +133,9 @@ TEST_F (ManyControlsOpen, TwentyThousandControlsOpenWithoutFreezing)
 
     const auto& controls = Module().GetControls();
     ASSERT_EQ (controls.size(), 20000);
+    // The panel the controls were made on while it was off the screen is
+    // shown again with them.
+    EXPECT_TRUE (Module().isShowing());
     EXPECT_EQ (controls.getFirst()->GetVariableName(), "knob1");
     EXPECT_EQ (controls.getLast()->GetVariableName(), "knob20000");
     EXPECT_EQ ((int) controls.getLast()->GetControlTree()["Z-Order"], 19999);
