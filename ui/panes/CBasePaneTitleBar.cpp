@@ -271,14 +271,11 @@ void CBasePaneTitleBar::AddTab (const juce::String& name)
     // change only when one is chosen, hovered or focused, which repaints it:
     // the square ones between the ends keep their pictures. (The ends' round
     // corners, blended from a picture, would come out a shade off.) A new
-    // tab changes which are the ends, so all are drawn again.
+    // tab makes the last one a square one, which starts its picture afresh.
     const int lastTab = tabBar->getNumTabs() - 1;
     for (int i = 0; i <= lastTab; ++i)
         if (auto* button = tabBar->getTabButton (i))
-        {
             button->setBufferedToImage (i > 0 && i < lastTab);
-            button->repaint();
-        }
     tabBar->setVisible (true);
     LayoutButtons();
     repaint();
