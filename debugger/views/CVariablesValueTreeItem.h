@@ -2,7 +2,6 @@
 
 #include "services/CGlobalsClient.h"
 #include "debugger/JdwpID.h"
-#include "ui/helpers/CTextImage.h"
 
 class CJavaVariable;
 class COutputPane;
@@ -92,7 +91,6 @@ private:
     CVariablesTreeView* GetVariablesView() const;
 
     juce::ValueTree node;
-    CTextImage nameText, typeTextImage, valueTextImage;
     bool updatesSuspended = false;
     bool refreshPending = false;
     juce::Array<Listener*> listeners;

@@ -80,3 +80,48 @@ void CTextImage::Release()
     drawnText.clear();
     empty = true;
 }
+
+//==============================================================================
+CTextImageCache::CTextImageCache (size_t capacityToUse)
+    : capacity (juce::jmax ((size_t) 1, capacityToUse))
+{
+}
+
+void CTextImageCache::Draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                            juce::Justification justification, juce::Colour colour)
+{
+    // The font is the entry's image's own concern: a row drawn in another
+    // font draws its image again.
+    auto key = (juce::uint64) text.hashCode64();
+    for (const auto part : { area.getX(), area.getY(), area.getWidth(), area.getHeight(), (int) colour.getARGB(),
+                             justification.getFlags() })
+        key = key * 1000003u + (juce::uint64) (juce::uint32) part;
+
+    TEntry* entry = nullptr;
+    const auto [first, last] = entries.equal_range (key);
+    for (auto it = first; it != last && entry == nullptr; ++it)
+        if (it->second->text == text && it->second->area == area && it->second->colour == colour
+            && it->second->justification == justification.getFlags())
+            entry = it->second.get();
+
+    if (entry == nullptr)
+    {
+        if (entries.size() >= capacity)
+        {
+            auto oldest = entries.begin();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->second->lastUse < oldest->second->lastUse)
+                    oldest = it;
+            entries.erase (oldest);
+        }
+        auto made = std::make_unique<TEntry>();
+        made->text = text;
+        made->area = area;
+        made->colour = colour;
+        made->justification = justification.getFlags();
+        entry = made.get();
+        entries.emplace (key, std::move (made));
+    }
+    entry->lastUse = ++uses;
+    entry->image.Draw (g, text, area, justification, colour);
+}

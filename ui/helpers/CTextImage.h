@@ -2,6 +2,10 @@
 
 #include "platform/JuceIncludes.h"
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 //==============================================================================
 // One line of text in a row that is painted again and again with the same
 // words: a list row, a variable's name or type. The software renderer builds
@@ -36,4 +40,36 @@ private:
     juce::Rectangle<int> drawnArea;
     juce::Justification drawnJustification { juce::Justification::left };
     bool empty = true;   // the text draws nothing (all blank, or clipped away)
+};
+
+//==============================================================================
+// Text images shared by the rows of one view that may have any number of
+// rows (a variables tree with an array of thousands opened): at most
+// `capacity` texts keep their images, the ones drawn longest ago give theirs
+// up first, so scrolling through many rows does not keep a picture of each.
+class CTextImageCache
+{
+public:
+    explicit CTextImageCache (size_t capacity = 256);
+
+    // As CTextImage::Draw.
+    void Draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification,
+               juce::Colour colour);
+
+    size_t GetNumImages() const { return entries.size(); }
+
+private:
+    struct TEntry
+    {
+        CTextImage image;
+        juce::String text;
+        juce::Rectangle<int> area;
+        juce::Colour colour;
+        int justification = 0;
+        juce::uint64 lastUse = 0;
+    };
+
+    const size_t capacity;
+    juce::uint64 uses = 0;
+    std::unordered_multimap<juce::uint64, std::unique_ptr<TEntry>> entries;
 };

@@ -110,3 +110,42 @@ TEST (TextImage, ShowsWhatDrawTextShowsAndFollowsChanges)
     EXPECT_EQ (InkedPixels (Paint ({ "", { 0, 0, 100, 20 }, juce::Justification::left, text }, &none)), 0);
     EXPECT_EQ (InkedPixels (Paint ({ "words", { 0, 0, 0, 20 }, juce::Justification::left, text }, &none)), 0);
 }
+
+// A view's shared images stay within their number however many rows it
+// draws, and a text whose image was given up is drawn again as before.
+TEST (TextImage, ASharedCacheKeepsAtMostItsNumberOfImages)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    CTextImageCache cache (8);
+    const auto colour = juce::Colour (0xffafafaf);
+    for (int row = 0; row < 100; ++row)
+    {
+        const TTextCase c { "", { 4, 0, 200, 20 }, juce::Justification::centredLeft, colour };
+        const auto text = "element [" + juce::String (row) + "]";
+        juce::Image picture (juce::Image::RGB, 260, 40, true);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colour (0xff282828));
+        g.setFont (15.0f);
+        cache.Draw (g, text, c.area, c.justification, c.colour);
+        EXPECT_LE (cache.GetNumImages(), (size_t) 8);
+    }
+    EXPECT_EQ (cache.GetNumImages(), (size_t) 8);
+
+    // The first row, long given up, and the last, still kept, look as the
+    // context draws them.
+    for (const auto* text : { "element [0]", "element [99]" })
+    {
+        SCOPED_TRACE (text);
+        const TTextCase c { text, { 4, 0, 200, 20 }, juce::Justification::centredLeft, colour };
+        juce::Image picture (juce::Image::RGB, 260, 40, true);
+        {
+            juce::Graphics g (picture);
+            g.fillAll (juce::Colour (0xff282828));
+            g.setFont (15.0f);
+            cache.Draw (g, c.text, c.area, c.justification, c.colour);
+        }
+        const auto [count, most] = Difference (Paint (c, nullptr), picture);
+        EXPECT_LE (most, 1);
+        EXPECT_LE (count, 3);
+    }
+}
