@@ -80,6 +80,13 @@ CFunctionsAndVariablesPane::CFunctionsAndVariablesPane (CGlobalsServer* server)
     addAndMakeVisible (*resizerBar);
     addAndMakeVisible (library);
     moduleFunctions.AddListener (this);
+
+    // The outline changes when the source is parsed, not when the debugger
+    // stops, while the source pane around it is painted at every stop: it is
+    // drawn once into an image of its own and the image shown. Its grey
+    // covers every pixel, so nothing behind it is painted.
+    setOpaque (true);
+    setBufferedToImage (true);
 }
 
 CFunctionsAndVariablesPane::~CFunctionsAndVariablesPane() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/CGlobalsClient.h"
+#include "ui/helpers/CTextImage.h"
 #include "ui/panes/CPaneResizerBar.h"
 
 // A tree of debugger variables drawn in three columns (name, value, type)
@@ -38,12 +39,16 @@ public:
     // while the view has no size yet, the one restored into it (0 for none).
     double GetStoredColumnWidth (int column) const;
     CPaneResizerBar* GetColumnBar (int index) const { return columnBars[index]; }
+
+    // The rows' texts, drawn from images (see CTextImageCache).
+    CTextImageCache& GetTextImages() { return textImages; }
     const juce::String& GetViewName() const noexcept { return viewName; }
 
     void resized() override;
     void ResizerBarMoved (CPaneResizerBar* bar) override;
 
 private:
+    CTextImageCache textImages;
     juce::OwnedArray<CPaneResizerBar> columnBars;
     double nameProportion = defaultNameProportion;
     double valueProportion = defaultValueProportion;

@@ -560,17 +560,22 @@ void CVariablesValueTreeItem::paintItem (juce::Graphics& g, int, int height)
     auto* firstBar = view->GetColumnBar (0);
     auto* secondBar = view->GetColumnBar (1);
     const int firstX = firstBar != nullptr ? firstBar->getX() : 0;
-    g.drawText (node["name"].toString(), 4, 0, firstX - indent - 8, height, juce::Justification::centredLeft, true);
+    // The name and type stay the same from stop to stop and most values
+    // do: each is drawn from an image of its text, which the view keeps for
+    // the rows drawn last.
+    auto& texts = view->GetTextImages();
+    texts.Draw (g, node["name"].toString(), { 4, 0, firstX - indent - 8, height }, juce::Justification::centredLeft, colour);
 
     const auto typeText = GetDisplayedTypeText();
     auto* record = GetVariable();
     if (secondBar != nullptr)
-        g.drawText (typeText, secondBar->getRight() - indent + 8, 0, view->GetColumnWidth (2) - 16, height,
-                    juce::Justification::centredLeft, true);
+        texts.Draw (g, typeText, { secondBar->getRight() - indent + 8, 0, view->GetColumnWidth (2) - 16, height },
+                    juce::Justification::centredLeft, colour);
 
     if (record != nullptr && record->bValueCurrent && record->valueText.isNotEmpty() && firstBar != nullptr)
-        g.drawText (DisplayValueText (record->valueText), firstBar->getRight() - indent + 8, 0,
-                    view->GetColumnWidth (1) - 16, height, juce::Justification::centredLeft, true);
+        texts.Draw (g, DisplayValueText (record->valueText),
+                    { firstBar->getRight() - indent + 8, 0, view->GetColumnWidth (1) - 16, height },
+                    juce::Justification::centredLeft, colour);
 }
 
 //==============================================================================

@@ -64,7 +64,8 @@ void CIxoListBoxItem::paint (juce::Graphics& g)
     else if (dropAbove)
         g.fillRect (0, 0, w, 3);
 
-    g.setColour (FindColour (! enabled ? 0x1032805 : selected ? 0x1032803 : 0x1002820));
+    const auto textColour = FindColour (! enabled ? 0x1032805 : selected ? 0x1032803 : 0x1002820);
+    g.setColour (textColour);
     auto area = getLocalBounds().reduced (juce::jmax (0, style.horizontalMargin), juce::jmax (0, style.verticalMargin));
 
     if (text.isNotEmpty() || style.fontHeight > 0.0f)
@@ -76,7 +77,9 @@ void CIxoListBoxItem::paint (juce::Graphics& g)
             font.setHeight (style.fontHeight);
         g.setFont (font);
     }
-    g.drawText (text, area, juce::Justification::topLeft, true);
+    // A row's words rarely change between its paints: they are drawn from
+    // an image of their own.
+    textImage.Draw (g, text, area, juce::Justification::topLeft, textColour);
 }
 
 void CIxoListBoxItem::mouseDown (const juce::MouseEvent& e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "ui/helpers/CTextImage.h"
 #include "ui/lookandfeel/ListboxAppearance.h"
 
 class CIxoListbox;
@@ -38,6 +39,8 @@ public:
     bool dragStarted = false;
 
 private:
+    CTextImage textImage;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CIxoListBoxItem)
 };
 

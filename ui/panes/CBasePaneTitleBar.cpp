@@ -267,6 +267,15 @@ void CBasePaneTitleBar::AddTab (const juce::String& name)
     }
 
     tabBar->addTab (name, PaneColours::Find (*this, PaneColourIds::bodyBackground), -1);
+    // The tabs are painted with the pane at every stop of the debugger but
+    // change only when one is chosen, hovered or focused, which repaints it:
+    // the square ones between the ends keep their pictures. (The ends' round
+    // corners, blended from a picture, would come out a shade off.) A new
+    // tab makes the last one a square one, which starts its picture afresh.
+    const int lastTab = tabBar->getNumTabs() - 1;
+    for (int i = 0; i <= lastTab; ++i)
+        if (auto* button = tabBar->getTabButton (i))
+            button->setBufferedToImage (i > 0 && i < lastTab);
     tabBar->setVisible (true);
     LayoutButtons();
     repaint();
@@ -275,6 +284,8 @@ void CBasePaneTitleBar::AddTab (const juce::String& name)
 CTitleBarBonusTextButton* CBasePaneTitleBar::AddBonusButton (const juce::String& text, const juce::Uuid& id)
 {
     auto* button = new CTitleBarBonusTextButton (text, id);
+    // Like the tabs: painted often, changed seldom.
+    button->setBufferedToImage (true);
     button->AddListener (this);
     addAndMakeVisible (button);
 

@@ -1,4 +1,5 @@
 #include "PaneTestSupport.h"
+#include "host/ui/OmbrixLookAndFeel.h"
 
 namespace
 {
@@ -196,6 +197,75 @@ TEST (PaneTitleBarAlone, TabsAreCreatedOnceReportChangesAndAreLogged)
         << lines[header + 1];
     EXPECT_TRUE (lines[header + 2].startsWith ("       parBounds: l,t = "));
     EXPECT_TRUE (lines[header + 3].contains ("name = Variables"));
+}
+
+// The title bar keeps pictures of its square tabs and its text buttons; what
+// it shows after tabs come, a tab is chosen and a button is disabled is what
+// the same bar drawn afresh shows.
+TEST (PaneTitleBarAlone, KeptPicturesOfTabsAndButtonsFollowTheirChanges)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    OmbrixLookAndFeel look;
+    TestPane kept ("kept"), fresh ("fresh");
+    for (auto* pane : { &kept, &fresh })
+    {
+        pane->setLookAndFeel (&look);
+        pane->setSize (500, 200);
+    }
+    const juce::Uuid resume;
+    const auto both = [&] (const std::function<void (TestPane&)>& change)
+    {
+        change (kept);
+        change (fresh);
+        // The fresh bar draws every tab and button as it comes.
+        auto& bar = fresh.GetTitleBar();
+        if (auto* tabs = bar.GetTabBar())
+            for (int i = 0; i < tabs->getNumTabs(); ++i)
+                tabs->getTabButton (i)->setBufferedToImage (false);
+        for (auto* child : bar.getChildren())
+            if (dynamic_cast<CTitleBarBonusTextButton*> (child) != nullptr)
+                child->setBufferedToImage (false);
+    };
+    const auto same = [&] (const char* step)
+    {
+        SCOPED_TRACE (step);
+        auto& a = kept.GetTitleBar();
+        const auto shown = a.createComponentSnapshot (a.getLocalBounds());
+        const auto drawn = fresh.GetTitleBar().createComponentSnapshot (a.getLocalBounds());
+        int differing = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                differing += shown.getPixelAt (x, y) != drawn.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    };
+
+    both ([&] (TestPane& pane)
+    {
+        auto& bar = pane.GetTitleBar();
+        bar.AddBonusButton ("resume", resume);
+        for (auto* name : { "Output", "MyModule", "Locals" })
+            bar.AddTab (name);
+    });
+    same ("three tabs");
+    auto* tabs = kept.GetTitleBar().GetTabBar();
+    ASSERT_NE (tabs, nullptr);
+    EXPECT_EQ (tabs->getTabButton (0)->getCachedComponentImage(), nullptr);
+    EXPECT_NE (tabs->getTabButton (1)->getCachedComponentImage(), nullptr);
+    EXPECT_EQ (tabs->getTabButton (2)->getCachedComponentImage(), nullptr);
+
+    // The last tab becomes a square one between the ends.
+    both ([] (TestPane& pane) { pane.GetTitleBar().AddTab ("Threads/Call Stack"); });
+    same ("a fourth tab");
+    EXPECT_NE (tabs->getTabButton (2)->getCachedComponentImage(), nullptr);
+    both ([] (TestPane& pane) { pane.GetTitleBar().GetTabBar()->setCurrentTabIndex (2); });
+    same ("the third tab chosen");
+    both ([] (TestPane& pane) { pane.GetTitleBar().GetTabBar()->setCurrentTabIndex (1); });
+    same ("the second tab chosen");
+    both ([&] (TestPane& pane) { pane.SetBonusButtonEnabled (resume, false); });
+    same ("the button disabled");
+
+    for (auto* pane : { &kept, &fresh })
+        pane->setLookAndFeel (nullptr);
 }
 
 TEST (PaneTitleBarAlone, TextButtonsReportTheirIdAndCanBeDisabledById)
