@@ -5,7 +5,8 @@
 
 using namespace ControlKeys;
 
-CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId)
+CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                                    bool classMakesPanelCopy)
     : CGlobalsClient (server),
       component (runtimeComponent),
       controlType (typeId),
@@ -28,7 +29,8 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
 
     controlTree.addListener (this);
     panelTree.addListener (this);
-    SyncPropertiesPanelTree();
+    if (! classMakesPanelCopy)
+        SyncPropertiesPanelTree();
 
     if (component != nullptr)
     {

@@ -70,7 +70,10 @@ public:
     //==========================================================================
     // The runtime component may be null (then the change roads ignore every
     // change); so may the server (then every services call answers empty).
-    CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId);
+    // A class whose constructor ends with its own SyncPropertiesPanelTree
+    // says so (classMakesPanelCopy): the copy made here would go unread.
+    CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                      bool classMakesPanelCopy = false);
     ~CEditableControl() override;
 
     juce::Component* GetRuntimeComponent() const noexcept { return component; }
@@ -469,6 +472,14 @@ protected:
     // step, passed on to the selection.
     void CommitChosenColour (const juce::Identifier& key, juce::Colour colour);
 
+    // While quiet, the control does not react to the writes to its own tree
+    // one by one: a constructor, or a restore from a stored tree, applies
+    // their effects itself once the keys are written. The skin is the one
+    // effect CopyFromTree and ApplyDefaultSkin apply at the moment the
+    // listener would, as the native size read right after depends on it.
+    bool AreTreeWritesQuiet() const noexcept { return quietTreeWrites; }
+    void SetTreeWritesQuiet (bool quiet) noexcept { quietTreeWrites = quiet; }
+
 private:
     void WriteDefaults();
     void RebuildPropertyPanel (CPropertyPanel& panel);
@@ -517,6 +528,7 @@ private:
     juce::Colour colourAtChooserOpen;
     juce::Uuid colourChooserId;
     bool codeChangePending = false;
+    bool quietTreeWrites = false;
     CSourceSyncLink* sourceSync = nullptr;
     CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
     juce::Array<juce::Identifier> pendingProperties;

@@ -9,8 +9,18 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
     if (! saved.isValid())
         return false;
 
+    // Heard key by key, the copy mirrors each change into the panel copy,
+    // which must then be there; a class restoring quietly left it unmade.
+    const bool quiet = quietTreeWrites;
+    if (! quiet && ! panelTree.isValid())
+        SyncPropertiesPanelTree();
+
     controlTree.copyPropertiesFrom (saved, undoManager);
     controlTree.setProperty (function, juce::String(), nullptr);
+    // The stored skin, and with it the native size the size fills below
+    // read, as the listener would have applied it during the copy.
+    if (quiet)
+        ApplySkin (false);
 
     auto* server = GetGlobalsServer();
     if (GetUUID().isNull() || (server != nullptr && server->IsControlIdDuplicated (this)))
@@ -69,6 +79,8 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
         fillName (variableName, freshVariable);
     }
     fill (skin, GetDefaultSkinId());
+    if (quiet)
+        ApplySkin (false);
     fill (width, juce::jmax (GetMinimumWidth(), nativeWidth));
     fill (height, juce::jmax (GetMinimumHeight(), nativeHeight));
 

@@ -228,16 +228,20 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
 
         for (int state = 0; state < 4; ++state)
         {
-            if (skin.HasSectionImage (key, stateNames[state]) != 1)
+            // Each state's tree is looked up once: every knob of a project
+            // takes its skin this way as the project opens.
+            const auto stateTree = skin.GetStateTree (key, stateNames[state]);
+            if (Skin::ResourceTypeFromName (stateTree.getProperty (Skin::keyType).toString()) != 1
+                || ! stateTree.hasProperty (Skin::keyID))
                 continue;
-            const auto id = skin.GetSectionImageID (key, stateNames[state]);
+            const juce::Uuid id (stateTree.getProperty (Skin::keyID).toString());
             if (id.isNull())
                 continue;
 
             auto resource = store->FindResource (id, true);
             if (resource == nullptr)
             {
-                auto file = skin.GetSectionValue (key, stateNames[state]).toString();
+                auto file = stateTree.getProperty (Skin::keyData).toString();
                 if (file.isNotEmpty())
                     resource = store->AddImageFile (file, id);
             }
