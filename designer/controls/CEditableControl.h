@@ -481,7 +481,9 @@ protected:
     void SetTreeWritesQuiet (bool quiet) noexcept { quietTreeWrites = quiet; }
 
 private:
-    void WriteDefaults();
+    // The keys every control starts with, in their stored order.
+    static const juce::ValueTree& DefaultControlTree();
+    static void WriteDefaults (juce::ValueTree& tree);
     void RebuildPropertyPanel (CPropertyPanel& panel);
     void MoveComponentTo (const juce::Identifier& key, int value);
     void CommitSize (bool widthEdited);

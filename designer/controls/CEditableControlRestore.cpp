@@ -31,12 +31,18 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
         if (! controlTree.hasProperty (key))
             controlTree.setProperty (key, v, undoManager);
     };
-    auto asTwoDecimals = [this] (const juce::Identifier& key) { return juce::String ((double) controlTree[key], 2); };
+    // Written only where the text is missing: a number to text is dear, and
+    // every control of a project passes here as it opens.
+    auto fillAsTwoDecimals = [this, undoManager] (const juce::Identifier& key, const juce::Identifier& number)
+    {
+        if (! controlTree.hasProperty (key))
+            controlTree.setProperty (key, juce::String ((double) controlTree[number], 2), undoManager);
+    };
 
     fill (lockAspectRatio, true);
-    fill (minValueString, asTwoDecimals (minValue));
-    fill (maxValueString, asTwoDecimals (maxValue));
-    fill (defaultValueString, asTwoDecimals (defaultValue));
+    fillAsTwoDecimals (minValueString, minValue);
+    fillAsTwoDecimals (maxValueString, maxValue);
+    fillAsTwoDecimals (defaultValueString, defaultValue);
     if (controlTree.getNumProperties() > 0 && controlTree.hasProperty (legacyName))
         fill (name, controlTree[legacyName].toString());
     fill (hasTextOverlay, false);

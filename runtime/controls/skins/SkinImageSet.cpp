@@ -226,11 +226,27 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
         const auto key = sectionName + suffixes[pass];
         const bool normalPass = pass == 0;
 
+        // The section's states are found in one walk (the first of each
+        // name): every knob of a project takes its skin this way as the
+        // project opens.
+        const auto section = skin.GetSectionNamed (key);
+        if (! section.isValid())
+            continue;
+        juce::ValueTree states[4];
+        for (const auto& child : section)
+        {
+            const auto type = child.getType();
+            for (int state = 0; state < 4; ++state)
+                if (! states[state].isValid() && type.toString() == stateNames[state])
+                {
+                    states[state] = child;
+                    break;
+                }
+        }
+
         for (int state = 0; state < 4; ++state)
         {
-            // Each state's tree is looked up once: every knob of a project
-            // takes its skin this way as the project opens.
-            const auto stateTree = skin.GetStateTree (key, stateNames[state]);
+            const auto& stateTree = states[state];
             if (Skin::ResourceTypeFromName (stateTree.getProperty (Skin::keyType).toString()) != 1
                 || ! stateTree.hasProperty (Skin::keyID))
                 continue;
