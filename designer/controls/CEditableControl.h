@@ -22,7 +22,9 @@ class Skin;
 //
 // A concrete control class derives from this class and from the runtime
 // control that draws it, passes that component to the constructor, adds its
-// own keys and ends its constructor with SyncPropertiesPanelTree.
+// own keys and ends its constructor with SyncPropertiesPanelTree (a control
+// made for a stored tree may leave that to the restore, which makes the
+// copy once its keys are in).
 //
 // Message thread only.
 class CEditableControl : public juce::ValueTree::Listener,
