@@ -47,6 +47,9 @@ public:
     // While positive, the controls made are the skin pictures' stand-ins:
     // they take no names, so the open module's numbering stays untouched.
     int temporaryControlCount = 0;
+    // While positive, the control being made takes every key from a stored
+    // tree next, which also makes its panel copy: a class may leave its own.
+    int restoringControlCount = 0;
 
     // Set while a control set creates its controls; controls skip code updates.
     bool isLoadingControlSet = false;

@@ -88,8 +88,9 @@ int ReadDiscreteSteps (const juce::var& stored)
     return IsNonNegativeIntegerText (text) ? text.getIntValue() : 0;
 }
 
-CEditableContinuousControl::CEditableContinuousControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId)
-    : CEditableControl (runtimeComponent, server, typeId)
+CEditableContinuousControl::CEditableContinuousControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                                                        bool classMakesPanelCopy)
+    : CEditableControl (runtimeComponent, server, typeId, classMakesPanelCopy)
 {
 }
 

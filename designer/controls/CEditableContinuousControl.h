@@ -32,7 +32,8 @@ namespace ContinuousKeys
 class CEditableContinuousControl : public CEditableControl
 {
 public:
-    CEditableContinuousControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId);
+    CEditableContinuousControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                                bool classMakesPanelCopy = false);
 
     // Writes the four defaults into the control tree, without undo. Unheard
     // by this control's own listener, for a constructor that copies the tree

@@ -5,12 +5,15 @@
 
 using namespace ControlKeys;
 
-CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId)
+CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                                    bool classMakesPanelCopy)
     : CGlobalsClient (server),
       component (runtimeComponent),
       controlType (typeId),
-      controlTree (ControlKeys::controlTree)
+      controlTree (DefaultControlTree().createCopy())
 {
+    // The copy holds every key in its place; the control's own values take
+    // the places of the blanks.
     controlTree.setProperty (ControlKeys::controlType, typeId, nullptr);
     addActionListener (this);
 
@@ -21,14 +24,14 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
     controlTree.setProperty (displayName, defaultDisplayName, nullptr);
     controlTree.setProperty (variableName, defaultVariableName, nullptr);
     controlTree.setProperty (uuid, juce::Uuid().toString(), nullptr);
-    WriteDefaults();
 
     linkedControlsTree = juce::ValueTree (linkedControls);
     controlTree.appendChild (linkedControlsTree, nullptr);
 
     controlTree.addListener (this);
     panelTree.addListener (this);
-    SyncPropertiesPanelTree();
+    if (! classMakesPanelCopy)
+        SyncPropertiesPanelTree();
 
     if (component != nullptr)
     {
@@ -45,9 +48,26 @@ CEditableControl::~CEditableControl()
     panelTree.removeListener (this);
 }
 
-void CEditableControl::WriteDefaults()
+const juce::ValueTree& CEditableControl::DefaultControlTree()
 {
-    auto set = [this] (const juce::Identifier& key, const juce::var& v) { controlTree.setProperty (key, v, nullptr); };
+    // Made once and copied by every control: a project of many controls
+    // opens without writing the same keys one by one for each. The blanks
+    // of the type, the names and the id keep those keys' places first.
+    static const juce::ValueTree defaults = []
+    {
+        juce::ValueTree tree (ControlKeys::controlTree);
+        tree.setProperty (ControlKeys::controlType, 0, nullptr);
+        for (auto* key : { &name, &displayName, &variableName, &uuid })
+            tree.setProperty (*key, juce::String(), nullptr);
+        WriteDefaults (tree);
+        return tree;
+    }();
+    return defaults;
+}
+
+void CEditableControl::WriteDefaults (juce::ValueTree& tree)
+{
+    auto set = [&tree] (const juce::Identifier& key, const juce::var& v) { tree.setProperty (key, v, nullptr); };
     set (skin, "DEFAULT");
     set (minValue, 0.0);
     set (maxValue, 1.0);

@@ -22,7 +22,9 @@ class Skin;
 //
 // A concrete control class derives from this class and from the runtime
 // control that draws it, passes that component to the constructor, adds its
-// own keys and ends its constructor with SyncPropertiesPanelTree.
+// own keys and ends its constructor with SyncPropertiesPanelTree (a control
+// made for a stored tree may leave that to the restore, which makes the
+// copy once its keys are in).
 //
 // Message thread only.
 class CEditableControl : public juce::ValueTree::Listener,
@@ -70,7 +72,10 @@ public:
     //==========================================================================
     // The runtime component may be null (then the change roads ignore every
     // change); so may the server (then every services call answers empty).
-    CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId);
+    // A class whose constructor ends with its own SyncPropertiesPanelTree
+    // says so (classMakesPanelCopy): the copy made here would go unread.
+    CEditableControl (juce::Component* runtimeComponent, CGlobalsServer* server, int typeId,
+                      bool classMakesPanelCopy = false);
     ~CEditableControl() override;
 
     juce::Component* GetRuntimeComponent() const noexcept { return component; }
@@ -469,8 +474,18 @@ protected:
     // step, passed on to the selection.
     void CommitChosenColour (const juce::Identifier& key, juce::Colour colour);
 
+    // While quiet, the control does not react to the writes to its own tree
+    // one by one: a constructor, or a restore from a stored tree, applies
+    // their effects itself once the keys are written. The skin is the one
+    // effect CopyFromTree and ApplyDefaultSkin apply at the moment the
+    // listener would, as the native size read right after depends on it.
+    bool AreTreeWritesQuiet() const noexcept { return quietTreeWrites; }
+    void SetTreeWritesQuiet (bool quiet) noexcept { quietTreeWrites = quiet; }
+
 private:
-    void WriteDefaults();
+    // The keys every control starts with, in their stored order.
+    static const juce::ValueTree& DefaultControlTree();
+    static void WriteDefaults (juce::ValueTree& tree);
     void RebuildPropertyPanel (CPropertyPanel& panel);
     void MoveComponentTo (const juce::Identifier& key, int value);
     void CommitSize (bool widthEdited);
@@ -517,6 +532,7 @@ private:
     juce::Colour colourAtChooserOpen;
     juce::Uuid colourChooserId;
     bool codeChangePending = false;
+    bool quietTreeWrites = false;
     CSourceSyncLink* sourceSync = nullptr;
     CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
     juce::Array<juce::Identifier> pendingProperties;

@@ -11,8 +11,9 @@ using namespace ControlKeys;
 // differ, so the second listener call finds them equal and stops.
 void CEditableControl::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& key)
 {
-    // The panel-copy marker is no property of the control.
-    if (component == nullptr || key == function)
+    // The panel-copy marker is no property of the control; quiet writes are
+    // applied by their writer.
+    if (component == nullptr || key == function || quietTreeWrites)
         return;
 
     auto* server = GetGlobalsServer();

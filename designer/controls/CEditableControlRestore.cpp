@@ -9,8 +9,18 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
     if (! saved.isValid())
         return false;
 
+    // Heard key by key, the copy mirrors each change into the panel copy,
+    // which must then be there; a class restoring quietly left it unmade.
+    const bool quiet = quietTreeWrites;
+    if (! quiet && ! panelTree.isValid())
+        SyncPropertiesPanelTree();
+
     controlTree.copyPropertiesFrom (saved, undoManager);
     controlTree.setProperty (function, juce::String(), nullptr);
+    // The stored skin, and with it the native size the size fills below
+    // read, as the listener would have applied it during the copy.
+    if (quiet)
+        ApplySkin (false);
 
     auto* server = GetGlobalsServer();
     if (GetUUID().isNull() || (server != nullptr && server->IsControlIdDuplicated (this)))
@@ -21,12 +31,18 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
         if (! controlTree.hasProperty (key))
             controlTree.setProperty (key, v, undoManager);
     };
-    auto asTwoDecimals = [this] (const juce::Identifier& key) { return juce::String ((double) controlTree[key], 2); };
+    // Written only where the text is missing: a number to text is dear, and
+    // every control of a project passes here as it opens.
+    auto fillAsTwoDecimals = [this, undoManager] (const juce::Identifier& key, const juce::Identifier& number)
+    {
+        if (! controlTree.hasProperty (key))
+            controlTree.setProperty (key, juce::String ((double) controlTree[number], 2), undoManager);
+    };
 
     fill (lockAspectRatio, true);
-    fill (minValueString, asTwoDecimals (minValue));
-    fill (maxValueString, asTwoDecimals (maxValue));
-    fill (defaultValueString, asTwoDecimals (defaultValue));
+    fillAsTwoDecimals (minValueString, minValue);
+    fillAsTwoDecimals (maxValueString, maxValue);
+    fillAsTwoDecimals (defaultValueString, defaultValue);
     if (controlTree.getNumProperties() > 0 && controlTree.hasProperty (legacyName))
         fill (name, controlTree[legacyName].toString());
     fill (hasTextOverlay, false);
@@ -69,6 +85,8 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
         fillName (variableName, freshVariable);
     }
     fill (skin, GetDefaultSkinId());
+    if (quiet)
+        ApplySkin (false);
     fill (width, juce::jmax (GetMinimumWidth(), nativeWidth));
     fill (height, juce::jmax (GetMinimumHeight(), nativeHeight));
 

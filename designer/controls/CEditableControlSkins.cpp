@@ -22,7 +22,11 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
     // "DEFAULT" parses to the null id, which no skin has.
     const juce::Uuid id (defaultId);
     const auto appliedBefore = appliedSkinId;
+    const bool skinChanges = controlTree[skin] != juce::var (defaultId);
     controlTree.setProperty (skin, defaultId, undoManager);
+    // Unheard, the write's effect on the component comes from here.
+    if (quietTreeWrites && skinChanges)
+        ApplySkin (false);
     // The control's own listener applies a skin id that changed; loading the
     // same skin a second time would only repeat that work.
     const bool appliedByListener = appliedSkinId == id && appliedBefore != id;

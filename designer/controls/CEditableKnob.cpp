@@ -88,7 +88,7 @@ namespace
 
 CEditableKnob::CEditableKnob (OmbrixObjects* owner, CGlobalsServer* server)
     : OmbrixKnob (owner),
-      CEditableContinuousControl (this, server, typeId)
+      CEditableContinuousControl (this, server, typeId, true)
 {
     // The knob's defaults go in unheard by the control's own listener, which
     // would mirror each one into the panel copy and apply the whole range to
@@ -112,10 +112,21 @@ CEditableKnob::CEditableKnob (OmbrixObjects* owner, CGlobalsServer* server)
     InitRangeTypeProperties (true);
     addActionListener (this);
 
+    // The skin's size goes in unheard too: the component takes it here, the
+    // panel copy below and the runtime knob's range at the end.
+    SetTreeWritesQuiet (true);
     ApplyDefaultSkin (61, 61, false);
+    SetTreeWritesQuiet (false);
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
+    // A knob restored from a stored tree gets its panel copy once its keys
+    // are in, and the runtime knob its range then.
+    if (server != nullptr && server->restoringControlCount > 0)
+    {
+        rangeAwaitsRestore = true;
+        return;
+    }
     SyncPropertiesPanelTree();
     ApplyRangeToRuntimeKnob();
 }
@@ -430,10 +441,45 @@ void CEditableKnob::NotifyPropertyListeners (const juce::Identifier& key)
         ApplyRangeToRuntimeKnob();
 }
 
+bool CEditableKnob::RestoresQuietly (const juce::ValueTree& saved) const
+{
+    // Only an open, which holds no selection, no undo and no one listening
+    // to a control yet to be placed, lets the keys go in unheard. The
+    // runtime knob keeps the range it had for a stored range it cannot
+    // take, and that may be one the keys passed through on their way in:
+    // such a tree goes in key by key, as the range it ends with depends on
+    // their order.
+    auto* server = GetGlobalsServer();
+    if (server == nullptr || ! server->IsLoadingProject() || ! saved.isValid())
+        return false;
+    auto stored = [&saved] (const juce::Identifier& text, const juce::Identifier& number)
+    {
+        return saved.hasProperty (text) ? saved[text].toString().getDoubleValue()
+                                        : juce::String ((double) saved[number], 2).getDoubleValue();
+    };
+    const auto minimum = stored (ControlKeys::minValueString, ControlKeys::minValue);
+    const auto maximum = stored (ControlKeys::maxValueString, ControlKeys::maxValue);
+    const auto defaultValue = stored (ControlKeys::defaultValueString, ControlKeys::defaultValue);
+    return minimum < maximum && minimum <= defaultValue && defaultValue <= maximum;
+}
+
 bool CEditableKnob::CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager)
 {
+    // Unheard, the keys of a project being opened reach neither the panel
+    // copy (the caller makes it afresh) nor the runtime knob one by one: the
+    // skin, the bounds, the ring and the range are applied once below.
+    const bool quiet = RestoresQuietly (saved);
+    // Heard key by key, each key the runtime knob takes goes from the range
+    // the constructor gives it, which a stored range it cannot take leaves.
+    if (rangeAwaitsRestore && ! quiet)
+        ApplyRangeToRuntimeKnob();
+    rangeAwaitsRestore = false;
+    SetTreeWritesQuiet (quiet);
     if (! CEditableControl::CopyFromTree (saved, undoManager))
+    {
+        SetTreeWritesQuiet (false);
         return false;
+    }
     CEditableContinuousControl::CopyFromTree (saved, undoManager);
 
     auto& tree = GetControlTree();
@@ -455,6 +501,7 @@ bool CEditableKnob::CopyFromTree (const juce::ValueTree& saved, juce::UndoManage
     if (! IsNonNegativeIntegerText (tree[KK::numDiscreteSteps].toString()))
         tree.setProperty (KK::numDiscreteSteps, 0, nullptr);
 
+    SetTreeWritesQuiet (false);
     ApplyRingSkin (false);
     ApplyRangeToRuntimeKnob();
     return true;

@@ -84,6 +84,8 @@ public:
     void OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
     void NotifyPropertyListeners (const juce::Identifier& key) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;
+    // Whether the stored keys may go in unheard, their effects applied once.
+    bool RestoresQuietly (const juce::ValueTree& saved) const;
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
 
 
@@ -92,6 +94,8 @@ public:
 private:
     void SetBoundsAndTree (juce::Rectangle<int> bounds, int ring, juce::UndoManager* undoManager);
 
+    // Made for a stored tree: the runtime knob takes its range with the keys.
+    bool rangeAwaitsRestore = false;
     bool cachedHasRing = false;
     juce::Uuid cachedRingId { juce::Uuid::null() };
 

@@ -26,7 +26,17 @@ CEditableControl* CEditableModule::AddNewControl (int controlType, juce::Point<i
     bAddingControl = true;
     CEditableControl* added = nullptr;
 
-    if (auto made = MakeControlOfType (controlType))
+    // A control made for a stored tree takes every key from it next, and
+    // PlaceNewControl makes its panel copy after that.
+    auto* server = GetGlobalsServer();
+    const bool restoring = sourceTree.isValid() && server != nullptr;
+    if (restoring)
+        ++server->restoringControlCount;
+    auto made = MakeControlOfType (controlType);
+    if (restoring)
+        --server->restoringControlCount;
+
+    if (made != nullptr)
         added = PlaceNewControl (std::move (made), position, undoable, sourceTree, select, constrain, newTransaction);
 
     // While many are added, each takes the mode alone; the adding's end

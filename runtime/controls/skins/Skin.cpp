@@ -251,6 +251,12 @@ int Skin::IndexOfSection (const juce::String& sectionName) const
     return -1;
 }
 
+juce::ValueTree Skin::GetSectionNamed (const juce::String& sectionName) const
+{
+    const int index = IndexOfSection (sectionName);
+    return index >= 0 ? GetSection (index) : juce::ValueTree();
+}
+
 juce::String Skin::GetSectionName (int sectionIndex) const
 {
     auto section = GetSection (sectionIndex);

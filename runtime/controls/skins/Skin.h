@@ -54,6 +54,9 @@ public:
     int IndexOfSection (const juce::String& sectionName) const;
     juce::String GetSectionName (int sectionIndex) const;
     juce::ValueTree GetStateTree (const juce::String& sectionName, const juce::String& stateName) const;
+    // The first section of that name, whose states are its children; none
+    // (an invalid tree) without one.
+    juce::ValueTree GetSectionNamed (const juce::String& sectionName) const;
 
     juce::var GetSectionValue (const juce::String& sectionName, const juce::String& stateName,
                                const juce::String& key = {}) const;

@@ -226,18 +226,38 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
         const auto key = sectionName + suffixes[pass];
         const bool normalPass = pass == 0;
 
+        // The section's states are found in one walk (the first of each
+        // name): every knob of a project takes its skin this way as the
+        // project opens.
+        const auto section = skin.GetSectionNamed (key);
+        if (! section.isValid())
+            continue;
+        juce::ValueTree states[4];
+        for (const auto& child : section)
+        {
+            const auto type = child.getType();
+            for (int state = 0; state < 4; ++state)
+                if (! states[state].isValid() && type.toString() == stateNames[state])
+                {
+                    states[state] = child;
+                    break;
+                }
+        }
+
         for (int state = 0; state < 4; ++state)
         {
-            if (skin.HasSectionImage (key, stateNames[state]) != 1)
+            const auto& stateTree = states[state];
+            if (Skin::ResourceTypeFromName (stateTree.getProperty (Skin::keyType).toString()) != 1
+                || ! stateTree.hasProperty (Skin::keyID))
                 continue;
-            const auto id = skin.GetSectionImageID (key, stateNames[state]);
+            const juce::Uuid id (stateTree.getProperty (Skin::keyID).toString());
             if (id.isNull())
                 continue;
 
             auto resource = store->FindResource (id, true);
             if (resource == nullptr)
             {
-                auto file = skin.GetSectionValue (key, stateNames[state]).toString();
+                auto file = stateTree.getProperty (Skin::keyData).toString();
                 if (file.isNotEmpty())
                     resource = store->AddImageFile (file, id);
             }
