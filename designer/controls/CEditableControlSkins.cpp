@@ -85,8 +85,10 @@ void CEditableControl::ApplySkin (bool fromPanel)
                                 (server != nullptr && ! suspended) ? server->GetUndoManager (false) : nullptr, false);
         }
     }
-    else if (panelTree[skin].toString() != controlTree[skin].toString())
+    else if (panelTree.isValid() && panelTree[skin].toString() != controlTree[skin].toString())
     {
+        // A control still being made has no panel copy yet: the copy made
+        // at its end takes the skin with every other key.
         panelTree.setProperty (skin, idText, nullptr);
     }
 
