@@ -1,5 +1,6 @@
 #include "app/shell_window/AuthorPointerFixture.h"
 #include "designer/dialogs/CModuleBackgroundDlg.h"
+#include "host/ui/WindowRaise.h"
 #include "platform/TranslationTable.h"
 
 // View > Grid ticks the grid size in use, from the designer's first start
@@ -23,8 +24,17 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
         if (! OpenMenu ("View"))
             return false;
         const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
-        return Keys ({ "Up", "Right" })
-               && TestSupport::PumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }, 5000);
+        // Made is not yet shown: the keys wait until the display server has
+        // the sub-menu's window on the screen.
+        auto subMenuOnScreen = [windowsBefore]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            if (desktop.getNumComponents() <= windowsBefore)
+                return false;
+            auto* subMenu = desktop.getComponent (desktop.getNumComponents() - 1);
+            return subMenu != nullptr && subMenu->isShowing() && IsWindowOnScreen (*subMenu);
+        };
+        return Keys ({ "Up", "Right" }) && TestSupport::PumpUntil (subMenuOnScreen, 5000);
     };
     auto choose = [&] (int downs)
     {
