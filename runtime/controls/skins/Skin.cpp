@@ -291,30 +291,36 @@ juce::var Skin::GetSectionValue (int sectionIndex, int stateIndex) const
     return GetSection (sectionIndex).getChild (stateIndex).getProperty (keyData);
 }
 
+int Skin::StateResourceType (const juce::ValueTree& state)
+{
+    return ResourceTypeFromName (state.getProperty (keyType).toString());
+}
+
+juce::Uuid Skin::StateResourceID (const juce::ValueTree& state)
+{
+    if (! state.hasProperty (keyID))
+        return juce::Uuid::null();
+    return juce::Uuid (state.getProperty (keyID).toString());
+}
+
 int Skin::HasSectionImage (const juce::String& sectionName, const juce::String& stateName) const
 {
-    return ResourceTypeFromName (GetStateTree (sectionName, stateName).getProperty (keyType).toString());
+    return StateResourceType (GetStateTree (sectionName, stateName));
 }
 
 int Skin::HasSectionImage (int sectionIndex, int stateIndex) const
 {
-    return ResourceTypeFromName (GetSection (sectionIndex).getChild (stateIndex).getProperty (keyType).toString());
+    return StateResourceType (GetSection (sectionIndex).getChild (stateIndex));
 }
 
 juce::Uuid Skin::GetSectionImageID (const juce::String& sectionName, const juce::String& stateName) const
 {
-    auto state = GetStateTree (sectionName, stateName);
-    if (! state.hasProperty (keyID))
-        return juce::Uuid::null();
-    return juce::Uuid (state.getProperty (keyID).toString());
+    return StateResourceID (GetStateTree (sectionName, stateName));
 }
 
 juce::Uuid Skin::GetSectionImageID (int sectionIndex, int stateIndex) const
 {
-    auto state = GetSection (sectionIndex).getChild (stateIndex);
-    if (! state.hasProperty (keyID))
-        return juce::Uuid::null();
-    return juce::Uuid (state.getProperty (keyID).toString());
+    return StateResourceID (GetSection (sectionIndex).getChild (stateIndex));
 }
 
 int Skin::ResourceTypeFromName (const juce::String& text)

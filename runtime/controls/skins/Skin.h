@@ -57,6 +57,10 @@ public:
     // The first section of that name, whose states are its children; none
     // (an invalid tree) without one.
     juce::ValueTree GetSectionNamed (const juce::String& sectionName) const;
+    // What a state's tree holds (its resource type, as HasSectionImage
+    // answers) and the id of its resource (null without one).
+    static int StateResourceType (const juce::ValueTree& state);
+    static juce::Uuid StateResourceID (const juce::ValueTree& state);
 
     juce::var GetSectionValue (const juce::String& sectionName, const juce::String& stateName,
                                const juce::String& key = {}) const;

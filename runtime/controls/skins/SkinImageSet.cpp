@@ -247,10 +247,9 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
         for (int state = 0; state < 4; ++state)
         {
             const auto& stateTree = states[state];
-            if (Skin::ResourceTypeFromName (stateTree.getProperty (Skin::keyType).toString()) != 1
-                || ! stateTree.hasProperty (Skin::keyID))
+            if (Skin::StateResourceType (stateTree) != 1)
                 continue;
-            const juce::Uuid id (stateTree.getProperty (Skin::keyID).toString());
+            const auto id = Skin::StateResourceID (stateTree);
             if (id.isNull())
                 continue;
 
