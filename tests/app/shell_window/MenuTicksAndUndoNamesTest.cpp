@@ -39,12 +39,12 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
     auto choose = [&] (int downs)
     {
         ASSERT_TRUE (openGridMenu());
-        juce::StringArray keys;
+        // One key at a time, each handled before the next: a slow build let
+        // a burst of them reach the menu before it had taken the first.
         for (int i = 0; i < downs; ++i)
-            keys.add ("Down");
-        if (! keys.isEmpty())
         {
-            ASSERT_TRUE (Keys (keys));
+            ASSERT_TRUE (Keys ({ "Down" }));
+            TestSupport::PumpUntil ([] { return false; }, 200);
         }
         TestSupport::PumpUntil ([] { return false; }, 200);
         ASSERT_TRUE (Keys ({ "Return" }));
