@@ -449,4 +449,28 @@ namespace ValueTreeReader
     {
         return Read (block.getData(), block.getSize(), whyNot);
     }
+
+    namespace
+    {
+        // `held` is the number of references that are this walk's own: the
+        // caller's handle, and the parent's list for a child.
+        void TakeApart (juce::ValueTree& node, int held)
+        {
+            if (node.getReferenceCount() > held)
+                return;
+            for (int i = node.getNumChildren(); --i >= 0;)
+            {
+                auto child = node.getChild (i);
+                TakeApart (child, 2);
+            }
+            node.removeAllChildren (nullptr);
+        }
+    }
+
+    void Release (juce::ValueTree& tree)
+    {
+        if (tree.isValid())
+            TakeApart (tree, 1);
+        tree = juce::ValueTree();
+    }
 }

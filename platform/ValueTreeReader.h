@@ -29,4 +29,13 @@ namespace ValueTreeReader
     // against it; when it does not (a decompressing stream), nothing larger
     // than the bytes actually read is ever allocated.
     juce::ValueTree Read (juce::InputStream& stream, juce::String* whyNot = nullptr);
+
+    // Lets go of a tree, its innermost children first. A tree that is simply
+    // dropped tells every node under each child it lets go of that its parent
+    // changed, so a big file's tree costs its size times its depth, and more,
+    // to free; taken apart from the leaves up, each node is told once. A node
+    // that something else still holds (another reference, a listener) is
+    // left whole and only let go of, as dropping the tree would. The handle
+    // is invalid afterwards.
+    void Release (juce::ValueTree& tree);
 }

@@ -571,13 +571,15 @@ juce::ValueTree CModuleProjectReader::ReadProjectFileTree (const juce::File& fil
 bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 {
     whyNot.clear();
-    const auto project = ReadProjectFileTree (file, &whyNot);
+    auto project = ReadProjectFileTree (file, &whyNot);
     if (! project.isValid())
     {
         LogLine ("Loading project " + file.getFullPathName() + " refused: " + whyNot);
         return false;
     }
-    return ReadTree (project, file, whyNot);
+    const bool read = ReadTree (project, file, whyNot);
+    ValueTreeReader::Release (project);
+    return read;
 }
 
 bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce::File& file, juce::String& whyNot)
