@@ -460,6 +460,17 @@ public:
     // empty). Each line keeps its bytes up to the line feed, so that
     // InsertUserSection writes it back as it was (a CR LF or a lone CR too).
     void CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor);
+    // The same sections from the lines of a stored source and its line
+    // information, as the module code editor would give them once it held
+    // both. For a source without carriage returns only: the editor keeps a
+    // CR with its line, where the lines given here have none.
+    static void CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
+                                           const juce::ValueTree& lineInfo);
+    // What a regeneration does with the sections it collected before it
+    // writes them: the module code's are remembered as the exported ones
+    // when none are known yet (or for the file form), and the bypass
+    // section is kept, or added back from the kept copy.
+    void TakeSectionsForRegeneration (juce::Array<TUserSection>& sections, bool ofModuleCode, bool withMarkers);
     // Writes the whole class into the target around the user sections of the
     // source; null stands for the module code editor. With markers the file
     // form is written.

@@ -206,25 +206,24 @@ private:
 }
 
 //==============================================================================
-void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor)
+namespace
 {
-    sections.clearQuick();
-    if (editor == nullptr)
-        return;
-
-    const auto& document = editor->GetDocument();
-    const int numLines = document.getNumLines();
-
-    // Every section's head line (the first line tagged so) in one walk over
-    // the document, which a module of many controls makes long.
+// Every section's head line (the first line tagged so) in one walk over the
+// lines, which a module of many controls makes long; then each head's run of
+// editable lines after it. `Lines` answers for one line its tag id (null when
+// untagged), whether it is read-only or holds a breakpoint, and its text with
+// its break.
+template <typename Lines>
+void CollectSections (juce::Array<TUserSection>& sections, const Lines& source)
+{
+    const int numLines = source.NumLines();
     constexpr int numTags = (int) std::size (UserSections::collectOrder);
     int heads[numTags];
     std::fill (std::begin (heads), std::end (heads), -1);
     int headsMissing = numTags;
     for (int i = 0; i < numLines && headsMissing > 0; ++i)
     {
-        const auto* record = document.GetLineRecord (i);
-        const auto* id = record->IsTagged() ? record->lineProperties.getPropertyPointer (Tags::id) : nullptr;
+        const auto* id = source.TagId (i);
         if (id == nullptr || ! id->isString())
             continue;
         const auto text = id->toString();
@@ -246,16 +245,85 @@ void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, 
 
         TUserSection section;
         section.beginKey = tag;
-        for (int i = head + 1; i < numLines && ! document.IsLineReadOnly (i); ++i)
+        for (int i = head + 1; i < numLines && ! source.IsReadOnly (i); ++i)
         {
-            if (document.HasBreakpoint (i))
+            if (source.HasBreakpoint (i))
                 section.breakpointLines.add (section.lines.size());
-            section.AddDocumentLine (document.getLine (i));
+            section.AddDocumentLine (source.TextWithBreak (i));
         }
 
         if (section.HasNonBlankLine())
             sections.add (section);
     }
+}
+
+struct TDocumentLines
+{
+    const COmbrixCodeDocument& document;
+
+    int NumLines() const { return document.getNumLines(); }
+    const juce::var* TagId (int i) const
+    {
+        const auto* record = document.GetLineRecord (i);
+        return record->IsTagged() ? record->lineProperties.getPropertyPointer (Tags::id) : nullptr;
+    }
+    bool IsReadOnly (int i) const { return document.IsLineReadOnly (i); }
+    bool HasBreakpoint (int i) const { return document.HasBreakpoint (i); }
+    juce::String TextWithBreak (int i) const { return document.getLine (i); }
+};
+
+// Stored lines with their line information, read as the document would hold
+// them once it had taken both: a node marks its line read-only, sets its
+// breakpoint and, with a child, gives the line that child as its tag (the
+// last such node of a line wins). Lines without a carriage return only, so
+// that each line's text is the stored line and the document's break after it.
+struct TStoredLines
+{
+    const juce::StringArray& lines;
+    std::vector<const juce::var*> tagIds;
+    std::vector<char> readOnly, breakpoint;
+
+    TStoredLines (const juce::StringArray& storedLines, const juce::ValueTree& lineInfo)
+        : lines (storedLines),
+          tagIds ((size_t) storedLines.size(), nullptr),
+          readOnly ((size_t) storedLines.size(), 0),
+          breakpoint ((size_t) storedLines.size(), 0)
+    {
+        for (const auto& node : lineInfo)
+        {
+            const auto* number = node.getPropertyPointer (LineInfoKeys::lineNumberKey);
+            const int n = number != nullptr ? (int) *number : -1;
+            if (! juce::isPositiveAndBelow (n, lines.size()))
+                continue;
+            if ((int) node.getProperty (LineInfoKeys::readOnlyKey) == 1)
+                readOnly[(size_t) n] = 1;
+            if ((int) node.getProperty (LineInfoKeys::breakpointKey) != 0)
+                breakpoint[(size_t) n] = 1;
+            if (node.getNumChildren() > 0)
+                tagIds[(size_t) n] = node.getChild (0).getPropertyPointer (Tags::id);
+        }
+    }
+
+    int NumLines() const { return lines.size(); }
+    const juce::var* TagId (int i) const { return tagIds[(size_t) i]; }
+    bool IsReadOnly (int i) const { return readOnly[(size_t) i] != 0; }
+    bool HasBreakpoint (int i) const { return breakpoint[(size_t) i] != 0; }
+    juce::String TextWithBreak (int i) const { return lines[i]; }
+};
+}
+
+void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor)
+{
+    sections.clearQuick();
+    if (editor != nullptr)
+        CollectSections (sections, TDocumentLines { editor->GetDocument() });
+}
+
+void CEditableModule::CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
+                                                 const juce::ValueTree& lineInfo)
+{
+    sections.clearQuick();
+    CollectSections (sections, TStoredLines (lines, lineInfo));
 }
 
 bool CEditableModule::InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections,
@@ -288,18 +356,7 @@ void CEditableModule::RegenerateSourceKeepingUserCode (CCodeEditor* source, CCod
 
     juce::Array<TUserSection> sections;
     CollectUserSections (sections, source);
-
-    // The form with markers is what goes to the exported file: remember what
-    // the designer's sections were then. The first regeneration of the module
-    // source (as a project is opened) gives the sections the project was
-    // saved and exported with.
-    if ((withMarkers || ! exportedSectionsKnown) && source == GetModuleCodeEditor())
-        RememberExportedSections (sections);
-
-    if (const auto* bypassed = UserSections::Find (sections, UserSections::bypassTag))
-        bypassedSampleCode = *bypassed;
-    else if (IsBypassable() && ! bypassedSampleCode.lines.isEmpty())
-        sections.add (bypassedSampleCode);
+    TakeSectionsForRegeneration (sections, source == GetModuleCodeEditor(), withMarkers);
 
     // The module code editor is shown, parsed and listened to: it takes the
     // whole class in one edit rather than line by line as it is written.
@@ -464,6 +521,21 @@ void CEditableModule::ImportSourceIfChanged()
     // not tried again until it changes.
     const auto written = file.getLastModificationTime().toMilliseconds();
     moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, juce::String (written), nullptr);
+}
+
+void CEditableModule::TakeSectionsForRegeneration (juce::Array<TUserSection>& sections, bool ofModuleCode, bool withMarkers)
+{
+    // The form with markers is what goes to the exported file: remember what
+    // the designer's sections were then. The first regeneration of the module
+    // source (as a project is opened) gives the sections the project was
+    // saved and exported with.
+    if ((withMarkers || ! exportedSectionsKnown) && ofModuleCode)
+        RememberExportedSections (sections);
+
+    if (const auto* bypassed = UserSections::Find (sections, UserSections::bypassTag))
+        bypassedSampleCode = *bypassed;
+    else if (IsBypassable() && ! bypassedSampleCode.lines.isEmpty())
+        sections.add (bypassedSampleCode);
 }
 
 void CEditableModule::RememberExportedSections (const juce::Array<TUserSection>& sections)

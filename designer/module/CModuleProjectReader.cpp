@@ -8,6 +8,7 @@
 #include "designer/module/ProjectFileFormat.h"
 #include "designer/module/TUserSection.h"
 #include "editor/CCodeEditor.h"
+#include "editor/COmbrixCodeEditorComponent.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/TextValidation.h"
@@ -916,11 +917,27 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
         // The usual case: the regenerated source answers whether the tags
         // stand on the lines the generator writes under them (the author's
         // sections add only untagged lines), so the class is generated once.
+        // The author's sections are read from the stored lines as the editor
+        // would give them after taking the stored text, so the editor need
+        // not hold that text first: it takes the regenerated class at once.
         const auto bypassedBefore = module.bypassedSampleCode;
-        services->SetSourceLineProperties (moduleCode);
-        module.RegenerateSourceKeepingUserCode (editor, editor, false);
-        if (TagsFitGeneratedText (lineInfo, lines, *editor))
+        juce::Array<TUserSection> sections;
+        if (! text.containsChar ('\r'))
+            CEditableModule::CollectStoredUserSections (sections, lines, lineInfo);
+        else
         {
+            // Carriage returns: the editor's own cut of the lines counts.
+            services->SetSourceLineProperties (moduleCode);
+            module.CollectUserSections (sections, editor);
+        }
+        module.TakeSectionsForRegeneration (sections, true, false);
+        CCodeEditor generated (services);
+        if (auto* view = generated.GetEditorComponent())
+            view->StopFollowingDocument();
+        module.GenerateModuleSource (&generated, &sections, false);
+        if (TagsFitGeneratedText (lineInfo, lines, generated))
+        {
+            editor->ReplaceAllLines (generated.GetDocument());
             editor->RestoreBreakpoints (moduleCode);
             return;
         }

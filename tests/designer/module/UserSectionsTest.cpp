@@ -208,6 +208,29 @@ TEST (UserSections, RandomAuthorCodeSurvivesEveryRegenerationAndTheFileRoundTrip
         f.editor.ReplaceAllText ({}, false);
         f.module.GenerateModuleSource (&f.editor, &given, false);
         ExpectSameSections (Collect (f), expected, "first generation");
+
+        // Read from the stored text and its line information, as a project
+        // opens, the sections and their breakpoints are those the editor
+        // gives; a node naming no line of the text adds nothing.
+        {
+            auto& tree = f.module.GetModuleTree();
+            f.module.AddModuleCodeChild (tree);
+            const auto code = tree.getChildWithName ("module code");
+            const auto text = code["MODULE.SOURCE"].toString();
+            auto lineInfo = code.getChildWithName ("line properties").createCopy();
+            juce::ValueTree stray (lineInfo.getNumChildren() > 0 ? lineInfo.getChild (0).getType() : juce::Identifier ("line"));
+            stray.setProperty ("line number", 1 << 20, nullptr);
+            stray.appendChild (juce::ValueTree ("tag").setProperty ("ID", "Initialize.pre-user", nullptr), nullptr);
+            lineInfo.appendChild (stray, nullptr);
+            juce::StringArray stored;
+            stored.addLines (text);
+            if (text.endsWithChar ('\n'))
+                stored.add ({});
+            juce::Array<TUserSection> fromStored;
+            CEditableModule::CollectStoredUserSections (fromStored, stored, lineInfo);
+            ExpectSameSections (fromStored, Collect (f), "stored lines");
+            f.module.RemoveModuleCodeChild();
+        }
         for (int i = 0; i < f.editor.GetDocument().getNumLines(); ++i)
         {
             if (f.editor.GetDocument().HasBreakpoint (i))
