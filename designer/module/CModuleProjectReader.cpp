@@ -347,10 +347,7 @@ struct TTagKey
 {
     juce::String id, controlId;
 
-    explicit TTagKey (const juce::ValueTree& tag)
-        : id (tag[ControlKeys::lineId].toString()), controlId (tag[ControlKeys::lineControlId].toString())
-    {
-    }
+    TTagKey (juce::String tagId, juce::String tagControlId) : id (std::move (tagId)), controlId (std::move (tagControlId)) {}
     bool operator== (const TTagKey& other) const noexcept { return id == other.id && controlId == other.controlId; }
 };
 
@@ -387,66 +384,97 @@ bool SameTextWithoutBreak (const juce::String& a, const juce::String& b) noexcep
     return aSize == bSize && std::memcmp (aBytes, bBytes, aSize) == 0;
 }
 
-bool SameTag (const juce::ValueTree& a, const juce::ValueTree& b)
+// A tag's two keys where they stand in its tree (null when absent): a
+// module of many controls tags tens of thousands of lines, each read twice.
+struct TTagView
 {
-    return a[ControlKeys::lineId].toString() == b[ControlKeys::lineId].toString()
-        && a[ControlKeys::lineControlId].toString() == b[ControlKeys::lineControlId].toString();
+    const juce::var* id = nullptr;
+    const juce::var* controlId = nullptr;
+
+    TTagView() = default;
+    explicit TTagView (const juce::ValueTree& tag)
+        : id (tag.getPropertyPointer (ControlKeys::lineId)), controlId (tag.getPropertyPointer (ControlKeys::lineControlId))
+    {
+    }
+    static juce::String Text (const juce::var* value) { return value != nullptr ? value->toString() : juce::String(); }
+    bool HasId() const { return id != nullptr && Text (id).isNotEmpty(); }
+    bool SameAs (const TTagView& other) const
+    {
+        return Text (id) == Text (other.id) && Text (controlId) == Text (other.controlId);
+    }
+    TTagKey Key() const { return { Text (id), Text (controlId) }; }
+};
+
+// The index of the user section a tag heads, or -1.
+int UserSectionIndex (const juce::var* id)
+{
+    if (id == nullptr)
+        return -1;
+    const auto tag = id->toString();
+    for (int t = 0; t < (int) std::size (UserSections::collectOrder); ++t)
+        if (tag == UserSections::collectOrder[t])
+            return t;
+    return -1;
 }
+
+struct TGeneratedTag
+{
+    int line;
+    TTagView tag;
+};
 
 // The usual case of TagsFitGeneratedText: the stored tags come in the order
 // the generator writes them, so the k-th stored line of a tag and control
 // meets the k-th generated one by walking both lists side by side. The
 // answer, or -1 as soon as the orders part.
-int TagsFitInGeneratedOrder (const juce::ValueTree& lineInfo, const juce::StringArray& stored,
-                             COmbrixCodeDocument& document)
+int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& storedTags, const juce::StringArray& stored,
+                             const std::vector<TGeneratedTag>& generatedTags, COmbrixCodeDocument& document)
 {
-    int compared = 0, differing = 0, next = 0;
-    const int lineCount = document.getNumLines();
-    for (const auto& node : lineInfo)
+    int compared = 0, differing = 0;
+    size_t next = 0;
+    for (const auto& [lineNumber, tag] : storedTags)
     {
-        const auto tag = node.getChild (0);
-        if (tag[ControlKeys::lineId].toString().isEmpty())
-            continue;
-        const COmbrixCodeDocumentLine* record = nullptr;
-        while (next < lineCount && record == nullptr)
-        {
-            record = document.GetLineRecord (next++);
-            if (record != nullptr && ! record->IsTagged())
-                record = nullptr;
-        }
-        if (record == nullptr || ! SameTag (tag, record->lineProperties))
+        if (next >= generatedTags.size() || ! tag.SameAs (generatedTags[next].tag))
             return -1;
+        const auto* record = document.GetLineRecord (generatedTags[next++].line);
         ++compared;
-        if (! SameTextWithoutBreak (stored[(int) node[LineInfoKeys::lineNumberKey]], record->line))
+        if (! SameTextWithoutBreak (stored[lineNumber], record->line))
             ++differing;
     }
     return differing * 2 <= compared ? 1 : 0;
 }
 
-// Whether the stored line information tags the head of every user section
-// the regenerated source has. An untagged section would not be found, and
-// the regeneration would put its default lines in place of the author's.
-bool TagsEveryGeneratedSection (const juce::ValueTree& lineInfo, CCodeEditor& generated)
-{
-    juce::StringArray storedTags;
-    for (const auto& node : lineInfo)
-        if (const auto tag = node.getChild (0)[ControlKeys::lineId].toString(); IsUserSectionTag (tag))
-            storedTags.addIfNotAlreadyThere (tag);
-
-    auto& document = generated.GetDocument();
-    for (int i = 0; i < document.getNumLines(); ++i)
-        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
-            if (const auto tag = record->lineProperties[ControlKeys::lineId].toString(); IsUserSectionTag (tag) && ! storedTags.contains (tag))
-                return false;
-    return true;
-}
-
 bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
-    if (! TagsEveryGeneratedSection (lineInfo, generated))
-        return false;
+    auto& document = generated.GetDocument();
+    std::vector<TGeneratedTag> generatedTags;
+    generatedTags.reserve ((size_t) document.getNumLines());
+    for (int i = 0; i < document.getNumLines(); ++i)
+        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
+            generatedTags.push_back ({ i, TTagView (record->lineProperties) });
 
-    if (const auto inOrder = TagsFitInGeneratedOrder (lineInfo, stored, generated.GetDocument()); inOrder >= 0)
+    // The stored nodes that carry a tag, with their lines, and which user
+    // sections they head.
+    std::vector<std::pair<int, TTagView>> storedTags;
+    storedTags.reserve ((size_t) lineInfo.getNumChildren());
+    juce::uint32 storedSections = 0;
+    for (const auto& node : lineInfo)
+    {
+        const TTagView tag (node.getChild (0));
+        if (const int section = UserSectionIndex (tag.id); section >= 0)
+            storedSections |= 1u << section;
+        if (tag.HasId())
+            storedTags.emplace_back ((int) node[LineInfoKeys::lineNumberKey], tag);
+    }
+
+    // Every user section the regenerated source has must be tagged in the
+    // stored information: an untagged one would not be found, and the
+    // regeneration would put its default lines in place of the author's.
+    for (const auto& generatedTag : generatedTags)
+        if (const int section = UserSectionIndex (generatedTag.tag.id); section >= 0 && (storedSections & (1u << section)) == 0)
+            return false;
+
+    if (const auto inOrder = TagsFitInGeneratedOrder (storedTags, stored, generatedTags, document); inOrder >= 0)
         return inOrder == 1;
 
     struct TGeneratedLines
@@ -455,28 +483,23 @@ bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringAr
         int compared = 0;
     };
     std::unordered_map<TTagKey, TGeneratedLines, TTagKeyHash> generatedByTag;
-    auto& document = generated.GetDocument();
     // A module of many controls tags thousands of lines: the table is sized
     // once rather than grown through its rehashes.
-    generatedByTag.reserve ((size_t) document.getNumLines());
-    for (int i = 0; i < document.getNumLines(); ++i)
-        if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
-            generatedByTag[TTagKey (record->lineProperties)].lines.add (i);
+    generatedByTag.reserve (generatedTags.size());
+    for (const auto& generatedTag : generatedTags)
+        generatedByTag[generatedTag.tag.Key()].lines.add (generatedTag.line);
 
     int compared = 0, differing = 0;
-    for (const auto& node : lineInfo)
+    for (const auto& [lineNumber, tag] : storedTags)
     {
-        const TTagKey key (node.getChild (0));
-        if (key.id.isEmpty())
-            continue;
-        const auto found = generatedByTag.find (key);
+        const auto found = generatedByTag.find (tag.Key());
         if (found == generatedByTag.end())
             continue;
         auto& generatedLines = found->second;
         const int k = generatedLines.compared++;
         ++compared;
         if (k >= generatedLines.lines.size()
-            || stored[(int) node[LineInfoKeys::lineNumberKey]].trimCharactersAtEnd ("\r\n")
+            || stored[lineNumber].trimCharactersAtEnd ("\r\n")
                    != document.getLine (generatedLines.lines[k]).trimCharactersAtEnd ("\r\n"))
             ++differing;
     }
