@@ -1,5 +1,7 @@
 #include "platform/ValueTreeReader.h"
 
+#include <atomic>
+
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -472,5 +474,116 @@ namespace ValueTreeReader
         if (tree.isValid())
             TakeApart (tree, 1);
         tree = juce::ValueTree();
+    }
+
+    namespace
+    {
+        // Takes out of the tree every child that is held from outside it,
+        // whole; what stays is held by its parent alone.
+        void TakeOutHeldNodes (juce::ValueTree& node)
+        {
+            for (int i = node.getNumChildren(); --i >= 0;)
+            {
+                auto child = node.getChild (i);
+                if (child.getReferenceCount() > 2)
+                    node.removeChild (i, nullptr);
+                else
+                    TakeOutHeldNodes (child);
+            }
+        }
+
+        // One thread for the process, made at the first release and ended at
+        // the framework's shutdown, after it has freed what it was given.
+        class TAsideReleaser : private juce::Thread, public juce::DeletedAtShutdown
+        {
+        public:
+            TAsideReleaser() : juce::Thread ("tree release") { startThread (juce::Thread::Priority::low); }
+
+            ~TAsideReleaser() override
+            {
+                signalThreadShouldExit();
+                wake.signal();
+                stopThread (-1);
+                std::vector<juce::ValueTree> left;
+                {
+                    const juce::ScopedLock hold (lock);
+                    left.swap (queue);
+                }
+                for (auto& tree : left)
+                    Release (tree);
+                clearSingletonInstance();
+            }
+
+            void Add (juce::ValueTree&& tree)
+            {
+                {
+                    const juce::ScopedLock hold (lock);
+                    queue.push_back (std::move (tree));
+                    ++handed;
+                }
+                wake.signal();
+            }
+
+            void WaitUntilFreed()
+            {
+                juce::int64 target = 0;
+                {
+                    const juce::ScopedLock hold (lock);
+                    target = handed;
+                }
+                while (freed.load() < target && isThreadRunning())
+                    done.wait (50);
+            }
+
+            JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (TAsideReleaser)
+
+        private:
+            void run() override
+            {
+                while (! threadShouldExit())
+                {
+                    std::vector<juce::ValueTree> taken;
+                    {
+                        const juce::ScopedLock hold (lock);
+                        taken.swap (queue);
+                    }
+                    if (taken.empty())
+                    {
+                        wake.wait (-1);
+                        continue;
+                    }
+                    for (auto& tree : taken)
+                        Release (tree);
+                    freed += (juce::int64) taken.size();
+                    done.signal();
+                }
+            }
+
+            juce::CriticalSection lock;
+            std::vector<juce::ValueTree> queue;
+            juce::int64 handed = 0;
+            std::atomic<juce::int64> freed { 0 };
+            juce::WaitableEvent wake, done;
+        };
+
+        JUCE_IMPLEMENT_SINGLETON (TAsideReleaser)
+    }
+
+    void ReleaseAside (juce::ValueTree& tree)
+    {
+        if (! tree.isValid() || tree.getReferenceCount() > 1)
+        {
+            tree = juce::ValueTree();
+            return;
+        }
+        TakeOutHeldNodes (tree);
+        TAsideReleaser::getInstance()->Add (std::move (tree));
+        tree = juce::ValueTree();
+    }
+
+    void WaitForReleasesAside()
+    {
+        if (auto* releaser = TAsideReleaser::getInstanceWithoutCreating())
+            releaser->WaitUntilFreed();
     }
 }

@@ -38,4 +38,16 @@ namespace ValueTreeReader
     // left whole and only let go of, as dropping the tree would. The handle
     // is invalid afterwards.
     void Release (juce::ValueTree& tree);
+
+    // The same, but the freeing is done on a thread of the process's own, so
+    // that the caller goes on at once. Only the nodes that nothing else
+    // holds go there: before handing the tree over, the caller's thread
+    // takes out of it every node that another reference or a listener still
+    // holds (telling that node, as dropping the tree would), so the thread
+    // frees only what no one can see. The handle is invalid afterwards.
+    // Message thread, as the framework's shutdown ends that thread.
+    void ReleaseAside (juce::ValueTree& tree);
+    // Returns once every tree handed to ReleaseAside so far is freed.
+    // Message thread.
+    void WaitForReleasesAside();
 }

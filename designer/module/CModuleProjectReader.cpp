@@ -398,10 +398,14 @@ struct TTagView
     }
     static juce::String Text (const juce::var* value) { return value != nullptr ? value->toString() : juce::String(); }
     bool HasId() const { return id != nullptr && Text (id).isNotEmpty(); }
-    bool SameAs (const TTagView& other) const
+    static bool SameText (const juce::var* a, const juce::var* b)
     {
-        return Text (id) == Text (other.id) && Text (controlId) == Text (other.controlId);
+        // Two texts compare in place; anything else as the text it gives.
+        if (a != nullptr && b != nullptr && a->isString() && b->isString())
+            return *a == *b;
+        return Text (a) == Text (b);
     }
+    bool SameAs (const TTagView& other) const { return SameText (id, other.id) && SameText (controlId, other.controlId); }
     TTagKey Key() const { return { Text (id), Text (controlId) }; }
 };
 
@@ -602,7 +606,9 @@ bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
         return false;
     }
     const bool read = ReadTree (project, file, whyNot);
-    ValueTreeReader::Release (project);
+    // The tree of a big project takes a good part of the open to free: the
+    // author's window need not wait for that.
+    ValueTreeReader::ReleaseAside (project);
     return read;
 }
 

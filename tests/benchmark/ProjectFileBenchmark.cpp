@@ -21,6 +21,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/module/CModuleProjectReader.h"
 #include "platform/ProgramFolders.h"
+#include "platform/ValueTreeReader.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
@@ -165,8 +166,10 @@ int main (int argc, char** argv)
                              text.contains (lastName + " = new OmbrixKnob(") ? "makes" : "does not make");
                 failed = true;
             }
-            // Closing the project is no part of the open.
+            // Closing the project is no part of the open; nor is the read
+            // tree, freed beside it, left to free while the other side runs.
             opened.reset();
+            ValueTreeReader::WaitForReleasesAside();
             return took;
         };
 

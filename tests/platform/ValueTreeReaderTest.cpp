@@ -176,3 +176,67 @@ TEST (ValueTreeReader, ValueSizesKeepDamageInsideTheValue)
     EXPECT_EQ (tree["i"], juce::var (9));
     EXPECT_EQ (tree.getNumChildren(), 1);
 }
+
+namespace
+{
+    // A value that notes the thread it is freed on.
+    struct TFreedMark : public juce::ReferenceCountedObject
+    {
+        explicit TFreedMark (std::atomic<void*>& where) : freedOn (where) {}
+        ~TFreedMark() override { freedOn = juce::Thread::getCurrentThreadId(); }
+        std::atomic<void*>& freedOn;
+    };
+
+    struct TParentWatch : public juce::ValueTree::Listener
+    {
+        void valueTreeParentChanged (juce::ValueTree&) override { calls.push_back (juce::Thread::getCurrentThreadId()); }
+        std::vector<void*> calls;
+    };
+}
+
+// A tree let go of, here or aside: what nothing else holds is freed (aside,
+// on another thread, and before the wait returns), while a node held from
+// outside and listened to stays whole with its own children, its listener
+// told on the caller's thread that its parent went.
+TEST (ValueTreeReader, ATreeLetGoOfFreesOnlyWhatNothingElseHolds)
+{
+    for (const bool aside : { false, true })
+    {
+        SCOPED_TRACE (aside ? "aside" : "here");
+        std::atomic<void*> freedOn { nullptr };
+        juce::ValueTree root ("project");
+        juce::ValueTree held;
+        for (int c = 0; c < 50; ++c)
+        {
+            juce::ValueTree control ("control");
+            for (int d = 0; d < 4; ++d)
+            {
+                juce::ValueTree section ("section");
+                section.appendChild (juce::ValueTree ("state").setProperty ("n", d, nullptr), nullptr);
+                control.appendChild (section, nullptr);
+            }
+            if (c == 7)
+                held = control.getChild (2);
+            root.appendChild (control, nullptr);
+        }
+        root.getChild (40).getChild (3).getChild (0).setProperty ("mark", juce::var (new TFreedMark (freedOn)), nullptr);
+        TParentWatch watch;
+        held.addListener (&watch);
+
+        if (aside)
+            ValueTreeReader::ReleaseAside (root);
+        else
+            ValueTreeReader::Release (root);
+        EXPECT_FALSE (root.isValid());
+        EXPECT_FALSE (held.getParent().isValid());
+        ASSERT_EQ (held.getNumChildren(), 1);
+        EXPECT_EQ ((int) held.getChild (0)["n"], 2);
+        ASSERT_EQ (watch.calls.size(), 1u);
+        EXPECT_EQ (watch.calls[0], juce::Thread::getCurrentThreadId());
+
+        ValueTreeReader::WaitForReleasesAside();
+        ASSERT_NE (freedOn.load(), nullptr);
+        EXPECT_EQ (freedOn.load() != juce::Thread::getCurrentThreadId(), aside);
+        held.removeListener (&watch);
+    }
+}
