@@ -1,6 +1,7 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "platform/TranslationTable.h"
+#include "platform/UuidText.h"
 #include "ui/helpers/TextValidation.h"
 
 using namespace ControlKeys;
@@ -119,7 +120,7 @@ void CEditableControl::SyncPropertiesPanelTree()
 
 //==============================================================================
 juce::String CEditableControl::GetUUIDString() const        { return controlTree[uuid].toString(); }
-juce::Uuid CEditableControl::GetUUID() const                { return juce::Uuid (GetUUIDString()); }
+juce::Uuid CEditableControl::GetUUID() const                { return UuidText::Parse (GetUUIDString()); }
 juce::String CEditableControl::GetName() const              { return controlTree[name].toString(); }
 juce::String CEditableControl::GetDisplayNameProperty() const { return controlTree[displayName].toString(); }
 juce::String CEditableControl::GetVariableName() const      { return controlTree[variableName].toString(); }

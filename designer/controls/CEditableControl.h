@@ -7,6 +7,7 @@
 #include "designer/controls/ControlPropertyKeys.h"
 
 class CControlCodeLines;
+class OmbrixComponent;
 class Skin;
 
 //==============================================================================
@@ -511,6 +512,8 @@ private:
     bool ComputeMoveDelta (const juce::MouseEvent& event, int& dx, int& dy);
     void DuplicateFromMenu();
     void AnnounceZOrderMove (bool wholeWay, bool towardsFront);
+    // The runtime component as a panel control that wears skins, or null.
+    OmbrixComponent* GetPanelControl() const;
 
     int controlType;
     bool testMode = false;
@@ -533,6 +536,8 @@ private:
     juce::Uuid colourChooserId;
     bool codeChangePending = false;
     bool quietTreeWrites = false;
+    // Found once: every skin step asks, and a knob takes several as it is made.
+    mutable OmbrixComponent* knownPanelControl = nullptr;
     CSourceSyncLink* sourceSync = nullptr;
     CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
     juce::Array<juce::Identifier> pendingProperties;

@@ -1,16 +1,18 @@
 #include "designer/controls/CEditableControl.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "platform/TranslationTable.h"
+#include "platform/UuidText.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 
 using namespace ControlKeys;
 
-namespace ControlSkinHelpers
+OmbrixComponent* CEditableControl::GetPanelControl() const
 {
-    OmbrixComponent* AsPanelControl (juce::Component* component)
-    {
-        return dynamic_cast<OmbrixComponent*> (component);
-    }
+    // Only a found one is kept: a class whose panel-control part is made
+    // after this one would not be found while this one is being made.
+    if (knownPanelControl == nullptr)
+        knownPanelControl = dynamic_cast<OmbrixComponent*> (component);
+    return knownPanelControl;
 }
 
 void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bool withUndo)
@@ -20,7 +22,7 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
 
     const auto defaultId = GetDefaultSkinId();
     // "DEFAULT" parses to the null id, which no skin has.
-    const juce::Uuid id (defaultId);
+    const auto id = UuidText::Parse (defaultId);
     const auto appliedBefore = appliedSkinId;
     const bool skinChanges = controlTree[skin] != juce::var (defaultId);
     controlTree.setProperty (skin, defaultId, undoManager);
@@ -32,7 +34,7 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
     const bool appliedByListener = appliedSkinId == id && appliedBefore != id;
 
     juce::Point<int> size (defaultWidth, defaultHeight);
-    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+    if (auto* panelControl = GetPanelControl())
     {
         if (! id.isNull() && ! appliedByListener && panelControl->SetSkin (id))
             appliedSkinId = id;
@@ -49,7 +51,7 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
 void CEditableControl::ApplySkin (bool fromPanel)
 {
     const auto idText = (fromPanel ? panelTree : controlTree)[skin].toString();
-    const juce::Uuid id (idText);
+    const auto id = UuidText::Parse (idText);
     if (id == appliedSkinId || idText.isEmpty())
         return;
 
@@ -100,19 +102,19 @@ void CEditableControl::ApplySkin (bool fromPanel)
 
 void CEditableControl::ClearSkin()
 {
-    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+    if (auto* panelControl = GetPanelControl())
         panelControl->skin.Clear();
 }
 
 void CEditableControl::SetSkinById (const juce::Uuid& skinId)
 {
-    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+    if (auto* panelControl = GetPanelControl())
         panelControl->SetSkin (skinId);
 }
 
 juce::Point<int> CEditableControl::GetNativeSkinSize() const
 {
-    if (auto* panelControl = ControlSkinHelpers::AsPanelControl (component))
+    if (auto* panelControl = GetPanelControl())
         return { panelControl->skin.GetDefaultWidth(), panelControl->skin.GetDefaultHeight() };
     return {};
 }

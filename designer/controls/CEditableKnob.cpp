@@ -1,6 +1,7 @@
 #include "designer/controls/CEditableKnob.h"
 #include "designer/controls/TransactionKeyTable.h"
 #include "platform/TranslationTable.h"
+#include "platform/UuidText.h"
 #include "ui/helpers/TextValidation.h"
 
 namespace KnobKeys
@@ -139,7 +140,7 @@ CEditableKnob::~CEditableKnob()
 //==============================================================================
 bool CEditableKnob::HasKnobRing() const           { return (bool) GetControlTree()[KK::hasKnobRing]; }
 bool CEditableKnob::KnobControlsRingValue() const { return (bool) GetControlTree()[KK::knobControlsRingValue]; }
-juce::Uuid CEditableKnob::GetRingSkinId() const   { return juce::Uuid (GetControlTree()[KK::knobRingUUID].toString()); }
+juce::Uuid CEditableKnob::GetRingSkinId() const   { return UuidText::Parse (GetControlTree()[KK::knobRingUUID].toString()); }
 bool CEditableKnob::HasValidRingSkin() const      { return HasKnobRing() && ! GetRingSkinId().isNull(); }
 
 juce::String CEditableKnob::GetDisplayName() const { return Translate ("knob"); }

@@ -175,9 +175,10 @@ public:
     // id are checked against sets of the controls' names and ids instead of
     // every control, with the same answers, and only the new control is
     // put into the module's test mode (the end puts all). Names and ids of
-    // the module's controls must not change otherwise meanwhile. Message
-    // thread only.
-    void BeginIndexedControlAdding();
+    // the module's controls must not change otherwise meanwhile. The number
+    // of controls about to come, when known, lets the sets and lists take
+    // room for them at once. Message thread only.
+    void BeginIndexedControlAdding (int expectedControls = 0);
     void EndIndexedControlAdding();
 
     //==========================================================================

@@ -91,10 +91,15 @@ void CEditableModule::MakeDefaultControlNames (CEditableControl* control, juce::
     variableName = controlName = displayName = candidate;
 }
 
-void CEditableModule::BeginIndexedControlAdding()
+void CEditableModule::BeginIndexedControlAdding (int expectedControls)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    controlLookup = std::make_unique<TControlLookupIndex> (controls, removedControls);
+    controlLookup = std::make_unique<TControlLookupIndex> (controls, removedControls, expectedControls);
+    if (expectedControls > 0)
+    {
+        controls.ensureStorageAllocated (controls.size() + expectedControls);
+        ReserveControls (expectedControls);
+    }
 }
 
 void CEditableModule::EndIndexedControlAdding()

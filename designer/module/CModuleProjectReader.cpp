@@ -855,9 +855,9 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     module.setVisible (false);
     // Each control is named and its id checked against all before it: in
     // sets, a project of many controls opens in time linear in their number.
-    module.BeginIndexedControlAdding();
     const auto controlTrees = project.getChildWithName (ModuleKeys::controlsType);
     const int controlCount = controlTrees.getNumChildren();
+    module.BeginIndexedControlAdding (controlCount);
     int made = 0;
     for (const auto& child : controlTrees)
     {

@@ -4,9 +4,14 @@
 #include "designer/controls/ControlPropertyKeys.h"
 
 TControlLookupIndex::TControlLookupIndex (const juce::OwnedArray<CEditableControl>& listed,
-                                          const juce::OwnedArray<CEditableControl>& removed)
+                                          const juce::OwnedArray<CEditableControl>& removed, int expectedAdditions)
     : listedControls (listed), removedControls (removed)
 {
+    // Most controls carry one name in all three places: one entry each.
+    const auto room = (size_t) (listed.size() + removed.size() + juce::jmax (0, expectedAdditions));
+    names.reserve (room);
+    ids.reserve (room);
+    members.reserve (room);
     for (auto* control : listed)
     {
         AddNames (*control);

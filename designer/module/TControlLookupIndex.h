@@ -22,9 +22,9 @@ class TControlLookupIndex
 {
 public:
     // Indexes the names of the controls in the list and the ids of those in
-    // both lists.
+    // both lists, with room for that many more controls to be added.
     TControlLookupIndex (const juce::OwnedArray<CEditableControl>& listed,
-                         const juce::OwnedArray<CEditableControl>& removed);
+                         const juce::OwnedArray<CEditableControl>& removed, int expectedAdditions = 0);
 
     // A control that has just joined the listed controls.
     void Add (const CEditableControl& control);

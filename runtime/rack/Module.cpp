@@ -147,6 +147,14 @@ void Module::AddBorrowedComponent (OmbrixComponent& control)
     ListControl (control);
 }
 
+void Module::ReserveControls (int moreControls)
+{
+    if (moreControls <= 0)
+        return;
+    controls.ensureStorageAllocated (controls.size() + moreControls);
+    listedAddresses.reserve (listedAddresses.size() + (size_t) moreControls);
+}
+
 void Module::ListControl (OmbrixComponent& control)
 {
     control.ownerModule = this;

@@ -125,6 +125,9 @@ public:
     void AddOmbrixComponent (OwnedControl control);
     // Lists a control owned elsewhere; a control listed already stays as it is.
     void AddBorrowedComponent (OmbrixComponent& control);
+    // Room for that many more controls, made before many are listed one
+    // after another, so that the lists do not grow by steps meanwhile.
+    void ReserveControls (int moreControls);
     // Takes the control off the module and hands it back when the module
     // owned it (null for a borrowed or unknown control, and for null). A
     // result left unused frees the control at once.

@@ -1,5 +1,6 @@
 #include "runtime/controls/skins/Skin.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "platform/UuidText.h"
 #include "platform/ValueTreeReader.h"
 #include "platform/XmlInputCheck.h"
 
@@ -14,18 +15,25 @@ namespace
     }
 }
 
-juce::ValueTree Skin::CreateEmptyTree()
+const juce::ValueTree& Skin::EmptyTree()
 {
-    juce::ValueTree empty (skinTreeType);
-    empty.setProperty ("ID", juce::String::repeatedString ("0", 32), nullptr);
-    empty.appendChild (juce::ValueTree ("Sections"), nullptr);
+    // Made once and shared by every empty record, as a record never writes
+    // to its tree: a control holds several skins, most of them empty, and a
+    // project of many controls makes and clears thousands of them.
+    static const juce::ValueTree empty = []
+    {
+        juce::ValueTree tree (skinTreeType);
+        tree.setProperty ("ID", juce::String::repeatedString ("0", 32), nullptr);
+        tree.appendChild (juce::ValueTree ("Sections"), nullptr);
+        return tree;
+    }();
     return empty;
 }
 
 Skin::Skin()
-    : tree (CreateEmptyTree())
+    : tree (EmptyTree()),
+      sections (tree.getChild (0))
 {
-    sections = tree.getChildWithName (keySections);
 }
 
 Skin::Skin (const Skin& other)
@@ -81,14 +89,14 @@ void Skin::Clear()
     id = juce::Uuid::null();
     // The tree may be shared with a caller or with copies of this record:
     // only this record's hold on it goes.
-    tree = CreateEmptyTree();
-    sections = tree.getChildWithName (keySections);
+    tree = EmptyTree();
+    sections = tree.getChild (0);
 }
 
 void Skin::AdoptTree_NoRetain (const juce::ValueTree& skinTree)
 {
     tree = skinTree;
-    id = juce::Uuid (tree.getProperty (keyID).toString());
+    id = UuidText::Parse (tree.getProperty (keyID).toString());
     name = tree.getProperty (keyName).toString();
     ParseDefaultSize();
     sections = tree.getChildWithName (keySections);
@@ -183,7 +191,7 @@ void Skin::ForEachStateImage (const std::function<void (const juce::ValueTree&, 
     for (const auto& section : sections)
         for (const auto& state : section)
         {
-            juce::Uuid imageId (state.getProperty (keyID).toString());
+            const auto imageId = UuidText::Parse (state.getProperty (keyID).toString());
             if (! imageId.isNull())
                 visit (state, imageId);
         }
@@ -300,7 +308,7 @@ juce::Uuid Skin::StateResourceID (const juce::ValueTree& state)
 {
     if (! state.hasProperty (keyID))
         return juce::Uuid::null();
-    return juce::Uuid (state.getProperty (keyID).toString());
+    return UuidText::Parse (state.getProperty (keyID).toString());
 }
 
 int Skin::HasSectionImage (const juce::String& sectionName, const juce::String& stateName) const

@@ -90,7 +90,7 @@ public:
                                          keyType { "Type" }, keyData { "Data" };
 
 private:
-    static juce::ValueTree CreateEmptyTree();
+    static const juce::ValueTree& EmptyTree();
     juce::ValueTree GetSection (int index) const;
     void ForEachStateImage (const std::function<void (const juce::ValueTree& state, const juce::Uuid&)>& visit) const;
     void AdoptTree_NoRetain (const juce::ValueTree& skinTree);
