@@ -79,7 +79,7 @@ public:
 
     //==========================================================================
     // Line operations for the code generator (none recorded for undo).
-    int InsertLine (const juce::String& text, int lineIndex, bool readOnly, juce::ValueTree lineProperties);
+    int InsertLine (juce::String text, int lineIndex, bool readOnly, juce::ValueTree lineProperties);
     void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
     int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const;
 

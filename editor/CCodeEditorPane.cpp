@@ -31,9 +31,9 @@ bool AskInAMessageBox (const juce::File& file, juce::Component* associated)
 } // namespace
 
 //==============================================================================
-int CCodeEditor::InsertLine (const juce::String& text, int lineIndex, bool readOnly, juce::ValueTree lineProperties)
+int CCodeEditor::InsertLine (juce::String text, int lineIndex, bool readOnly, juce::ValueTree lineProperties)
 {
-    return document.InsertLine (text, lineIndex, readOnly, std::move (lineProperties), true);
+    return document.InsertLine (std::move (text), lineIndex, readOnly, std::move (lineProperties), true);
 }
 
 void CCodeEditor::InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)

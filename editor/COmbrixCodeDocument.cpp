@@ -74,19 +74,19 @@ namespace
     }
 
     bool IsLineBreak (juce::juce_wchar c) noexcept { return c == '\r' || c == '\n'; }
+}
 
-    // Text whose only line break is a final "\n": one whole line.
-    bool IsOneWholeLine (const juce::String& text) noexcept
-    {
-        const auto* bytes = text.toRawUTF8();
-        const auto size = text.getNumBytesAsUTF8();
-        if (size == 0 || bytes[size - 1] != '\n')
+// Text whose only line break is a final "\n": one whole line.
+bool COmbrixCodeDocument::IsOneWholeLine (const juce::String& text) noexcept
+{
+    const auto* bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    if (size == 0 || bytes[size - 1] != '\n')
+        return false;
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (bytes[i] == '\r' || bytes[i] == '\n')
             return false;
-        for (size_t i = 0; i + 1 < size; ++i)
-            if (bytes[i] == '\r' || bytes[i] == '\n')
-                return false;
-        return true;
-    }
+    return true;
 }
 
 //==============================================================================
@@ -173,8 +173,14 @@ COmbrixCodeDocument::~COmbrixCodeDocument()
 
 void COmbrixCodeDocument::RetireTextHistory()
 {
-    historyLink->document = nullptr;
-    historyLink = new HistoryLink (this);
+    // Only steps hold the link besides the document: with none there is no
+    // step to cut off, and a generator that writes line after line makes no
+    // new link for each.
+    if (historyLink->getReferenceCount() > 1)
+    {
+        historyLink->document = nullptr;
+        historyLink = new HistoryLink (this);
+    }
     liveSteps.clear();
     undoManager.clearUndoHistory();
 }

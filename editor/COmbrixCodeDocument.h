@@ -211,7 +211,7 @@ public:
     // Inserts at the start of the line; a negative index, or one at or past
     // the number of lines, appends at the end of the document. Returns what
     // `insert` returns.
-    int InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+    int InsertLine (juce::String text, int lineIndex, bool readOnly,
                     juce::ValueTree lineProperties, bool appendNewline);
     void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
     // New text for the line; its break, flag, tag and breakpoint stay.
@@ -293,6 +293,7 @@ private:
     int InsertNow (const juce::String& text, int insertIndex, bool readOnly, juce::ValueTree lineProperties);
     int InsertWholeLineBefore (const juce::String& text, int lineIndex, int insertIndex, bool readOnly,
                                juce::ValueTree lineProperties);
+    static bool IsOneWholeLine (const juce::String& text) noexcept;
     void RemoveNow (int startIndex, int endIndex, bool keepEndLine);
     void RetireTextHistory();
     void PerformStep (TextStep* step);

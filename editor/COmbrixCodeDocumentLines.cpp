@@ -27,19 +27,43 @@ namespace
 //==============================================================================
 // Whole lines
 
-int COmbrixCodeDocument::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+int COmbrixCodeDocument::InsertLine (juce::String text, int lineIndex, bool readOnly,
                                      juce::ValueTree lineProperties, bool appendNewline)
 {
     int at = 0;
+    int before = -1;   // the line the text goes in front of, when it starts one
     if (lineIndex == 0 || lines.isEmpty())
-        at = 0;
+    {
+        before = lines.isEmpty() ? -1 : 0;
+    }
     else if (lineIndex > 0 && lineIndex < lines.size())
+    {
         at = StartOfLine (lineIndex);
+        before = lineIndex;
+    }
     else
-        at = GetEndOfLineText (lines.size() - 1);
+    {
+        const int last = lines.size() - 1;
+        at = GetEndOfLineText (last);
+        if (lines.getUnchecked (last)->lineLength == 0)
+            before = last;
+    }
 
-    // Generated lines end with a single LF, whatever the editor types.
-    return insert (appendNewline ? text + "\n" : text, at, false, readOnly, std::move (lineProperties));
+    // Generated lines end with a single LF, whatever the editor types. The
+    // text given is usually made for the line alone, and takes it in place.
+    if (appendNewline)
+        text += "\n";
+
+    // One whole line in front of a line goes straight in, as the general
+    // insertion would put it, without finding the line again from the offset
+    // twice: a generator writes every line of a module this way.
+    if (before >= 0 && IsOneWholeLine (text))
+    {
+        if (! applyingHistory)
+            RetireTextHistory();
+        return InsertWholeLineBefore (text, before, at, readOnly, std::move (lineProperties));
+    }
+    return insert (text, at, false, readOnly, std::move (lineProperties));
 }
 
 void COmbrixCodeDocument::InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)

@@ -21,7 +21,7 @@ public:
     // Inserts the text as a new line before the line with that index (at the
     // end for a negative index or one past the last line), with a line end.
     // The line takes the properties as its own (see COmbrixCodeDocument::insert).
-    virtual void InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+    virtual void InsertLine (juce::String text, int lineIndex, bool readOnly,
                              juce::ValueTree lineProperties) = 0;
 
     // Inserts one empty line the same way.

@@ -11,6 +11,33 @@ class OmbrixComponent;
 class Skin;
 
 //==============================================================================
+// The tag of one kind of generated line, made once: the identifier that is
+// the type of the line's properties tree, and the tag text its "ID" holds.
+// A generator writes a tag for every line of every control, and making the
+// identifier from text each time would search the process's string pool.
+struct TLineTag
+{
+    explicit TLineTag (const char* tagText) : type (tagText), text (juce::String (tagText)) {}
+
+    const juce::Identifier type;
+    const juce::var text;
+};
+
+// The tags of the lines every control with a Java class has.
+namespace ControlLineTags
+{
+    extern const TLineTag declaration;
+    extern const TLineTag blankLine;
+    extern const TLineTag newLine;
+    extern const TLineTag addComponent;
+    extern const TLineTag mouse;
+    extern const TLineTag highDensity;
+    extern const TLineTag position;
+    extern const TLineTag size;
+    extern const TLineTag skin;
+}
+
+//==============================================================================
 // The designer's side of every control on the module panel. A control keeps
 // its state in its control tree (type "control") and lets the property panel
 // edit a marked deep copy of it, the panel copy. An edit in the panel copy is
@@ -416,14 +443,16 @@ public:
     virtual bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager);
 
     //==========================================================================
-    // Generated Java lines of the control in the module's main source
-    juce::String GetVariableDeclarationLine() const;
-    juce::String GetAddComponentLine() const;
-    juce::String GetWantsMouseNotificationsLine() const;
-    juce::String GetHighDensityLine() const;
-    juce::String GetSetPositionLine() const;
-    juce::String GetSetSizeLine() const;
-    juce::String GetSetSkinLine() const;
+    // Generated Java lines of the control in the module's main source, each
+    // after the indent given (the skin line is empty, indent and all, when
+    // the control wears no skin of its own).
+    juce::String GetVariableDeclarationLine (const juce::String& indent = {}) const;
+    juce::String GetAddComponentLine (const juce::String& indent = {}) const;
+    juce::String GetWantsMouseNotificationsLine (const juce::String& indent = {}) const;
+    juce::String GetHighDensityLine (const juce::String& indent = {}) const;
+    juce::String GetSetPositionLine (const juce::String& indent = {}) const;
+    juce::String GetSetSizeLine (const juce::String& indent = {}) const;
+    juce::String GetSetSkinLine (const juce::String& indent = {}) const;
     // The class's creation line with its placeholders filled.
     virtual juce::String GetDeclarationTemplate() const { return {}; }
 
@@ -457,6 +486,7 @@ public:
 
     // The line-properties tree of one of the control's generated lines.
     juce::ValueTree MakeLineProperties (const juce::String& tag) const;
+    juce::ValueTree MakeLineProperties (const TLineTag& tag) const;
 
 protected:
     juce::Component* const component;

@@ -23,6 +23,19 @@ namespace Tags
     const char* const skin = "control.SetSkin";
 }
 
+namespace ControlLineTags
+{
+    const TLineTag declaration (Tags::declaration);
+    const TLineTag blankLine (Tags::blankLine);
+    const TLineTag newLine (Tags::newLine);
+    const TLineTag addComponent (Tags::addComponent);
+    const TLineTag mouse (Tags::mouse);
+    const TLineTag highDensity (Tags::highDensity);
+    const TLineTag position (Tags::position);
+    const TLineTag size (Tags::size);
+    const TLineTag skin (Tags::skin);
+}
+
 namespace
 {
 // The tag's identifier, from a table of the few tags there are: making it
@@ -41,70 +54,84 @@ juce::Identifier LineTagIdentifier (const juce::String& tag)
     known.emplace (tag, made);
     return made;
 }
+
+// Made with its two properties at once: a tree no one listens to yet need
+// not announce each, and its list of properties is sized once.
+juce::ValueTree MakeTaggedProperties (const juce::Identifier& type, const juce::var& tag, const juce::var& storedId)
+{
+    // The id is written as text whatever the tree holds it as.
+    return juce::ValueTree { type, { { lineId, tag },
+                                     { lineControlId, storedId.isString() ? storedId : juce::var (storedId.toString()) } } };
+}
+
+const char* TrueOrFalse (bool b) noexcept { return b ? "true" : "false"; }
 }
 
 juce::ValueTree CEditableControl::MakeLineProperties (const juce::String& tag) const
 {
-    juce::ValueTree properties { LineTagIdentifier (tag) };
-    properties.setProperty (lineId, tag, nullptr);
-    properties.setProperty (lineControlId, GetUUIDString(), nullptr);
-    return properties;
+    return MakeTaggedProperties (LineTagIdentifier (tag), tag, controlTree[uuid]);
+}
+
+juce::ValueTree CEditableControl::MakeLineProperties (const TLineTag& tag) const
+{
+    return MakeTaggedProperties (tag.type, tag.text, controlTree[uuid]);
 }
 
 //==============================================================================
-juce::String CEditableControl::GetVariableDeclarationLine() const
+juce::String CEditableControl::GetVariableDeclarationLine (const juce::String& indent) const
 {
     auto javaClass = GetJavaClassName();
     if (javaClass.isEmpty() || IsBackgroundObject())
         return {};
-    return FillJavaTemplate ("private %CLASS_NAME% %NAME%;", { { "%CLASS_NAME%", javaClass }, { "%NAME%", GetVariableName() } });
+    return FillJavaLine (indent, "private %CLASS_NAME% %NAME%;", { { "%CLASS_NAME%", javaClass }, { "%NAME%", GetVariableName() } });
 }
 
-juce::String CEditableControl::GetAddComponentLine() const
+juce::String CEditableControl::GetAddComponentLine (const juce::String& indent) const
 {
-    return FillJavaTemplate ("AddComponent( %NAME% );", { { "%NAME%", GetVariableName() } });
+    return FillJavaLine (indent, "AddComponent( %NAME% );", { { "%NAME%", GetVariableName() } });
 }
 
-juce::String CEditableControl::GetWantsMouseNotificationsLine() const
+juce::String CEditableControl::GetWantsMouseNotificationsLine (const juce::String& indent) const
 {
-    return FillJavaTemplate ("%VARIABLE_NAME%.SetWantsMouseNotifications( %WANT% );",
-                             { { "%VARIABLE_NAME%", GetVariableName() },
-                               { "%WANT%", WantsMouseNotifications() ? "true" : "false" } });
+    return FillJavaLine (indent, "%VARIABLE_NAME%.SetWantsMouseNotifications( %WANT% );",
+                         { { "%VARIABLE_NAME%", GetVariableName() },
+                           { "%WANT%", TrueOrFalse (WantsMouseNotifications()) } });
 }
 
-juce::String CEditableControl::GetHighDensityLine() const
+juce::String CEditableControl::GetHighDensityLine (const juce::String& indent) const
 {
-    return FillJavaTemplate ("%VARIABLE_NAME%.SetHighDensity( %HIRES% );",
-                             { { "%VARIABLE_NAME%", GetVariableName() },
-                               { "%HIRES%", IsHighResolution() ? "true" : "false" } });
+    return FillJavaLine (indent, "%VARIABLE_NAME%.SetHighDensity( %HIRES% );",
+                         { { "%VARIABLE_NAME%", GetVariableName() },
+                           { "%HIRES%", TrueOrFalse (IsHighResolution()) } });
 }
 
-juce::String CEditableControl::GetSetPositionLine() const
+juce::String CEditableControl::GetSetPositionLine (const juce::String& indent) const
 {
-    return FillJavaTemplate ("%NAME%.SetPosition( %X%, %Y% );",
-                             { { "%NAME%", GetVariableName() },
-                               { "%X%", juce::String ((int) controlTree[left]) },
-                               { "%Y%", juce::String ((int) controlTree[top]) } });
+    return FillJavaLine (indent, "%NAME%.SetPosition( %X%, %Y% );",
+                         { { "%NAME%", GetVariableName() },
+                           { "%X%", juce::String ((int) controlTree[left]) },
+                           { "%Y%", juce::String ((int) controlTree[top]) } });
 }
 
-juce::String CEditableControl::GetSetSizeLine() const
+juce::String CEditableControl::GetSetSizeLine (const juce::String& indent) const
 {
-    return FillJavaTemplate ("%NAME%.SetSize( %WIDTH%, %HEIGHT% );",
-                             { { "%NAME%", GetVariableName() },
-                               { "%WIDTH%", juce::String ((int) controlTree[width]) },
-                               { "%HEIGHT%", juce::String ((int) controlTree[height]) } });
+    return FillJavaLine (indent, "%NAME%.SetSize( %WIDTH%, %HEIGHT% );",
+                         { { "%NAME%", GetVariableName() },
+                           { "%WIDTH%", juce::String ((int) controlTree[width]) },
+                           { "%HEIGHT%", juce::String ((int) controlTree[height]) } });
 }
 
-juce::String CEditableControl::GetSetSkinLine() const
+juce::String CEditableControl::GetSetSkinLine (const juce::String& indent) const
 {
-    auto skinId = GetSkinIdText();
-    if (skinId.isEmpty() || skinId == "DEFAULT" || GetVariableName().isEmpty())
+    const auto skinId = GetSkinIdText();
+    const auto variable = GetVariableName();
+    if (skinId.isEmpty() || skinId == "DEFAULT" || variable.isEmpty())
         return {};
 
     auto* server = GetGlobalsServer();
     auto skinName = server != nullptr ? server->GetSkinNameForUUID (juce::Uuid (skinId)) : juce::String();
-    return FillJavaTemplate ("%NAME%.SetSkin( \"%SKIN_ID%\" );",
-                             { { "%NAME%", GetVariableName() }, { "%SKIN_ID%", skinName } });
+    return FillJavaLine (indent, "%NAME%.SetSkin( \"%SKIN_ID%\" );",
+                         { { "%NAME%", variable }, { "%SKIN_ID%", skinName } });
 }
 
 //==============================================================================

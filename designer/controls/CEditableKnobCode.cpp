@@ -16,6 +16,13 @@ namespace
     const char* const percentTag = "knob.DisplayValueInPercent";
     const char* const ringValueTag = "knob.KnobSetsRingValue";
 
+    const TLineTag ringSkinLine (ringSkinTag);
+    const TLineTag rangeLine (rangeTag);
+    const TLineTag paramsLine (paramsTag);
+    const TLineTag unitsLine (unitsTag);
+    const TLineTag percentLine (percentTag);
+    const TLineTag ringValueLine (ringValueTag);
+
     // An angle as single precision in the general format with at most six
     // significant digits, whatever the process locale: 215 and 12.5 print
     // as themselves.
@@ -29,14 +36,22 @@ namespace
         return juce::String (text, (size_t) (written.ptr - text));
     }
 
-    const char* TrueOrFalse (bool b) { return b ? "true" : "false"; }
+    // Made once: a generator writes them into three lines of every knob.
+    const juce::String& TrueOrFalse (bool b)
+    {
+        static const juce::String yes ("true"), no ("false");
+        return b ? yes : no;
+    }
+
+    const char* const declarationTemplate
+        = "%VARIABLE_NAME% = new OmbrixKnob( \"%NAME%\", \"%DISPLAY_NAME%\", this, %MIN%, %MAX%, %DEFAULT% );";
 }
 
 juce::String CEditableKnob::GetDeclarationTemplate() const
 {
     juce::String minimum, maximum, defaultValue;
     NormaliseRangeStrings (minimum, maximum, defaultValue);
-    return FillJavaTemplate ("%VARIABLE_NAME% = new OmbrixKnob( \"%NAME%\", \"%DISPLAY_NAME%\", this, %MIN%, %MAX%, %DEFAULT% );",
+    return FillJavaTemplate (declarationTemplate,
                              { { "%VARIABLE_NAME%", GetVariableName() },
                                { "%DISPLAY_NAME%", GetDisplayNameProperty() },
                                { "%NAME%", GetName() },
@@ -61,42 +76,44 @@ int CEditableKnob::InsertInitCode (CControlCodeLines* code, int lineIndex)
 
     auto& tree = GetControlTree();
     const auto variable = GetVariableName();
+    // Asked once for the knob's lines, each made with it in one text.
+    const auto indent = GetSourceSync().GetIndentForLevel (1);
     int i = lineIndex;
 
     auto ringLine = BuildRingSkinLine();
     if (ringLine.isNotEmpty())
-        i = ControlCodeLines::InsertTagged (*this, *code, i, ringSkinTag, ringLine);
+        i = ControlCodeLines::InsertTagged (*this, *code, i, ringSkinLine, indent + ringLine);
 
     juce::String minimum, maximum, defaultValue;
     NormaliseRangeStrings (minimum, maximum, defaultValue);
-    i = ControlCodeLines::InsertTagged (*this, *code, i, rangeTag,
-            FillJavaTemplate ("%VARIABLE_NAME%.SetRange( %low%, %high%, %center%, %bShowLevelFromCenterPos%, %numberOfStops% );",
-                              { { "%VARIABLE_NAME%", variable }, { "%low%", minimum }, { "%high%", maximum },
-                                { "%center%", defaultValue },
-                                { "%bShowLevelFromCenterPos%", TrueOrFalse ((bool) tree[KK::ringLevelAtCenter]) },
-                                { "%numberOfStops%", juce::String (ReadDiscreteSteps (tree[KK::numDiscreteSteps])) } }));
+    i = ControlCodeLines::InsertTagged (*this, *code, i, rangeLine,
+            FillJavaLine (indent, "%VARIABLE_NAME%.SetRange( %low%, %high%, %center%, %bShowLevelFromCenterPos%, %numberOfStops% );",
+                          { { "%VARIABLE_NAME%", variable }, { "%low%", minimum }, { "%high%", maximum },
+                            { "%center%", defaultValue },
+                            { "%bShowLevelFromCenterPos%", TrueOrFalse ((bool) tree[KK::ringLevelAtCenter]) },
+                            { "%numberOfStops%", juce::String (ReadDiscreteSteps (tree[KK::numDiscreteSteps])) } }));
 
-    i = ControlCodeLines::InsertTagged (*this, *code, i, paramsTag,
-            FillJavaTemplate ("%VARIABLE_NAME%.SetKnobParams( %startAngleDeg%, %endAngleDeg% );",
-                              { { "%VARIABLE_NAME%", variable },
-                                { "%startAngleDeg%", KnobAngleText (tree[KK::startAngle]) },
-                                { "%endAngleDeg%", KnobAngleText (tree[KK::endAngle]) } }));
+    i = ControlCodeLines::InsertTagged (*this, *code, i, paramsLine,
+            FillJavaLine (indent, "%VARIABLE_NAME%.SetKnobParams( %startAngleDeg%, %endAngleDeg% );",
+                          { { "%VARIABLE_NAME%", variable },
+                            { "%startAngleDeg%", KnobAngleText (tree[KK::startAngle]) },
+                            { "%endAngleDeg%", KnobAngleText (tree[KK::endAngle]) } }));
 
     auto units = GetTooltipUnits();
     if (units.isNotEmpty())
-        i = ControlCodeLines::InsertTagged (*this, *code, i, unitsTag,
-                FillJavaTemplate ("%VARIABLE_NAME%.SetUnits( \"%UNITS%\" );",
-                                  { { "%VARIABLE_NAME%", variable }, { "%UNITS%", units } }));
+        i = ControlCodeLines::InsertTagged (*this, *code, i, unitsLine,
+                FillJavaLine (indent, "%VARIABLE_NAME%.SetUnits( \"%UNITS%\" );",
+                              { { "%VARIABLE_NAME%", variable }, { "%UNITS%", units } }));
 
-    i = ControlCodeLines::InsertTagged (*this, *code, i, percentTag,
-            FillJavaTemplate ("%VARIABLE_NAME%.DisplayValueInPercent( %DISPLAY_PCT% );",
-                              { { "%VARIABLE_NAME%", variable },
-                                { "%DISPLAY_PCT%", TrueOrFalse ((bool) tree[KK::displayPct]) } }));
+    i = ControlCodeLines::InsertTagged (*this, *code, i, percentLine,
+            FillJavaLine (indent, "%VARIABLE_NAME%.DisplayValueInPercent( %DISPLAY_PCT% );",
+                          { { "%VARIABLE_NAME%", variable },
+                            { "%DISPLAY_PCT%", TrueOrFalse ((bool) tree[KK::displayPct]) } }));
 
-    i = ControlCodeLines::InsertTagged (*this, *code, i, ringValueTag,
-            FillJavaTemplate ("%VARIABLE_NAME%.SetKnobAdjustsRing( %knobAdjustsRing% );",
-                              { { "%VARIABLE_NAME%", variable },
-                                { "%knobAdjustsRing%", TrueOrFalse (KnobControlsRingValue()) } }));
+    i = ControlCodeLines::InsertTagged (*this, *code, i, ringValueLine,
+            FillJavaLine (indent, "%VARIABLE_NAME%.SetKnobAdjustsRing( %knobAdjustsRing% );",
+                          { { "%VARIABLE_NAME%", variable },
+                            { "%knobAdjustsRing%", TrueOrFalse (KnobControlsRingValue()) } }));
 
     return CEditableContinuousControl::InsertInitCode (code, i);
 }

@@ -12,6 +12,13 @@ int InsertTagged (CEditableControl& control, CControlCodeLines& code, int lineIn
     return lineIndex + 1;
 }
 
+int InsertTagged (CEditableControl& control, CControlCodeLines& code, int lineIndex,
+                  const TLineTag& tag, juce::String indentedText)
+{
+    code.InsertLine (std::move (indentedText), lineIndex, true, control.MakeLineProperties (tag));
+    return lineIndex + 1;
+}
+
 int FindTagged (CEditableControl& control, const juce::String& tag)
 {
     return control.GetSourceSync().GetControlSourceLine (&control, tag);

@@ -5,6 +5,7 @@
 
 class CEditableControl;
 class CControlCodeLines;
+struct TLineTag;
 
 // Writing and finding a control's own set-up lines in the module's main
 // source. Each line is indented one level, read-only, and tagged with the
@@ -15,6 +16,11 @@ namespace ControlCodeLines
     // Inserts the indented text before the line index, tagged; the next index.
     int InsertTagged (CEditableControl& control, CControlCodeLines& code, int lineIndex,
                       const juce::String& tag, const juce::String& text);
+
+    // The same for a line whose indent the text already holds: a control
+    // writing several lines asks for its indent once.
+    int InsertTagged (CEditableControl& control, CControlCodeLines& code, int lineIndex,
+                      const TLineTag& tag, juce::String indentedText);
 
     // The control's line with the tag, -1 when it has none (or no services).
     int FindTagged (CEditableControl& control, const juce::String& tag);

@@ -1,11 +1,25 @@
 #include "designer/controls/JavaCodeTemplate.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
+
+namespace
+{
+// Printable ASCII other than the three characters with escapes goes into a
+// literal as it is; the names a generator writes are nearly all of it.
+bool NeedsNoEscape (const juce::String& text) noexcept
+{
+    for (auto* p = reinterpret_cast<const unsigned char*> (text.toRawUTF8()); *p != 0; ++p)
+        if (*p < 0x20 || *p >= 0x7f || *p == '\\' || *p == '"' || *p == '\'')
+            return false;
+    return true;
+}
+}
 
 juce::String EscapeJavaStringLiteral (const juce::String& text)
 {
+    if (NeedsNoEscape (text))
+        return text;
+
     juce::MemoryOutputStream out;
     auto appendUnit = [&out] (juce::uint32 unit)
     {
@@ -44,24 +58,50 @@ juce::String EscapeJavaStringLiteral (const juce::String& text)
 
 namespace
 {
+// Appended by copying bytes into the room made: adding a text to an empty
+// one with += would share the added text and give the room up.
+void AppendBytes (juce::String& result, const char* start, const char* end)
+{
+    if (end > start)
+        result.appendCharPointer (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end));
+}
+
+void AppendText (juce::String& result, const juce::String& text)
+{
+    const char* bytes = text.toRawUTF8();
+    AppendBytes (result, bytes, bytes + text.getNumBytesAsUTF8());
+}
+
 // The pass over the template, byte by byte: the placeholders, quotes and
 // backslashes it looks for are ASCII, which never occurs inside another
 // character's UTF-8 bytes, so the bytes answer as the characters would. A
-// generator fills tens of thousands of lines for a module of many controls.
-juce::String FillTemplateBytes (const juce::String& javaTemplate, const JavaTemplateField* fields, size_t count)
+// generator fills tens of thousands of lines for a module of many controls:
+// the line is made in one text, sized once, after the indent it is given.
+juce::String FillTemplateBytes (const juce::String* indent, juce::StringRef javaTemplate,
+                                const JavaTemplateField* fields, size_t count)
 {
     constexpr size_t keptLengths = 16;
     size_t lengths[keptLengths] = {};
-    std::vector<size_t> moreLengths;
+    juce::HeapBlock<size_t> moreLengths;
     if (count > keptLengths)
-        moreLengths.resize (count);
-    auto* placeholderBytes = count > keptLengths ? moreLengths.data() : lengths;
-    for (size_t i = 0; i < count; ++i)
-        placeholderBytes[i] = fields[i].first.getNumBytesAsUTF8();
+        moreLengths.calloc (count);
+    auto* placeholderBytes = count > keptLengths ? moreLengths.get() : lengths;
 
-    const char* const text = javaTemplate.toRawUTF8();
-    std::string result;
-    result.reserve (javaTemplate.getNumBytesAsUTF8() + 64);
+    const char* const text = javaTemplate.text.getAddress();
+    const size_t templateBytes = std::strlen (text);
+    size_t valueBytes = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        placeholderBytes[i] = std::strlen (fields[i].placeholder);
+        valueBytes += fields[i].value.getNumBytesAsUTF8();
+    }
+
+    juce::String result;
+    // Room for the line as filled unless a value takes escapes or a field
+    // comes twice; either only grows the text.
+    result.preallocateBytes ((indent != nullptr ? indent->getNumBytesAsUTF8() : 0) + templateBytes + valueBytes + 8);
+    if (indent != nullptr)
+        AppendText (result, *indent);
 
     bool inString = false;  // inside a "..." literal of the template itself
     bool escaped = false;   // the previous template character was a backslash inside it
@@ -77,7 +117,7 @@ juce::String FillTemplateBytes (const juce::String& javaTemplate, const JavaTemp
             size_t matchBytes = 0;
             for (size_t i = 0; i < count; ++i)
                 if (placeholderBytes[i] > matchBytes
-                    && std::strncmp (p, fields[i].first.toRawUTF8(), placeholderBytes[i]) == 0)
+                    && std::strncmp (p, fields[i].placeholder, placeholderBytes[i]) == 0)
                 {
                     match = fields + i;
                     matchBytes = placeholderBytes[i];
@@ -85,9 +125,11 @@ juce::String FillTemplateBytes (const juce::String& javaTemplate, const JavaTemp
 
             if (match != nullptr)
             {
-                result.append (run, (size_t) (p - run));
-                const auto value = inString ? EscapeJavaStringLiteral (match->second) : match->second;
-                result.append (value.toRawUTF8(), value.getNumBytesAsUTF8());
+                AppendBytes (result, run, p);
+                if (inString && ! NeedsNoEscape (match->value))
+                    AppendText (result, EscapeJavaStringLiteral (match->value));
+                else
+                    AppendText (result, match->value);
                 p += matchBytes;
                 run = p;
                 escaped = false;
@@ -110,17 +152,23 @@ juce::String FillTemplateBytes (const juce::String& javaTemplate, const JavaTemp
             inString = true;
         }
     }
-    result.append (run, (size_t) (p - run));
-    return juce::String (juce::CharPointer_UTF8 (result.data()), juce::CharPointer_UTF8 (result.data() + result.size()));
+    AppendBytes (result, run, p);
+    return result;
 }
 }
 
-juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Array<JavaTemplateField>& fields)
+juce::String FillJavaTemplate (juce::StringRef javaTemplate, const juce::Array<JavaTemplateField>& fields)
 {
-    return FillTemplateBytes (javaTemplate, fields.begin(), (size_t) fields.size());
+    return FillTemplateBytes (nullptr, javaTemplate, fields.begin(), (size_t) fields.size());
 }
 
-juce::String FillJavaTemplate (const juce::String& javaTemplate, std::initializer_list<JavaTemplateField> fields)
+juce::String FillJavaTemplate (juce::StringRef javaTemplate, std::initializer_list<JavaTemplateField> fields)
 {
-    return FillTemplateBytes (javaTemplate, fields.begin(), fields.size());
+    return FillTemplateBytes (nullptr, javaTemplate, fields.begin(), fields.size());
+}
+
+juce::String FillJavaLine (const juce::String& indent, juce::StringRef javaTemplate,
+                           std::initializer_list<JavaTemplateField> fields)
+{
+    return FillTemplateBytes (&indent, javaTemplate, fields.begin(), fields.size());
 }

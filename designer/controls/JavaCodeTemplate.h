@@ -2,7 +2,6 @@
 
 #include "platform/JuceIncludes.h"
 #include <initializer_list>
-#include <utility>
 
 // Filling the templates of generated Java lines.
 //
@@ -15,10 +14,26 @@
 // unchanged from the compiled module and cannot end the literal. Fields the
 // call does not name stay in the text.
 
-using JavaTemplateField = std::pair<juce::String, juce::String>; // placeholder with its % signs, value
+// A placeholder with its % signs, and its value. The placeholder is the
+// program's own text, a literal: it is not copied, since a generator fills
+// tens of thousands of lines and copying every name each time would cost
+// more than the fill.
+struct JavaTemplateField
+{
+    JavaTemplateField (const char* placeholderText, juce::String valueText) noexcept
+        : placeholder (placeholderText), value (std::move (valueText)) {}
 
-juce::String FillJavaTemplate (const juce::String& javaTemplate, std::initializer_list<JavaTemplateField> fields);
-juce::String FillJavaTemplate (const juce::String& javaTemplate, const juce::Array<JavaTemplateField>& fields);
+    const char* placeholder;
+    juce::String value;
+};
+
+juce::String FillJavaTemplate (juce::StringRef javaTemplate, std::initializer_list<JavaTemplateField> fields);
+juce::String FillJavaTemplate (juce::StringRef javaTemplate, const juce::Array<JavaTemplateField>& fields);
+
+// The filled template after the indent, made as one text: what a generated
+// line holds, without building the filled text first and copying it after.
+juce::String FillJavaLine (const juce::String& indent, juce::StringRef javaTemplate,
+                           std::initializer_list<JavaTemplateField> fields);
 
 // The text written as the inside of a Java string literal: backslash, double
 // and single quote, and the common control characters take their escapes;

@@ -112,7 +112,12 @@ int CEditableModule::CountCodeControls() const
 
 int CEditableModule::GetInitializeControlsMethodCount() const
 {
-    return (CountCodeControls() + controlsPerInitializeMethod - 1) / controlsPerInitializeMethod;
+    return MethodsFor (CountCodeControls());
+}
+
+int CEditableModule::MethodsFor (int codeControls) noexcept
+{
+    return (codeControls + controlsPerInitializeMethod - 1) / controlsPerInitializeMethod;
 }
 
 //==============================================================================
@@ -139,7 +144,10 @@ void CEditableModule::GenerateConstructorCode (CCodeEditor* editor, int startLin
     add (GetSuperCallLine(), Tags::Make (Tags::super));
     add ({}, Tags::Make (Tags::ctorInitStart));
 
-    const int methods = GetInitializeControlsMethodCount();
+    // Counted once for the calls and the methods: each count reads every
+    // control's tree, and a big module's trees are far apart in memory.
+    const int codeControls = CountCodeControls();
+    const int methods = MethodsFor (codeControls);
     for (int k = 1; k <= methods; ++k)
         add (indents.level1 + "InitializeControls" + (k == 1 ? juce::String() : juce::String (k)) + "();", {});
 
@@ -156,7 +164,7 @@ void CEditableModule::GenerateConstructorCode (CCodeEditor* editor, int startLin
         editor->InsertLine (indents.level1 + (IsBypassable() ? "canBeBypassed = true;" : "canBeBypassed = false;"),
                             anchor, true, Tags::Make (Tags::bypassStatement));
 
-    GenerateInitializeControlsCode (editor);
+    GenerateInitializeControlsCode (editor, codeControls);
 }
 
 void CEditableModule::UpdateModuleSkinLine (CCodeEditor* editor)
@@ -221,71 +229,94 @@ void CEditableModule::RegenerateConstructorCode (bool keepBreakpoints)
 //==============================================================================
 // Controls
 
-void CEditableModule::GenerateControlDeclaration (CEditableControl* control, CCodeEditor* editor, int line)
+bool CEditableModule::GenerateControlDeclaration (CEditableControl* control, CCodeEditor* editor, int line)
 {
     if (control == nullptr || editor == nullptr)
-        return;
+        return false;
 
     if (line < 0)
     {
         const int marker = Tags::Find (*editor, Tags::variablesStart);
         if (marker < 0)
-            return;
+            return false;
         line = marker + 1;
     }
     if (line <= 0 || control->GetJavaClassName().isEmpty() || control->IsBackgroundObject())
-        return;
+        return false;
 
-    const auto text = control->GetVariableDeclarationLine();
+    auto text = control->GetVariableDeclarationLine (MakeIndents().base);
     if (text.isEmpty())
-        return;
+        return false;
 
-    editor->InsertLine (MakeIndents().base + text, line, true, control->MakeLineProperties (Tags::declaration));
+    editor->InsertLine (std::move (text), line, true, control->MakeLineProperties (ControlLineTags::declaration));
+    return true;
+}
+
+void CEditableModule::GenerateControlDeclarations (CCodeEditor* editor, int firstLine)
+{
+    // The declarations stand in the order of each going in directly below
+    // the marker, the last control's first. They are written in that order
+    // one after the other, rather than each in front of all the others,
+    // which would move every line written so far once per control.
+    int line = firstLine;
+    for (int i = controls.size(); --i >= 0;)
+        if (GenerateControlDeclaration (controls.getUnchecked (i), editor, line))
+            ++line;
 }
 
 int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line)
+{
+    return GenerateControlCreationCode (control, editor, line, GetIndentForLevel (1));
+}
+
+int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line,
+                                                  const juce::String& level1)
 {
     if (control == nullptr || editor == nullptr || control->GetJavaClassName().isEmpty()
         || control->IsBackgroundObject() || line < 0)
         return line;
 
-    const auto level1 = GetIndentForLevel (1);
-    auto add = [&] (const juce::String& text, const char* tag)
+    // Each line is made after its indent in one text, which the editor takes.
+    auto add = [&] (juce::String text, const TLineTag& tag)
     {
-        editor->InsertLine (text, line++, true, control->MakeLineProperties (tag));
+        editor->InsertLine (std::move (text), line++, true, control->MakeLineProperties (tag));
     };
 
-    add ({}, "blank line");
-    add (level1 + control->GetDeclarationTemplate(), "control.new");
-    add (level1 + control->GetAddComponentLine(), "AddComponent");
-    add (level1 + control->GetWantsMouseNotificationsLine(), "wants mouse notifications");
+    add ({}, ControlLineTags::blankLine);
+    add (level1 + control->GetDeclarationTemplate(), ControlLineTags::newLine);
+    add (control->GetAddComponentLine (level1), ControlLineTags::addComponent);
+    add (control->GetWantsMouseNotificationsLine (level1), ControlLineTags::mouse);
     if (control->IsHighResolution())
-        add (level1 + control->GetHighDensityLine(), "control.high resolution");
+        add (control->GetHighDensityLine (level1), ControlLineTags::highDensity);
     if (control->HasSetPositionCode())
-        add (level1 + control->GetSetPositionLine(), "control.SetPosition");
+        add (control->GetSetPositionLine (level1), ControlLineTags::position);
     if (control->HasSetSizeCode())
-        InsertControlSizeLine (control, editor, line++);
-    if (InsertControlSkinLine (control, editor, line))
+        InsertControlSizeLine (control, editor, line++, level1);
+    if (InsertControlSkinLine (control, editor, line, level1))
         ++line;
 
     CEditorCodeLines lines (*editor);
     return control->InsertInitCode (&lines, line);
 }
 
-void CEditableModule::InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line)
+void CEditableModule::InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line,
+                                             const juce::String& level1)
 {
     if (control == nullptr || editor == nullptr)
         return;
-    editor->InsertLine (GetIndentForLevel (1) + control->GetSetSizeLine(), line, true,
-                        control->MakeLineProperties ("control.SetSize"));
+    editor->InsertLine (control->GetSetSizeLine (level1), line, true, control->MakeLineProperties (ControlLineTags::size));
 }
 
-bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line)
+bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line,
+                                             const juce::String& level1)
 {
     if (control == nullptr || editor == nullptr || ! control->HasSkins())
         return false;
-    editor->InsertLine (GetIndentForLevel (1) + control->GetSetSkinLine(), line, true,
-                        control->MakeLineProperties ("control.SetSkin"));
+    // A control wearing the default skin still has the line, holding only
+    // its indent, where an update writes the skin's name.
+    auto text = control->GetSetSkinLine (level1);
+    editor->InsertLine (text.isEmpty() ? level1 : std::move (text), line, true,
+                        control->MakeLineProperties (ControlLineTags::skin));
     return true;
 }
 
@@ -294,7 +325,12 @@ bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CCodeEdi
 
 void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor)
 {
-    if (editor == nullptr || IsSourceUpdateLocked() || CountCodeControls() == 0)
+    GenerateInitializeControlsCode (editor, CountCodeControls());
+}
+
+void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor, int codeControls)
+{
+    if (editor == nullptr || IsSourceUpdateLocked() || codeControls == 0)
         return;
 
     const int e = Tags::Find (*editor, Tags::ctorEnd);
@@ -302,10 +338,11 @@ void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor)
         return;
 
     const auto base = MakeIndents().base;
+    const auto level1 = GetIndentForLevel (1);
     editor->InsertLine ({}, e + 1, true, Tags::Make (Tags::initStart));
     int t = e + 2;
 
-    const int methods = GetInitializeControlsMethodCount();
+    const int methods = MethodsFor (codeControls);
     int next = 0;
     for (int c = 0; c < methods; ++c)
     {
@@ -318,7 +355,7 @@ void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor)
             auto* control = controls.getUnchecked (next);
             if (control->IsBackgroundObject())
                 continue;
-            t = GenerateControlCreationCode (control, editor, t);
+            t = GenerateControlCreationCode (control, editor, t, level1);
             ++counted;
         }
 
@@ -349,6 +386,5 @@ void CEditableModule::RebuildAutoGeneratedVariables()
     if (b > a + 1)
         editor->GetDocument().RemoveLines (a + 1, b - 1);
 
-    for (auto* control : controls)
-        GenerateControlDeclaration (control, editor, a + 1);
+    GenerateControlDeclarations (editor, a + 1);
 }

@@ -11,10 +11,10 @@ int CEditorCodeLines::FindLineWithProperty (const juce::Identifier& name, const 
     return editor.FindLineWithProperty (name, value);
 }
 
-void CEditorCodeLines::InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+void CEditorCodeLines::InsertLine (juce::String text, int lineIndex, bool readOnly,
                                    juce::ValueTree lineProperties)
 {
-    editor.InsertLine (text, lineIndex, readOnly, std::move (lineProperties));
+    editor.InsertLine (std::move (text), lineIndex, readOnly, std::move (lineProperties));
 }
 
 void CEditorCodeLines::InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)

@@ -13,7 +13,7 @@ public:
 
     int GetNumLines() const override;
     int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const override;
-    void InsertLine (const juce::String& text, int lineIndex, bool readOnly,
+    void InsertLine (juce::String text, int lineIndex, bool readOnly,
                      juce::ValueTree lineProperties) override;
     void InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties) override;
     void ReplaceLine (int lineIndex, const juce::String& text) override;

@@ -224,6 +224,9 @@ void CEditableModule::GenerateModuleSource (CCodeEditor* editor, const juce::Arr
 
     const auto indents = MakeIndents();
     const auto& base = indents.base;
+    // No line of the document but its empty last one, if any.
+    const bool startedEmpty = editor->GetDocument().getNumLines() <= 1
+                              && editor->GetDocument().getNumCharacters() == 0;
 
     auto add = [editor] (const juce::String& text, bool readOnly, const juce::String& tag = {})
     {
@@ -267,13 +270,13 @@ void CEditableModule::GenerateModuleSource (CCodeEditor* editor, const juce::Arr
     GenerateConstructorCode (editor, -1);
     EmitOverridableMethods (*editor, indents, sections, withMarkers);
 
-    add (base + "// Auto-generated variables", true, Tags::variablesStart);
-    // Each declaration goes directly below the marker, found once: looking
-    // it up for every control would walk the whole constructor each time.
-    const int variablesMarker = Tags::Find (*editor, Tags::variablesStart);
+    // The declarations go below the marker. In a document this generation
+    // began empty the marker is the line just written: no search of the
+    // whole constructor for it.
+    const int marker = editor->InsertLine (base + "// Auto-generated variables", -1, true, Tags::Make (Tags::variablesStart));
+    const int variablesMarker = startedEmpty ? marker : Tags::Find (*editor, Tags::variablesStart);
     if (variablesMarker >= 0)
-        for (auto* control : controls)
-            GenerateControlDeclaration (control, editor, variablesMarker + 1);
+        GenerateControlDeclarations (editor, variablesMarker + 1);
     add ({}, true, Tags::variablesEnd);
     blanks (1, true);
 

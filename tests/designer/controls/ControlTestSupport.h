@@ -70,7 +70,7 @@ public:
 
     int GetNumLines() const override { return editor.GetDocument().getNumLines(); }
     int FindLineWithProperty (const juce::Identifier& n, const juce::var& v) const override { return editor.FindLineWithProperty (n, v); }
-    void InsertLine (const juce::String& text, int line, bool readOnly, juce::ValueTree p) override { editor.InsertLine (text, line, readOnly, std::move (p)); }
+    void InsertLine (juce::String text, int line, bool readOnly, juce::ValueTree p) override { editor.InsertLine (std::move (text), line, readOnly, std::move (p)); }
     void InsertBlankLine (int line, bool readOnly, const juce::ValueTree& p) override { editor.InsertBlankLines (1, line, readOnly, p); }
     void ReplaceLine (int line, const juce::String& text) override { editor.GetDocument().ReplaceLine (line, text); }
     void RemoveLine (int line) override { editor.GetDocument().RemoveLine (line); }

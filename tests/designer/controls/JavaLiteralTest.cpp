@@ -67,6 +67,14 @@ TEST (JavaTemplate, FillsEveryPlaceholderInOnePass)
 
     // The longer of two placeholders that start alike wins.
     EXPECT_EQ (FillJavaTemplate ("%NAME%%NAME_X%", { { "%NAME%", "n" }, { "%NAME_X%", "x" } }), "nx");
+
+    // After an indent, in one text: the indent is no part of the template,
+    // and a value whose escapes outgrow the line still comes whole.
+    EXPECT_EQ (FillJavaLine ("\t\t", "%A%( \"%B%\" );", { { "%A%", "f" }, { "%B%", "\"\\\"\\" } }),
+               "\t\tf( \"\\\"\\\\\\\"\\\\\" );");
+    EXPECT_EQ (FillJavaLine ("\t", "\"%B%\"", { { "%B%", juce::String::repeatedString ("\"", 40) } }),
+               "\t\"" + juce::String::repeatedString ("\\\"", 40) + "\"");
+    EXPECT_EQ (FillJavaLine ("  ", "", {}), "  ");
 }
 
 // Each hostile text goes through a template into a literal of a small class

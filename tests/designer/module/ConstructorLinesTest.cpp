@@ -1,4 +1,5 @@
-#include "ModuleTestFixture.h"
+#include "ProjectFileFixture.h"
+#include "designer/module/CEditorCodeLines.h"
 
 using namespace ModuleTests;
 
@@ -283,4 +284,58 @@ TEST (ConstructorLines, SuperCallTakesTheModulePropertiesAndEscapesTheName)
     EXPECT_EQ (f.module.GetPackageLine(), "package org.example.synth;");
     EXPECT_EQ (f.module.GetClassDeclarationLine(), "public class Folder extends OmbrixModule");
     EXPECT_EQ (f.module.GetConstructorDeclarationLine(), "public Folder( long moduleID, OmbrixObjects ombrixObjects )");
+}
+
+// The palette's own kinds, each control's lines written by the whole-module
+// generator and then rewritten by the control's own update: both roads give
+// the same lines, text and tags, including the skin line of a control that
+// wears the default skin (its indent only).
+TEST (ConstructorLines, TheGeneratorWritesEveryKindsLinesAsTheControlsUpdateDoes)
+{
+    struct TFindingServices : public TProjectServices
+    {
+        int GetControlSourceLine (CEditableControl* control, const juce::String& tag) override
+        {
+            return moduleEditor == nullptr || control == nullptr
+                       ? -1
+                       : moduleEditor->GetDocument().FindTaggedLine ("ID", tag, "Control ID", control->GetUUIDString());
+        }
+    };
+    const juce::TemporaryFile temp;
+    TProjectDocumentWith<TFindingServices, CEditableModule> doc (temp.getFile());
+    auto& module = *doc.module;
+    for (int type = 1; type <= 40; ++type)
+        module.AddNewControl (type, { 10 + type, 20 }, false, {}, false, false, true);
+    auto* plain = module.AddNewControl (1, { 60, 60 }, false, {}, false, false, true);
+    ASSERT_NE (plain, nullptr);
+    ASSERT_GT (module.GetControls().size(), 15);
+    plain->GetControlTree().setProperty (ControlKeys::skin, "DEFAULT", nullptr);
+    plain->GetControlTree().setProperty (ControlKeys::isHighResolution, true, nullptr);
+    plain->GetControlTree().setProperty (ControlKeys::tooltipUnits, "Hz", nullptr);
+
+    module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    auto describe = [&doc]
+    {
+        juce::StringArray out;
+        const auto& document = doc.editor->GetDocument();
+        for (int i = 0; i < document.getNumLines(); ++i)
+        {
+            const auto* line = document.GetLineRecord (i);
+            out.add (line->line + "|" + line->lineProperties.getType().toString() + "|"
+                     + line->lineProperties["ID"].toString() + "|" + line->lineProperties["Control ID"].toString());
+        }
+        return out;
+    };
+    const auto generated = describe();
+    const auto skinLine = FindTag (*doc.editor, "control.SetSkin");
+    ASSERT_GE (skinLine, 0);
+
+    CEditorCodeLines code (*doc.editor);
+    for (auto* control : module.GetControls())
+        control->UpdateBaseCode (&code);
+    EXPECT_EQ (describe(), generated);
+
+    const auto plainSkin = doc.editor->GetDocument().FindTaggedLine ("ID", "control.SetSkin", "Control ID", plain->GetUUIDString());
+    ASSERT_GE (plainSkin, 0);
+    EXPECT_EQ (doc.editor->GetDocument().getLine (plainSkin), "\t\n");
 }
