@@ -448,7 +448,31 @@ int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& stored
     return differing * 2 <= compared ? 1 : 0;
 }
 
-bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringArray& stored, CCodeEditor& generated)
+// The stored nodes that carry a tag, with their lines, and which user
+// sections they head. The keys point into the line information, which must
+// outlive this.
+struct TStoredTags
+{
+    std::vector<std::pair<int, TTagView>> tags;
+    juce::uint32 sections = 0;
+
+    void Read (const juce::ValueTree& lineInfo)
+    {
+        tags.clear();
+        sections = 0;
+        tags.reserve ((size_t) lineInfo.getNumChildren());
+        for (const auto& node : lineInfo)
+        {
+            const TTagView tag (node.getChild (0));
+            if (const int section = UserSectionIndex (tag.id); section >= 0)
+                sections |= 1u << section;
+            if (tag.HasId())
+                tags.emplace_back ((int) node[LineInfoKeys::lineNumberKey], tag);
+        }
+    }
+};
+
+bool TagsFitGeneratedText (const TStoredTags& storedInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
     auto& document = generated.GetDocument();
     std::vector<TGeneratedTag> generatedTags;
@@ -457,19 +481,8 @@ bool TagsFitGeneratedText (const juce::ValueTree& lineInfo, const juce::StringAr
         if (auto* record = document.GetLineRecord (i); record != nullptr && record->IsTagged())
             generatedTags.push_back ({ i, TTagView (record->lineProperties) });
 
-    // The stored nodes that carry a tag, with their lines, and which user
-    // sections they head.
-    std::vector<std::pair<int, TTagView>> storedTags;
-    storedTags.reserve ((size_t) lineInfo.getNumChildren());
-    juce::uint32 storedSections = 0;
-    for (const auto& node : lineInfo)
-    {
-        const TTagView tag (node.getChild (0));
-        if (const int section = UserSectionIndex (tag.id); section >= 0)
-            storedSections |= 1u << section;
-        if (tag.HasId())
-            storedTags.emplace_back ((int) node[LineInfoKeys::lineNumberKey], tag);
-    }
+    const auto& storedTags = storedInfo.tags;
+    const auto storedSections = storedInfo.sections;
 
     // Every user section the regenerated source has must be tagged in the
     // stored information: an untagged one would not be found, and the
@@ -538,6 +551,78 @@ bool IsAcceptablePackageName (const juce::String& name)
             return false;
     return true;
 }
+}
+
+//==============================================================================
+// What the stored source says, read from the project tree alone before the
+// controls it is regenerated around are made: the text cut into lines,
+// whether the line information fits it, the author's sections (for a text
+// without carriage returns) and the tags to check the regenerated lines by.
+struct CModuleProjectReader::TStoredSource
+{
+    juce::String text;
+    juce::ValueTree lineInfo;
+    juce::StringArray lines;
+    bool stored = false;
+    bool linesFit = false;
+    bool sectionsRead = false;
+    juce::Array<TUserSection> sections;
+    TStoredTags tags;
+
+    void Read (const juce::ValueTree& moduleCode)
+    {
+        text = moduleCode[ModuleKeys::moduleSource].toString();
+        lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
+        lines = SplitSourceLines (text);
+        stored = moduleCode.isValid() && text.trim().isNotEmpty();
+        linesFit = stored && LineInfoFitsText (lineInfo, lines) && TagsSomeUserSection (lineInfo);
+        if (! linesFit)
+            return;
+        // With carriage returns the editor's own cut of the lines counts.
+        sectionsRead = ! text.containsChar ('\r');
+        if (sectionsRead)
+            CEditableModule::CollectStoredUserSections (sections, lines, lineInfo);
+        tags.Read (lineInfo);
+    }
+};
+
+namespace
+{
+// Reads the stored source on a thread of its own while the message thread
+// makes the controls: both only read the project tree, each its own part.
+// Where no thread can be started, the reading is done at the wait.
+class TStoredSourceReading : private juce::Thread
+{
+public:
+    TStoredSourceReading (const juce::ValueTree& code, CModuleProjectReader::TStoredSource& into)
+        : juce::Thread ("project source reading"), moduleCode (code), storedSource (into)
+    {
+        started = startThread();
+    }
+
+    ~TStoredSourceReading() override { Wait(); }
+
+    void Wait()
+    {
+        if (started)
+            waitForThreadToExit (-1);
+        else if (! done)
+            run();
+        started = false;
+    }
+
+private:
+    void run() override
+    {
+        storedSource.Read (moduleCode);
+        done = true;
+    }
+
+    const juce::ValueTree& moduleCode;
+    CModuleProjectReader::TStoredSource& storedSource;
+    bool started = false;
+    bool done = false;
+};
 }
 
 //==============================================================================
@@ -620,6 +705,11 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
         whyNot = "the file holds no module project";
         return false;
     }
+
+    // The stored source is read beside everything up to its regeneration.
+    const auto moduleCode = project.getChildWithName (ModuleKeys::moduleCodeType);
+    TStoredSource storedSource;
+    TStoredSourceReading storedSourceReading (moduleCode, storedSource);
 
     auto* services = module.GetGlobalsServer();
     auto& moduleTree = module.GetModuleTree();
@@ -889,7 +979,8 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     module.ClearPendingSettingFlags();
     module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
     module.SetLoadWroteWholeConstructor (! module.IsSourceUpdateLocked() && module.GetModuleCodeEditor() != nullptr);
-    LoadModuleSource (project.getChildWithName (ModuleKeys::moduleCodeType));
+    storedSourceReading.Wait();
+    LoadModuleSource (moduleCode, storedSource);
     module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     if (services != nullptr)
@@ -927,20 +1018,19 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     return true;
 }
 
-void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
+void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, const TStoredSource& storedSource)
 {
     auto* services = module.GetGlobalsServer();
     auto* editor = module.GetModuleCodeEditor();
     if (services == nullptr)
         return;
 
-    const auto text = moduleCode[ModuleKeys::moduleSource].toString();
-    const auto lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
-    const auto lines = SplitSourceLines (text);
+    const auto& lineInfo = storedSource.lineInfo;
+    const auto& lines = storedSource.lines;
 
     bool regenerate = true;
-    const bool stored = moduleCode.isValid() && text.trim().isNotEmpty();
-    const bool linesFit = stored && LineInfoFitsText (lineInfo, lines) && TagsSomeUserSection (lineInfo);
+    const bool stored = storedSource.stored;
+    const bool linesFit = storedSource.linesFit;
     if (linesFit && editor != nullptr)
     {
         // The usual case: the regenerated source answers whether the tags
@@ -950,12 +1040,9 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
         // would give them after taking the stored text, so the editor need
         // not hold that text first: it takes the regenerated class at once.
         const auto bypassedBefore = module.bypassedSampleCode;
-        juce::Array<TUserSection> sections;
-        if (! text.containsChar ('\r'))
-            CEditableModule::CollectStoredUserSections (sections, lines, lineInfo);
-        else
+        auto sections = storedSource.sections;
+        if (! storedSource.sectionsRead)
         {
-            // Carriage returns: the editor's own cut of the lines counts.
             services->SetSourceLineProperties (moduleCode);
             module.CollectUserSections (sections, editor);
         }
@@ -964,7 +1051,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
         if (auto* view = generated.GetEditorComponent())
             view->StopFollowingDocument();
         module.GenerateModuleSource (&generated, &sections, false);
-        if (TagsFitGeneratedText (lineInfo, lines, generated))
+        if (TagsFitGeneratedText (storedSource.tags, lines, generated))
         {
             editor->ReplaceAllLines (generated.GetDocument());
             editor->RestoreBreakpoints (moduleCode);
@@ -990,7 +1077,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode)
     {
         CCodeEditor scratch (services);
         module.GenerateModuleSource (&scratch, nullptr, false);
-        if (! linesFit || editor != nullptr || ! TagsFitGeneratedText (lineInfo, lines, scratch))
+        if (! linesFit || editor != nullptr || ! TagsFitGeneratedText (storedSource.tags, lines, scratch))
         {
             // The tags would land on the wrong lines, or there are none to
             // find the author's sections by, and regeneration would take the

@@ -9,7 +9,8 @@ class CEditableModule;
 // properties (values the designer cannot use keep the new module's own), the
 // background pictures, the extra files, the embedded resources and the names
 // they go by, the controls, and the author's source with its line information.
-// It sees the module through its public interface alone. Message thread only.
+// It sees the module through its public interface alone. Message thread only
+// (the stored source's text is read beside it, from the read tree alone).
 class CModuleProjectReader
 {
 public:
@@ -30,6 +31,10 @@ public:
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
 
+    // What an open reads of the stored source from the project tree alone,
+    // on a thread of its own while the controls are made.
+    struct TStoredSource;
+
 private:
     // Puts a project's source into the module code editor and regenerates it
     // around the author's sections. Line information that does not fit the
@@ -38,7 +43,7 @@ private:
     // line outside its section, the text is kept as stored, unregenerated,
     // and the author is told. Without a stored source the new module's source
     // is regenerated around the controls read.
-    void LoadModuleSource (const juce::ValueTree& moduleCode);
+    void LoadModuleSource (const juce::ValueTree& moduleCode, const TStoredSource& storedSource);
 
     CEditableModule& module;
 
