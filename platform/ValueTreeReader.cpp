@@ -454,30 +454,6 @@ namespace ValueTreeReader
 
     namespace
     {
-        // `held` is the number of references that are this walk's own: the
-        // caller's handle, and the parent's list for a child.
-        void TakeApart (juce::ValueTree& node, int held)
-        {
-            if (node.getReferenceCount() > held)
-                return;
-            for (int i = node.getNumChildren(); --i >= 0;)
-            {
-                auto child = node.getChild (i);
-                TakeApart (child, 2);
-            }
-            node.removeAllChildren (nullptr);
-        }
-    }
-
-    void Release (juce::ValueTree& tree)
-    {
-        if (tree.isValid())
-            TakeApart (tree, 1);
-        tree = juce::ValueTree();
-    }
-
-    namespace
-    {
         // Takes out of the tree every child that is held from outside it,
         // whole; what stays is held by its parent alone.
         void TakeOutHeldNodes (juce::ValueTree& node)
@@ -509,8 +485,7 @@ namespace ValueTreeReader
                     const juce::ScopedLock hold (lock);
                     left.swap (queue);
                 }
-                for (auto& tree : left)
-                    Release (tree);
+                left.clear();
                 clearSingletonInstance();
             }
 
@@ -552,9 +527,9 @@ namespace ValueTreeReader
                         wake.wait (-1);
                         continue;
                     }
-                    for (auto& tree : taken)
-                        Release (tree);
-                    freed += (juce::int64) taken.size();
+                    const auto count = (juce::int64) taken.size();
+                    taken.clear();
+                    freed += count;
                     done.signal();
                 }
             }

@@ -30,21 +30,13 @@ namespace ValueTreeReader
     // than the bytes actually read is ever allocated.
     juce::ValueTree Read (juce::InputStream& stream, juce::String* whyNot = nullptr);
 
-    // Lets go of a tree, its innermost children first. A tree that is simply
-    // dropped tells every node under each child it lets go of that its parent
-    // changed, so a big file's tree costs its size times its depth, and more,
-    // to free; taken apart from the leaves up, each node is told once. A node
-    // that something else still holds (another reference, a listener) is
-    // left whole and only let go of, as dropping the tree would. The handle
-    // is invalid afterwards.
-    void Release (juce::ValueTree& tree);
-
-    // The same, but the freeing is done on a thread of the process's own, so
-    // that the caller goes on at once. Only the nodes that nothing else
-    // holds go there: before handing the tree over, the caller's thread
-    // takes out of it every node that another reference or a listener still
-    // holds (telling that node, as dropping the tree would), so the thread
-    // frees only what no one can see. The handle is invalid afterwards.
+    // Lets go of a tree on a thread of the process's own, so that the caller
+    // goes on at once: freeing a big file's tree takes a good part of the
+    // time it took to read. Only the nodes that nothing else holds go there:
+    // before handing the tree over, the caller's thread takes out of it every
+    // node that another reference or a listener still holds (telling that
+    // node its parent went, as dropping the tree would), so the thread frees
+    // only what no one can see. The handle is invalid afterwards.
     // Message thread, as the framework's shutdown ends that thread.
     void ReleaseAside (juce::ValueTree& tree);
     // Returns once every tree handed to ReleaseAside so far is freed.

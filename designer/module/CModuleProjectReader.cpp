@@ -92,23 +92,23 @@ bool LineInfoFitsText (const juce::ValueTree& lineInfo, const juce::StringArray&
     return true;
 }
 
-bool IsUserSectionTag (const juce::String& tag)
+// The index of the user section a tag heads, or -1.
+int UserSectionIndex (const juce::String& tag)
 {
-    for (auto* sectionTag : UserSections::collectOrder)
-        if (tag == sectionTag)
-            return true;
-    return false;
+    for (int t = 0; t < (int) std::size (UserSections::collectOrder); ++t)
+        if (tag == UserSections::collectOrder[t])
+            return t;
+    return -1;
 }
 
-// Whether the stored line information marks the head of some user section.
-// Without any such tag no section is found again, and regeneration would
-// write every section's default lines in place of the author's.
-bool TagsSomeUserSection (const juce::ValueTree& lineInfo)
+int UserSectionIndex (const juce::var* id)
 {
-    for (const auto& node : lineInfo)
-        if (IsUserSectionTag (node.getChild (0)[ControlKeys::lineId].toString()))
-            return true;
-    return false;
+    return id != nullptr ? UserSectionIndex (id->toString()) : -1;
+}
+
+bool IsUserSectionTag (const juce::String& tag)
+{
+    return UserSectionIndex (tag) >= 0;
 }
 
 // The generator's read-only lines in runs that stand together in every
@@ -409,18 +409,6 @@ struct TTagView
     TTagKey Key() const { return { Text (id), Text (controlId) }; }
 };
 
-// The index of the user section a tag heads, or -1.
-int UserSectionIndex (const juce::var* id)
-{
-    if (id == nullptr)
-        return -1;
-    const auto tag = id->toString();
-    for (int t = 0; t < (int) std::size (UserSections::collectOrder); ++t)
-        if (tag == UserSections::collectOrder[t])
-            return t;
-    return -1;
-}
-
 struct TGeneratedTag
 {
     int line;
@@ -575,14 +563,19 @@ struct CModuleProjectReader::TStoredSource
         lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
         lines = SplitSourceLines (text);
         stored = moduleCode.isValid() && text.trim().isNotEmpty();
-        linesFit = stored && LineInfoFitsText (lineInfo, lines) && TagsSomeUserSection (lineInfo);
+        if (! stored || ! LineInfoFitsText (lineInfo, lines))
+            return;
+        // Without any user section's head tagged no section is found again,
+        // and regeneration would write every section's default lines in
+        // place of the author's.
+        tags.Read (lineInfo);
+        linesFit = tags.sections != 0;
         if (! linesFit)
             return;
         // With carriage returns the editor's own cut of the lines counts.
         sectionsRead = ! text.containsChar ('\r');
         if (sectionsRead)
             CEditableModule::CollectStoredUserSections (sections, lines, lineInfo);
-        tags.Read (lineInfo);
     }
 };
 

@@ -194,49 +194,42 @@ namespace
     };
 }
 
-// A tree let go of, here or aside: what nothing else holds is freed (aside,
-// on another thread, and before the wait returns), while a node held from
-// outside and listened to stays whole with its own children, its listener
-// told on the caller's thread that its parent went.
-TEST (ValueTreeReader, ATreeLetGoOfFreesOnlyWhatNothingElseHolds)
+// A tree let go of aside: what nothing else holds is freed on another thread
+// before the wait returns, while a node held from outside and listened to
+// stays whole with its own children, its listener told on the caller's
+// thread that its parent went.
+TEST (ValueTreeReader, ATreeLetGoOfAsideFreesOnlyWhatNothingElseHolds)
 {
-    for (const bool aside : { false, true })
+    std::atomic<void*> freedOn { nullptr };
+    juce::ValueTree root ("project");
+    juce::ValueTree held;
+    for (int c = 0; c < 50; ++c)
     {
-        SCOPED_TRACE (aside ? "aside" : "here");
-        std::atomic<void*> freedOn { nullptr };
-        juce::ValueTree root ("project");
-        juce::ValueTree held;
-        for (int c = 0; c < 50; ++c)
+        juce::ValueTree control ("control");
+        for (int d = 0; d < 4; ++d)
         {
-            juce::ValueTree control ("control");
-            for (int d = 0; d < 4; ++d)
-            {
-                juce::ValueTree section ("section");
-                section.appendChild (juce::ValueTree ("state").setProperty ("n", d, nullptr), nullptr);
-                control.appendChild (section, nullptr);
-            }
-            if (c == 7)
-                held = control.getChild (2);
-            root.appendChild (control, nullptr);
+            juce::ValueTree section ("section");
+            section.appendChild (juce::ValueTree ("state").setProperty ("n", d, nullptr), nullptr);
+            control.appendChild (section, nullptr);
         }
-        root.getChild (40).getChild (3).getChild (0).setProperty ("mark", juce::var (new TFreedMark (freedOn)), nullptr);
-        TParentWatch watch;
-        held.addListener (&watch);
-
-        if (aside)
-            ValueTreeReader::ReleaseAside (root);
-        else
-            ValueTreeReader::Release (root);
-        EXPECT_FALSE (root.isValid());
-        EXPECT_FALSE (held.getParent().isValid());
-        ASSERT_EQ (held.getNumChildren(), 1);
-        EXPECT_EQ ((int) held.getChild (0)["n"], 2);
-        ASSERT_EQ (watch.calls.size(), 1u);
-        EXPECT_EQ (watch.calls[0], juce::Thread::getCurrentThreadId());
-
-        ValueTreeReader::WaitForReleasesAside();
-        ASSERT_NE (freedOn.load(), nullptr);
-        EXPECT_EQ (freedOn.load() != juce::Thread::getCurrentThreadId(), aside);
-        held.removeListener (&watch);
+        if (c == 7)
+            held = control.getChild (2);
+        root.appendChild (control, nullptr);
     }
+    root.getChild (40).getChild (3).getChild (0).setProperty ("mark", juce::var (new TFreedMark (freedOn)), nullptr);
+    TParentWatch watch;
+    held.addListener (&watch);
+
+    ValueTreeReader::ReleaseAside (root);
+    EXPECT_FALSE (root.isValid());
+    EXPECT_FALSE (held.getParent().isValid());
+    ASSERT_EQ (held.getNumChildren(), 1);
+    EXPECT_EQ ((int) held.getChild (0)["n"], 2);
+    ASSERT_EQ (watch.calls.size(), 1u);
+    EXPECT_EQ (watch.calls[0], juce::Thread::getCurrentThreadId());
+
+    ValueTreeReader::WaitForReleasesAside();
+    ASSERT_NE (freedOn.load(), nullptr);
+    EXPECT_NE (freedOn.load(), juce::Thread::getCurrentThreadId());
+    held.removeListener (&watch);
 }
