@@ -163,8 +163,29 @@ void TranslationTable::ShareWithFramework (const juce::String& fileText)
         shared.builder.join();
     shared.builder = std::thread ([fileText]
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (fileText, true));
+        juce::LocalisedStrings::setCurrentMappings (TranslationTable (fileText).MakeFrameworkStrings().release());
     });
+}
+
+std::unique_ptr<juce::LocalisedStrings> TranslationTable::MakeFrameworkStrings() const
+{
+    // The framework reads the language and the countries from their lines;
+    // its entries go in all at once, each key looked up in a sorted map,
+    // rather than each compared with every key before it as its reader does.
+    juce::String header;
+    if (languageName.isNotEmpty())
+        header << "language: " << languageName << "\n";
+    if (! countryCodes.isEmpty())
+        header << "countries: " << countryCodes.joinIntoString (" ") << "\n";
+    auto strings = std::make_unique<juce::LocalisedStrings> (header, true);
+
+    std::unordered_map<juce::String, juce::String> mappings;
+    mappings.reserve (entries.size());
+    for (const auto& [key, text] : entries)
+        mappings.emplace (key, text);
+    // The table is the object's own and not const: only its accessor is.
+    const_cast<juce::StringPairArray&> (strings->getMappings()).addUnorderedMap (mappings);
+    return strings;
 }
 
 void TranslationTable::WithdrawFromFramework()

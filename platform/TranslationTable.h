@@ -42,11 +42,11 @@ public:
     static std::shared_ptr<const TranslationTable> GetCurrent();
 
     // The framework's own widgets translate their few texts through the
-    // framework's table, whose loading compares each key with every key
-    // before it. The framework's table is built from the same text on a
-    // thread of its own and installed when ready; until then those widgets
-    // show their texts as written. Any thread; a table still being built from
-    // an earlier call is finished and replaced.
+    // framework's table, whose own loading compares each key with every key
+    // before it. The framework's table is built from the same text, read as
+    // this table reads it, on a thread of its own and installed when ready;
+    // until then those widgets show their texts as written. Any thread; a
+    // table still being built from an earlier call is finished and replaced.
     static void ShareWithFramework (const juce::String& fileText);
 
     // Waits for a framework table still being built, then takes the
@@ -54,6 +54,9 @@ public:
     static void WithdrawFromFramework();
 
 private:
+    // The framework's table of the same entries, language and countries.
+    std::unique_ptr<juce::LocalisedStrings> MakeFrameworkStrings() const;
+
     // Keys hash as their characters in upper case, which is how the
     // comparison without regard to case matches them.
     struct TFoldedHash

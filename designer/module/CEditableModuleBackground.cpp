@@ -55,6 +55,27 @@ juce::Image CoverTarget (const juce::Image& source, int targetWidth, int targetH
     return scaled;
 }
 
+// One colour over part of a row, each pixel as setPixelColour writes it: a
+// module's background is rendered at every open and every change of its
+// colour, and a call per pixel took most of that time.
+void FillRowSpan (const juce::Image::BitmapData& pixels, int y, int fromX, int toX, juce::Colour colour)
+{
+    if (y < 0 || y >= pixels.height)
+        return;
+    fromX = juce::jmax (0, fromX);
+    toX = juce::jmin (pixels.width, toX);
+    if (pixels.pixelFormat != juce::Image::RGB)
+    {
+        for (int x = fromX; x < toX; ++x)
+            pixels.setPixelColour (x, y, colour);
+        return;
+    }
+    const auto argb = colour.getPixelARGB();
+    auto* pixel = pixels.getPixelPointer (fromX, y);
+    for (int x = fromX; x < toX; ++x, pixel += pixels.pixelStride)
+        reinterpret_cast<juce::PixelRGB*> (pixel)->set (argb);
+}
+
 // A PNG in the temporary folder, named background.png, background(2).png …
 juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& image)
 {
@@ -94,11 +115,8 @@ juce::Image CEditableModule::MakeColourBackgroundImage (juce::Colour colour, boo
     const auto black = juce::Colour (0xff000000);
     for (int frame = 0; frame < s; ++frame)
     {
-        for (int x = 0; x < w; ++x)
-        {
-            pixels.setPixelColour (x, frame, black);
-            pixels.setPixelColour (x, h - 1 - frame, black);
-        }
+        FillRowSpan (pixels, frame, 0, w, black);
+        FillRowSpan (pixels, h - 1 - frame, 0, w, black);
         for (int y = 0; y < h; ++y)
         {
             pixels.setPixelColour (frame, y, black);
@@ -109,8 +127,7 @@ juce::Image CEditableModule::MakeColourBackgroundImage (juce::Colour colour, boo
     const int top = (int) (h * 0.6);
     const auto opaque = colour.withAlpha ((juce::uint8) 255);
     for (int y = s; y < juce::jmin (top, h - s); ++y)
-        for (int x = s; x < w - s; ++x)
-            pixels.setPixelColour (x, y, opaque);
+        FillRowSpan (pixels, y, s, w - s, opaque);
 
     // The shade falls linearly to about 90 % of the colour at the bottom.
     for (int y = top; y < h - s; ++y)
@@ -118,8 +135,7 @@ juce::Image CEditableModule::MakeColourBackgroundImage (juce::Colour colour, boo
         const double f = 1.0 - ((double) (y - top) / (double) (h - top)) * 0.09999999999999998;
         const auto shaded = juce::Colour ((juce::uint8) (colour.getRed() * f), (juce::uint8) (colour.getGreen() * f),
                                           (juce::uint8) (colour.getBlue() * f), (juce::uint8) 255);
-        for (int x = s; x < w - s; ++x)
-            pixels.setPixelColour (x, y, shaded);
+        FillRowSpan (pixels, y, s, w - s, shaded);
     }
     return image;
 }

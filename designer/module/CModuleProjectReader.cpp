@@ -460,9 +460,27 @@ struct TStoredTags
     }
 };
 
+// Whether the class came out exactly as it was stored, line for line. Then
+// every stored tag stands where the generator puts it, or the author's
+// sections found by the tags would have given other text, and no author line
+// is lost or doubled, whatever the tags say.
+bool SameLinesAsStored (const juce::StringArray& stored, COmbrixCodeDocument& document)
+{
+    if (document.getNumLines() != stored.size())
+        return false;
+    for (int i = 0; i < stored.size(); ++i)
+        if (const auto* record = document.GetLineRecord (i); record == nullptr || ! SameTextWithoutBreak (stored[i], record->line))
+            return false;
+    return true;
+}
+
 bool TagsFitGeneratedText (const TStoredTags& storedInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
     auto& document = generated.GetDocument();
+    // The usual case, a project saved by this designer with the same
+    // settings, needs no look at the tags.
+    if (SameLinesAsStored (stored, document))
+        return true;
     std::vector<TGeneratedTag> generatedTags;
     generatedTags.reserve ((size_t) document.getNumLines());
     for (int i = 0; i < document.getNumLines(); ++i)
