@@ -229,6 +229,14 @@ public:
     // deletion). Not recorded for undo; retires the text history like the
     // other line operations.
     void TakeAllLines (COmbrixCodeDocument& source);
+    // Puts the whole lines of `source` (each ending with its break; the empty
+    // line after the last break stays) in front of line `lineIndex`, with
+    // their flags and tags, in one edit: the text, flags, tags, breakpoints
+    // and maintained positions end as inserting each line there in turn would
+    // leave them, and the listeners hear the text inserted once. `source` is
+    // left empty, as TakeAllLines leaves it. False, with nothing changed,
+    // when the index names no line or a line of `source` lacks its break.
+    bool InsertLinesOf (COmbrixCodeDocument& source, int lineIndex);
 
     //==========================================================================
     // Flags and tags. Outside the document setters do nothing, tests answer

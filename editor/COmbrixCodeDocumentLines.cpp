@@ -159,6 +159,88 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source)
             l->codeDocumentTextInserted (text, 0);
 }
 
+bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIndex)
+{
+    jassert (&source != this);
+    if (&source == this || ! juce::isPositiveAndBelow (lineIndex, lines.size()))
+        return false;
+
+    // Only whole lines move: the empty line after the source's last break
+    // stays behind, and a last line without a break moves nothing at all.
+    int count = source.lines.size();
+    if (count > 0 && source.lines.getLast()->lineLength == 0)
+        --count;
+    for (int i = 0; i < count; ++i)
+        if (! source.lines.getUnchecked (i)->EndsWithLineBreak())
+            return false;
+    if (count == 0)
+        return true;
+
+    if (! applyingHistory)
+        RetireTextHistory();
+
+    const int insertIndex = StartOfLine (lineIndex);
+    juce::String text;
+    {
+        juce::MemoryOutputStream block;
+        for (int i = 0; i < count; ++i)
+            block << source.lines.getUnchecked (i)->line;
+        text = block.toString();
+    }
+
+    // What inserting the lines one by one in front of the line would do:
+    // the first takes over that line's breakpoint, none keeps its own, and
+    // the empty last line gives up its flag and tag.
+    auto* old = lines.getUnchecked (lineIndex);
+    juce::OwnedArray<COmbrixCodeDocumentLine> moved;
+    moved.swapWith (source.lines);
+    int length = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* line = moved.getUnchecked (i);
+        line->breakpoint = i == 0 && old->breakpoint;
+        line->executionPoint = false;
+        length += line->lineLength;
+        UpdateSearchHits (*line);
+    }
+    old->breakpoint = false;
+    old->executionPoint = false;
+    if (old->lineLength == 0 && lineIndex == lines.size() - 1)
+    {
+        old->readOnly = false;
+        old->lineProperties = {};
+    }
+    while (moved.size() > count)
+        moved.removeLast();
+    lines.insertArray (lineIndex, moved.begin(), count);
+    moved.clearQuick (false);
+
+    maximumLineLength = -1;
+    UpdateSearchHits (*old);
+    UpdateLineStarts (lineIndex);
+    CheckLastLineStatus();
+
+    source.RetireTextHistory();
+    source.maximumLineLength = -1;
+    source.countedLineStarts = 0;
+    for (auto* p : source.positionsToMaintain)
+        p->setPosition (0);
+    for (int i = source.listeners.size(); --i >= 0;)
+        if (auto* l = source.listeners[i])
+            l->codeDocumentTextDeleted (0, text.length());
+
+    for (auto* p : positionsToMaintain)
+        if (p->characterPos >= insertIndex)
+        {
+            p->characterPos += length;
+            p->line += count;
+        }
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextInserted (text, insertIndex);
+    return true;
+}
+
 //==============================================================================
 // Flags and tags
 

@@ -2,6 +2,8 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/CEditorCodeLines.h"
 #include "designer/module/ModuleSourceTags.h"
+#include "editor/CCodeEditor.h"
+#include "editor/COmbrixCodeEditorComponent.h"
 
 namespace Tags = ModuleSourceTags;
 
@@ -217,8 +219,16 @@ void CEditableModule::RegenerateConstructorCode (bool keepBreakpoints)
 
     if (d > 0 && f > 0 && f >= d)
     {
-        editor->GetDocument().RemoveLines (d, juce::jmin (f + 1, editor->GetDocument().getNumLines() - 1));
-        GenerateConstructorCode (editor, d);
+        auto& document = editor->GetDocument();
+        document.RemoveLines (d, juce::jmin (f + 1, document.getNumLines() - 1));
+        // Written apart and put in at once: written in place, every line of
+        // a module of many controls would move all the lines after it.
+        CCodeEditor block (GetGlobalsServer());
+        if (auto* view = block.GetEditorComponent())
+            view->StopFollowingDocument();
+        GenerateConstructorCode (&block, -1);
+        if (! document.InsertLinesOf (block.GetDocument(), d))
+            GenerateConstructorCode (editor, d);
         SetConstructorCodeStale (false);
     }
 

@@ -667,3 +667,80 @@ TEST (CodeDocument, TakingAllLinesMovesTheRecordsInOneEdit)
     shown.removeListener (&shownListener);
     generated.removeListener (&generatedListener);
 }
+
+// A block of generated lines put in front of a line in one edit ends as
+// putting each in front of it in turn: text, flags, tags, breakpoints, search
+// hits and maintained positions, at the first line, inside and before the
+// empty last line. The listeners hear the block once; the block document is
+// left empty. An index that names no line, or a line without its break,
+// changes nothing.
+TEST (CodeDocument, InsertingAllLinesOfABlockEndsAsInsertingThemOneByOne)
+{
+    auto makeBlock = [] (COmbrixCodeDocument& block)
+    {
+        block.InsertLine ("x1", -1, true, Tag ("X", "c1"), true);
+        block.InsertLine ("an editable x2", -1, false, {}, true);
+        block.InsertLine ("x3", -1, true, Tag ("Y"), true);
+        block.SetBreakpoint (1, true);
+    };
+
+    for (const int at : { 0, 1, 2, 4 })
+    {
+        SCOPED_TRACE (at);
+        COmbrixCodeDocument whole, oneByOne;
+        for (auto* doc : { &whole, &oneByOne })
+        {
+            MakeGenerated (*doc);
+            doc->SetBreakpoint (at, true);
+            doc->SetSearchText ("x", 4);
+        }
+        COmbrixCodeDocument::Position before (whole, 1), after (whole, whole.getNumCharacters());
+        COmbrixCodeDocument::Position beforeToo (oneByOne, 1), afterToo (oneByOne, oneByOne.getNumCharacters());
+        for (auto* p : { &before, &after, &beforeToo, &afterToo })
+            p->setPositionMaintained (true);
+
+        COmbrixCodeDocument block, copy;
+        makeBlock (block);
+        makeBlock (copy);
+        const auto blockText = block.getAllContent();
+        const int start = whole.GetLineRecord (at)->lineStartInFile;
+
+        juce::StringArray log;
+        RecordingListener listener (log, "whole");
+        whole.addListener (&listener);
+        ASSERT_TRUE (whole.InsertLinesOf (block, at));
+        whole.removeListener (&listener);
+
+        for (int i = 0; i + 1 < copy.getNumLines(); ++i)
+        {
+            const auto* line = copy.GetLineRecord (i);
+            oneByOne.InsertLine (line->line, at + i, line->readOnly, line->lineProperties, false);
+        }
+
+        EXPECT_EQ (Describe (whole), Describe (oneByOne));
+        EXPECT_EQ (whole.getAllContent(), oneByOne.getAllContent());
+        for (int i = 0; i < whole.getNumLines(); ++i)
+        {
+            EXPECT_EQ (whole.GetLineRecord (i)->lineStartInFile, oneByOne.GetLineRecord (i)->lineStartInFile) << i;
+            EXPECT_EQ (whole.GetLineRecord (i)->searchHitIndexRanges.size(),
+                       oneByOne.GetLineRecord (i)->searchHitIndexRanges.size()) << i;
+        }
+        EXPECT_EQ (before.getPosition(), beforeToo.getPosition());
+        EXPECT_EQ (after.getPosition(), afterToo.getPosition());
+        EXPECT_EQ (after.getLineNumber(), afterToo.getLineNumber());
+        EXPECT_EQ (log, Lines ({ juce::String ("whole +" + juce::String (start) + ":" + blockText).toRawUTF8() }));
+        EXPECT_EQ (block.getNumLines(), 0);
+        EXPECT_FALSE (whole.undo());
+    }
+
+    COmbrixCodeDocument doc, block;
+    MakeGenerated (doc);
+    makeBlock (block);
+    const auto unchanged = Describe (doc);
+    EXPECT_FALSE (doc.InsertLinesOf (block, doc.getNumLines()));
+    EXPECT_FALSE (doc.InsertLinesOf (block, -1));
+    block.InsertLine ("no break", -1, false, {}, false);
+    EXPECT_FALSE (doc.InsertLinesOf (block, 1));
+    EXPECT_EQ (Describe (doc), unchanged);
+    EXPECT_EQ (block.getNumLines(), 4);
+}
