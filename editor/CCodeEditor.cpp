@@ -62,13 +62,13 @@ void CCodeEditor::ReplaceAllText (const juce::String& text, bool undoable)
     editorComponent->scrollToLine (0);
 }
 
-void CCodeEditor::ReplaceAllLines (COmbrixCodeDocument& generated)
+void CCodeEditor::ReplaceAllLines (COmbrixCodeDocument& generated, const juce::String* generatedText)
 {
     if (editorComponent == nullptr)
         return;
 
     storedAnchors.clear();
-    document.TakeAllLines (generated);
+    document.TakeAllLines (generated, generatedText);
     document.setSavePoint();
 
     const COmbrixCodeDocument::Position start (document, 0, 0);

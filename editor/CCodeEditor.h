@@ -69,8 +69,9 @@ public:
     void ReplaceAllText (const juce::String& text, bool undoable);
     // The same, not undoable, with the lines of `generated` (their flags,
     // tags and breakpoints) taken over in one edit; `generated` is left
-    // empty. Nothing happens without an editor component.
-    void ReplaceAllLines (COmbrixCodeDocument& generated);
+    // empty. Nothing happens without an editor component. `generatedText`,
+    // when given, is the generated document's whole text.
+    void ReplaceAllLines (COmbrixCodeDocument& generated, const juce::String* generatedText = nullptr);
 
     //==========================================================================
     void paint (juce::Graphics& g) override;

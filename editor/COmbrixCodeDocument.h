@@ -227,8 +227,9 @@ public:
     // positions move as for that insertion. Search hits are found for this
     // document's search text. `source` is left empty (its listeners hear the
     // deletion). Not recorded for undo; retires the text history like the
-    // other line operations.
-    void TakeAllLines (COmbrixCodeDocument& source);
+    // other line operations. A caller that holds the source's whole text
+    // already may hand it in, so that it is not put together again.
+    void TakeAllLines (COmbrixCodeDocument& source, const juce::String* sourceText = nullptr);
     // Puts the whole lines of `source` (each ending with its break; the empty
     // line after the last break stays) in front of line `lineIndex`, with
     // their flags and tags, in one edit: the text, flags, tags, breakpoints

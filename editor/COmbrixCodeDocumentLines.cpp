@@ -119,14 +119,15 @@ void COmbrixCodeDocument::AppendReadOnlySpace()
     InsertLine (" ", lines.size(), true, {}, false);
 }
 
-void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source)
+void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce::String* sourceText)
 {
     jassert (&source != this);
     if (&source == this)
         return;
 
     remove (0, getNumCharacters(), false, false);
-    const auto text = source.getAllContent();
+    jassert (sourceText == nullptr || *sourceText == source.getAllContent());
+    const auto text = sourceText != nullptr ? *sourceText : source.getAllContent();
     if (text.isEmpty())
         return;
 

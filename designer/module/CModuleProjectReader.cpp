@@ -477,10 +477,6 @@ bool SameLinesAsStored (const juce::StringArray& stored, COmbrixCodeDocument& do
 bool TagsFitGeneratedText (const TStoredTags& storedInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
     auto& document = generated.GetDocument();
-    // The usual case, a project saved by this designer with the same
-    // settings, needs no look at the tags.
-    if (SameLinesAsStored (stored, document))
-        return true;
     std::vector<TGeneratedTag> generatedTags;
     generatedTags.reserve ((size_t) document.getNumLines());
     for (int i = 0; i < document.getNumLines(); ++i)
@@ -1062,9 +1058,13 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, 
         if (auto* view = generated.GetEditorComponent())
             view->StopFollowingDocument();
         module.GenerateModuleSource (&generated, &sections, false);
-        if (TagsFitGeneratedText (storedSource.tags, lines, generated))
+        // The usual case, a project saved by this designer with the same
+        // settings, needs no look at the tags; and without carriage returns
+        // the stored text is then the generated one.
+        const bool asStored = SameLinesAsStored (lines, generated.GetDocument());
+        if (asStored || TagsFitGeneratedText (storedSource.tags, lines, generated))
         {
-            editor->ReplaceAllLines (generated.GetDocument());
+            editor->ReplaceAllLines (generated.GetDocument(), asStored && storedSource.sectionsRead ? &storedSource.text : nullptr);
             editor->RestoreBreakpoints (moduleCode);
             return;
         }
@@ -1088,7 +1088,8 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, 
     {
         CCodeEditor scratch (services);
         module.GenerateModuleSource (&scratch, nullptr, false);
-        if (! linesFit || editor != nullptr || ! TagsFitGeneratedText (storedSource.tags, lines, scratch))
+        if (! linesFit || editor != nullptr
+            || ! (SameLinesAsStored (lines, scratch.GetDocument()) || TagsFitGeneratedText (storedSource.tags, lines, scratch)))
         {
             // The tags would land on the wrong lines, or there are none to
             // find the author's sections by, and regeneration would take the
