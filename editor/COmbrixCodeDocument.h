@@ -319,6 +319,9 @@ private:
     // counted so far, counting on until it is reached.
     int FindLineCountingOn (int characterIndex) const noexcept;
     void UpdateSearchHits (COmbrixCodeDocumentLine& line) const;
+    // The rest of a document whose line records another took: it holds no
+    // line, and its listeners hear its text of that length deleted.
+    void LinesWereTaken (int textLength);
     int GetLineStart (int lineIndex) const noexcept;
     int GetEndOfLineText (int lineIndex) const noexcept;
 

@@ -143,14 +143,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
             UpdateSearchHits (*l);
     CheckLastLineStatus();
 
-    source.RetireTextHistory();
-    source.maximumLineLength = -1;
-    source.countedLineStarts = 0;
-    for (auto* p : source.positionsToMaintain)
-        p->setPosition (0);
-    for (int i = source.listeners.size(); --i >= 0;)
-        if (auto* l = source.listeners[i])
-            l->codeDocumentTextDeleted (0, text.length());
+    source.LinesWereTaken (text.length());
 
     const auto length = text.length();
     for (auto* p : positionsToMaintain)
@@ -158,6 +151,18 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     for (int i = listeners.size(); --i >= 0;)
         if (auto* l = listeners[i])
             l->codeDocumentTextInserted (text, 0);
+}
+
+void COmbrixCodeDocument::LinesWereTaken (int textLength)
+{
+    RetireTextHistory();
+    maximumLineLength = -1;
+    countedLineStarts = 0;
+    for (auto* p : positionsToMaintain)
+        p->setPosition (0);
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* l = listeners[i])
+            l->codeDocumentTextDeleted (0, textLength);
 }
 
 bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIndex)
@@ -221,14 +226,7 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
-    source.RetireTextHistory();
-    source.maximumLineLength = -1;
-    source.countedLineStarts = 0;
-    for (auto* p : source.positionsToMaintain)
-        p->setPosition (0);
-    for (int i = source.listeners.size(); --i >= 0;)
-        if (auto* l = source.listeners[i])
-            l->codeDocumentTextDeleted (0, text.length());
+    source.LinesWereTaken (text.length());
 
     for (auto* p : positionsToMaintain)
         if (p->characterPos >= insertIndex)
