@@ -121,7 +121,9 @@ TEST_F (DialogAlertWindowTest, TheRestartAlertOfThePreferencesStaysAboveThemAfte
         alertShown = WaitFor ([&] { return FindStacked (x, "Restart Required").place >= 0; }, 10000);
         if (alertShown)
         {
-            aboveBefore = FindStacked (x, "Restart Required").place > FindStacked (x, "Preferences").place;
+            // A loaded machine may map the alert before it has raised it.
+            aboveBefore = WaitFor ([&] { return FindStacked (x, "Restart Required").place > FindStacked (x, "Preferences").place; },
+                                   10000);
             const int before = presses.settledPresses;
             ClickAt (dialogSpot);
             WaitFor ([&] { return presses.settledPresses > before; }, 10000);

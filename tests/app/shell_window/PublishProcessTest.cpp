@@ -11,6 +11,8 @@
 #include "support/FakeWebService.h"
 #include "web/client/SharedLoginFile.h"
 
+#include <algorithm>
+
 namespace
 {
     bool PublishProcessClick (juce::Point<int> at)
@@ -91,10 +93,18 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
     // Build > Publish: the menu opens under the pointer, the keys walk it.
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowactivate", "--sync", juce::String ((juce::int64) main) })
                  || TestSupport::RunXdotool ({ "windowfocus", juce::String ((juce::int64) main) }));
-    const auto windowsBefore = x.MappedWindowsOf (designer.pid).size();
+    // A window that was not there before the click: one that closes
+    // meanwhile (a starting program may still show and hide some) must not
+    // hide the menu's from a count.
+    const auto windowsBefore = x.MappedWindowsOf (designer.pid);
     ASSERT_TRUE (PublishProcessClick (area.getPosition() + buildItem));
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > windowsBefore; }, 20000))
-        << "the Build menu opens";
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (std::find (windowsBefore.begin(), windowsBefore.end(), w) == windowsBefore.end())
+                return true;
+        return false;
+    }, 20000)) << "the Build menu opens";
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Down" }));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Return" }));
