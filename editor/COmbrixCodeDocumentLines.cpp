@@ -143,9 +143,9 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
             UpdateSearchHits (*l);
     CheckLastLineStatus();
 
-    source.LinesWereTaken (text.length());
-
     const auto length = text.length();
+    source.LinesWereTaken (length);
+
     for (auto* p : positionsToMaintain)
         p->setPosition (p->getPosition() + length);
     for (int i = listeners.size(); --i >= 0;)
@@ -226,7 +226,7 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
-    source.LinesWereTaken (text.length());
+    source.LinesWereTaken (length);
 
     for (auto* p : positionsToMaintain)
         if (p->characterPos >= insertIndex)
