@@ -6,6 +6,8 @@
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "platform/JuceIncludes.h"
 
+#include <vector>
+
 class CDebugComm;
 class CJavaVariable;
 
@@ -82,7 +84,7 @@ public:
     // Line operations for the code generator (none recorded for undo).
     int InsertLine (juce::String text, int lineIndex, bool readOnly, juce::ValueTree lineProperties);
     void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
-    int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const;
+    int FindLineWithProperty (const juce::Identifier& name, const juce::var& value, int endLine = -1) const;
 
     //==========================================================================
     // Editor control
@@ -134,6 +136,10 @@ public:
     // stored on a control's generated line that is not written yet waits, by
     // its tag, for the next RestoreBreakpointAnchors.
     void RestoreBreakpoints (const juce::ValueTree& tree);
+    // The same for line nodes of such a tree already picked out: a big
+    // module's line information holds tens of thousands of nodes, and only
+    // those with a breakpoint count here.
+    void RestoreBreakpoints (const std::vector<juce::ValueTree>& lineNodes);
     bool OnDebuggingStarting (CDebugComm* debugger, const juce::String& defaultPackage);
     juce::String FindClassNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
     juce::String FindPackageNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const;
@@ -161,6 +167,9 @@ public:
 
 private:
     juce::Array<Listener*> listeners;
+
+    // One stored line node: its breakpoint set, or kept by its tag for later.
+    void RestoreBreakpoint (const juce::ValueTree& lineNode);
 
     void CallListeners (const std::function<void (Listener&)>& call);
 

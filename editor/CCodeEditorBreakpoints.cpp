@@ -81,24 +81,33 @@ void CCodeEditor::RestoreBreakpoints (const juce::ValueTree& tree)
         return;
 
     for (const auto& node : lineProperties)
-    {
-        if (! (node.hasProperty (breakpointKey) && node.hasProperty (readOnlyKey)
-               && node.hasProperty (lineTextKey) && node.hasProperty (lineNumberKey)))
-            continue;
+        RestoreBreakpoint (node);
+}
 
-        // The stored text ends as the line ended when it was saved; the
-        // line's break may since have been written another way.
-        const int n = node[lineNumberKey];
-        if (juce::isPositiveAndBelow (n, document.getNumLines())
-            && document.getLine (n).trimCharactersAtEnd ("\r\n") == node[lineTextKey].toString().trimCharactersAtEnd ("\r\n"))
-        {
-            document.SetBreakpoint (n, true);
-            continue;
-        }
-        for (const auto& tag : node)
-            if (tag.hasProperty (idKey) && tag.hasProperty (controlIdKey))
-                storedAnchors.add ({ tag[idKey].toString(), tag[controlIdKey].toString(), n });
+void CCodeEditor::RestoreBreakpoints (const std::vector<juce::ValueTree>& lineNodes)
+{
+    for (const auto& node : lineNodes)
+        RestoreBreakpoint (node);
+}
+
+void CCodeEditor::RestoreBreakpoint (const juce::ValueTree& node)
+{
+    if (! (node.hasProperty (breakpointKey) && node.hasProperty (readOnlyKey)
+           && node.hasProperty (lineTextKey) && node.hasProperty (lineNumberKey)))
+        return;
+
+    // The stored text ends as the line ended when it was saved; the line's
+    // break may since have been written another way.
+    const int n = node[lineNumberKey];
+    if (juce::isPositiveAndBelow (n, document.getNumLines())
+        && document.getLine (n).trimCharactersAtEnd ("\r\n") == node[lineTextKey].toString().trimCharactersAtEnd ("\r\n"))
+    {
+        document.SetBreakpoint (n, true);
+        return;
     }
+    for (const auto& tag : node)
+        if (tag.hasProperty (idKey) && tag.hasProperty (controlIdKey))
+            storedAnchors.add ({ tag[idKey].toString(), tag[controlIdKey].toString(), n });
 }
 
 juce::String CCodeEditor::FindClassNameInTokens (const juce::OwnedArray<CodeEditorLine>& tokenLines) const

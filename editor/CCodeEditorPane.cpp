@@ -41,9 +41,9 @@ void CCodeEditor::InsertBlankLines (int count, int lineIndex, bool readOnly, con
     document.InsertBlankLines (count, lineIndex, readOnly, lineProperties);
 }
 
-int CCodeEditor::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
+int CCodeEditor::FindLineWithProperty (const juce::Identifier& name, const juce::var& value, int endLine) const
 {
-    return document.FindLineWithProperty (name, value);
+    return document.FindLineWithProperty (name, value, endLine);
 }
 
 //==============================================================================

@@ -256,7 +256,8 @@ public:
     bool LinePropertyEquals (int lineIndex, const juce::Identifier& name, const juce::var& value) const;
     int FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
                         const juce::Identifier& name2, const juce::var& value2) const;
-    int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const;
+    // The first line so tagged before `endLine` (every line when negative).
+    int FindLineWithProperty (const juce::Identifier& name, const juce::var& value, int endLine = -1) const;
     // The first line whose text after its leading blanks and tabs begins with `text`.
     int FindLineStartingWith (const juce::String& text) const;
     juce::String GetLineIndentation (int lineIndex) const;

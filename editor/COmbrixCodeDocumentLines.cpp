@@ -306,9 +306,10 @@ int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const ju
     return -1;
 }
 
-int COmbrixCodeDocument::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
+int COmbrixCodeDocument::FindLineWithProperty (const juce::Identifier& name, const juce::var& value, int endLine) const
 {
-    for (int i = 0; i < lines.size(); ++i)
+    const int end = endLine < 0 ? lines.size() : juce::jmin (endLine, lines.size());
+    for (int i = 0; i < end; ++i)
     {
         auto& tag = lines.getUnchecked (i)->lineProperties;
         if (tag.isValid() && HasPropertyValue (tag, name, value))

@@ -175,8 +175,12 @@ void CEditableModule::UpdateModuleSkinLine (CCodeEditor* editor)
         return;
 
     const auto skinText = moduleTree[ModuleKeys::skinID].toString();
-    const int skinLine = Tags::Find (*editor, Tags::moduleSetSkin);
+    // The statement is written into the constructor and stays there (the
+    // constructor is rewritten whole): a module without one is not searched
+    // through all its controls' lines, which follow the constructor.
     const int endLine = Tags::Find (*editor, Tags::ctorEnd);
+    const int skinLine = endLine >= 0 ? Tags::FindBefore (*editor, Tags::moduleSetSkin, endLine)
+                                      : Tags::Find (*editor, Tags::moduleSetSkin);
     auto& document = editor->GetDocument();
 
     if (skinText.isNotEmpty())

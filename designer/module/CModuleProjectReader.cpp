@@ -436,21 +436,25 @@ int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& stored
     return differing * 2 <= compared ? 1 : 0;
 }
 
-// The stored nodes that carry a tag, with their lines, and which user
-// sections they head. The keys point into the line information, which must
-// outlive this.
+// The stored nodes that carry a tag, with their lines, which user sections
+// they head, and the nodes that hold a breakpoint. The keys point into the
+// line information, which must outlive this.
 struct TStoredTags
 {
     std::vector<std::pair<int, TTagView>> tags;
     juce::uint32 sections = 0;
+    std::vector<juce::ValueTree> breakpoints;
 
     void Read (const juce::ValueTree& lineInfo)
     {
         tags.clear();
         sections = 0;
+        breakpoints.clear();
         tags.reserve ((size_t) lineInfo.getNumChildren());
         for (const auto& node : lineInfo)
         {
+            if (node.hasProperty (LineInfoKeys::breakpointKey))
+                breakpoints.push_back (node);
             const TTagView tag (node.getChild (0));
             if (const int section = UserSectionIndex (tag.id); section >= 0)
                 sections |= 1u << section;
@@ -1065,7 +1069,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, 
         if (asStored || TagsFitGeneratedText (storedSource.tags, lines, generated))
         {
             editor->ReplaceAllLines (generated.GetDocument(), asStored && storedSource.sectionsRead ? &storedSource.text : nullptr);
-            editor->RestoreBreakpoints (moduleCode);
+            editor->RestoreBreakpoints (storedSource.tags.breakpoints);
             return;
         }
         // The sections were read from misplaced tags: what they left behind

@@ -22,6 +22,12 @@ namespace ModuleSourceTags
         return editor.FindLineWithProperty (id, tag);
     }
 
+    // The same among the lines before `endLine`.
+    inline int FindBefore (const CCodeEditor& editor, const juce::String& tag, int endLine)
+    {
+        return editor.FindLineWithProperty (id, tag, endLine);
+    }
+
     inline constexpr const char* ctor = "ctor";
     inline constexpr const char* ctorDecl = "ctorDecl";
     inline constexpr const char* super = "super";
