@@ -29,6 +29,23 @@ namespace
         return image;
     }
 
+    // Round marks of many colours on the shade, as the screws drawn onto a
+    // module background are: plain runs, pixel repeats and literals meet.
+    juce::Image WithScrews (juce::Image image)
+    {
+        juce::Graphics g (image);
+        for (const auto& at : { juce::Point<float> (4, 4), juce::Point<float> (260, 4), juce::Point<float> (4, 730),
+                                juce::Point<float> (260, 730) })
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colours::white, at, juce::Colours::darkgrey,
+                                                     at + juce::Point<float> (24, 24), true));
+            g.fillEllipse (at.x, at.y, 24, 24);
+            g.setColour (juce::Colours::black);
+            g.drawLine (at.x + 4, at.y + 12, at.x + 20, at.y + 12, 2.0f);
+        }
+        return image;
+    }
+
     juce::Image Decoded (const juce::MemoryOutputStream& png)
     {
         juce::MemoryInputStream in (png.getData(), png.getDataSize(), false);
@@ -43,6 +60,10 @@ TEST (QuickPngWriter, WhatItWritesReadsBackAsTheSameImage)
         { "one pixel", ShadedBackground (1, 1) },
         { "module background", ShadedBackground (240, 380) },
         { "translucent", TranslucentNoise (67, 41) },
+        // Rows longer than the stream's 32 KB window: no row repeats the
+        // one above from inside it.
+        { "wider than the window", ShadedBackground (11000, 5) },
+        { "screws on a shade", WithScrews (ShadedBackground (288, 760)) },
     };
 
     for (const auto& c : cases)
