@@ -18,13 +18,25 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
     controlTree.setProperty (ControlKeys::controlType, typeId, nullptr);
     addActionListener (this);
 
-    juce::String defaultVariableName, defaultName, defaultDisplayName;
-    if (server != nullptr && server->temporaryControlCount == 0)
-        server->MakeDefaultControlNames (this, defaultVariableName, defaultName, defaultDisplayName);
-    controlTree.setProperty (name, defaultName, nullptr);
-    controlTree.setProperty (displayName, defaultDisplayName, nullptr);
-    controlTree.setProperty (variableName, defaultVariableName, nullptr);
-    controlTree.setProperty (uuid, juce::Uuid().toString(), nullptr);
+    // A control made for a stored tree takes its names and id from that
+    // tree next (a tree without them gets fresh ones there): made here, they
+    // would only be written over. The number the names would have taken
+    // from the module's count for the type is taken all the same.
+    if (server != nullptr && server->restoringControlCount > 0)
+    {
+        if (server->temporaryControlCount == 0)
+            server->TakeNextControlNumber (typeId);
+    }
+    else
+    {
+        juce::String defaultVariableName, defaultName, defaultDisplayName;
+        if (server != nullptr && server->temporaryControlCount == 0)
+            server->MakeDefaultControlNames (this, defaultVariableName, defaultName, defaultDisplayName);
+        controlTree.setProperty (name, defaultName, nullptr);
+        controlTree.setProperty (displayName, defaultDisplayName, nullptr);
+        controlTree.setProperty (variableName, defaultVariableName, nullptr);
+        controlTree.setProperty (uuid, juce::Uuid().toString(), nullptr);
+    }
 
     linkedControlsTree = juce::ValueTree (linkedControls);
     controlTree.appendChild (linkedControlsTree, nullptr);

@@ -48,6 +48,7 @@ public:
         if (module != nullptr)
             module->MakeDefaultControlNames (c, v, n, d);
     }
+    int TakeNextControlNumber (int type) override { return module != nullptr ? module->TakeNextControlNumber (type) : 1; }
     bool IsControlIdDuplicated (CEditableControl* c) override { return module != nullptr && module->IsControlIdDuplicated (c); }
     bool IsLoadingProject() override { return module != nullptr && module->IsLoadingProject(); }
     ResourceManager* GetResourceManagerShared() override { return ResourceManager::GetInstance(); }

@@ -66,6 +66,7 @@ public:
 
     // What the controller routes to the module.
     void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override { if (module) module->MakeDefaultControlNames (c, v, n, d); }
+    int TakeNextControlNumber (int type) override { return module != nullptr ? module->TakeNextControlNumber (type) : 1; }
     bool IsControlNameAvailable (const juce::String& s, CEditableControl* c, bool b) override { return module == nullptr || module->IsControlNameAvailable (s, c, b); }
     bool IsDisplayNameAvailable (const juce::String& s, CEditableControl* c, bool b) override { return module == nullptr || module->IsDisplayNameAvailable (s, c, b); }
     bool IsVariableNameAvailable (const juce::String& s, CEditableControl* c, bool b) override { return module == nullptr || module->IsVariableNameAvailable (s, c, b); }
