@@ -164,8 +164,7 @@ namespace
                 size_t bestLength = 0, bestDistance = 0;
                 for (const auto distance : distances)
                 {
-                    if (distance == 0 || distance == bestDistance || distance > maximumDistance
-                        || (rowsAdded == 0 && distance > i))
+                    if (distance > maximumDistance || (rowsAdded == 0 && distance > i))
                         continue;
                     const auto length = MatchLength (row + i, row + i - distance, longest);
                     if (length > bestLength)
@@ -192,15 +191,15 @@ namespace
             ++rowsAdded;
         }
 
-        // Ends the block and the stream and writes it.
-        bool Finish (juce::OutputStream& out)
+        // Ends the block and the stream: the whole stream's bytes.
+        const std::vector<juce::uint8>& Finish()
         {
             PutSymbol (endOfBlock);
             FlushBits();
             const auto sum = check.Value();
             for (const int shift : { 24, 16, 8, 0 })
                 bytes.push_back ((juce::uint8) (sum >> shift));
-            return out.write (bytes.data(), bytes.size());
+            return bytes;
         }
 
     private:
@@ -240,11 +239,13 @@ namespace
             return r;
         }
 
-        // The fixed code of every literal, length and end symbol, as sent.
+        // The fixed code of every literal, length and end symbol, and of
+        // every distance (five bits each), as sent.
         struct TCodes
         {
             juce::uint16 bits[288];
             juce::uint8 lengths[288];
+            juce::uint8 distanceBits[30];
 
             TCodes()
             {
@@ -259,6 +260,8 @@ namespace
                     bits[symbol] = (juce::uint16) Reversed (code, length);
                     lengths[symbol] = (juce::uint8) length;
                 }
+                for (juce::uint32 d = 0; d < 30; ++d)
+                    distanceBits[d] = (juce::uint8) Reversed (d, 5);
             }
         };
 
@@ -316,7 +319,7 @@ namespace
             int d = 29;
             while (distanceBase[d] > (int) distance)
                 --d;
-            PutBits (Reversed ((juce::uint32) d, 5), 5);
+            PutBits (Codes().distanceBits[d], 5);
             if (distanceExtra[d] > 0)
                 PutBits ((juce::uint32) ((int) distance - distanceBase[d]), distanceExtra[d]);
         }
@@ -385,10 +388,6 @@ bool QuickPngWriter::Write (const juce::Image& image, juce::OutputStream& out)
         }
     }
 
-    juce::MemoryOutputStream deflated;
-    if (! deflater.Finish (deflated))
-        return false;
-
-    return WriteChunk (out, "IDAT", deflated.getData(), deflated.getDataSize())
-           && WriteChunk (out, "IEND", nullptr, 0);
+    const auto& deflated = deflater.Finish();
+    return WriteChunk (out, "IDAT", deflated.data(), deflated.size()) && WriteChunk (out, "IEND", nullptr, 0);
 }

@@ -179,8 +179,7 @@ void CEditableModule::UpdateModuleSkinLine (CCodeEditor* editor)
     // constructor is rewritten whole): a module without one is not searched
     // through all its controls' lines, which follow the constructor.
     const int endLine = Tags::Find (*editor, Tags::ctorEnd);
-    const int skinLine = endLine >= 0 ? Tags::FindBefore (*editor, Tags::moduleSetSkin, endLine)
-                                      : Tags::Find (*editor, Tags::moduleSetSkin);
+    const int skinLine = Tags::Find (*editor, Tags::moduleSetSkin, endLine);
     auto& document = editor->GetDocument();
 
     if (skinText.isNotEmpty())

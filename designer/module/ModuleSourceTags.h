@@ -16,14 +16,9 @@ namespace ModuleSourceTags
         return tree;
     }
 
-    // The first line tagged so, -1 when none.
-    inline int Find (const CCodeEditor& editor, const juce::String& tag)
-    {
-        return editor.FindLineWithProperty (id, tag);
-    }
-
-    // The same among the lines before `endLine`.
-    inline int FindBefore (const CCodeEditor& editor, const juce::String& tag, int endLine)
+    // The first line tagged so (before `endLine`, when one is given), -1
+    // when none.
+    inline int Find (const CCodeEditor& editor, const juce::String& tag, int endLine = -1)
     {
         return editor.FindLineWithProperty (id, tag, endLine);
     }
