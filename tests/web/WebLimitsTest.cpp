@@ -17,6 +17,11 @@ TEST_F (WebLimits, SilentServiceTimesOutWithinTheLimit)
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_GE (elapsed, 900.0);
     EXPECT_LT (elapsed, 6000.0) << "bounded by the limit, not by the system";
+    // The request ends with this line, written once the worker has given the
+    // request up: asked for again before that, the request is still busy and
+    // the second ask is dropped.
+    ASSERT_TRUE (TestSupport::PumpUntil (
+        [&] { return CountLogLines ("Bad request for Get User Info -> Possibly bad access token or no internet") >= 1; }, 15000));
     EXPECT_EQ (CountLogLines ("Bad request for Get User Info -> Possibly bad access token or no internet"), 1);
 
     fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 2}}");
