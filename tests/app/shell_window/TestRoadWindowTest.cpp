@@ -926,6 +926,31 @@ int DifferingPixels (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return count;
 }
 
+// The pixels of an area once two looks 300 ms apart agree and, when
+// `drawn` is asked, once they are not all of one colour: a control stands
+// painted there, not the bare rack of a module the client is still loading.
+// Empty when that did not come within 20 s.
+juce::MemoryBlock SettledPixelsOf (XConnection& x, Window window, juce::Rectangle<int> area, bool drawn)
+{
+    auto oneColour = [] (const juce::MemoryBlock& look)
+    {
+        auto* values = static_cast<const juce::uint32*> (look.getData());
+        const auto count = look.getSize() / sizeof (juce::uint32);
+        return std::all_of (values, values + count, [first = count > 0 ? values[0] : 0u] (juce::uint32 v) { return v == first; });
+    };
+    juce::MemoryBlock last;
+    const bool settled = TestSupport::PumpUntil ([&]
+    {
+        auto now = PixelsOf (x, window, area);
+        const bool still = now.getSize() > 0 && now == last && ! (drawn && oneColour (now));
+        last = std::move (now);
+        if (! still)
+            TestSupport::PumpUntil ([] { return false; }, 300);
+        return still;
+    }, 20000);
+    return settled ? last : juce::MemoryBlock();
+}
+
 // The window the client maps after `before` was taken (a menu that a click
 // opened), once its picture holds still; 0 when none came within 20 s.
 Window NewClientWindow (XConnection& x, const std::vector<Window>& before)
@@ -1045,16 +1070,8 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     // The knob as the client has finished drawing it, with the pointer off
     // the rack (a knob under the pointer is drawn otherwise).
     ASSERT_TRUE (TestSupport::RunXdotool (at (5, frame.getHeight() - 5)));
-    juce::MemoryBlock before;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        auto now = PixelsOf (x, window, knob);
-        const bool still = now.getSize() > 0 && now == before;
-        before = std::move (now);
-        if (! still)
-            TestSupport::PumpUntil ([] { return false; }, 300);
-        return still;
-    }, 20000)) << "the client's window kept changing";
+    const auto before = SettledPixelsOf (x, window, knob, false);
+    ASSERT_GT (before.getSize(), 0u) << "the client's window kept changing";
 
     ASSERT_TRUE (TestSupport::RunXdotool (at (270, 280)));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousedown", "1" }));
@@ -2149,6 +2166,8 @@ TEST_F (TestRoadTest, AFreeJacksMenuInTheClientOffersTheGlobalCableColourGreyed)
     // The module under test's panel starts right of the test-signal module.
     const juce::Point<int> jack (frame.getX() + 414 + 35, frame.getY() + 91 + 215);
     const juce::Rectangle<int> around (jack.x - 20, jack.y - 20, 320, 160);
+    ASSERT_GT (SettledPixelsOf (x, window, juce::Rectangle<int> (414 + 20, 91 + 200, 30, 30), true).getSize(), 0u)
+        << "the client did not draw the free jack";
     const auto before = x.MappedWindowsOf (FindClientPid());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (jack.x), juce::String (jack.y), "click", "3" }));
     const auto menu = NewClientWindow (x, before);
@@ -2189,7 +2208,10 @@ TEST_F (TestRoadTest, RandomizeControlsOfTheModuleUnderTestTurnsItsKnob)
     ASSERT_NE (window, 0u) << "the client's window, raised and focused";
     const juce::Point<int> origin (414, 91);
     const auto knobArea = juce::Rectangle<int> (40, 40, 48, 48) + origin;
-    const auto before = PixelsOf (x, window, knobArea);
+    // The module is built and drawn by the client after its window shows: a
+    // click before that finds no module to open the menu of.
+    const auto before = SettledPixelsOf (x, window, knobArea, true);
+    ASSERT_GT (before.getSize(), 0u) << "the client did not draw the module's knob";
     // A spot of the panel below the knob, with no control over it.
     const auto windows = x.MappedWindowsOf (FindClientPid());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + origin.x + 100),
