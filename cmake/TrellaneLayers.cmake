@@ -32,6 +32,10 @@ trellane_library(trellane_host_ui DIRS host/ui host/dialogs DEPS trellane_platfo
 # A dialog's window is raised above other programs' windows through the X
 # server directly; the X headers' macros stay out of the other sources' batch.
 target_link_libraries(trellane_host_ui PRIVATE X11)
+# The program's own faces read their font files with FreeType, found through
+# fontconfig (host/ui/FontFileTypeface).
+pkg_check_modules(TRELLANE_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+target_link_libraries(trellane_host_ui PRIVATE PkgConfig::TRELLANE_FONTS)
 set_source_files_properties(host/ui/WindowRaise.cpp TARGET_DIRECTORY trellane_host_ui PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Runtime panel controls: skins and the shared resource store, the control

@@ -1,4 +1,5 @@
 #include "host/ui/FontListPreload.h"
+#include "host/ui/FontFileTypeface.h"
 
 #include <mutex>
 #include <thread>
@@ -99,6 +100,26 @@ namespace
         // The face the framework's own choice gives a plain monospaced font.
         PreloadedMonospacedFace() = juce::Font::getDefaultTypefaceForFont (
             juce::Font (juce::Font::getDefaultMonospacedFontName(), "Regular", 12.0f));
+
+        // Each face is read again from its file by a face of the program's
+        // own, which draws the same and loads a glyph without looking up its
+        // kerning against every character of the font; where the file is
+        // not known for certain, the framework's face stays.
+        {
+            std::vector<juce::Typeface::Ptr*> slots;
+            for (auto& face : PreloadedFaces())
+                slots.push_back (&face);
+            slots.push_back (&PreloadedMonospacedFace());
+            std::vector<juce::Typeface::Ptr> frameworks;
+            for (auto* slot : slots)
+                frameworks.push_back (*slot);
+            const auto own = FontFileTypeface::CreateLike (frameworks);
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (own[i] != nullptr)
+                    *slots[i] = own[i];
+            if (PreloadedDefaultStyleFace() != nullptr)
+                PreloadedDefaultStyleFace() = PreloadedFaces()[0];
+        }
 
         // ... and their glyphs are loaded side by side, each face on a thread
         // of its own: a face reads only its own font, and the first use of

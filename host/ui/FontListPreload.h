@@ -14,9 +14,11 @@
 // The same thread then makes the program's sans-serif faces (plain and bold,
 // the ones its look and feel hands out) and its plain monospaced face (the
 // output pane's and the code editor's), and loads their glyphs of printable
-// ASCII: the framework loads a glyph, with its kerning against every other
-// character of the face, the first time it is drawn, which made the first
-// paint of the main window wait for it.
+// ASCII: a glyph is otherwise loaded the first time it is drawn, which made
+// the first paint of the main window wait for it. Each face is the program's
+// own reading of the framework's choice of font file (FontFileTypeface),
+// which loads a glyph for a fraction of the framework's work; where that
+// file is not known for certain, the framework's face itself.
 namespace FontListPreload
 {
     // Starts looking through the fonts on a thread; nothing when it was
