@@ -70,6 +70,23 @@ namespace DialogAlertWindowTests
         }
         std::atomic<int> settledPresses { 0 };
     };
+
+    // Whether the framework has seen the pointer over a component: then the
+    // window takes input where the pointer is, and a press there reaches it.
+    struct TPointerOver : public juce::MouseListener
+    {
+        explicit TPointerOver (juce::Component& c) : component (&c) { c.addMouseListener (this, false); }
+        ~TPointerOver() override
+        {
+            if (auto* c = component.getComponent())
+                c->removeMouseListener (this);
+        }
+        void mouseEnter (const juce::MouseEvent&) override { over = true; }
+        void mouseMove (const juce::MouseEvent&) override { over = true; }
+        void mouseExit (const juce::MouseEvent&) override { over = false; }
+        juce::Component::SafePointer<juce::Component> component;
+        std::atomic<bool> over { false };
+    };
 }
 
 using namespace DialogAlertWindowTests;
@@ -113,12 +130,21 @@ TEST_F (DialogAlertWindowTest, TheRestartAlertOfThePreferencesStaysAboveThemAfte
     const juce::Point<int> dialogSpot (frame.getX() + 40, frame.getBottom() - 12);
 
     TPressWatcher presses;
+    TPointerOver overBox (*box);
     std::atomic<bool> done { false };
-    bool alertShown = false, aboveBefore = false, aboveAfter = false;
+    bool pointerReachedBox = false, alertShown = false, aboveBefore = false, aboveAfter = false;
     std::thread pointer ([&]
     {
-        ClickAt (boxAt);
-        alertShown = WaitFor ([&] { return FindStacked (x, "Restart Required").place >= 0; }, 10000);
+        // The press comes once the window has seen the pointer over the box:
+        // a loaded machine may show the window before it takes input.
+        TestSupport::RunXdotool ({ "mousemove", juce::String (dialogSpot.x), juce::String (dialogSpot.y) });
+        TestSupport::RunXdotool ({ "mousemove", juce::String (boxAt.x), juce::String (boxAt.y) });
+        pointerReachedBox = WaitFor ([&] { return overBox.over.load(); }, 10000);
+        if (pointerReachedBox)
+        {
+            TestSupport::RunXdotool ({ "click", "1" });
+            alertShown = WaitFor ([&] { return FindStacked (x, "Restart Required").place >= 0; }, 10000);
+        }
         if (alertShown)
         {
             // A loaded machine may map the alert before it has raised it.
@@ -143,7 +169,9 @@ TEST_F (DialogAlertWindowTest, TheRestartAlertOfThePreferencesStaysAboveThemAfte
                                                   60000);
     pointer.join();
     ASSERT_TRUE (finished);
-    ASSERT_TRUE (alertShown) << "ticking the box shows the restart alert";
+    ASSERT_TRUE (pointerReachedBox) << "the preferences never saw the pointer over the box";
+    ASSERT_TRUE (alertShown) << "ticking the box shows the restart alert (presses seen: " << presses.settledPresses.load()
+                             << ", box ticked: " << box->getToggleState() << ")";
     EXPECT_TRUE (aboveBefore);
     EXPECT_TRUE (aboveAfter) << "a click on the preferences put their alert under them";
     EXPECT_TRUE (box->getToggleState());
