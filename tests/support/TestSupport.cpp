@@ -1,11 +1,14 @@
 #include "support/TestSupport.h"
 #include "platform/PlatformFolders.h"
+#include "platform/SpawnArguments.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport
@@ -118,23 +121,54 @@ int FindChildProcess (const juce::String& executable, const juce::String& firstA
     return -1;
 }
 
+bool RunToEnd (const juce::StringArray& command, int timeoutMs)
+{
+    if (command.isEmpty())
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const TSpawnArguments arguments (command);
+    pid_t child = -1;
+    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    if (failed != 0)
+        return false;
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    for (;;)
+    {
+        int status = 0;
+        const pid_t ended = ::waitpid (child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+        {
+            ::kill (child, SIGKILL);
+            while (::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
+            return false;
+        }
+        ::usleep (1000);
+    }
+}
+
 bool ShootScreenArea (const juce::Rectangle<int>& area, const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
-    juce::ChildProcess shot;
     const auto crop = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
                       + "+" + juce::String (area.getY());
-    return shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop " + crop + " "
-                                                           + file.getFullPathName().quoted() })
-           && shot.waitForProcessToFinish (20000) && shot.getExitCode() == 0;
+    return RunToEnd ({ "sh", "-c", "xwd -root -silent | convert xwd:- -crop " + crop + " " + file.getFullPathName().quoted() },
+                     20000);
 }
 
 bool RunXdotool (const juce::StringArray& arguments)
 {
-    juce::ChildProcess tool;
     juce::StringArray command ("xdotool");
     command.addArray (arguments);
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+    return RunToEnd (command, 10000);
 }
 
 juce::Point<int> FindMenuBarItemOnScreen (juce::Component& window, const juce::String& itemName)

@@ -39,6 +39,16 @@ namespace TestSupport
     // the same time, or left over from earlier ones, are not seen.
     int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart);
 
+    // Runs the command (the program looked up on the path) to its end, its
+    // output and errors thrown away; true when it exited with 0 within the
+    // limit. One still running then is killed and waited for: a test leaves
+    // nothing of it behind. Started with posix_spawn, which runs nothing of
+    // this program in the child: a forked copy of a test program with many
+    // threads (the framework's ChildProcess builds its argument list after
+    // the fork) can hang on an allocator lock that another thread held at
+    // the fork, and spin on after its test has ended. Any thread.
+    bool RunToEnd (const juce::StringArray& command, int timeoutMs);
+
     // Writes what the display shows in the area (screen coordinates) to a PNG
     // file, through xwd and ImageMagick's convert, for pictures of another
     // program's windows; false when either is missing or fails (20 s limit).

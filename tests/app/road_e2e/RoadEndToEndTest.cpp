@@ -393,12 +393,7 @@ protected:
         if (mapped.empty())
             return;
         const auto frame = x.SizeOf (mapped.back());
-        juce::ChildProcess shot;
-        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
-                                                        + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight()) + "+"
-                                                        + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name).getFullPathName().quoted() });
-        shot.waitForProcessToFinish (20000);
+        TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile (name));
     }
 
     juce::ScopedJuceInitialiser_GUI gui;

@@ -1102,11 +1102,8 @@ TEST_F (TestRoadTest, TheClientsEditUndoTakesBackAStepOfTheRack)
     ASSERT_NE (NewClientWindow (x, windowsBefore), 0u) << "the Edit menu did not open";
     const auto menuPicture = [&]
     {
-        juce::ChildProcess shot;
-        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop 700x474+"
-                                                        + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-edit-undo-menu.png").getFullPathName().quoted() });
-        shot.waitForProcessToFinish (20000);
+        TestSupport::ShootScreenArea ({ frame.getX(), frame.getY(), 700, 474 },
+                                      juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("client-edit-undo-menu.png"));
     };
     juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
     menuPicture();
@@ -2026,14 +2023,7 @@ TEST_F (TestRoadTest, TheClientsTempoWindowTakesATypedTempoAndComesBackWithTheSt
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "--window", windowID, "Return" }));
     TestSupport::PumpUntil ([] { return false; }, 800);
     juce::File (TRELLANE_SCREENSHOT_DIR).createDirectory();
-    {
-        juce::ChildProcess shot;
-        shot.start (juce::StringArray { "sh", "-c", "xwd -root -silent | convert xwd:- -crop "
-                                                        + juce::String (frame.getWidth()) + "x" + juce::String (frame.getHeight())
-                                                        + "+" + juce::String (frame.getX()) + "+" + juce::String (frame.getY()) + " "
-                                                        + juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("tempo-window-in-client.png").getFullPathName().quoted() });
-        shot.waitForProcessToFinish (20000);
-    }
+    TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("tempo-window-in-client.png"));
 
     // The designer stops the run: the state the client gives back holds the
     // tempo its Java module took and the window's place.
@@ -2050,8 +2040,7 @@ namespace
 {
     bool RunJdkTool (const juce::StringArray& command)
     {
-        juce::ChildProcess tool;
-        return tool.start (command) && tool.waitForProcessToFinish (120000) && tool.getExitCode() == 0;
+        return TestSupport::RunToEnd (command, 120000);
     }
 }
 
