@@ -519,8 +519,11 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     const auto frame = x.SizeOf (main);
     const auto id = juce::String ((juce::int64) main);
     // On a busy machine the server can refuse the focus for a moment while
-    // the designer's windows are still coming up: asked until it takes it.
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return TestSupport::RunXdotool ({ "windowfocus", "--sync", id }); }, 10000));
+    // the designer's windows are still coming up: asked until it takes it,
+    // each ask given up after 2 s: one the server refused waits on for the
+    // focus, and took the whole time.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return TestSupport::RunToEnd ({ "xdotool", "windowfocus", "--sync", id }, 2000); },
+                                         20000));
     // The first start's login window goes with Escape; a letter typed into
     // the source editor changes the project.
     ASSERT_TRUE (AuthorRoadKey ("Escape"));
