@@ -5,7 +5,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <unordered_set>
 
 //==============================================================================
 // The font file, opened with a FreeType library of the face's own, so that
@@ -17,8 +16,6 @@ struct FontFileTypeface::TFont
     // The face's height in font units, ascent plus descent: the framework's
     // faces measure everything in this unit, and so does this one.
     float unitsHigh = 1.0f;
-    // Every character asked for so far, with a glyph or without.
-    std::unordered_set<juce::juce_wchar> known;
 
     ~TFont()
     {
@@ -245,7 +242,7 @@ FontFileTypeface::~FontFileTypeface() = default;
 
 bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
 {
-    if (font->known.count (character) != 0)
+    if (known.count (character) != 0)
         return false;
 
     // A character the font lacks is drawn with the font's own missing-glyph
@@ -258,7 +255,7 @@ bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
                           && font->OutlineToPath (shape);
     if (! outlined)
     {
-        font->known.insert (character);
+        known.insert (character);
         unloadable.push_back (character);
         // A glyph loaded before may still kern against this character.
         if (font->HasKerning() && glyphIndex != 0)
@@ -270,7 +267,7 @@ bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     // Scaled as the framework scales, by the reciprocal of the height, so
     // that every advance is the very same number.
     addGlyph (character, shape, (float) font->face->glyph->metrics.horiAdvance * (1.0f / font->unitsHigh));
-    font->known.insert (character);
+    known.insert (character);
     loaded.push_back ({ character, glyphIndex });
 
     // Kerning is only known between characters of the font's character map:
@@ -294,7 +291,7 @@ bool FontFileTypeface::loadGlyphIfPossible (juce::juce_wchar character)
 void FontFileTypeface::LoadEveryCharacterOf (const juce::String& text)
 {
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
-        if (const auto c = t.getAndAdvance(); font->known.count (c) == 0)
+        if (const auto c = t.getAndAdvance(); known.count (c) == 0)
             loadGlyphIfPossible (c);
 }
 

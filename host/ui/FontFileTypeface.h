@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // A face read from a font file with FreeType, giving the outlines, advances
@@ -55,6 +56,8 @@ private:
     // framework's face has no glyph for them either, and they are drawn
     // through the fallback face.
     std::vector<juce::juce_wchar> unloadable;
+    // Every character asked for so far, in one of the two lists.
+    std::unordered_set<juce::juce_wchar> known;
 
     JUCE_DECLARE_NON_COPYABLE (FontFileTypeface)
 };
