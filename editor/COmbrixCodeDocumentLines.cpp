@@ -186,7 +186,11 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
         RetireTextHistory();
 
     const int insertIndex = StartOfLine (lineIndex);
+    // The text is put together only for listeners to hear: a generator
+    // writing into a document of its own has none, and a big module's lines
+    // would be copied twice for nothing.
     juce::String text;
+    if (! listeners.isEmpty())
     {
         juce::MemoryOutputStream block;
         for (int i = 0; i < count; ++i)

@@ -500,6 +500,12 @@ public:
     void GenerateInitializeControlsCode (CCodeEditor* editor);
     // The same when the controls with code are counted already.
     void GenerateInitializeControlsCode (CCodeEditor* editor, int codeControls);
+    // How many threads write the controls' lines of a big module: 0 (the
+    // default) lets the number of controls and the machine's cores decide,
+    // 1 writes them on the calling thread, more splits them among that many
+    // whatever their number. The text and the lines' flags and tags come out
+    // the same; the tests hold the threaded writing to the plain one.
+    void SetCodeGenerationWorkers (int count) noexcept { codeGenerationWorkers = juce::jmax (0, count); }
     void RemoveModuleCodeChild();
     void AddModuleCodeChild (juce::ValueTree& tree);
 
@@ -529,6 +535,10 @@ public:
     // A negative line means directly after the "auto-generated variables" line.
     // True when the control has a declaration and it was written.
     bool GenerateControlDeclaration (CEditableControl* control, CCodeEditor* editor, int line);
+    // The same at a line that is given (0 included), with the class body's
+    // indent asked once for all the controls.
+    bool GenerateControlDeclaration (CEditableControl* control, CControlCodeLines& code, int line,
+                                     const juce::String& base);
     // Every control's declaration from the line on, the last control's first.
     void GenerateControlDeclarations (CCodeEditor* editor, int firstLine);
     // The index after the last line written (the given index when none).
@@ -536,8 +546,12 @@ public:
     // The same with the indent of level 1 asked once for all the controls.
     int GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line,
                                      const juce::String& level1);
+    int GenerateControlCreationCode (CEditableControl* control, CControlCodeLines& code, int line,
+                                     const juce::String& level1);
     void InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line, const juce::String& level1);
+    void InsertControlSizeLine (CEditableControl* control, CControlCodeLines& code, int line, const juce::String& level1);
     bool InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line, const juce::String& level1);
+    bool InsertControlSkinLine (CEditableControl* control, CControlCodeLines& code, int line, const juce::String& level1);
 
     //==========================================================================
     // The Java source generator
@@ -756,6 +770,15 @@ protected:
 private:
     void EmitOverridableMethods (CCodeEditor& editor, const TIndents& indents,
                                  const juce::Array<TUserSection>* sections, bool withMarkers);
+    // The InitializeControls methods [firstMethod, endMethod) of `methods`,
+    // each creating its share of the controls with code, written from the
+    // line on; the index after the last line written.
+    int WriteInitializeMethods (CControlCodeLines& code, int line, const juce::Array<CEditableControl*>& codeControls,
+                                int firstMethod, int endMethod, int methods, const juce::String& base,
+                                const juce::String& level1);
+    // How many threads write a block of `units` parts that holds the lines
+    // of that many controls; never more than the parts.
+    int CodeWorkersFor (int units, int controlCount) const;
     bool ImportSectionsFromText (const juce::String& text, const juce::File& file,
                                  juce::Array<TUserSection>& imported);
     void ReportImportFailure (const juce::File& file, const juce::String& reason, const juce::String& marker);
@@ -795,6 +818,7 @@ private:
     std::unique_ptr<ExtraJarFiles> jarFilesDialog, javaFilesDialog;
 
     bool bConstructorCodeStale = false;
+    int codeGenerationWorkers = 0;
     juce::String lastImportError;
     juce::String lastProjectFileError;
 

@@ -5,11 +5,97 @@
 #include "editor/CCodeEditor.h"
 #include "editor/COmbrixCodeEditorComponent.h"
 
+#include <thread>
+#include <vector>
+
 namespace Tags = ModuleSourceTags;
 
 namespace
 {
 constexpr int controlsPerInitializeMethod = 75;
+// Below this many controls the threads would cost about what they save.
+constexpr int controlsForCodeWorkers = 256;
+// The writing's share of an open stops shrinking at a few threads, while the
+// lines they wrote are put in one thread's time all the same.
+constexpr int maximumCodeWorkers = 4;
+
+// The controls' lines of a big module written on several threads: each
+// thread writes a contiguous chunk of the parts into a document of its own,
+// and the chunks' lines then go into the module's document in order, each
+// chunk in one edit, which leaves the lines as writing them there one after
+// the other would. The writing reads the controls and the services and
+// changes neither; a chunk's document is made, filled and emptied by no one
+// else and has no listener, so the threads share nothing that is written.
+namespace SourceChunks
+{
+// Whether the document holds just the whole lines its writer counted and the
+// empty line after them. A text holding a line break of its own has cut its
+// line in two, and the part after the break takes its flag and tag from the
+// line it went into, which differs between the chunk and the module's
+// document: such lines are written in place instead.
+bool HoldsJustTheLinesWritten (const COmbrixCodeDocument& document, int written)
+{
+    if (written == 0)
+        return document.getNumCharacters() == 0;
+    const auto* last = document.GetLineRecord (written);
+    return document.getNumLines() == written + 1 && last != nullptr && last->lineLength == 0;
+}
+
+// Splits the parts [0, units) into `workers` contiguous chunks in order;
+// `write (code, 0, first, end)` writes the parts [first, end) from the start
+// of `code` and answers the index after its last line. The calling thread
+// writes the first chunk, a thread of its own each other one; all are
+// joined before the lines go in front of the target's line `lineIndex`.
+// Answers how many lines went in, or -1 with the target unchanged when they
+// could not go in as written (the caller then writes them in place).
+template <typename Writer>
+int WriteInOrder (COmbrixCodeDocument& target, int lineIndex, int units, int workers, const Writer& write)
+{
+    if (workers < 2 || units < 1 || ! juce::isPositiveAndBelow (lineIndex, target.getNumLines()))
+        return -1;
+
+    juce::OwnedArray<COmbrixCodeDocument> chunks;
+    std::vector<int> written ((size_t) workers, 0);
+    for (int k = 0; k < workers; ++k)
+        chunks.add (new COmbrixCodeDocument());
+
+    auto writeChunk = [&] (int k)
+    {
+        CDocumentCodeLines code (*chunks.getUnchecked (k));
+        const auto first = (int) ((juce::int64) units * k / workers);
+        const auto end = (int) ((juce::int64) units * (k + 1) / workers);
+        written[(size_t) k] = write (code, 0, first, end);
+    };
+
+    {
+        std::vector<std::thread> threads;
+        threads.reserve ((size_t) workers - 1);
+        for (int k = 1; k < workers; ++k)
+            threads.emplace_back (writeChunk, k);
+        writeChunk (0);
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+    for (int k = 0; k < workers; ++k)
+        if (! HoldsJustTheLinesWritten (*chunks.getUnchecked (k), written[(size_t) k]))
+            return -1;
+
+    // Every line now ends with its break and the line named exists: no
+    // chunk is refused, and the line after one chunk's lines is the next's.
+    int at = lineIndex;
+    for (int k = 0; k < workers; ++k)
+    {
+        if (written[(size_t) k] == 0)
+            continue;
+        const bool inserted = target.InsertLinesOf (*chunks.getUnchecked (k), at);
+        jassert (inserted);
+        juce::ignoreUnused (inserted);
+        at += written[(size_t) k];
+    }
+    return at - lineIndex;
+}
+}
 }
 
 //==============================================================================
@@ -254,27 +340,65 @@ bool CEditableModule::GenerateControlDeclaration (CEditableControl* control, CCo
             return false;
         line = marker + 1;
     }
-    if (line <= 0 || control->GetJavaClassName().isEmpty() || control->IsBackgroundObject())
+    // The declarations stand below the marker: never in front of the document.
+    if (line <= 0)
         return false;
 
-    auto text = control->GetVariableDeclarationLine (MakeIndents().base);
+    CEditorCodeLines code (*editor);
+    return GenerateControlDeclaration (control, code, line, MakeIndents().base);
+}
+
+bool CEditableModule::GenerateControlDeclaration (CEditableControl* control, CControlCodeLines& code, int line,
+                                                  const juce::String& base)
+{
+    if (control == nullptr || line < 0 || control->GetJavaClassName().isEmpty() || control->IsBackgroundObject())
+        return false;
+
+    auto text = control->GetVariableDeclarationLine (base);
     if (text.isEmpty())
         return false;
 
-    editor->InsertLine (std::move (text), line, true, control->MakeLineProperties (ControlLineTags::declaration));
+    code.InsertLine (std::move (text), line, true, control->MakeLineProperties (ControlLineTags::declaration));
     return true;
 }
 
 void CEditableModule::GenerateControlDeclarations (CCodeEditor* editor, int firstLine)
 {
+    if (editor == nullptr)
+        return;
+
     // The declarations stand in the order of each going in directly below
     // the marker, the last control's first. They are written in that order
     // one after the other, rather than each in front of all the others,
     // which would move every line written so far once per control.
-    int line = firstLine;
-    for (int i = controls.size(); --i >= 0;)
-        if (GenerateControlDeclaration (controls.getUnchecked (i), editor, line))
-            ++line;
+    if (firstLine <= 0)
+    {
+        // A line to be found from the marker is found for each control.
+        int line = firstLine;
+        for (int i = controls.size(); --i >= 0;)
+            if (GenerateControlDeclaration (controls.getUnchecked (i), editor, line))
+                ++line;
+        return;
+    }
+
+    const auto base = MakeIndents().base;
+    const int count = controls.size();
+    auto write = [this, &base, count] (CControlCodeLines& code, int line, int first, int end)
+    {
+        // A copy of its own, as for the InitializeControls methods.
+        const juce::String ownBase (base.getCharPointer());
+        for (int k = first; k < end; ++k)
+            if (GenerateControlDeclaration (controls.getUnchecked (count - 1 - k), code, line, ownBase))
+                ++line;
+        return line;
+    };
+
+    const int workers = CodeWorkersFor (count, count);
+    if (workers > 1 && SourceChunks::WriteInOrder (editor->GetDocument(), firstLine, count, workers, write) >= 0)
+        return;
+
+    CEditorCodeLines code (*editor);
+    write (code, firstLine, 0, count);
 }
 
 int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line)
@@ -285,14 +409,22 @@ int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCo
 int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCodeEditor* editor, int line,
                                                   const juce::String& level1)
 {
-    if (control == nullptr || editor == nullptr || control->GetJavaClassName().isEmpty()
-        || control->IsBackgroundObject() || line < 0)
+    if (editor == nullptr)
+        return line;
+    CEditorCodeLines code (*editor);
+    return GenerateControlCreationCode (control, code, line, level1);
+}
+
+int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CControlCodeLines& code, int line,
+                                                  const juce::String& level1)
+{
+    if (control == nullptr || control->GetJavaClassName().isEmpty() || control->IsBackgroundObject() || line < 0)
         return line;
 
-    // Each line is made after its indent in one text, which the editor takes.
+    // Each line is made after its indent in one text, which the document takes.
     auto add = [&] (juce::String text, const TLineTag& tag)
     {
-        editor->InsertLine (std::move (text), line++, true, control->MakeLineProperties (tag));
+        code.InsertLine (std::move (text), line++, true, control->MakeLineProperties (tag));
     };
 
     add ({}, ControlLineTags::blankLine);
@@ -304,32 +436,49 @@ int CEditableModule::GenerateControlCreationCode (CEditableControl* control, CCo
     if (control->HasSetPositionCode())
         add (control->GetSetPositionLine (level1), ControlLineTags::position);
     if (control->HasSetSizeCode())
-        InsertControlSizeLine (control, editor, line++, level1);
-    if (InsertControlSkinLine (control, editor, line, level1))
+        InsertControlSizeLine (control, code, line++, level1);
+    if (InsertControlSkinLine (control, code, line, level1))
         ++line;
 
-    CEditorCodeLines lines (*editor);
-    return control->InsertInitCode (&lines, line);
+    return control->InsertInitCode (&code, line);
 }
 
 void CEditableModule::InsertControlSizeLine (CEditableControl* control, CCodeEditor* editor, int line,
                                              const juce::String& level1)
 {
-    if (control == nullptr || editor == nullptr)
+    if (editor == nullptr)
         return;
-    editor->InsertLine (control->GetSetSizeLine (level1), line, true, control->MakeLineProperties (ControlLineTags::size));
+    CEditorCodeLines code (*editor);
+    InsertControlSizeLine (control, code, line, level1);
+}
+
+void CEditableModule::InsertControlSizeLine (CEditableControl* control, CControlCodeLines& code, int line,
+                                             const juce::String& level1)
+{
+    if (control == nullptr)
+        return;
+    code.InsertLine (control->GetSetSizeLine (level1), line, true, control->MakeLineProperties (ControlLineTags::size));
 }
 
 bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CCodeEditor* editor, int line,
                                              const juce::String& level1)
 {
-    if (control == nullptr || editor == nullptr || ! control->HasSkins())
+    if (editor == nullptr)
+        return false;
+    CEditorCodeLines code (*editor);
+    return InsertControlSkinLine (control, code, line, level1);
+}
+
+bool CEditableModule::InsertControlSkinLine (CEditableControl* control, CControlCodeLines& code, int line,
+                                             const juce::String& level1)
+{
+    if (control == nullptr || ! control->HasSkins())
         return false;
     // A control wearing the default skin still has the line, holding only
     // its indent, where an update writes the skin's name.
     auto text = control->GetSetSkinLine (level1);
-    editor->InsertLine (text.isEmpty() ? level1 : std::move (text), line, true,
-                        control->MakeLineProperties (ControlLineTags::skin));
+    code.InsertLine (text.isEmpty() ? level1 : std::move (text), line, true,
+                     control->MakeLineProperties (ControlLineTags::skin));
     return true;
 }
 
@@ -355,22 +504,56 @@ void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor, int c
     editor->InsertLine ({}, e + 1, true, Tags::Make (Tags::initStart));
     int t = e + 2;
 
+    // Background objects have no code and are no method's share.
+    juce::Array<CEditableControl*> withCode;
+    withCode.ensureStorageAllocated (juce::jmax (0, codeControls));
+    for (auto* control : controls)
+        if (! control->IsBackgroundObject())
+            withCode.add (control);
+
+    // The methods are the parts the threads share out: each writes whole
+    // methods, their opening and closing lines with their controls'.
     const int methods = MethodsFor (codeControls);
-    int next = 0;
-    for (int c = 0; c < methods; ++c)
+    auto write = [&] (CControlCodeLines& code, int line, int first, int end)
+    {
+        return WriteInitializeMethods (code, line, withCode, first, end, methods, base, level1);
+    };
+
+    const int workers = CodeWorkersFor (methods, withCode.size());
+    const int written = workers > 1 ? SourceChunks::WriteInOrder (editor->GetDocument(), t, methods, workers, write) : -1;
+    if (written >= 0)
+    {
+        t += written;
+    }
+    else
+    {
+        CEditorCodeLines code (*editor);
+        t = write (code, t, 0, methods);
+    }
+
+    editor->InsertLine ({}, t, true, Tags::Make (Tags::initEnd));
+}
+
+int CEditableModule::WriteInitializeMethods (CControlCodeLines& code, int line,
+                                             const juce::Array<CEditableControl*>& codeControls, int firstMethod,
+                                             int endMethod, int methods, const juce::String& base,
+                                             const juce::String& level1)
+{
+    // Copies of their own for the lines' indents: threads writing at once
+    // would otherwise all count references to the same two texts on every
+    // line, and wait on each other to do so.
+    const juce::String ownBase (base.getCharPointer()), ownLevel1 (level1.getCharPointer());
+    for (int c = firstMethod; c < endMethod; ++c)
     {
         const auto name = "InitializeControls" + (c == 0 ? juce::String() : juce::String (c + 1));
-        editor->InsertLine (base + "void " + name + "()", t++, true, {});
-        editor->InsertLine (base + "{", t++, true, {});
+        code.InsertLine (ownBase + "void " + name + "()", line++, true, {});
+        code.InsertLine (ownBase + "{", line++, true, {});
 
-        for (int counted = 0; next < controls.size() && counted < controlsPerInitializeMethod; ++next)
-        {
-            auto* control = controls.getUnchecked (next);
-            if (control->IsBackgroundObject())
-                continue;
-            t = GenerateControlCreationCode (control, editor, t, level1);
-            ++counted;
-        }
+        // A control without a Java class writes nothing but takes its place
+        // in the method's share all the same.
+        const int end = juce::jmin (codeControls.size(), (c + 1) * controlsPerInitializeMethod);
+        for (int k = c * controlsPerInitializeMethod; k < end; ++k)
+            line = GenerateControlCreationCode (codeControls.getUnchecked (k), code, line, ownLevel1);
 
         juce::ValueTree bracket;
         if (c == methods - 1)
@@ -378,11 +561,18 @@ void CEditableModule::GenerateInitializeControlsCode (CCodeEditor* editor, int c
             bracket = juce::ValueTree (juce::Identifier (name));
             bracket.setProperty (Tags::id, Tags::initBracket, nullptr);
         }
-        editor->InsertLine (base + "}", t++, true, bracket);
-        editor->InsertLine ({}, t++, true, {});
+        code.InsertLine (ownBase + "}", line++, true, bracket);
+        code.InsertLine ({}, line++, true, {});
     }
+    return line;
+}
 
-    editor->InsertLine ({}, t, true, Tags::Make (Tags::initEnd));
+int CEditableModule::CodeWorkersFor (int units, int controlCount) const
+{
+    int workers = codeGenerationWorkers;
+    if (workers == 0)
+        workers = controlCount >= controlsForCodeWorkers ? juce::jmin (juce::SystemStats::getNumCpus(), maximumCodeWorkers) : 1;
+    return juce::jlimit (1, juce::jmax (1, units), workers);
 }
 
 void CEditableModule::RebuildAutoGeneratedVariables()

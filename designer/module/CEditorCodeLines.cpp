@@ -1,33 +1,41 @@
 #include "designer/module/CEditorCodeLines.h"
 #include "editor/CCodeEditor.h"
 
-int CEditorCodeLines::GetNumLines() const
+// The editor's own line operations only pass their arguments on to its
+// document, so writing to the document is writing through the editor.
+
+int CDocumentCodeLines::GetNumLines() const
 {
-    return editor.GetDocument().getNumLines();
+    return document.getNumLines();
 }
 
-int CEditorCodeLines::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
+int CDocumentCodeLines::FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const
 {
-    return editor.FindLineWithProperty (name, value);
+    return document.FindLineWithProperty (name, value);
 }
 
-void CEditorCodeLines::InsertLine (juce::String text, int lineIndex, bool readOnly,
-                                   juce::ValueTree lineProperties)
+void CDocumentCodeLines::InsertLine (juce::String text, int lineIndex, bool readOnly,
+                                     juce::ValueTree lineProperties)
 {
-    editor.InsertLine (std::move (text), lineIndex, readOnly, std::move (lineProperties));
+    document.InsertLine (std::move (text), lineIndex, readOnly, std::move (lineProperties), true);
 }
 
-void CEditorCodeLines::InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)
+void CDocumentCodeLines::InsertBlankLine (int lineIndex, bool readOnly, const juce::ValueTree& lineProperties)
 {
-    editor.InsertBlankLines (1, lineIndex, readOnly, lineProperties);
+    document.InsertBlankLines (1, lineIndex, readOnly, lineProperties);
 }
 
-void CEditorCodeLines::ReplaceLine (int lineIndex, const juce::String& text)
+void CDocumentCodeLines::ReplaceLine (int lineIndex, const juce::String& text)
 {
-    editor.GetDocument().ReplaceLine (lineIndex, text);
+    document.ReplaceLine (lineIndex, text);
 }
 
-void CEditorCodeLines::RemoveLine (int lineIndex)
+void CDocumentCodeLines::RemoveLine (int lineIndex)
 {
-    editor.GetDocument().RemoveLine (lineIndex);
+    document.RemoveLine (lineIndex);
+}
+
+CEditorCodeLines::CEditorCodeLines (CCodeEditor& codeEditor) noexcept
+    : CDocumentCodeLines (codeEditor.GetDocument())
+{
 }

@@ -3,13 +3,15 @@
 #include "designer/controls/CControlCodeLines.h"
 
 class CCodeEditor;
+class COmbrixCodeDocument;
 
-// A code editor's document seen as the lines a control writes its own code
-// into. Holds the editor, which must outlive it.
-class CEditorCodeLines : public CControlCodeLines
+// A code document seen as the lines a control writes its own code into.
+// Holds the document, which must outlive it. The generator also writes a big
+// module's controls through it into documents of their own, one per thread.
+class CDocumentCodeLines : public CControlCodeLines
 {
 public:
-    explicit CEditorCodeLines (CCodeEditor& codeEditor) noexcept : editor (codeEditor) {}
+    explicit CDocumentCodeLines (COmbrixCodeDocument& codeDocument) noexcept : document (codeDocument) {}
 
     int GetNumLines() const override;
     int FindLineWithProperty (const juce::Identifier& name, const juce::var& value) const override;
@@ -20,5 +22,13 @@ public:
     void RemoveLine (int lineIndex) override;
 
 private:
-    CCodeEditor& editor;
+    COmbrixCodeDocument& document;
+};
+
+// The same for a code editor's document. Holds the editor's document, so the
+// editor must outlive it.
+class CEditorCodeLines : public CDocumentCodeLines
+{
+public:
+    explicit CEditorCodeLines (CCodeEditor& codeEditor) noexcept;
 };

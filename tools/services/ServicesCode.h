@@ -272,7 +272,9 @@ inline std::string RowsHeader (const Table& table)
 }
 
 // A server that records the name of every operation called and answers each
-// with the empty value of its row.
+// with the empty value of its row. The generator of a big module's source
+// asks its questions from several threads at once, so the record is locked;
+// the calls made meanwhile stand in no particular order among themselves.
 inline std::string RecordingServer (const Table& table)
 {
     std::ostringstream s;
@@ -280,13 +282,17 @@ inline std::string RecordingServer (const Table& table)
     for (auto& include : table.includes)
         s << "#include \"" << include << "\"\n";
     s << "\nclass CRecordingGlobalsServer : public CGlobalsServer\n{\npublic:\n"
-      << "    juce::StringArray calls;\n";
+      << "    juce::StringArray calls;\n"
+      << "    juce::CriticalSection callsLock;\n\n"
+      << "    void Record (const char* name)\n    {\n"
+      << "        const juce::ScopedLock held (callsLock);\n"
+      << "        calls.add (name);\n    }\n";
     for (auto& row : table.rows)
     {
         if (! IsServer (row) || row.serve == Serve::base)
             continue;
         s << "\n    " << row.result << " " << Call (row.name, row.paramText) << " override\n    {\n"
-          << "        calls.add (" << Quoted (row.name) << ");\n";
+          << "        Record (" << Quoted (row.name) << ");\n";
         if (IsReference (row.result))
             s << "        static " << ClientResult (row) << " none;\n        return none;\n";
         else if (row.result != "void")
