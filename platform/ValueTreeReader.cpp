@@ -1,5 +1,6 @@
 #include "platform/ValueTreeReader.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstring>
@@ -34,10 +35,39 @@ namespace
     // never turns into one big allocation.
     constexpr juce::int64 pieceBytes = 1 << 16;
 
+    // Whether the bytes are UTF-8, as the framework checks it, with a quick
+    // pass over the plain ASCII most names and texts are made of.
+    bool IsValidUtf8 (const char* data, size_t size) noexcept
+    {
+        size_t at = 0;
+        for (; at + 8 <= size; at += 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, data + at, 8);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+        }
+        while (at < size && (juce::uint8) data[at] < 0x80)
+            ++at;
+        return at == size || juce::CharPointer_UTF8::isValidString (data + at, (int) (size - at));
+    }
+
     class BoundedParser
     {
     public:
-        explicit BoundedParser (juce::InputStream& s)
+        // With a survey given, the parser only checks the bytes (everything
+        // it checks when reading) and notes where the parts stand; it builds
+        // no tree.
+        explicit BoundedParser (juce::InputStream& s, ValueTreeReader::TTreeSurvey* surveyInto = nullptr,
+                                const juce::Identifier& listed = {})
+            : BoundedParser (s, 0)
+        {
+            survey = surveyInto;
+            listedType = listed;
+            building = survey == nullptr;
+        }
+
+        BoundedParser (juce::InputStream& s, int)
             : stream (s), bytesLeft (s.getNumBytesRemaining())
         {
             // Bytes that are in memory already are read straight from it, not
@@ -69,6 +99,37 @@ namespace
                 whyNot->clear();
             return tree;
         }
+
+        // A part of bytes held in memory, surveyed before: the span is read
+        // as a tree of its own, or (for the top tree) with the children at
+        // the given indices passed over, each leaving an empty tree of its
+        // type in its place.
+        juce::ValueTree ReadPart (const ValueTreeReader::TSpan& span, const ValueTreeReader::TTreeSurvey* top,
+                                  const std::vector<int>* passedOver, juce::String* whyNot)
+        {
+            jassert (memory != nullptr && building);
+            reason.clear();
+            offset = (juce::int64) span.start;
+            bytesLeft = (juce::int64) (span.end - span.start);
+            surveyed = top;
+            leftOut = passedOver;
+            juce::ValueTree tree;
+            const bool read = memory != nullptr && ReadTree (tree, 1);
+            surveyed = nullptr;
+            leftOut = nullptr;
+            if (! read)
+            {
+                if (whyNot != nullptr)
+                    *whyNot = (reason.isEmpty() ? juce::String ("the bytes are not in memory") : reason)
+                            + " (at byte " + juce::String (offset) + ")";
+                return {};
+            }
+            if (whyNot != nullptr)
+                whyNot->clear();
+            return tree;
+        }
+
+        juce::int64 GetOffset() const noexcept { return offset; }
 
     private:
         bool Fail (const juce::String& why)
@@ -153,6 +214,14 @@ namespace
 
         bool Skip (juce::int64 count, const char* what)
         {
+            if (memory != nullptr && ! building)
+            {
+                if (count > bytesLeft)
+                    return Fail (juce::String ("the data ends inside ") + what);
+                offset += count;
+                bytesLeft -= count;
+                return true;
+            }
             juce::MemoryBlock scratch;
             while (count > 0)
             {
@@ -204,6 +273,8 @@ namespace
         // With makeText false only the bytes are read, into the scratch buffer.
         bool ReadName (juce::String& name, const char* what, bool makeText = true)
         {
+            if (memory != nullptr && ! building)
+                return CheckName (what);
             scratch.clear();
             for (;;)
             {
@@ -222,11 +293,22 @@ namespace
         // properties), and the framework's identifier looks each one up in
         // its process-wide pool under a lock: each name read is made an
         // identifier once per parse.
-        bool ReadIdentifier (juce::Identifier& identifier, const char* what)
+        bool ReadIdentifier (juce::Identifier& identifier, const char* what, bool wanted = true)
         {
             juce::String name;
             if (! ReadName (name, what, false))
                 return false;
+            if (memory != nullptr && ! building)
+            {
+                // A survey only needs to know whether a name is empty, and
+                // the types of the parts it notes.
+                if (nameSize == 0 || ! wanted)
+                {
+                    identifier = nameSize == 0 ? juce::Identifier() : surveyedName;
+                    return true;
+                }
+                scratch.assign (nameStart, nameStart + nameSize);
+            }
             if (scratch.empty())
             {
                 identifier = {};
@@ -242,6 +324,27 @@ namespace
                 return false;
             identifier = juce::Identifier (name);
             identifiers.emplace (nameKey, identifier);
+            return true;
+        }
+
+        // A survey's name: found in place, checked, never made a text. Its
+        // bytes are at nameStart, nameSize of them.
+        bool CheckName (const char* what)
+        {
+            const auto* start = memory + offset;
+            const auto* end = static_cast<const juce::uint8*> (std::memchr (start, 0, (size_t) bytesLeft));
+            if (end == nullptr)
+            {
+                offset += bytesLeft;
+                bytesLeft = 0;
+                return Fail (juce::String ("the data ends inside ") + what);
+            }
+            nameStart = reinterpret_cast<const char*> (start);
+            nameSize = (size_t) (end - start);
+            offset += (juce::int64) nameSize + 1;
+            bytesLeft -= (juce::int64) nameSize + 1;
+            if (nameSize > 0 && ! IsValidUtf8 (nameStart, nameSize))
+                return Fail (juce::String (what) + " is not valid UTF-8");
             return true;
         }
 
@@ -291,6 +394,8 @@ namespace
             juce::uint8 kind = 0;
             if (! ReadByte (kind, "value"))
                 return false;
+            if (! building)
+                return CheckValueBody (kind, depth);
 
             switch (kind)
             {
@@ -358,7 +463,8 @@ namespace
                         juce::var element;
                         if (! ReadValue (element, depth + 1))
                             return false;
-                        elements.add (std::move (element));
+                        if (building)
+                            elements.add (std::move (element));
                     }
                     value = std::move (elements);
                     return true;
@@ -374,6 +480,51 @@ namespace
             }
         }
 
+        // What ReadValueBody checks of a value, for a survey: fixed sizes,
+        // texts' UTF-8 in place, arrays' counts and elements.
+        bool CheckValueBody (juce::uint8 kind, int depth)
+        {
+            switch (kind)
+            {
+                case kindInt:
+                case kindDouble:
+                case kindInt64:
+                {
+                    const juce::int64 size = kind == kindInt ? 4 : 8;
+                    const char* what = kind == kindInt ? "integer value" : kind == kindDouble ? "real value" : "64-bit value";
+                    if (size > bytesLeft)
+                        return Fail (juce::String (what) + " claims " + juce::String (size) + " bytes but only "
+                                     + juce::String (bytesLeft) + " are left");
+                    return Skip (size, what);
+                }
+                case kindText:
+                {
+                    const auto* data = reinterpret_cast<const char*> (memory + offset);
+                    const auto* end = static_cast<const char*> (std::memchr (data, 0, (size_t) bytesLeft));
+                    const auto length = end != nullptr ? (size_t) (end - data) : (size_t) bytesLeft;
+                    const bool valid = length == 0 || IsValidUtf8 (data, length);
+                    return Skip (bytesLeft, "text value") && (valid || Fail ("text value is not valid UTF-8"));
+                }
+                case kindArray:
+                {
+                    if (depth >= ValueTreeReader::maximumDepth)
+                        return Fail ("values nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
+                    int count = 0;
+                    if (! ReadCount (count, "array size") || ! CheckCount (count, leastElementBytes, "array size"))
+                        return false;
+                    juce::var unused;
+                    for (int i = 0; i < count; ++i)
+                        if (! ReadValue (unused, depth + 1))
+                            return false;
+                    return true;
+                }
+                default:
+                    // Binary values, the two truths, the undefined value and
+                    // unknown kinds take what their size says.
+                    return true;
+            }
+        }
+
         bool ReadTree (juce::ValueTree& tree, int depth)
         {
             if (depth > ValueTreeReader::maximumDepth)
@@ -382,11 +533,29 @@ namespace
             if (bytesLeft == 0)
                 return Fail (depth == 1 ? "there is no data" : "the data ends inside a tree's type");
             juce::Identifier type;
-            if (! ReadIdentifier (type, "a tree's type"))
+            // A survey makes identifiers of the types it notes alone.
+            if (! ReadIdentifier (type, "a tree's type", building || depth <= 2))
                 return false;
             if (type.isNull())
                 return Fail ("a tree has no type");
-            tree = juce::ValueTree (type);
+            if (building)
+                tree = juce::ValueTree (type);
+
+            // The survey notes the top tree's children, and the children of
+            // the first of them of the listed type.
+            bool listing = false;
+            if (survey != nullptr)
+            {
+                if (depth == 1)
+                    survey->type = type;
+                else if (depth == 2)
+                {
+                    survey->children.back().type = type;
+                    listing = survey->listedChild < 0 && type == listedType && listedType.isValid();
+                    if (listing)
+                        survey->listedChild = (int) survey->children.size() - 1;
+                }
+            }
 
             int numProperties = 0;
             if (! ReadCount (numProperties, "property count")
@@ -395,26 +564,56 @@ namespace
             for (int i = 0; i < numProperties; ++i)
             {
                 juce::Identifier name;
-                if (! ReadIdentifier (name, "a property name"))
+                if (! building)
+                {
+                    // Checked in place: no identifier is made.
+                    if (! CheckName ("a property name"))
+                        return false;
+                    if (nameSize == 0)
+                        return Fail ("a property has no name");
+                }
+                else if (! ReadIdentifier (name, "a property name"))
                     return false;
-                if (name.isNull())
+                else if (name.isNull())
                     return Fail ("a property has no name");
                 juce::var value;
                 if (! ReadValue (value, depth))
                     return false;
-                tree.setProperty (name, value, nullptr);
+                if (building)
+                    tree.setProperty (name, value, nullptr);
             }
 
             int numChildren = 0;
             if (! ReadCount (numChildren, "child count")
                 || ! CheckCount (numChildren, leastChildBytes, "child count"))
                 return false;
+            const bool passingOver = depth == 1 && leftOut != nullptr && surveyed != nullptr
+                                     && numChildren == (int) surveyed->children.size();
             for (int i = 0; i < numChildren; ++i)
             {
+                if (passingOver && std::find (leftOut->begin(), leftOut->end(), i) != leftOut->end())
+                {
+                    const auto& span = surveyed->children[(size_t) i];
+                    const auto length = (juce::int64) (span.end - span.start);
+                    if (offset != (juce::int64) span.start || length > bytesLeft)
+                        return Fail ("the survey does not fit the bytes");
+                    offset += length;
+                    bytesLeft -= length;
+                    tree.appendChild (juce::ValueTree (span.type), nullptr);
+                    continue;
+                }
+                const auto start = (size_t) offset;
+                if (depth == 1 && survey != nullptr)
+                    survey->children.push_back ({ start, start, {} });
                 juce::ValueTree child;
                 if (! ReadTree (child, depth + 1))
                     return false;
-                tree.appendChild (child, nullptr);
+                if (depth == 1 && survey != nullptr)
+                    survey->children.back().end = (size_t) offset;
+                else if (listing)
+                    survey->listedChildren.push_back ({ start, (size_t) offset, {} });
+                if (building)
+                    tree.appendChild (child, nullptr);
             }
             return true;
         }
@@ -428,6 +627,18 @@ namespace
         std::vector<char> scratch;
         std::string nameKey;
         std::unordered_map<std::string, juce::Identifier> identifiers;
+
+        bool building = true;
+        ValueTreeReader::TTreeSurvey* survey = nullptr;
+        juce::Identifier listedType;
+        // A survey's stand-in for the names it need not make.
+        const juce::Identifier surveyedName { "surveyed" };
+        const char* nameStart = nullptr;
+        size_t nameSize = 0;
+        // A part's read: the survey it was found by, and the top tree's
+        // children to pass over.
+        const ValueTreeReader::TTreeSurvey* surveyed = nullptr;
+        const std::vector<int>* leftOut = nullptr;
     };
 }
 
@@ -450,6 +661,48 @@ namespace ValueTreeReader
     juce::ValueTree Read (const juce::MemoryBlock& block, juce::String* whyNot)
     {
         return Read (block.getData(), block.getSize(), whyNot);
+    }
+
+    bool Survey (const void* data, size_t numBytes, const juce::Identifier& listedType, TTreeSurvey& survey,
+                 juce::String* whyNot)
+    {
+        survey = {};
+        if (data == nullptr)
+            numBytes = 0;
+        juce::MemoryInputStream in (data, numBytes, false);
+        BoundedParser parser (in, &survey, listedType);
+        // Surveyed, the bytes build no tree: the verdict is the reason alone.
+        juce::String reason = "unread";
+        parser.ReadTop (&reason);
+        const bool valid = reason.isEmpty();
+        if (! valid)
+            survey = {};
+        else
+            survey.end = (size_t) parser.GetOffset();
+        if (whyNot != nullptr)
+            *whyNot = reason;
+        return valid;
+    }
+
+    struct TPartReader::TImpl
+    {
+        TImpl (const void* data, size_t numBytes) : in (data, data != nullptr ? numBytes : 0, false), parser (in) {}
+        juce::MemoryInputStream in;
+        BoundedParser parser;
+    };
+
+    TPartReader::TPartReader (const void* data, size_t numBytes) : impl (std::make_unique<TImpl> (data, numBytes)) {}
+    TPartReader::~TPartReader() = default;
+
+    juce::ValueTree TPartReader::Read (const TSpan& span, juce::String* whyNot)
+    {
+        return impl->parser.ReadPart (span, nullptr, nullptr, whyNot);
+    }
+
+    juce::ValueTree TPartReader::ReadTopLeavingOut (const TTreeSurvey& survey, const std::vector<int>& leftOut,
+                                                   juce::String* whyNot)
+    {
+        return impl->parser.ReadPart ({ 0, survey.end, survey.type }, &survey, &leftOut, whyNot);
     }
 
     namespace

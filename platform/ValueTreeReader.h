@@ -2,6 +2,9 @@
 
 #include "platform/JuceIncludes.h"
 
+#include <memory>
+#include <vector>
+
 // Reads the framework's binary ValueTree format (what juce::ValueTree::
 // writeToStream writes) without trusting it. The framework's own reader takes
 // every size and count at its word: a damaged or hostile file makes it
@@ -29,6 +32,55 @@ namespace ValueTreeReader
     // against it; when it does not (a decompressing stream), nothing larger
     // than the bytes actually read is ever allocated.
     juce::ValueTree Read (juce::InputStream& stream, juce::String* whyNot = nullptr);
+
+    // Where a part of a tree's bytes stands: from its first byte to just
+    // after its last, with its type where the survey notes it.
+    struct TSpan
+    {
+        size_t start = 0, end = 0;
+        juce::Identifier type;
+    };
+
+    // A tree's parts as Survey finds them in its bytes.
+    struct TTreeSurvey
+    {
+        juce::Identifier type;                // the top tree's
+        size_t end = 0;                       // just after its last byte
+        std::vector<TSpan> children;          // the top tree's children, in order, with their types
+        int listedChild = -1;                 // the first of them of the listed type, -1 when none is
+        std::vector<TSpan> listedChildren;    // that child's own children, in order
+    };
+
+    // Checks that the bytes begin with one tree that Read would read (every
+    // check Read makes, in the same order, with the same reason when one
+    // fails), without building it, and notes where its parts stand, so that
+    // they can be read apart, on several threads. A fraction of a read's
+    // time: nothing is allocated for what is checked.
+    bool Survey (const void* data, size_t numBytes, const juce::Identifier& listedType, TTreeSurvey& survey,
+                 juce::String* whyNot = nullptr);
+
+    // Reads the parts of surveyed bytes, which must stay as they are while
+    // it reads. A reader makes each name an identifier once however many
+    // parts it reads. One thread at a time; readers of the same bytes on
+    // several threads are independent.
+    class TPartReader
+    {
+    public:
+        TPartReader (const void* data, size_t numBytes);
+        ~TPartReader();
+
+        // The tree standing in the span, read as a tree of its own.
+        juce::ValueTree Read (const TSpan& span, juce::String* whyNot = nullptr);
+        // The top tree, with each of its children at these indices passed
+        // over: an empty tree of the child's type stands in its place.
+        juce::ValueTree ReadTopLeavingOut (const TTreeSurvey& survey, const std::vector<int>& leftOut,
+                                           juce::String* whyNot = nullptr);
+
+    private:
+        struct TImpl;
+        std::unique_ptr<TImpl> impl;
+        JUCE_DECLARE_NON_COPYABLE (TPartReader)
+    };
 
     // Lets go of a tree on a thread of the process's own, so that the caller
     // goes on at once: freeing a big file's tree takes a good part of the

@@ -9,6 +9,7 @@
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
+#include "designer/module/CModuleProjectReader.h"
 #include "designer/module/CPropertiesPane.h"
 #include "runtime/rack/Module.h"
 #include "editor/JavaBrowseInfoFile.h"
@@ -202,8 +203,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     };
 
     juce::String whyNot;
-    const auto projectTree = CEditableModule::ReadProjectFileTree (file, &whyNot);
-    if (! projectTree.isValid())
+    TCheckedProjectFile checked;
+    if (! CEditableModule::CheckProjectFile (file, checked, &whyNot))
     {
         progress.reset();
         LogLine ("OpenProject: refused <" + path + ">: " + whyNot);
@@ -222,12 +223,12 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     if (designPane != nullptr)
         designPane->AttachModuleToCabinet();
 
-    // The tree checked above is the one read: the file is read once.
+    // The bytes checked above are the ones read: the file is read once.
     showProgress (0.05);
     bool loaded = false;
     if (editableModule != nullptr)
-        loaded = editableModule->LoadFromProjectTree (projectTree, file,
-                                                      [&showProgress] (double made) { showProgress (0.05 + 0.7 * made); });
+        loaded = editableModule->LoadFromCheckedProjectFile (checked,
+                                                             [&showProgress] (double made) { showProgress (0.05 + 0.7 * made); });
 
     if (! loaded)
     {

@@ -139,6 +139,19 @@ juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, ju
     return CModuleProjectReader::ReadProjectFileTree (file, whyNot);
 }
 
+bool CEditableModule::CheckProjectFile (const juce::File& file, TCheckedProjectFile& checked, juce::String* whyNot)
+{
+    return CModuleProjectReader::CheckProjectFile (file, checked, whyNot);
+}
+
+bool CEditableModule::LoadFromCheckedProjectFile (const TCheckedProjectFile& checked,
+                                                  const std::function<void (double)>& progress)
+{
+    CModuleProjectReader reader (*this);
+    reader.progress = progress;
+    return reader.Read (checked, lastProjectFileError);
+}
+
 void CEditableModule::ResetPanelCopyTree()
 {
     panelCopyTree.removeListener (this);

@@ -23,6 +23,7 @@
 
 class CCodeEditor;
 class CImageFile;
+struct TCheckedProjectFile;
 class CPropertyPanel;
 class Skin;
 
@@ -587,6 +588,13 @@ public:
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
+    // The file read whole and checked as ReadProjectFileTree checks it, with
+    // the same reasons, its tree not built: what an open makes sure of
+    // before it replaces the open project.
+    static bool CheckProjectFile (const juce::File& file, TCheckedProjectFile& checked, juce::String* whyNot = nullptr);
+    // Reads a checked file into this freshly made module: the controls are
+    // made while their trees are still read beside. As LoadFromProjectTree.
+    bool LoadFromCheckedProjectFile (const TCheckedProjectFile& checked, const std::function<void (double)>& progress = {});
     const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
     // Whether the last load wrote the module code editor's constructor for
     // every control it made, in the order it made them. Only the module's

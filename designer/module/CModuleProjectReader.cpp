@@ -13,6 +13,8 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/helpers/TextValidation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -600,7 +602,8 @@ struct CModuleProjectReader::TStoredSource
 namespace
 {
 // Reads the stored source on a thread of its own while the message thread
-// makes the controls: both only read the project tree, each its own part.
+// makes the controls: both only read what was read of the file, each its own
+// part; from checked bytes, the module code's tree is read there first.
 // Where no thread can be started, the reading is done at the wait.
 class TStoredSourceReading : private juce::Thread
 {
@@ -608,6 +611,17 @@ public:
     TStoredSourceReading (const juce::ValueTree& code, CModuleProjectReader::TStoredSource& into)
         : juce::Thread ("project source reading"), moduleCode (code), storedSource (into)
     {
+        started = startThread();
+    }
+
+    TStoredSourceReading (const TCheckedProjectFile& checked, int child, CModuleProjectReader::TStoredSource& into)
+        : juce::Thread ("project source reading"), storedSource (into)
+    {
+        if (child >= 0)
+        {
+            reader = std::make_unique<ValueTreeReader::TPartReader> (checked.bytes.getData(), checked.bytes.getSize());
+            span = checked.survey.children[(size_t) child];
+        }
         started = startThread();
     }
 
@@ -622,88 +636,346 @@ public:
         started = false;
     }
 
+    // After the wait.
+    const juce::ValueTree& GetModuleCode() const noexcept { return moduleCode; }
+    juce::ValueTree TakeModuleCode() noexcept { return std::move (moduleCode); }
+    const juce::String& GetFault() const noexcept { return fault; }
+
 private:
     void run() override
     {
+        if (reader != nullptr)
+            moduleCode = reader->Read (span, &fault);
         storedSource.Read (moduleCode);
         done = true;
     }
 
-    const juce::ValueTree& moduleCode;
+    juce::ValueTree moduleCode;
     CModuleProjectReader::TStoredSource& storedSource;
+    std::unique_ptr<ValueTreeReader::TPartReader> reader;
+    ValueTreeReader::TSpan span;
+    juce::String fault;
     bool started = false;
     bool done = false;
 };
+
+// Reads the controls' trees of checked bytes one after the other on a thread
+// of its own, each handed to the message thread as soon as it is read, so
+// that the controls are made while the rest are still read. Where no thread
+// can be started, each is read when it is asked for.
+class TControlReading : private juce::Thread
+{
+public:
+    explicit TControlReading (const TCheckedProjectFile& checked)
+        : juce::Thread ("project control reading"),
+          spans (checked.survey.listedChildren),
+          reader (checked.bytes.getData(), checked.bytes.getSize()),
+          trees (spans.size())
+    {
+        started = ! spans.empty() && startThread();
+    }
+
+    ~TControlReading() override
+    {
+        signalThreadShouldExit();
+        if (started)
+            waitForThreadToExit (-1);
+    }
+
+    int GetCount() const noexcept { return (int) spans.size(); }
+
+    // The tree of the control at the index, each taken once. Message thread.
+    juce::ValueTree Take (int index)
+    {
+        if (! juce::isPositiveAndBelow (index, GetCount()))
+            return {};
+        if (! started)
+            return ReadOne ((size_t) index);
+        while (ready.load (std::memory_order_acquire) <= index)
+            arrived.wait (20);
+        return std::move (trees[(size_t) index]);
+    }
+
+    // After every tree was taken: why one could not be read, if one could not.
+    juce::String GetFault() const
+    {
+        const juce::ScopedLock hold (faultLock);
+        return fault;
+    }
+
+private:
+    juce::ValueTree ReadOne (size_t index)
+    {
+        juce::String why;
+        auto tree = reader.Read (spans[index], &why);
+        if (! tree.isValid())
+        {
+            const juce::ScopedLock hold (faultLock);
+            if (fault.isEmpty())
+                fault = why;
+        }
+        return tree;
+    }
+
+    void run() override
+    {
+        for (size_t i = 0; i < spans.size(); ++i)
+        {
+            // An early end still hands over every index, so that no take waits.
+            if (! threadShouldExit())
+                trees[i] = ReadOne (i);
+            ready.store ((int) i + 1, std::memory_order_release);
+            // Told in batches: woken for every tree, the message thread would
+            // take the processor from this one as often.
+            if ((i + 1) % 32 == 0 || i + 1 == spans.size())
+                arrived.signal();
+        }
+    }
+
+    const std::vector<ValueTreeReader::TSpan>& spans;
+    ValueTreeReader::TPartReader reader;
+    std::vector<juce::ValueTree> trees;
+    std::atomic<int> ready { 0 };
+    juce::WaitableEvent arrived;
+    juce::CriticalSection faultLock;
+    juce::String fault;
+    bool started = false;
+};
+
+// The tree's bytes a project file holds: the file's own, or those of the
+// archive's one entry, unpacked. False with the reason; `fromArchive` says
+// which the bytes are.
+bool ReadProjectBytes (const juce::File& file, juce::MemoryBlock& bytes, bool& fromArchive, juce::String& reason)
+{
+    fromArchive = false;
+    if (! file.existsAsFile())
+        return (reason = "the file does not exist"), false;
+    if (file.getSize() == 0)
+        return (reason = "the file is empty"), false;
+
+    // The whole file is read at once and parsed from memory: reading a tree
+    // straight from the file would ask the system for every byte on its own.
+    if (! ReadWholeFile (file, bytes))
+        return (reason = "the file cannot be read"), false;
+    if (! MayBeZipArchive (bytes))
+        return true;
+
+    juce::MemoryInputStream source (bytes, false);
+    juce::ZipFile archive (source);
+    if (archive.getNumEntries() == 0)
+        return true;
+    if (! ZipEntryCheck::HasValidName (*archive.getEntry (0)))
+        return (reason = juce::String ("the archive's entry is refused: ") + ZipEntryCheck::invalidNameReason), false;
+    std::unique_ptr<juce::InputStream> entry (archive.createStreamForEntry (0));
+    if (entry == nullptr)
+        return (reason = "the archive's entry cannot be read"), false;
+    // Far above any project, far below what would exhaust memory.
+    constexpr juce::int64 largestProject = (juce::int64) 512 * 1024 * 1024;
+    juce::MemoryBlock unpacked;
+    {
+        juce::MemoryOutputStream out (unpacked, false);
+        juce::String tooLarge;
+        if (! ZipEntryCheck::CopyWithinLimit (*entry, out, (juce::int64) archive.getEntry (0)->uncompressedSize,
+                                              largestProject, &tooLarge))
+            return (reason = "the archive's entry is refused: " + tooLarge), false;
+    }
+    entry.reset();
+    bytes.swapWith (unpacked);
+    fromArchive = true;
+    return true;
 }
+
+// The refusal of bytes read from a project file, the tree's or the survey's
+// verdict given: empty when they hold a project.
+juce::String ProjectRefusal (bool fromArchive, bool readable, bool looksLikeProject, const juce::String& reason)
+{
+    if (readable && looksLikeProject)
+        return {};
+    if (fromArchive)
+        return readable ? juce::String ("the archive holds no module project")
+                        : "the archive's entry is damaged (" + reason + ")";
+    return readable ? juce::String ("the file holds no module project")
+                    : "the file is not a module project (" + reason + ")";
+}
+}
+
+//==============================================================================
+class CModuleProjectReader::TProjectParts
+{
+public:
+    // A tree read whole.
+    explicit TProjectParts (const juce::ValueTree& project)
+        : controlTrees (project.getChildWithName (ModuleKeys::controlsType)),
+          sourceReading (project.getChildWithName (ModuleKeys::moduleCodeType), storedSource)
+    {
+    }
+
+    // Checked bytes, the controls' trees and the module code read beside.
+    explicit TProjectParts (const TCheckedProjectFile& checked)
+        : moduleCodeChild (ModuleCodeChild (checked.survey)),
+          controlReading (std::make_unique<TControlReading> (checked)),
+          sourceReading (checked, moduleCodeChild, storedSource)
+    {
+    }
+
+    int GetControlCount() const
+    {
+        return controlReading != nullptr ? controlReading->GetCount() : controlTrees.getNumChildren();
+    }
+
+    // In order, each once.
+    juce::ValueTree TakeControl (int index)
+    {
+        if (controlReading == nullptr)
+            return controlTrees.getChild (index);
+        auto tree = controlReading->Take (index);
+        // Kept to be let go of aside with the rest of what was read.
+        if (tree.isValid())
+            takenControls.appendChild (tree, nullptr);
+        return tree;
+    }
+
+    // The module code's tree and what was read of the stored source.
+    const juce::ValueTree& WaitForModuleCode()
+    {
+        sourceReading.Wait();
+        return sourceReading.GetModuleCode();
+    }
+
+    const TStoredSource& GetStoredSource() const noexcept { return storedSource; }
+
+    // Why a part of checked bytes could not be read; empty when all were.
+    juce::String GetFault() const
+    {
+        if (controlReading == nullptr)
+            return {};
+        const auto controlsFault = controlReading->GetFault();
+        return controlsFault.isNotEmpty() ? controlsFault : sourceReading.GetFault();
+    }
+
+    // The index of the top tree's child that the module code is read from
+    // beside, -1 for a tree read whole or without one.
+    int GetModuleCodeChild() const noexcept { return moduleCodeChild; }
+
+    // Lets go of what was read of checked bytes aside: the controls' trees
+    // and the module code's (its line information is most of a big file).
+    void ReleaseAside()
+    {
+        if (controlReading == nullptr)
+            return;
+        sourceReading.Wait();
+        storedSource = {};
+        auto moduleCode = sourceReading.TakeModuleCode();
+        ValueTreeReader::ReleaseAside (moduleCode);
+        ValueTreeReader::ReleaseAside (takenControls);
+    }
+
+private:
+    static int ModuleCodeChild (const ValueTreeReader::TTreeSurvey& survey)
+    {
+        for (size_t i = 0; i < survey.children.size(); ++i)
+            if (survey.children[i].type == ModuleKeys::moduleCodeType)
+                return (int) i;
+        return -1;
+    }
+
+    int moduleCodeChild = -1;
+
+    juce::ValueTree controlTrees;
+    std::unique_ptr<TControlReading> controlReading;
+    juce::ValueTree takenControls { ModuleKeys::controlsType };
+    TStoredSource storedSource;
+    TStoredSourceReading sourceReading;
+};
 
 //==============================================================================
 juce::ValueTree CModuleProjectReader::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
 {
-    auto refuse = [whyNot] (const juce::String& reason)
-    {
-        if (whyNot != nullptr)
-            *whyNot = reason;
-        return juce::ValueTree();
-    };
-
-    if (! file.existsAsFile())
-        return refuse ("the file does not exist");
-    if (file.getSize() == 0)
-        return refuse ("the file is empty");
-
-    // The whole file is read at once and parsed from memory: reading a tree
-    // straight from the file would ask the system for every byte on its own.
     juce::MemoryBlock bytes;
-    if (! ReadWholeFile (file, bytes))
-        return refuse ("the file cannot be read");
-
+    bool fromArchive = false;
     juce::String reason;
-    if (MayBeZipArchive (bytes))
+    juce::ValueTree tree;
+    if (ReadProjectBytes (file, bytes, fromArchive, reason))
     {
-        juce::MemoryInputStream source (bytes, false);
-        juce::ZipFile archive (source);
-        if (archive.getNumEntries() > 0)
-        {
-            if (! ZipEntryCheck::HasValidName (*archive.getEntry (0)))
-                return refuse (juce::String ("the archive's entry is refused: ") + ZipEntryCheck::invalidNameReason);
-            std::unique_ptr<juce::InputStream> entry (archive.createStreamForEntry (0));
-            if (entry == nullptr)
-                return refuse ("the archive's entry cannot be read");
-            // Far above any project, far below what would exhaust memory.
-            constexpr juce::int64 largestProject = (juce::int64) 512 * 1024 * 1024;
-            juce::MemoryOutputStream unpacked;
-            juce::String tooLarge;
-            if (! ZipEntryCheck::CopyWithinLimit (*entry, unpacked, (juce::int64) archive.getEntry (0)->uncompressedSize,
-                                                  largestProject, &tooLarge))
-                return refuse ("the archive's entry is refused: " + tooLarge);
-            auto tree = ValueTreeReader::Read (unpacked.getData(), unpacked.getDataSize(), &reason);
-            if (LooksLikeProject (tree))
-                return tree;
-            return refuse (tree.isValid() ? juce::String ("the archive holds no module project")
-                                          : "the archive's entry is damaged (" + reason + ")");
-        }
+        tree = ValueTreeReader::Read (bytes, &reason);
+        reason = ProjectRefusal (fromArchive, tree.isValid(), LooksLikeProject (tree), reason);
     }
+    if (whyNot != nullptr)
+        *whyNot = reason;
+    return reason.isEmpty() ? tree : juce::ValueTree();
+}
 
-    auto tree = ValueTreeReader::Read (bytes, &reason);
-    if (! tree.isValid())
-        return refuse ("the file is not a module project (" + reason + ")");
-    if (! LooksLikeProject (tree))
-        return refuse ("the file holds no module project");
-    return tree;
+bool CModuleProjectReader::CheckProjectFile (const juce::File& file, TCheckedProjectFile& checked, juce::String* whyNot)
+{
+    checked.file = file;
+    checked.survey = {};
+    bool fromArchive = false;
+    juce::String reason;
+    if (ReadProjectBytes (file, checked.bytes, fromArchive, reason))
+    {
+        auto& survey = checked.survey;
+        const bool readable = ValueTreeReader::Survey (checked.bytes.getData(), checked.bytes.getSize(),
+                                                       ModuleKeys::controlsType, survey, &reason);
+        // What LooksLikeProject asks of a tree, asked of its survey.
+        const bool looksLikeProject = survey.type == ModuleKeys::moduleType_
+            && std::any_of (survey.children.begin(), survey.children.end(), [] (const ValueTreeReader::TSpan& child)
+               {
+                   return child.type == ModuleKeys::controlsType || child.type == ModuleKeys::moduleCodeType;
+               });
+        reason = ProjectRefusal (fromArchive, readable, looksLikeProject, reason);
+    }
+    if (reason.isNotEmpty())
+    {
+        checked.bytes.reset();
+        checked.survey = {};
+    }
+    if (whyNot != nullptr)
+        *whyNot = reason;
+    return reason.isEmpty();
 }
 
 bool CModuleProjectReader::Read (const juce::File& file, juce::String& whyNot)
 {
     whyNot.clear();
-    auto project = ReadProjectFileTree (file, &whyNot);
-    if (! project.isValid())
+    TCheckedProjectFile checked;
+    if (! CheckProjectFile (file, checked, &whyNot))
     {
         LogLine ("Loading project " + file.getFullPathName() + " refused: " + whyNot);
         return false;
     }
-    const bool read = ReadTree (project, file, whyNot);
-    // The tree of a big project takes a good part of the open to free: the
+    return Read (checked, whyNot);
+}
+
+bool CModuleProjectReader::Read (const TCheckedProjectFile& checked, juce::String& whyNot)
+{
+    whyNot.clear();
+    const auto& survey = checked.survey;
+    if (survey.type != ModuleKeys::moduleType_ || survey.end == 0 || survey.end > checked.bytes.getSize())
+    {
+        whyNot = "the file holds no module project";
+        return false;
+    }
+
+    // The controls and the first module code, read beside, stand empty in
+    // the tree read here; the rest is small.
+    TProjectParts parts (checked);
+    std::vector<int> readBeside;
+    if (survey.listedChild >= 0)
+        readBeside.push_back (survey.listedChild);
+    if (const int code = parts.GetModuleCodeChild(); code >= 0)
+        readBeside.push_back (code);
+    ValueTreeReader::TPartReader reader (checked.bytes.getData(), checked.bytes.getSize());
+    juce::String fault;
+    auto project = reader.ReadTopLeavingOut (survey, readBeside, &fault);
+    bool read = false;
+    if (! project.isValid())
+        whyNot = "the file is not a module project (" + fault + ")";
+    else
+        read = ReadParts (project, parts, checked.file, whyNot);
+
+    // The trees of a big project take a good part of the open to free: the
     // author's window need not wait for that.
+    parts.ReleaseAside();
     ValueTreeReader::ReleaseAside (project);
     return read;
 }
@@ -716,11 +988,14 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
         whyNot = "the file holds no module project";
         return false;
     }
+    TProjectParts parts (project);
+    return ReadParts (project, parts, file, whyNot);
+}
 
-    // The stored source is read beside everything up to its regeneration.
-    const auto moduleCode = project.getChildWithName (ModuleKeys::moduleCodeType);
-    TStoredSource storedSource;
-    TStoredSourceReading storedSourceReading (moduleCode, storedSource);
+bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectParts& parts, const juce::File& file,
+                                      juce::String& whyNot)
+{
+    whyNot.clear();
 
     auto* services = module.GetGlobalsServer();
     auto& moduleTree = module.GetModuleTree();
@@ -956,14 +1231,15 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     module.setVisible (false);
     // Each control is named and its id checked against all before it: in
     // sets, a project of many controls opens in time linear in their number.
-    const auto controlTrees = project.getChildWithName (ModuleKeys::controlsType);
-    const int controlCount = controlTrees.getNumChildren();
+    const int controlCount = parts.GetControlCount();
     module.BeginIndexedControlAdding (controlCount);
-    int made = 0;
-    for (const auto& child : controlTrees)
+    for (int made = 0; made < controlCount;)
     {
-        if (progress != nullptr && ++made % 500 == 0)
+        const auto child = parts.TakeControl (made++);
+        if (progress != nullptr && made % 500 == 0)
             progress (made / (double) controlCount);
+        if (! child.isValid())
+            continue;
         const int type = child.hasProperty (ControlKeys::controlType) ? (int) child[ControlKeys::controlType] : 37;
         if (type < 0 || type > 36)
             continue;
@@ -990,8 +1266,16 @@ bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce:
     module.ClearPendingSettingFlags();
     module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
     module.SetLoadWroteWholeConstructor (! module.IsSourceUpdateLocked() && module.GetModuleCodeEditor() != nullptr);
-    storedSourceReading.Wait();
-    LoadModuleSource (moduleCode, storedSource);
+    const auto& moduleCode = parts.WaitForModuleCode();
+    if (const auto fault = parts.GetFault(); fault.isNotEmpty())
+    {
+        // Checked before, the bytes changed in memory: nothing the author
+        // can mend, and nothing to keep of a half-made module.
+        whyNot = "the file is not a module project (" + fault + ")";
+        module.GetZOrder().SetUpdating (false);
+        return false;
+    }
+    LoadModuleSource (moduleCode, parts.GetStoredSource());
     module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     if (services != nullptr)

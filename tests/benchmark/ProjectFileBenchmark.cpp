@@ -5,13 +5,16 @@
 //   project_file_benchmark [rounds] [knobs...]
 //
 // (the sizes may be given after the rounds, for a profile of one size).
-// The designer's side opens a project the designer saved: a new module
-// document with its module code editor, the palette's real knobs with their
-// components and factory skins, the stacking order applied from the stored
-// keys and the constructor code regenerated into the editor, as the open
-// command does, until the source names the last knob. The bare side is the
-// reading the open itself starts with: the file read whole into memory and
-// its tree parsed by the program's bounded reader, nothing else. The sides
+// The designer's side opens a project the designer saved as the open
+// command does: the file read whole and checked, then a new module document
+// with its module code editor filled from it (the controls' trees and the
+// stored source read on threads of their own while the message thread makes
+// the palette's real knobs with their components and factory skins), the
+// stacking order applied from the stored keys and the constructor code
+// regenerated into the editor, until the source names the last knob. The
+// bare side is the least any open does: the file read whole into memory and
+// its whole tree parsed by the program's bounded reader, on one thread, and
+// nothing else. The sides
 // alternate, their order swapping every round, so that a change of the
 // machine's load reaches both alike. Prints, for each size, the medians in
 // milliseconds, the open's time per knob, and the headline ratio: the median
@@ -146,7 +149,16 @@ int main (int argc, char** argv)
             const auto start = Now();
             auto opened = std::make_unique<TDesignerDocument> (temp);
             auto& module = *opened->module;
-            if (! module.LoadFromProjectFile (project))
+            // The open command checks the file before it replaces the open
+            // project, then reads the checked bytes.
+            TCheckedProjectFile checked;
+            juce::String whyNot;
+            if (! CEditableModule::CheckProjectFile (project, checked, &whyNot))
+            {
+                std::printf ("check failed: %s\n", whyNot.toRawUTF8());
+                failed = true;
+            }
+            else if (! module.LoadFromCheckedProjectFile (checked))
             {
                 std::printf ("open failed: %s\n", module.GetLastProjectFileError().toRawUTF8());
                 failed = true;

@@ -34,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (tree.isValid() != streamTree.isValid())
         Broken ("a stream of unknown length reads as the bytes do");
+
+    // The survey lists the children of the top tree's first child.
+    ValueTreeReader::TTreeSurvey survey;
+    juce::String surveyWhy;
+    const juce::Identifier listed = tree.getNumChildren() > 0 ? tree.getChild (0).getType() : juce::Identifier ("none");
+    if (ValueTreeReader::Survey (data, size, listed, survey, &surveyWhy) != tree.isValid() || surveyWhy != why)
+        Broken ("a survey refuses what a read refuses, for the same reason");
+
     if (! tree.isValid())
     {
         if (why.isEmpty() || streamWhy.isEmpty())
@@ -50,5 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto again = ValueTreeReader::Read (written);
     if (! again.isValid() || Write (again) != written)
         Broken ("what it reads writes and reads back unchanged");
+
+    // Its parts, read apart, are the tree's.
+    ValueTreeReader::TPartReader parts (data, size);
+    if ((int) survey.children.size() != tree.getNumChildren()
+        || Write (parts.ReadTopLeavingOut (survey, {})) != written)
+        Broken ("the surveyed top tree reads as the whole");
+    for (size_t i = 0; i < survey.listedChildren.size(); ++i)
+        if (Write (parts.Read (survey.listedChildren[i])) != Write (tree.getChild (0).getChild ((int) i)))
+            Broken ("a surveyed part reads as the tree's own");
     return 0;
 }

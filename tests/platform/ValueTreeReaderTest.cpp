@@ -144,6 +144,13 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
 
         UnknownLengthStream unknown (c.bytes);
         EXPECT_FALSE (ValueTreeReader::Read (unknown).isValid()) << c.what << " (stream of unknown length)";
+
+        // A survey refuses the same bytes for the same reason, at the same byte.
+        ValueTreeReader::TTreeSurvey survey;
+        juce::String surveyWhy;
+        EXPECT_FALSE (ValueTreeReader::Survey (c.bytes.getData(), c.bytes.getSize(), "C", survey, &surveyWhy)) << c.what;
+        EXPECT_EQ (surveyWhy, why) << c.what;
+        EXPECT_TRUE (survey.children.empty() && survey.listedChildren.empty()) << c.what;
     }
 
     // Arrays nested beyond the limit inside one value.
@@ -156,9 +163,73 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
     EXPECT_FALSE (ValueTreeReader::Read (Bytes (holder), &why).isValid());
     EXPECT_TRUE (why.contains ("deeper")) << why;
 
-    // Every truncation of good data is refused.
+    // Every truncation of good data is refused, by a survey too.
     for (size_t size = 0; size < good.getSize(); size += (size < 2000 ? 1 : 997))
-        ASSERT_FALSE (ValueTreeReader::Read (good.getData(), size).isValid()) << "cut at " << size;
+    {
+        juce::String readWhy, surveyWhy;
+        ASSERT_FALSE (ValueTreeReader::Read (good.getData(), size, &readWhy).isValid()) << "cut at " << size;
+        ValueTreeReader::TTreeSurvey survey;
+        ASSERT_FALSE (ValueTreeReader::Survey (good.getData(), size, "line info", survey, &surveyWhy)) << "cut at " << size;
+        ASSERT_EQ (surveyWhy, readWhy) << "cut at " << size;
+    }
+}
+
+// A survey finds the top tree's children and the listed child's own, and the
+// parts read apart make the tree the whole read makes.
+TEST (ValueTreeReader, SurveyedPartsReadAsTheWholeTree)
+{
+    auto tree = RichTree();
+    juce::ValueTree listed ("controls");
+    for (int i = 0; i < 5; ++i)
+    {
+        juce::ValueTree control ("control");
+        control.setProperty ("n", i, nullptr).setProperty ("name", "knob" + juce::String (i), nullptr);
+        if (i == 3)
+            control.appendChild (Nested (4), nullptr);
+        listed.appendChild (control, nullptr);
+    }
+    tree.addChild (listed, 1, nullptr);
+    // A second child of the listed type is not the one listed.
+    tree.appendChild (juce::ValueTree ("controls").setProperty ("second", true, nullptr), nullptr);
+    const auto bytes = Concat (Bytes (tree), Bytes (Nested (2)));
+
+    ValueTreeReader::TTreeSurvey survey;
+    juce::String why = "stale";
+    ASSERT_TRUE (ValueTreeReader::Survey (bytes.getData(), bytes.getSize(), "controls", survey, &why)) << why;
+    EXPECT_TRUE (why.isEmpty());
+    EXPECT_EQ (survey.type, juce::Identifier ("module"));
+    EXPECT_EQ (survey.end, Bytes (tree).getSize());
+    ASSERT_EQ ((int) survey.children.size(), tree.getNumChildren());
+    EXPECT_EQ (survey.listedChild, 1);
+    ASSERT_EQ ((int) survey.listedChildren.size(), listed.getNumChildren());
+
+    ValueTreeReader::TPartReader reader (bytes.getData(), bytes.getSize());
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        EXPECT_EQ (survey.children[(size_t) i].type, tree.getChild (i).getType());
+        EXPECT_TRUE (reader.Read (survey.children[(size_t) i]).isEquivalentTo (tree.getChild (i))) << i;
+    }
+    for (int i = 0; i < listed.getNumChildren(); ++i)
+        EXPECT_TRUE (reader.Read (survey.listedChildren[(size_t) i]).isEquivalentTo (listed.getChild (i))) << i;
+
+    // The rest: the top tree with the listed child and the first child left
+    // empty in their places.
+    auto rest = reader.ReadTopLeavingOut (survey, { 0, 1 }, &why);
+    ASSERT_TRUE (rest.isValid()) << why;
+    auto expected = tree.createCopy();
+    for (const int i : { 0, 1 })
+    {
+        const auto type = expected.getChild (i).getType();
+        expected.removeChild (i, nullptr);
+        expected.addChild (juce::ValueTree (type), i, nullptr);
+    }
+    EXPECT_TRUE (rest.isEquivalentTo (expected));
+    EXPECT_TRUE (reader.ReadTopLeavingOut (survey, {}).isEquivalentTo (tree));
+
+    // Without a child of the listed type, none is listed.
+    ASSERT_TRUE (ValueTreeReader::Survey (bytes.getData(), bytes.getSize(), "absent", survey));
+    EXPECT_EQ (survey.listedChild, -1);
+    EXPECT_TRUE (survey.listedChildren.empty());
 }
 
 TEST (ValueTreeReader, ValueSizesKeepDamageInsideTheValue)

@@ -122,6 +122,14 @@ TEST (ProjectReader, UnreadableFilesAreRefusedAndTheModuleStaysAsItWas)
     {
         SCOPED_TRACE (c.name);
         const auto file = c.make (folder.getChildFile (juce::String ("bad ") + c.name + ".obxm"));
+        // The open's check refuses the file for the reason reading its tree gives.
+        juce::String treeWhy, checkWhy;
+        EXPECT_FALSE (CModuleProjectReader::ReadProjectFileTree (file, &treeWhy).isValid());
+        TCheckedProjectFile checked;
+        EXPECT_FALSE (CEditableModule::CheckProjectFile (file, checked, &checkWhy));
+        EXPECT_EQ (checkWhy, treeWhy);
+        EXPECT_TRUE (checkWhy.isNotEmpty());
+
         TProjectDocument doc (temp);
         doc.AddKnob ({ 5, 5 });
         const auto before = Snapshot (doc);
@@ -133,6 +141,63 @@ TEST (ProjectReader, UnreadableFilesAreRefusedAndTheModuleStaysAsItWas)
         EXPECT_FALSE (doc.module->IsLoadingProject());
         EXPECT_EQ (doc.services.sourceSets, 0);
         file.deleteRecursively();
+    }
+}
+
+// The parts of a checked file are read on threads beside the open: bytes
+// damaged after the check (in a control, in the module code, in the rest)
+// end the open with the reason, every thread done and no lock left held.
+namespace
+{
+// The source-update lock counted, as the designer's source pane counts it.
+class TCountedLockServices : public TProjectServices
+{
+public:
+    int sourceLock = 0;
+    void AdjustSourceUpdateLock (bool release, const juce::String&) override { sourceLock += release ? -1 : 1; }
+    bool IsSourceUpdateLocked() override { return sourceLock > 0; }
+    int GetSourceUpdateLockCount() override { return sourceLock; }
+};
+}
+
+TEST (ProjectReader, ACheckedFileDamagedAfterItsCheckEndsTheOpenWithTheReason)
+{
+    const auto folder = ReaderFolder();
+    const auto temp = folder.getChildFile ("temp");
+    const auto file = folder.getChildFile ("checked.obxm");
+    {
+        TProjectDocument source (temp);
+        for (int i = 0; i < 40; ++i)
+            source.AddKnob ({ 3 * i, 5 });
+        ASSERT_TRUE (source.module->SaveProjectFile (file, false));
+    }
+
+    enum class TPart { control, moduleCode, rest };
+    for (const auto part : { TPart::control, TPart::moduleCode, TPart::rest })
+    {
+        SCOPED_TRACE ((int) part);
+        TCheckedProjectFile checked;
+        juce::String whyNot;
+        ASSERT_TRUE (CEditableModule::CheckProjectFile (file, checked, &whyNot)) << whyNot;
+        const auto& survey = checked.survey;
+        ASSERT_EQ ((int) survey.listedChildren.size(), 40);
+        size_t at = 0;
+        if (part == TPart::control)
+            at = survey.listedChildren[25].start;
+        else if (part == TPart::moduleCode)
+            for (const auto& child : survey.children)
+                if (child.type == juce::Identifier ("module code"))
+                    at = child.start;
+        ASSERT_TRUE (part == TPart::rest || at > 0);
+        // A type's first byte that no UTF-8 text begins with.
+        static_cast<juce::uint8*> (checked.bytes.getData())[at] = 0xc0;
+
+        TProjectDocumentWith<TCountedLockServices> doc (temp);
+        EXPECT_FALSE (doc.module->LoadFromCheckedProjectFile (checked));
+        EXPECT_TRUE (doc.module->GetLastProjectFileError().contains ("UTF-8")) << doc.module->GetLastProjectFileError();
+        EXPECT_EQ (doc.services.sourceLock, 0);
+        if (part == TPart::rest)
+            EXPECT_EQ (doc.module->GetControls().size(), 0) << "nothing is made before the rest is read";
     }
 }
 
