@@ -200,10 +200,13 @@ run_tests() {
 # mappings' tests, whose second thread feeds the MIDI hook while the message
 # thread learns, unlearns, undoes, saves and paints, run there too, and so do
 # the remote controls, which a Java thread names, reads and clears while the
-# message thread learns, binds and paints them.
+# message thread learns, binds and paints them. So does the opening of a
+# project, whose controls' trees and stored source are read on threads of
+# their own while the message thread makes the controls, and the writing of a
+# big module's control lines on several threads.
 tsan_build() {
   use_compiler_cache
-  build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests
+  build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests
 }
 tsan_tests() {
   local tree="$build-tsan"
@@ -215,6 +218,10 @@ tsan_tests() {
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/presetdb_tests" --gtest_brief=1 || return 1
   echo "Control mapping tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/mapping_tests" --gtest_brief=1 || return 1
+  echo "Project opening and threaded source writing under ThreadSanitizer:"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/platform_tests" --gtest_filter='ValueTreeReader.*' --gtest_brief=1 || return 1
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/designer_module_tests" \
+    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*' --gtest_brief=1 || return 1
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
   for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
