@@ -451,24 +451,7 @@ namespace
                     return true;
                 }
                 case kindArray:
-                {
-                    if (depth >= ValueTreeReader::maximumDepth)
-                        return Fail ("values nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
-                    int count = 0;
-                    if (! ReadCount (count, "array size") || ! CheckCount (count, leastElementBytes, "array size"))
-                        return false;
-                    juce::Array<juce::var> elements;
-                    for (int i = 0; i < count; ++i)
-                    {
-                        juce::var element;
-                        if (! ReadValue (element, depth + 1))
-                            return false;
-                        if (building)
-                            elements.add (std::move (element));
-                    }
-                    value = std::move (elements);
-                    return true;
-                }
+                    return ReadArray (value, depth);
                 case kindUndefined:
                     value = juce::var::undefined();
                     return true;
@@ -478,6 +461,28 @@ namespace
                     value = juce::var();
                     return true;
             }
+        }
+
+        // An array's count and its elements; a survey keeps none of them.
+        bool ReadArray (juce::var& value, int depth)
+        {
+            if (depth >= ValueTreeReader::maximumDepth)
+                return Fail ("values nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
+            int count = 0;
+            if (! ReadCount (count, "array size") || ! CheckCount (count, leastElementBytes, "array size"))
+                return false;
+            juce::Array<juce::var> elements;
+            for (int i = 0; i < count; ++i)
+            {
+                juce::var element;
+                if (! ReadValue (element, depth + 1))
+                    return false;
+                if (building)
+                    elements.add (std::move (element));
+            }
+            if (building)
+                value = std::move (elements);
+            return true;
         }
 
         // What ReadValueBody checks of a value, for a survey: fixed sizes,
@@ -507,16 +512,8 @@ namespace
                 }
                 case kindArray:
                 {
-                    if (depth >= ValueTreeReader::maximumDepth)
-                        return Fail ("values nested deeper than " + juce::String (ValueTreeReader::maximumDepth));
-                    int count = 0;
-                    if (! ReadCount (count, "array size") || ! CheckCount (count, leastElementBytes, "array size"))
-                        return false;
                     juce::var unused;
-                    for (int i = 0; i < count; ++i)
-                        if (! ReadValue (unused, depth + 1))
-                            return false;
-                    return true;
+                    return ReadArray (unused, depth);
                 }
                 default:
                     // Binary values, the two truths, the undefined value and

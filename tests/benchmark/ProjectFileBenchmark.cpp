@@ -39,21 +39,13 @@ namespace
 // and the duplicate-id check routed to the module, the shared resource store
 // for the skins, and the source-update lock counted as the designer's source
 // pane counts it (a control made while a load holds it writes no code).
-class TBenchmarkServices : public TProjectServices
+class TBenchmarkServices : public ProjectTests::TRoutingProjectServices
 {
 public:
     int sourceLock = 0;
     void AdjustSourceUpdateLock (bool release, const juce::String&) override { sourceLock += release ? -1 : 1; }
     bool IsSourceUpdateLocked() override { return sourceLock > 0; }
     int GetSourceUpdateLockCount() override { return sourceLock; }
-    void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override
-    {
-        if (module != nullptr)
-            module->MakeDefaultControlNames (c, v, n, d);
-    }
-    int TakeNextControlNumber (int type) override { return module != nullptr ? module->TakeNextControlNumber (type) : 1; }
-    bool IsControlIdDuplicated (CEditableControl* c) override { return module != nullptr && module->IsControlIdDuplicated (c); }
-    bool IsLoadingProject() override { return module != nullptr && module->IsLoadingProject(); }
     ResourceManager* GetResourceManagerShared() override { return ResourceManager::GetInstance(); }
 };
 

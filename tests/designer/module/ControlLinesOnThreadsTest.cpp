@@ -66,21 +66,14 @@ void ExpectSameLines (const juce::StringArray& actual, const juce::StringArray& 
         ASSERT_EQ (actual[i], expected[i]) << "line " << i;
 }
 
-// The palette's answers that naming a control and writing its skin line
-// ask of the controller.
-class TPaletteServices : public TProjectServices
+// The palette's answers, with a name for every skin so that skin lines say one.
+struct TPaletteServices : public ProjectTests::TRoutingProjectServices
 {
-public:
-    void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override
+    TPaletteServices()
     {
-        if (module != nullptr)
-            module->MakeDefaultControlNames (c, v, n, d);
+        skinName = [] (const juce::Uuid& id) { return "Skin " + id.toString().substring (0, 6); };
     }
-    int TakeNextControlNumber (int type) override { return module != nullptr ? module->TakeNextControlNumber (type) : 1; }
-    bool IsControlIdDuplicated (CEditableControl* c) override { return module != nullptr && module->IsControlIdDuplicated (c); }
-    juce::String GetSkinNameForUUID (const juce::Uuid& id) override { return "Skin " + id.toString().substring (0, 6); }
-};
-}
+};}
 
 //==============================================================================
 // Several hundred controls of every kind of the palette, among them

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ModuleTestFixture.h"
 #include "designer/module/ProjectFileFormat.h"
 #include "ui/helpers/CImageFile.h"
@@ -94,6 +96,27 @@ struct TProjectDocumentWith
 };
 
 using TProjectDocument = TProjectDocumentWith<TProjectServices>;
+
+namespace ProjectTests
+{
+// The designer's answers that reach the module while controls are made:
+// default names and the duplicate-id check, routed as the controller does.
+class TRoutingProjectServices : public TProjectServices
+{
+public:
+    void MakeDefaultControlNames (CEditableControl* c, juce::String& v, juce::String& n, juce::String& d) override
+    {
+        if (module != nullptr)
+            module->MakeDefaultControlNames (c, v, n, d);
+    }
+    int TakeNextControlNumber (int type) override { return module != nullptr ? module->TakeNextControlNumber (type) : 1; }
+    bool IsControlIdDuplicated (CEditableControl* c) override { return module != nullptr && module->IsControlIdDuplicated (c); }
+    bool IsLoadingProject() override { return module != nullptr && module->IsLoadingProject(); }
+    // The skin library's names, for the tests that wear skins.
+    juce::String GetSkinNameForUUID (const juce::Uuid& id) override { return skinName != nullptr ? skinName (id) : juce::String(); }
+    std::function<juce::String (const juce::Uuid&)> skinName;
+};
+}
 
 namespace ProjectTests
 {
