@@ -1449,7 +1449,11 @@ TEST_F (TestRoadTest, CablesAndKnobValuesComeBackIntoTheProjectAndTheNextRun)
     auto settle = [] { TestSupport::PumpUntil ([] { return false; }, 600); };
     auto drag = [&] (juce::Point<int> from, juce::Point<int> to)
     {
+        // The press comes once the client has had the time to see the
+        // pointer over the place, as a person's press would: under load, a
+        // press right behind the move once started no cable.
         EXPECT_TRUE (TestSupport::RunXdotool (at (from.x, from.y)));
+        settle();
         EXPECT_TRUE (TestSupport::RunXdotool ({ "mousedown", "1" }));
         for (int step = 1; step <= 6; ++step)
             EXPECT_TRUE (TestSupport::RunXdotool (at (from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6)));
