@@ -238,6 +238,27 @@ namespace
         // little-endian bytes that follow (at most four), its top bit the sign.
         bool ReadCount (int& value, const char* what)
         {
+            // A survey takes the count's bytes straight from memory when all
+            // it may hold are there, with the same checks in the same order.
+            if (! building && bytesLeft >= 5)
+            {
+                const auto* at = memory + offset;
+                const auto head = at[0];
+                const int numBytes = head & 0x7f;
+                ++offset;
+                --bytesLeft;
+                if (numBytes > 4)
+                    return Fail (juce::String ("malformed ") + what);
+                juce::uint32 magnitude = 0;
+                for (int i = 0; i < numBytes; ++i)
+                    magnitude |= (juce::uint32) at[1 + i] << (8 * i);
+                offset += numBytes;
+                bytesLeft -= numBytes;
+                if (magnitude != 0 && ((head & 0x80) != 0 || magnitude > (juce::uint32) std::numeric_limits<int>::max()))
+                    return Fail (juce::String ("negative or oversized ") + what);
+                value = (int) magnitude;
+                return true;
+            }
             juce::uint8 head = 0;
             if (! ReadByte (head, what))
                 return false;
@@ -293,22 +314,14 @@ namespace
         // properties), and the framework's identifier looks each one up in
         // its process-wide pool under a lock: each name read is made an
         // identifier once per parse.
-        bool ReadIdentifier (juce::Identifier& identifier, const char* what, bool wanted = true)
+        bool ReadIdentifier (juce::Identifier& identifier, const char* what)
         {
             juce::String name;
             if (! ReadName (name, what, false))
                 return false;
-            if (memory != nullptr && ! building)
-            {
-                // A survey only needs to know whether a name is empty, and
-                // the types of the parts it notes.
-                if (nameSize == 0 || ! wanted)
-                {
-                    identifier = nameSize == 0 ? juce::Identifier() : surveyedName;
-                    return true;
-                }
+            // A survey's name was found in place.
+            if (! building)
                 scratch.assign (nameStart, nameStart + nameSize);
-            }
             if (scratch.empty())
             {
                 identifier = {};
@@ -530,10 +543,18 @@ namespace
             if (bytesLeft == 0)
                 return Fail (depth == 1 ? "there is no data" : "the data ends inside a tree's type");
             juce::Identifier type;
-            // A survey makes identifiers of the types it notes alone.
-            if (! ReadIdentifier (type, "a tree's type", building || depth <= 2))
+            // A survey makes identifiers of the types it notes alone; the
+            // others are checked in place.
+            if (! building && depth > 2)
+            {
+                if (! CheckName ("a tree's type"))
+                    return false;
+                if (nameSize == 0)
+                    return Fail ("a tree has no type");
+            }
+            else if (! ReadIdentifier (type, "a tree's type"))
                 return false;
-            if (type.isNull())
+            else if (type.isNull())
                 return Fail ("a tree has no type");
             if (building)
                 tree = juce::ValueTree (type);
@@ -628,8 +649,6 @@ namespace
         bool building = true;
         ValueTreeReader::TTreeSurvey* survey = nullptr;
         juce::Identifier listedType;
-        // A survey's stand-in for the names it need not make.
-        const juce::Identifier surveyedName { "surveyed" };
         const char* nameStart = nullptr;
         size_t nameSize = 0;
         // A part's read: the survey it was found by, and the top tree's
