@@ -60,16 +60,12 @@ namespace
         // no tree.
         explicit BoundedParser (juce::InputStream& s, ValueTreeReader::TTreeSurvey* surveyInto = nullptr,
                                 const juce::Identifier& listed = {})
-            : BoundedParser (s, 0)
+            : stream (s), bytesLeft (s.getNumBytesRemaining())
         {
             survey = surveyInto;
             listedType = listed;
             building = survey == nullptr;
-        }
 
-        BoundedParser (juce::InputStream& s, int)
-            : stream (s), bytesLeft (s.getNumBytesRemaining())
-        {
             // Bytes that are in memory already are read straight from it, not
             // through a virtual call per byte; the stream is moved past what
             // was read when the parse ends.
@@ -77,7 +73,11 @@ namespace
             {
                 startPosition = inMemory->getPosition();
                 memory = static_cast<const juce::uint8*> (inMemory->getData()) + startPosition;
+                memorySize = (size_t) bytesLeft;
             }
+            // A survey checks bytes in place: it is made on memory alone
+            // (an empty block may have no address).
+            jassert (building || memory != nullptr || bytesLeft == 0);
         }
 
         ~BoundedParser()
@@ -109,19 +109,22 @@ namespace
         {
             jassert (memory != nullptr && building);
             reason.clear();
-            offset = (juce::int64) span.start;
-            bytesLeft = (juce::int64) (span.end - span.start);
+            // A span the bytes do not hold is refused, never read past.
+            const bool inside = memory != nullptr && span.start < span.end && span.end <= memorySize;
+            if (! inside)
+                reason = "the part lies outside the bytes";
+            offset = inside ? (juce::int64) span.start : 0;
+            bytesLeft = inside ? (juce::int64) (span.end - span.start) : 0;
             surveyed = top;
             leftOut = passedOver;
             juce::ValueTree tree;
-            const bool read = memory != nullptr && ReadTree (tree, 1);
+            const bool read = inside && ReadTree (tree, 1);
             surveyed = nullptr;
             leftOut = nullptr;
             if (! read)
             {
                 if (whyNot != nullptr)
-                    *whyNot = (reason.isEmpty() ? juce::String ("the bytes are not in memory") : reason)
-                            + " (at byte " + juce::String (offset) + ")";
+                    *whyNot = reason + " (at byte " + juce::String (offset) + ")";
                 return {};
             }
             if (whyNot != nullptr)
@@ -214,7 +217,7 @@ namespace
 
         bool Skip (juce::int64 count, const char* what)
         {
-            if (memory != nullptr && ! building)
+            if (! building)
             {
                 if (count > bytesLeft)
                     return Fail (juce::String ("the data ends inside ") + what);
@@ -294,7 +297,7 @@ namespace
         // With makeText false only the bytes are read, into the scratch buffer.
         bool ReadName (juce::String& name, const char* what, bool makeText = true)
         {
-            if (memory != nullptr && ! building)
+            if (! building)
                 return CheckName (what);
             scratch.clear();
             for (;;)
@@ -638,6 +641,7 @@ namespace
 
         juce::InputStream& stream;
         const juce::uint8* memory = nullptr;
+        size_t memorySize = 0;
         juce::int64 startPosition = 0;
         juce::int64 bytesLeft;
         juce::int64 offset = 0;

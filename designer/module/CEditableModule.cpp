@@ -126,14 +126,6 @@ bool CEditableModule::LoadFromProjectFile (const juce::File& file)
     return CModuleProjectReader (*this).Read (file, lastProjectFileError);
 }
 
-bool CEditableModule::LoadFromProjectTree (const juce::ValueTree& project, const juce::File& file,
-                                           const std::function<void (double)>& progress)
-{
-    CModuleProjectReader reader (*this);
-    reader.progress = progress;
-    return reader.ReadTree (project, file, lastProjectFileError);
-}
-
 juce::ValueTree CEditableModule::ReadProjectFileTree (const juce::File& file, juce::String* whyNot)
 {
     return CModuleProjectReader::ReadProjectFileTree (file, whyNot);

@@ -581,10 +581,6 @@ public:
     // False, with the module left as it was made, when the file holds no
     // project tree.
     bool LoadFromProjectFile (const juce::File& file);
-    // The same for the project tree read from `file` (ReadProjectFileTree);
-    // `progress`, when given, hears the share of the controls made so far.
-    bool LoadFromProjectTree (const juce::ValueTree& project, const juce::File& file,
-                              const std::function<void (double)>& progress = {});
     // The project tree a file holds (plain or zipped), invalid when none;
     // the reason goes to whyNot. Reading is bounded: damaged files are refused.
     static juce::ValueTree ReadProjectFileTree (const juce::File& file, juce::String* whyNot = nullptr);
@@ -593,7 +589,8 @@ public:
     // before it replaces the open project.
     static bool CheckProjectFile (const juce::File& file, TCheckedProjectFile& checked, juce::String* whyNot = nullptr);
     // Reads a checked file into this freshly made module: the controls are
-    // made while their trees are still read beside. As LoadFromProjectTree.
+    // made while their trees are still read beside. As LoadFromProjectFile;
+    // `progress`, when given, hears the share of the controls made so far.
     bool LoadFromCheckedProjectFile (const TCheckedProjectFile& checked, const std::function<void (double)>& progress = {});
     const juce::String& GetLastProjectFileError() const noexcept { return lastProjectFileError; }
     // Whether the last load wrote the module code editor's constructor for

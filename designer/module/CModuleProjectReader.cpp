@@ -601,19 +601,13 @@ struct CModuleProjectReader::TStoredSource
 
 namespace
 {
-// Reads the stored source on a thread of its own while the message thread
-// makes the controls: both only read what was read of the file, each its own
-// part; from checked bytes, the module code's tree is read there first.
-// Where no thread can be started, the reading is done at the wait.
+// Reads the module code's tree from checked bytes, and the stored source from
+// it, on a thread of its own while the message thread makes the controls;
+// each only reads its own part of the bytes. Where no thread can be started,
+// the reading is done at the wait.
 class TStoredSourceReading : private juce::Thread
 {
 public:
-    TStoredSourceReading (const juce::ValueTree& code, CModuleProjectReader::TStoredSource& into)
-        : juce::Thread ("project source reading"), moduleCode (code), storedSource (into)
-    {
-        started = startThread();
-    }
-
     TStoredSourceReading (const TCheckedProjectFile& checked, int child, CModuleProjectReader::TStoredSource& into)
         : juce::Thread ("project source reading"), storedSource (into)
     {
@@ -803,32 +797,20 @@ juce::String ProjectRefusal (bool fromArchive, bool readable, bool looksLikeProj
 class CModuleProjectReader::TProjectParts
 {
 public:
-    // A tree read whole.
-    explicit TProjectParts (const juce::ValueTree& project)
-        : controlTrees (project.getChildWithName (ModuleKeys::controlsType)),
-          sourceReading (project.getChildWithName (ModuleKeys::moduleCodeType), storedSource)
-    {
-    }
-
-    // Checked bytes, the controls' trees and the module code read beside.
+    // The controls' trees and the module code of checked bytes, read beside.
     explicit TProjectParts (const TCheckedProjectFile& checked)
         : moduleCodeChild (ModuleCodeChild (checked.survey)),
-          controlReading (std::make_unique<TControlReading> (checked)),
+          controlReading (checked),
           sourceReading (checked, moduleCodeChild, storedSource)
     {
     }
 
-    int GetControlCount() const
-    {
-        return controlReading != nullptr ? controlReading->GetCount() : controlTrees.getNumChildren();
-    }
+    int GetControlCount() const { return controlReading.GetCount(); }
 
     // In order, each once.
     juce::ValueTree TakeControl (int index)
     {
-        if (controlReading == nullptr)
-            return controlTrees.getChild (index);
-        auto tree = controlReading->Take (index);
+        auto tree = controlReading.Take (index);
         // Kept to be let go of aside with the rest of what was read.
         if (tree.isValid())
             takenControls.appendChild (tree, nullptr);
@@ -844,25 +826,21 @@ public:
 
     const TStoredSource& GetStoredSource() const noexcept { return storedSource; }
 
-    // Why a part of checked bytes could not be read; empty when all were.
+    // Why a part could not be read; empty when all were.
     juce::String GetFault() const
     {
-        if (controlReading == nullptr)
-            return {};
-        const auto controlsFault = controlReading->GetFault();
+        const auto controlsFault = controlReading.GetFault();
         return controlsFault.isNotEmpty() ? controlsFault : sourceReading.GetFault();
     }
 
     // The index of the top tree's child that the module code is read from
-    // beside, -1 for a tree read whole or without one.
+    // beside, -1 without one.
     int GetModuleCodeChild() const noexcept { return moduleCodeChild; }
 
-    // Lets go of what was read of checked bytes aside: the controls' trees
-    // and the module code's (its line information is most of a big file).
+    // Lets go of what was read aside: the controls' trees and the module
+    // code's (its line information is most of a big file).
     void ReleaseAside()
     {
-        if (controlReading == nullptr)
-            return;
         sourceReading.Wait();
         storedSource = {};
         auto moduleCode = sourceReading.TakeModuleCode();
@@ -880,9 +858,7 @@ private:
     }
 
     int moduleCodeChild = -1;
-
-    juce::ValueTree controlTrees;
-    std::unique_ptr<TControlReading> controlReading;
+    TControlReading controlReading;
     juce::ValueTree takenControls { ModuleKeys::controlsType };
     TStoredSource storedSource;
     TStoredSourceReading sourceReading;
@@ -978,18 +954,6 @@ bool CModuleProjectReader::Read (const TCheckedProjectFile& checked, juce::Strin
     parts.ReleaseAside();
     ValueTreeReader::ReleaseAside (project);
     return read;
-}
-
-bool CModuleProjectReader::ReadTree (const juce::ValueTree& project, const juce::File& file, juce::String& whyNot)
-{
-    whyNot.clear();
-    if (! project.isValid() || ! LooksLikeProject (project))
-    {
-        whyNot = "the file holds no module project";
-        return false;
-    }
-    TProjectParts parts (project);
-    return ReadParts (project, parts, file, whyNot);
 }
 
 bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectParts& parts, const juce::File& file,

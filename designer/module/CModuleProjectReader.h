@@ -20,8 +20,8 @@ struct TCheckedProjectFile
 // background pictures, the extra files, the embedded resources and the names
 // they go by, the controls, and the author's source with its line information.
 // It sees the module through its public interface alone. Message thread only
-// (the stored source and the controls' trees are read beside it, from the
-// read tree or the file's bytes alone).
+// (the stored source and the controls' trees are read beside it, each from
+// its own part of the file's bytes).
 class CModuleProjectReader
 {
 public:
@@ -35,9 +35,6 @@ public:
     // thread of their own while the message thread makes each control from
     // them, and the stored source on another; the bytes are held meanwhile.
     bool Read (const TCheckedProjectFile& checked, juce::String& whyNot);
-    // The same for a project tree already read from `file`, so that a caller
-    // that checked the file does not read it twice.
-    bool ReadTree (const juce::ValueTree& project, const juce::File& file, juce::String& whyNot);
 
     // Told, while the controls are made, the share of them made so far.
     std::function<void (double)> progress;
@@ -52,8 +49,8 @@ public:
     // What an open reads of the stored source from the project tree alone,
     // on a thread of its own while the controls are made.
     struct TStoredSource;
-    // Where an open takes the controls' trees and the module code from: a
-    // tree read whole, or the parts of checked bytes read beside it.
+    // The controls' trees and the module code of checked bytes, read on
+    // threads of their own beside the open.
     class TProjectParts;
 
 private:

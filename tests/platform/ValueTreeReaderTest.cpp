@@ -226,6 +226,16 @@ TEST (ValueTreeReader, SurveyedPartsReadAsTheWholeTree)
     EXPECT_TRUE (rest.isEquivalentTo (expected));
     EXPECT_TRUE (reader.ReadTopLeavingOut (survey, {}).isEquivalentTo (tree));
 
+    // A span the bytes do not hold is refused, never read past.
+    for (const auto& outside : { ValueTreeReader::TSpan { 0, bytes.getSize() + 1, {} },
+                                                  ValueTreeReader::TSpan { 5, 5, {} },
+                                                  ValueTreeReader::TSpan { bytes.getSize(), bytes.getSize() + 9, {} } })
+    {
+        juce::String refusal;
+        EXPECT_FALSE (reader.Read (outside, &refusal).isValid());
+        EXPECT_TRUE (refusal.contains ("outside the bytes")) << refusal;
+    }
+
     // Without a child of the listed type, none is listed.
     ASSERT_TRUE (ValueTreeReader::Survey (bytes.getData(), bytes.getSize(), "absent", survey));
     EXPECT_EQ (survey.listedChild, -1);
