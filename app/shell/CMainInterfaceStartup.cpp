@@ -265,10 +265,14 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         logger->RunInLineOrder (reportFailure);
     else
         reportFailure();
-    // The window shows only once the JVM exists and has handed the termination
-    // signals back: a request to quit then ends the program in order. The
-    // engine's remaining start (natives, class loader) goes on beside it.
-    JavaEngine::WaitForBackgroundJvm();
+    // A JVM started with "-Xrs" leaves the termination signals alone, so the
+    // window is made while that JVM is still being created. A profiling
+    // client's JVM puts its own handlers on them: its window shows only once
+    // the JVM exists and has handed them back, so that a request to quit ends
+    // the program in order. The engine's remaining start (natives, class
+    // loader) goes on beside the window in either case.
+    if (profileClientProcess)
+        JavaEngine::WaitForBackgroundJvm();
     designerProgramProcess = true;
 }
 

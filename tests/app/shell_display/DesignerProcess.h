@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
+#include "platform/FirstPaintSignal.h"
 #include "platform/PlatformFolders.h"
 #include <gtest/gtest.h>
 #include <csignal>
@@ -34,6 +35,9 @@ namespace DesignerTest
         juce::File commonData;
         // Where the child's standard error goes; none keeps the test's.
         juce::File standardError;
+        // The file the child writes once its window has first been painted;
+        // none asks for no such file.
+        juce::File paintedSignal;
 
         bool Start()
         {
@@ -47,6 +51,7 @@ namespace DesignerTest
             auto exePath = exe.getFullPathName().toStdString();
             auto commonPath = commonData.getFullPathName().toStdString();
             auto errorPath = standardError.getFullPathName().toStdString();
+            auto paintedPath = paintedSignal.getFullPathName().toStdString();
 
             pid = ::fork();
             if (pid == 0)
@@ -58,6 +63,10 @@ namespace DesignerTest
                     ::unsetenv ("TRELLANE_COMMON_DATA");
                 else
                     ::setenv ("TRELLANE_COMMON_DATA", commonPath.c_str(), 1);
+                if (paintedPath.empty())
+                    ::unsetenv (FirstPaintSignal::variableName);
+                else
+                    ::setenv (FirstPaintSignal::variableName, paintedPath.c_str(), 1);
 
                 if (! errorPath.empty())
                 {

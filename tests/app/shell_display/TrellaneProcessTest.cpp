@@ -69,6 +69,52 @@ TEST (TrellaneProcess, DesignerKeepsLogAndSettingsInItsConfigFolder)
     EXPECT_EQ (saved.getValue ("main window state"), "120 130 1100 650") << "the window opens where it was";
 }
 
+// A termination request while the designer starts (its JVM may still be
+// being made beside the window) ends it by the system's own ending before
+// its window holds anything worth saving, and in order once the window
+// stands: never by a crash, a hang or the JVM's own ending.
+TEST (TrellaneProcess, ATerminationRequestDuringTheStartEndsTheDesigner)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto home = TestSupport::GetTestRoot().getChildFile ("early-quit-home");
+    constexpr int atFirstPaint = -1;
+    for (const int delayMs : { 0, 15, 40, atFirstPaint, atFirstPaint })
+    {
+        home.deleteRecursively();
+        home.getChildFile (".config").createDirectory();
+        home.getChildFile ("tmp").createDirectory();
+        const auto painted = home.getChildFile ("painted");
+        const auto settings = ProductFolderOf (home).getChildFile ("Ombrix Trellane.settings");
+
+        DesignerProcess designer (home);
+        designer.paintedSignal = painted;
+        ASSERT_TRUE (designer.Start());
+        if (delayMs == atFirstPaint)
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designer.HasExited() || painted.exists(); }, 60000));
+        else
+            juce::Thread::sleep (delayMs);
+        ASSERT_FALSE (designer.exited) << "the designer ended before the request";
+        const bool windowStood = painted.exists();
+        ::kill (designer.pid, SIGTERM);
+
+        ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer did not end after SIGTERM " << delayMs << " ms in";
+        const bool inOrder = WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0;
+        const bool systemEnding = WIFSIGNALED (designer.status) && WTERMSIG (designer.status) == SIGTERM;
+        if (windowStood)
+        {
+            EXPECT_TRUE (inOrder) << "status " << designer.status << " after the first paint";
+            EXPECT_TRUE (settings.existsAsFile()) << "the settings were not saved";
+        }
+        else
+        {
+            EXPECT_TRUE (inOrder || systemEnding) << "status " << designer.status << " " << delayMs << " ms in";
+        }
+    }
+}
+
 TEST (TrellaneProcess, CloseButtonQuitsTheDesignerAndKeepsTheLayout)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
