@@ -105,10 +105,13 @@ namespace
         // the given indices passed over, each leaving an empty tree of its
         // type in its place.
         juce::ValueTree ReadPart (const ValueTreeReader::TSpan& span, const ValueTreeReader::TTreeSurvey* top,
-                                  const std::vector<int>* passedOver, juce::String* whyNot)
+                                  const std::vector<int>* passedOver, juce::String* whyNot,
+                                  ValueTreeReader::TWalker* walkWith = nullptr)
         {
             jassert (memory != nullptr && building);
             reason.clear();
+            walker = walkWith;
+            building = walker == nullptr;
             // A span the bytes do not hold is refused, never read past.
             const bool inside = memory != nullptr && span.start < span.end && span.end <= memorySize;
             if (! inside)
@@ -121,6 +124,8 @@ namespace
             const bool read = inside && ReadTree (tree, 1);
             surveyed = nullptr;
             leftOut = nullptr;
+            walker = nullptr;
+            building = true;
             if (! read)
             {
                 if (whyNot != nullptr)
@@ -380,6 +385,7 @@ namespace
             if (size == 0)
             {
                 value = juce::var();
+                walked = {};
                 return true;
             }
             if (IsLengthKnown() && size > bytesLeft)
@@ -505,6 +511,8 @@ namespace
         // texts' UTF-8 in place, arrays' counts and elements.
         bool CheckValueBody (juce::uint8 kind, int depth)
         {
+            if (walker != nullptr)
+                NoteWalkedValue (kind);
             switch (kind)
             {
                 case kindInt:
@@ -529,12 +537,71 @@ namespace
                 case kindArray:
                 {
                     juce::var unused;
-                    return ReadArray (unused, depth);
+                    const bool read = ReadArray (unused, depth);
+                    // The elements' own values were noted on the way.
+                    walked = {};
+                    walked.kind = ValueTreeReader::TWalkedValue::Kind::other;
+                    return read;
                 }
                 default:
                     // Binary values, the two truths, the undefined value and
                     // unknown kinds take what their size says.
                     return true;
+            }
+        }
+
+        // What a walk's walker is told of a value, taken from its bytes
+        // before they are checked: a value that fails its check is never told.
+        void NoteWalkedValue (juce::uint8 kind)
+        {
+            using Kind = ValueTreeReader::TWalkedValue::Kind;
+            walked = {};
+            const auto* at = memory + offset;
+            switch (kind)
+            {
+                case kindInt:
+                    walked.kind = Kind::integer;
+                    if (bytesLeft >= 4)
+                    {
+                        juce::uint32 raw = 0;
+                        std::memcpy (&raw, at, 4);
+                        walked.number = (int) juce::ByteOrder::swapIfBigEndian (raw);
+                    }
+                    break;
+                case kindInt64:
+                case kindDouble:
+                    walked.kind = kind == kindInt64 ? Kind::integer : Kind::real;
+                    if (bytesLeft >= 8)
+                    {
+                        juce::uint64 raw = 0;
+                        std::memcpy (&raw, at, 8);
+                        raw = juce::ByteOrder::swapIfBigEndian (raw);
+                        if (kind == kindInt64)
+                            walked.number = (juce::int64) raw;
+                        else
+                            std::memcpy (&walked.real, &raw, sizeof (double));
+                    }
+                    break;
+                case kindTrue:
+                case kindFalse:
+                    walked.kind = Kind::boolean;
+                    walked.number = kind == kindTrue ? 1 : 0;
+                    break;
+                case kindText:
+                {
+                    walked.kind = Kind::text;
+                    walked.text = reinterpret_cast<const char*> (at);
+                    const auto* end = static_cast<const char*> (std::memchr (walked.text, 0, (size_t) bytesLeft));
+                    walked.textSize = end != nullptr ? (size_t) (end - walked.text) : (size_t) bytesLeft;
+                    break;
+                }
+                case kindBinary:
+                case kindUndefined:
+                    walked.kind = Kind::other;
+                    break;
+                default:
+                    // An unknown kind reads as an empty value.
+                    break;
             }
         }
 
@@ -545,15 +612,18 @@ namespace
 
             if (bytesLeft == 0)
                 return Fail (depth == 1 ? "there is no data" : "the data ends inside a tree's type");
+            const auto treeStart = (size_t) offset;
             juce::Identifier type;
-            // A survey makes identifiers of the types it notes alone; the
-            // others are checked in place.
-            if (! building && depth > 2)
+            // A survey makes identifiers of the types it notes alone, a walk
+            // none; the others are checked in place.
+            if (! building && (depth > 2 || walker != nullptr))
             {
                 if (! CheckName ("a tree's type"))
                     return false;
                 if (nameSize == 0)
                     return Fail ("a tree has no type");
+                if (walker != nullptr)
+                    walker->BeginTree (depth, nameStart, nameSize, treeStart);
             }
             else if (! ReadIdentifier (type, "a tree's type"))
                 return false;
@@ -597,11 +667,15 @@ namespace
                     return false;
                 else if (name.isNull())
                     return Fail ("a property has no name");
+                const auto* propertyName = nameStart;
+                const auto propertyNameSize = nameSize;
                 juce::var value;
                 if (! ReadValue (value, depth))
                     return false;
                 if (building)
                     tree.setProperty (name, value, nullptr);
+                else if (walker != nullptr)
+                    walker->Property (depth, propertyName, propertyNameSize, walked);
             }
 
             int numChildren = 0;
@@ -636,6 +710,8 @@ namespace
                 if (building)
                     tree.appendChild (child, nullptr);
             }
+            if (walker != nullptr)
+                walker->EndTree (depth, (size_t) offset);
             return true;
         }
 
@@ -659,6 +735,9 @@ namespace
         // children to pass over.
         const ValueTreeReader::TTreeSurvey* surveyed = nullptr;
         const std::vector<int>* leftOut = nullptr;
+        // A part's walk: who is told, and the value last checked.
+        ValueTreeReader::TWalker* walker = nullptr;
+        ValueTreeReader::TWalkedValue walked;
     };
 }
 
@@ -717,6 +796,15 @@ namespace ValueTreeReader
     juce::ValueTree TPartReader::Read (const TSpan& span, juce::String* whyNot)
     {
         return impl->parser.ReadPart (span, nullptr, nullptr, whyNot);
+    }
+
+    bool TPartReader::Walk (const TSpan& span, TWalker& walker, juce::String* whyNot)
+    {
+        juce::String reason = "unwalked";
+        impl->parser.ReadPart (span, nullptr, nullptr, &reason, &walker);
+        if (whyNot != nullptr)
+            *whyNot = reason;
+        return reason.isEmpty();
     }
 
     juce::ValueTree TPartReader::ReadTopLeavingOut (const TTreeSurvey& survey, const std::vector<int>& leftOut,

@@ -59,6 +59,29 @@ namespace ValueTreeReader
     bool Survey (const void* data, size_t numBytes, const juce::Identifier& listedType, TTreeSurvey& survey,
                  juce::String* whyNot = nullptr);
 
+    // A property's value met on a walk, as it stands in the bytes. A text's
+    // bytes (checked UTF-8, up to its terminator) stay where they are.
+    struct TWalkedValue
+    {
+        enum class Kind { none, integer, boolean, real, text, other };
+        Kind kind = Kind::none;      // none: an empty value (or one of a kind Read leaves empty); other: binary, array or undefined
+        juce::int64 number = 0;      // an integer's (32 or 64 bits), a boolean's 0 or 1
+        double real = 0;
+        const char* text = nullptr;
+        size_t textSize = 0;
+    };
+
+    // Told what a walk meets, in the order the bytes hold it. Depth 1 is the
+    // walked part's own tree; offsets are those of the reader's bytes.
+    class TWalker
+    {
+    public:
+        virtual ~TWalker() = default;
+        virtual void BeginTree (int depth, const char* type, size_t typeSize, size_t start) = 0;
+        virtual void Property (int depth, const char* name, size_t nameSize, const TWalkedValue& value) = 0;
+        virtual void EndTree (int depth, size_t end) = 0;
+    };
+
     // Reads the parts of surveyed bytes, which must stay as they are while
     // it reads. A reader makes each name an identifier once however many
     // parts it reads. One thread at a time; readers of the same bytes on
@@ -75,6 +98,11 @@ namespace ValueTreeReader
         // over: an empty tree of the child's type stands in its place.
         juce::ValueTree ReadTopLeavingOut (const TTreeSurvey& survey, const std::vector<int>& leftOut,
                                            juce::String* whyNot = nullptr);
+        // Walks the tree standing in the span without building it, making
+        // every check Read makes: false with Read's reason where Read would
+        // refuse it (the walker may have been told of a part by then). Far
+        // cheaper than a read where only a few values of a big tree count.
+        bool Walk (const TSpan& span, TWalker& walker, juce::String* whyNot = nullptr);
 
     private:
         struct TImpl;

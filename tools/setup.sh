@@ -221,7 +221,8 @@ tsan_tests() {
   echo "Project opening and threaded source writing under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/platform_tests" --gtest_filter='ValueTreeReader.*' --gtest_brief=1 || return 1
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/designer_module_tests" \
-    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*' --gtest_brief=1 || return 1
+    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*' \
+    --gtest_brief=1 || return 1
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
   for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do

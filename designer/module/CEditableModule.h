@@ -468,6 +468,20 @@ public:
     // CR with its line, where the lines given here have none.
     static void CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
                                            const juce::ValueTree& lineInfo);
+    // What stored line information says of each stored line: its tag's id
+    // (null when untagged, pointing into the information, which must outlive
+    // this) and whether it is read-only or holds a breakpoint.
+    struct TStoredLineMarks
+    {
+        std::vector<const juce::var*> tagIds;
+        std::vector<char> readOnly, breakpoint;
+
+        explicit TStoredLineMarks (int numLines)
+            : tagIds ((size_t) numLines, nullptr), readOnly ((size_t) numLines, 0), breakpoint ((size_t) numLines, 0) {}
+    };
+    // The same sections from the marks of the lines, found without the tree.
+    static void CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
+                                           const TStoredLineMarks& marks);
     // What a regeneration does with the sections it collected before it
     // writes them: the module code's are remembered as the exported ones
     // when none are known yet (or for the file form), and the bypass

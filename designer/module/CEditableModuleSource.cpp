@@ -272,44 +272,42 @@ struct TDocumentLines
     juce::String TextWithBreak (int i) const { return document.getLine (i); }
 };
 
-// Stored lines with their line information, read as the document would hold
-// them once it had taken both: a node marks its line read-only, sets its
-// breakpoint and, with a child, gives the line that child as its tag (the
-// last such node of a line wins). Lines without a carriage return only, so
-// that each line's text is the stored line and the document's break after it.
+// Stored lines with their marks, read as the document would hold them once
+// it had taken both. Lines without a carriage return only, so that each
+// line's text is the stored line and the document's break after it.
 struct TStoredLines
 {
     const juce::StringArray& lines;
-    std::vector<const juce::var*> tagIds;
-    std::vector<char> readOnly, breakpoint;
-
-    TStoredLines (const juce::StringArray& storedLines, const juce::ValueTree& lineInfo)
-        : lines (storedLines),
-          tagIds ((size_t) storedLines.size(), nullptr),
-          readOnly ((size_t) storedLines.size(), 0),
-          breakpoint ((size_t) storedLines.size(), 0)
-    {
-        for (const auto& node : lineInfo)
-        {
-            const auto* number = node.getPropertyPointer (LineInfoKeys::lineNumberKey);
-            const int n = number != nullptr ? (int) *number : -1;
-            if (! juce::isPositiveAndBelow (n, lines.size()))
-                continue;
-            if ((int) node.getProperty (LineInfoKeys::readOnlyKey) == 1)
-                readOnly[(size_t) n] = 1;
-            if ((int) node.getProperty (LineInfoKeys::breakpointKey) != 0)
-                breakpoint[(size_t) n] = 1;
-            if (node.getNumChildren() > 0)
-                tagIds[(size_t) n] = node.getChild (0).getPropertyPointer (Tags::id);
-        }
-    }
+    const CEditableModule::TStoredLineMarks& marks;
 
     int NumLines() const { return lines.size(); }
-    const juce::var* TagId (int i) const { return tagIds[(size_t) i]; }
-    bool IsReadOnly (int i) const { return readOnly[(size_t) i] != 0; }
-    bool HasBreakpoint (int i) const { return breakpoint[(size_t) i] != 0; }
+    const juce::var* TagId (int i) const { return marks.tagIds[(size_t) i]; }
+    bool IsReadOnly (int i) const { return marks.readOnly[(size_t) i] != 0; }
+    bool HasBreakpoint (int i) const { return marks.breakpoint[(size_t) i] != 0; }
     juce::String TextWithBreak (int i) const { return lines[i]; }
 };
+
+// What the document would take from the line information: a node marks its
+// line read-only, sets its breakpoint and, with a child, gives the line that
+// child as its tag (the last such node of a line wins).
+CEditableModule::TStoredLineMarks MarksOfLineInfo (const juce::StringArray& lines, const juce::ValueTree& lineInfo)
+{
+    CEditableModule::TStoredLineMarks marks (lines.size());
+    for (const auto& node : lineInfo)
+    {
+        const auto* number = node.getPropertyPointer (LineInfoKeys::lineNumberKey);
+        const int n = number != nullptr ? (int) *number : -1;
+        if (! juce::isPositiveAndBelow (n, lines.size()))
+            continue;
+        if ((int) node.getProperty (LineInfoKeys::readOnlyKey) == 1)
+            marks.readOnly[(size_t) n] = 1;
+        if ((int) node.getProperty (LineInfoKeys::breakpointKey) != 0)
+            marks.breakpoint[(size_t) n] = 1;
+        if (node.getNumChildren() > 0)
+            marks.tagIds[(size_t) n] = node.getChild (0).getPropertyPointer (Tags::id);
+    }
+    return marks;
+}
 }
 
 void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, CCodeEditor* editor)
@@ -322,8 +320,15 @@ void CEditableModule::CollectUserSections (juce::Array<TUserSection>& sections, 
 void CEditableModule::CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
                                                  const juce::ValueTree& lineInfo)
 {
+    CollectStoredUserSections (sections, lines, MarksOfLineInfo (lines, lineInfo));
+}
+
+void CEditableModule::CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,
+                                                 const TStoredLineMarks& marks)
+{
     sections.clearQuick();
-    CollectSections (sections, TStoredLines (lines, lineInfo));
+    if (marks.tagIds.size() == (size_t) lines.size())
+        CollectSections (sections, TStoredLines { lines, marks });
 }
 
 bool CEditableModule::InsertUserSection (CCodeEditor* editor, const juce::Array<TUserSection>& sections,

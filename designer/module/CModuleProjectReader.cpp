@@ -371,7 +371,9 @@ struct TTagKeyHash
 size_t TextBytesWithoutBreak (const juce::String& text, const char*& bytes) noexcept
 {
     bytes = text.toRawUTF8();
-    auto size = text.getNumBytesAsUTF8();
+    // A text holds no zero character: its bytes end at the first zero byte,
+    // found without decoding each character as counting them would.
+    auto size = std::strlen (bytes);
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n'))
         --size;
     return size;
@@ -394,6 +396,7 @@ struct TTagView
     const juce::var* controlId = nullptr;
 
     TTagView() = default;
+    TTagView (const juce::var* tagId, const juce::var* tagControlId) : id (tagId), controlId (tagControlId) {}
     explicit TTagView (const juce::ValueTree& tag)
         : id (tag.getPropertyPointer (ControlKeys::lineId)), controlId (tag.getPropertyPointer (ControlKeys::lineControlId))
     {
@@ -438,6 +441,33 @@ int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& stored
     return differing * 2 <= compared ? 1 : 0;
 }
 
+// One node of the stored line information as a walk through the file's
+// bytes finds it: what the open reads of a node, without the node. A module
+// of many controls stores tens of thousands of them.
+struct TWalkedLineNode
+{
+    int lineNumber = 0, readOnly = 0, breakpoint = 0;
+    bool hasLineNumber = false, hasReadOnly = false, hasBreakpoint = false, hasLineText = false;
+    juce::String lineText;
+    int numChildren = 0;
+    // Of the node's first child, its tag.
+    juce::var tagId, tagControlId;
+    bool hasTagId = false, hasTagControlId = false;
+    // The node's bytes, read whole where the editor takes the node itself.
+    ValueTreeReader::TSpan span;
+
+    TTagView Tag() const
+    {
+        return numChildren > 0 ? TTagView (hasTagId ? &tagId : nullptr, hasTagControlId ? &tagControlId : nullptr)
+                               : TTagView();
+    }
+    bool FitsText (const juce::StringArray& lines) const
+    {
+        return hasLineNumber && juce::isPositiveAndBelow (lineNumber, lines.size())
+            && (! hasLineText || lineText.trimCharactersAtEnd ("\r\n") == lines[lineNumber].trimCharactersAtEnd ("\r\n"));
+    }
+};
+
 // The stored nodes that carry a tag, with their lines, which user sections
 // they head, and the nodes that hold a breakpoint. The keys point into the
 // line information, which must outlive this.
@@ -464,6 +494,157 @@ struct TStoredTags
                 tags.emplace_back ((int) node[LineInfoKeys::lineNumberKey], tag);
         }
     }
+
+    // The same from walked nodes; a node with a breakpoint is read whole
+    // from its bytes, as the editor takes it.
+    void Read (const std::vector<TWalkedLineNode>& nodes, ValueTreeReader::TPartReader& reader)
+    {
+        tags.clear();
+        sections = 0;
+        breakpoints.clear();
+        tags.reserve (nodes.size());
+        for (const auto& node : nodes)
+        {
+            if (node.hasBreakpoint)
+                breakpoints.push_back (reader.Read (node.span));
+            const auto tag = node.Tag();
+            if (const int section = UserSectionIndex (tag.id); section >= 0)
+                sections |= 1u << section;
+            if (tag.HasId())
+                tags.emplace_back (node.lineNumber, tag);
+        }
+    }
+};
+
+// Walks the module code's bytes for the stored text and its line
+// information, in the form this designer writes them: the text, and one
+// child of line information whose nodes hold numbers and, in their first
+// child, their tag's texts. Any other form leaves `usual` false, and the
+// caller reads the tree whole.
+class TModuleCodeWalker : public ValueTreeReader::TWalker
+{
+public:
+    using TValue = ValueTreeReader::TWalkedValue;
+
+    bool usual = true;
+    juce::String text;
+    std::vector<TWalkedLineNode> nodes;
+
+    void BeginTree (int depth, const char* type, size_t typeSize, size_t start) override
+    {
+        const std::string_view name (type, typeSize);
+        if (depth == 1)
+            usual = usual && name == moduleCodeName;
+        else if (depth == 2)
+        {
+            usual = usual && ! lineInfoMet && name == lineInfoName;
+            lineInfoMet = true;
+        }
+        else if (depth == 3)
+        {
+            nodes.emplace_back();
+            nodes.back().span.start = start;
+        }
+        else if (depth == 4)
+            ++nodes.back().numChildren;
+    }
+
+    void Property (int depth, const char* name, size_t nameSize, const TValue& value) override
+    {
+        const std::string_view key (name, nameSize);
+        if (depth == 1)
+        {
+            bool hasText = false;
+            if (key == sourceKey)
+                usual = usual && TextOf (value, text, hasText);
+        }
+        else if (depth == 3)
+        {
+            auto& node = nodes.back();
+            bool taken = true;
+            if (key == lineNumberKey)
+                taken = NumberOf (value, node.lineNumber, node.hasLineNumber);
+            else if (key == readOnlyKey)
+                taken = NumberOf (value, node.readOnly, node.hasReadOnly);
+            else if (key == breakpointKey)
+                taken = NumberOf (value, node.breakpoint, node.hasBreakpoint);
+            else if (key == lineTextKey)
+                taken = TextOf (value, node.lineText, node.hasLineText);
+            usual = usual && taken;
+        }
+        else if (depth == 4 && nodes.back().numChildren == 1)
+        {
+            auto& node = nodes.back();
+            bool taken = true;
+            if (key == tagIdKey)
+                taken = InternedTextOf (value, node.tagId, node.hasTagId);
+            else if (key == tagControlIdKey)
+                taken = InternedTextOf (value, node.tagControlId, node.hasTagControlId);
+            usual = usual && taken;
+        }
+    }
+
+    void EndTree (int depth, size_t end) override
+    {
+        if (depth == 3)
+            nodes.back().span.end = end;
+    }
+
+private:
+    // A number as the tree's value would give it; a text would be parsed.
+    static bool NumberOf (const TValue& value, int& number, bool& present)
+    {
+        present = true;
+        switch (value.kind)
+        {
+            case TValue::Kind::integer:
+            case TValue::Kind::boolean: number = (int) value.number; return true;
+            case TValue::Kind::real:    number = (int) value.real;   return true;
+            case TValue::Kind::none:    number = 0;                  return true;
+            default:                    return false;
+        }
+    }
+
+    static bool TextOf (const TValue& value, juce::String& into, bool& present)
+    {
+        present = true;
+        if (value.kind == TValue::Kind::none)
+            return (into = {}), true;
+        if (value.kind != TValue::Kind::text)
+            return false;
+        into = juce::String::fromUTF8 (value.text, (int) value.textSize);
+        return true;
+    }
+
+    // Tags repeat a few dozen ids and one id per control: each text is made
+    // once and shared.
+    bool InternedTextOf (const TValue& value, juce::var& into, bool& present)
+    {
+        present = true;
+        if (value.kind == TValue::Kind::none)
+            return (into = juce::var()), true;
+        if (value.kind != TValue::Kind::text)
+            return false;
+        const std::string_view bytes (value.text, value.textSize);
+        auto found = interned.find (bytes);
+        if (found == interned.end())
+            found = interned.emplace (bytes, juce::var (juce::String::fromUTF8 (value.text, (int) value.textSize))).first;
+        into = found->second;
+        return true;
+    }
+
+    const std::string moduleCodeName = ModuleKeys::moduleCodeType.toString().toStdString();
+    const std::string lineInfoName = ModuleKeys::lineProperties.toString().toStdString();
+    const std::string sourceKey = ModuleKeys::moduleSource.toString().toStdString();
+    const std::string lineNumberKey = LineInfoKeys::lineNumberKey.toString().toStdString();
+    const std::string readOnlyKey = LineInfoKeys::readOnlyKey.toString().toStdString();
+    const std::string breakpointKey = LineInfoKeys::breakpointKey.toString().toStdString();
+    const std::string lineTextKey = LineInfoKeys::lineTextKey.toString().toStdString();
+    const std::string tagIdKey = ControlKeys::lineId.toString().toStdString();
+    const std::string tagControlIdKey = ControlKeys::lineControlId.toString().toStdString();
+    // The texts point into the walked bytes, which outlive the walk.
+    std::unordered_map<std::string_view, juce::var> interned;
+    bool lineInfoMet = false;
 };
 
 // Whether the class came out exactly as it was stored, line for line. Then
@@ -576,6 +757,9 @@ struct CModuleProjectReader::TStoredSource
     bool sectionsRead = false;
     juce::Array<TUserSection> sections;
     TStoredTags tags;
+    // The line information as walked, when the tree was not made: the
+    // tags point into it.
+    std::vector<TWalkedLineNode> walkedNodes;
 
     void Read (const juce::ValueTree& moduleCode)
     {
@@ -596,6 +780,42 @@ struct CModuleProjectReader::TStoredSource
         sectionsRead = ! text.containsChar ('\r');
         if (sectionsRead)
             CEditableModule::CollectStoredUserSections (sections, lines, lineInfo);
+    }
+
+    // The same from a walk through the module code's bytes, which leaves
+    // `lineInfo` unmade. False, with nothing taken, where the walk met
+    // another form: the caller reads the tree whole instead.
+    bool ReadWalked (TModuleCodeWalker& walked, ValueTreeReader::TPartReader& reader)
+    {
+        if (! walked.usual)
+            return false;
+        text = std::move (walked.text);
+        walkedNodes = std::move (walked.nodes);
+        lines = SplitSourceLines (text);
+        stored = text.trim().isNotEmpty();
+        if (! stored || ! std::all_of (walkedNodes.begin(), walkedNodes.end(),
+                                       [this] (const TWalkedLineNode& node) { return node.FitsText (lines); }))
+            return true;
+        tags.Read (walkedNodes, reader);
+        linesFit = tags.sections != 0;
+        if (! linesFit)
+            return true;
+        // With carriage returns the editor's own cut of the lines counts: the
+        // tree is read for it then.
+        sectionsRead = ! text.containsChar ('\r');
+        if (! sectionsRead)
+            return true;
+        CEditableModule::TStoredLineMarks marks (lines.size());
+        for (const auto& node : walkedNodes)
+        {
+            const auto n = (size_t) node.lineNumber;
+            marks.readOnly[n] = node.readOnly == 1 ? 1 : marks.readOnly[n];
+            marks.breakpoint[n] = node.breakpoint != 0 ? 1 : marks.breakpoint[n];
+            if (node.numChildren > 0)
+                marks.tagIds[n] = node.hasTagId ? &node.tagId : nullptr;
+        }
+        CEditableModule::CollectStoredUserSections (sections, lines, marks);
+        return true;
     }
 };
 
@@ -630,8 +850,18 @@ public:
         started = false;
     }
 
-    // After the wait.
-    const juce::ValueTree& GetModuleCode() const noexcept { return moduleCode; }
+    // After the wait. A module code that was only walked is read whole the
+    // first time its tree is asked for: only a source that cannot be taken
+    // as the usual case asks.
+    const juce::ValueTree& GetModuleCode()
+    {
+        if (walked && ! moduleCode.isValid() && reader != nullptr)
+        {
+            juce::String late;
+            moduleCode = reader->Read (span, &late);
+        }
+        return moduleCode;
+    }
     juce::ValueTree TakeModuleCode() noexcept { return std::move (moduleCode); }
     const juce::String& GetFault() const noexcept { return fault; }
 
@@ -639,8 +869,17 @@ private:
     void run() override
     {
         if (reader != nullptr)
-            moduleCode = reader->Read (span, &fault);
-        storedSource.Read (moduleCode);
+        {
+            // Most of a big project's bytes are line information, of which
+            // the open needs a few numbers and texts a line: walked, not
+            // made into a tree, in the usual case.
+            TModuleCodeWalker walker;
+            walked = reader->Walk (span, walker) && storedSource.ReadWalked (walker, *reader);
+            if (! walked)
+                moduleCode = reader->Read (span, &fault);
+        }
+        if (! walked)
+            storedSource.Read (moduleCode);
         done = true;
     }
 
@@ -651,6 +890,7 @@ private:
     juce::String fault;
     bool started = false;
     bool done = false;
+    bool walked = false;
 };
 
 // Reads the controls' trees of checked bytes one after the other on a thread
@@ -817,12 +1057,11 @@ public:
         return tree;
     }
 
-    // The module code's tree and what was read of the stored source.
-    const juce::ValueTree& WaitForModuleCode()
-    {
-        sourceReading.Wait();
-        return sourceReading.GetModuleCode();
-    }
+    // Until the stored source has been read.
+    void WaitForModuleCode() { sourceReading.Wait(); }
+
+    // After the wait: the module code's tree, read whole if it was walked.
+    const juce::ValueTree& GetModuleCode() { return sourceReading.GetModuleCode(); }
 
     const TStoredSource& GetStoredSource() const noexcept { return storedSource; }
 
@@ -1230,7 +1469,7 @@ bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectPa
     module.ClearPendingSettingFlags();
     module.AdjustSourceUpdateLock (true, "LoadFromProjectFile");
     module.SetLoadWroteWholeConstructor (! module.IsSourceUpdateLocked() && module.GetModuleCodeEditor() != nullptr);
-    const auto& moduleCode = parts.WaitForModuleCode();
+    parts.WaitForModuleCode();
     if (const auto fault = parts.GetFault(); fault.isNotEmpty())
     {
         // Checked before, the bytes changed in memory: nothing the author
@@ -1239,7 +1478,7 @@ bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectPa
         module.GetZOrder().SetUpdating (false);
         return false;
     }
-    LoadModuleSource (moduleCode, parts.GetStoredSource());
+    LoadModuleSource (parts);
     module.AdjustSourceUpdateLock (false, "LoadFromProjectFile");
 
     if (services != nullptr)
@@ -1277,14 +1516,14 @@ bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectPa
     return true;
 }
 
-void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, const TStoredSource& storedSource)
+void CModuleProjectReader::LoadModuleSource (TProjectParts& parts)
 {
     auto* services = module.GetGlobalsServer();
     auto* editor = module.GetModuleCodeEditor();
     if (services == nullptr)
         return;
 
-    const auto& lineInfo = storedSource.lineInfo;
+    const auto& storedSource = parts.GetStoredSource();
     const auto& lines = storedSource.lines;
 
     bool regenerate = true;
@@ -1302,7 +1541,7 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, 
         auto sections = storedSource.sections;
         if (! storedSource.sectionsRead)
         {
-            services->SetSourceLineProperties (moduleCode);
+            services->SetSourceLineProperties (parts.GetModuleCode());
             module.CollectUserSections (sections, editor);
         }
         module.TakeSectionsForRegeneration (sections, true, false);
@@ -1327,6 +1566,8 @@ void CModuleProjectReader::LoadModuleSource (const juce::ValueTree& moduleCode, 
     }
 
     // The stored tree stays as read; what the editor is given may differ.
+    const auto& moduleCode = parts.GetModuleCode();
+    const auto lineInfo = moduleCode.getChildWithName (ModuleKeys::lineProperties);
     auto given = moduleCode.createCopy();
     if (! stored)
     {

@@ -63,7 +63,7 @@ private:
     // line outside its section, the text is kept as stored, unregenerated,
     // and the author is told. Without a stored source the new module's source
     // is regenerated around the controls read.
-    void LoadModuleSource (const juce::ValueTree& moduleCode, const TStoredSource& storedSource);
+    void LoadModuleSource (TProjectParts& parts);
 
     CEditableModule& module;
 

@@ -3,6 +3,7 @@
 
 #include "platform/ValueTreeReader.h"
 #include "UnknownLengthStream.h"
+#include "WalkTranscript.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (ValueTreeReader::Survey (data, size, listed, survey, &surveyWhy) != tree.isValid() || surveyWhy != why)
         Broken ("a survey refuses what a read refuses, for the same reason");
 
+    // A walk of the bytes refuses what a read refuses, and meets what it builds.
+    TWalkTranscript walk;
+    juce::String walkWhy;
+    if (size > 0)
+    {
+        ValueTreeReader::TPartReader walked (data, size);
+        if (walked.Walk ({ 0, size, {} }, walk, &walkWhy) != tree.isValid() || walkWhy != why)
+            Broken ("a walk refuses what a read refuses, for the same reason");
+    }
+
     if (! tree.isValid())
     {
         if (why.isEmpty() || streamWhy.isEmpty())
             Broken ("a refusal says why");
         return 0;
     }
+    if (walk.text != TWalkTranscript::Of (tree))
+        Broken ("a walk meets what the read builds");
     if (why.isNotEmpty())
         Broken ("a tree read has no reason attached");
 

@@ -1,5 +1,6 @@
 #include "platform/ValueTreeReader.h"
 #include "fuzz/UnknownLengthStream.h"
+#include "fuzz/WalkTranscript.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,16 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         EXPECT_FALSE (ValueTreeReader::Survey (c.bytes.getData(), c.bytes.getSize(), "C", survey, &surveyWhy)) << c.what;
         EXPECT_EQ (surveyWhy, why) << c.what;
         EXPECT_TRUE (survey.children.empty() && survey.listedChildren.empty()) << c.what;
+
+        // So does a walk of the bytes as a part (which holds at least a byte).
+        if (c.bytes.getSize() > 0)
+        {
+            ValueTreeReader::TPartReader reader (c.bytes.getData(), c.bytes.getSize());
+            TWalkTranscript walk;
+            juce::String walkWhy;
+            EXPECT_FALSE (reader.Walk ({ 0, c.bytes.getSize(), {} }, walk, &walkWhy)) << c.what;
+            EXPECT_EQ (walkWhy, why) << c.what;
+        }
     }
 
     // Arrays nested beyond the limit inside one value.
@@ -171,6 +182,14 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         ValueTreeReader::TTreeSurvey survey;
         ASSERT_FALSE (ValueTreeReader::Survey (good.getData(), size, "line info", survey, &surveyWhy)) << "cut at " << size;
         ASSERT_EQ (surveyWhy, readWhy) << "cut at " << size;
+        if (size > 0)
+        {
+            ValueTreeReader::TPartReader reader (good.getData(), size);
+            TWalkTranscript walk;
+            juce::String walkWhy;
+            ASSERT_FALSE (reader.Walk ({ 0, size, {} }, walk, &walkWhy)) << "cut at " << size;
+            ASSERT_EQ (walkWhy, readWhy) << "cut at " << size;
+        }
     }
 }
 
@@ -235,6 +254,26 @@ TEST (ValueTreeReader, SurveyedPartsReadAsTheWholeTree)
         EXPECT_FALSE (reader.Read (outside, &refusal).isValid());
         EXPECT_TRUE (refusal.contains ("outside the bytes")) << refusal;
     }
+
+    // A walk meets in order what the read builds, with every value, and
+    // tells where each tree's bytes stand.
+    TWalkTranscript walk;
+    ASSERT_TRUE (reader.Walk ({ 0, survey.end, {} }, walk, &why)) << why;
+    EXPECT_TRUE (why.isEmpty());
+    EXPECT_EQ (walk.text, TWalkTranscript::Of (tree));
+    EXPECT_EQ (walk.top.start, (size_t) 0);
+    EXPECT_EQ (walk.top.end, survey.end);
+    ASSERT_EQ ((int) walk.childSpans.size(), tree.getNumChildren());
+    for (size_t i = 0; i < walk.childSpans.size(); ++i)
+    {
+        EXPECT_EQ (walk.childSpans[i].start, survey.children[i].start) << i;
+        EXPECT_EQ (walk.childSpans[i].end, survey.children[i].end) << i;
+    }
+    // A part walked alone, and the read after the walk, are as before.
+    TWalkTranscript listedWalk;
+    ASSERT_TRUE (reader.Walk (survey.children[1], listedWalk));
+    EXPECT_EQ (listedWalk.text, TWalkTranscript::Of (listed));
+    EXPECT_TRUE (reader.Read (survey.children[1]).isEquivalentTo (listed));
 
     // Without a child of the listed type, none is listed.
     ASSERT_TRUE (ValueTreeReader::Survey (bytes.getData(), bytes.getSize(), "absent", survey));

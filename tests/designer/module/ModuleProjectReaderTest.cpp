@@ -197,7 +197,9 @@ TEST (ProjectReader, ACheckedFileDamagedAfterItsCheckEndsTheOpenWithTheReason)
         EXPECT_TRUE (doc.module->GetLastProjectFileError().contains ("UTF-8")) << doc.module->GetLastProjectFileError();
         EXPECT_EQ (doc.services.sourceLock, 0);
         if (part == TPart::rest)
+        {
             EXPECT_EQ (doc.module->GetControls().size(), 0) << "nothing is made before the rest is read";
+        }
     }
 }
 
