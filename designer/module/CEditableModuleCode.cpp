@@ -5,6 +5,7 @@
 #include "editor/CCodeEditor.h"
 #include "editor/COmbrixCodeEditorComponent.h"
 
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -567,11 +568,26 @@ int CEditableModule::WriteInitializeMethods (CControlCodeLines& code, int line,
     return line;
 }
 
+namespace
+{
+// The processors this process may run on: a process confined to some of the
+// machine's (a container, a pinned run) gains nothing from more threads.
+int ProcessorsOfThisProcess()
+{
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    if (sched_getaffinity (0, sizeof (allowed), &allowed) == 0)
+        if (const int count = CPU_COUNT (&allowed); count > 0)
+            return count;
+    return juce::SystemStats::getNumCpus();
+}
+}
+
 int CEditableModule::CodeWorkersFor (int units, int controlCount) const
 {
     int workers = codeGenerationWorkers;
     if (workers == 0)
-        workers = controlCount >= controlsForCodeWorkers ? juce::jmin (juce::SystemStats::getNumCpus(), maximumCodeWorkers) : 1;
+        workers = controlCount >= controlsForCodeWorkers ? juce::jmin (ProcessorsOfThisProcess(), maximumCodeWorkers) : 1;
     return juce::jlimit (1, juce::jmax (1, units), workers);
 }
 

@@ -2,6 +2,7 @@
 #include "designer/controls/CEditableKnob.h"
 
 #include <functional>
+#include <sched.h>
 
 using namespace ModuleTests;
 
@@ -13,6 +14,15 @@ using namespace ModuleTests;
 
 namespace
 {
+// The processors this process may run on, which the automatic count follows.
+int ProcessorsOfThisProcess()
+{
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    return sched_getaffinity (0, sizeof (allowed), &allowed) == 0 ? CPU_COUNT (&allowed)
+                                                                   : juce::SystemStats::getNumCpus();
+}
+
 // Every line of the document as text with its break, flags and the binary
 // form of its tag, which keeps the values' types.
 juce::StringArray DescribeLines (COmbrixCodeDocument& document)
@@ -142,7 +152,7 @@ TEST (ControlLinesOnThreads, EveryKindInABigModuleIsWrittenAsOnOneThread)
         EXPECT_EQ (threaded.text, serial.text);
         ExpectSameLines (threaded.lines, serial.lines);
         // The lines went in by the chunk, not one by one.
-        if (workers != 0 || juce::SystemStats::getNumCpus() > 1)
+        if (workers != 0 || ProcessorsOfThisProcess() > 1)
         {
             EXPECT_LT (threaded.inserts, serial.inserts / 2);
         }
