@@ -51,6 +51,7 @@ void OmbResource::LoadFromTree (const juce::ValueTree& child)
         parsedSkin = {};
         parseRefusal.clear();
         parsed = false;
+        reading = nullptr;
     }
     data.reset();
     id = juce::Uuid (child.getProperty (idProperty).toString());
@@ -70,18 +71,21 @@ void OmbResource::SaveToTree (juce::ValueTree& child) const
     child.setProperty (dataProperty, juce::var (data), nullptr);
 }
 
+void OmbResource::ParseSkin_Locked() const
+{
+    if (parsed)
+        return;
+    // A project opens hundreds of controls sharing a few skins: the bytes
+    // are read once, not in a bounded parse per control.
+    parsedSkin = ValueTreeReader::Read (data, &parseRefusal);
+    parsed = true;
+    ++parseCount;
+}
+
 juce::ValueTree OmbResource::ReadSkinTree (juce::String* whyNot) const
 {
     const juce::ScopedLock hold (parsedLock);
-    if (! parsed)
-    {
-        // A project opens hundreds of controls sharing a few skins: reading
-        // the bytes once and copying the tree is far cheaper than a bounded
-        // parse per control.
-        parsedSkin = ValueTreeReader::Read (data, &parseRefusal);
-        parsed = true;
-        ++parseCount;
-    }
+    ParseSkin_Locked();
     if (! parsedSkin.isValid())
     {
         if (whyNot != nullptr)
@@ -89,6 +93,23 @@ juce::ValueTree OmbResource::ReadSkinTree (juce::String* whyNot) const
         return {};
     }
     return parsedSkin.createCopy();
+}
+
+SkinReading::Ptr OmbResource::ReadSkin (juce::String* whyNot) const
+{
+    const juce::ScopedLock hold (parsedLock);
+    ParseSkin_Locked();
+    if (! parsedSkin.isValid())
+    {
+        if (whyNot != nullptr)
+            *whyNot = parseRefusal;
+        return nullptr;
+    }
+    // The skins wearing a reading that was written to keep it; the next
+    // ones get a tree as the bytes hold it.
+    if (reading == nullptr || reading->IsStale())
+        reading = new SkinReading (parsedSkin.createCopy());
+    return reading;
 }
 
 int OmbResource::GetSkinParseCount() const

@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 
 class Skin;
+class SkinReading;
 
 // Kinds of content a stored resource holds. The store itself only gives
 // meaning to None (a failed load) and ImageFile; other values pass through.
@@ -52,12 +53,17 @@ public:
     bool LoadSkin (Skin& skin) const;
 
     // The bytes read as a binary ValueTree, parsed once per record and handed
-    // out as a fresh deep copy each time, so every skin that loads the record
-    // owns a tree of its own. Reloading the record's bytes drops the parsed
-    // tree. An invalid tree, with whyNot set, when the bytes hold none.
-    // Any thread.
+    // out as a fresh deep copy each time, for a caller that wants a tree of
+    // its own. Reloading the record's bytes drops the parsed tree. An invalid
+    // tree, with whyNot set, when the bytes hold none. Any thread.
     juce::ValueTree ReadSkinTree (juce::String* whyNot = nullptr) const;
-    // How many times the bytes have been parsed by ReadSkinTree.
+    // The same parse as one tree that every skin loaded from the record
+    // wears, with what a load takes from it (Skin::LoadFromResource). A
+    // reading someone wrote to is replaced by a new one for the next caller,
+    // and reloading the bytes drops it. Null, with whyNot set, when the
+    // bytes hold no tree. Any thread.
+    juce::ReferenceCountedObjectPtr<SkinReading> ReadSkin (juce::String* whyNot = nullptr) const;
+    // How many times the bytes have been parsed by ReadSkinTree or ReadSkin.
     int GetSkinParseCount() const;
 
     juce::MemoryBlock GetData() const           { return data; }
@@ -79,9 +85,14 @@ private:
     juce::String name;
     std::atomic<int> useCount { 0 };
 
-    // The parsed skin tree is kept, never handed out, so nobody can change it.
+    // Parses the bytes the first time; parsedLock held.
+    void ParseSkin_Locked() const;
+
+    // The parsed skin tree is kept, never handed out, so nobody can change
+    // it: the shared reading wears a copy of it.
     juce::CriticalSection parsedLock;
     mutable juce::ValueTree parsedSkin;
+    mutable juce::ReferenceCountedObjectPtr<SkinReading> reading;
     mutable juce::String parseRefusal;
     mutable bool parsed = false;
     mutable int parseCount = 0;

@@ -15,6 +15,30 @@ namespace
     }
 }
 
+SkinReading::SkinReading (const juce::ValueTree& skinTree)
+    : tree (skinTree),
+      sections (skinTree.getChildWithName (Skin::keySections)),
+      id (UuidText::Parse (skinTree.getProperty (Skin::keyID).toString())),
+      name (skinTree.getProperty (Skin::keyName).toString()),
+      defaultSize (Skin::ReadDefaultSize (skinTree))
+{
+    Skin::ForEachStateImageId (sections, [this] (const juce::Uuid& imageId) { stateImageIds.add (imageId); });
+    for (const auto& section : sections)
+    {
+        const auto sectionName = section.getType().toString();
+        if (sectionNames.contains (sectionName, false))
+            continue;
+        sectionNames.add (sectionName);
+        sectionImages.push_back (Skin::ReadSectionImages (section));
+    }
+    tree.addListener (this);
+}
+
+SkinReading::~SkinReading()
+{
+    tree.removeListener (this);
+}
+
 const juce::ValueTree& Skin::EmptyTree()
 {
     // Made once and shared by every empty record, as a record never writes
@@ -54,6 +78,7 @@ Skin& Skin::operator= (const Skin& other)
         defaultWidth = other.defaultWidth;
         defaultHeight = other.defaultHeight;
         sections = other.sections;
+        reading = other.reading;
         fileTime = 0;
         RetainResources();
     }
@@ -87,10 +112,12 @@ void Skin::Clear()
     heldReferences.clear();
 
     id = juce::Uuid::null();
-    // The tree may be shared with a caller or with copies of this record:
-    // only this record's hold on it goes.
+    // The tree may be shared with a caller, with copies of this record or
+    // with the other skins of its resource: only this record's hold on it
+    // goes.
     tree = EmptyTree();
     sections = tree.getChild (0);
+    reading = nullptr;
 }
 
 void Skin::AdoptTree_NoRetain (const juce::ValueTree& skinTree)
@@ -100,6 +127,26 @@ void Skin::AdoptTree_NoRetain (const juce::ValueTree& skinTree)
     name = tree.getProperty (keyName).toString();
     ParseDefaultSize();
     sections = tree.getChildWithName (keySections);
+}
+
+void Skin::AdoptReading_NoRetain (const SkinReading::Ptr& read)
+{
+    // What AdoptTree_NoRetain would find in the tree, found once for all.
+    tree = read->tree;
+    id = read->id;
+    name = read->name;
+    if (read->defaultSize.has_value())
+    {
+        defaultWidth = read->defaultSize->x;
+        defaultHeight = read->defaultSize->y;
+    }
+    sections = read->sections;
+    reading = read;
+}
+
+const SkinReading* Skin::FreshReading() const noexcept
+{
+    return reading != nullptr && ! reading->IsStale() ? reading.get() : nullptr;
 }
 
 bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
@@ -175,26 +222,39 @@ bool Skin::LoadFromResource (const juce::Uuid& resourceId)
         return false;
 
     juce::String whyNot;
-    auto loaded = resource->ReadSkinTree (&whyNot);
-    if (! loaded.isValid())
+    auto read = resource->ReadSkin (&whyNot);
+    if (read == nullptr)
     {
         juce::Logger::writeToLog ("Skin: resource " + resourceId.toString() + " is not a readable skin: " + whyNot);
         return false;
     }
 
-    LoadFromTree (loaded);
+    Clear();
+    AdoptReading_NoRetain (read);
+    RetainResources();
     return tree.isValid();
 }
 
-void Skin::ForEachStateImage (const std::function<void (const juce::ValueTree&, const juce::Uuid&)>& visit) const
+void Skin::ForEachStateImageId (const juce::ValueTree& skinSections, const std::function<void (const juce::Uuid&)>& visit)
 {
-    for (const auto& section : sections)
+    for (const auto& section : skinSections)
         for (const auto& state : section)
         {
             const auto imageId = UuidText::Parse (state.getProperty (keyID).toString());
             if (! imageId.isNull())
-                visit (state, imageId);
+                visit (imageId);
         }
+}
+
+void Skin::ForEachStateImageId (const std::function<void (const juce::Uuid&)>& visit) const
+{
+    if (auto* read = FreshReading())
+    {
+        for (const auto& imageId : read->stateImageIds)
+            visit (imageId);
+        return;
+    }
+    ForEachStateImageId (sections, visit);
 }
 
 void Skin::RetainResources()
@@ -203,7 +263,7 @@ void Skin::RetainResources()
         return;
     auto* store = ResourceManager::GetInstance();
     Hold (store->FindResource (id, true));
-    ForEachStateImage ([&] (const juce::ValueTree&, const juce::Uuid& imageId)
+    ForEachStateImageId ([&] (const juce::Uuid& imageId)
     {
         Hold (store->FindResource (imageId, true));
     });
@@ -216,7 +276,7 @@ void Skin::CollectResources (juce::Array<OmbResource*>& out) const
     auto* store = ResourceManager::GetInstance();
     if (auto own = store->FindResource (id, false))
         out.addIfNotAlreadyThere (own.get());
-    ForEachStateImage ([&] (const juce::ValueTree&, const juce::Uuid& imageId)
+    ForEachStateImageId ([&] (const juce::Uuid& imageId)
     {
         if (auto image = store->FindResource (imageId, false))
             out.addIfNotAlreadyThere (image.get());
@@ -263,6 +323,56 @@ juce::ValueTree Skin::GetSectionNamed (const juce::String& sectionName) const
 {
     const int index = IndexOfSection (sectionName);
     return index >= 0 ? GetSection (index) : juce::ValueTree();
+}
+
+SkinSectionImages Skin::ReadSectionImages (const juce::ValueTree& section)
+{
+    SkinSectionImages found;
+    found.found = section.isValid();
+    if (! found.found)
+        return found;
+
+    // The section's states are found in one walk (the first of each name).
+    juce::ValueTree states[4];
+    for (const auto& child : section)
+    {
+        const auto type = child.getType().toString();
+        for (int state = 0; state < 4; ++state)
+            if (! states[state].isValid() && type == stateNodeNames[state])
+            {
+                states[state] = child;
+                break;
+            }
+    }
+
+    for (int state = 0; state < 4; ++state)
+    {
+        const auto& stateTree = states[state];
+        if (StateResourceType (stateTree) != 1)   // "image"
+            continue;
+        const auto imageId = StateResourceID (stateTree);
+        if (imageId.isNull())
+            continue;
+        auto& image = found.images[found.count++];
+        image.state = state;
+        image.id = imageId;
+        image.file = stateTree.getProperty (keyData).toString();
+    }
+    return found;
+}
+
+const SkinSectionImages& Skin::GetSectionImages (const juce::String& sectionName, SkinSectionImages& scratch) const
+{
+    if (auto* read = FreshReading())
+    {
+        const int index = read->sectionNames.indexOf (sectionName);
+        if (index >= 0)
+            return read->sectionImages[(size_t) index];
+        scratch = {};
+        return scratch;
+    }
+    scratch = ReadSectionImages (GetSectionNamed (sectionName));
+    return scratch;
 }
 
 juce::String Skin::GetSectionName (int sectionIndex) const
@@ -353,32 +463,37 @@ juce::String Skin::IdToText (const juce::Uuid& value)
     return value.toString();
 }
 
-void Skin::ParseDefaultSize()
+std::optional<juce::Point<int>> Skin::ReadDefaultSize (const juce::ValueTree& skinTree)
 {
-    auto text = tree.getProperty ("defaultSize").toString();
+    auto text = skinTree.getProperty ("defaultSize").toString();
     if (text.isEmpty())
-        text = tree.getProperty ("DefaultSize").toString();
+        text = skinTree.getProperty ("DefaultSize").toString();
     if (text.isEmpty())
-        text = tree.getProperty ("defaultsize").toString();
+        text = skinTree.getProperty ("defaultsize").toString();
 
     if (text.isNotEmpty())
     {
         juce::StringArray tokens;
         tokens.addTokens (text, ",", "\"");
         if (tokens.size() == 2)
-        {
-            defaultWidth = LeadingDecimal (tokens[0]);
-            defaultHeight = LeadingDecimal (tokens[1]);
-        }
-        return;
+            return juce::Point<int> (LeadingDecimal (tokens[0]), LeadingDecimal (tokens[1]));
+        return std::nullopt;
     }
 
-    auto width = tree.getProperty ("defaultWidth").toString();
-    auto height = tree.getProperty ("defaultHeight").toString();
+    auto width = skinTree.getProperty ("defaultWidth").toString();
+    auto height = skinTree.getProperty ("defaultHeight").toString();
     if (width.isNotEmpty() && height.isNotEmpty()
         && width.containsOnly ("0123456789") && height.containsOnly ("0123456789"))
+        return juce::Point<int> (width.getIntValue(), height.getIntValue());
+    return std::nullopt;
+}
+
+void Skin::ParseDefaultSize()
+{
+    // A tree that names no size keeps the size the record had.
+    if (const auto size = ReadDefaultSize (tree))
     {
-        defaultWidth = width.getIntValue();
-        defaultHeight = height.getIntValue();
+        defaultWidth = size->x;
+        defaultHeight = size->y;
     }
 }

@@ -214,52 +214,25 @@ bool SkinImageSet::SetNormalImage (const juce::Image& image, const juce::Uuid& i
 bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionName)
 {
     Clear();
-    if (skin.IndexOfSection (sectionName) < 0)
+    // Every knob of a project takes its skin this way as the project opens:
+    // a skin loaded from a resource has its sections' images read already.
+    SkinSectionImages normalScratch, lowQualityScratch;
+    const auto& normalImages = skin.GetSectionImages (sectionName, normalScratch);
+    if (! normalImages.found)
         return false;
 
     auto* store = ResourceManager::GetInstance();
     bool placed = false;
-    const juce::String suffixes[] = { {}, "-low-quality" };
-
-    for (int pass = 0; pass < 2; ++pass)
+    auto place = [&] (const SkinSectionImages& images, bool normalPass)
     {
-        const auto key = sectionName + suffixes[pass];
-        const bool normalPass = pass == 0;
-
-        // The section's states are found in one walk (the first of each
-        // name): every knob of a project takes its skin this way as the
-        // project opens.
-        const auto section = skin.GetSectionNamed (key);
-        if (! section.isValid())
-            continue;
-        juce::ValueTree states[4];
-        for (const auto& child : section)
+        for (int i = 0; i < images.count; ++i)
         {
-            const auto type = child.getType();
-            for (int state = 0; state < 4; ++state)
-                if (! states[state].isValid() && type.toString() == stateNames[state])
-                {
-                    states[state] = child;
-                    break;
-                }
-        }
-
-        for (int state = 0; state < 4; ++state)
-        {
-            const auto& stateTree = states[state];
-            if (Skin::StateResourceType (stateTree) != 1)
-                continue;
-            const auto id = Skin::StateResourceID (stateTree);
-            if (id.isNull())
-                continue;
+            const auto& image = images.images[i];
+            const auto& id = image.id;
 
             auto resource = store->FindResource (id, true);
-            if (resource == nullptr)
-            {
-                auto file = stateTree.getProperty (Skin::keyData).toString();
-                if (file.isNotEmpty())
-                    resource = store->AddImageFile (file, id);
-            }
+            if (resource == nullptr && image.file.isNotEmpty())
+                resource = store->AddImageFile (image.file, id);
             if (resource == nullptr)
                 continue;
 
@@ -267,16 +240,19 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
             const int size = (int) resource->GetDataSize();
             bool ok = false;
             if (IsSvgData (data, size))
-                ok = SetSvgEntry (state, data, size, 1.0f, id);
+                ok = SetSvgEntry (image.state, data, size, 1.0f, id);
             else if (resource->GetKind() == ResourceKindImageFile)
-                ok = SetBitmapEntry (data, size, state, normalPass, 1.0f, id);
+                ok = SetBitmapEntry (data, size, image.state, normalPass, 1.0f, id);
 
             if (ok)
                 placed = true;
             else
                 store->ReleaseResource (id);   // the entry does not hold it
         }
-    }
+    };
+
+    place (normalImages, true);
+    place (skin.GetSectionImages (sectionName + "-low-quality", lowQualityScratch), false);
     return placed;
 }
 

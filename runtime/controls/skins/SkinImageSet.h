@@ -80,9 +80,6 @@ public:
     // The picture is copied. Message thread.
     static void KeepDecodedImage (const void* data, int size, const juce::Image& image);
 
-    // Shared by every set: a panel of many knobs makes four sets a knob.
-    static inline const juce::String stateNames[4] { "normal", "hover", "pushed", "disabled" };
-
     juce::Rectangle<int> explicitBounds;
     bool useExplicitBounds = false;
     bool stretchToFit = true;

@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 #include "runtime/controls/base/OmbrixComponent.h"
+#include "runtime/controls/skins/ResourceManager.h"
 
 using namespace ControlTests;
 using namespace ControlKeys;
@@ -104,6 +105,40 @@ TEST_F (ControlSkinsTest, ChoosingASkinTakesItsSizeAndRatioInOneUndoStep)
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
     EXPECT_EQ (services.undo.getRedoDescriptions().size(), 1);
     c.CEditableControl::RemoveListener (&listener);
+}
+
+// Controls wearing one skin wear its one tree: a skin chosen for one of them,
+// and the undo of that, leave the other as it was, and the store counts one
+// reference for each control wearing a skin.
+TEST_F (ControlSkinsTest, ControlsWearingOneSkinStayApartWhenOneChangesIt)
+{
+    auto& first = AddSkinned();
+    auto& second = AddSkinned();
+    EXPECT_EQ (first.skin.GetTree(), second.skin.GetTree());
+    auto uses = [] (const juce::String& id) { return ResourceManager::GetInstance()->GetUseCount (juce::Uuid (id)); };
+    const int eighty = uses (skin80), wide = uses (skin100x50);
+    TRecordingListener listener;
+    second.CEditableControl::AddListener (&listener);
+
+    Edit (first, skin, skin100x50);
+    EXPECT_EQ (first.skin.GetID(), juce::Uuid (skin100x50));
+    EXPECT_EQ (first.getWidth(), 100);
+    EXPECT_EQ (second.skin.GetID(), juce::Uuid (skin80));
+    EXPECT_EQ (second.skin.GetName(), "Eighty");
+    EXPECT_EQ (second.skin.GetDefaultWidth(), 80);
+    EXPECT_EQ (second.getWidth(), 80);
+    EXPECT_EQ (second.GetControlTree()[skin].toString(), skin80);
+    EXPECT_EQ (uses (skin80), eighty - 1);
+    EXPECT_EQ (uses (skin100x50), wide + 1);
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (first.skin.GetID(), juce::Uuid (skin80));
+    EXPECT_EQ (first.skin.GetTree(), second.skin.GetTree());
+    EXPECT_EQ (first.getWidth(), 80);
+    EXPECT_EQ (uses (skin80), eighty);
+    EXPECT_EQ (uses (skin100x50), wide);
+    EXPECT_TRUE (listener.events.isEmpty());
+    second.CEditableControl::RemoveListener (&listener);
 }
 
 TEST_F (ControlSkinsTest, ASizeLockedControlAsksBeforeTakingTheSkinSize)
