@@ -218,6 +218,7 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
     // The entries start empty and only this loop fills them, so the order is
     // found over record numbers first and the records copied in once.
     PresetListOrder order;
+    std::vector<PresetInfo> searchFields;
     for (int c = first; c <= last; ++c)
     {
         for (int k = 0; k < database->GetNumCategories (c); ++k)
@@ -235,14 +236,16 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
                 ++added;
             };
 
+            // Without variation entries a preset whose own texts fail the
+            // search is never listed: its files need not be looked at.
+            const bool searchFirst = ! withVariations && searchText.isNotEmpty();
+            if (searchFirst)
+                database->GetCategorySearchFields (c, k, searchFields);
             const int presetCount = database->GetNumPresets (c, k);
             for (int p = 0; p < presetCount; ++p)
             {
                 PresetInfo info;
-                // Without variation entries a preset whose own texts fail the
-                // search is never listed: its files need not be looked at.
-                if (! withVariations && searchText.isNotEmpty()
-                    && (! database->GetPresetSearchFields (c, k, p, info) || ! MatchesSearch (info)))
+                if (searchFirst && ! ((size_t) p < searchFields.size() && MatchesSearch (searchFields[(size_t) p])))
                     continue;
                 if (! database->GetPresetInfo (c, k, p, info) || info.bIsDeletedFactoryPreset)
                     continue;

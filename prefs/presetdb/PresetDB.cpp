@@ -330,22 +330,25 @@ bool PresetDB::GetPresetInfo (int c, int k, int p, PresetInfo& info) const
     return GetPresetInfoLocked (c, k, p, info);
 }
 
-bool PresetDB::GetPresetSearchFields (int c, int k, int p, PresetInfo& info) const
+void PresetDB::GetCategorySearchFields (int c, int k, std::vector<PresetInfo>& into) const
 {
+    into.clear();
     const juce::ScopedLock held (lock);
     if (! juce::isPositiveAndBelow (c, collections.size()))
-        return false;
-    const auto& record = collections.getReference (c);
-    const auto category = record.presetTree.getChild (k);
-    const auto node = category.getChild (p);
-    if (! category.isValid() || ! node.isValid())
-        return false;
-    info.category = category.getType().toString();
-    info.keywords = node[keywordsKey].toString();
-    info.displayName = node[displayNameKey].toString();
-    if (info.displayName.isEmpty())
-        info.displayName = node.getType().toString();
-    return true;
+        return;
+    const auto category = collections.getReference (c).presetTree.getChild (k);
+    const auto name = category.getType().toString();
+    into.resize ((size_t) category.getNumChildren());
+    for (int p = 0; p < category.getNumChildren(); ++p)
+    {
+        const auto node = category.getChild (p);
+        auto& info = into[(size_t) p];
+        info.category = name;
+        info.keywords = node[keywordsKey].toString();
+        info.displayName = node[displayNameKey].toString();
+        if (info.displayName.isEmpty())
+            info.displayName = node.getType().toString();
+    }
 }
 
 bool PresetDB::FindPresetByIDLocked (const juce::String& presetID, PresetInfo& info) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/JuceIncludes.h"
 #include "prefs/presets/PresetInfo.h"
 
@@ -101,10 +103,12 @@ public:
     bool DeleteCategory (int collectionIndex, int categoryIndex);
     int GetNumPresets (int collectionIndex, int categoryIndex) const;
     bool GetPresetInfo (int collectionIndex, int categoryIndex, int presetIndex, PresetInfo& info) const;
-    // Only the category, keywords and display name, as GetPresetInfo gives
-    // them, without asking the file system about the preset's files: what a
-    // search needs to pass over a preset.
-    bool GetPresetSearchFields (int collectionIndex, int categoryIndex, int presetIndex, PresetInfo& info) const;
+    // Only the category, keywords and display name of every preset of a
+    // category, in preset order, as GetPresetInfo gives them, without asking
+    // the file system about the presets' files: what a search needs to pass
+    // over them. In one look at the category, as a list rebuild passes over
+    // thousands of presets. Empty for a category that is not there.
+    void GetCategorySearchFields (int collectionIndex, int categoryIndex, std::vector<PresetInfo>& into) const;
     bool FindPresetByID (const juce::String& presetID, PresetInfo& info) const;
     void UpdatePreset (PresetInfo& info);
     bool DeletePreset (PresetInfo& info);
