@@ -3,6 +3,9 @@
 #include "host/ui/WindowRaise.h"
 #include "platform/TranslationTable.h"
 
+#include <algorithm>
+#include <vector>
+
 // View > Grid ticks the grid size in use, from the designer's first start
 // and after each choice the author makes with the menu's keys; the snap
 // items tick the edges chosen.
@@ -23,16 +26,21 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
     {
         if (! OpenMenu ("View"))
             return false;
-        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+        // The windows there before the sub-menu: a menu closed just before
+        // may still stand among them while it goes.
+        std::vector<juce::Component*> windowsBefore;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            windowsBefore.push_back (desktop.getComponent (i));
         // Made is not yet shown: the keys wait until the display server has
-        // the sub-menu's window on the screen.
-        auto subMenuOnScreen = [windowsBefore]
+        // the sub-menu's own window on the screen.
+        auto subMenuOnScreen = [windowsBefore, &desktop]
         {
-            auto& desktop = juce::Desktop::getInstance();
-            if (desktop.getNumComponents() <= windowsBefore)
-                return false;
-            auto* subMenu = desktop.getComponent (desktop.getNumComponents() - 1);
-            return subMenu != nullptr && subMenu->isShowing() && IsWindowOnScreen (*subMenu);
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (auto* window = desktop.getComponent (i);
+                    window != nullptr && std::find (windowsBefore.begin(), windowsBefore.end(), window) == windowsBefore.end())
+                    return window->isShowing() && IsWindowOnScreen (*window);
+            return false;
         };
         return Keys ({ "Up", "Right" }) && TestSupport::PumpUntil (subMenuOnScreen, 5000);
     };
