@@ -478,6 +478,23 @@ public:
 
         explicit TStoredLineMarks (int numLines)
             : tagIds ((size_t) numLines, nullptr), readOnly ((size_t) numLines, 0), breakpoint ((size_t) numLines, 0) {}
+
+        // What one node of the information gives its line, as the document
+        // would take it: a read-only flag of 1 and a breakpoint other than 0
+        // mark the line; with a child, the child's id (maybe none) is its tag,
+        // the last such node winning. A line outside the lines is passed over.
+        void Take (int line, int readOnlyFlag, int breakpointFlag, bool tagged, const juce::var* tagId)
+        {
+            if (! juce::isPositiveAndBelow (line, (int) tagIds.size()))
+                return;
+            const auto n = (size_t) line;
+            if (readOnlyFlag == 1)
+                readOnly[n] = 1;
+            if (breakpointFlag != 0)
+                breakpoint[n] = 1;
+            if (tagged)
+                tagIds[n] = tagId;
+        }
     };
     // The same sections from the marks of the lines, found without the tree.
     static void CollectStoredUserSections (juce::Array<TUserSection>& sections, const juce::StringArray& lines,

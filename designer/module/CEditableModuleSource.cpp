@@ -287,24 +287,17 @@ struct TStoredLines
     juce::String TextWithBreak (int i) const { return lines[i]; }
 };
 
-// What the document would take from the line information: a node marks its
-// line read-only, sets its breakpoint and, with a child, gives the line that
-// child as its tag (the last such node of a line wins).
+// What the document would take from the line information, node by node.
 CEditableModule::TStoredLineMarks MarksOfLineInfo (const juce::StringArray& lines, const juce::ValueTree& lineInfo)
 {
     CEditableModule::TStoredLineMarks marks (lines.size());
     for (const auto& node : lineInfo)
     {
         const auto* number = node.getPropertyPointer (LineInfoKeys::lineNumberKey);
-        const int n = number != nullptr ? (int) *number : -1;
-        if (! juce::isPositiveAndBelow (n, lines.size()))
-            continue;
-        if ((int) node.getProperty (LineInfoKeys::readOnlyKey) == 1)
-            marks.readOnly[(size_t) n] = 1;
-        if ((int) node.getProperty (LineInfoKeys::breakpointKey) != 0)
-            marks.breakpoint[(size_t) n] = 1;
-        if (node.getNumChildren() > 0)
-            marks.tagIds[(size_t) n] = node.getChild (0).getPropertyPointer (Tags::id);
+        const bool tagged = node.getNumChildren() > 0;
+        marks.Take (number != nullptr ? (int) *number : -1, node.getProperty (LineInfoKeys::readOnlyKey),
+                    node.getProperty (LineInfoKeys::breakpointKey), tagged,
+                    tagged ? node.getChild (0).getPropertyPointer (Tags::id) : nullptr);
     }
     return marks;
 }

@@ -447,7 +447,7 @@ int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& stored
 struct TWalkedLineNode
 {
     int lineNumber = 0, readOnly = 0, breakpoint = 0;
-    bool hasLineNumber = false, hasReadOnly = false, hasBreakpoint = false, hasLineText = false;
+    bool hasLineNumber = false, hasBreakpoint = false, hasLineText = false;
     juce::String lineText;
     int numChildren = 0;
     // Of the node's first child, its tag.
@@ -554,22 +554,21 @@ public:
         const std::string_view key (name, nameSize);
         if (depth == 1)
         {
-            bool hasText = false;
             if (key == sourceKey)
-                usual = usual && TextOf (value, text, hasText);
+                usual = usual && TextOf (value, text);
         }
         else if (depth == 3)
         {
             auto& node = nodes.back();
             bool taken = true;
             if (key == lineNumberKey)
-                taken = NumberOf (value, node.lineNumber, node.hasLineNumber);
+                taken = NumberOf (value, node.lineNumber, &node.hasLineNumber);
             else if (key == readOnlyKey)
-                taken = NumberOf (value, node.readOnly, node.hasReadOnly);
+                taken = NumberOf (value, node.readOnly);
             else if (key == breakpointKey)
-                taken = NumberOf (value, node.breakpoint, node.hasBreakpoint);
+                taken = NumberOf (value, node.breakpoint, &node.hasBreakpoint);
             else if (key == lineTextKey)
-                taken = TextOf (value, node.lineText, node.hasLineText);
+                taken = TextOf (value, node.lineText, &node.hasLineText);
             usual = usual && taken;
         }
         else if (depth == 4 && nodes.back().numChildren == 1)
@@ -577,9 +576,9 @@ public:
             auto& node = nodes.back();
             bool taken = true;
             if (key == tagIdKey)
-                taken = InternedTextOf (value, node.tagId, node.hasTagId);
+                taken = InternedTextOf (value, node.tagId, &node.hasTagId);
             else if (key == tagControlIdKey)
-                taken = InternedTextOf (value, node.tagControlId, node.hasTagControlId);
+                taken = InternedTextOf (value, node.tagControlId, &node.hasTagControlId);
             usual = usual && taken;
         }
     }
@@ -591,10 +590,14 @@ public:
     }
 
 private:
+    // Each taker notes, where asked, that the node has the key. False for a
+    // value of a kind the tree's value would give otherwise.
+
     // A number as the tree's value would give it; a text would be parsed.
-    static bool NumberOf (const TValue& value, int& number, bool& present)
+    static bool NumberOf (const TValue& value, int& number, bool* present = nullptr)
     {
-        present = true;
+        if (present != nullptr)
+            *present = true;
         switch (value.kind)
         {
             case TValue::Kind::integer:
@@ -605,9 +608,10 @@ private:
         }
     }
 
-    static bool TextOf (const TValue& value, juce::String& into, bool& present)
+    static bool TextOf (const TValue& value, juce::String& into, bool* present = nullptr)
     {
-        present = true;
+        if (present != nullptr)
+            *present = true;
         if (value.kind == TValue::Kind::none)
             return (into = {}), true;
         if (value.kind != TValue::Kind::text)
@@ -618,9 +622,9 @@ private:
 
     // Tags repeat a few dozen ids and one id per control: each text is made
     // once and shared.
-    bool InternedTextOf (const TValue& value, juce::var& into, bool& present)
+    bool InternedTextOf (const TValue& value, juce::var& into, bool* present)
     {
-        present = true;
+        *present = true;
         if (value.kind == TValue::Kind::none)
             return (into = juce::var()), true;
         if (value.kind != TValue::Kind::text)
@@ -807,13 +811,7 @@ struct CModuleProjectReader::TStoredSource
             return true;
         CEditableModule::TStoredLineMarks marks (lines.size());
         for (const auto& node : walkedNodes)
-        {
-            const auto n = (size_t) node.lineNumber;
-            marks.readOnly[n] = node.readOnly == 1 ? 1 : marks.readOnly[n];
-            marks.breakpoint[n] = node.breakpoint != 0 ? 1 : marks.breakpoint[n];
-            if (node.numChildren > 0)
-                marks.tagIds[n] = node.hasTagId ? &node.tagId : nullptr;
-        }
+            marks.Take (node.lineNumber, node.readOnly, node.breakpoint, node.numChildren > 0, node.Tag().id);
         CEditableModule::CollectStoredUserSections (sections, lines, marks);
         return true;
     }
