@@ -218,7 +218,8 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
     // The entries start empty and only this loop fills them, so the order is
     // found over record numbers first and the records copied in once.
     PresetListOrder order;
-    std::vector<PresetInfo> searchFields;
+    std::vector<PresetInfo> searchFields, records;
+    std::vector<int> wanted;
     for (int c = first; c <= last; ++c)
     {
         for (int k = 0; k < database->GetNumCategories (c); ++k)
@@ -240,14 +241,17 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
             // search is never listed: its files need not be looked at.
             const bool searchFirst = ! withVariations && searchText.isNotEmpty();
             if (searchFirst)
-                database->GetCategorySearchFields (c, k, searchFields);
-            const int presetCount = database->GetNumPresets (c, k);
-            for (int p = 0; p < presetCount; ++p)
             {
-                PresetInfo info;
-                if (searchFirst && ! ((size_t) p < searchFields.size() && MatchesSearch (searchFields[(size_t) p])))
-                    continue;
-                if (! database->GetPresetInfo (c, k, p, info) || info.bIsDeletedFactoryPreset)
+                database->GetCategorySearchFields (c, k, searchFields);
+                wanted.clear();
+                for (size_t p = 0; p < searchFields.size(); ++p)
+                    if (MatchesSearch (searchFields[p]))
+                        wanted.push_back ((int) p);
+            }
+            database->GetPresetInfos (c, k, records, searchFirst ? &wanted : nullptr);
+            for (auto& info : records)
+            {
+                if (info.bIsDeletedFactoryPreset)
                     continue;
                 if (passes (info) && info.location.isNotEmpty())
                 {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 PresetDB* g_presetDB = nullptr;
 
@@ -285,9 +286,15 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
         return false;
     // The file and its factory copy are asked about as of one moment.
     const PresetFolderWatch::ScopedQuestion oneLook;
+    FillPresetInfoLocked (c, k, record.name, category.getType().toString(), node, info);
+    return true;
+}
 
-    info.category = category.getType().toString();
-    info.collection = record.name;
+void PresetDB::FillPresetInfoLocked (int c, int k, const juce::String& collectionName, const juce::String& categoryName,
+                                     const juce::ValueTree& node, PresetInfo& info) const
+{
+    info.category = categoryName;
+    info.collection = collectionName;
     info.keywords = node[keywordsKey].toString();
     info.name = node[displayNameKey].toString();
     if (info.name.isEmpty())
@@ -321,7 +328,41 @@ bool PresetDB::GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const
         for (auto& name : *names)
             info.snapshotNames.add (name.toString());
     }
-    return true;
+}
+
+void PresetDB::GetPresetInfos (int c, int k, std::vector<PresetInfo>& into, const std::vector<int>* presetIndices) const
+{
+    into.clear();
+    const juce::ScopedLock held (lock);
+    if (! juce::isPositiveAndBelow (c, collections.size()))
+        return;
+    const auto& record = collections.getReference (c);
+    const auto category = record.presetTree.getChild (k);
+    if (! category.isValid())
+        return;
+    const auto categoryName = category.getType().toString();
+    const int count = presetIndices != nullptr ? (int) presetIndices->size() : category.getNumChildren();
+    into.reserve ((size_t) count);
+    // Asking the watch whether the kernel reported a change costs a system
+    // call: a run of records shares one question. The run is short, as the
+    // question keeps other threads from the watch while it lasts.
+    constexpr int recordsPerQuestion = 64;
+    std::optional<PresetFolderWatch::ScopedQuestion> oneLook;
+    int answered = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int p = presetIndices != nullptr ? (*presetIndices)[(size_t) i] : i;
+        const auto node = category.getChild (p);
+        if (! node.isValid())
+            continue;
+        if (answered++ % recordsPerQuestion == 0)
+        {
+            oneLook.reset();
+            oneLook.emplace();
+        }
+        into.emplace_back();
+        FillPresetInfoLocked (c, k, record.name, categoryName, node, into.back());
+    }
 }
 
 bool PresetDB::GetPresetInfo (int c, int k, int p, PresetInfo& info) const

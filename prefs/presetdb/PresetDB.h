@@ -109,6 +109,13 @@ public:
     // over them. In one look at the category, as a list rebuild passes over
     // thousands of presets. Empty for a category that is not there.
     void GetCategorySearchFields (int collectionIndex, int categoryIndex, std::vector<PresetInfo>& into) const;
+    // The records of a category's presets, each as GetPresetInfo gives it:
+    // of all of them in preset order, or of the presets of the indices
+    // given, in their order (an index no preset has any more is left out).
+    // The files are asked about as of one moment for a run of records
+    // rather than one at a time.
+    void GetPresetInfos (int collectionIndex, int categoryIndex, std::vector<PresetInfo>& into,
+                         const std::vector<int>* presetIndices = nullptr) const;
     bool FindPresetByID (const juce::String& presetID, PresetInfo& info) const;
     void UpdatePreset (PresetInfo& info);
     bool DeletePreset (PresetInfo& info);
@@ -177,6 +184,9 @@ private:
     int GetCollectionForFolderLocked (const juce::String& folderName);
     juce::String UserFolderLocked() const;
     bool GetPresetInfoLocked (int c, int k, int p, PresetInfo& info) const;
+    // The node's record; the caller asks the folder watch its question.
+    void FillPresetInfoLocked (int c, int k, const juce::String& collectionName, const juce::String& categoryName,
+                               const juce::ValueTree& node, PresetInfo& info) const;
     bool FindPresetByIDLocked (const juce::String& presetID, PresetInfo& info) const;
     void StoreRecordLocked (int index, const CollectionRecord& record);
     void WakeScanner();

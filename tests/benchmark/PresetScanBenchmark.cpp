@@ -9,8 +9,9 @@
 //   in a plain loop (goal 2 or less);
 // - second pass, nothing changed: against a plain recursive listing of the
 //   same files with their modification times (goal 2 or less);
-// - reading every node's PresetInfo: against copying the same properties out
-//   of the same trees in a plain loop (goal 1.5 or less).
+// - reading every node's PresetInfo, a category at a time as the list
+//   rebuild reads them: against copying the same properties out of the same
+//   trees in a plain loop (goal 1.5 or less).
 // The two sides of each pair run one after the other, their order swapping
 // every round; prints the medians in milliseconds and the
 // ratios. Exits 1 when a pass does not find every preset.
@@ -153,14 +154,14 @@ int main (int argc, char** argv)
         pair ([&]
               {
                   const double start = Now();
+                  std::vector<PresetInfo> records;
                   for (int c = 0; c < db->GetNumCollections(); ++c)
                       for (int k = 0; k < db->GetNumCategories (c); ++k)
-                          for (int p = 0; p < db->GetNumPresets (c, k); ++p)
-                          {
-                              PresetInfo info;
-                              db->GetPresetInfo (c, k, p, info);
+                      {
+                          db->GetPresetInfos (c, k, records);
+                          for (const auto& info : records)
                               sink += info.presetType;
-                          }
+                      }
                   infos.push_back (Now() - start);
               },
               [&]

@@ -6,6 +6,8 @@
 #include "PresetDBTestSupport.h"
 #include "support/LogCapture.h"
 
+#include <numeric>
+
 using namespace PresetDBTests;
 
 namespace
@@ -55,6 +57,76 @@ TEST_F (PresetDatabase, RecordsRepairWhatTheNodeLacks)
     EXPECT_EQ (node["location"].toString(), moved.getFullPathName());
     EXPECT_FALSE (db.GetPresetInfo (c, 0, 5, info));
     EXPECT_FALSE (db.GetPresetInfo (9, 0, 0, info));
+}
+
+// A category's records read together are the records read one by one, in
+// preset order or in the order of the indices asked for, and see a file's
+// removal and a factory copy's arrival made before the read, in each run of
+// records that share one look at the files.
+TEST_F (PresetDatabase, RecordsReadTogetherAreTheRecordsReadOneByOne)
+{
+    constexpr int presetCount = 150;
+    for (int i = 0; i < presetCount; ++i)
+        WritePreset (UserRoot(), "Pads", "Warm", "P" + juce::String (i).paddedLeft ('0', 3));
+    RunScanner (db);
+    const int c = db.FindCollection ("Pads");
+    ASSERT_GE (c, 0);
+    ASSERT_EQ (db.GetNumPresets (c, 0), presetCount);
+
+    const auto expectSame = [&] (const std::vector<PresetInfo>& together, const std::vector<int>& indices)
+    {
+        ASSERT_EQ (together.size(), indices.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+        {
+            PresetInfo alone;
+            ASSERT_TRUE (db.GetPresetInfo (c, 0, indices[i], alone));
+            const auto& read = together[i];
+            EXPECT_EQ (read.name, alone.name);
+            EXPECT_EQ (read.displayName, alone.displayName);
+            EXPECT_EQ (read.collection, alone.collection);
+            EXPECT_EQ (read.category, alone.category);
+            EXPECT_EQ (read.keywords, alone.keywords);
+            EXPECT_EQ (read.presetID, alone.presetID);
+            EXPECT_EQ (read.presetType, alone.presetType);
+            EXPECT_EQ (read.location, alone.location);
+            EXPECT_EQ (read.bIsEditedFactoryPreset, alone.bIsEditedFactoryPreset);
+            EXPECT_EQ (read.bIsDeletedFactoryPreset, alone.bIsDeletedFactoryPreset);
+            EXPECT_EQ (read.snapshotNames, alone.snapshotNames);
+        }
+    };
+    std::vector<int> every (presetCount);
+    std::iota (every.begin(), every.end(), 0);
+    std::vector<PresetInfo> together;
+    db.GetPresetInfos (c, 0, together);
+    expectSame (together, every);
+
+    // Two files far apart in the category change behind the database's back.
+    const auto indexOf = [&] (const juce::String& name)
+    {
+        for (int p = 0; p < presetCount; ++p)
+            if (db.GetCollection (c).presetTree.getChild (0).getChild (p).getType().toString() == name)
+                return p;
+        return -1;
+    };
+    const int removed = indexOf ("P140"), copied = indexOf ("P005");
+    ASSERT_GE (removed, 0);
+    ASSERT_GE (copied, 0);
+    const auto removedPlace = together[(size_t) removed].location;
+    ASSERT_TRUE (juce::File (removedPlace).deleteFile());
+    WritePreset (FactoryRoot(), "Pads", "Warm", "P005");
+    db.GetPresetInfos (c, 0, together);
+    expectSame (together, every);
+    EXPECT_NE (together[(size_t) removed].location, removedPlace);
+    EXPECT_TRUE (together[(size_t) copied].bIsEditedFactoryPreset);
+
+    // Chosen presets in the order asked; an index past the last is left out.
+    const std::vector<int> chosen { 149, removed, 3, presetCount + 7, copied };
+    db.GetPresetInfos (c, 0, together, &chosen);
+    expectSame (together, { 149, removed, 3, copied });
+    db.GetPresetInfos (c, 9, together);
+    EXPECT_TRUE (together.empty());
+    db.GetPresetInfos (9, 0, together, &chosen);
+    EXPECT_TRUE (together.empty());
 }
 
 // An update makes its collection and category when missing and takes the
