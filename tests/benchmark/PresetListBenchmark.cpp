@@ -1,16 +1,19 @@
 // The preset manager's list rebuild over 10,000 presets of the shared
-// database (20 collections of 25 categories of 20 presets) for
-// "<All Collections>" with two search words, against a bare baseline in the
-// same run: a plain scan over a std::vector of copies of the same records
-// with the same word rule, the same grouping by category (with
-// "<All Presets>" over everything) and the same preset and category order.
+// database (20 collections of 25 categories of 20 presets, with names that
+// differ, as a library's do) for "<All Collections>", against a bare
+// baseline in the same run: a plain scan over a std::vector of copies of the
+// same records with the same word rule, the same grouping by category (with
+// "<All Presets>" over everything) and the same preset and category order,
+// found by a stable sort.
 //
 //   preset_list_benchmark [rounds]
 //
-// The manager takes the search text once (its own rebuild is not timed).
-// Sides alternate within a round, their order swapping every round; prints
-// the medians in milliseconds and their ratio (goal 2 or less). Exits 1 when
-// the two sides do not list the same categories in the same order, each with
+// Two lists: one for two search words, and the whole list with no search
+// text, in which "<All Presets>" holds all 10,000. The manager takes each
+// search text once (that rebuild is not timed). Sides alternate within a
+// round, their order swapping every round; prints the medians in
+// milliseconds and their ratio (goal 2 or less for each). Exits 1 when the
+// two sides do not list the same categories in the same order, each with
 // the same presets in the same order.
 
 #include "BenchmarkTimes.h"
@@ -42,7 +45,9 @@ void Fill (PresetDB& db, std::vector<PresetInfo>& copies)
                 PresetInfo info;
                 info.collection = c == 0 ? juce::String (PresetManager::userCollectionName) : "Collection " + juce::String (c);
                 info.category = "Category " + juce::String (k);
-                info.name = info.displayName = "Preset " + juce::String (p) + " " + words[random.nextInt (10)];
+                const juce::String word (words[random.nextInt (10)]);
+                info.name = info.displayName = word.substring (0, 1).toUpperCase() + word.substring (1) + " "
+                                               + juce::String (random.nextInt (1000000));
                 info.keywords = juce::String (words[random.nextInt (10)]) + " " + words[random.nextInt (10)] + " "
                                 + words[random.nextInt (10)];
                 info.presetID = juce::Uuid().toString();
@@ -140,48 +145,52 @@ int main (int argc, char** argv)
         PresetManager manager (&record, nullptr);
         std::vector<PresetInfo> copies;
         Fill (*manager.GetDatabase(), copies);
-        const juce::String search ("warm pad");
-        juce::StringArray searchWords;
-        searchWords.addTokens (search, " ", "");
-
-        manager.SetSearchText (search);
-        std::vector<double> managerTimes, bareTimes;
-        BareCategories bare;
-        for (int round = 0; round < rounds; ++round)
+        for (const juce::String search : { "warm pad", "" })
         {
-            for (int side = 0; side < 2; ++side)
+            juce::StringArray searchWords;
+            searchWords.addTokens (search, " ", "");
+            searchWords.removeEmptyStrings();
+
+            manager.SetSearchText (search);
+            std::vector<double> managerTimes, bareTimes;
+            BareCategories bare;
+            for (int round = 0; round < rounds; ++round)
             {
-                if ((side == 0) == (round % 2 == 0))
+                for (int side = 0; side < 2; ++side)
                 {
-                    const auto start = Now();
-                    manager.UpdatePresetList (PresetManager::allCollectionsName);
-                    managerTimes.push_back (Now() - start);
-                }
-                else
-                {
-                    const auto start = Now();
-                    auto result = BareList (copies, searchWords);
-                    bareTimes.push_back (Now() - start);
-                    bare = std::move (result);
+                    if ((side == 0) == (round % 2 == 0))
+                    {
+                        const auto start = Now();
+                        manager.UpdatePresetList (PresetManager::allCollectionsName);
+                        managerTimes.push_back (Now() - start);
+                    }
+                    else
+                    {
+                        const auto start = Now();
+                        auto result = BareList (copies, searchWords);
+                        bareTimes.push_back (Now() - start);
+                        bare = std::move (result);
+                    }
                 }
             }
+            manager.SetCurrentCategory (PresetManager::allPresetsName);
+            const auto listed = (size_t) manager.GetNumPresets();
+            size_t bareCount = 0;
+            for (auto& entry : bare)
+                if (entry.first == PresetManager::allPresetsName)
+                    bareCount = entry.second.size();
+            const bool same = SameLists (manager.GetCategories(), bare);
+            const double managerMs = Median (managerTimes), bareMs = Median (bareTimes);
+            std::printf ("presets: %d, listed for \"%s\": %d (bare %d)\n", (int) copies.size(), search.toRawUTF8(),
+                         (int) listed, (int) bareCount);
+            std::printf ("list rebuild for <All Collections>: %.2f ms, bare scan: %.2f ms, ratio %.2f (goal 2 or less)\n",
+                         managerMs, bareMs, bareMs > 0.0 ? managerMs / bareMs : 0.0);
+            if (! same)
+                std::printf ("the two sides list different categories, presets or orders\n");
+            if (! same || listed != bareCount
+                || copies.size() != (size_t) (collectionCount * categoryCount * presetsPerCategory))
+                status = 1;
         }
-        manager.SetCurrentCategory (PresetManager::allPresetsName);
-        const auto listed = (size_t) manager.GetNumPresets();
-        size_t bareCount = 0;
-        for (auto& entry : bare)
-            if (entry.first == PresetManager::allPresetsName)
-                bareCount = entry.second.size();
-        const bool same = SameLists (manager.GetCategories(), bare);
-        const double managerMs = Median (managerTimes), bareMs = Median (bareTimes);
-        std::printf ("presets: %d, listed for \"%s\": %d (bare %d)\n", (int) copies.size(), search.toRawUTF8(),
-                     (int) listed, (int) bareCount);
-        std::printf ("list rebuild for <All Collections>: %.2f ms, bare scan: %.2f ms, ratio %.2f (goal 2 or less)\n",
-                     managerMs, bareMs, bareMs > 0.0 ? managerMs / bareMs : 0.0);
-        if (! same)
-            std::printf ("the two sides list different categories, presets or orders\n");
-        if (! same || listed != bareCount || copies.size() != (size_t) (collectionCount * categoryCount * presetsPerCategory))
-            status = 1;
     }
     home.deleteRecursively();
     return status;

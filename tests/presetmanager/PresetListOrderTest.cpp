@@ -6,6 +6,8 @@
 #include "presetmanager/PresetManagerTestSupport.h"
 #include "presetmanager/PresetListOrder.h"
 
+#include <cstring>
+
 using namespace PresetManagerTests;
 
 namespace
@@ -81,6 +83,84 @@ TEST (PresetListOrder, SameOrderAsInsertingOneByOne)
     none.AppendTo (3, listed);
     EXPECT_TRUE (listed.isEmpty());
     EXPECT_EQ (none.GetCount (-1), 0);
+}
+
+// Generated names of printable ASCII (blanks anywhere and in runs, marks
+// around the letters' codes, digits of differing lengths), sorted once when
+// they allow it, against inserting one by one. Four kinds of rounds: such
+// names; names without capitals or blanks, with variation entries of them;
+// such names with variation entries; such names and one with a leading
+// zero, a tab or a non-ASCII letter part way.
+TEST (PresetListOrder, GeneratedNamesAsInsertingOneByOne)
+{
+    juce::Random random (2207);
+    const auto makeName = [&] (const char* alphabet)
+    {
+        juce::String name;
+        const int size = (int) std::strlen (alphabet);
+        const int length = random.nextInt (9);
+        for (int i = 0; i < length; ++i)
+        {
+            auto c = alphabet[random.nextInt (size)];
+            // A run of digits never starts with "0" unless it is that digit
+            // alone.
+            if (c == '0' && (name.isEmpty() || ! juce::CharacterFunctions::isDigit (name.getLastCharacter())))
+                c = i + 1 < length ? '7' : '0';
+            name += juce::String::charToString ((juce::juce_wchar) (unsigned char) c);
+        }
+        return name;
+    };
+    const char* const otherNames[] = { "Lead 02", "a\tb", "\xc3\xa9t\xc3\xa9", "00", "x 007" };
+    for (int round = 0; round < 400; ++round)
+    {
+        const int kind = round % 4;
+        const char* const alphabet = kind == 1 ? "abz-_.~1234567890" : "aAbBzZ   -_.~[`{1234567890";
+        constexpr int categoryCount = 3;
+        PresetCategory expected[categoryCount];
+        PresetListOrder order;
+        const int count = 1 + random.nextInt (200);
+        const int otherAt = kind == 3 ? random.nextInt (count) : -1;
+        juce::StringArray names;
+        for (int i = 0; i < count; ++i)
+        {
+            PresetInfo record;
+            record.presetID = "r" + juce::String (i);
+            if ((kind == 1 || kind == 2) && ! names.isEmpty() && random.nextInt (3) == 0)
+            {
+                record.mainPresetDisplayName = names[random.nextInt (names.size())];
+                record.mainPresetID = "m" + record.mainPresetDisplayName;
+                record.displayName = makeName (alphabet);
+            }
+            else
+            {
+                record.displayName = i == otherAt ? juce::String (juce::CharPointer_UTF8 (otherNames[random.nextInt (5)]))
+                                                  : makeName (alphabet);
+                names.add (record.displayName);
+            }
+            const int category = 1 + random.nextInt (categoryCount - 1);
+            expected[0].InsertInOrder (record);
+            expected[category].InsertInOrder (record);
+            const int number = order.Add (record);
+            order.Insert (0, number);
+            order.Insert (category, number);
+        }
+        for (int category = 0; category < categoryCount; ++category)
+        {
+            EXPECT_EQ (order.GetCount (category), expected[category].presets.size());
+            juce::Array<PresetInfo> listed;
+            order.AppendTo (category, listed);
+            ASSERT_EQ (IdsOf (listed), IdsOf (expected[category].presets)) << "round " << round << ", category " << category;
+        }
+        // A record inserted once the order was read goes where the scan puts it.
+        PresetInfo late;
+        late.presetID = "late";
+        late.displayName = makeName (alphabet);
+        expected[0].InsertInOrder (late);
+        order.Insert (0, order.Add (late));
+        juce::Array<PresetInfo> listed;
+        order.AppendTo (0, listed);
+        ASSERT_EQ (IdsOf (listed), IdsOf (expected[0].presets)) << "round " << round << ", after the read";
+    }
 }
 
 // The manager's rebuild over a real database: every category, and
