@@ -50,26 +50,25 @@ juce::StringArray IdsOf (const juce::Array<PresetInfo>& presets)
     return ids;
 }
 
-TEST (PresetListOrder, SameOrderAsInsertingOneByOne)
+// The order under test beside the records inserted one by one, category 0
+// taking every record, as "<All Presets>" does.
+template <int categoryCount>
+struct TBothOrders
 {
-    juce::Random random (1853);
-    for (int round = 0; round < 400; ++round)
+    PresetCategory expected[categoryCount];
+    PresetListOrder order;
+
+    void Add (const PresetInfo& record, int category)
     {
-        // Category 0 takes every record, as "<All Presets>" does.
-        constexpr int categoryCount = 4;
-        PresetCategory expected[categoryCount];
-        PresetListOrder order;
-        const int count = 1 + random.nextInt (80);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto record = OrderRecord (random, i);
-            const int category = 1 + random.nextInt (categoryCount - 1);
-            expected[0].InsertInOrder (record);
-            expected[category].InsertInOrder (record);
-            const int number = order.Add (record);
-            order.Insert (0, number);
-            order.Insert (category, number);
-        }
+        expected[0].InsertInOrder (record);
+        expected[category].InsertInOrder (record);
+        const int number = order.Add (record);
+        order.Insert (0, number);
+        order.Insert (category, number);
+    }
+
+    void ExpectSame (int round)
+    {
         for (int category = 0; category < categoryCount; ++category)
         {
             juce::Array<PresetInfo> listed;
@@ -77,6 +76,21 @@ TEST (PresetListOrder, SameOrderAsInsertingOneByOne)
             ASSERT_EQ (IdsOf (listed), IdsOf (expected[category].presets)) << "round " << round << ", category " << category;
             EXPECT_EQ (order.GetCount (category), listed.size());
         }
+    }
+};
+
+TEST (PresetListOrder, SameOrderAsInsertingOneByOne)
+{
+    juce::Random random (1853);
+    for (int round = 0; round < 400; ++round)
+    {
+        TBothOrders<4> orders;
+        const int count = 1 + random.nextInt (80);
+        for (int i = 0; i < count; ++i)
+            orders.Add (OrderRecord (random, i), 1 + random.nextInt (3));
+        orders.ExpectSame (round);
+        if (HasFatalFailure())
+            return;
     }
     PresetListOrder none;
     juce::Array<PresetInfo> listed;
@@ -115,9 +129,7 @@ TEST (PresetListOrder, GeneratedNamesAsInsertingOneByOne)
     {
         const int kind = round % 4;
         const char* const alphabet = kind == 1 ? "abz-_.~1234567890" : "aAbBzZ   -_.~[`{1234567890";
-        constexpr int categoryCount = 3;
-        PresetCategory expected[categoryCount];
-        PresetListOrder order;
+        TBothOrders<3> orders;
         const int count = 1 + random.nextInt (200);
         const int otherAt = kind == 3 ? random.nextInt (count) : -1;
         juce::StringArray names;
@@ -137,29 +149,19 @@ TEST (PresetListOrder, GeneratedNamesAsInsertingOneByOne)
                                                   : makeName (alphabet);
                 names.add (record.displayName);
             }
-            const int category = 1 + random.nextInt (categoryCount - 1);
-            expected[0].InsertInOrder (record);
-            expected[category].InsertInOrder (record);
-            const int number = order.Add (record);
-            order.Insert (0, number);
-            order.Insert (category, number);
+            orders.Add (record, 1 + random.nextInt (2));
         }
-        for (int category = 0; category < categoryCount; ++category)
-        {
-            EXPECT_EQ (order.GetCount (category), expected[category].presets.size());
-            juce::Array<PresetInfo> listed;
-            order.AppendTo (category, listed);
-            ASSERT_EQ (IdsOf (listed), IdsOf (expected[category].presets)) << "round " << round << ", category " << category;
-        }
-        // A record inserted once the order was read goes where the scan puts it.
+        orders.ExpectSame (round);
+        if (HasFatalFailure())
+            return;
+        // A record added once the order was read goes where the scan puts it.
         PresetInfo late;
         late.presetID = "late";
         late.displayName = makeName (alphabet);
-        expected[0].InsertInOrder (late);
-        order.Insert (0, order.Add (late));
-        juce::Array<PresetInfo> listed;
-        order.AppendTo (0, listed);
-        ASSERT_EQ (IdsOf (listed), IdsOf (expected[0].presets)) << "round " << round << ", after the read";
+        orders.Add (late, 1);
+        orders.ExpectSame (round);
+        if (HasFatalFailure())
+            return;
     }
 }
 
