@@ -253,6 +253,9 @@ void PresetManager::UpdatePresetList (const juce::String& collection)
             {
                 if (info.bIsDeletedFactoryPreset)
                     continue;
+                // The search is asked again of the record: the scanner may
+                // have changed the category between the two reads, so that an
+                // index chosen by its search fields names another preset now.
                 if (passes (info) && info.location.isNotEmpty())
                 {
                     if (! named)

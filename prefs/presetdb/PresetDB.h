@@ -1,11 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/JuceIncludes.h"
 #include "prefs/presets/PresetInfo.h"
 
 #include <atomic>
+#include <vector>
 
 class Module;
 
