@@ -952,8 +952,8 @@ juce::MemoryBlock SettledPixelsOf (XConnection& x, Window window, juce::Rectangl
 }
 
 // The window the client maps after `before` was taken (a menu that a click
-// opened), once its picture holds still; 0 when none came within 20 s.
-Window NewClientWindow (XConnection& x, const std::vector<Window>& before)
+// opened), once its picture holds still; 0 when none came within the time.
+Window NewClientWindow (XConnection& x, const std::vector<Window>& before, int timeoutMs = 20000)
 {
     Window opened = 0;
     juce::MemoryBlock last;
@@ -972,7 +972,7 @@ Window NewClientWindow (XConnection& x, const std::vector<Window>& before)
         if (! still)
             TestSupport::PumpUntil ([] { return false; }, 150);
         return still;
-    }, 20000);
+    }, timeoutMs);
     return last.getSize() > 0 ? opened : 0;
 }
 
@@ -1904,9 +1904,16 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     // The transfer is held after its first piece: the queue works, and the
     // menu says so.
     ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Downloading modules"); }, 20000)) << ClientLog();
-    const auto before = x.MappedWindowsOf (FindClientPid());
-    ASSERT_TRUE (ClickInClient (frame, 167, 11));
-    const auto menu = NewClientWindow (x, before);
+    // The login window has just closed: a click that reaches the client
+    // while its window takes the focus back may open nothing, so the menu
+    // is clicked again, as a person would, when it stays shut.
+    Window menu = 0;
+    for (int click = 0; click < 3 && menu == 0; ++click)
+    {
+        const auto before = x.MappedWindowsOf (FindClientPid());
+        ASSERT_TRUE (ClickInClient (frame, 167, 11));
+        menu = NewClientWindow (x, before, 7000);
+    }
     ASSERT_NE (menu, 0u) << "the Add Modules menu did not open";
     ShootWindow (x, window, "client-downloading-modules-menu.png");
     // "Downloading modules...", greyed, is its one entry.
