@@ -135,6 +135,27 @@ void CabinetMgrViewport::ZoomToFit (int mode)
     StoreDefaultZoom (zoomPercent);
 }
 
+void CabinetMgrViewport::ScrollToShow (juce::Rectangle<int> areaInRack)
+{
+    if (rack == nullptr || rack->getParentComponent() != &contentHolder)
+        return;
+    // The holder takes the rack's size only when the viewport is laid out:
+    // a cabinet added since then lies beyond it and could not be scrolled to.
+    const auto rackArea = rack->getBoundsInParent();
+    contentHolder.setSize (rackArea.getRight(), rackArea.getBottom());
+
+    const auto target = contentHolder.getLocalArea (rack, areaInRack);
+    const auto view = getViewArea();
+    auto start = [] (int viewStart, int viewLength, int targetStart, int targetEnd)
+    {
+        if (targetEnd > viewStart + viewLength)
+            viewStart = targetEnd - viewLength;
+        return juce::jmin (viewStart, targetStart);
+    };
+    setViewPosition (start (view.getX(), view.getWidth(), target.getX(), target.getRight()),
+                     start (view.getY(), view.getHeight(), target.getY(), target.getBottom()));
+}
+
 juce::PopupMenu CabinetMgrViewport::BuildZoomMenu() const
 {
     auto* host = record != nullptr ? HostMainComponent::Of (record->hostInterface) : nullptr;

@@ -53,6 +53,10 @@ public:
     // The rack's scale now (1 without a transform).
     float GetCurrentScale() const;
 
+    // Scrolls the least way that brings the area (rack coordinates, at any
+    // zoom) into view; an area larger than the view shows from its top left.
+    void ScrollToShow (juce::Rectangle<int> areaInRack);
+
     void ShowZoomMenu (juce::Point<int> screenPosition);
     // The menu as ShowZoomMenu shows it, and what a choice does (0: none).
     juce::PopupMenu BuildZoomMenu() const;

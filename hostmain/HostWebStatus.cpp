@@ -31,9 +31,11 @@ void HostWebStatus::HandleMessage (const juce::String& message)
             owner.QuitApplication();
     };
 
+    // A window that was shown once and closed is no open window: a later
+    // failure shows it again.
     if (message == "login_failed")
     {
-        if (web->GetLoginWindow() == nullptr)
+        if (! web->IsLoginWindowShowing())
             web->ShowLoginWindow (&owner, false);
     }
     else if (message == "logged_in")
@@ -42,7 +44,7 @@ void HostWebStatus::HandleMessage (const juce::String& message)
     {
         if (web->IsLoginWindowRequested())
         {
-            if (web->GetLoginWindow() == nullptr)
+            if (! web->IsLoginWindowShowing())
                 web->ShowLoginWindow (&owner, false);
         }
     }

@@ -9,6 +9,7 @@
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarTempoControl.h"
 #include "host/engine/SvgDrawableCache.h"
+#include "prefs/AccountPrefs.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/hostpages/AboutBox.h"
 #include "presetmanager/PresetManager.h"
@@ -356,8 +357,7 @@ void OmbrixInterface::SetTooltipDelay (int milliseconds)
 
 void OmbrixInterface::SetAskToUpdateModules (bool ask)
 {
-    OmbrixPrefs::GetInstance()->settings.bAskToUpdateModules = ask;
-    OmbrixWeb::GetInstance()->GetCatalog().SetAskBeforeUpdating (ask);
+    AccountPrefs::SetAskToUpdateModules (ask);
 }
 
 void OmbrixInterface::SetPresetDirty (bool dirty, bool skip)
@@ -373,6 +373,18 @@ void OmbrixInterface::MarkPresetChangedByControl()
     if (presets != nullptr && presets->IsLoadingPreset())
         return;
     SetPresetDirty (true, false);
+}
+
+void OmbrixInterface::MarkPresetChanged()
+{
+    presetState.presetModified = true;
+    UpdatePresetDisplay();
+}
+
+void OmbrixInterface::ScrollRackToShow (juce::Rectangle<int> areaInRack)
+{
+    if (viewport != nullptr)
+        viewport->ScrollToShow (areaInRack);
 }
 
 void OmbrixInterface::CaptureAudioDeviceState()

@@ -83,6 +83,8 @@ public:
     static void SetAskToUpdateModules (bool ask);
     void SetPresetDirty (bool dirty, bool skip);
     void MarkPresetChangedByControl() override;
+    void MarkPresetChanged() override;
+    void ScrollRackToShow (juce::Rectangle<int> areaInRack) override;
     bool IsPresetDirty() const noexcept { return presetState.presetModified; }
     bool IsSkippingNextUndoDirty() const noexcept { return presetState.skipNextUndoDirty; }
     juce::Component* GetLibraryPage (int kind) const;

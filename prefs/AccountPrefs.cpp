@@ -99,6 +99,12 @@ void AccountPrefs::Refresh()
     statusText->setText (found ? "Update Found!" : "No Update Found.", juce::dontSendNotification);
 }
 
+void AccountPrefs::SetAskToUpdateModules (bool ask)
+{
+    OmbrixPrefs::GetInstance()->settings.bAskToUpdateModules = ask;
+    OmbrixWeb::GetInstance()->GetCatalog().SetAskBeforeUpdating (ask);
+}
+
 void AccountPrefs::actionListenerCallback (const juce::String& message)
 {
     if (isShowing() && AccountPageParts::IsRefreshMessage (message))
@@ -114,9 +120,11 @@ void AccountPrefs::buttonClicked (juce::Button* button)
     }
     else if (button == askToggle.get())
     {
-        // Only a host writes it; the designer has no modules to update.
+        // Only a host writes it; the designer has no modules to update. The
+        // catalog follows at once: a library that arrives before the panel
+        // closes is downloaded as the author now asks.
         if (objects != nullptr)
-            OmbrixPrefs::GetInstance()->settings.bAskToUpdateModules = askToggle->getToggleState();
+            SetAskToUpdateModules (askToggle->getToggleState());
     }
     else if (button == accountButton.get())
     {

@@ -36,6 +36,10 @@ public:
 
     void Refresh();
 
+    // The host setting "bAskToUpdateModules" and the catalog's flag that
+    // holds updated modules back for the user's consent, set together.
+    static void SetAskToUpdateModules (bool ask);
+
     void RefreshFromSettings() override { Refresh(); }
     void PageClosing() override { stopTimer(); }
     void timerCallback() override { Refresh(); }

@@ -437,13 +437,19 @@ void OmbrixWeb::handleAsyncUpdate()
     loginWindowRequested = false;
 }
 
+bool OmbrixWeb::IsLoginWindowShowing() const
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return loginWindow != nullptr && loginWindow->IsShowing();
+}
+
 void OmbrixWeb::ShowLoginWindow (juce::WeakReference<juce::Component> owner, bool force)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    if (IsLoginWindowShowing())
+        return;
     if (loginWindow == nullptr)
         loginWindow = std::make_unique<LoginWindow>();
-    if (loginWindow->IsShowing())
-        return;
     {
         const juce::ScopedLock sl (lock);
         if (! force && loggedIn)

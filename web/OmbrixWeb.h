@@ -114,6 +114,9 @@ public:
     // owner is gone). Message thread.
     void ShowLoginWindow (juce::WeakReference<juce::Component> owner, bool force);
     LoginWindow* GetLoginWindow() const { return loginWindow.get(); }
+    // Whether the login window is on screen now; the window object stays
+    // once made, closed or not. Message thread.
+    bool IsLoginWindowShowing() const;
 
     bool IsLoggedIn() const;
     bool IsTokenVerified() const;

@@ -175,6 +175,8 @@ public:
     // container), or the running cabinet drag the cabinet (it is selected).
     bool IsModuleDragged (const Module* module) const;
     bool IsCabinetDragged (const Cabinet* cabinet) const;
+    // Scrolls the host main component's viewport, when the record names
+    // one, so that the module and its cabinet's row come into view.
     void ScrollToModule (Module* module);
     // Replaces every loaded module of a downloaded product's class by a
     // fresh one from the product's file, keeping place, ids, state, cables

@@ -5,6 +5,7 @@
 #include "runtime/rack/DragModContainer.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CableMgr.h"
+#include "runtime/rack/HostMainServices.h"
 #include "runtime/rack/Module.h"
 
 Module* CabinetMgr::FindModuleByID (const juce::String& moduleIdText) const
@@ -111,10 +112,20 @@ void CabinetMgr::ShowCableLayer()
         cables->setVisible (true);
 }
 
-void CabinetMgr::ScrollToModule (Module*)
+void CabinetMgr::ScrollToModule (Module* module)
 {
-    // Only a host main component's viewport scrolls to a module, and this
-    // program has none.
+    auto* host = HostMainServices::Of (record);
+    if (host == nullptr || module == nullptr || ! isParentOf (module))
+        return;
+    // The module's own columns and its cabinet's whole row, so that the row
+    // it stands in shows from rail to rail.
+    auto area = getLocalArea (module, module->getLocalBounds());
+    if (auto* cabinet = module->GetCurrentCabinet(); cabinet != nullptr && isParentOf (cabinet))
+    {
+        const auto row = getLocalArea (cabinet, cabinet->getLocalBounds());
+        area = area.withY (row.getY()).withHeight (row.getHeight());
+    }
+    host->ScrollRackToShow (area);
 }
 
 bool CabinetMgr::IsModuleDragged (const Module* module) const

@@ -205,6 +205,7 @@ bool CabinetMgr::AddModuleWithUndo (const TRackProduct& product, juce::uint32 ca
     auto* module = FindModuleByID (moduleID);
     if (module == nullptr)
         return false;
+    ScrollToModule (module);
     SelectModule (module->OmbrixComponent::componentID, true, true);
     return true;
 }

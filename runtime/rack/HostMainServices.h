@@ -5,7 +5,8 @@
 
 // What the rack's parts ask of the host application's main component when
 // the record names one: its message box (a question comes back through the
-// main component's own dialog answers) and the colour of new cables. The
+// main component's own dialog answers), the colour of new cables, the
+// preset's changed mark and the scrolling of its rack viewport. The
 // designer and the test client have no main component; callers then skip
 // the call or use the rack's own dialog. Message thread.
 class HostMainServices
@@ -22,6 +23,13 @@ public:
     // A control of the rack's own (a mapping's range knob) changed the
     // preset: marked changed unless a preset is being loaded.
     virtual void MarkPresetChangedByControl() = 0;
+    // The rack changed in a way the preset file keeps (the variations): the
+    // preset is marked changed, during a load as at any other time.
+    virtual void MarkPresetChanged() = 0;
+    // Scrolls the main component's rack viewport the least way that brings
+    // the area (rack coordinates) into view, its top left first when it is
+    // larger than the view. Nothing without a viewport.
+    virtual void ScrollRackToShow (juce::Rectangle<int> areaInRack) = 0;
 
     // The record's main component, when it has one.
     static HostMainServices* Of (const OmbrixObjects* record)

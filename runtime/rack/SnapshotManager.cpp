@@ -1,5 +1,6 @@
 #include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/HostMainServices.h"
 #include "runtime/rack/JavaModule.h"
 #include "host/dialogs/SafeMsgDialog.h"
 #include "platform/TranslationTable.h"
@@ -514,14 +515,19 @@ juce::StringArray SnapshotManager::GetVariationNamesFromFile (const juce::String
 }
 
 //==============================================================================
-void SnapshotManager::NotifyModules (bool)
+void SnapshotManager::NotifyModules (bool markChanged)
 {
-    // There is no host main component here whose preset could be marked
-    // changed; the modules hear of it all the same.
     const int count = rack.CountModules (true);
     for (int j = 0; j < count; ++j)
         if (auto* module = dynamic_cast<JavaModule*> (rack.GetModuleAtIndex (j)))
             module->OnVariationListChanged();
+    // The variations travel in the preset file: an edit of them is a change
+    // of the preset the host must offer to save. The undo step alone would
+    // not say so when it comes just after a load, whose first step the host
+    // does not count.
+    if (markChanged)
+        if (auto* host = HostMainServices::Of (record))
+            host->MarkPresetChanged();
 }
 
 void SnapshotManager::changeListenerCallback (juce::ChangeBroadcaster* source)

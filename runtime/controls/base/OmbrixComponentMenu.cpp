@@ -107,8 +107,12 @@ void OmbrixComponent::ShowContextMenu (juce::Point<int> screenPosition, bool lea
 
     auto menu = BuildContextMenu (learnOnly, editOnly);
     juce::WeakReference<OmbrixComponent> self (this);
-    const int choice = menu.showMenu (juce::PopupMenu::Options()
-                                          .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 }));
+    auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
+    // Inside the main component, as its other menus are: a host that is a
+    // plug-in's editor has no window of its own for a menu to open over.
+    if (globals != nullptr && globals->hostInterface != nullptr)
+        options = options.withParentComponent (globals->hostInterface);
+    const int choice = menu.showMenu (options);
     if (choice != 0 && self.get() != nullptr)
         HandleContextMenuChoice (choice);
 }

@@ -19,6 +19,7 @@
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "services/CredentialCipher.h"
+#include "web/LoginWindow.h"
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
@@ -426,6 +427,45 @@ TEST (MainComponentStructure, TheSettingsAndLogoButtonsOpenTheHostPagesAndTheAbo
     b.host->GetAboutBox()->GetDialog()->Close();
 }
 
+// The account page's ask toggle, clicked in the pages the settings button
+// opens, sets the host setting and the catalog's flag at once.
+TEST (MainComponentStructure, TheAccountPagesAskToggleSetsTheCatalogsFlagAtOnce)
+{
+    MainBench b;
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    const bool kept = settings.bAskToUpdateModules;
+    settings.bAskToUpdateModules = false;
+    catalog.SetAskBeforeUpdating (false);
+    b.host->changeListenerCallback (dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::settings)));
+    b.host->GetPreferencesPanel()->SetCurrentPage (Translate ("Account"));
+    juce::ToggleButton* ask = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* toggle = dynamic_cast<juce::ToggleButton*> (child); toggle != nullptr && toggle->getName() == "Ask Before Updating")
+                ask = toggle;
+            find (*child);
+        }
+    };
+    find (b.window);
+    ASSERT_NE (ask, nullptr) << "the account page in the main component's window";
+    ASSERT_TRUE (PumpUntil ([&] { return ask->isShowing(); }, 3000));
+
+    for (bool expected : { true, false })
+    {
+        GuiTestKit::Click (*ask, ask->getLocalBounds().getCentre());
+        EXPECT_EQ (ask->getToggleState(), expected);
+        EXPECT_EQ (settings.bAskToUpdateModules, expected);
+        EXPECT_EQ (catalog.GetAskBeforeUpdating(), expected) << "while the pages are still open";
+    }
+    if (auto* panel = dynamic_cast<OmbrixPreferencePanel*> (ask->findParentComponentOfClass<OmbrixPreferencePanel>()))
+        if (panel->GetDialog() != nullptr)
+            panel->GetDialog()->Close();
+    settings.bAskToUpdateModules = kept;
+}
+
 // Applied settings give every knob of every module the stored drag style.
 TEST (MainComponentStructure, AppliedSettingsGiveEveryKnobTheKnobStyle)
 {
@@ -455,6 +495,48 @@ TEST (MainComponentStructure, AppliedSettingsGiveEveryKnobTheKnobStyle)
             EXPECT_EQ (knob->getSliderStyle(), style);
     }
     settings.KnobStyle = kept;
+}
+
+// A module added from the add menu, in a cabinet below the view, comes
+// into view; scrolling to a module brings it and its cabinet's row into
+// view at any zoom.
+TEST (MainComponentStructure, AddedModulesAndScrollToModuleComeIntoView)
+{
+    MainBench b (true, 900, 640);
+    auto* viewport = b.host->GetViewport();
+    ASSERT_NE (viewport, nullptr);
+    b.cabinet.AddCabinet (-1, false);
+    b.cabinet.AddCabinet (-1, false);
+    b.host->resized();
+    viewport->setViewPosition (0, 0);
+    auto inView = [&] (juce::Component& c)
+    {
+        return viewport->getViewArea().contains (viewport->GetContentHolder().getLocalArea (&c, c.getLocalBounds()));
+    };
+
+    b.catalog.AddProduct ({ "5", "Five", ClassOf (b.catalog), b.file.getFullPathName() });
+    b.host->PerformAddMenuChoice (1005);
+    ASSERT_EQ (b.cabinet.GetCabinetCount(), 4);
+    auto* last = b.cabinet.GetCabinet (3);
+    ASSERT_EQ (last->GetNumModules(), 1);
+    EXPECT_TRUE (inView (*last->GetModule (0))) << "the new module, three rows down";
+
+    // A module far to the right of the first row, the view at the bottom
+    // right, zoomed in.
+    viewport->SetZoomPercent (150);
+    auto* far = b.Place (b.cabinet.GetCabinet (0), 1500);
+    ASSERT_NE (far, nullptr);
+    b.host->resized();
+    viewport->setViewPosition (0, 100000);
+    ASSERT_FALSE (inView (*far));
+    b.cabinet.ScrollToModule (far);
+    EXPECT_TRUE (inView (*far));
+    auto* first = b.cabinet.GetCabinet (0);
+    EXPECT_EQ (viewport->getViewPositionY(), viewport->GetContentHolder().getLocalArea (first, first->getLocalBounds()).getY())
+        << "the first row from its top";
+    const auto shown = viewport->getViewPosition();
+    b.cabinet.ScrollToModule (far);
+    EXPECT_EQ (viewport->getViewPosition(), shown) << "a module in view scrolls nothing";
 }
 
 //==============================================================================
@@ -548,6 +630,81 @@ TEST (MainComponentProjectState, AMappingsRangeKnobMarksThePresetChanged)
     cell.knob.startedDragging();
     cell.knob.stoppedDragging();
     EXPECT_TRUE (b.host->IsPresetDirty()) << "the end of a drag";
+}
+
+// Every edit of the variations marks the preset changed at once, also the
+// first one after a load (whose undo step the main component does not
+// count); recalling one is no change.
+TEST (MainComponentProjectState, VariationEditsMarkThePresetChanged)
+{
+    MainBench b;
+    auto* variations = b.cabinet.GetSnapshotManager();
+    ASSERT_NE (variations, nullptr);
+    struct { const char* edit; std::function<bool()> run; } edits[] = {
+        { "save", [&] { return variations->SaveVariation ("V1"); } },
+        { "save again", [&] { return variations->SaveVariation ("V2"); } },
+        { "rename", [&] { return variations->RenameVariation ("V1", "First"); } },
+        { "move", [&] { variations->MoveVariation ("First", 1, true, true); return variations->GetVariationName (1) == "First"; } },
+        { "delete", [&] { return variations->DeleteVariation (0, true); } },
+        { "clear", [&] { variations->ClearVariations(); return variations->GetNumberOfVariations() == 0; } },
+    };
+    for (const auto& e : edits)
+    {
+        b.host->SetPresetDirty (false, true);
+        ASSERT_TRUE (e.run()) << e.edit;
+        EXPECT_TRUE (b.host->IsPresetDirty()) << e.edit;
+    }
+
+    ASSERT_TRUE (variations->SaveVariation ("V3"));
+    b.host->SetPresetDirty (false, false);
+    ASSERT_TRUE (variations->LoadVariation (0));
+    EXPECT_FALSE (b.host->IsPresetDirty()) << "a recall";
+}
+
+// A control's menu opens inside the main component, as the host's other
+// menus do.
+TEST (MainComponentServices, AControlsMenuOpensInsideTheMainComponent)
+{
+    MainBench b;
+    auto* module = b.Place (b.cabinet.GetCabinet (0), 0);
+    ASSERT_NE (module, nullptr);
+    OmbrixKnob* knob = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (knob == nullptr)
+                knob = dynamic_cast<OmbrixKnob*> (child);
+            find (*child);
+        }
+    };
+    find (*module);
+    ASSERT_NE (knob, nullptr);
+    ASSERT_TRUE (PumpUntil ([&] { return knob->isShowing(); }, 3000));
+
+    // The menu waits for its choice: a timer looks at it and dismisses it.
+    struct MenuWatch : juce::Timer
+    {
+        void timerCallback() override
+        {
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            {
+                seen = true;
+                parent = modal->getParentComponent();
+            }
+            if (seen || ++ticks > 100)
+                juce::PopupMenu::dismissAllActiveMenus();
+        }
+        bool seen = false;
+        juce::Component* parent = nullptr;
+        int ticks = 0;
+    } watch;
+    watch.startTimer (20);
+    GuiTestKit::Click (*knob, knob->getLocalBounds().getCentre(), {},
+                       juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    watch.stopTimer();
+    ASSERT_TRUE (watch.seen) << "no menu opened";
+    EXPECT_EQ (watch.parent, b.host);
 }
 
 TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
@@ -871,20 +1028,29 @@ TEST (MainComponentProjectState, TheLastPresetReloads)
     settings.LastPresetLoadedForStandalone.clear();
 }
 
-// "login_failed" opens one login window, however often it comes.
-TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailures)
+// "login_failed" opens one login window, however often it comes while it
+// is open; once it was closed, a later failure shows it again.
+TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailuresAndAgainAfterItClosed)
 {
     MainBench b;
     auto* web = OmbrixWeb::GetInstance();
     ASSERT_EQ (web->GetLoginWindow(), nullptr);
     b.host->actionListenerCallback ("login_failed");
-    ASSERT_TRUE (PumpUntil ([&] { return web->GetLoginWindow() != nullptr; }, 3000));
+    ASSERT_TRUE (PumpUntil ([&] { return web->IsLoginWindowShowing(); }, 3000));
     auto* first = web->GetLoginWindow();
     const int windows = juce::Desktop::getInstance().getNumComponents();
     b.host->actionListenerCallback ("login_failed");
     PumpUntil ([] { return false; }, 100);
     EXPECT_EQ (web->GetLoginWindow(), first);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows);
+
+    ASSERT_NE (first->GetDialog(), nullptr);
+    first->GetDialog()->Close();
+    ASSERT_TRUE (PumpUntil ([&] { return ! web->IsLoginWindowShowing(); }, 3000));
+    b.host->actionListenerCallback ("login_failed");
+    EXPECT_TRUE (PumpUntil ([&] { return web->IsLoginWindowShowing(); }, 3000)) << "the second failure";
+    if (auto* dialog = web->GetLoginWindow()->GetDialog())
+        dialog->Close();
 }
 
 //==============================================================================
