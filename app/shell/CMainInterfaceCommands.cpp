@@ -199,19 +199,27 @@ void CMainInterface::InstallKeyBindings()
         mappings->addKeyPress (id, juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), 0));
     };
 
+    // "+" is typed with Shift on most layouts (Ctrl+Shift+= on a US one),
+    // and a key press matches only its exact modifiers: Ctrl+"+" alone is
+    // the keypad's plus. Both are Zoom In, as the View menu shows it.
+    auto bindZoomIn = [&bind, ctrl, shift]
+    {
+        bind (viewZoomIn, '+', ctrl);
+        bind (viewZoomIn, '+', ctrl | shift);
+        bind (zoomInEquals, '=', ctrl);
+    };
+
     if (IsAnyClient())
     {
         bind (editUndo, 'z', ctrl);
         bind (editRedo, 'y', ctrl);
-        bind (viewZoomIn, '+', ctrl);
-        bind (zoomInEquals, '=', ctrl);
+        bindZoomIn();
         bind (viewZoomOut, '-', ctrl);
         bind (viewVirtualKeyboard, 'k', ctrl);
         return;
     }
 
-    bind (viewZoomIn, '+', ctrl);
-    bind (zoomInEquals, '=', ctrl);
+    bindZoomIn();
     bind (viewZoomOut, '-', ctrl);
     bind (fileSave, 's', ctrl);
     bind (fileOpen, 'o', ctrl);

@@ -1170,7 +1170,8 @@ void ShootWindow (XConnection& x, Window window, const char* name)
 
 // In a real test client, View > Zoom In chosen with the pointer from the
 // menu bar enlarges the rack and keeps it in view: the rack still reaches
-// the bottom of the client's window, with no empty space below it.
+// the bottom of the client's window, with no empty space below it. Ctrl++
+// zooms in once more.
 TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
 {
     if (! TestSupport::RunXdotool ({ "version" }))
@@ -1228,6 +1229,15 @@ TEST_F (TestRoadTest, TheClientsViewZoomInKeepsTheRackInView)
     for (int y = frame.getHeight() - 1; y > 0 && isGround (rows[y] & 0xffffffu); --y)
         ++groundBelow;
     EXPECT_LT (groundBelow, frame.getHeight() / 10) << "the zoomed rack left the lower part of the window empty";
+
+    // Zoom In's key as the menu shows it, Ctrl++ (Ctrl+Shift+= on a US
+    // keyboard), on the display's keyboard: one step more.
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", juce::String ((juce::int64) window) }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "ctrl+shift+equal" }));
+    juce::MemoryBlock keyed = rowsOf();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { keyed = rowsOf(); return DifferingPixels (keyed, zoomed) > 20; }, 15000))
+        << "Ctrl++ changed nothing";
+    ShootWindow (x, window, "client-zoomed-in-by-key.png");
 
     Controller().PerformMenuItem (CommandIds::debugStop);
     EXPECT_TRUE (WaitForClientToEnd());
