@@ -682,27 +682,22 @@ TEST (MainComponentServices, AControlsMenuOpensInsideTheMainComponent)
     ASSERT_NE (knob, nullptr);
     ASSERT_TRUE (PumpUntil ([&] { return knob->isShowing(); }, 3000));
 
-    // The menu waits for its choice: a timer looks at it and dismisses it.
-    struct MenuWatch : juce::Timer
+    // The menu waits for its choice in a loop of its own, whose first message
+    // is this look at it, posted before the click; it then dismisses it.
+    struct { bool ran = false, seen = false; juce::Component* parent = nullptr; } watch;
+    juce::MessageManager::callAsync ([&watch]
     {
-        void timerCallback() override
+        watch.ran = true;
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
         {
-            if (auto* modal = juce::Component::getCurrentlyModalComponent())
-            {
-                seen = true;
-                parent = modal->getParentComponent();
-            }
-            if (seen || ++ticks > 100)
-                juce::PopupMenu::dismissAllActiveMenus();
+            watch.seen = true;
+            watch.parent = modal->getParentComponent();
         }
-        bool seen = false;
-        juce::Component* parent = nullptr;
-        int ticks = 0;
-    } watch;
-    watch.startTimer (20);
+        juce::PopupMenu::dismissAllActiveMenus();
+    });
     GuiTestKit::Click (*knob, knob->getLocalBounds().getCentre(), {},
                        juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-    watch.stopTimer();
+    ASSERT_TRUE (PumpUntil ([&watch] { return watch.ran; }, 3000));
     ASSERT_TRUE (watch.seen) << "no menu opened";
     EXPECT_EQ (watch.parent, b.host);
 }
