@@ -521,8 +521,8 @@ TEST (MainComponentStructure, AddedModulesAndScrollToModuleComeIntoView)
     ASSERT_EQ (last->GetNumModules(), 1);
     EXPECT_TRUE (inView (*last->GetModule (0))) << "the new module, three rows down";
 
-    // A module far to the right of the first row, the view at the bottom
-    // right, zoomed in.
+    // A module far to the right of the first row, zoomed in, the view at
+    // the bottom left.
     viewport->SetZoomPercent (150);
     auto* far = b.Place (b.cabinet.GetCabinet (0), 1500);
     ASSERT_NE (far, nullptr);
