@@ -2,6 +2,8 @@
 
 #include "editor/CJavaCodeTokenizer.h"
 
+#include <unordered_map>
+
 namespace
 {
     namespace ids
@@ -49,6 +51,22 @@ namespace
         return oldItem.bIsClass == newItem.bIsClass && oldItem.name == newItem.name
                && (newItem.bIsClass || SameParameterTypes (oldItem, newItem));
     }
+
+    // A variable's name and declared type, by which a re-parsed variable
+    // finds its old self.
+    struct TVariableKey
+    {
+        juce::String name, type;
+        bool operator== (const TVariableKey& other) const { return name == other.name && type == other.type; }
+    };
+
+    struct TVariableKeyHash
+    {
+        size_t operator() (const TVariableKey& key) const noexcept
+        {
+            return (size_t) key.name.hashCode64() * 31u + (size_t) key.type.hashCode64();
+        }
+    };
 
     struct Match
     {
@@ -99,14 +117,24 @@ namespace
             n.fullyQualifiedName = m.item->fullyQualifiedName;
         n.classID = m.item->classID;
 
-        for (auto& v : n.variables)
-            for (auto& w : m.item->variables)
-                if (w.name == v.name && w.type == v.type)
+        // Each new variable takes the state of the first old one of its name
+        // and type, found by a look-up: a module's class holds a field per
+        // control, and comparing every new field with every old one made a
+        // re-parse of a big panel quadratic.
+        const auto& oldVariables = m.item->variables;
+        if (! n.variables.isEmpty() && ! oldVariables.isEmpty())
+        {
+            std::unordered_map<TVariableKey, const TBrowseVariable*, TVariableKeyHash> oldByKey;
+            oldByKey.reserve ((size_t) oldVariables.size());
+            for (auto& w : oldVariables)
+                oldByKey.emplace (TVariableKey { w.name, w.type }, &w);
+            for (auto& v : n.variables)
+                if (auto found = oldByKey.find (TVariableKey { v.name, v.type }); found != oldByKey.end())
                 {
-                    v.typeJNIname = w.typeJNIname;
-                    v.typeFullyQualifiedName = w.typeFullyQualifiedName;
-                    break;
+                    v.typeJNIname = found->second->typeJNIname;
+                    v.typeFullyQualifiedName = found->second->typeFullyQualifiedName;
                 }
+        }
 
         for (auto& c : n.children)
             CopyItemState (c, &n, *m.item, m.parent);

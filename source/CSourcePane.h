@@ -18,6 +18,7 @@
 #include "source/ModuleSourceSync.h"
 #include "ui/lists/CIxoListbox.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -358,8 +359,9 @@ public:
     // Parsing (CSourcePaneParse.cpp): the definitions of the editor the author
     // works in, parsed on the "parser" thread a second after the typing stops.
 
-    // Ends a running parse (waiting up to 10 s, never killing it) and parses
-    // the editor on the parser thread.
+    // Parses a copy of the editor's text on the parser thread. A parse still
+    // running is told to give way and the thread takes the new copy next:
+    // the message thread never waits for it.
     void RequestParse (CCodeEditor* editor);
     // Parses at once on the calling (message) thread; true when the
     // definitions differ from the listed ones.
@@ -485,14 +487,25 @@ private:
     class CParseTimer;
     class CLoadBrowseInfoThread;
     std::unique_ptr<CLoadBrowseInfoThread> browseInfoLoader;
-    void RunParse (CParserThread& thread);
+    // Runs the parses handed over, one after the other, on the parser
+    // thread; the thread ends when none is waiting.
+    void RunParses (CParserThread& thread);
+    void RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened);
+    // Hands a copy of the editor's text to the parser thread (message thread).
+    void HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::String> text, bool opened);
     std::unique_ptr<CParserThread> parserThread;
     std::unique_ptr<CParseTimer> parseTimer;
     juce::CriticalSection parseLock;
     juce::Component::SafePointer<CCodeEditor> editorToParse, parsedEditor;
-    // A copy of an opened project's source, taken on the message thread for
-    // the parser thread to cut into tokens and read (under parseLock).
+    // The copy of an editor's text waiting for the parser thread, taken on
+    // the message thread, so that the thread never reads a document the
+    // author is editing (under parseLock, as are the two flags after it).
     std::unique_ptr<juce::String> textToParse;
+    bool bTextToParseIsOpened = false;
+    // True from the start of the parser thread's run until it ends it.
+    bool bParserBusy = false;
+    // Set when a newer copy waits: the running parse gives way to it.
+    std::atomic<bool> parseSuperseded { false };
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

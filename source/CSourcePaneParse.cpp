@@ -2,6 +2,8 @@
 #include "services/TimeStampLogger.h"
 #include "source/CSourcePaneParseThreads.h"
 
+#include <utility>
+
 // Where the source's changes reach the parser and the outline. The parser
 // follows the text a second after the typing stops; its result reaches the
 // editor and the outline on the message thread.
@@ -24,42 +26,51 @@ void CSourcePane::RestartParseTimer()
 void CSourcePane::ProjectLoadedIntoEditors()
 {
     auto* editor = GetModuleSourceEditor();
-    if (editor == nullptr)
+    if (editor == nullptr || editor->GetEditorComponent() == nullptr)
         return;
 
     // The text is copied here, where it is edited; cutting the copy into
     // tokens and reading them, all of a large module's parse, goes to the
     // parser thread, so that the opened window paints and answers meanwhile.
     // The outline follows then.
-    if (auto* component = editor->GetEditorComponent())
-    {
-        if (parserThread == nullptr)
-            parserThread = std::make_unique<CParserThread> (*this);
-        if (parserThread->StopWithin (parserWaitMs))
-        {
-            auto text = std::make_unique<juce::String> (editor->GetDocument().getAllContent());
-            {
-                const juce::ScopedLock sl (parseLock);
-                textToParse = std::move (text);
-            }
-            bForceParse = true;
-            editorToParse = editor;
-            parserThread->startThread();
-            return;
-        }
-        LogLine ("ProjectLoadedIntoEditors: the parser did not end within " + juce::String (parserWaitMs) + " ms");
-    }
-
     bForceParse = true;
-    ParseSource (editor);
+    HandTextToParser (editor, std::make_unique<juce::String> (editor->GetDocument().getAllContent()), true);
+}
+
+void CSourcePane::HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::String> text, bool opened)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (parserThread == nullptr)
+        parserThread = std::make_unique<CParserThread> (*this);
     {
         const juce::ScopedLock sl (parseLock);
-        if (auto* component = editor->GetEditorComponent())
-            definitionsSnapshot = component->GetBrowseInfoCopy();
-        parsedEditor = editor;
+        // A newer copy replaces one still waiting; an opened project's parse
+        // stays one when an edit's copy overtakes it, so that its outline
+        // still comes without a background compile.
+        bTextToParseIsOpened = opened || (textToParse != nullptr && bTextToParseIsOpened);
+        textToParse = std::move (text);
+        editorToParse = editor;
+        if (bParserBusy)
+        {
+            // The running thread takes the copy when its parse has given way.
+            parseSuperseded = true;
+            return;
+        }
+        bParserBusy = true;
     }
-    bForceParse = false;
-    OnParseComplete (true);
+    // Not busy: the thread has ended its run or is returning from it.
+    if (! parserThread->waitForThreadToExit (parserWaitMs))
+    {
+        LogLine ("RequestParse: the parser did not end within " + juce::String (parserWaitMs) + " ms");
+        const juce::ScopedLock sl (parseLock);
+        bParserBusy = false;
+        return;
+    }
+    if (! parserThread->startThread())
+    {
+        const juce::ScopedLock sl (parseLock);
+        bParserBusy = false;
+    }
 }
 
 bool CSourcePane::IsParserRunning() const
@@ -82,51 +93,55 @@ void CSourcePane::SetListedDefinitions (const TBrowseInfo& definitions)
 
 void CSourcePane::RequestParse (CCodeEditor* editor)
 {
-    if (editor == nullptr)
+    if (editor == nullptr || editor->GetEditorComponent() == nullptr)
         return;
-    if (parserThread == nullptr)
-        parserThread = std::make_unique<CParserThread> (*this);
-    if (! parserThread->StopWithin (parserWaitMs))
-    {
-        // The running parse is still reading its editor: it is left to end
-        // and this request is given up rather than the thread killed.
-        LogLine ("RequestParse: the parser did not end within " + juce::String (parserWaitMs) + " ms");
-        return;
-    }
-    editorToParse = editor;
-    parserThread->startThread();
+    HandTextToParser (editor, std::make_unique<juce::String> (editor->GetDocument().getAllContent()), false);
 }
 
-void CSourcePane::RunParse (CParserThread& thread)
+void CSourcePane::RunParses (CParserThread& thread)
 {
-    // The pane waits for this thread before it deletes an editor, so the
-    // editor read here stays alive while the parse runs.
-    CCodeEditor* editor = editorToParse.getComponent();
+    for (;;)
+    {
+        std::unique_ptr<juce::String> text;
+        CCodeEditor* editor = nullptr;
+        bool opened = false;
+        {
+            const juce::ScopedLock sl (parseLock);
+            if (textToParse == nullptr || thread.threadShouldExit())
+            {
+                bParserBusy = false;
+                return;
+            }
+            text = std::move (textToParse);
+            opened = std::exchange (bTextToParseIsOpened, false);
+            // The pane waits for this thread before it deletes an editor, so
+            // the editor named here stays alive while the parse runs.
+            editor = editorToParse.getComponent();
+            parseSuperseded = false;
+        }
+        RunParse (thread, std::move (text), editor, opened);
+    }
+}
+
+void CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened)
+{
+    // A parse gives way between its steps when it is asked to end or when a
+    // newer copy of the text waits for it.
+    auto givesWay = [&thread, this] { return thread.threadShouldExit() || parseSuperseded.load(); };
     auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
-    if (component == nullptr || thread.threadShouldExit())
+    if (component == nullptr || text == nullptr || givesWay())
         return;
 
-    std::unique_ptr<juce::String> text;
-    {
-        const juce::ScopedLock sl (parseLock);
-        text = std::move (textToParse);
-    }
-    const bool opened = text != nullptr;
     TBrowseInfo tree;
-    if (opened)
     {
         juce::OwnedArray<CodeEditorLine> lines;
         COmbrixCodeEditorComponent::TokenizeText (*text, lines);
         text.reset();
-        if (thread.threadShouldExit())
+        if (givesWay())
             return;
         tree = component->ParseTokenLines (lines, GetDebugComm());
     }
-    else
-    {
-        tree = component->ParseBrowseInfo (GetDebugComm());
-    }
-    if (thread.threadShouldExit())
+    if (givesWay())
         return;
 
     const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());

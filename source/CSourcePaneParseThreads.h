@@ -5,7 +5,7 @@
 // The source pane's parser thread and the timer that starts it; the pane
 // owns one of each.
 
-// The "parser" thread: one parse per start.
+// The "parser" thread: it parses the copies handed to it until none waits.
 class CSourcePane::CParserThread : public juce::Thread
 {
 public:
@@ -19,7 +19,7 @@ public:
         return waitForThreadToExit (timeoutMs);
     }
 
-    void run() override { owner.RunParse (*this); }
+    void run() override { owner.RunParses (*this); }
 
 private:
     CSourcePane& owner;

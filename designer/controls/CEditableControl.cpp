@@ -21,11 +21,12 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
     // A control made for a stored tree takes its names and id from that
     // tree next (a tree without them gets fresh ones there): made here, they
     // would only be written over. The number the names would have taken
-    // from the module's count for the type is taken all the same.
+    // from the module's count for the type is taken all the same, and kept
+    // for the names of a tree that has none.
     if (server != nullptr && server->restoringControlCount > 0)
     {
         if (server->temporaryControlCount == 0)
-            server->TakeNextControlNumber (typeId);
+            reservedNameNumber = server->TakeNextControlNumber (typeId);
     }
     else
     {

@@ -6,6 +6,8 @@
 #include "designer/controls/CSourceSyncLink.h"
 #include "designer/controls/ControlPropertyKeys.h"
 
+#include <utility>
+
 class CControlCodeLines;
 class OmbrixComponent;
 class Skin;
@@ -108,6 +110,11 @@ public:
 
     juce::Component* GetRuntimeComponent() const noexcept { return component; }
     int GetControlType() const noexcept { return controlType; }
+    // The number this control took from the module's count for its type when
+    // it was made for a stored tree, handed once to the naming of a tree that
+    // holds no names (so that such a control does not take a second number);
+    // -1 when none was taken or it was handed already.
+    int TakeReservedNameNumber() noexcept { return std::exchange (reservedNameNumber, -1); }
 
     //==========================================================================
     // The trees
@@ -546,6 +553,7 @@ private:
     OmbrixComponent* GetPanelControl() const;
 
     int controlType;
+    int reservedNameNumber = -1;
     bool testMode = false;
     // A mouse gesture on the design surface
     bool dragArmed = false;

@@ -84,6 +84,8 @@ bool CEditableControl::CopyFromTree (const juce::ValueTree& saved, juce::UndoMan
         fillName (displayName, freshDisplay);
         fillName (variableName, freshVariable);
     }
+    // A tree that came with its names leaves the number unused.
+    TakeReservedNameNumber();
     fill (skin, GetDefaultSkinId());
     if (quiet)
         ApplySkin (false);

@@ -908,6 +908,11 @@ private:
     void DetachFromModuleBase (CEditableControl* control);
     // The same for a whole list in one pass (a closing document's controls).
     void DetachFromModuleBase (const juce::Array<CEditableControl*>& list);
+    // Takes the listed controls' components off the module's layers in one
+    // pass from the end of each layer, before the controls are deleted: a
+    // component deleted while it has a parent looks itself up in the
+    // parent's list from the front, which over a whole panel is quadratic.
+    void TakeComponentsOffLayers (const juce::OwnedArray<CEditableControl>& list);
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;

@@ -10,6 +10,8 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/lists/CIxoListbox.h"
 
+#include <unordered_set>
+
 namespace
 {
     constexpr int imageControlType = 23;
@@ -378,15 +380,42 @@ void CEditableModule::MoveControlToItsLayer (CEditableControl* control)
     RestackLayers();
 }
 
+void CEditableModule::TakeComponentsOffLayers (const juce::OwnedArray<CEditableControl>& list)
+{
+    if (list.isEmpty())
+        return;
+    std::unordered_set<juce::Component*> components;
+    components.reserve ((size_t) list.size());
+    for (auto* control : list)
+        if (auto* component = control->GetRuntimeComponent())
+            components.insert (component);
+
+    for (auto* layer : { backgroundLayer.get(), foregroundLayer.get() })
+    {
+        if (layer == nullptr)
+            continue;
+        // Hidden meanwhile, the layer hears of no removal one by one: it is
+        // repainted once when shown again.
+        const bool wasVisible = layer->isVisible();
+        layer->setVisible (false);
+        for (int i = layer->getNumChildComponents(); --i >= 0;)
+            if (components.count (layer->getChildComponent (i)) > 0)
+                layer->removeChildComponent (i);
+        layer->setVisible (wasVisible);
+    }
+}
+
 void CEditableModule::PurgeRemovedControls()
 {
     DetachFromModuleBase (juce::Array<CEditableControl*> (removedControls.begin(), removedControls.size()));
+    TakeComponentsOffLayers (removedControls);
     removedControls.clear();
 }
 
 void CEditableModule::DeleteAllControls()
 {
     DetachFromModuleBase (juce::Array<CEditableControl*> (controls.begin(), controls.size()));
+    TakeComponentsOffLayers (controls);
     controls.clear();
 
     const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);

@@ -70,7 +70,10 @@ void CEditableModule::MakeDefaultControlNames (CEditableControl* control, juce::
     if (control == nullptr)
         return;
 
-    auto number = TakeNextControlNumber (control->GetControlType());
+    // A control made for a stored tree took its number when it was made.
+    auto number = control->TakeReservedNameNumber();
+    if (number < 0)
+        number = TakeNextControlNumber (control->GetControlType());
     const auto* row = FindNamingRow (control->GetControlType());
     if (row == nullptr)
         return;

@@ -19,6 +19,9 @@
 // machine's load reaches both alike. Prints, for each size, the medians in
 // milliseconds, the open's time per knob, and the headline ratio: the median
 // of the rounds' open / bare read, whose goal is 2 or less at every size.
+// A second line for each size gives the median close of the opened document
+// (its controls and their components freed) and its time per knob, which
+// stays flat from size to size.
 
 #include "ProjectFileFixture.h"
 #include "designer/controls/CEditableKnob.h"
@@ -136,6 +139,7 @@ int main (int argc, char** argv)
             return took;
         };
 
+        std::vector<double> closeMs;
         auto openRound = [&]
         {
             const auto start = Now();
@@ -171,9 +175,12 @@ int main (int argc, char** argv)
                              text.contains (lastName + " = new OmbrixKnob(") ? "makes" : "does not make");
                 failed = true;
             }
-            // Closing the project is no part of the open; nor is the read
-            // tree, freed beside it, left to free while the other side runs.
+            // Closing the project is no part of the open, and is timed on
+            // its own; nor is the read tree, freed beside it, left to free
+            // while the other side runs.
+            const auto closeStart = Now();
             opened.reset();
+            closeMs.push_back (Now() - closeStart);
             ValueTreeReader::WaitForReleasesAside();
             return took;
         };
@@ -182,6 +189,7 @@ int main (int argc, char** argv)
         // the fonts and the file system.
         openRound();
         bareRound();
+        closeMs.clear();
 
         std::vector<double> openMs, bareMs, ratios;
         for (int round = 0; round < rounds; ++round)
@@ -206,6 +214,10 @@ int main (int argc, char** argv)
                      "ratio %.2f (goal: 2 or less)\n",
                      count, (long long) project.getSize(), rounds, Median (openMs), 1000.0 * Median (openMs) / count,
                      Median (bareMs), Median (ratios));
+        // The close has no bare side: freeing what the open made is linear
+        // when each control is freed at a cost of its own.
+        std::printf ("%5d knobs: close %.1f ms (%.1f us a knob)\n", count, Median (closeMs),
+                     1000.0 * Median (closeMs) / count);
         std::fflush (stdout);
     }
 

@@ -413,3 +413,33 @@ TEST (BrowseRecords, NonPrimitiveKeywordTokens)
     for (auto& c : cases)
         EXPECT_EQ (IsNonPrimitiveKeywordToken (SyntaxToken (c.text, (int) strlen (c.text), c.type)), c.expected) << c.text;
 }
+
+// Each new variable takes the debugger's types of the first old variable of
+// its name and declared type, however many the class holds.
+TEST (BrowseInfoState, AVariableTakesTheFirstOldOneOfItsNameAndType)
+{
+    TBrowseInfo oldTree;
+    auto oldMain = MakeClass ("Main", 0, 9000);
+    for (int i = 0; i < 3000; ++i)
+    {
+        oldMain.variables.add (MakeVariable ("OmbrixKnob", "knob" + juce::String (i), i + 1));
+        oldMain.variables.getReference (i).typeJNIname = "Lknob" + juce::String (i) + ";";
+    }
+    oldMain.variables.add (MakeVariable ("OmbrixKnob", "knob7", 3001));
+    oldMain.variables.getReference (3000).typeJNIname = "Lsecond;";
+    oldTree.items.push_back (oldMain);
+
+    TBrowseInfo newTree;
+    auto newMain = MakeClass ("Main", 0, 9000);
+    for (int i = 2999; i >= 0; --i)
+        newMain.variables.add (MakeVariable ("OmbrixKnob", "knob" + juce::String (i), 3000 - i));
+    newMain.variables.add (MakeVariable ("OmbrixSlider", "knob5", 3001));
+    newTree.items.push_back (newMain);
+
+    newTree.CopyStateFromOld (oldTree);
+    const auto& vars = newTree.items[0].variables;
+    EXPECT_EQ (vars[2999].typeJNIname, "Lknob0;");
+    EXPECT_EQ (vars[2999 - 7].typeJNIname, "Lknob7;") << "the first of two alike";
+    EXPECT_EQ (vars[0].typeJNIname, "Lknob2999;");
+    EXPECT_TRUE (vars[3000].typeJNIname.isEmpty()) << "same name, other type";
+}

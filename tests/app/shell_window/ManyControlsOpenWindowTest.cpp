@@ -167,3 +167,44 @@ TEST_F (ManyControlsOpen, CommandLineProjectOpensInTheShownWindowWithItsProgress
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-command-line-project.png",
                                   window->createComponentSnapshot (window->getLocalBounds()));
 }
+
+// Knobs stored without names are named while the project opens, each with
+// the next number of the knobs' count, and a knob added after the open takes
+// the number after the last.
+TEST_F (ManyControlsOpen, KnobsStoredWithoutNamesAreNamedOneNumberApart)
+{
+    ASSERT_TRUE (WaitUntilShowing());
+    auto model = ModelKnob();
+    ASSERT_TRUE (model.isValid());
+    const int count = 4000;
+    auto project = WriteKnobsProject (folder.getChildFile ("Nameless.obxm"), model, count);
+    {
+        // The same project with the names and the count taken out.
+        juce::FileInputStream in (project);
+        auto root = juce::ValueTree::readFromStream (in);
+        ASSERT_TRUE (root.isValid());
+        root.removeProperty ("next knob ID", nullptr);
+        auto list = root.getChildWithName ("controls");
+        for (auto knob : list)
+            for (auto* key : { "variable name", "CEditableControl.name", "display name" })
+                knob.removeProperty (key, nullptr);
+        project.deleteFile();
+        juce::FileOutputStream out (project);
+        root.writeToStream (out);
+    }
+
+    Controller().OpenProject (project.getFullPathName(), false);
+    const auto& controls = Module().GetControls();
+    ASSERT_EQ (controls.size(), count);
+    for (int i : { 0, 1, 2, 3899, count - 1 })
+    {
+        const auto expected = "knob" + juce::String (i + 1);
+        EXPECT_EQ (controls[i]->GetVariableName(), expected) << "knob " << i;
+        EXPECT_EQ (controls[i]->GetName(), expected) << "knob " << i;
+        EXPECT_EQ (controls[i]->GetDisplayNameProperty(), expected) << "knob " << i;
+    }
+    auto* added = AddKnob (20, 20);
+    ASSERT_NE (added, nullptr);
+    EXPECT_EQ (added->GetVariableName(), "knob" + juce::String (count + 1));
+    EXPECT_TRUE (Source().getAllContent().contains ("knob4001 = new OmbrixKnob("));
+}

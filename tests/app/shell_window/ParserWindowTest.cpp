@@ -44,7 +44,7 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
         << "the outline lists the moved definitions";
     EXPECT_TRUE (TBrowseInfo::HasSameDefinitions (pane.GetListedDefinitions(), editor->GetEditorComponent()->GetBrowseInfoCopy()));
 
-    // A request while a parse runs waits for it; closing ends the parser in time.
+    // A request while a parse runs hands its copy over; closing ends the parser in time.
     pane.RequestParse (editor);
     pane.RequestParse (editor);
     auto started = juce::Time::getMillisecondCounter();
@@ -52,5 +52,41 @@ TEST_F (ProjectWindowTest, TheParserTellsWhetherTheDefinitionsChanged)
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
     EXPECT_FALSE (pane.IsParserRunning());
     TestSupport::PumpUntil ([] { return false; }, 200);
+    pane.removeActionListener (&messages);
+}
+
+// The parser reads a copy of the text taken when the parse was asked for,
+// never the document the author goes on editing meanwhile.
+TEST_F (ProjectWindowTest, AParseReadsTheTextAsItStoodWhenItWasAskedFor)
+{
+    auto& pane = Pane();
+    auto* editor = pane.GetModuleSourceEditor();
+    auto userLine = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (userLine, 0);
+    // Enough fields that the parse is still starting when the edit comes.
+    juce::String fields;
+    for (int i = 0; i < 3000; ++i)
+        fields << "    int field" << i << ";\n";
+    Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), fields);
+
+    TPaneMessages messages;
+    pane.addActionListener (&messages);
+    auto hasMethod = [editor] (const juce::String& name)
+    {
+        std::vector<TBrowseItem> found;
+        for (auto& item : editor->GetEditorComponent()->GetBrowseInfoCopy().items)
+            item.FindMethodsByName (name, found);
+        return ! found.empty();
+    };
+
+    pane.RequestParse (editor);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0), "    int Late()\n    {\n        return 2;\n    }\n");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 1; }, 20000));
+    EXPECT_FALSE (hasMethod ("Late")) << "the method typed after the request is not in its parse";
+
+    pane.RequestParse (editor);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 2; }, 20000));
+    EXPECT_TRUE (hasMethod ("Late"));
+    EXPECT_TRUE (pane.StopParser (10000));
     pane.removeActionListener (&messages);
 }
