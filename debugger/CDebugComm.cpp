@@ -245,6 +245,7 @@ void CDebugComm::run()
         // (the other order would miss it for the whole session). A class
         // both listed and announced is kept once.
         RequestClassLoadNotification();
+        RequestThreadDeathNotification();
         GetAllClassIDs();
     }
 
@@ -623,6 +624,8 @@ void CDebugComm::ResetConnectionState()
     clearedStepRequestIDs.clear();
     removedBreakpointRequestIDs.clear();
     steppingThreadID = 0;
+    steppingRequestID = -1;
+    steppingThreadName.clear();
     DropQueuedCallStackRequests();
     suspendedCallStacks.clear();
     objectTypes.clear();
