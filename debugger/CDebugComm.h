@@ -98,7 +98,8 @@ public:
     bool ReadNextMessage (TJdwpMessage& message, int timeoutMs);
 
     // Handles a packet nobody waited for: replies go to ProcessReply, event
-    // packets to HandleEvent.
+    // packets to HandleEvent. Its readers hold `commLock` from the read to
+    // the end of its handling, so packets are told in the order they came.
     void ProcessMessage (TJdwpMessage& message);
 
     // Logs and acts on a reply that reached nobody's wait (CDebugCommReplies.cpp).

@@ -667,11 +667,12 @@ bool CDebugComm::HandleComposite (TJdwpMessage& packet, int count, int suspendPo
     for (int i = 0; i < count && read; ++i)
         read = HandleCompositeEvent (packet, composite);
     handlingComposite = outer;
-    if (! composite.shown && composite.runOn)
-        ResumePastComposite (composite);
-    // Named once the machine runs on again: the names are asked of it.
+    // Named before the machine runs on: while it stands still no later stop
+    // can be read during the names' exchanges and get its line out first.
     for (auto& passed : composite.passedOver)
         PostOutputPaneMessage ("Debugger: breakpoint passed over while stepping another thread: " + DescribeStop (passed));
+    if (! composite.shown && composite.runOn)
+        ResumePastComposite (composite);
     return read;
 }
 
