@@ -245,6 +245,7 @@ void CDebugComm::run()
         // (the other order would miss it for the whole session). A class
         // both listed and announced is kept once.
         RequestClassLoadNotification();
+        RequestThreadDeathNotification();
         GetAllClassIDs();
     }
 
@@ -256,10 +257,19 @@ void CDebugComm::run()
         if (WaitForIncoming (idleReadWaitMs))
         {
             TJdwpMessage message;
-            while (! threadShouldExit() && ReadNextMessage (message, 0))
+            for (;;)
             {
-                anyPacket = true;
-                ProcessMessage (message);
+                // A packet is handled under the hold it was read with: a
+                // thread waiting for its own reply reads the packets after it
+                // only once this one is told, so the listeners hear of
+                // replies and events in the order they came.
+                {
+                    CAutoCriticalSection hold (&commLock, {}, 60000);
+                    if (threadShouldExit() || ! ReadNextMessage (message, 0))
+                        break;
+                    anyPacket = true;
+                    ProcessMessage (message);
+                }
                 ProcessQueuedRequests();
             }
         }
@@ -623,6 +633,8 @@ void CDebugComm::ResetConnectionState()
     clearedStepRequestIDs.clear();
     removedBreakpointRequestIDs.clear();
     steppingThreadID = 0;
+    steppingRequestID = -1;
+    steppingThreadName.clear();
     DropQueuedCallStackRequests();
     suspendedCallStacks.clear();
     objectTypes.clear();

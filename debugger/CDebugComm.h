@@ -98,7 +98,8 @@ public:
     bool ReadNextMessage (TJdwpMessage& message, int timeoutMs);
 
     // Handles a packet nobody waited for: replies go to ProcessReply, event
-    // packets to HandleEvent.
+    // packets to HandleEvent. Its readers hold `commLock` from the read to
+    // the end of its handling, so packets are told in the order they came.
     void ProcessMessage (TJdwpMessage& message);
 
     // Logs and acts on a reply that reached nobody's wait (CDebugCommReplies.cpp).
@@ -142,12 +143,17 @@ public:
     bool SendRemoveBreakpointMessage (int requestID);
     bool RetryDeferredRequest (TDebuggerRequest* request);
     void RequestClassLoadNotification();
+    // Asks for every thread's death, suspending nothing: a step whose thread
+    // ends never completes, and ends with its thread.
+    void RequestThreadDeathNotification();
     bool SetConstructorBreakpoint (const juce::String& classSignature);
     // The class patterns a step never ends in: the platform's own classes.
     static const char* const stepExcludedClasses[5];
     // Steps the stopped thread (0 into, 1 over, 2 out) and resumes; false,
     // and nothing sent, unless the program is stopped at an event.
     bool SendStepRequest (int depth);
+    // Clears the step requests of the step events received and the request
+    // of the step still under way.
     void ClearStepRequests();
     // Drops every queued and deferred breakpoint edit.
     void ClearDebuggerRequests();
@@ -510,8 +516,17 @@ private:
 
     TJdwpID currentThreadID = 0;
     TDebugLocation currentLocation;
-    // The thread of the user's step still under way; 0 after a resume.
+    // The thread of the user's step still under way; 0 after a resume or
+    // once that thread ended.
     TJdwpID steppingThreadID = 0;
+    // That step's request, from the answer to its Set (-1 when none stands),
+    // and its thread's name, asked while the thread was stopped: a thread
+    // that ended may no longer be asked.
+    int steppingRequestID = -1;
+    juce::String steppingThreadName;
+    // Ends the user's step whose thread ended: its request is cleared and the
+    // output pane says so; other threads' stops are shown again.
+    void EndStepOfEndedThread();
     // The composite whose events this thread is handling (under `commLock`).
     TCompositeState* handlingComposite = nullptr;
 

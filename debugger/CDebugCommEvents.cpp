@@ -388,6 +388,17 @@ void CDebugComm::RequestClassLoadNotification()
         LogLine ("Send RequestClassLoadNotification Message: couldn't send request message");
 }
 
+void CDebugComm::RequestThreadDeathNotification()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    TJdwpCommand command (15, 1, 6);
+    command.WriteByte (eventThreadDeath);
+    command.WriteByte (0);   // suspend none: the program never waits for a thread's end
+    command.WriteInt (0);
+    if (! SendMessage (command, ltRequestThreadDeathNotify))
+        LogLine ("Send RequestThreadDeathNotification Message: couldn't send request message");
+}
+
 bool CDebugComm::SetConstructorBreakpoint (const juce::String& classSignature)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
@@ -449,12 +460,19 @@ bool CDebugComm::SendStepRequest (int depth)
         command.WriteString (pattern);
     }
 
-    // The answer only says whether the step stands; the request's id is
-    // learnt from its events, which are the ones cleared later.
+    // The answer says whether the step stands and names its request, which
+    // is cleared when the step's thread ends before any event of it came.
     TJdwpMessage reply;
     if (! SendAndWait (command, reply, ltSetStepRequest, "Step Request"))
         return false;
+    juce::int32 requestID = -1;
+    if (! reply.ReadInt (requestID))
+        requestID = -1;
     steppingThreadID = thread;
+    steppingRequestID = requestID;
+    // Still stopped: the name can be asked, and no event can come meanwhile.
+    steppingThreadName.clear();
+    GetThreadName (thread, steppingThreadName);
     LogLine ("Send step request, ID = " + juce::String (command.GetID()));
     ResumeVirtualMachine();
     return true;
@@ -466,9 +484,25 @@ void CDebugComm::ClearStepRequests()
     {
         CAutoCriticalSection hold (&commLock, {}, 60000);
         ids.swapWith (stepRequestIDs);
+        // A step whose event has not come yet has a request standing too.
+        if (steppingRequestID >= 0)
+            ids.addIfNotAlreadyThere (std::exchange (steppingRequestID, -1));
     }
     for (auto id : ids)
         ClearStepRequest (id);
+}
+
+void CDebugComm::EndStepOfEndedThread()
+{
+    CAutoCriticalSection hold (&commLock, {}, 60000);
+    LogLine ("     THREAD_DEATH of the stepped thread: its step ends, request "
+             + juce::String (steppingRequestID) + " is cleared");
+    steppingThreadID = 0;
+    ClearStepRequests();
+    // Written as the event is handled, before any later stop's line.
+    PostOutputPaneMessage ("Debugger: the stepped thread ended before its step completed"
+                           + (steppingThreadName.isNotEmpty() ? ": \"thread=" + steppingThreadName + "\"" : juce::String()));
+    steppingThreadName.clear();
 }
 
 void CDebugComm::ClearStepRequest (int requestID)
@@ -525,6 +559,7 @@ int CDebugComm::Resume()
     {
         CAutoCriticalSection hold (&commLock, {}, 60000);
         steppingThreadID = 0;
+        steppingThreadName.clear();
     }
     ClearStepRequests();
     return ResumeVirtualMachine();
@@ -632,11 +667,12 @@ bool CDebugComm::HandleComposite (TJdwpMessage& packet, int count, int suspendPo
     for (int i = 0; i < count && read; ++i)
         read = HandleCompositeEvent (packet, composite);
     handlingComposite = outer;
-    if (! composite.shown && composite.runOn)
-        ResumePastComposite (composite);
-    // Named once the machine runs on again: the names are asked of it.
+    // Named before the machine runs on: while it stands still no later stop
+    // can be read during the names' exchanges and get its line out first.
     for (auto& passed : composite.passedOver)
         PostOutputPaneMessage ("Debugger: breakpoint passed over while stepping another thread: " + DescribeStop (passed));
+    if (! composite.shown && composite.runOn)
+        ResumePastComposite (composite);
     return read;
 }
 
@@ -665,8 +701,18 @@ bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& co
 
         case eventVMStart:
         case eventThreadStart:
-        case eventThreadDeath:
             return packet.SkipID (TJdwpIDKind::object);
+
+        case eventThreadDeath:
+        {
+            TJdwpID thread = 0;
+            if (! packet.ReadID (thread, TJdwpIDKind::object))
+                return false;
+            CAutoCriticalSection hold (&commLock, {}, 60000);
+            if (steppingThreadID != 0 && SameJdwpID (thread, steppingThreadID, TJdwpIDKind::object))
+                EndStepOfEndedThread();
+            return true;
+        }
 
         case eventMethodEntry:
         case eventMethodExit:

@@ -55,6 +55,11 @@ void CDebugComm::ProcessReply (TJdwpMessage& reply)
                      + DescribePacket (reply));
             return;
 
+        case ltRequestThreadDeathNotify:
+            LogLine ("Debug::ProcessMessage: RequestThreadDeathNotify type = " + juce::String (kind) + ", "
+                     + DescribePacket (reply));
+            return;
+
         case ltPause:
             if (error == 0)
                 CallListeners ([] (Listener& l) { l.OnExecutionPaused(); });

@@ -76,7 +76,8 @@ enum TJdwpReplyKind : int
     ltGetLocalValues = 23,
     ltGetArrayValues = 26,
     ltDispose = 28,
-    ltRequestClassLoadNotify = 29
+    ltRequestClassLoadNotify = 29,
+    ltRequestThreadDeathNotify = 30
 };
 
 // An outgoing command packet. The header is written at construction with the

@@ -64,7 +64,6 @@ COutputPane::COutputPane (CGlobalsServer* serverToUse)
 
 COutputPane::~COutputPane()
 {
-    cancelPendingUpdate();
     removeAllActionListeners();
     threadsView.RemoveListener (this);
     // The trees go before the records their rows look up.
@@ -124,36 +123,28 @@ void COutputPane::AddOutputText (const juce::String& text, bool logRows)
 
 void COutputPane::PostOutputPaneMessage (const juce::String& text)
 {
-    {
-        const juce::ScopedLock sl (postedLock);
-        postedTexts.add ({ text, true });
-    }
-    triggerAsyncUpdate();
+    PostText (text, true);
 }
 
 void COutputPane::PostLoggedText (const juce::String& text)
 {
-    {
-        const juce::ScopedLock sl (postedLock);
-        postedTexts.add ({ text, false });
-    }
-    triggerAsyncUpdate();
+    PostText (text, false);
 }
 
-void COutputPane::handleAsyncUpdate()
+void COutputPane::PostText (const juce::String& text, bool logRows)
 {
-    juce::Array<TPostedText> texts;
+    // Not gathered into one update: a text posted after some other message
+    // would be shown with an update already queued before that message.
+    juce::Component::SafePointer<COutputPane> pane (this);
+    juce::MessageManager::callAsync ([pane, text, logRows]
     {
-        const juce::ScopedLock sl (postedLock);
-        texts.swapWith (postedTexts);
-    }
-    auto* server = GetGlobalsServer();
-    for (auto& posted : texts)
-    {
+        if (pane == nullptr)
+            return;
+        auto* server = pane->GetGlobalsServer();
         if (server != nullptr && (server->IsBackgroundBuild() || server->IsDebuggerLaunched()))
-            continue;
-        AddOutputText (posted.text, posted.logRows);
-    }
+            return;
+        pane->AddOutputText (text, logRows);
+    });
 }
 
 juce::String COutputPane::GetOutputItemText (int row)

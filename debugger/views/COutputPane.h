@@ -32,8 +32,7 @@ class COutputPane : public CBasePane,
                     public juce::ActionListener,
                     public juce::ActionBroadcaster,
                     public CThreadsSubPane::Listener,
-                    public CVariablesValueTreeItem::Listener,
-                    private juce::AsyncUpdater
+                    public CVariablesValueTreeItem::Listener
 {
 public:
     class Listener
@@ -82,7 +81,9 @@ public:
     void AddOutputText (const juce::String& text, bool logRows);
     // Any thread: the text is added later on the message thread, unless a
     // background compile or a debugging run that the source pane launched
-    // itself is collecting output then.
+    // itself is collecting output then. Each text travels as a message of its
+    // own, so it keeps its place among the messages posted before and after
+    // it (the controller's stop and resume lines among them).
     void PostOutputPaneMessage (const juce::String& text) override;
     // As PostOutputPaneMessage, for text that is already in the process log:
     // its rows are not logged again.
@@ -183,7 +184,7 @@ public:
     void TitleBarTabSelected (int index);
 
 private:
-    void handleAsyncUpdate() override;
+    void PostText (const juce::String& text, bool logRows);
     void InitDebuggingView();
     void ClearDebuggerViews();
     void SetButtonsEnabled (bool enabled);
@@ -208,14 +209,6 @@ private:
     // thread's first frame is the stop the source pane has shown already.
     bool bShowingStop = false;
     juce::Uuid buttonIDs[4];
-
-    juce::CriticalSection postedLock;
-    struct TPostedText
-    {
-        juce::String text;
-        bool logRows = true;
-    };
-    juce::Array<TPostedText> postedTexts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (COutputPane)
 };

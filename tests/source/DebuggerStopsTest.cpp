@@ -69,7 +69,13 @@ public:
     void ShowDebuggedTab (CCodeEditor&) override {}
     void RepaintPane() override {}
     void PostPaneMessage (const juce::String&) override {}
-    void RunOnMessageThread (std::function<void()> work) override { juce::MessageManager::callAsync (std::move (work)); }
+    // Work still queued when the session goes is dropped: it would run on
+    // in the next test's message loop.
+    void RunOnMessageThread (std::function<void()> work) override
+    {
+        juce::MessageManager::callAsync ([open = open, work = std::move (work)] { if (*open) work(); });
+    }
+    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>> (true);
     void ReportBreakpointHit (const TDebugLocation& location) override { Add ({ "hit", location }); }
     void ReportStepCompleted (const TDebugLocation& location) override { Add ({ "step", location }); }
     void ReportExecutionPaused() override { Add ({ "paused", {} }); }
@@ -137,6 +143,7 @@ protected:
         // The connection goes before the session that hears its events.
         if (vm != nullptr)
             vm->comm.StopThreads (2000);
+        *host.open = false;
         session.reset();
         vm.reset();
     }
@@ -438,4 +445,52 @@ TEST_F (DebuggerStopsTest, AStepIntoAClassWithoutSourceMarksTheNearestFrameWithS
 
     session->HandleDebugCommand (6000);
     EXPECT_TRUE (vm->vm.WaitForOutput ("ReadsGauge done 42", 20000));
+}
+
+// A step whose thread ends, by an exception nobody catches or by returning
+// from its run, ends with it: the output pane says so, the step's request is
+// cleared in the virtual machine, and the next breakpoint, another thread's,
+// stops the program as usual.
+TEST_F (DebuggerStopsTest, AStepEndsWithItsThread)
+{
+    Start ("com.example.workers.StepEnds");
+    if (HasFatalFailure())
+        return;
+    Toggle (Marker ("run-line"), true);
+    Toggle (Marker ("watched"), true);
+    session->HandleDebugCommand (6000);
+
+    int seen = 0;
+    for (auto* worker : { "Worker-Thrower", "Worker-Returner" })
+    {
+        const auto stop = NextReport (seen);
+        ASSERT_EQ (stop.kind, "hit") << worker;
+        juce::String name;
+        ASSERT_TRUE (vm->comm.GetThreadName (stop.location.threadID, name));
+        ASSERT_EQ (name, worker);
+
+        // Over the worker's only line: its run is left, and the thread ends.
+        session->HandleDebugCommand (6004);
+        const auto next = NextReport (seen);
+        ASSERT_EQ (next.kind, "hit") << worker << ": " << server.Output().joinIntoString ("\n");
+        EXPECT_EQ (vm->LineOf (next.location), Marker ("watched") + 1) << worker;
+        ASSERT_TRUE (vm->comm.GetThreadName (next.location.threadID, name));
+        EXPECT_EQ (name, "Worker-Watcher");
+
+        // Said before the watcher's stop was handled, as the death came first.
+        const auto ended = "Debugger: the stepped thread ended before its step completed: \"thread=" + juce::String (worker) + "\"";
+        EXPECT_TRUE (server.Output().contains (ended)) << server.Output().joinIntoString ("\n");
+        const auto cleared = log.Lines().joinIntoString ("\n");
+        const auto request = cleared.fromLastOccurrenceOf ("THREAD_DEATH of the stepped thread: its step ends, request ", false, false)
+                                 .upToFirstOccurrenceOf (" ", false, false);
+        EXPECT_GT (request.getIntValue(), 0) << worker;
+        EXPECT_TRUE (log.Contains ("Sending clear-step request, orig event ID = " + request)) << worker;
+        EXPECT_FALSE (cleared.contains ("another thread is being stepped")) << worker;
+        session->HandleDebugCommand (6000);
+    }
+    EXPECT_TRUE (vm->vm.WaitForOutput ("StepEnds done", 20000)) << vm->vm.GetOutput();
+    for (auto* worker : { "Worker-Thrower", "Worker-Returner" })
+        EXPECT_TRUE (vm->vm.GetOutput().contains ("watched " + juce::String (worker)));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (host.Count(), seen);
 }

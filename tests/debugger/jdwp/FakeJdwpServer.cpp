@@ -105,9 +105,13 @@ bool TFakeJdwpServer::AnswerStartup (const std::vector<TClass>& classes)
     if (! ExpectCommand (1, 1, command))
         return false;
     Reply (command.GetID(), 0, TBody().String ("Fake agent").Int (1).Int (17).String ("17").String ("Fake"));
-    if (! ExpectCommand (15, 1, command))
-        return false;
-    Reply (command.GetID(), 0, TBody().Int (1));
+    // The class-prepare request, then the thread-death request.
+    for (int request = 1; request <= 2; ++request)
+    {
+        if (! ExpectCommand (15, 1, command))
+            return false;
+        Reply (command.GetID(), 0, TBody().Int (request));
+    }
     if (! ExpectCommand (1, 3, command))
         return false;
     TBody list;

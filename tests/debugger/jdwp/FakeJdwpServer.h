@@ -29,7 +29,8 @@ public:
     // Sends a command packet of the virtual machine (an event composite).
     void SendEvent (const juce::MemoryBlock& body);
     // Answers the connection's start-up: id sizes of 8, the version, the
-    // class-prepare request and the given classes as (tag, id, signature).
+    // class-prepare and thread-death requests and the given classes as (tag,
+    // id, signature).
     struct TClass { int tag; TJdwpID id; juce::String signature; };
     bool AnswerStartup (const std::vector<TClass>& classes = {});
     void Close();

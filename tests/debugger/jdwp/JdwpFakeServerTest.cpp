@@ -415,7 +415,8 @@ TEST (JdwpFakeServer, AReplyMetByAWaitNestedInAStopReachesItsOwnWait)
 
 // The editor's mark and the threads view both read the stopped thread's
 // frames: they are asked of the machine once per stop, and again once a
-// command has let the thread run.
+// command has let a thread run: a resume of the machine or of a thread, a
+// popped frame, a method invoked in any of its three ways, an early return.
 TEST (JdwpFakeServer, AStoppedThreadsFramesAreAskedOnceUntilItRuns)
 {
     std::atomic<int> framesAsked { 0 };
@@ -436,16 +437,46 @@ TEST (JdwpFakeServer, AStoppedThreadsFramesAreAskedOnceUntilItRuns)
     });
     ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
 
-    TCallStack first, second, afterResume;
+    TCallStack first, second;
     ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), first, 2000));
     ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), second, 2000));
     EXPECT_EQ (framesAsked, 1);
     ASSERT_EQ (second.frames.size(), 1);
     EXPECT_EQ (second.frames[0]->frameID, WireID (0x91));
 
+    struct TCase { const char* name; int commandSet, command; bool letsRun; };
+    const TCase cases[] = {
+        { "VirtualMachine.Resume", 1, 9, true },
+        { "ThreadReference.Resume", 11, 3, true },
+        { "StackFrame.PopFrames", 16, 5, true },
+        { "ClassType.InvokeMethod", 3, 3, true },
+        { "ClassType.NewInstance", 3, 4, true },
+        { "InterfaceType.InvokeMethod", 4, 3, true },
+        { "ObjectReference.InvokeMethod", 9, 6, true },
+        { "ThreadReference.ForceEarlyReturn", 11, 10, true },
+        // Neighbours of those that leave every thread where it stands.
+        { "VirtualMachine.Suspend", 1, 8, false },
+        { "ThreadReference.Suspend", 11, 2, false },
+        { "StackFrame.GetValues", 16, 1, false },
+        { "ClassType.SetValues", 3, 2, false },
+        { "ObjectReference.SetValues", 9, 3, false },
+    };
+    for (auto& c : cases)
+    {
+        const int before = framesAsked;
+        // Its answer is only logged: the kind tells no listener anything.
+        TJdwpCommand command (c.commandSet, c.command);
+        ASSERT_TRUE (session.comm.SendMessage (command, ltGetThreadName)) << c.name;
+        TCallStack afterwards;
+        for (int read = 0; read < 2; ++read)
+            ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), afterwards, 2000)) << c.name;
+        EXPECT_EQ (framesAsked - before, c.letsRun ? 1 : 0) << c.name;
+    }
     EXPECT_GE (session.comm.Resume(), 0);
+    TCallStack afterResume;
+    const int before = framesAsked;
     ASSERT_TRUE (session.comm.GetCallStack (WireID (0x71), afterResume, 2000));
-    EXPECT_EQ (framesAsked, 2);
+    EXPECT_EQ (framesAsked - before, 1) << "the author's resume";
 }
 
 // An object's class is asked once per object and session: the class tab

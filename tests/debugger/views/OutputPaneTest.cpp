@@ -91,6 +91,21 @@ TEST_F (OutputPaneTest, PostedTextIsDataAndWaitsForTheMessageThread)
     EXPECT_EQ (pane.GetNumOutputRows(), lines.size());
 }
 
+// A posted text keeps its place among the messages posted before and after
+// it: the controller writes the debugger's stop and resume lines from
+// messages of its own, and the debugger posts its lines between them.
+TEST_F (OutputPaneTest, PostedTextKeepsItsPlaceAmongOtherMessages)
+{
+    pane.PostOutputPaneMessage ("Debugger: the first line");
+    juce::MessageManager::callAsync ([this] { pane.AddOutputText ("Resuming Execution"); });
+    pane.PostLoggedText ("Debugger: the second line");
+    juce::MessageManager::callAsync ([this] { pane.AddOutputText ("Hit Breakpoint"); });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return pane.GetNumOutputRows() == 4; }));
+    EXPECT_EQ (Rows (pane), juce::StringArray ({ "Debugger: the first line", "Resuming Execution",
+                                                 "Debugger: the second line", "Hit Breakpoint" }))
+        << Rows (pane).joinIntoString (" | ");
+}
+
 TEST_F (OutputPaneTest, AClickReportsTheRowItsIdAndItsText)
 {
     TRowRecorder recorder;

@@ -3,7 +3,7 @@ package com.example.workers;
 // The module class of the debugger's stop tests: two named threads run one
 // shared loop while the main thread ticks. Lines the tests aim at carry a
 // marker comment "@name"; the tests find them by the marker.
-public class Workers
+public class Workers implements Runnable
 {
     static volatile long shared;
     static volatile boolean reached;
@@ -15,6 +15,23 @@ public class Workers
     {
         level = 1;
         made = true;
+    }
+
+    // A worker the author steps out of its run, which is all one line: at a
+    // level below 0 it throws what nobody catches, else it returns.
+    Workers (int level)
+    {
+        this.level = level;
+    }
+
+    @Override
+    public void run() { if (level < 0) throw new IllegalStateException ("thrown under the step"); shared++; } // @run-line
+
+    // Reaches its breakpoint only once the worker has ended.
+    static void Watch (Thread worker)
+    {
+        try { worker.join(); } catch (InterruptedException e) { return; }
+        System.out.println ("watched " + worker.getName());  // @watched
     }
 
     // The loop both workers run.
@@ -139,5 +156,25 @@ class ReadsGauge
     public static void main (String[] args)
     {
         System.out.println ("ReadsGauge done " + Workers.ReadGauge());
+    }
+}
+
+
+// A worker ends while the author steps it: first by an exception nobody
+// catches, then by returning from its run. Another thread reaches its
+// breakpoint once the worker has ended.
+class StepEnds
+{
+    public static void main (String[] args) throws Exception
+    {
+        for (int level : new int[] { -1, 1 })
+        {
+            Thread worker = new Thread (new Workers (level), level < 0 ? "Worker-Thrower" : "Worker-Returner");
+            Thread watcher = new Thread (() -> Workers.Watch (worker), "Worker-Watcher");
+            worker.start();
+            watcher.start();
+            watcher.join();
+        }
+        System.out.println ("StepEnds done");
     }
 }
