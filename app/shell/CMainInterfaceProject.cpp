@@ -467,16 +467,24 @@ juce::String CMainInterface::GetModuleSourceExportPath()
     return (dot > separator ? projectPath.substring (0, dot) : projectPath) + ".java";
 }
 
-void CMainInterface::WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged)
+juce::String CMainInterface::GetModuleSourceFileText()
 {
-    if (editableModule == nullptr || file == juce::File())
-        return;
+    if (editableModule == nullptr)
+        return {};
 
     // The whole class in its file form, around the author's sections of the
     // module source.
     CCodeEditor generated (this);
     editableModule->RegenerateSourceKeepingUserCode (nullptr, &generated, true);
-    const auto text = ProjectFiles::WithCrLf (generated.GetDocument().getAllContent());
+    return ProjectFiles::WithCrLf (generated.GetDocument().getAllContent());
+}
+
+void CMainInterface::WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged)
+{
+    if (editableModule == nullptr || file == juce::File())
+        return;
+
+    const auto text = GetModuleSourceFileText();
 
     if (onlyIfChanged && file.existsAsFile())
     {
