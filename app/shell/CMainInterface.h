@@ -723,8 +723,9 @@ private:
     juce::TooltipWindow* tooltipWindow = nullptr;
     juce::JUCEApplication* application = nullptr;
     juce::String projectPath;
-    // The project's file as this designer last read or wrote it.
-    TFileStamp projectFileStamp;
+    // The project's file as this designer last read or wrote it, and as it
+    // was when an unasked save last told the author it changed on disk.
+    TFileStamp projectFileStamp, changedFileTold;
     bool bProjectModified = false;
     int lastOpenProgressSteps = 0;
     // Change notices of the undo manager that must not mark the project

@@ -322,8 +322,11 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path, TChangedOnDisk
         if (whenChanged == TChangedOnDisk::keepFile)
         {
             LogLine ("SaveProjectToFile: not saved unasked; the file stays as it is and the changes stay open");
-            if (outputPane != nullptr)
+            // A run saves before its build twice: the author is told once
+            // for each change on disk.
+            if (outputPane != nullptr && ! changedFileTold.Matches (file))
                 outputPane->AddOutputText (Translate ("project changed on disk kept").replace ("%FILE%", path));
+            changedFileTold = TFileStamp::Take (file);
             return false;
         }
         const int answer = CProjectPrompts::Get().AskAboutChangedFile (

@@ -59,13 +59,13 @@ protected:
         return count;
     }
 
-    static bool OutputHolds (CMainInterface& designer, const juce::String& text)
+    static int OutputRowsHolding (CMainInterface& designer, const juce::String& text)
     {
+        int count = 0;
         auto* output = designer.GetOutputPane();
         for (int i = 0; output != nullptr && i < output->GetNumOutputRows(); ++i)
-            if (output->GetOutputItemText (i).contains (text))
-                return true;
-        return false;
+            count += output->GetOutputItemText (i).contains (text) ? 1 : 0;
+        return count;
     }
 
     std::unique_ptr<CMainWindow> second;
@@ -175,7 +175,8 @@ TEST_F (ProjectChangedOnDiskTest, AFileChangedByAnotherProgramIsOverwrittenOnlyA
     // The saves that the author did not start write nothing and say why.
     MoveKnob (a, 11);
     EXPECT_FALSE (a.SaveBeforeBuild());
-    EXPECT_TRUE (OutputHolds (a, "was not saved: it was changed on disk"));
+    EXPECT_FALSE (a.SaveBeforeBuild()) << "a run saves twice before its build";
+    EXPECT_EQ (OutputRowsHolding (a, "was not saved: it was changed on disk"), 1);
     EXPECT_EQ (ChangedQuestions(), 0);
     EXPECT_EQ (BytesOf (project), changedBytes);
     EXPECT_TRUE (a.IsProjectModified());
