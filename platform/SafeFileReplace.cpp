@@ -92,16 +92,22 @@ bool ApplyAccess (const juce::File& file, const TTargetAccess& target, int fileM
     return true;
 }
 
+bool IsUsableBackupName (const juce::File& target, juce::String& reason)
+{
+    const auto backup = SafeFileReplace::GetBackupFile (target);
+    if (! backup.isDirectory())
+        return true;
+    reason = "the backup name " + backup.getFullPathName() + " is a folder";
+    return false;
+}
+
 // The backup holds the old bytes under a second name; a hard link costs
 // nothing and leaves the target in place until the rename replaces it.
 bool KeepBackup (const juce::File& target, juce::String& reason)
 {
     const auto backup = SafeFileReplace::GetBackupFile (target);
-    if (backup.isDirectory())
-    {
-        reason = "the backup name " + backup.getFullPathName() + " is a folder";
+    if (! IsUsableBackupName (target, reason))
         return false;
-    }
     if (backup.existsAsFile() && ! backup.deleteFile())
     {
         reason = "the old backup " + backup.getFullPathName() + " cannot be removed";
@@ -182,6 +188,22 @@ juce::File WriteTemporary (const juce::File& target, const std::function<bool (j
         return {};
     }
     return temporary;
+}
+
+// Gives the written file the time the caller recorded for it, to the
+// nanosecond the millisecond time allows.
+bool SetModificationTime (const juce::File& file, juce::Time time, juce::String& reason)
+{
+    const auto ms = time.toMilliseconds();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = (time_t) (ms / 1000);
+    times[1].tv_nsec = (long) (ms % 1000) * 1000000L;
+    if (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0) == 0)
+        return true;
+    reason = "the time of " + file.getFullPathName() + " cannot be set: " + DescribeErrno (errno);
+    return false;
 }
 
 // The checks of a target before anything is written.
@@ -271,7 +293,8 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
     // Every new content is on the disk before any target changes.
     juce::String reason;
     for (size_t i = 0; i < files.size(); ++i)
-        if (! IsReplaceableTarget (files[i].target, reason))
+        if (! IsReplaceableTarget (files[i].target, reason)
+            || (files[i].keepBackup && ! IsUsableBackupName (files[i].target, reason)))
             return fail (i, reason);
     for (size_t i = 0; i < files.size(); ++i)
     {
@@ -281,6 +304,9 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
             staged[i].temporary = juce::File();
             return fail (i, reason);
         }
+        if (files[i].modificationTime.toMilliseconds() != 0
+            && ! SetModificationTime (staged[i].temporary, files[i].modificationTime, reason))
+            return fail (i, reason);
     }
 
     // The previous contents stay reachable under a second name (a hard link,
@@ -323,6 +349,14 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
         }
         return fail (i, reason);
     }
+
+    // Every target holds its new content: the previous ones asked for
+    // become the backups, each replacing an older backup in one step.
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].keepBackup && staged[i].previous != juce::File()
+            && std::rename (staged[i].previous.getFullPathName().toRawUTF8(),
+                            SafeFileReplace::GetBackupFile (files[i].target).getFullPathName().toRawUTF8()) == 0)
+            staged[i].previous = juce::File();
 
     removeStaged();
     for (auto& file : files)

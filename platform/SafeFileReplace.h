@@ -35,6 +35,12 @@ namespace SafeFileReplace
     {
         juce::File target;
         std::function<bool (juce::OutputStream&)> writer;
+        // The previous target is kept as "<name>.bak" once all are replaced.
+        bool keepBackup = false;
+        // When set, the new file carries this modification time from the
+        // moment it replaces the target, so that a time recorded in another
+        // of the files can name it exactly.
+        juce::Time modificationTime {};
     };
 
     // Replaces several files so that all take their new content or all keep
@@ -43,7 +49,7 @@ namespace SafeFileReplace
     // replacement fails, the targets already replaced get their previous
     // content back, and one that did not exist before is removed again. False,
     // with the reason in whyNot and the failing file's index in failedIndex
-    // (when given), when the files were not replaced. Each new file keeps its
-    // target's permissions as Write does.
+    // (when given), when the files were not replaced; a backup is then left
+    // as it was. Each new file keeps its target's permissions as Write does.
     bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot = nullptr, int* failedIndex = nullptr);
 }

@@ -96,7 +96,10 @@ public:
     int RemoveExtraModules (const juce::String& packageName) override { return owner.RemoveExtraModules (packageName); }
     juce::Uuid GetTestModeModuleUUID() override { return owner.GetTestModeModuleUUID(); }
     juce::String GetProjectPath() override { return owner.projectPath; }
-    void SaveProject() override { owner.SaveProject(); }
+    void SaveProject() override
+    {
+        owner.SaveProjectToFile (owner.projectPath, CMainInterface::TChangedOnDisk::keepFile);
+    }
     void MarkProjectModified() override { owner.SetProjectModified (true); }
     bool IsUserLoggedIn() override { return owner.IsUserLoggedIn(); }
     void SaveSettingsNow() override { owner.SaveSettingsNow(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "platform/FileStamp.h"
 #include "services/OverlayRecord.h"
 #include "app/shell/CAudioComponent.h"
 #include "app/shell/TTestModeState.h"
@@ -359,9 +360,15 @@ public:
     bool SaveProjectAs();
     // The file that Save As offers (see above).
     juce::File SuggestedProjectFile();
+    // What a save does when the project's file changed on disk since this
+    // designer last read or wrote it (another designer's save, another
+    // program): ask the author whether to overwrite it, save elsewhere or
+    // cancel; or, for the saves the author did not start, leave the file and
+    // tell. Either way the changes stay open until a save writes them.
+    enum class TChangedOnDisk { ask, keepFile };
     // Writes the module to the path; only a write that succeeded makes it the
     // project's file and clears the modified flag. A failure is told.
-    bool SaveProjectToFile (const juce::String& path);
+    bool SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged = TChangedOnDisk::ask);
     // True when the caller may go on: nothing to save, saved, or not wanted.
     bool AskToSaveChanges();
     void AddRecentFile (const juce::String& path);
@@ -716,6 +723,9 @@ private:
     juce::TooltipWindow* tooltipWindow = nullptr;
     juce::JUCEApplication* application = nullptr;
     juce::String projectPath;
+    // The project's file as this designer last read or wrote it, and as it
+    // was when an unasked save last told the author it changed on disk.
+    TFileStamp projectFileStamp, changedFileTold;
     bool bProjectModified = false;
     int lastOpenProgressSteps = 0;
     // Change notices of the undo manager that must not mark the project

@@ -615,7 +615,9 @@ bool CMainInterface::SaveBeforeBuild()
     const juce::File project (projectPath);
     if (projectPath.isNotEmpty() && juce::File::isAbsolutePath (projectPath) && project.existsAsFile())
     {
-        road.savedBeforeBuild = SaveProjectToFile (projectPath);
+        // Not typed by the author: a file changed on disk is not overwritten
+        // unasked, and the build goes on from the open project.
+        road.savedBeforeBuild = SaveProjectToFile (projectPath, TChangedOnDisk::keepFile);
         return road.savedBeforeBuild;
     }
 

@@ -160,6 +160,7 @@ void CMainInterface::NewProject()
 
     --undoSuspendCount;
     projectPath.clear();
+    projectFileStamp = {};
     RefreshWindowTitle();
     testRoad->Flags().askedToSave = false;
 }
@@ -202,6 +203,9 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         }
     };
 
+    // Taken before the read: a file changed while it is read counts as
+    // changed when the project is saved.
+    const auto stampBeforeRead = TFileStamp::Take (file);
     juce::String whyNot;
     TCheckedProjectFile checked;
     if (! CEditableModule::CheckProjectFile (file, checked, &whyNot))
@@ -281,6 +285,7 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
 
     // Loading builds controls; none of that is the author's change.
     bProjectModified = false;
+    projectFileStamp = stampBeforeRead;
     if (undoManager.canUndo() || undoManager.canRedo())
     {
         undoManager.clearUndoHistory();
@@ -305,12 +310,41 @@ bool CMainInterface::SaveProject()
     return SaveProjectAs();
 }
 
-bool CMainInterface::SaveProjectToFile (const juce::String& path)
+bool CMainInterface::SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged)
 {
     if (editableModule == nullptr || path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
 
     const juce::File file (path);
+    if (file.existsAsFile() && projectFileStamp.ChangedSince (file))
+    {
+        LogLine ("SaveProjectToFile: <" + path + "> changed on disk since this designer last read or wrote it");
+        if (whenChanged == TChangedOnDisk::keepFile)
+        {
+            LogLine ("SaveProjectToFile: not saved unasked; the file stays as it is and the changes stay open");
+            // A run saves before its build twice: the author is told once
+            // for each change on disk.
+            if (outputPane != nullptr && ! changedFileTold.Matches (file))
+                outputPane->AddOutputText (Translate ("project changed on disk kept").replace ("%FILE%", path));
+            changedFileTold = TFileStamp::Take (file);
+            return false;
+        }
+        const int answer = CProjectPrompts::Get().AskAboutChangedFile (
+            Translate ("project changed on disk title"),
+            Translate ("project changed on disk body").replace ("%FILE%", path));
+        if (answer == 2)
+        {
+            LogLine ("SaveProjectToFile: the author saves elsewhere");
+            return SaveProjectAs();
+        }
+        if (answer != 1)
+        {
+            LogLine ("SaveProjectToFile: cancelled; the file stays as it is and the changes stay open");
+            return false;
+        }
+        LogLine ("SaveProjectToFile: the author overwrites the changed file");
+    }
+
     if (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving))
     {
         // The old file, the project's path and its changes all stay.
@@ -324,6 +358,7 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path)
     }
 
     projectPath = path;
+    projectFileStamp = TFileStamp::Take (file);
     bProjectModified = false;
     RefreshWindowTitle();
     return true;
@@ -467,16 +502,24 @@ juce::String CMainInterface::GetModuleSourceExportPath()
     return (dot > separator ? projectPath.substring (0, dot) : projectPath) + ".java";
 }
 
-void CMainInterface::WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged)
+juce::String CMainInterface::GetModuleSourceFileText()
 {
-    if (editableModule == nullptr || file == juce::File())
-        return;
+    if (editableModule == nullptr)
+        return {};
 
     // The whole class in its file form, around the author's sections of the
     // module source.
     CCodeEditor generated (this);
     editableModule->RegenerateSourceKeepingUserCode (nullptr, &generated, true);
-    const auto text = ProjectFiles::WithCrLf (generated.GetDocument().getAllContent());
+    return ProjectFiles::WithCrLf (generated.GetDocument().getAllContent());
+}
+
+void CMainInterface::WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged)
+{
+    if (editableModule == nullptr || file == juce::File())
+        return;
+
+    const auto text = GetModuleSourceFileText();
 
     if (onlyIfChanged && file.existsAsFile())
     {

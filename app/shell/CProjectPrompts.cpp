@@ -1,5 +1,6 @@
 #include "app/shell/CProjectPrompts.h"
 
+#include "platform/TranslationTable.h"
 #include "ui/helpers/MessageBoxes.h"
 
 namespace ProjectPromptWindows
@@ -16,6 +17,14 @@ namespace ProjectPromptWindows
         bool AskYesNo (const juce::String& title, const juce::String& message) override
         {
             return ShowYesNoBox (1, title, message);
+        }
+
+        int AskAboutChangedFile (const juce::String& title, const juce::String& message) override
+        {
+            // Return keeps both versions: the choice that overwrites is never
+            // the one a key pressed in passing picks.
+            return ShowChoiceBox (title, message, Translate ("changed file save as"), 2,
+                                  Translate ("changed file overwrite"), 1);
         }
 
         void ShowError (const juce::String& title, const juce::String& message) override

@@ -16,6 +16,9 @@ public:
     // 1 yes, 2 no, 0 cancel.
     virtual int AskYesNoCancel (const juce::String& title, const juce::String& message) = 0;
     virtual bool AskYesNo (const juce::String& title, const juce::String& message) = 0;
+    // The project's file changed on disk since this designer read or wrote
+    // it: 1 overwrite it, 2 save elsewhere (Save As), 0 cancel.
+    virtual int AskAboutChangedFile (const juce::String& title, const juce::String& message) = 0;
     virtual void ShowError (const juce::String& title, const juce::String& message) = 0;
 
     // A file to open, or to save to (the chooser warns before an existing

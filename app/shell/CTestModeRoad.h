@@ -74,6 +74,8 @@ public:
         virtual int RemoveExtraModules (const juce::String& packageName) = 0;
         virtual juce::Uuid GetTestModeModuleUUID() = 0;
         virtual juce::String GetProjectPath() = 0;
+        // Saves to the project's file, unasked: a file changed on disk since
+        // the designer read or wrote it is left as it is, and the author told.
         virtual void SaveProject() = 0;
         // What a test client gave back changed the project: the author is
         // asked to save it (and may), as after an edit.

@@ -15,6 +15,7 @@
 #include "designer/module/ModuleKeys.h"
 #include "designer/module/TControlLookupIndex.h"
 #include "designer/module/TUserSection.h"
+#include "platform/SafeFileReplace.h"
 #include "runtime/rack/JavaModule.h"
 
 #include <functional>
@@ -597,6 +598,14 @@ public:
     // the file there is backed up only when it is about to be replaced by
     // different content. Silent on failure.
     void WriteSourceBesideProject (const juce::String& projectPath);
+    // The file beside the project that holds its source: the project's name
+    // with ".java" in place of its extension (appended to a ".java" name).
+    static juce::File GetSourceFileBesideProject (const juce::String& projectPath);
+    // The replacement that brings that file up to the module's source, its
+    // previous content kept as the backup, for the caller to write together
+    // with others. False when there is nothing to write: no services, or the
+    // file holds the same lines already.
+    bool MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement);
 
     //==========================================================================
     // Project files

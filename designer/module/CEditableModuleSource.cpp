@@ -594,35 +594,45 @@ void CEditableModule::AddModuleCodeChild (juce::ValueTree& tree)
 }
 
 //==============================================================================
-void CEditableModule::WriteSourceBesideProject (const juce::String& projectPath)
+juce::File CEditableModule::GetSourceFileBesideProject (const juce::String& projectPath)
 {
-    auto* services = GetGlobalsServer();
-    if (services == nullptr || projectPath.isEmpty())
-        return;
-
+    if (projectPath.isEmpty())
+        return {};
     const int dot = projectPath.lastIndexOfChar ('.');
     const int separator = projectPath.lastIndexOfChar (juce::File::getSeparatorChar());
     const auto extension = dot > separator ? projectPath.substring (dot) : juce::String();
-    const auto javaPath = (extension.isNotEmpty() && extension != ".java" ? projectPath.substring (0, dot)
-                                                                          : projectPath)
-                        + ".java";
-    const juce::File target (javaPath);
+    return juce::File ((extension.isNotEmpty() && extension != ".java" ? projectPath.substring (0, dot) : projectPath)
+                       + ".java");
+}
 
-    juce::MemoryBlock previous;
-    const bool hadFile = target.existsAsFile() && target.loadFileAsData (previous);
+bool CEditableModule::MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement)
+{
+    auto* services = GetGlobalsServer();
+    const auto target = GetSourceFileBesideProject (projectPath);
+    if (services == nullptr || target == juce::File())
+        return false;
 
-    services->WriteModuleSourceToFile (target, true);
+    const auto text = services->GetModuleSourceFileText();
+    // The backup keeps the text a write replaced; a write that would change
+    // nothing leaves the file and the backup of the change before.
+    if (target.existsAsFile())
+    {
+        juce::StringArray oldLines, newLines;
+        oldLines.addLines (target.loadFileAsString());
+        newLines.addLines (text);
+        if (oldLines == newLines)
+            return false;
+    }
 
-    // The backup keeps the text the write replaced; a write that changed
-    // nothing leaves the backup of the change before.
-    if (! hadFile)
-        return;
-    juce::MemoryBlock written;
-    if (target.existsAsFile() && target.loadFileAsData (written) && written == previous)
-        return;
+    replacement.target = target;
+    replacement.keepBackup = true;
+    replacement.writer = [text] (juce::OutputStream& out) { return out.writeText (text, false, false, nullptr); };
+    return true;
+}
 
-    const juce::File backup (javaPath + ".bak");
-    if (backup.exists() && ! backup.deleteFile())
-        return;
-    backup.replaceWithData (previous.getData(), previous.getSize());
+void CEditableModule::WriteSourceBesideProject (const juce::String& projectPath)
+{
+    SafeFileReplace::TReplacement source;
+    if (MakeSourceBesideProject (projectPath, source))
+        SafeFileReplace::WriteAll ({ source });
 }

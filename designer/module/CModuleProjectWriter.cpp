@@ -51,6 +51,8 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
         services->SaveTestModeStateToTree (moduleTree, false);
     }
 
+    // A save that fails leaves the time of the last one, which the files still hold.
+    const auto previousSourceDate = moduleTree[ModuleKeys::sourceFileWriteDate];
     moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
                             juce::String (juce::Time::currentTimeMillis()), nullptr);
 
@@ -120,43 +122,61 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
     module.bypassedSampleCode.SaveToTree (bypassed);
     append (bypassed);
 
-    if (services != nullptr && (writeBackup || services->GetAutoImportModuleSource()))
+    const int level = services != nullptr ? services->GetCompressionLevel() : 0;
+    std::vector<SafeFileReplace::TReplacement> files;
+    files.push_back ({ file,
+                       [&moduleTree, level, &lineInfo, editor] (juce::OutputStream& out)
+                       {
+                           if (editor == nullptr)
+                               return WriteProjectBytes (moduleTree, level, out);
+                           return WriteProjectBytes (moduleTree, level, out, lineInfo,
+                                                     [editor] (juce::OutputStream& o)
+                                                     {
+                                                         editor->GetDocument().WriteLineInfo (o, ModuleKeys::lineProperties);
+                                                     });
+                       },
+                       writeBackup });
+
+    // The source beside the project is written together with it: when
+    // either cannot be written, both keep what they held.
+    const bool withSource = services != nullptr && (writeBackup || services->GetAutoImportModuleSource());
+    if (withSource)
     {
-        using Listener = CEditableModule::Listener;
-        // The source pane must not take the files written here for outside changes.
-        module.CallListeners ([] (Listener& l) { l.ExtraFilesStoring(); });
-        module.WriteSourceBesideProject (file.getFullPathName());
-        module.CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
+        SafeFileReplace::TReplacement source;
+        const auto javaFile = CEditableModule::GetSourceFileBesideProject (file.getFullPathName());
         // The exported file's own time, so that the automatic import never
         // takes the file this save wrote for a newer one.
-        const auto javaFile = file.withFileExtension ("java");
-        if (javaFile.existsAsFile())
+        if (module.MakeSourceBesideProject (file.getFullPathName(), source))
+        {
+            // To the second: the framework reads file times no finer.
+            source.modificationTime = juce::Time (juce::Time::currentTimeMillis() / 1000 * 1000);
+            moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
+                                    juce::String (source.modificationTime.toMilliseconds()), nullptr);
+            files.push_back (std::move (source));
+        }
+        else if (javaFile.existsAsFile())
             moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
                                     juce::String (javaFile.getLastModificationTime().toMilliseconds()), nullptr);
     }
 
-    const int level = services != nullptr ? services->GetCompressionLevel() : 0;
+    using Listener = CEditableModule::Listener;
+    // The source pane must not take the files written here for outside changes.
+    if (withSource)
+        module.CallListeners ([] (Listener& l) { l.ExtraFilesStoring(); });
     juce::String reason;
-    const bool written = SafeFileReplace::Write (file, writeBackup,
-                                                 [&moduleTree, level, &lineInfo, editor] (juce::OutputStream& out)
-                                                 {
-                                                     if (editor == nullptr)
-                                                         return WriteProjectBytes (moduleTree, level, out);
-                                                     return WriteProjectBytes (
-                                                         moduleTree, level, out, lineInfo,
-                                                         [editor] (juce::OutputStream& o)
-                                                         {
-                                                             editor->GetDocument().WriteLineInfo (
-                                                                 o, ModuleKeys::lineProperties);
-                                                         });
-                                                 },
-                                                 &reason);
+    int failed = 0;
+    const bool written = SafeFileReplace::WriteAll (files, &reason, &failed);
+    if (withSource)
+        module.CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
+    if (! written && failed > 0)
+        reason = files[(size_t) failed].target.getFileName() + ": " + reason;
 
     for (auto& child : appended)
         moduleTree.removeChild (child, nullptr);
 
     if (! written)
     {
+        moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, previousSourceDate, nullptr);
         whyNot = reason;
         LogLine ("Save failed: " + file.getFullPathName() + ": " + reason);
         return false;

@@ -20,9 +20,12 @@ public:
     // Writes the project to the file: the plain tree at compression level 0,
     // else a zip archive of one entry. The new bytes go to a file beside the
     // target, are checked, and only then replace it; the old file is kept as
-    // "<name>.bak" when writeBackup is set. False, with the old file and the
-    // module's tree as they were, when the project could not be written; the
-    // reason is then in whyNot (else it is emptied).
+    // "<name>.bak" when writeBackup is set. The source file beside the
+    // project, when the save writes it, is replaced together with the
+    // project: both take their new content or both keep their old. False,
+    // with the old files and the module's tree as they were, when the project
+    // or its source could not be written; the reason is then in whyNot (else
+    // it is emptied).
     bool Write (const juce::File& file, bool writeBackup, juce::String& whyNot);
 
     // The tree as the file stores it: at level 0 (or out of 1 to 9) the plain

@@ -33,20 +33,24 @@ bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& 
                                                nullptr, nullptr);
 }
 
-int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
+int ShowChoiceBox (const juce::String& title, const juce::String& message,
+                   const juce::String& first, int firstResult, const juce::String& second, int secondResult)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     KeepModalWindowsInNestingOrder();
     // Built here rather than by the framework's helper, so that Return picks
     // the first button as it does in the two-button boxes.
     juce::AlertWindow box (title, message, juce::MessageBoxIconType::QuestionIcon);
-    auto yes = Translate ("yes");
-    auto no = Translate ("no");
-    box.addButton (yes, 1, juce::KeyPress (juce::KeyPress::returnKey),
-                   juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (yes[0]), 0, 0));
-    box.addButton (no, 2, juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (no[0]), 0, 0));
+    box.addButton (first, firstResult, juce::KeyPress (juce::KeyPress::returnKey),
+                   juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (first[0]), 0, 0));
+    box.addButton (second, secondResult, juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (second[0]), 0, 0));
     box.addButton (Translate ("cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return box.runModalLoop();
+}
+
+int ShowYesNoCancelBox (const juce::String& title, const juce::String& message)
+{
+    return ShowChoiceBox (title, message, Translate ("yes"), 1, Translate ("no"), 2);
 }
 
 void AttachGuardedModalNotifier (juce::Component* modalWindow, juce::Component* content,

@@ -16,6 +16,11 @@ bool ShowYesNoBox (int iconType, const juce::String& title, const juce::String& 
 
 // Asks a Yes/No/Cancel question: 1 Yes, 2 No, 0 Cancel (Escape also gives 0).
 int ShowYesNoCancelBox (const juce::String& title, const juce::String& message);
+// Asks a question of two choices and Cancel, the buttons in that order: the
+// result of the button that ended the box, 0 for Cancel (and Escape). Return
+// picks the first choice, and each choice's initial its button.
+int ShowChoiceBox (const juce::String& title, const juce::String& message,
+                   const juce::String& first, int firstResult, const juce::String& second, int secondResult);
 
 // Hands the modal window a notifier that tells the listener the result code
 // and the id when the window ends, unless the content was deleted before.

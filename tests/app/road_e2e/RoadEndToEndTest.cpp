@@ -81,6 +81,7 @@ struct TRoadE2EPrompts : public CProjectPrompts
 
     int AskYesNoCancel (const juce::String& title, const juce::String&) override { asked.add (title); return 1; }
     bool AskYesNo (const juce::String& title, const juce::String&) override { asked.add (title); return true; }
+    int AskAboutChangedFile (const juce::String& title, const juce::String&) override { asked.add (title); return 0; }
     void ShowError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
     juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
     juce::File ChooseFileToSave (const juce::String& title, const juce::File&, const juce::String&) override

@@ -38,12 +38,18 @@ struct TScriptedProjectPrompts : public CProjectPrompts
 {
     int yesNoCancelAnswer = 0;        // 1 yes, 2 no, 0 cancel
     bool yesNoAnswer = true;
+    int changedFileAnswer = 0;        // 1 overwrite, 2 save as, 0 cancel
     juce::File fileAnswer;
     juce::StringArray asked, errors;
     juce::Array<juce::File> offered;   // the start of each file chooser
 
     int AskYesNoCancel (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoCancelAnswer; }
     bool AskYesNo (const juce::String& title, const juce::String&) override { asked.add (title); return yesNoAnswer; }
+    int AskAboutChangedFile (const juce::String& title, const juce::String&) override
+    {
+        asked.add (title);
+        return changedFileAnswer;
+    }
     void ShowError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
     juce::File ChooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&) override
     {

@@ -4,12 +4,14 @@
 // Publish and the dialog's Publish button worked with the display's pointer
 // and keyboard. The project is written by a designer window of this process.
 
-#include "app/shell_display/DesignerProcess.h"
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "designer/module/ModuleKeys.h"
 #include "host/ui/SafeDialog.h"
 #include "support/FakeWebService.h"
 #include "web/client/SharedLoginFile.h"
+// After the designer's headers: X11's macros (KeyPress, Status) would
+// otherwise rename what they declare.
+#include "app/shell_display/DesignerProcess.h"
 
 #include <algorithm>
 

@@ -4,6 +4,8 @@
 #include "support/LogCapture.h"
 #include "support/TestZip.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -451,6 +453,96 @@ TEST (ProjectWriter, AFailedSaveKeepsTheOldFileAndTheModuleTree)
     EXPECT_EQ (result, 0);
     EXPECT_TRUE (whyNot.isNotEmpty());
     EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+// The project and the source beside it are one save: when either file
+// cannot be written (a disk that takes the small source but not the larger
+// project, a source name taken by a folder), neither changes, nor does a
+// backup; the next save that can write writes both.
+TEST (ProjectWriter, TheProjectAndItsSourceAreWrittenTogetherOrNotAtAll)
+{
+    struct TCase
+    {
+        const char* name;
+        bool diskFullForTheProject;   // else the source's name is a folder
+    };
+    for (const auto& c : { TCase { "DiskFull", true }, TCase { "SourceBlocked", false } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto folder = ReaderFolder().getChildFile ("together").getChildFile (c.name);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto project = folder.getChildFile (juce::String (c.name) + ".obxm");
+        const auto java = folder.getChildFile (juce::String (c.name) + ".java");
+        TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+        auto* knob = doc.AddKnob ({ 10, 20 });
+        ASSERT_NE (knob, nullptr);
+        knob->GetControlTree().setProperty (ControlKeys::left, 10, nullptr);
+        knob->GetControlTree().setProperty (ControlKeys::top, 20, nullptr);
+        ASSERT_TRUE (doc.module->SaveProjectFile (project, true)) << doc.module->GetLastProjectFileError();
+        ASSERT_TRUE (doc.module->SaveProjectFile (project, true)) << "a second save makes the backups";
+        juce::MemoryBlock projectBefore, projectBackupBefore;
+        ASSERT_TRUE (project.loadFileAsData (projectBefore));
+        ASSERT_TRUE (SafeFileReplace::GetBackupFile (project).loadFileAsData (projectBackupBefore));
+        const auto javaBefore = java.loadFileAsString();
+        ASSERT_TRUE (javaBefore.contains ("SetPosition( 10, 20 )")) << javaBefore;
+
+        knob->GetControlTree().setProperty (ControlKeys::left, 11, nullptr);
+        ASSERT_TRUE (doc.services.GetModuleSourceFileText().contains ("SetPosition( 11, 20 )")) << "the edit is in the source";
+
+        struct rlimit sizeLimit {};
+        ::getrlimit (RLIMIT_FSIZE, &sizeLimit);
+        const auto previousSignal = ::signal (SIGXFSZ, SIG_IGN);
+        if (c.diskFullForTheProject)
+        {
+            // Room for a file the size of the source, none for the project.
+            ASSERT_LT (java.getSize() * 2, project.getSize());
+            struct rlimit small = sizeLimit;
+            small.rlim_cur = (rlim_t) (java.getSize() + project.getSize()) / 2;
+            ::setrlimit (RLIMIT_FSIZE, &small);
+        }
+        else
+        {
+            java.deleteFile();
+            java.createDirectory();
+        }
+        const bool saved = doc.module->SaveProjectFile (project, true);
+        ::setrlimit (RLIMIT_FSIZE, &sizeLimit);
+        ::signal (SIGXFSZ, previousSignal);
+
+        EXPECT_FALSE (saved);
+        EXPECT_TRUE (doc.module->GetLastProjectFileError().isNotEmpty());
+        juce::MemoryBlock projectAfter, projectBackupAfter;
+        ASSERT_TRUE (project.loadFileAsData (projectAfter));
+        ASSERT_TRUE (SafeFileReplace::GetBackupFile (project).loadFileAsData (projectBackupAfter));
+        EXPECT_EQ (projectAfter, projectBefore);
+        EXPECT_EQ (projectBackupAfter, projectBackupBefore);
+        if (c.diskFullForTheProject)
+        {
+            EXPECT_EQ (java.loadFileAsString(), javaBefore) << "the source keeps the saved state";
+            EXPECT_FALSE (SafeFileReplace::GetBackupFile (java).existsAsFile());
+        }
+        else
+        {
+            EXPECT_TRUE (doc.module->GetLastProjectFileError().contains (java.getFileName()))
+                << doc.module->GetLastProjectFileError();
+            java.deleteRecursively();
+        }
+        for (const auto& left : folder.findChildFiles (juce::File::findFiles, false, ".*"))
+            ADD_FAILURE() << "left behind: " << left.getFileName();
+
+        // With room again both are new, each with its previous content as backup.
+        ASSERT_TRUE (doc.module->SaveProjectFile (project, true)) << doc.module->GetLastProjectFileError();
+        EXPECT_TRUE (java.loadFileAsString().contains ("SetPosition( 11, 20 )"));
+        EXPECT_EQ (ReadFileTree (project).getChildWithName ("controls").getChild (0)[ControlKeys::left].toString(), "11");
+        juce::MemoryBlock projectBackup;
+        ASSERT_TRUE (SafeFileReplace::GetBackupFile (project).loadFileAsData (projectBackup));
+        EXPECT_EQ (projectBackup, projectBefore);
+        if (c.diskFullForTheProject)
+            EXPECT_EQ (SafeFileReplace::GetBackupFile (java).loadFileAsString(), javaBefore);
+        EXPECT_EQ (ReadFileTree (project)["CEditableModule.idPermanentModuleSourceFileWriteDate"].toString(),
+                   juce::String (java.getLastModificationTime().toMilliseconds()));
+    }
 }
 
 TEST (ProjectWriter, EmptyNamesNeverReachTheFile)

@@ -48,13 +48,20 @@ public:
     float GetMinDesignZoom() override { return 0.25f; }
     float GetMaxDesignZoom() override { return 5.0f; }
 
+    juce::String GetModuleSourceFileText() override
+    {
+        if (module == nullptr)
+            return {};
+        CCodeEditor scratch (this);
+        module->RegenerateSourceKeepingUserCode (nullptr, &scratch, true);
+        return scratch.GetDocument().getAllContent().replace ("\r\n", "\n").replace ("\n", "\r\n");
+    }
+
     void WriteModuleSourceToFile (const juce::File& file, bool onlyIfChanged) override
     {
         if (module == nullptr)
             return;
-        CCodeEditor scratch (this);
-        module->RegenerateSourceKeepingUserCode (nullptr, &scratch, true);
-        auto text = scratch.GetDocument().getAllContent().replace ("\r\n", "\n").replace ("\n", "\r\n");
+        const auto text = GetModuleSourceFileText();
         if (onlyIfChanged && file.existsAsFile() && file.loadFileAsString() == text)
             return;
         ++sourceWrites;
