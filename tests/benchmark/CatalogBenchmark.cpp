@@ -8,7 +8,7 @@
 // with two words in name order, SortProductList for three kinds, and 10,000
 // look-ups by id. The baselines use the same filter fields, the same
 // case-insensitive word match, the same sort keys with std::sort and a
-// linear look-up. Catalog and baseline rounds alternate (the order swaps
+// hash map from the id to the record for the look-ups. Catalog and baseline rounds alternate (the order swaps
 // every round). Prints the medians in milliseconds and their ratios, whose
 // goal is 1.5 or less each.
 
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -81,6 +82,11 @@ int main (int argc, char** argv)
         plain.push_back (product);
         ids.add (product.productID);
     }
+    // The bare look-up by id is a hash map from the id to the record.
+    std::unordered_map<juce::String, size_t> plainByID;
+    plainByID.reserve (plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        plainByID.emplace (plain[i].productID, i);
     for (int i = ids.size(); --i > 0;)
         ids.getReference (i).swapWith (ids.getReference (random.nextInt (i + 1)));
 
@@ -147,13 +153,11 @@ int main (int argc, char** argv)
             size_t found = 0;
             CatalogProduct p;
             for (auto& id : ids)
-                for (auto& entry : plain)
-                    if (entry.productID.equalsIgnoreCase (id))
-                    {
-                        p = entry;
-                        ++found;
-                        break;
-                    }
+                if (auto entry = plainByID.find (id); entry != plainByID.end())
+                {
+                    p = plain[entry->second];
+                    ++found;
+                }
             return found;
         }, {}, {} });
 

@@ -10,7 +10,9 @@
 // conditions written out plainly, keeps the matches of the same word search
 // and sorts each group with std::sort by the same key. Catalog and baseline
 // rounds alternate (the order swaps every round). Prints the medians in
-// milliseconds and their ratios, whose goal is 2 or less each.
+// milliseconds and their ratios, whose goal is 2 or less each, and whether
+// the two sides made the same groups of the same products, each in the
+// sort's order (untimed, after the rounds).
 
 #include "BenchmarkTimes.h"
 #include "librarybrowser/LibraryCategoryBuilder.h"
@@ -63,11 +65,13 @@ int PlainFirstLetter (const juce::String& name)
 
 // The modules tab by the library panel's rules, written plainly: one pass, each
 // product into every group whose conditions it meets.
+using TGroups = std::vector<std::vector<CatalogProduct>>;
+
 size_t PlainBuild (const std::vector<CatalogProduct>& records, int filterType, const juce::StringArray& categories,
-                   const juce::StringArray& manufacturers, juce::Time now)
+                   const juce::StringArray& manufacturers, juce::Time now, TGroups& groups)
 {
     const auto searchWords = PrepareSearchWords (searchText);
-    std::vector<std::vector<CatalogProduct>> groups;
+    groups.clear();
     std::map<juce::String, size_t> byText;
     size_t numKeys = 1;
     if (filterType == 1)
@@ -147,6 +151,35 @@ size_t PlainBuild (const std::vector<CatalogProduct>& records, int filterType, c
     }
     return total;
 }
+
+// Whether two builds hold the same products in the same groups, each group in
+// the sort's order: the groups are matched by the products they hold (empty
+// ones left out), and products whose sort keys tie may stand in either order,
+// as neither sort keeps the order of ties.
+bool SameGroups (const TGroups& first, const TGroups& second)
+{
+    auto canonical = [] (const TGroups& groups, bool& ordered)
+    {
+        std::vector<std::vector<juce::String>> ids;
+        for (auto& group : groups)
+        {
+            if (group.empty())
+                continue;
+            for (size_t i = 1; i < group.size(); ++i)
+                ordered = ordered && CompareProducts (sortType, group[i - 1], group[i]) <= 0;
+            std::vector<juce::String> groupIds;
+            for (auto& p : group)
+                groupIds.push_back (p.productID);
+            std::sort (groupIds.begin(), groupIds.end());
+            ids.push_back (std::move (groupIds));
+        }
+        std::sort (ids.begin(), ids.end());
+        return ids;
+    };
+    bool ordered = true;
+    const auto a = canonical (first, ordered), b = canonical (second, ordered);
+    return ordered && a == b;
+}
 }
 
 int main (int argc, char** argv)
@@ -184,7 +217,7 @@ int main (int argc, char** argv)
     for (auto& f : filters)
     {
         std::vector<double> panelTimes, plainTimes;
-        size_t panelCount = 0, plainCount = 0;
+        TGroups panelGroups, plainGroups;
         for (int round = 0; round < rounds; ++round)
         {
             const auto runPanel = [&]
@@ -193,14 +226,14 @@ int main (int argc, char** argv)
                 auto built = LibraryCategories::BuildCategories (catalog, LibraryCategories::modulesTab, f.filterType,
                                                                  sortType, searchText, now);
                 panelTimes.push_back (Now() - start);
-                panelCount = 0;
+                panelGroups.clear();
                 for (auto& c : built)
-                    panelCount += (size_t) c.products.size();
+                    panelGroups.emplace_back (c.products.begin(), c.products.end());
             };
             const auto runPlain = [&]
             {
                 const auto start = Now();
-                plainCount = PlainBuild (records, f.filterType, categories, manufacturers, now);
+                PlainBuild (records, f.filterType, categories, manufacturers, now, plainGroups);
                 plainTimes.push_back (Now() - start);
             };
             if (round % 2 == 0) { runPanel(); runPlain(); }
@@ -209,10 +242,10 @@ int main (int argc, char** argv)
         const auto panelMedian = Median (panelTimes), plainMedian = Median (plainTimes);
         const auto ratio = plainMedian > 0.0 ? panelMedian / plainMedian : 0.0;
         allMet = allMet && ratio <= 2.0;
+        const bool same = SameGroups (panelGroups, plainGroups);
         std::printf ("  filter %-12s panel %8.2f  plain %8.2f  ratio %5.2f%s\n", f.name, panelMedian, plainMedian, ratio,
-                     panelCount == plainCount ? "" : "  (the two disagree on the products!)");
-        if (panelCount != plainCount)
-            allMet = false;
+                     same ? "" : "  (the two disagree on the products or their order!)");
+        allMet = allMet && same;
     }
     std::printf ("goal (every ratio 2 or less, same products): %s\n", allMet ? "met" : "NOT met");
     home.deleteRecursively();

@@ -105,6 +105,9 @@ void Catalog::Clear()
     catalogUpdateDate = {};
     products.clearQuick();
     products.minimiseStorageOverheads();
+    idIndex.clear();
+    idIndexMisses = 0;
+    bIdsUnique = true;
     manufacturers.clear();
     categories.clear();
     manufacturerSet.clear();
@@ -197,6 +200,28 @@ void Catalog::MergePages (int updateMode)
 
 int Catalog::IndexOfID (const juce::String& productID) const
 {
+    // The id as written, found where the look-up last saw it, is the answer
+    // of the binary search below while no two ids compare equal: the search
+    // then finds the one product whose id does.
+    if (bIdsUnique)
+        if (const auto found = idIndex.find (productID); found != idIndex.end())
+            if (const int i = found->second; i < products.size() && products.getReference (i).productID == productID)
+                return i;
+    if (++idIndexMisses > products.size() / 4 + 16)
+    {
+        idIndexMisses = 0;
+        idIndex.clear();
+        idIndex.reserve ((size_t) products.size());
+        bIdsUnique = true;
+        for (int i = 0; i < products.size(); ++i)
+        {
+            const auto& id = products.getReference (i).productID;
+            if (i > 0 && CompareCatalogOrder (products.getReference (i - 1).productID, id) == 0)
+                bIdsUnique = false;
+            idIndex.emplace (id, i);
+        }
+    }
+
     int start = 0, end = products.size();
     for (;;)
     {
@@ -238,6 +263,10 @@ int Catalog::InsertSorted (const CatalogProduct& product)
             end = mid;
     }
     products.insert (start, product);
+    // Beside an equal id: the two stand together.
+    if ((start > 0 && CompareCatalogOrder (products.getReference (start - 1).productID, product.productID) == 0)
+        || (start + 1 < products.size() && CompareCatalogOrder (products.getReference (start + 1).productID, product.productID) == 0))
+        bIdsUnique = false;
     return start;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <set>
+#include <unordered_map>
 
 // Where the catalog takes the pages of the two listings that the web client
 // has received (0: the product listing, 1: the user's library). The web
@@ -238,6 +239,15 @@ private:
     juce::File modulesFolder, imagesFolder, soundsFolder;
     juce::String familyName;
     juce::Array<CatalogProduct> products;
+    // Where each id stood in products when the look-up was last made (under
+    // the lock, as products). Products moved since make some entries wrong:
+    // each answer is checked against products, and the look-up is made again
+    // once a quarter of the catalog's size in questions went unanswered. It
+    // answers only while no two neighbours' ids compare equal (kept by every
+    // insert; a replaced product keeps an id equal to the one it replaces).
+    mutable std::unordered_map<juce::String, int> idIndex;
+    mutable int idIndexMisses = 0;
+    mutable bool bIdsUnique = true;
     // Ids merged from the library and the listing since the catalog was
     // made; they only grow.
     std::set<juce::String> ownedProductIDs;

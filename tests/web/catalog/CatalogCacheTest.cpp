@@ -374,3 +374,39 @@ TEST_F (CatalogCacheTest, DeleteCacheKeepsTheRecordsAndStaysInsideItsFolder)
     }
     EXPECT_TRUE (log.Text().contains ("nothing deleted"));
 }
+
+// A cache may hold ids that are equal in catalog order ("7" and "07", "x"
+// and "X"): the look-up by id then answers as the ordered search does.
+TEST_F (CatalogCacheTest, IdsEqualInCatalogOrderAreLookedUpAsTheOrderedSearchFindsThem)
+{
+    AddProducts ({ Product ("7"), Product ("x"), Product ("A1"), Product ("30") });
+    ASSERT_TRUE (catalog->WriteCatalog());
+    auto tree = ReadTree (UserCacheFile());
+    auto data = tree.getChildWithName ("data");
+    ASSERT_EQ (data.getNumChildren(), 4);
+    for (auto [from, to] : { std::pair { "7", "07" }, { "x", "X" }, { "A1", "a1" } })
+        for (int i = 0; i < 4; ++i)
+            if (data.getChild (i)["productID"].toString() == from)
+            {
+                auto copy = data.getChild (i).createCopy();
+                copy.setProperty ("productID", to, nullptr);
+                data.appendChild (copy, nullptr);
+            }
+    WriteTree (UserCacheFile(), tree);
+
+    auto again = std::make_unique<Catalog>();
+    again->InitFolders ("Ombrix Trellane");
+    ASSERT_TRUE (again->ReadCatalog());
+    juce::Array<CatalogProduct> listed;
+    ASSERT_EQ (again->GetProducts (listed, nullptr), 7);
+    // Many times each, so that the catalog's own look-up is made and used.
+    for (int round = 0; round < 20; ++round)
+        for (auto* id : { "7", "07", "x", "X", "A1", "a1", "30", "31" })
+        {
+            CatalogProduct found;
+            const auto expected = OrderedSearch (listed, id);
+            ASSERT_EQ (again->FindProductByID (id, found), expected) << id;
+            if (expected >= 0)
+                EXPECT_EQ (found.productID, listed.getReference (expected).productID) << id;
+        }
+}

@@ -69,6 +69,27 @@ protected:
         return p;
     }
 
+    // The binary search of the catalog order over products as listed: the
+    // index of a product whose id compares equal, or -1.
+    static int OrderedSearch (const juce::Array<CatalogProduct>& list, const juce::String& id)
+    {
+        int start = 0, end = list.size();
+        for (;;)
+        {
+            if (start >= end)
+                return -1;
+            if (CompareCatalogOrder (id, list.getReference (start).productID) == 0)
+                return start;
+            const auto mid = (start + end) / 2;
+            if (mid == start)
+                return -1;
+            if (CompareCatalogOrder (id, list.getReference (mid).productID) >= 0)
+                start = mid;
+            else
+                end = mid;
+        }
+    }
+
     // Puts products into the catalog through the product listing's merge.
     void AddProducts (std::initializer_list<CatalogProduct> list)
     {

@@ -240,3 +240,40 @@ TEST_F (CatalogQueriesTest, BundleCyclesEnd)
     EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, false))
         << "a ring of bundles sold only inside each other";
 }
+
+// A look-up by id answers as the ordered search over the catalog does, while
+// products come and go and ids that differ in case or leading zeros (equal
+// in catalog order) stand beside each other.
+TEST_F (CatalogQueriesTest, LookUpByIdAnswersAsTheOrderedSearch)
+{
+    const juce::StringArray unique { "1", "2", "10", "9", "100", "b7", "c", "d20", "x", "y3" };
+    const juce::StringArray alike { "01", "B7", "C", "D020", "X" };
+    juce::Random random (20261230);
+    juce::StringArray ids;
+    for (int i = 0; i < 400; ++i)
+        ids.add (juce::String (i * 7 % 1000));
+
+    for (int step = 0; step < 600; ++step)
+    {
+        const int what = random.nextInt (10);
+        const auto id = what < 6 ? ids[random.nextInt (ids.size())]
+                        : what < 8 ? unique[random.nextInt (unique.size())] : alike[random.nextInt (alike.size())];
+        if (what % 3 == 2)
+            catalog->RemoveProduct (id, false);
+        else
+            AddProducts ({ Product (id) });
+
+        juce::Array<CatalogProduct> listed;
+        catalog->GetProducts (listed, nullptr);
+        for (int probe = 0; probe < 12; ++probe)
+        {
+            const auto asked = probe < 4 ? unique[random.nextInt (unique.size())]
+                               : probe < 6 ? alike[random.nextInt (alike.size())] : ids[random.nextInt (ids.size())];
+            CatalogProduct found;
+            const auto expected = OrderedSearch (listed, asked);
+            ASSERT_EQ (catalog->FindProductByID (asked, found), expected) << "step " << step << ", id " << asked;
+            if (expected >= 0)
+                EXPECT_EQ (found.productID, listed.getReference (expected).productID) << "step " << step;
+        }
+    }
+}
