@@ -335,7 +335,7 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
             LogLine ("Bad zip file for product " + product.name);
             return false;
         }
-        auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+        auto refusal = ProductArchive::CheckArchive (zip, stream, maxInstallBytes);
         if (refusal.isEmpty() && zip.getEntry (0)->filename.endsWithChar ('/'))
             refusal = "its one entry is a folder";
         if (refusal.isNotEmpty())
@@ -350,7 +350,7 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
             LogLine ("Failed to unzip module to : " + target.getFullPathName());
             return false;
         }
-        const auto why = ProductArchive::UnpackAll (zip, unpackArea, maxInstallBytes);
+        const auto why = ProductArchive::UnpackAll (zip, stream, unpackArea, maxInstallBytes);
         if (why.isNotEmpty() || ! unpacked.existsAsFile() || unpacked.isSymbolicLink())
         {
             LogLine ("Failed to unzip module to : " + target.getFullPathName() + (why.isNotEmpty() ? " (" + why + ")" : juce::String()));
@@ -388,7 +388,7 @@ bool Catalog::InstallPresetPack (CatalogProduct& product, juce::InputStream& str
         return false;
     }
     juce::ZipFile zip (&stream, false);
-    const auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+    const auto refusal = ProductArchive::CheckArchive (zip, stream, maxInstallBytes);
     if (zip.getNumEntries() == 0 || refusal.isNotEmpty())
     {
         LogLine ("Bad zip file for product " + product.name + (refusal.isNotEmpty() ? ": " + refusal : juce::String()));
@@ -438,7 +438,7 @@ bool Catalog::InstallOtherProduct (CatalogProduct& product, juce::InputStream& s
     {
         juce::ZipFile zip (&stream, false);
         const auto why = zip.getNumEntries() == 0 ? juce::String ("the archive holds nothing")
-                                                  : ProductArchive::UnpackAll (zip, staging, maxInstallBytes);
+                                                  : ProductArchive::UnpackAll (zip, stream, staging, maxInstallBytes);
         if (why.isNotEmpty())
         {
             LogLine ("Failed to unzip product to : " + folder.getFullPathName() + juce::File::getSeparatorString()
