@@ -638,8 +638,17 @@ TEST (ProgramDataFolders, AreTheUsersAloneWhicheverThreadMakesThemFirst)
         const auto config = home.getChildFile (".config");
         TestSupport::RunInHome (home, [&]
         {
+            // The JVM handles SIGSEGV itself and keeps what it allocates: the
+            // probe gets the sanitizer options of the programs that embed one.
+            const auto sanitizer = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {});
+            ::setenv ("ASAN_OPTIONS", (sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0:handle_segv=0").toRawUTF8(), 1);
             juce::ChildProcess engine;
-            ASSERT_TRUE (engine.start (juce::StringArray { TRELLANE_ENGINE_PROBE }));
+            const bool started = engine.start (juce::StringArray { TRELLANE_ENGINE_PROBE });
+            if (sanitizer.isEmpty())
+                ::unsetenv ("ASAN_OPTIONS");
+            else
+                ::setenv ("ASAN_OPTIONS", sanitizer.toRawUTF8(), 1);
+            ASSERT_TRUE (started);
             juce::String engineOutput;
             if (engineFirst)
                 engineOutput = engine.readAllProcessOutput();
