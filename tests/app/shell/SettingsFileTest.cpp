@@ -649,9 +649,15 @@ TEST (ProgramDataFolders, AreTheUsersAloneWhicheverThreadMakesThemFirst)
             else
                 ::setenv ("ASAN_OPTIONS", sanitizer.toRawUTF8(), 1);
             ASSERT_TRUE (started);
+            // Its few lines fit the pipe: it ends without being read.
+            auto finish = [&engine]
+            {
+                EXPECT_TRUE (engine.waitForProcessToFinish (60000)) << "the engine start-up did not end";
+                return engine.readAllProcessOutput();
+            };
             juce::String engineOutput;
             if (engineFirst)
-                engineOutput = engine.readAllProcessOutput();
+                engineOutput = finish();
 
             std::thread settings ([]
             {
@@ -672,7 +678,7 @@ TEST (ProgramDataFolders, AreTheUsersAloneWhicheverThreadMakesThemFirst)
             for (auto* thread : { &settings, &log, &catalog })
                 thread->join();
             if (! engineFirst)
-                engineOutput = engine.readAllProcessOutput();
+                engineOutput = finish();
             EXPECT_TRUE (engineOutput.contains ("RESULT initialized=1 errorCode=0")) << engineOutput;
         });
 
