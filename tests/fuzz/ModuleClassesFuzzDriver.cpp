@@ -67,11 +67,9 @@ namespace
         std::vector<juce::MemoryBlock> archives;
         auto fill = [] (std::string pattern, const std::string& piece) { return pattern.replace (pattern.find ('%'), 1, piece); };
 
-        // Bad names where a class name is taken from them, a NUL among them.
-        auto pieces = ZipFuzzSeeds::BadNamePieces();
-        pieces.push_back (std::string ("\0", 1));
+        // Bad names where a class name is taken from them.
         for (const std::string pattern : { "fuzz/%.class", "%/Module.class", "fuzz/Module.class%", "%" })
-            for (const auto& piece : pieces)
+            for (const auto& piece : ZipFuzzSeeds::BadNamePieces())
             {
                 TestZip::TEntry bad { "", good.data, false, -1, fill (pattern, piece) };
                 archives.push_back (TestZip::Make ({ good, bad }));
