@@ -120,7 +120,7 @@ bool SaveJavaBrowseInfoFile (CDebugComm& debugger, const juce::File& file, const
     SaveJavaBrowseInfo (debugger, tree);
     tree.setProperty (javaVersionKey, javaVersionText, nullptr);
 
-    file.getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (file.getParentDirectory());
     if (file.existsAsFile() && ! file.deleteFile())
         return false;
 

@@ -79,8 +79,44 @@ juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Op
     return folder.getChildFile (name);
 }
 
+namespace
+{
+    // Makes one folder private, whoever made it: created 0700 when missing
+    // (another thread or process may make it at the same moment, which
+    // mkdir's failure hides), and tightened when it is this user's folder
+    // and open to others.
+    void MakeFolderPrivate (const juce::File& folder)
+    {
+        const auto path = folder.getFullPathName().toRawUTF8();
+        if (::mkdir (path, 0700) == 0)
+            return;
+        struct stat info;
+        if (::lstat (path, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+            ::chmod (path, info.st_mode & 07700);
+    }
+}
+
+bool PlatformFolders::CreateProgramDataFolder (const juce::File& folder)
+{
+    const auto base = GetUserApplicationDataFolder();
+    if (folder == juce::File() || base == juce::File() || ! folder.isAChildOf (base))
+        return folder != juce::File() && folder.createDirectory();
+
+    // The folders from the data folder down, each made private before the
+    // next is made inside it.
+    juce::Array<juce::File> chain;
+    for (auto level = folder; level != base && level.isAChildOf (base); level = level.getParentDirectory())
+        chain.insert (0, level);
+    base.createDirectory();
+    for (auto& level : chain)
+        MakeFolderPrivate (level);
+    return folder.isDirectory();
+}
+
 bool PlatformFolders::CreatePrivateFolder (const juce::File& folder)
 {
+    if (folder != juce::File() && folder.isAChildOf (GetUserApplicationDataFolder()))
+        return CreateProgramDataFolder (folder);
     if (folder == juce::File() || folder.isDirectory())
         return folder.isDirectory();
     folder.getParentDirectory().createDirectory();

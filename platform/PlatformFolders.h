@@ -28,9 +28,21 @@ namespace PlatformFolders
     // The system temporary folder ($TMPDIR, else /tmp).
     juce::File GetTemporaryFolder();
 
-    // Creates a missing folder that only its owner may enter (0700): the
-    // folders it needs above it get the usual permissions, and an existing
-    // folder is left as it is. True when the folder exists afterwards.
+    // Creates a folder of the program's own data. Inside the user
+    // application-data folder every folder from there down to it is the
+    // program's, and only its owner may enter it (0700): a missing one is
+    // created so, and an existing one of this user's that others may enter
+    // (made by an earlier version, or by a thread that did not come through
+    // here) is tightened; a link on the way is left as it is. Elsewhere the
+    // missing folders get the usual permissions. Any thread, whichever asks
+    // first. True when the folder exists afterwards.
+    bool CreateProgramDataFolder (const juce::File& folder);
+
+    // Creates a folder that only its owner may enter (0700): inside the user
+    // application-data folder as CreateProgramDataFolder does; elsewhere a
+    // missing folder is created 0700, the folders it needs above it get the
+    // usual permissions and an existing folder is left as it is. True when
+    // the folder exists afterwards.
     bool CreatePrivateFolder (const juce::File& folder);
 
     // The file a PropertiesFile with these options is kept in: the user

@@ -1,5 +1,6 @@
 #include "platform/ZipEntryCheck.h"
 #include <cstring>
+#include <string>
 
 bool ZipEntryCheck::IsValidUtf8 (const char* bytes, size_t numBytes)
 {
@@ -52,6 +53,92 @@ bool ZipEntryCheck::HasValidName (const juce::ZipFile::ZipEntry& entry)
 {
     const auto* raw = entry.filename.toRawUTF8();
     return IsValidUtf8 (raw, std::strlen (raw));
+}
+
+namespace
+{
+    constexpr juce::uint32 directoryEndSignature = 0x06054b50;
+    constexpr juce::uint32 directoryEntrySignature = 0x02014b50;
+    constexpr int directoryEndBytes = 22;
+    constexpr int directoryEntryBytes = 46;
+    // How far before the archive's end its directory's end record is looked
+    // for, as far as the framework looks.
+    constexpr juce::int64 directoryEndSearch = 1 << 20;
+
+    juce::uint32 Little32 (const unsigned char* p)
+    {
+        return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) | ((juce::uint32) p[3] << 24);
+    }
+
+    int Little16 (const unsigned char* p) { return (int) p[0] | ((int) p[1] << 8); }
+
+    bool ReadAt (juce::InputStream& in, juce::int64 position, void* into, int bytes)
+    {
+        return in.setPosition (position) && in.read (into, bytes) == bytes;
+    }
+
+    // The position of the central directory and its number of entries, as
+    // the directory's end record nearest the end of the archive gives them;
+    // false when there is none.
+    bool FindDirectory (juce::InputStream& in, juce::int64& offset, int& count)
+    {
+        const auto total = in.getTotalLength();
+        if (total < directoryEndBytes)
+            return false;
+        const auto from = juce::jmax ((juce::int64) 0, total - directoryEndSearch - directoryEndBytes);
+        juce::HeapBlock<unsigned char> tail ((size_t) (total - from));
+        if (! ReadAt (in, from, tail, (int) (total - from)))
+            return false;
+        for (auto at = total - from - directoryEndBytes; at >= 0; --at)
+        {
+            const auto* record = tail + at;
+            if (Little32 (record) != directoryEndSignature)
+                continue;
+            count = Little16 (record + 10);
+            offset = (juce::int64) Little32 (record + 16);
+            // Some writers point just past the first entry's signature.
+            unsigned char signature[4];
+            if (offset >= 4 && ! (ReadAt (in, offset, signature, 4) && Little32 (signature) == directoryEntrySignature)
+                && ReadAt (in, offset - 4, signature, 4) && Little32 (signature) == directoryEntrySignature)
+                offset -= 4;
+            return true;
+        }
+        return false;
+    }
+}
+
+bool ZipEntryCheck::NamesAreWhole (juce::InputStream& archive, const juce::ZipFile& zip)
+{
+    juce::int64 offset = 0;
+    int count = 0;
+    if (! FindDirectory (archive, offset, count))
+        return zip.getNumEntries() == 0;
+
+    const auto total = archive.getTotalLength();
+    juce::int64 position = offset;
+    int walked = 0;
+    std::string name;
+    for (; walked < count; ++walked)
+    {
+        unsigned char record[directoryEntryBytes];
+        if (position + directoryEntryBytes > total || ! ReadAt (archive, position, record, directoryEntryBytes))
+            break;
+        const auto nameBytes = Little16 (record + 28);
+        if (position + directoryEntryBytes + nameBytes > total)
+            break;
+        name.resize ((size_t) nameBytes);
+        if (nameBytes > 0 && ! ReadAt (archive, position + directoryEntryBytes, name.data(), nameBytes))
+            return false;
+
+        const auto* entry = zip.getEntry (walked);
+        if (entry == nullptr)
+            return false;
+        const auto* read = entry->filename.toRawUTF8();
+        if (std::strlen (read) != name.size() || std::memcmp (read, name.data(), name.size()) != 0)
+            return false;
+        position += directoryEntryBytes + nameBytes + Little16 (record + 30) + Little16 (record + 32);
+    }
+    return walked == zip.getNumEntries();
 }
 
 bool ZipEntryCheck::CopyWithinLimit (juce::InputStream& in, juce::OutputStream& out, juce::int64 declaredBytes,

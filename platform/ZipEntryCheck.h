@@ -21,6 +21,15 @@ namespace ZipEntryCheck
     // The reason logged for an entry whose name fails HasValidName.
     constexpr const char* invalidNameReason = "its name is not valid UTF-8";
 
+    // Whether every entry name the framework read from the archive is, byte
+    // for byte, the name its central directory holds. The framework ends a
+    // name at its first NUL byte ("Pads/a\0b.module" reads as "Pads/a"),
+    // which no check of the name it gives can see. False as well when the
+    // directory, walked as the framework walks it, does not give the same
+    // entries. Reads the archive's directory from the stream the ZipFile was
+    // made over; leaves its position anywhere.
+    bool NamesAreWhole (juce::InputStream& archive, const juce::ZipFile& zip);
+
     // Copies the entry's stream to the output, counting the bytes, and stops
     // before more than the entry declares or `capBytes` (whichever is
     // smaller) are written. False, with the reason in `whyNot`, when the

@@ -1,4 +1,5 @@
 #include "services/TimeStampLogger.h"
+#include "platform/PlatformFolders.h"
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -51,7 +52,7 @@ namespace
 
     juce::File PrepareFile (const juce::File& logFile)
     {
-        logFile.getParentDirectory().createDirectory();
+        PlatformFolders::CreateProgramDataFolder (logFile.getParentDirectory());
         return logFile;
     }
 }

@@ -283,7 +283,7 @@ void CMainInterface::SaveRackUIState()
     const auto options = OmbrixPrefs::GetHostFileOptions();
     juce::PropertiesFile hostFile (SettingsFileHolder::GetFileFor (options), options);
     cabinetManager->SaveUIState (hostFile);
-    hostFile.getFile().getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (hostFile.getFile().getParentDirectory());
     if (! hostFile.saveIfNeeded())
         juce::Logger::writeToLog ("Could not save the host settings file " + hostFile.getFile().getFullPathName());
 }

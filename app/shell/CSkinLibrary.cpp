@@ -415,7 +415,7 @@ void CSkinLibrary::WritePng (const juce::Image& image, const juce::File& file) c
     // write is let be: the picture is drawn again in the next run.
     if (file == juce::File() || ! image.isValid())
         return;
-    if (! file.getParentDirectory().createDirectory())
+    if (! PlatformFolders::CreateProgramDataFolder (file.getParentDirectory()))
         return;
 
     juce::TemporaryFile temporary (file);

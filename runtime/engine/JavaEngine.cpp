@@ -307,7 +307,7 @@ void JavaEngine::StartUp()
     WriteStartupLine (useZgc ? "Selecting ZGC." : "Selecting G1GC.");
     // A JVM that cannot open its error file writes the report to the
     // temporary folder instead.
-    juce::File (GetErrorFilePattern()).getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (juce::File (GetErrorFilePattern()).getParentDirectory());
     const auto optionTexts = BuildJvmOptions (classPathOption, useZgc, profileClientProcess,
                                               jvmDebugAgentEnabled, jvmDebugPort, FindClassDataArchive(),
                                               GetErrorFilePattern());

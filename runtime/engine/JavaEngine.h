@@ -284,10 +284,33 @@ struct ModuleClassRecord
 const char* GetModuleMethodName (int method);
 const char* GetModuleMethodSignature (int method);
 
+// What the class archives (JARs) of one module may hold, by the sizes their
+// entries declare and by the bytes really read: a class of at most
+// maxClassBytes, and at most maxModuleClassBytes of classes in all of the
+// module's archives together, each archive counted against what is left.
+namespace ClassArchiveLimits
+{
+    constexpr juce::int64 maxClassBytes = 16 * 1024 * 1024;
+    constexpr juce::int64 maxModuleClassBytes = 64 * 1024 * 1024;
+}
+
+// Reads the class entries of a JAR held in memory into `into`, under the key,
+// as IndexJarClasses does, with no engine. `classBytesLeft` is what the
+// module's archives may still hold; the archive's class bytes are taken from
+// it. The number of entries added, or -1 with the reason in `whyNot` when
+// the archive breaks a limit, in which case nothing is added. Any thread.
+int ReadJarClasses (std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key,
+                    juce::OwnedArray<ClassDataEntry>& into, juce::int64& classBytesLeft, juce::String& whyNot);
+
 // Indexes the class entries of a module JAR held in memory under the key
-// (the module's class path). True when at least one class entry was added.
-bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key);
-// Reads one entry of a JAR in memory; null when it cannot be read.
+// (the module's class path). True when at least one class entry was added;
+// false, with the reason in `whyNot` when given, for an archive that breaks
+// a limit of ClassArchiveLimits (`classBytesLeft`, when given, is what the
+// module's archives may still hold, and takes this archive's bytes).
+bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key,
+                      juce::String* whyNot = nullptr, juce::int64* classBytesLeft = nullptr);
+// Reads one entry of a JAR in memory, at most the size it declares and never
+// more than a class may hold; null when it cannot be read or holds more.
 juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::String& entryName, int32_t& length);
 ClassDataEntry* FindClassDataEntry (JavaEngine* engine, const juce::String& classPath, const juce::String& key);
 bool RemoveClassDataEntry (JavaEngine* engine, ClassDataEntry* entry);

@@ -37,22 +37,33 @@ const ModuleMethod moduleMethods[ModuleClassRecord::methodCount] = {
 
 constexpr int lazyIndexingThreshold = 100;
 
-bool ReadEntryNow (juce::ZipFile& zip, int index, juce::HeapBlock<char>& bytes, int32_t& length)
+// Reads the entry within the size it declares, which the caller has held
+// to a class's limit: the bytes are counted as they come, so that neither a
+// declared size nor what the data expands to decides what is allocated.
+// False for an entry that yields nothing; `whyNot` says why when it holds
+// more than it declares or cannot be read.
+bool ReadEntryNow (juce::ZipFile& zip, int index, juce::HeapBlock<char>& bytes, int32_t& length, juce::String& whyNot)
 {
     auto* entry = zip.getEntry (index);
     std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
     if (entry == nullptr || stream == nullptr)
         return false;
-    const auto size = (size_t) juce::jmax ((juce::int64) 0, entry->uncompressedSize);
-    bytes.allocate (juce::jmax ((size_t) 1, size), false);
-    const int read = stream->read (bytes.get(), (int) size);
-    if (read <= 0)
-    {
-        bytes.free();
+    juce::MemoryOutputStream read;
+    if (! ZipEntryCheck::CopyWithinLimit (*stream, read, entry->uncompressedSize, ClassArchiveLimits::maxClassBytes, &whyNot))
         return false;
-    }
-    length = read;
+    if (read.getDataSize() == 0)
+        return false;
+    bytes.allocate (read.getDataSize(), false);
+    std::memcpy (bytes.get(), read.getData(), read.getDataSize());
+    length = (int32_t) read.getDataSize();
     return true;
+}
+
+bool IsClassEntry (const juce::ZipFile::ZipEntry* entry)
+{
+    // The name becomes a class name: one that is not valid UTF-8 is no
+    // class, and text operations on it would read past its end.
+    return entry != nullptr && ZipEntryCheck::HasValidName (*entry) && entry->filename.endsWith (".class");
 }
 }
 
@@ -94,21 +105,43 @@ jobject JavaEngine::CreateClassLoader (const juce::String& parentModuleClassPath
     return global;
 }
 
-bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key)
+int ReadJarClasses (std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key,
+                    juce::OwnedArray<ClassDataEntry>& into, juce::int64& classBytesLeft, juce::String& whyNot)
 {
-    if (engine == nullptr || jar == nullptr || jar->getSize() == 0)
-        return false;
+    if (jar == nullptr || jar->getSize() == 0)
+        return 0;
 
     juce::ZipFile zip (new juce::MemoryInputStream (*jar, false), true);
     const bool lazy = zip.getNumEntries() > lazyIndexingThreshold;
-    bool added = false;
 
+    // The sizes the entries declare, before anything is read: a class read
+    // later, on the class loader's request, can no longer refuse the module.
+    juce::int64 declared = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         auto* entry = zip.getEntry (i);
-        // The name becomes a class name: one that is not valid UTF-8 is no
-        // class, and text operations on it would read past its end.
-        if (entry == nullptr || ! ZipEntryCheck::HasValidName (*entry) || ! entry->filename.endsWith (".class"))
+        if (! IsClassEntry (entry))
+            continue;
+        if (entry->uncompressedSize > ClassArchiveLimits::maxClassBytes)
+        {
+            whyNot = "the class " + entry->filename + " declares " + juce::String (entry->uncompressedSize)
+                     + " bytes, more than the " + juce::String (ClassArchiveLimits::maxClassBytes) + " a class may hold";
+            return -1;
+        }
+        declared += entry->uncompressedSize;
+        if (declared > classBytesLeft)
+        {
+            whyNot = "its class archives declare more than the " + juce::String (ClassArchiveLimits::maxModuleClassBytes)
+                     + " bytes of classes a module may hold";
+            return -1;
+        }
+    }
+
+    juce::OwnedArray<ClassDataEntry> found;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        auto* entry = zip.getEntry (i);
+        if (! IsClassEntry (entry))
             continue;
 
         auto classData = std::make_unique<ClassDataEntry>();
@@ -120,14 +153,39 @@ bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar
             classData->jarBlock = jar;
             classData->entryName = entry->filename;
         }
-        else if (! ReadEntryNow (zip, i, classData->bytes, classData->length))
+        else
         {
-            continue;
+            juce::String why;
+            if (! ReadEntryNow (zip, i, classData->bytes, classData->length, why))
+            {
+                if (why.isEmpty())
+                    continue;
+                whyNot = "the class " + entry->filename + " was not read: " + why;
+                return -1;
+            }
         }
-        engine->GetClassDataEntries().add (classData.release());
-        added = true;
+        found.add (classData.release());
     }
+
+    classBytesLeft -= declared;
+    const int added = found.size();
+    for (auto* classData : found)
+        into.add (classData);
+    found.clear (false);
     return added;
+}
+
+bool IndexJarClasses (JavaEngine* engine, std::shared_ptr<juce::MemoryBlock> jar, const juce::String& key,
+                      juce::String* whyNot, juce::int64* classBytesLeft)
+{
+    if (engine == nullptr || jar == nullptr || jar->getSize() == 0)
+        return false;
+    juce::int64 ownLimit = ClassArchiveLimits::maxModuleClassBytes;
+    juce::String why;
+    const int added = ReadJarClasses (jar, key, engine->GetClassDataEntries(), classBytesLeft != nullptr ? *classBytesLeft : ownLimit, why);
+    if (whyNot != nullptr)
+        *whyNot = why;
+    return added > 0;
 }
 
 juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::String& entryName, int32_t& length)
@@ -136,7 +194,9 @@ juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::St
     length = -1;
     juce::ZipFile zip (new juce::MemoryInputStream (jar, false), true);
     const int index = zip.getIndexOfFileName (entryName);
-    if (index < 0 || ! ReadEntryNow (zip, index, bytes, length))
+    juce::String whyNot;
+    if (index < 0 || zip.getEntry (index)->uncompressedSize > ClassArchiveLimits::maxClassBytes
+        || ! ReadEntryNow (zip, index, bytes, length, whyNot))
     {
         length = -1;
         return {};

@@ -39,11 +39,14 @@ public:
     bool WriteModuleInfo (juce::ValueTree& info, bool writeHeight);
 
     bool LoadFromFile (const juce::String& filePath);
-    bool LoadFromStream (juce::InputStream& stream);
+    // `source` names where the bytes come from in the log (the file's path).
+    bool LoadFromStream (juce::InputStream& stream, const juce::String& source = "in memory");
     bool LoadFromMemory (const void* data, size_t size);
     bool LoadResourcesFromTree (const juce::ValueTree& resources);
     bool ReadModuleInfo (const juce::ValueTree& info);
-    bool LoadClasses (const juce::ValueTree& code);
+    // A class archive that breaks ClassArchiveLimits refuses the module,
+    // with a log line naming the source.
+    bool LoadClasses (const juce::ValueTree& code, const juce::String& source = "in memory");
     // A rebuilt module: its classes are defined afresh in a class loader of
     // their own, beside running objects of the old definition.
     void SetLoadsClassesAfresh (bool afresh) noexcept { loadsClassesAfresh = afresh; }

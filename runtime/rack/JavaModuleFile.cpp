@@ -129,7 +129,7 @@ bool JavaModule::LoadFromFile (const juce::String& filePath)
     juce::FileInputStream stream { juce::File (filePath) };
     if (! stream.openedOk())
         return false;
-    return LoadFromStream (stream);
+    return LoadFromStream (stream, filePath);
 }
 
 bool JavaModule::LoadFromMemory (const void* data, size_t size)
@@ -138,7 +138,7 @@ bool JavaModule::LoadFromMemory (const void* data, size_t size)
     return LoadFromStream (stream);
 }
 
-bool JavaModule::LoadFromStream (juce::InputStream& stream)
+bool JavaModule::LoadFromStream (juce::InputStream& stream, const juce::String& source)
 {
     const auto module = ReadTree (stream);
     if (! module.isValid())
@@ -160,7 +160,7 @@ bool JavaModule::LoadFromStream (juce::InputStream& stream)
         result = ReadModuleInfo (info) || result;
     const auto code = module.getChildWithName ("code");
     if (code.isValid())
-        result = LoadClasses (code);
+        result = LoadClasses (code, source);
 
     if (result && infoHeight > 0)
         setBounds (getX(), getY(), getWidth(), infoHeight);
@@ -204,7 +204,7 @@ bool JavaModule::ReadModuleInfo (const juce::ValueTree& info)
     return true;
 }
 
-bool JavaModule::LoadClasses (const juce::ValueTree& code)
+bool JavaModule::LoadClasses (const juce::ValueTree& code, const juce::String& source)
 {
     JavaEngine* engine = JavaEngine::GetInstance();
     if (engine == nullptr || ! engine->initialized)
@@ -229,6 +229,7 @@ bool JavaModule::LoadClasses (const juce::ValueTree& code)
     const auto started = juce::Time::getMillisecondCounter();
     juce::String creationPath;
     bool result = false;
+    auto classBytesLeft = ClassArchiveLimits::maxModuleClassBytes;
     for (const auto& child : code)
     {
         if (creationPath.isEmpty() && child.hasProperty ("class"))
@@ -239,7 +240,18 @@ bool JavaModule::LoadClasses (const juce::ValueTree& code)
         if (auto* bytes = child["jarData"].getBinaryData())
         {
             auto jar = std::make_shared<juce::MemoryBlock> (*bytes);
-            const bool indexed = IndexJarClasses (engine, jar, className);
+            juce::String whyNot;
+            const bool indexed = IndexJarClasses (engine, jar, className, &whyNot, &classBytesLeft);
+            if (whyNot.isNotEmpty())
+            {
+                // What the archives before it gave is let go with the module.
+                auto& waiting = engine->GetClassDataEntries();
+                for (int i = waiting.size(); --i >= 0;)
+                    if (waiting[i]->key == className)
+                        waiting.remove (i);
+                juce::Logger::writeToLog ("ERROR: The module " + source + " is refused: " + whyNot + ".");
+                return false;
+            }
             juce::Logger::writeToLog ("** Jarmb use count: " + juce::String ((int) jar.use_count()));
             result = indexed;
             if (! indexed)

@@ -1,4 +1,5 @@
 #include "runtime/rack/RackCatalog.h"
+#include "platform/PlatformFolders.h"
 #include "platform/ValueTreeReader.h"
 
 bool RackLocalProducts::WriteLocalProductFile (const juce::File& target, const juce::String& productType,
@@ -15,7 +16,7 @@ bool RackLocalProducts::WriteLocalProductFile (const juce::File& target, const j
         product.setProperty ("image", png.getMemoryBlock(), nullptr);
 
     const auto folder = target.getParentDirectory();
-    if (! folder.createDirectory())
+    if (! PlatformFolders::CreateProgramDataFolder (folder))
     {
         juce::Logger::writeToLog ("Could not save " + target.getFullPathName() + ": cannot make its folder");
         return false;

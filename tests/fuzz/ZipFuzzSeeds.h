@@ -3,8 +3,9 @@
 // Hostile zips for the zip fuzz drivers, made when the driver runs instead of
 // being stored: entry names that are not UTF-8 (overlong forms, lone
 // continuation bytes, the lead bytes 0xF5 to 0xFF, sequences cut short,
-// surrogates) where each reader uses a name, and entries that hold far more
-// than they declare. Damaged forms of ordinary zips hit these only by chance.
+// surrogates) or that hold a NUL byte, where each reader uses a name, and
+// entries that hold far more than they declare. Damaged forms of ordinary
+// zips hit these only by chance.
 
 #include "FuzzDriver.h"
 #include "support/TestZip.h"
@@ -21,6 +22,7 @@ namespace ZipFuzzSeeds
             "\x80", "\xbf\xbf", "a\x9f",                                  // lone continuation bytes
             "\xc3", "\xe2\x82", "\xf0\x9f\x8e",                           // cut short
             "\xed\xa0\x80", "\xf4\x90\x80\x80",                           // surrogate, past U+10FFFF
+            std::string ("\0", 1), std::string ("\0.x", 3),             // where the framework ends a name
         };
         for (int lead = 0xf5; lead <= 0xff; ++lead)
             pieces.push_back (std::string (1, (char) lead) + "\x80\x80\x80\x80\x80");

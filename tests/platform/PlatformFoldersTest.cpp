@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 
 TEST (PlatformFolders, FollowTheEnvironment)
 {
@@ -64,4 +65,55 @@ TEST (PlatformFolders, CompanyDataFolderSharedOrPerUser)
     EXPECT_EQ (common, PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio").getFullPathName());
     EXPECT_EQ (perUser, PlatformFolders::GetUserApplicationDataFolder().getFullPathName());
     EXPECT_FALSE (perUser.contains ("ZorvikAudio"));
+}
+
+namespace
+{
+    int FolderModeOf (const juce::File& folder)
+    {
+        struct stat info;
+        return ::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    }
+}
+
+// Every folder from the application-data folder down is the user's alone,
+// also one that an earlier version or the framework made open; the data
+// folder itself, a folder a link leads to and folders elsewhere keep their
+// permissions.
+TEST (PlatformFolders, ProgramDataFoldersAreMadeAndKeptPrivate)
+{
+    const auto config = PlatformFolders::GetUserApplicationDataFolder();
+    ASSERT_EQ (0, ::chmod (config.getFullPathName().toRawUTF8(), 0755));
+    const auto top = config.getChildFile ("private-data");
+
+    ASSERT_TRUE (PlatformFolders::CreateProgramDataFolder (top.getChildFile ("Cache/Images")));
+    for (auto* path : { "", "Cache", "Cache/Images" })
+        EXPECT_EQ (0700, FolderModeOf (top.getChildFile (path))) << path;
+    EXPECT_EQ (0755, FolderModeOf (config));
+
+    // Made open before: tightened on the way down, the sticky bit kept.
+    ASSERT_EQ (0, ::chmod (top.getFullPathName().toRawUTF8(), 01755));
+    ASSERT_EQ (0, ::chmod (top.getChildFile ("Cache").getFullPathName().toRawUTF8(), 0777));
+    ASSERT_TRUE (top.getChildFile ("Logs").createDirectory());
+    ASSERT_TRUE (PlatformFolders::CreatePrivateFolder (top.getChildFile ("Cache")));
+    EXPECT_EQ (01700, FolderModeOf (top));
+    EXPECT_EQ (0700, FolderModeOf (top.getChildFile ("Cache")));
+    EXPECT_NE (0700, FolderModeOf (top.getChildFile ("Logs"))) << "a folder off the way is not looked at";
+
+    // A link on the way leads elsewhere: the folder it leads to is not the program's.
+    const auto elsewhere = TestSupport::GetTestRoot().getChildFile ("elsewhere-data");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_EQ (0, ::chmod (elsewhere.getFullPathName().toRawUTF8(), 0755));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (config.getChildFile ("linked-data"), true));
+    ASSERT_TRUE (PlatformFolders::CreateProgramDataFolder (config.getChildFile ("linked-data/Settings")));
+    EXPECT_EQ (0755, FolderModeOf (elsewhere));
+    EXPECT_EQ (0700, FolderModeOf (elsewhere.getChildFile ("Settings")));
+
+    // Outside the application-data folder: the usual permissions.
+    const auto outside = TestSupport::GetTestRoot().getChildFile ("outside-data/sub");
+    const auto usual = TestSupport::GetTestRoot().getChildFile ("usual-data");
+    ASSERT_TRUE (PlatformFolders::CreateProgramDataFolder (outside));
+    ASSERT_TRUE (usual.createDirectory());
+    EXPECT_EQ (FolderModeOf (usual), FolderModeOf (outside));
+    EXPECT_EQ (FolderModeOf (usual), FolderModeOf (outside.getParentDirectory()));
 }

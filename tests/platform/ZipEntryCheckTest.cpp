@@ -86,3 +86,48 @@ TEST (ZipEntryCheck, EntriesAreUnpackedWithinTheSmallerOfTheirSizeAndTheCap)
         target.deleteFile();
     }
 }
+
+// The framework ends a name at its first NUL byte; the names are compared
+// with the archive's own directory, which the framework's writer and
+// hand-made archives with a comment or no entries pass.
+TEST (ZipEntryCheck, NamesCutAtANulByteAreFound)
+{
+    using namespace std::string_literals;
+    auto named = [] (std::string raw) { return TestZip::TEntry { "", juce::MemoryBlock ("x", 1), false, -1, raw }; };
+    auto withComment = [] (juce::MemoryBlock zip, const std::string& comment)
+    {
+        // The end record's comment length is its last two bytes.
+        zip[zip.getSize() - 2] = (char) comment.size();
+        zip.append (comment.data(), comment.size());
+        return zip;
+    };
+    juce::MemoryOutputStream built;
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (5000, true), true), 9, "Pads/Warm/Soft.ombrixpreset",
+                          juce::Time());
+        builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "b.txt", juce::Time());
+        builder.writeToStream (built, nullptr);
+    }
+
+    struct TCase { const char* what; juce::MemoryBlock zip; bool whole; };
+    const TCase cases[] =
+    {
+        { "plain names", TestZip::Make ({ TestZip::File ("a.txt", "a"), TestZip::File ("Pads/Warm/b.module", "b") }), true },
+        { "written by the framework", built.getMemoryBlock(), true },
+        { "with a comment", withComment (TestZip::Make ({ TestZip::File ("a.txt", "a") }), "a comment"), true },
+        { "no entries", TestZip::Make ({}), true },
+        { "not an archive", juce::MemoryBlock ("not a zip at all", 16), true },
+        { "NUL inside", TestZip::Make ({ named ("Pads/Warm/a\0b.module"s) }), false },
+        { "NUL at the end", TestZip::Make ({ named ("a.txt\0"s) }), false },
+        { "NUL first", TestZip::Make ({ named ("\0a.txt"s) }), false },
+        { "second of two", TestZip::Make ({ TestZip::File ("a.txt", "a"), named ("b\0.txt"s) }), false },
+        { "NUL in a commented archive", withComment (TestZip::Make ({ named ("a\0b"s) }), "PK"), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream in (c.zip, false);
+        juce::ZipFile archive (in);
+        EXPECT_EQ (ZipEntryCheck::NamesAreWhole (in, archive), c.whole) << c.what;
+    }
+}

@@ -1,5 +1,6 @@
 #include "web/catalog/Catalog.h"
 #include "platform/CompanyDataFolder.h"
+#include "platform/PlatformFolders.h"
 #include "web/client/SharedLoginFile.h"
 #include "services/TimeStampLogger.h"
 
@@ -33,7 +34,7 @@ void Catalog::InitFolders (const juce::String& newFamilyName)
     // Failures show later, in the operation that writes there.
     for (auto* folder : { &imagesFolder, &soundsFolder, &modulesFolder })
         if (juce::File::isAbsolutePath (folder->getFullPathName()))
-            folder->createDirectory();
+            PlatformFolders::CreateProgramDataFolder (*folder);
 }
 
 juce::String Catalog::GetFamilyName() const

@@ -1,4 +1,5 @@
 #include "web/catalog/Catalog.h"
+#include "platform/PlatformFolders.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/ValueTreeReader.h"
 #include "services/TimeStampLogger.h"
@@ -135,7 +136,7 @@ bool Catalog::WriteCatalog()
     // Written beside the cache and moved over it, so a failed write keeps
     // the previous cache whole.
     const juce::File file (GetCatalogFile (false));
-    file.getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (file.getParentDirectory());
     juce::String whyNot;
     const bool written = SafeFileReplace::Write (file, false, [&root] (juce::OutputStream& out)
     {
@@ -167,7 +168,7 @@ bool Catalog::ReadCatalog()
         else
         {
             LogLine ("Catalog::ReadCatalog() -> in machine level mode, Copying catalog to user area");
-            userFile.getParentDirectory().createDirectory();
+            PlatformFolders::CreateProgramDataFolder (userFile.getParentDirectory());
             if (machineFile != userFile && ! machineFile.copyFileTo (userFile))
                 LogLine ("Catalog::ReadCatalog() -> in machine level mode, Failed to copy machine catalog '"
                          + machineFile.getFullPathName() + "' to user catalog -> '" + userFile.getFullPathName());

@@ -6,6 +6,7 @@
 // bad download leaves the previous install as it was.
 
 #include "web/catalog/Catalog.h"
+#include "platform/PlatformFolders.h"
 #include "web/catalog/ProductArchive.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/ValueTreeReader.h"
@@ -276,7 +277,7 @@ bool Catalog::SaveSoundFile (const juce::String& soundID, juce::InputStream& str
         return false;
     }
     const auto target = GetSoundsFolder().getChildFile (soundID + ".mp3");
-    target.getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (target.getParentDirectory());
     return SafeFileReplace::Write (target, false, [&] (juce::OutputStream& out) { return CopyWhole (stream, out); });
 }
 
@@ -320,7 +321,7 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
                  + " (the package names no file inside the Modules folder)");
         return false;
     }
-    if (! target.getParentDirectory().createDirectory())
+    if (! PlatformFolders::CreateProgramDataFolder (target.getParentDirectory()))
     {
         LogLine ("Failed to write module to : " + target.getFullPathName());
         return false;
@@ -335,7 +336,7 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
             LogLine ("Bad zip file for product " + product.name);
             return false;
         }
-        auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+        auto refusal = ProductArchive::CheckArchive (zip, stream, maxInstallBytes);
         if (refusal.isEmpty() && zip.getEntry (0)->filename.endsWithChar ('/'))
             refusal = "its one entry is a folder";
         if (refusal.isNotEmpty())
@@ -345,12 +346,12 @@ bool Catalog::InstallModule (CatalogProduct& product, juce::InputStream& stream,
         }
         const juce::File unpackArea (GetCachePath ("Modules"));
         const auto unpacked = unpackArea.getChildFile (zip.getEntry (0)->filename);
-        if (! unpackArea.createDirectory() || ! unpacked.isAChildOf (unpackArea))
+        if (! PlatformFolders::CreateProgramDataFolder (unpackArea) || ! unpacked.isAChildOf (unpackArea))
         {
             LogLine ("Failed to unzip module to : " + target.getFullPathName());
             return false;
         }
-        const auto why = ProductArchive::UnpackAll (zip, unpackArea, maxInstallBytes);
+        const auto why = ProductArchive::UnpackAll (zip, stream, unpackArea, maxInstallBytes);
         if (why.isNotEmpty() || ! unpacked.existsAsFile() || unpacked.isSymbolicLink())
         {
             LogLine ("Failed to unzip module to : " + target.getFullPathName() + (why.isNotEmpty() ? " (" + why + ")" : juce::String()));
@@ -388,7 +389,7 @@ bool Catalog::InstallPresetPack (CatalogProduct& product, juce::InputStream& str
         return false;
     }
     juce::ZipFile zip (&stream, false);
-    const auto refusal = ProductArchive::CheckArchive (zip, maxInstallBytes);
+    const auto refusal = ProductArchive::CheckArchive (zip, stream, maxInstallBytes);
     if (zip.getNumEntries() == 0 || refusal.isNotEmpty())
     {
         LogLine ("Bad zip file for product " + product.name + (refusal.isNotEmpty() ? ": " + refusal : juce::String()));
@@ -427,7 +428,7 @@ bool Catalog::InstallOtherProduct (CatalogProduct& product, juce::InputStream& s
     const auto folder = downloads.getChildFile (product.productID);
     // Built beside the old folder, which is replaced only once the new one is whole.
     const auto staging = downloads.getChildFile ("." + product.productID + "-" + juce::Uuid().toString());
-    if (! staging.createDirectory())
+    if (! PlatformFolders::CreateProgramDataFolder (staging))
     {
         LogLine ("Failed to write product to : " + folder.getFullPathName());
         return false;
@@ -438,7 +439,7 @@ bool Catalog::InstallOtherProduct (CatalogProduct& product, juce::InputStream& s
     {
         juce::ZipFile zip (&stream, false);
         const auto why = zip.getNumEntries() == 0 ? juce::String ("the archive holds nothing")
-                                                  : ProductArchive::UnpackAll (zip, staging, maxInstallBytes);
+                                                  : ProductArchive::UnpackAll (zip, stream, staging, maxInstallBytes);
         if (why.isNotEmpty())
         {
             LogLine ("Failed to unzip product to : " + folder.getFullPathName() + juce::File::getSeparatorString()
@@ -516,7 +517,7 @@ void Catalog::DeleteAllModuleFiles()
         && folder.isAChildOf (family) && ! folder.isSymbolicLink())
     {
         folder.deleteRecursively (false);
-        folder.createDirectory();
+        PlatformFolders::CreateProgramDataFolder (folder);
     }
     else
     {
@@ -543,6 +544,6 @@ void Catalog::RecordMissingImage (const CatalogProduct& product, const juce::Str
     for (auto& entry : missingImages)
         text << entry.replace ("\r\n", "\n").replace ("\n", "\r\n") << "\r\n";
     const auto file = juce::File (GetCachePath ({})).getChildFile ("missing-images.txt");
-    file.getParentDirectory().createDirectory();
+    PlatformFolders::CreateProgramDataFolder (file.getParentDirectory());
     SafeFileReplace::Write (file, false, [&] (juce::OutputStream& out) { return out.writeText (text, false, false, nullptr); });
 }

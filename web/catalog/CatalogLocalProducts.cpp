@@ -5,6 +5,7 @@
 // bounded tree reader.
 
 #include "web/catalog/Catalog.h"
+#include "platform/PlatformFolders.h"
 #include "web/catalog/ProductArchive.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/ValueTreeReader.h"
@@ -75,7 +76,7 @@ juce::String Catalog::SaveLocalProduct (const juce::String& productType, const j
         tree.setProperty ("image", png.getMemoryBlock(), nullptr);
 
     juce::String whyNot;
-    if (! file.getParentDirectory().createDirectory()
+    if (! PlatformFolders::CreateProgramDataFolder (file.getParentDirectory())
         || ! SafeFileReplace::Write (file, false, [&] (juce::OutputStream& out)
                                      {
                                          tree.writeToStream (out);

@@ -1,4 +1,5 @@
 #include "web/catalog/Catalog.h"
+#include "platform/PlatformFolders.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/XmlInputCheck.h"
 #include "services/TimeStampLogger.h"
@@ -76,7 +77,7 @@ namespace
     // The text and its zero byte, written beside the file and moved over it.
     bool WriteZeroEndedText (const juce::File& file, const juce::String& text)
     {
-        file.getParentDirectory().createDirectory();
+        PlatformFolders::CreateProgramDataFolder (file.getParentDirectory());
         juce::String whyNot;
         const bool written = SafeFileReplace::Write (file, false, [&text] (juce::OutputStream& out)
         {

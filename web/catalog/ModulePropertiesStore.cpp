@@ -1,4 +1,5 @@
 #include "web/catalog/ModulePropertiesStore.h"
+#include "platform/PlatformFolders.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/XmlInputCheck.h"
 #include "platform/SafeFileReplace.h"
@@ -164,7 +165,7 @@ bool ModulePropertiesStore::Save()
         modules = moduleProperties;
         makers = manufacturerProperties;
     }
-    if (! GetSettingsFolder().createDirectory())
+    if (! PlatformFolders::CreateProgramDataFolder (GetSettingsFolder()))
     {
         LogLine ("Module properties not written: cannot make " + GetSettingsFolder().getFullPathName());
         return false;

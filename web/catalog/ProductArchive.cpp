@@ -43,8 +43,12 @@ juce::String ProductArchive::RefusalOf (const juce::ZipFile::ZipEntry& entry, ju
     return {};
 }
 
-juce::String ProductArchive::CheckArchive (juce::ZipFile& zip, juce::int64 maxBytes)
+juce::String ProductArchive::CheckArchive (juce::ZipFile& zip, juce::InputStream& archive, juce::int64 maxBytes)
 {
+    // A name cut at a NUL byte would pass every check below as the shorter
+    // name and be installed under it.
+    if (! ZipEntryCheck::NamesAreWhole (archive, zip))
+        return "an entry name is not valid text";
     juce::int64 total = 0;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
@@ -61,9 +65,10 @@ juce::String ProductArchive::CheckArchive (juce::ZipFile& zip, juce::int64 maxBy
     return {};
 }
 
-juce::String ProductArchive::UnpackAll (juce::ZipFile& zip, const juce::File& folder, juce::int64 maxBytes)
+juce::String ProductArchive::UnpackAll (juce::ZipFile& zip, juce::InputStream& archive, const juce::File& folder,
+                                        juce::int64 maxBytes)
 {
-    const auto why = CheckArchive (zip, maxBytes);
+    const auto why = CheckArchive (zip, archive, maxBytes);
     if (why.isNotEmpty())
         return why;
     // The declared sizes passed; what each entry really expands to is counted

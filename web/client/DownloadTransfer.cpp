@@ -1,4 +1,5 @@
 #include "web/client/DownloadTransfer.h"
+#include "platform/PlatformFolders.h"
 #include "web/client/ServiceAddress.h"
 #include "services/TimeStampLogger.h"
 
@@ -172,7 +173,7 @@ DownloadTransfer::TRead DownloadTransfer::ReadChunk (int maxBytes, juce::String&
     if (out == nullptr)
     {
         partFile.deleteFile();
-        partFile.getParentDirectory().createDirectory();
+        PlatformFolders::CreateProgramDataFolder (partFile.getParentDirectory());
         out = std::make_unique<juce::FileOutputStream> (partFile, 32768);
         if (! out->openedOk())
             return fail ("cannot write " + partFile.getFullPathName());

@@ -3,8 +3,11 @@
 #include "app/shell/CMainWindow.h"
 #include "services/CredentialCipher.h"
 #include "web/OmbrixWeb.h"
+#include "web/catalog/Catalog.h"
+#include "services/TimeStampLogger.h"
 
 #include <sys/stat.h>
+#include <thread>
 
 using namespace ShellTest;
 
@@ -619,4 +622,69 @@ TEST_F (SettingsFile, TheSettingsAndTheirFolderAreTheUsersAlone)
         EXPECT_EQ (0600, SettingsModeOf (SettingsPath()));
     }
     EXPECT_EQ (juce::String ("/kept"), OpenFile (SettingsPath())->getValue ("jdk folder"));
+}
+
+// The engine's start-up makes the folder of the JVM's crash reports, which
+// is the settings folder, on a thread of its own: whichever of it, the
+// settings, the log and the catalog makes a folder first, every folder of
+// the program's data is the user's alone. The engine starts for real, in a
+// process of its own; one round lets it finish before the others begin, as
+// when the settings wait for the window, the other runs all side by side.
+TEST (ProgramDataFolders, AreTheUsersAloneWhicheverThreadMakesThemFirst)
+{
+    for (const bool engineFirst : { true, false })
+    {
+        const auto home = MakeFolder (engineFirst ? "data-engine-first" : "data-side-by-side");
+        const auto config = home.getChildFile (".config");
+        TestSupport::RunInHome (home, [&]
+        {
+            // The JVM handles SIGSEGV itself and keeps what it allocates: the
+            // probe gets the sanitizer options of the programs that embed one.
+            const auto sanitizer = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {});
+            ::setenv ("ASAN_OPTIONS", (sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0:handle_segv=0").toRawUTF8(), 1);
+            juce::ChildProcess engine;
+            const bool started = engine.start (juce::StringArray { TRELLANE_ENGINE_PROBE });
+            if (sanitizer.isEmpty())
+                ::unsetenv ("ASAN_OPTIONS");
+            else
+                ::setenv ("ASAN_OPTIONS", sanitizer.toRawUTF8(), 1);
+            ASSERT_TRUE (started);
+            // Its few lines fit the pipe: it ends without being read.
+            auto finish = [&engine]
+            {
+                EXPECT_TRUE (engine.waitForProcessToFinish (60000)) << "the engine start-up did not end";
+                return engine.readAllProcessOutput();
+            };
+            juce::String engineOutput;
+            if (engineFirst)
+                engineOutput = finish();
+
+            std::thread settings ([]
+            {
+                CSettingsFile file (SettingsPath(), CMainInterface::MakeBaseFileOptions());
+                file.setValue ("jdk folder", "/kept");
+                EXPECT_TRUE (file.save());
+            });
+            std::thread log ([&config]
+            {
+                TimeStampLogger logger (config.getChildFile ("Ombrix Trellane/Trellane.log"));
+                logger.logMessage ("a line");
+            });
+            std::thread catalog ([]
+            {
+                Catalog products;
+                products.InitFolders ("Ombrix Trellane");
+            });
+            for (auto* thread : { &settings, &log, &catalog })
+                thread->join();
+            if (! engineFirst)
+                engineOutput = finish();
+            EXPECT_TRUE (engineOutput.contains ("RESULT initialized=1 errorCode=0")) << engineOutput;
+        });
+
+        const auto folders = config.findChildFiles (juce::File::findDirectories, true);
+        EXPECT_TRUE (folders.contains (config.getChildFile ("Ombrix Trellane/Cache/Images")));
+        for (auto& folder : folders)
+            EXPECT_EQ (0700, SettingsModeOf (folder)) << folder.getFullPathName() << (engineFirst ? ", engine first" : ", side by side");
+    }
 }

@@ -1,5 +1,6 @@
 #include "support/engine/EngineTestSupport.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "support/TestZip.h"
 #include <gtest/gtest.h>
 
 using namespace EngineTestSupport;
@@ -226,4 +227,69 @@ TEST (ModuleClasses, LargeJarsIncompleteClassesFailuresAndKeptRecords)
     auto notZip = std::make_shared<juce::MemoryBlock> ("plain text", 10);
     EXPECT_FALSE (IndexJarClasses (&engine, notZip, "x"));
     objects.Destroy();
+}
+
+// A class archive is held to a class's limit and to what the module's
+// archives may still hold by the sizes it declares, before anything of it is
+// read, and by the bytes read while they are counted: one that breaks either
+// adds nothing and says which class and why. No virtual machine is needed.
+TEST (ModuleClasses, ClassArchivesAreReadWithinTheirLimits)
+{
+    using ClassArchiveLimits::maxClassBytes;
+    auto packed = [] (std::vector<std::pair<juce::String, juce::int64>> zeroClasses, int padding = 0)
+    {
+        juce::ZipFile::Builder builder;
+        for (auto& [name, size] : zeroClasses)
+            builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ((size_t) size, true), true), 9, name, juce::Time());
+        for (int i = 0; i < padding; ++i)
+            builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "META-INF/p" + juce::String (i), juce::Time());
+        juce::MemoryOutputStream out;
+        builder.writeToStream (out, nullptr);
+        return std::make_shared<juce::MemoryBlock> (out.getMemoryBlock());
+    };
+    auto lying = [] (juce::int64 declared, size_t held, int padding = 0)
+    {
+        std::vector<TestZip::TEntry> entries { { "a/Lying.class", juce::MemoryBlock (held, true), false, declared } };
+        for (int i = 0; i < padding; ++i)
+            entries.push_back (TestZip::File ("META-INF/p" + juce::String (i), "x"));
+        return std::make_shared<juce::MemoryBlock> (TestZip::Make (entries));
+    };
+
+    struct TCase { const char* what; std::shared_ptr<juce::MemoryBlock> jar; juce::int64 left; int added; const char* why; };
+    const TCase cases[] = {
+        { "within the limits", packed ({ { "a/A.class", 1000 }, { "a/B.class", 2000 } }), 1 << 20, 2, "" },
+        { "a class at its limit", packed ({ { "a/A.class", maxClassBytes } }), maxClassBytes, 1, "" },
+        { "an honest class past its limit", packed ({ { "a/Huge.class", maxClassBytes + 1 } }), 1 << 30, -1,
+          "the class a/Huge.class declares 16777217 bytes, more than the 16777216 a class may hold" },
+        { "a declared 1 GiB over a few bytes", lying (1 << 30, 10), 1 << 30, -1, "declares 1073741824 bytes" },
+        { "the same, read lazily", lying (1 << 30, 10, 120), 1 << 30, -1, "declares 1073741824 bytes" },
+        { "more than it declares", lying (100, 1000), 1 << 20, -1,
+          "the class a/Lying.class was not read: it holds more than the 100 bytes it declares" },
+        { "past what the module may still hold", packed ({ { "a/A.class", 600 }, { "a/B.class", 600 } }), 1000, -1,
+          "its class archives declare more than the 67108864 bytes of classes a module may hold" },
+    };
+    for (auto& c : cases)
+    {
+        juce::OwnedArray<ClassDataEntry> entries;
+        auto left = c.left;
+        juce::String why;
+        EXPECT_EQ (ReadJarClasses (c.jar, "a/A", entries, left, why), c.added) << c.what;
+        EXPECT_TRUE (juce::String (c.why).isEmpty() ? why.isEmpty() : why.contains (c.why)) << c.what << ": " << why;
+        EXPECT_EQ (entries.size(), juce::jmax (0, c.added)) << c.what;
+        juce::int64 read = 0;
+        for (auto* entry : entries)
+            read += entry->length;
+        EXPECT_EQ (left, c.added < 0 ? c.left : c.left - read) << c.what;
+    }
+
+    // A lazy entry that holds more than it declares gives no bytes when the
+    // class loader asks for it.
+    auto understated = lying (100, 1000, 120);
+    juce::OwnedArray<ClassDataEntry> entries;
+    juce::int64 left = 1 << 20;
+    juce::String why;
+    ASSERT_EQ (ReadJarClasses (understated, "a/A", entries, left, why), 1) << why;
+    int32_t length = 0;
+    EXPECT_EQ (ReadJarEntry (*understated, entries[0]->entryName, length), nullptr);
+    EXPECT_EQ (length, -1);
 }

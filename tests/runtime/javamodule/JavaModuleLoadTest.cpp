@@ -154,6 +154,36 @@ TEST (JavaModuleFile, RefusesModulesThatCannotStartOrCannotBeRead)
     }
 }
 
+// A class archive is held to the limits of its classes before anything of
+// it is read: a module whose second archive holds one honest class past a
+// class's limit (17 MiB that pack into a few KiB) is refused with a line
+// naming its file, and what its first archive gave is let go.
+TEST (JavaModuleFile, AClassArchivePastItsLimitsRefusesTheModule)
+{
+    Rack rack;
+    // A class path no other test loads: a loaded one is not read again.
+    const juce::String classPath ("fixtures/HugeClassModule");
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (17 * 1024 * 1024, true), true), 9, "fixtures/Huge.class",
+                      juce::Time());
+    juce::MemoryOutputStream huge;
+    builder.writeToStream (huge, nullptr);
+    ASSERT_LT (huge.getDataSize(), (size_t) 1024 * 1024);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("HugeClass.module");
+    WriterModule writer (&rack.record, classPath, { juce::var (FixtureJar ("RecordingModule")), juce::var (huge.getMemoryBlock()) });
+    ASSERT_TRUE (writer.SaveToTree (file.getFullPathName(), false));
+
+    Logger().Clear();
+    auto module = rack.Load (file, false);
+    EXPECT_TRUE (Logger().Contains ("ERROR: The module " + file.getFullPathName() + " is refused: the class fixtures/Huge.class declares "
+                                    + juce::String (17 * 1024 * 1024) + " bytes, more than the 16777216 a class may hold."))
+        << Logger().GetLines().joinIntoString ("\n");
+    EXPECT_EQ (module->GetJavaObject(), nullptr);
+    EXPECT_EQ (FindClassDataEntry (&EngineTestSupport::Engine(), "fixtures/RecordingModule", classPath), nullptr);
+    rack.Remove (module);
+}
+
 TEST (JavaModuleFile, SavingReplacesTheFileOnlyWhenWritten)
 {
     Rack rack;

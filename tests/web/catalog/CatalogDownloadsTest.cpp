@@ -270,7 +270,8 @@ TEST_F (CatalogDownloads, LyingArchivesWriteNothingPastTheirLimitAndLeaveNothing
     catalog->SetMaxInstallBytes (64 * 1024);
 
     juce::MemoryBlock large (200 * 1024, true);
-    auto named = [] (const char* raw) { return TestZip::TEntry { "", juce::MemoryBlock ("x", 1), false, -1, raw }; };
+    auto named = [] (std::string raw) { return TestZip::TEntry { "", juce::MemoryBlock ("x", 1), false, -1, raw }; };
+    using namespace std::string_literals;
     struct TCase { const char* what; const char* id; juce::MemoryBlock bytes; const char* logged; };
     const TCase cases[] = {
         { "module: overlong name", "f", TestZip::Make ({ named ("Filter\xc0\xae.module") }), "an entry name is not valid text" },
@@ -280,6 +281,12 @@ TEST_F (CatalogDownloads, LyingArchivesWriteNothingPastTheirLimitAndLeaveNothing
         { "other: lone continuation", "kit", TestZip::Make ({ TestZip::File ("fine.txt", "x"), named ("a\x80/b.txt") }),
           "an entry name is not valid text" },
         { "other: truncated sequence", "kit", TestZip::Make ({ named ("b.txt\xe2\x82") }), "an entry name is not valid text" },
+        // The framework ends a name at its first NUL byte: these would be
+        // installed as "Filter" and "Pads/Warm/a".
+        { "module: NUL in the name", "f", TestZip::Make ({ named ("Filter\0.module"s) }), "an entry name is not valid text" },
+        { "other: NUL in the name", "kit", TestZip::Make ({ TestZip::File ("fine.txt", "x"), named ("Pads/Warm/a\0b.module"s) }),
+          "an entry name is not valid text" },
+        { "other: NUL at the end", "kit", TestZip::Make ({ named ("a.txt\0"s) }), "an entry name is not valid text" },
         { "other: understated", "kit", TestZip::Make ({ TestZip::File ("fine.txt", "x"), { "big.bin", large, false, 1000 } }),
           "holds more than the 1000 bytes it declares" },
         { "other: understated past the limit", "kit",
