@@ -209,6 +209,7 @@ void LibrarySearchHeader::buttonClicked (juce::Button* button)
     else if (button == refreshButton.get())
     {
         auto* web = OmbrixWeb::GetInstance();
+        web->SetRefreshRequested (true);
         if (web->GetUserInfo().bLoggedIn && panel->GetTab() == LibraryCategories::cabinetsTab)
             web->GetCatalog().ScanLocalProducts ("cabinets");
         else

@@ -122,6 +122,10 @@ public:
     bool IsTokenVerified() const;
     bool IsLoggingIn() const;
     bool IsLoginWindowRequested() const;
+    // Set when the user asks the library to fetch again (its refresh
+    // button); the host main component reads and clears it.
+    void SetRefreshRequested (bool requested) noexcept { refreshRequested = requested; }
+    bool IsRefreshRequested() const noexcept { return refreshRequested; }
 
     // The shared login-info file.
     void ReadSharedLoginInfo();
@@ -336,6 +340,7 @@ private:
     juce::String accountEmail;
     juce::String pendingEmail, pendingPassword;
     bool loggedIn = false, tokenVerified = false, loginInProgress = false, loginWindowRequested = false;
+    std::atomic<bool> refreshRequested { false };
     WebRequest loginRequest, tokenCheckRequest;
 
     // Account.

@@ -90,3 +90,34 @@ TEST_F (LibraryDownloadTiles, AWaitingModuleShowsQueuedThenItsPercentage)
     EXPECT_NE (tile->GetProgressBar(), nullptr);
     rest->open.signal();
 }
+
+// The header's refresh button marks the refresh as asked for; with the
+// account known it rescans the saved cabinets in the cabinets tab, and starts
+// the web client again in the modules tab.
+TEST_F (LibraryDownloadTiles, TheRefreshButtonAsksForARefreshAndRescansCabinetsOrStartsAgain)
+{
+    Fresh (15000);
+    LogIn();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetUserInfo().bLoggedIn; }));
+    ASSERT_FALSE (web->IsRefreshRequested());
+
+    TRecorder fromCatalog;
+    Catalog().addActionListener (&fromCatalog);
+    const int accountAsks = fake.CountRequests ("GET", "/api/me");
+
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::cabinetsTab);
+    panel->GetSearchHeader().GetRefreshButton()->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return fromCatalog.names.contains ("catalogLocalUpdate"); }));
+    EXPECT_TRUE (web->IsRefreshRequested());
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/me"), accountAsks);
+
+    web->SetRefreshRequested (false);
+    fromCatalog.names.clear();
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::modulesTab);
+    panel->GetSearchHeader().GetRefreshButton()->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->IsRefreshRequested(); }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return fake.CountRequests ("GET", "/api/me") > accountAsks; }));
+    EXPECT_FALSE (fromCatalog.names.contains ("catalogLocalUpdate"));
+    Catalog().removeActionListener (&fromCatalog);
+    web->SetRefreshRequested (false);
+}
