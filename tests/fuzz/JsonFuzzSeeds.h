@@ -15,6 +15,7 @@
 // check counted nothing, and the run ends on the fault.
 
 #include "FuzzDriver.h"
+#include <cstring>
 
 namespace JsonFuzzSeeds
 {
@@ -119,29 +120,34 @@ namespace JsonFuzzSeeds
             {
                 const juce::MemoryBlock before (seed.getData(), (size_t) place);
                 const juce::MemoryBlock after (static_cast<const char*> (seed.getData()) + place, seed.getSize() - (size_t) place);
-                auto run = [&] (const juce::String& inserted, bool keepRest)
+                // The seed up to the place, the pieces, and the seed's rest
+                // when it is kept.
+                auto run = [&] (std::initializer_list<const juce::String*> pieces, bool keepRest)
                 {
-                    juce::MemoryBlock form (before);
-                    form.append (inserted.toRawUTF8(), inserted.getNumBytesAsUTF8());
+                    juce::MemoryOutputStream form;
+                    form.write (before.getData(), before.getSize());
+                    for (const auto* piece : pieces)
+                        form.write (piece->toRawUTF8(), std::strlen (piece->toRawUTF8()));
                     if (keepRest)
-                        form.append (after.getData(), after.getSize());
-                    FuzzDriver::Run (form);
+                        form.write (after.getData(), after.getSize());
+                    FuzzDriver::Run (form.getMemoryBlock());
                     ++runs;
                 };
+                const juce::String open ("["), comma (","), close ("]");
                 for (const auto& hider : hiders)
                 {
                     // A value the parser reads as an array holding the hider
                     // twice with the deep document between them.
-                    run ("[" + hider + "," + deepArrays + "," + hider + "]", true);
+                    run ({ &open, &hider, &comma, &deepArrays, &comma, &hider, &close }, true);
                     // The hider right before the deep document.
-                    run (hider + deepArrays, true);
+                    run ({ &hider, &deepArrays }, true);
                 }
                 // A quote of either kind, plain or escaped, then the deep
                 // document, and the seed's rest cut off: a string left open.
-                for (const auto* quote : { "'", "\"", "\\'", "\\\"", "'\\", "\"\\" })
-                    run (juce::String (quote) + "," + deepArrays, false);
-                for (const auto* hider : { "'\"'", "\"'\"", "'\\''" })
-                    run ("[" + juce::String (hider) + "," + deepObjects + "]", true);
+                for (const juce::String quote : { "'", "\"", "\\'", "\\\"", "'\\", "\"\\" })
+                    run ({ &quote, &comma, &deepArrays }, false);
+                for (const juce::String hider : { "'\"'", "\"'\"", "'\\''" })
+                    run ({ &open, &hider, &comma, &deepObjects, &close }, true);
             }
         }
         std::printf ("%d inputs from the parser's alphabet read without fault\n", runs);

@@ -1,4 +1,5 @@
 #include "web/client/WebJsonText.h"
+#include <cstring>
 
 namespace
 {
@@ -171,8 +172,8 @@ namespace
                 return ReadNumber();
             for (const char* word : { "true", "false", "null" })
             {
-                const auto length = strlen (word);
-                if (end - at >= length && memcmp (text + at, word, length) == 0)
+                const auto length = std::strlen (word);
+                if (end - at >= length && std::memcmp (text + at, word, length) == 0)
                 {
                     at += length;
                     return true;
@@ -304,7 +305,10 @@ WebJsonText::TResult WebJsonText::Parse (const void* utf8, size_t numBytes, juce
 
 WebJsonText::TResult WebJsonText::Parse (const juce::String& text, juce::var& value, juce::String* whyNot)
 {
-    return Parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), value, whyNot);
+    // A text holds no NUL: its bytes end at the first, which is found far
+    // faster than by counting each character's bytes.
+    const auto* bytes = text.toRawUTF8();
+    return Parse (bytes, std::strlen (bytes), value, whyNot);
 }
 
 juce::String WebJsonText::Quoted (const juce::String& text)
