@@ -277,6 +277,8 @@ TEST_F (DownloadQueue, SizeLimitHoldsWithoutAnnouncedLength)
 // as such, and nothing of it is kept.
 TEST_F (DownloadQueue, AHugeHeadIsRefused)
 {
+    // Time enough for the transfer layer to read the head however slowly.
+    Fresh (20000);
     auto answer = Build (juce::String ("build bytes"));
     for (int i = 0; i < 3000; ++i)
         answer.headers.push_back ({ "X-Filler-" + juce::String (i), "a header line of the answer" });

@@ -142,9 +142,11 @@ TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
         { "overlong UTF-8", "[\"\xc0\xaf\"]", R::refused },
         { "UTF-8 surrogate", "[\"\xed\xa0\x80\"]", R::refused },
         { "cut UTF-8", "[\"\xe2\x82\"]", R::refused },
-        // Strict JSON that the framework's parser still refuses.
+        // Strict JSON that the framework cannot hold: an empty member name
+        // is refused before it (it would raise the framework's assertion),
+        // an escaped NUL by its parser.
+        { "empty member name", "{\"\": 1}", R::refused },
         { "escaped NUL", "[\"\\u0000\"]", R::notJson },
-        { "empty member name", "{\"\": 1}", R::notJson },
     };
     for (const auto& c : cases)
     {

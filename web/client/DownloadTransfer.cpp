@@ -115,7 +115,7 @@ bool DownloadTransfer::Open (const juce::URL& firstUrl, const juce::String& extr
             bool stopped;
             {
                 std::lock_guard<std::mutex> guard (mutex);
-                stopped = cancelled;
+                stopped = cancelled && ! fired;
             }
             if (! stopped)
                 LogLine (requestName + " refused an answer whose header lines hold more than "

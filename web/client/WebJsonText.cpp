@@ -110,6 +110,8 @@ namespace
                     case TNext::name:
                         if (c != '"')
                             return Fail ("expected a member name in double quotes");
+                        if (at + 1 < end && text[at + 1] == '"')
+                            return Fail ("an empty member name, which the parser cannot hold");
                         if (! ReadString())
                             return false;
                         next = TNext::colon;

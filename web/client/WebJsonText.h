@@ -29,15 +29,16 @@ namespace WebJsonText
     // answer may be, nested deeper than the limit, or not an object or array
     // in the strict JSON grammar (UTF-8; strings in double quotes with JSON's
     // escapes; numbers, true, false and null; nothing after the document but
-    // blanks). The parser is safe to run on it otherwise.
+    // blanks), or when a member name is empty (the framework holds member
+    // names as identifiers, which cannot be empty). The parser is safe to run
+    // on it otherwise.
     bool Check (const void* utf8, size_t numBytes, juce::String* whyNot = nullptr);
 
     enum class TResult { parsed, refused, notJson };
 
     // The text checked, then parsed. `refused` when the check fails,
     // `notJson` when the framework's parser refuses what the check passed
-    // (an escaped NUL, an empty member name); the value is then void and
-    // `whyNot` says why.
+    // (an escaped NUL); the value is then void and `whyNot` says why.
     TResult Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot = nullptr);
     TResult Parse (const juce::String& text, juce::var& value, juce::String* whyNot = nullptr);
 
