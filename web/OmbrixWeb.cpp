@@ -7,6 +7,7 @@
 #include "web/client/ServiceAddress.h"
 #include "web/client/SharedLoginFile.h"
 #include "web/client/WebConfiguration.h"
+#include "web/client/WebJsonText.h"
 #include "services/TimeStampLogger.h"
 
 namespace
@@ -510,7 +511,7 @@ void OmbrixWeb::VerifyAccessToken()
     LogLine ("OmbrixWeb::VerifyAccessToken");
     const juce::ScopedLock sl (lock);
     tokenCheckRequest.owner = storedOwner;
-    const auto body = "{\"machine_name\": \"" + juce::JSON::escapeString (GetCleanComputerName()) + "\"}";
+    const auto body = "{\"machine_name\": " + WebJsonText::Quoted (GetCleanComputerName()) + "}";
     tokenCheckRequest.Refill (juce::URL (BuildURL ("/api/oauth/token/check")).withPOSTData (body), true, JsonHeaders());
 }
 

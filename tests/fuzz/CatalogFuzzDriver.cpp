@@ -8,6 +8,9 @@
 #include "FuzzDriver.h"
 #include "web/catalog/CatalogPageText.h"
 #include "web/catalog/ModulePropertiesStore.h"
+#if CATALOG_FUZZ_KIND == 1
+#include "JsonFuzzSeeds.h"
+#endif
 #if CATALOG_FUZZ_KIND == 5
 #include "support/TestZip.h"
 #include "ZipFuzzSeeds.h"
@@ -128,6 +131,12 @@ namespace
 int main (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, MakeSeeds);
+#if CATALOG_FUZZ_KIND == 1
+    // Pages nested deeply and pages with forms from the JSON parser's whole
+    // alphabet set into them, which the driver makes itself.
+    if (result == 0 && argc == 2)
+        return JsonFuzzSeeds::RunHostileForms (argv[1]);
+#endif
 #if CATALOG_FUZZ_KIND == 5
     // Downloaded archives with bad entry names and lying sizes, which the
     // driver makes itself.

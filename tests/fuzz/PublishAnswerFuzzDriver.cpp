@@ -1,6 +1,7 @@
 // Runs the publish answer readers' fuzz entry over a seed corpus of the fake
 // service's publish answers and damaged forms of every seed, then over deep
-// documents that the driver makes itself.
+// documents and forms from the JSON parser's whole alphabet set into every
+// seed, which the driver makes itself.
 //
 //   publish_answer_fuzz <corpus folder>
 //   publish_answer_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -35,5 +36,5 @@ int main (int argc, char** argv)
     const int result = FuzzDriver::Main (argc, argv, MakePublishAnswerSeeds);
     if (result != 0 || argc != 2)
         return result;
-    return JsonFuzzSeeds::RunDeepForms();
+    return JsonFuzzSeeds::RunHostileForms (argv[1]);
 }

@@ -3,6 +3,7 @@
 // broken promise.
 
 #include "web/client/SharedLoginFile.h"
+#include "web/client/WebAccount.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto contents = SharedLoginFile::Decode (bytes, SharedLoginFile::UserAreaKey());
     if (! contents.found && (contents.email.isNotEmpty() || contents.password.isNotEmpty() || contents.hasToken))
         SharedLoginBroken ("nothing is taken from a file that fails its check");
+    if (contents.hasToken && ! WebAccount::IsHeaderSafe (contents.accessToken))
+        SharedLoginBroken ("a token taken from the file may stand in a header");
 
     // What it accepts, written again, reads back the same.
     if (contents.found)

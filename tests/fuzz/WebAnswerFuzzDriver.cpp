@@ -1,6 +1,7 @@
 // Runs the web answer readers' fuzz entry over a seed corpus of the fake
 // service's answers and damaged forms of every seed (the shared driver's),
-// then over deep documents that the driver makes itself.
+// then over deep documents and forms from the JSON parser's whole
+// alphabet set into every seed, which the driver makes itself.
 //
 //   web_answer_fuzz <corpus folder>
 //   web_answer_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -39,5 +40,5 @@ int main (int argc, char** argv)
     const int result = FuzzDriver::Main (argc, argv, MakeWebAnswerSeeds);
     if (result != 0 || argc != 2)
         return result;
-    return JsonFuzzSeeds::RunDeepForms();
+    return JsonFuzzSeeds::RunHostileForms (argv[1]);
 }

@@ -37,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (review.title.isEmpty() || review.comment.isEmpty() || review.username.isEmpty())
             ReviewReaderBroken ("every kept review has a title, a comment and a user name");
 
-    // Whatever texts a user types come back unchanged from the posted body.
-    const auto body = WebReviews::MakeReviewBody ("42", 3, text, "user \"x\"", text.substring (0, 64));
+    // Whatever texts a user types come back unchanged from the posted body
+    // (a typed text's length: the deep forms are far longer).
+    const auto typed = text.substring (0, 4096);
+    const auto body = WebReviews::MakeReviewBody ("42", 3, typed, "user \"x\"", text.substring (0, 64));
     const auto parsed = WebAccount::ParseJson (body);
-    if (parsed["title"].toString() != text || parsed["comment"].toString() != text.substring (0, 64)
+    if (parsed["title"].toString() != typed || parsed["comment"].toString() != text.substring (0, 64)
         || (int) parsed["product_id"] != 42 || parsed["username"].toString() != "user \"x\"")
         ReviewReaderBroken ("a posted body holds the texts as typed");
     if (WebReviews::MakeReviewBody (text, 1, "t", "u", "c").isNotEmpty() && ! WebReviews::IsNumericId (text))

@@ -399,17 +399,17 @@ void FakeWebService::Serve (int socket)
             const bool cut = answer.declaredLength >= 0;
             // A server line first, as real services send: the framework's
             // transfer layer drops the first header line of every answer.
-            juce::String head2 = "HTTP/1.1 " + juce::String (answer.status) + " " + ReasonPhrase (answer.status) + "\r\n"
-                                 "Server: trellane-fake\r\n";
+            // Built as bytes: a head of many thousand lines is made at once.
+            std::string headText = "HTTP/1.1 " + std::to_string (answer.status) + " " + ReasonPhrase (answer.status) + "\r\n"
+                                   "Server: trellane-fake\r\n";
             for (auto& h : answer.headers)
-                head2 << h.first << ": " << h.second << "\r\n";
+                headText += h.first.toStdString() + ": " + h.second.toStdString() + "\r\n";
             if (! answer.noLength)
-                head2 << "Content-Length: " << juce::String (cut ? answer.declaredLength : (juce::int64) answer.body.size()) << "\r\n";
+                headText += "Content-Length: " + std::to_string (cut ? answer.declaredLength : (juce::int64) answer.body.size()) + "\r\n";
             const bool closeAfter = answer.close || cut || answer.noLength;
             if (closeAfter)
-                head2 << "Connection: close\r\n";
-            head2 << "\r\n";
-            const auto headText = head2.toStdString();
+                headText += "Connection: close\r\n";
+            headText += "\r\n";
             if (! SendAll (socket, headText.data(), headText.size()))
                 goto done;
 

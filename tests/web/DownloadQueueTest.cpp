@@ -273,6 +273,24 @@ TEST_F (DownloadQueue, SizeLimitHoldsWithoutAnnouncedLength)
     EXPECT_FALSE (DownloadFolder ("endless").exists());
 }
 
+// A build whose answer has a head longer than any service sends is refused
+// as such, and nothing of it is kept.
+TEST_F (DownloadQueue, AHugeHeadIsRefused)
+{
+    // Time enough for the transfer layer to read the head however slowly.
+    Fresh (20000);
+    auto answer = Build (juce::String ("build bytes"));
+    for (int i = 0; i < 3000; ++i)
+        answer.headers.push_back ({ "X-Filler-" + juce::String (i), "a header line of the answer" });
+    ServeBuild ("headed", answer);
+    AddToCatalog (Product ("headed"));
+    web->AddProductForDownload (Product ("headed"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("refused an answer whose header lines hold more than 65536 bytes") == 1; }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! web->IsDownloading(); }));
+    EXPECT_FALSE (DownloadFolder ("headed").exists());
+    EXPECT_EQ (CountLogLines ("X-Filler-"), 0) << "the head is not logged";
+}
+
 // A product whose connection fails drops every other transfer and every
 // waiting product.
 TEST_F (DownloadQueue, ConnectionFailureDropsTheOthers)

@@ -158,3 +158,61 @@ TEST_F (SharedLogin, ForeignOrDamagedFilesAreIgnored)
     EXPECT_TRUE (contents.hasToken);
     EXPECT_EQ (contents.accessToken, "shared-token");
 }
+
+// A token in the file goes into the Authorization header of every request, as
+// a login answer's does: one holding a control character is refused as there,
+// with a log line, and the rest of the login is still read; the web client
+// keeps the token it had and sends no header of the file's making.
+TEST_F (SharedLogin, AFilesTokenWithControlCharactersIsRefused)
+{
+    const auto key = SharedLoginFile::UserAreaKey();
+    auto withToken = [&] (const juce::String& fileToken)
+    {
+        juce::ValueTree tree ("shared");
+        tree.setProperty ("Qw7pTn2yRk9Vb+Hs4Mz8Fc1Ld0", EncryptString (email, key), nullptr);
+        tree.setProperty ("Nm3Ha8Pq2Wsx1Ke5Zr9Tg4Yb6C", EncryptString (password, key), nullptr);
+        tree.setProperty ("tressamoly", EncryptString ("TrellaneSharedLoginCheck", key), nullptr);
+        tree.setProperty ("ptzj618mvx957061r8rptzpzj", EncryptString (fileToken, key), nullptr);
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+
+    const juce::String refusal ("Shared login info refused: the access token holds control characters");
+    struct TCase { const char* name; juce::String token; bool kept; };
+    const TCase cases[] =
+    {
+        { "line break and a header", "file-token\r\nX-Injected: 1", false },
+        { "tab", "file\ttoken", false },
+        { "delete", "file-token\x7f", false },
+        { "line separator", "file-token" + juce::String::charToString (0x2028), false },
+        { "plain", "file-token.Ab-9_", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = CountLogLines (refusal);
+        const auto contents = SharedLoginFile::Decode (withToken (c.token), key);
+        EXPECT_TRUE (contents.found);
+        EXPECT_EQ (contents.email, juce::String (email));
+        EXPECT_EQ (contents.password, juce::String (password));
+        EXPECT_EQ (contents.hasToken, c.kept);
+        EXPECT_EQ (contents.accessToken, c.kept ? c.token : juce::String());
+        EXPECT_EQ (CountLogLines (refusal) - before, c.kept ? 0 : 1);
+    }
+
+    // Read at start-up, the refused token leaves the stored one in place.
+    const auto file = SharedLoginFile::UserAreaFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const auto bytes = withToken (cases[0].token);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    web->SetLoginInfo (StoredLogin (true));
+    web->ReadSharedLoginInfo();
+    EXPECT_EQ (web->GetLoginInfo().accessToken, juce::String (token));
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 2}}");
+    web->RequestUserInfo ({});
+    ASSERT_TRUE (WaitForRequest ("GET", "/api/me"));
+    const auto sent = fake.RequestsTo ("GET", "/api/me").front();
+    EXPECT_TRUE (sent.Header ("X-Injected").isEmpty());
+    EXPECT_EQ (sent.Header ("Authorization"), "Bearer " + juce::String (token));
+}

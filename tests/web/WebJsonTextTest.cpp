@@ -14,22 +14,43 @@ namespace
     // calling thread's stack.
     const int deepLevels = 100000;
 
-    struct TDeep { const char* name; juce::String text; };
+    struct TDeep { const char* name; juce::String text; const char* reason; };
     std::vector<TDeep> DeepAnswers()
     {
+        const char* const tooDeep = "nested deeper than 64 levels at byte ";
         return {
-            { "arrays", Repeated ("[", deepLevels) + Repeated ("]", deepLevels) },
-            { "objects", Repeated ("{\"a\":", deepLevels) + "1" + Repeated ("}", deepLevels) },
+            { "arrays", Repeated ("[", deepLevels) + Repeated ("]", deepLevels), tooDeep },
+            { "objects", Repeated ("{\"a\":", deepLevels) + "1" + Repeated ("}", deepLevels), tooDeep },
             { "under an answer's members", "{\"access_token\": \"tok\", \"data\": {\"id\": 5, \"x\": "
-                                           + Repeated ("[{\"m\":", deepLevels) + "0" + Repeated ("}]", deepLevels) + "}}" },
-            { "after closers", Repeated ("]", deepLevels) + Repeated ("[", deepLevels) },
-            { "after escaped quotes", "[\"\\\\\", \"\\\"[\", " + Repeated ("[", deepLevels) + Repeated ("]", deepLevels) + "]" },
+                                           + Repeated ("[{\"m\":", deepLevels) + "0" + Repeated ("}]", deepLevels) + "}}",
+              tooDeep },
+            { "after closers", Repeated ("]", deepLevels) + Repeated ("[", deepLevels),
+              "not JSON at byte 0: the document is no object or array" },
+            { "after escaped quotes", "[\"\\\\\", \"\\\"[\", " + Repeated ("[", deepLevels) + Repeated ("]", deepLevels) + "]",
+              tooDeep },
+            // The framework's parser reads strings in single quotes too: a
+            // double quote inside one opens no string, and the brackets
+            // after it stand outside any string.
+            { "a double quote inside single quotes", "['\"'," + Repeated ("[", 60000) + Repeated ("]", 60000) + ",'\"']",
+              "not JSON at byte 1: a string in single quotes" },
         };
+    }
+
+    const char* ResultName (WebJsonText::TResult result)
+    {
+        switch (result)
+        {
+            case WebJsonText::TResult::parsed: return "parsed";
+            case WebJsonText::TResult::refused: return "refused";
+            case WebJsonText::TResult::notJson: return "notJson";
+        }
+        return "?";
     }
 }
 
-// Every reader of the service's answers refuses a deep document before the
-// parser sees it, says so in the log, and reads nothing from it.
+// Every reader of the service's answers refuses a deep document, and one
+// whose strings the framework's parser reads differently, before the parser
+// sees it, says so in the log, and reads nothing from it.
 TEST (WebJsonText, DeepAnswersAreRefusedByEveryReaderWithALogLine)
 {
     for (const auto& deep : DeepAnswers())
@@ -48,41 +69,124 @@ TEST (WebJsonText, DeepAnswersAreRefusedByEveryReaderWithALogLine)
         juce::var page;
         juce::String whyNot;
         EXPECT_FALSE (CatalogPageText::Parse (deep.text, page, &whyNot));
-        EXPECT_TRUE (whyNot.startsWith ("nested deeper than 64 levels")) << whyNot;
+        EXPECT_TRUE (whyNot.startsWith (deep.reason)) << whyNot;
 
         int refusals = 0;
         for (auto& line : log.Lines())
-            refusals += line.startsWith ("Web answer refused: nested deeper than 64 levels at byte ") ? 1 : 0;
+            refusals += line.startsWith ("Web answer refused: " + juce::String (deep.reason)) ? 1 : 0;
         EXPECT_EQ (refusals, 4) << "one line for each answer refused";
     }
 }
 
-// The limit: as deep as the limit is read; one level more is refused; brackets
-// inside strings count for nothing, also after escaped quotes and
-// backslashes; too many bytes are refused before the nesting is looked at.
-TEST (WebJsonText, MeasureCountsBracketsOutsideStringsOnly)
+// What the strict grammar refuses is refused, also what the framework's
+// parser would read (strings in single quotes, its own escapes, loose
+// numbers, text after the document); what it passes the parser reads; the
+// nesting limit holds, with brackets inside strings counting for nothing.
+TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
 {
-    struct TCase { const char* name; juce::String text; WebJsonText::TResult result; };
-    const auto atLimit = Repeated ("[", 63) + "{\"a\": 1}" + Repeated ("]", 63);
+    using R = WebJsonText::TResult;
+    struct TCase { const char* name; std::string bytes; R result; };
+    const auto atLimit = (Repeated ("[", 63) + "{\"a\": 1}" + Repeated ("]", 63)).toStdString();
     const TCase cases[] =
     {
-        { "64 levels", atLimit, WebJsonText::TResult::parsed },
-        { "65 levels", "[" + atLimit + "]", WebJsonText::TResult::refused },
-        { "brackets in a string", "{\"a\": \"" + Repeated ("[{", 500) + "\"}", WebJsonText::TResult::parsed },
-        { "escaped quote keeps the string open", "[\"\\\"" + Repeated ("[", 500) + "\"]", WebJsonText::TResult::parsed },
-        { "escaped backslash ends the string", "[\"\\\\\"" + Repeated ("[", 65), WebJsonText::TResult::refused },
-        { "closers first", Repeated ("]", 100) + Repeated ("[", 65), WebJsonText::TResult::refused },
-        { "not JSON", "<html>proxy</html>", WebJsonText::TResult::notJson },
+        { "64 levels", atLimit, R::parsed },
+        { "65 levels", "[" + atLimit + "]", R::refused },
+        { "brackets in a string", ("{\"a\": \"" + Repeated ("[{", 500) + "\"}").toStdString(), R::parsed },
+        { "escaped quote keeps the string open", ("[\"\\\"" + Repeated ("[", 500) + "\"]").toStdString(), R::parsed },
+        { "escaped backslash ends the string", ("[\"\\\\\"" + Repeated ("[", 65)).toStdString(), R::refused },
+        { "closers first", (Repeated ("]", 100) + Repeated ("[", 65)).toStdString(), R::refused },
+        { "single-quoted string", "['a']", R::refused },
+        { "single-quoted member name", "{'a': 1}", R::refused },
+        { "double quote inside single quotes", ("['\"'," + Repeated ("[", 70) + Repeated ("]", 70) + ",'\"']").toStdString(), R::refused },
+        { "escaped single quote", "[\"it\\'s\"]", R::refused },
+        { "bell escape", "[\"\\a\"]", R::refused },
+        { "unknown escape", "[\"\\x41\"]", R::refused },
+        { "short unicode escape", "[\"\\u12\"]", R::refused },
+        { "unicode escapes", "[\"\\u00e9 \\ud83d\\ude00 \\/\"]", R::parsed },
+        { "tab inside a string", "[\"a\tb\"]", R::refused },
+        { "NUL inside a string", std::string ("[\"a\0b\"]", 7), R::refused },
+        { "NUL after the document", std::string ("{}\0", 3), R::refused },
+        { "numbers", "[-0, 1.5e+3, 0.25, -12, 2E-2, 123456789012345678]", R::parsed },
+        { "leading zero", "[01]", R::refused },
+        { "point without digits", "[1.]", R::refused },
+        { "point first", "[.5]", R::refused },
+        { "minus and blank", "[- 1]", R::refused },
+        { "plus sign", "[+1]", R::refused },
+        { "hex number", "[0x10]", R::refused },
+        { "exponent without digits", "[1e]", R::refused },
+        { "whole part past the parser's sum", "[1234567890123456789]", R::refused },
+        { "exponent past the parser's sum", "[1e1234567890]", R::refused },
+        { "literals", "[true, false, null]", R::parsed },
+        { "capital literal", "[True]", R::refused },
+        { "cut literal", "[nul]", R::refused },
+        { "undefined", "[undefined]", R::refused },
+        { "text after the document", "{} x", R::refused },
+        { "two documents", "{},{}", R::refused },
+        { "blanks after the document", "{} \r\n\t", R::parsed },
+        { "vertical tab as a blank", "[1,\v2]", R::refused },
+        { "byte order mark", "\xef\xbb\xbf{}", R::refused },
+        { "trailing comma in an array", "[1,]", R::refused },
+        { "trailing comma in an object", "{\"a\": 1,}", R::refused },
+        { "unquoted member name", "{a: 1}", R::refused },
+        { "missing colon", "{\"a\" 1}", R::refused },
+        { "cut inside a string", "{\"a\": \"b", R::refused },
+        { "cut inside an escape", "[\"\\", R::refused },
+        { "cut after a member", "{\"a\": 1", R::refused },
+        { "a string alone", "\"x\"", R::refused },
+        { "a number alone", "5", R::refused },
+        { "empty", "", R::refused },
+        { "blanks only", "  \n", R::refused },
+        { "not JSON", "<html>proxy</html>", R::refused },
+        { "UTF-8", "[\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"]", R::parsed },
+        { "not UTF-8", "[\"\xff\"]", R::refused },
+        { "overlong UTF-8", "[\"\xc0\xaf\"]", R::refused },
+        { "UTF-8 surrogate", "[\"\xed\xa0\x80\"]", R::refused },
+        { "cut UTF-8", "[\"\xe2\x82\"]", R::refused },
+        // Strict JSON that the framework cannot hold: an empty member name
+        // is refused before it (it would raise the framework's assertion),
+        // an escaped NUL by its parser.
+        { "empty member name", "{\"\": 1}", R::refused },
+        { "escaped NUL", "[\"\\u0000\"]", R::notJson },
     };
     for (const auto& c : cases)
     {
         juce::var value;
-        EXPECT_EQ (WebJsonText::Parse (c.text, value), c.result) << c.name;
-        EXPECT_EQ (value.isVoid(), c.result != WebJsonText::TResult::parsed) << c.name;
+        juce::String whyNot;
+        const auto result = WebJsonText::Parse (c.bytes.data(), c.bytes.size(), value, &whyNot);
+        EXPECT_STREQ (ResultName (result), ResultName (c.result)) << c.name << ": " << whyNot;
+        EXPECT_EQ (value.isVoid(), c.result != R::parsed) << c.name;
+        EXPECT_EQ (whyNot.isEmpty(), c.result == R::parsed) << c.name;
     }
+
+    // What passes reads as JSON says, escapes included.
+    juce::var value;
+    ASSERT_EQ (WebJsonText::Parse (juce::String (R"({"s": "q\" b\\ s\/ \b\f\n\r\t \u00e9", "n": -2.5e1, "i": 7})"), value),
+               R::parsed);
+    EXPECT_EQ (value["s"].toString(), juce::String::fromUTF8 ("q\" b\\ s/ \b\f\n\r\t \xc3\xa9"));
+    EXPECT_EQ ((double) value["n"], -25.0);
+    EXPECT_EQ ((int) value["i"], 7);
 
     const juce::MemoryBlock huge (WebJsonText::maximumBytes + 1, true);
     juce::String whyNot;
-    EXPECT_FALSE (WebJsonText::Measure (huge.getData(), huge.getSize(), &whyNot));
+    EXPECT_FALSE (WebJsonText::Check (huge.getData(), huge.getSize(), &whyNot));
     EXPECT_TRUE (whyNot.contains ("bytes, more than an answer may have")) << whyNot;
+}
+
+// The program's own JSON strings pass the strict check and read back as
+// written, control characters included (the framework's escaping writes the
+// bell as "\a", which is no JSON).
+TEST (WebJsonText, QuotedTextsReadBackUnchanged)
+{
+    juce::String controls;
+    for (juce::juce_wchar c = 1; c < 0x20; ++c)
+        controls += juce::String::charToString (c);
+    const juce::String texts[] = { "", "plain", "q\" b\\ \\a /", controls, "\a\a", juce::String::fromUTF8 ("\xc3\xa9 \xe2\x82\xac \x7f") };
+    for (const auto& text : texts)
+    {
+        juce::var value;
+        juce::String whyNot;
+        ASSERT_EQ (WebJsonText::Parse ("[" + WebJsonText::Quoted (text) + "]", value, &whyNot), WebJsonText::TResult::parsed)
+            << text << ": " << whyNot;
+        EXPECT_EQ (value[0].toString(), text);
+    }
 }

@@ -74,3 +74,38 @@ TEST_F (WebLimits, ReleasingDuringASlowTransferEndsTheWorkerQuickly)
     DropClient();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - again, 1000.0);
 }
+
+// An answer with a head longer than any service sends is refused, and the log
+// says so: with 100,000 header lines the transfer layer refuses the head
+// itself after reading it for seconds, and the log-in used to end as cut
+// short or as timed out; with 3,000 the transfer takes it, and the limit
+// refuses it.
+TEST_F (WebLimits, AnswersWithHugeHeadsAreRefusedAsSuch)
+{
+    FreshClient (20000);
+    for (const int lines : { 100000, 3000 })
+    {
+        SCOPED_TRACE (lines);
+        auto answer = FakeWebService::Json (200, "{\"access_token\": \"tok-huge-head\"}");
+        for (int i = 0; i < lines; ++i)
+            answer.headers.push_back ({ "X-Filler-" + juce::String (i), "a header line of the answer" });
+        fake.Answer ("POST", "/oauth/token", answer);
+        recorder.names.clear();
+        const auto before = log.Lines().size();
+        web->LogIn ({}, email, password);
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_NO_INTERNET, WS_LOGGED_IN, WS_LOGIN_FAILED }, 60000));
+        EXPECT_TRUE (recorder.names.contains (WS_NO_INTERNET));
+        EXPECT_FALSE (recorder.names.contains (WS_LOGGED_IN));
+        EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
+
+        juce::StringArray lines2;
+        const auto all = log.Lines();
+        for (int i = (int) before; i < all.size(); ++i)
+            lines2.add (all[i]);
+        const auto text = lines2.joinIntoString ("\n");
+        EXPECT_TRUE (text.contains ("Login refused an answer whose header lines hold more than 65536 bytes")) << text;
+        EXPECT_FALSE (text.contains ("timed out")) << text;
+        EXPECT_FALSE (text.contains ("cut short")) << text;
+        EXPECT_FALSE (text.contains ("X-Filler-")) << "the head is not logged";
+    }
+}

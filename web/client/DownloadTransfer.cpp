@@ -109,6 +109,23 @@ bool DownloadTransfer::Open (const juce::URL& firstUrl, const juce::String& extr
         const bool connected = stream->connect (nullptr) && ! stream->isError();
         statusCode = stream->getStatusCode();
         headers = stream->getResponseHeaders();
+        // As for every answer: a head this long is refused, whichever way
+        // the transfer layer ended it.
+        if (WebHttp::HeadBytes (headers) > limits.maxHeadBytes)
+        {
+            bool stopped;
+            {
+                std::lock_guard<std::mutex> guard (mutex);
+                stopped = cancelled && ! fired;
+            }
+            if (! stopped)
+                LogLine (requestName + " refused an answer whose header lines hold more than "
+                         + juce::String (limits.maxHeadBytes) + " bytes");
+            headers.clear();
+            statusCode = 0;
+            Close();
+            return false;
+        }
         if (! connected && statusCode != 0 && ! IsDownloadRedirect (statusCode))
         {
             bool stopped;

@@ -1,13 +1,9 @@
 #include "web/client/PublishRequests.h"
 #include "web/client/WebAccount.h"
+#include "web/client/WebJsonText.h"
 
 namespace
 {
-    juce::String PublishQuoted (const juce::String& text)
-    {
-        return "\"" + juce::JSON::escapeString (text) + "\"";
-    }
-
     juce::String PublishMember (const juce::String& name, const juce::String& value)
     {
         return "\"" + name + "\": " + value;
@@ -36,7 +32,7 @@ juce::String PublishRequests::StageOnePath (const PublishInfo& info)
 bool PublishRequests::MakeBody (const PublishInfo& info, int apiVersion, juce::String& body, juce::String& error)
 {
     juce::StringArray members;
-    const auto api = PublishQuoted (juce::String (apiVersion));
+    const auto api = WebJsonText::Quoted (juce::String (apiVersion));
     if (info.IsUpdate())
     {
         // The id becomes part of the address.
@@ -45,10 +41,10 @@ bool PublishRequests::MakeBody (const PublishInfo& info, int apiVersion, juce::S
             error = "The product id \"" + info.productID + "\" is not a number.";
             return false;
         }
-        members.add (PublishMember ("name", PublishQuoted (info.name)));
+        members.add (PublishMember ("name", WebJsonText::Quoted (info.name)));
         members.add (PublishMember ("api_version", api));
-        members.add (PublishMember ("build_comments", PublishQuoted (info.buildComments)));
-        members.add (PublishMember ("category", PublishQuoted (info.category)));
+        members.add (PublishMember ("build_comments", WebJsonText::Quoted (info.buildComments)));
+        members.add (PublishMember ("category", WebJsonText::Quoted (info.category)));
     }
     else
     {
@@ -59,14 +55,14 @@ bool PublishRequests::MakeBody (const PublishInfo& info, int apiVersion, juce::S
             error = "No manufacturer chosen for the module (manufacturer id \"" + info.manufacturerID + "\").";
             return false;
         }
-        members.add (PublishMember ("name", PublishQuoted (info.name)));
+        members.add (PublishMember ("name", WebJsonText::Quoted (info.name)));
         members.add (PublishMember ("manufacturer_id", info.manufacturerID));
-        members.add (PublishMember ("class_name", PublishQuoted (info.className)));
-        members.add (PublishMember ("package_name", PublishQuoted (info.packageName)));
-        members.add (PublishMember ("build_comments", PublishQuoted (info.buildComments)));
-        members.add (PublishMember ("category", PublishQuoted (info.category)));
+        members.add (PublishMember ("class_name", WebJsonText::Quoted (info.className)));
+        members.add (PublishMember ("package_name", WebJsonText::Quoted (info.packageName)));
+        members.add (PublishMember ("build_comments", WebJsonText::Quoted (info.buildComments)));
+        members.add (PublishMember ("category", WebJsonText::Quoted (info.category)));
         members.add (PublishMember ("api_version", api));
-        members.add (PublishMember ("product_type", PublishQuoted ("modules")));
+        members.add (PublishMember ("product_type", WebJsonText::Quoted ("modules")));
     }
     body = "{" + members.joinIntoString (",") + "}";
     return true;

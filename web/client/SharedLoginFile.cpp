@@ -1,4 +1,5 @@
 #include "web/client/SharedLoginFile.h"
+#include "web/client/WebAccount.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ValueTreeReader.h"
@@ -74,6 +75,15 @@ SharedLoginFile::TContents SharedLoginFile::Decode (const juce::MemoryBlock& byt
     contents.hasToken = tree.hasProperty (tokenProperty);
     if (contents.hasToken)
         contents.accessToken = DecryptString (tree[tokenProperty].toString(), key);
+    // The token goes into the Authorization header of every request, as a
+    // login answer's does, and is checked the same way: a line break in it
+    // would add headers of its own.
+    if (contents.hasToken && ! WebAccount::IsHeaderSafe (contents.accessToken))
+    {
+        LogLine ("Shared login info refused: the access token holds control characters");
+        contents.hasToken = false;
+        contents.accessToken.clear();
+    }
     return contents;
 }
 

@@ -32,7 +32,8 @@ namespace SharedLoginFile
     TContents Read();
     // Reads one file under a key (no location logging).
     TContents ReadFile (const juce::File& file, const juce::String& key);
-    // Reads a file's bytes under a key.
+    // Reads a file's bytes under a key. A token holding control characters
+    // is refused with a log line: the rest of the login is still taken.
     TContents Decode (const juce::MemoryBlock& bytes, const juce::String& key);
 
     // The bytes a write would produce for the e-mail and password.

@@ -64,7 +64,7 @@ namespace WebAccount
     bool IsHeaderSafe (const juce::String& value);
 
     // The answer's text as JSON; a void value for anything that is not. An
-    // answer too large or nested too deep for the parser is refused before
-    // it reaches it, with a log line.
+    // answer that is no strict JSON, too large or nested too deep for the
+    // parser is refused before it reaches it, with a log line.
     juce::var ParseJson (const juce::String& text);
 }

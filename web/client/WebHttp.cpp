@@ -2,6 +2,7 @@
 #include "web/client/ServiceAddress.h"
 #include "services/TimeStampLogger.h"
 #include <condition_variable>
+#include <cstring>
 #include <thread>
 
 void WebCancelSlot::CancelAll()
@@ -191,9 +192,19 @@ WebAnswer WebHttp::Perform (const juce::URL& firstUrl, bool firstUsePost, const 
         const bool connected = stream.connect (&listener) && ! stream.isError();
         answer.statusCode = stream.getStatusCode();
         answer.headers = stream.getResponseHeaders();
+        const bool stopping = slot != nullptr && slot->IsCancelled();
+        // Before the other endings: a head this long ends the transfer
+        // itself, or keeps it busy until the watch fires, and neither is
+        // what happened.
+        if (HeadBytes (answer.headers) > limits.maxHeadBytes)
+        {
+            if (! stopping)
+                LogLine (requestName + " refused an answer whose header lines hold more than "
+                         + juce::String (limits.maxHeadBytes) + " bytes");
+            return {};
+        }
         if (! connected)
         {
-            const bool stopping = slot != nullptr && slot->IsCancelled();
             if (watch.Fired() && ! stopping)
                 LogLine (requestName + " timed out after " + juce::String (limitMs) + " ms");
             else if (answer.statusCode != 0 && ! stopping)
@@ -288,6 +299,15 @@ WebAnswer WebHttp::Perform (const juce::URL& firstUrl, bool firstUsePost, const 
 
 bool WebHttpSlotAccess::Enter (WebCancelSlot& slot, juce::WebInputStream* stream) { return slot.Enter (stream); }
 void WebHttpSlotAccess::Leave (WebCancelSlot& slot) { slot.Leave(); }
+
+juce::int64 WebHttp::HeadBytes (const juce::StringPairArray& headers)
+{
+    juce::int64 bytes = 0;
+    for (int i = 0; i < headers.size(); ++i)
+        bytes += (juce::int64) std::strlen (headers.getAllKeys()[i].toRawUTF8())
+                 + (juce::int64) std::strlen (headers.getAllValues()[i].toRawUTF8()) + 4;
+    return bytes;
+}
 
 bool WebHttp::IsSecretHeader (const juce::String& name)
 {

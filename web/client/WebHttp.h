@@ -15,6 +15,12 @@ struct TWebLimits
     int loginTimeLimitMs = 10000;
     // An answer above this size is refused without being read whole.
     juce::int64 maxAnswerBytes = 32 * 1024 * 1024;
+    // An answer whose header lines hold more than this is refused. A
+    // service sends a few hundred bytes of them; the transfer layer reads
+    // some 300 KB before it refuses a longer head itself, and its reading
+    // slows with the square of their number, so that a head of 100,000
+    // lines could end as a time-out.
+    int maxHeadBytes = 64 * 1024;
     // Redirects followed before the last answer is taken as it stands.
     int maxRedirects = 10;
     // Pages of one listing read at most: a service that never ends its
@@ -64,5 +70,7 @@ public:
     static juce::String DescribeHeaders (const juce::StringPairArray& headers);
     // Their values joined with ". ", with the same names left out.
     static juce::String JoinHeaderValues (const juce::StringPairArray& headers);
+    // The bytes of the header lines, as "name: value" lines.
+    static juce::int64 HeadBytes (const juce::StringPairArray& headers);
     static bool IsSecretHeader (const juce::String& name);
 };

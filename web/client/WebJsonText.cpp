@@ -1,4 +1,5 @@
 #include "web/client/WebJsonText.h"
+#include <cstring>
 
 namespace
 {
@@ -8,57 +9,293 @@ namespace
             *whyNot = reason;
         return false;
     }
+
+    bool IsBlank (unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool IsDigit (unsigned char c) { return c >= '0' && c <= '9'; }
+    bool IsHexDigit (unsigned char c) { return IsDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+    // The length of the UTF-8 sequence at `at`, 0 when it is none: no
+    // overlong forms, no surrogates, nothing above U+10FFFF.
+    size_t SequenceLength (const unsigned char* text, size_t at, size_t end)
+    {
+        const auto lead = text[at];
+        size_t length;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            length = 3;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        }
+        else
+            return 0;
+        if (end - at < length)
+            return 0;
+        if (text[at + 1] < low || text[at + 1] > high)
+            return 0;
+        for (size_t k = 2; k < length; ++k)
+            if (text[at + k] < 0x80 || text[at + k] > 0xbf)
+                return 0;
+        return length;
+    }
+
+    // The strict grammar read in one pass, with the open containers on a
+    // stack of fixed size instead of the call stack.
+    class TStrictReader
+    {
+    public:
+        TStrictReader (const void* utf8, size_t numBytes, juce::String* why)
+            : text (static_cast<const unsigned char*> (utf8)), end (numBytes), whyNot (why)
+        {
+        }
+
+        bool Read()
+        {
+            SkipBlanks();
+            if (at == end)
+                return Fail ("no document");
+            if (text[at] != '{' && text[at] != '[')
+                return Fail ("the document is no object or array");
+
+            auto next = TNext::value;
+            while (depth > 0 || next == TNext::value)
+            {
+                SkipBlanks();
+                if (at == end)
+                    return Fail ("the text ends inside the document");
+                const auto c = text[at];
+                switch (next)
+                {
+                    case TNext::valueOrClose:
+                        if (c == ']')
+                        {
+                            next = Close();
+                            break;
+                        }
+                        [[fallthrough]];
+                    case TNext::value:
+                        if (c == '{' || c == '[')
+                        {
+                            if (depth == WebJsonText::maximumDepth)
+                                return Refuse (whyNot, "nested deeper than " + juce::String (WebJsonText::maximumDepth)
+                                                           + " levels at byte " + juce::String ((juce::int64) at));
+                            open[depth++] = c;
+                            ++at;
+                            next = c == '{' ? TNext::nameOrClose : TNext::valueOrClose;
+                            break;
+                        }
+                        if (! ReadScalar())
+                            return false;
+                        next = TNext::commaOrClose;
+                        break;
+                    case TNext::nameOrClose:
+                        if (c == '}')
+                        {
+                            next = Close();
+                            break;
+                        }
+                        [[fallthrough]];
+                    case TNext::name:
+                        if (c != '"')
+                            return Fail ("expected a member name in double quotes");
+                        if (at + 1 < end && text[at + 1] == '"')
+                            return Fail ("an empty member name, which the parser cannot hold");
+                        if (! ReadString())
+                            return false;
+                        next = TNext::colon;
+                        break;
+                    case TNext::colon:
+                        if (c != ':')
+                            return Fail ("expected ':'");
+                        ++at;
+                        next = TNext::value;
+                        break;
+                    case TNext::commaOrClose:
+                    {
+                        const bool inObject = open[depth - 1] == '{';
+                        if (c == ',')
+                        {
+                            ++at;
+                            next = inObject ? TNext::name : TNext::value;
+                        }
+                        else if (c == (inObject ? '}' : ']'))
+                            next = Close();
+                        else
+                            return Fail (inObject ? "expected ',' or '}'" : "expected ',' or ']'");
+                        break;
+                    }
+                }
+            }
+            SkipBlanks();
+            if (at != end)
+                return Fail ("text after the end of the document");
+            return true;
+        }
+
+    private:
+        enum class TNext { value, valueOrClose, name, nameOrClose, colon, commaOrClose };
+
+        bool Fail (const char* what)
+        {
+            return Refuse (whyNot, "not JSON at byte " + juce::String ((juce::int64) at) + ": " + what);
+        }
+
+        void SkipBlanks()
+        {
+            while (at < end && IsBlank (text[at]))
+                ++at;
+        }
+
+        TNext Close()
+        {
+            ++at;
+            --depth;
+            return TNext::commaOrClose;
+        }
+
+        bool ReadScalar()
+        {
+            const auto c = text[at];
+            if (c == '"')
+                return ReadString();
+            if (c == '-' || IsDigit (c))
+                return ReadNumber();
+            for (const char* word : { "true", "false", "null" })
+            {
+                const auto length = std::strlen (word);
+                if (end - at >= length && std::memcmp (text + at, word, length) == 0)
+                {
+                    at += length;
+                    return true;
+                }
+            }
+            if (c == '\'')
+                return Fail ("a string in single quotes");
+            return Fail ("expected a value");
+        }
+
+        bool ReadString()
+        {
+            ++at;
+            for (;;)
+            {
+                if (at == end)
+                    return Fail ("the text ends inside a string");
+                const auto c = text[at];
+                if (c == '"')
+                {
+                    ++at;
+                    return true;
+                }
+                if (c == '\\')
+                {
+                    if (end - at < 2)
+                        return Fail ("the text ends inside an escape");
+                    const auto e = text[at + 1];
+                    if (e == 'u')
+                    {
+                        if (end - at < 6 || ! IsHexDigit (text[at + 2]) || ! IsHexDigit (text[at + 3])
+                            || ! IsHexDigit (text[at + 4]) || ! IsHexDigit (text[at + 5]))
+                            return Fail ("an escape \\u without four hex digits");
+                        at += 6;
+                    }
+                    else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't')
+                        at += 2;
+                    else
+                        return Fail ("an escape that JSON has not");
+                    continue;
+                }
+                if (c < 0x20)
+                    return Fail ("a control character inside a string");
+                if (c < 0x80)
+                {
+                    ++at;
+                    continue;
+                }
+                const auto length = SequenceLength (text, at, end);
+                if (length == 0)
+                    return Fail ("not UTF-8 text");
+                at += length;
+            }
+        }
+
+        // Steps over the digits from `at` and counts them.
+        size_t Digits()
+        {
+            const auto start = at;
+            while (at < end && IsDigit (text[at]))
+                ++at;
+            return at - start;
+        }
+
+        bool ReadNumber()
+        {
+            if (text[at] == '-')
+                ++at;
+            if (at == end || ! IsDigit (text[at]))
+                return Fail ("a minus sign without digits");
+            if (text[at] == '0')
+            {
+                ++at;
+                if (at < end && IsDigit (text[at]))
+                    return Fail ("a number with a leading zero");
+            }
+            else if (Digits() > (size_t) WebJsonText::maximumWholeDigits)
+                return Fail ("a number with more digits than the parser holds");
+            if (at < end && text[at] == '.')
+            {
+                ++at;
+                if (Digits() == 0)
+                    return Fail ("a decimal point without digits after it");
+            }
+            if (at < end && (text[at] == 'e' || text[at] == 'E'))
+            {
+                ++at;
+                if (at < end && (text[at] == '+' || text[at] == '-'))
+                    ++at;
+                const auto digits = Digits();
+                if (digits == 0)
+                    return Fail ("an exponent without digits");
+                if (digits > (size_t) WebJsonText::maximumExponentDigits)
+                    return Fail ("an exponent with more digits than the parser holds");
+            }
+            return true;
+        }
+
+        const unsigned char* text;
+        const size_t end;
+        juce::String* whyNot;
+        size_t at = 0;
+        unsigned char open[WebJsonText::maximumDepth] {};
+        int depth = 0;
+    };
 }
 
-// Brackets outside strings, counted without recursion. A closing bracket
-// never takes the count below nothing, so closers in front cannot buy room
-// for deeper opening ones after them.
-bool WebJsonText::Measure (const void* utf8, size_t numBytes, juce::String* whyNot)
+bool WebJsonText::Check (const void* utf8, size_t numBytes, juce::String* whyNot)
 {
     if (numBytes > maximumBytes)
         return Refuse (whyNot, juce::String ((juce::int64) numBytes) + " bytes, more than an answer may have");
-    const auto* text = static_cast<const char*> (utf8);
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < numBytes; ++i)
-    {
-        const auto c = text[i];
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maximumDepth)
-                return Refuse (whyNot, "nested deeper than " + juce::String (maximumDepth)
-                                           + " levels at byte " + juce::String ((juce::int64) i));
-        }
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return true;
+    return TStrictReader (utf8, numBytes, whyNot).Read();
 }
 
 WebJsonText::TResult WebJsonText::Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot)
 {
     value = juce::var();
-    if (! Measure (utf8, numBytes, whyNot))
+    if (! Check (utf8, numBytes, whyNot))
         return TResult::refused;
-    const auto* text = static_cast<const char*> (utf8);
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
-    {
-        Refuse (whyNot, "not UTF-8 text");
-        return TResult::notJson;
-    }
-    const auto result = juce::JSON::parse (juce::String::fromUTF8 (text, (int) numBytes), value);
+    const auto result = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (utf8), (int) numBytes), value);
     if (result.failed())
     {
         value = juce::var();
@@ -70,5 +307,20 @@ WebJsonText::TResult WebJsonText::Parse (const void* utf8, size_t numBytes, juce
 
 WebJsonText::TResult WebJsonText::Parse (const juce::String& text, juce::var& value, juce::String* whyNot)
 {
-    return Parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), value, whyNot);
+    // A text holds no NUL: its bytes end at the first, which is found far
+    // faster than by counting each character's bytes.
+    const auto* bytes = text.toRawUTF8();
+    return Parse (bytes, std::strlen (bytes), value, whyNot);
+}
+
+juce::String WebJsonText::Quoted (const juce::String& text)
+{
+    // Pieces without the bell character are escaped by the framework as
+    // before; the bell itself gets JSON's only form for it.
+    juce::String quoted ("\"");
+    int from = 0;
+    for (int bell; (bell = text.indexOfChar (from, (juce::juce_wchar) 7)) >= 0; from = bell + 1)
+        quoted << juce::JSON::escapeString (text.substring (from, bell)) << "\\u0007";
+    quoted << juce::JSON::escapeString (text.substring (from)) << "\"";
+    return quoted;
 }

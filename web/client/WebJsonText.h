@@ -5,9 +5,14 @@
 // The one way JSON from outside the program (the web service's answers) is
 // read. The framework's JSON parser recurses once per level of nesting, so a
 // text nested some ten thousand levels deep ends the process on a stack
-// overflow; here the text is measured first by a scan that recurses nowhere,
-// and refused with a short reason when it is larger than any answer is or
-// nested deeper than any answer is. Any thread.
+// overflow, and it reads more than JSON (strings in single quotes, escapes
+// JSON has not, numbers JSON has not, text after the document). A guard that
+// followed only some of those readings would count brackets the parser reads
+// differently, so the text is checked first, by a scan that recurses
+// nowhere, against the strict JSON grammar, and refused with a short reason
+// when it is no strict JSON, larger than any answer is or nested deeper than
+// any answer is. On what passes, the parser reads exactly what the check
+// read. Any thread.
 namespace WebJsonText
 {
     // As large as the web client lets an answer be.
@@ -15,16 +20,30 @@ namespace WebJsonText
     // The service's documents nest a handful of levels (page, list, product,
     // settings).
     constexpr int maximumDepth = 64;
+    // The parser adds up a number's whole part and its exponent without
+    // checking for overflow: no more digits than those sums hold.
+    constexpr int maximumWholeDigits = 18;
+    constexpr int maximumExponentDigits = 9;
 
-    // False, with the reason in `whyNot`, when the text is too large or
-    // nested too deep; the parser is safe to run on it otherwise.
-    bool Measure (const void* utf8, size_t numBytes, juce::String* whyNot = nullptr);
+    // False, with the reason in `whyNot`, when the text is larger than an
+    // answer may be, nested deeper than the limit, or not an object or array
+    // in the strict JSON grammar (UTF-8; strings in double quotes with JSON's
+    // escapes; numbers, true, false and null; nothing after the document but
+    // blanks), or when a member name is empty (the framework holds member
+    // names as identifiers, which cannot be empty). The parser is safe to run
+    // on it otherwise.
+    bool Check (const void* utf8, size_t numBytes, juce::String* whyNot = nullptr);
 
     enum class TResult { parsed, refused, notJson };
 
-    // The text measured, then parsed. `refused` when the measure fails,
-    // `notJson` when the text is no UTF-8 or no JSON; the value is then void
-    // and `whyNot` says why.
+    // The text checked, then parsed. `refused` when the check fails,
+    // `notJson` when the framework's parser refuses what the check passed
+    // (an escaped NUL); the value is then void and `whyNot` says why.
     TResult Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot = nullptr);
     TResult Parse (const juce::String& text, juce::var& value, juce::String* whyNot = nullptr);
+
+    // The text as a JSON string with its quotes, in the strict form the
+    // check reads (the framework's escaping writes the bell character as
+    // "\a", which JSON has not).
+    juce::String Quoted (const juce::String& text);
 }

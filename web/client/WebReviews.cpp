@@ -1,5 +1,6 @@
 #include "web/client/WebReviews.h"
 #include "web/client/WebAccount.h"
+#include "web/client/WebJsonText.h"
 #include <cmath>
 #include <limits>
 
@@ -44,11 +45,6 @@ namespace
             return value.toString().getIntValue();
         return 0;
     }
-
-    juce::String JsonText (const juce::String& text)
-    {
-        return "\"" + juce::JSON::escapeString (text) + "\"";
-    }
 }
 
 WebProductReviews WebReviews::ParseReviews (const juce::var& answer)
@@ -86,8 +82,8 @@ juce::String WebReviews::MakeReviewBody (const juce::String& productId, int rati
     if (! IsNumericId (productId))
         return {};
     return "{\"product_id\": " + productId + ",\"rating\": " + juce::String (rating)
-           + ",\"title\": " + JsonText (title) + ",\"username\": " + JsonText (username)
-           + ",\"comment\": " + JsonText (comment) + "}";
+           + ",\"title\": " + WebJsonText::Quoted (title) + ",\"username\": " + WebJsonText::Quoted (username)
+           + ",\"comment\": " + WebJsonText::Quoted (comment) + "}";
 }
 
 //==============================================================================
