@@ -90,7 +90,7 @@ namespace XmlInputScan
         return found;
     }
 
-    enum class TScan { fits, tooDeep, malformed };
+    enum class TScan { fits, tooDeep, malformed, textAfterInstruction };
 
     // A reference after '&': a name, or a decimal or hexadecimal character
     // number, ended by ';'. The parser takes everything up to the next ';'
@@ -110,6 +110,13 @@ namespace XmlInputScan
             for (; hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0 : (*q >= '0' && *q <= '9'); ++q)
                 ++count;
             if (count < 1 || count > (hex ? 6 : 7))
+                return false;
+            // The parser writes whatever number it reads into the text as a
+            // character: only those a text can hold are let through (no
+            // string of the program holds the others, so none is written).
+            const juce::String digits (p + (hex ? 3 : 2), q);
+            const auto value = hex ? digits.getHexValue32() : digits.getIntValue();
+            if (value < 1 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
                 return false;
         }
         else
@@ -205,7 +212,21 @@ namespace XmlInputScan
             }
 
             if (StartsWith (p, "<!--"))            { p += 4; SkipPast (p, "-->"); continue; }
-            if (StartsWith (p, "<?"))              { p += 2; SkipPast (p, "?>");  continue; }
+            if (StartsWith (p, "<?"))
+            {
+                p += 2;
+                SkipPast (p, "?>");
+                // Inside an element the parser reads a processing instruction
+                // as space before markup: where text follows it (after any
+                // space, comments and instructions), the parser steps back to
+                // the instruction to read the text, stops there at once, and
+                // reads the same place again without end.
+                auto next = p;
+                SkipSpace (next);
+                if (depth > 0 && ! next.isEmpty() && *next != '<')
+                    return TScan::textAfterInstruction;
+                continue;
+            }
             if (StartsWith (p, "<![CDATA["))       { p += 9; SkipPast (p, "]]>"); continue; }
             if (StartsWith (p, "</"))
             {
@@ -447,6 +468,8 @@ juce::String XmlInputCheck::FindProblem (const juce::String& text, int depthLimi
     {
         case XmlInputScan::TScan::tooDeep:    return "nests elements deeper than " + juce::String (depthLimit) + " levels";
         case XmlInputScan::TScan::malformed:  return "is not well-formed XML";
+        case XmlInputScan::TScan::textAfterInstruction:
+            return "has text after a processing instruction inside an element, which the XML reader cannot read";
         case XmlInputScan::TScan::fits:       break;
     }
     return {};

@@ -34,8 +34,10 @@ namespace XmlInputCheck
     // its elements nest deeper than the limit, and where the framework's
     // parser would read its markup otherwise than a reader of XML (a tag or
     // reference that is not well-formed), since the nesting measured there
-    // could differ from what the parser builds. Comments, processing
-    // instructions, CDATA and quoted attribute values hold no elements. A
+    // could differ from what the parser builds, or where the parser would
+    // never end (text after a processing instruction inside an element).
+    // Comments, processing instructions, CDATA and quoted attribute values
+    // hold no elements; a character reference must name a character. A
     // linear scan that builds nothing and recurses nowhere: safe on any input.
     juce::String FindProblem (const juce::String& text, int depthLimit = maximumDepth);
 

@@ -65,6 +65,18 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
         { "<r><!ENTITY x \"" + juce::String::repeatedString ("<g>", 20000), "is not well-formed XML" },
         { "<r>&#x\"" + juce::String::repeatedString ("<g>", 20000), "is not well-formed XML" },
         { "<r>Tom & Jerry</r>", "is not well-formed XML" },
+        { "<r>&#0;</r>", "is not well-formed XML" },
+        { "<r a=\"&#xd800;\"/>", "is not well-formed XML" },
+        { "<r>&#1114112;</r>", "is not well-formed XML" },
+        { "<r a=\"&#x10FFFF;&#9;&#1;\">&#x1F600;</r>", "" },
+
+        // A processing instruction inside an element is space before markup
+        // to the parser; text after it would hold the parser for ever.
+        { "<svg><?p?>t</svg>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a> <!-- c --> <?p?> <!-- d --> <?q?> &amp;</a>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a>t<?p?>u</a>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a><?p?> <b/>t<?p?><![CDATA[x]]> <?p?></a>", "" },
+        { "<?p?>\n<a/><?p?>", "" },
 
         // Document types: read as the parser reads them, entities bounded.
         { "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + juce::String::repeatedString ("<g>", 20000), "declares entities that hold markup or other entities" },
@@ -82,7 +94,9 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
     {
         auto problem = XmlInputCheck::FindProblem (c.text, 2);
         EXPECT_EQ (problem, juce::String (c.problem)) << c.text.substring (0, 60);
-        if (problem.isEmpty())
+        // Only what the check should pass is parsed: some refused texts hold
+        // the parser for ever.
+        if (problem.isEmpty() && juce::String (c.problem).isEmpty())
         {
             // Levels of elements with content, and empty ones below the last.
             if (auto parsed = juce::parseXML (c.text))
