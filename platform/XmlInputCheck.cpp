@@ -2,7 +2,9 @@
 #include "platform/ImageDecodeCheck.h"
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace XmlInputScan
 {
@@ -90,7 +92,30 @@ namespace XmlInputScan
         return found;
     }
 
-    enum class TScan { fits, tooDeep, malformed, textAfterInstruction };
+    enum class TScan { fits, tooDeep, malformed, textAfterInstruction, tooManyNames, tooManyAttributes };
+
+    // The parser makes every element and attribute name an entry of the
+    // framework's process-wide sorted pool of names, at a cost that grows
+    // with the pool, and a tree made from an element looks each attribute up
+    // among those before it: the names and attributes are counted as the
+    // scan meets them.
+    struct TNameCount
+    {
+        std::unordered_set<std::string_view> seen;
+        juce::int64 attributePairs = 0;
+
+        // False once the document holds more different names than allowed.
+        bool Add (Cursor start, Cursor end)
+        {
+            const std::string_view name (start.getAddress(), (size_t) (end.getAddress() - start.getAddress()));
+            seen.insert (name);
+            // A tree made from the element names such a property without
+            // its prefix.
+            if (name.size() > 7 && name.compare (0, 7, "base64:") == 0)
+                seen.insert (name.substr (7));
+            return seen.size() <= (size_t) XmlInputCheck::maximumNames;
+        }
+    };
 
     // A reference after '&': a name, or a decimal or hexadecimal character
     // number, ended by ';'. The parser takes everything up to the next ';'
@@ -137,50 +162,48 @@ namespace XmlInputScan
     // but attributes of the form name="value" (with white space, comments and
     // processing instructions between them, as the parser allows) is
     // malformed: the parser would stop reading the tag where a reader of XML
-    // would not.
-    bool ReadTag (Cursor& p, bool& opens)
+    // would not. Counts the tag's attributes and their names.
+    TScan ReadTag (Cursor& p, bool& opens, TNameCount& names)
     {
-        for (;;)
+        for (juce::int64 attributes = 0;; ++attributes)
         {
             SkipSpace (p);
             const auto c = *p;
-            if (c == '/' && p[1] == '>')
+            if (c == '>' || (c == '/' && p[1] == '>'))
             {
-                p += 2;
-                opens = false;
-                return true;
-            }
-            if (c == '>')
-            {
-                ++p;
-                opens = true;
-                return true;
+                opens = c == '>';
+                p += opens ? 1 : 2;
+                names.attributePairs += attributes * (attributes - 1) / 2;
+                return names.attributePairs > XmlInputCheck::maximumAttributePairs ? TScan::tooManyAttributes : TScan::fits;
             }
             if (! IsXmlNameCharacter (c))
-                return false;
+                return TScan::malformed;
 
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! names.Add (nameStart, p))
+                return TScan::tooManyNames;
             SkipSpace (p);
             if (*p != '=')
-                return false;
+                return TScan::malformed;
             ++p;
             SkipSpace (p);
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
-                return false;
+                return TScan::malformed;
             ++p;
             for (;;)
             {
                 const auto v = *p;
                 if (v == 0)
-                    return false;
+                    return TScan::malformed;
                 if (v == quote)
                     break;
                 if (v == '&')
                 {
                     if (! SkipReference (p))
-                        return false;
+                        return TScan::malformed;
                 }
                 else
                     ++p;
@@ -196,6 +219,7 @@ namespace XmlInputScan
     TScan ScanBody (Cursor p, int limit)
     {
         int depth = 0;
+        TNameCount names;
         while (! p.isEmpty())
         {
             const auto c = *p;
@@ -241,11 +265,14 @@ namespace XmlInputScan
             SkipSpace (p);
             if (! IsXmlNameCharacter (*p))
                 return TScan::malformed;
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! names.Add (nameStart, p))
+                return TScan::tooManyNames;
             bool opens = false;
-            if (! ReadTag (p, opens))
-                return TScan::malformed;
+            if (const auto tag = ReadTag (p, opens, names); tag != TScan::fits)
+                return tag;
             if (opens && ++depth > limit)
                 return TScan::tooDeep;
         }
@@ -470,6 +497,10 @@ juce::String XmlInputCheck::FindProblem (const juce::String& text, int depthLimi
         case XmlInputScan::TScan::malformed:  return "is not well-formed XML";
         case XmlInputScan::TScan::textAfterInstruction:
             return "has text after a processing instruction inside an element, which the XML reader cannot read";
+        case XmlInputScan::TScan::tooManyNames:
+            return "holds more than " + juce::String (maximumNames) + " different names";
+        case XmlInputScan::TScan::tooManyAttributes:
+            return "holds more attributes on its elements than are read in good time";
         case XmlInputScan::TScan::fits:       break;
     }
     return {};

@@ -28,10 +28,18 @@ namespace XmlInputCheck
     // memory at the framework's size per element.
     constexpr size_t maximumBytes = (size_t) 16 * 1024 * 1024;
 
+    // Most different element and attribute names a document holds, and most
+    // comparisons of attribute names its elements cost as trees (n (n - 1) / 2
+    // for an element of n attributes): the bounded value tree reader's, for
+    // the same reasons (the framework's pool of names, the trees' lookups).
+    constexpr int maximumNames = ValueTreeReader::maximumNames;
+    constexpr juce::int64 maximumAttributePairs = ValueTreeReader::maximumPropertyPairs;
+
     // Empty when the text may be parsed; otherwise why not, worded to follow
     // "it ", e.g. "nests elements deeper than 128 levels". Text is refused
     // when it is larger than `maximumBytes` (with its entities expanded), when
-    // its elements nest deeper than the limit, and where the framework's
+    // its elements nest deeper than the limit, when it holds more names or
+    // attributes than the bounds above allow, and where the framework's
     // parser would read its markup otherwise than a reader of XML (a tag or
     // reference that is not well-formed), since the nesting measured there
     // could differ from what the parser builds, or where the parser would
