@@ -19,7 +19,9 @@ int main (int argc, char** argv)
         return result;
     }
 
-    const int deep = XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
+    const juce::String head ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>"), tail ("</Sections></skin>");
+    const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
+    const int wideForms = XmlFuzzSeeds::RunWideForms (head, tail);
 
     // Thousands of attributes, each a placeholder.
     juce::String wide ("<skin type=\"knob\" Name=\"{Text}\" IDEName_Name=\"Skin Name\"");
@@ -28,5 +30,5 @@ int main (int argc, char** argv)
     wide << "/>";
     FuzzDriver::Run (juce::MemoryBlock (wide.toRawUTF8(), wide.getNumBytesAsUTF8()));
     SkinTemplateFuzzEnd();
-    return deep;
+    return deep != 0 ? deep : wideForms;
 }

@@ -1,7 +1,8 @@
 // Runs the value tree reader's fuzz entry over a seed corpus and over
 // damaged forms of every seed: each truncation, bit flips, and counts made
 // huge. A crash, a broken promise or an allocation the address-space limit
-// refuses ends the run with a failure.
+// refuses ends the run with a failure. Then wide trees the driver makes
+// itself.
 //
 //   valuetree_reader_fuzz <corpus folder>
 //   valuetree_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -121,9 +122,75 @@ namespace
         seeds.push_back ({ "too-deep.bin", tooDeep });
         return seeds;
     }
+
+    // A tree written straight as bytes, too wide to build through the
+    // framework in good time: `properties` empty properties (named alike, or
+    // each its own name) and `children` empty children of types of their own.
+    juce::MemoryBlock WideTree (int properties, bool distinctNames, int children)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("T", 2);
+        out.writeCompressedInt (properties);
+        for (int i = 0; i < properties; ++i)
+        {
+            const auto name = distinctNames ? "p" + juce::String (i) : juce::String ("p");
+            out.write (name.toRawUTF8(), name.getNumBytesAsUTF8() + 1);
+            out.writeCompressedInt (0);
+        }
+        out.writeCompressedInt (children);
+        for (int i = 0; i < children; ++i)
+        {
+            const auto type = "c" + juce::String (i);
+            out.write (type.toRawUTF8(), type.getNumBytesAsUTF8() + 1);
+            out.writeCompressedInt (0);
+            out.writeCompressedInt (0);
+        }
+        return out.getMemoryBlock();
+    }
+
+    // Wide trees, made here rather than stored: more different names and
+    // more properties than the reader's bounds (a reader that takes them in
+    // grows with the square of them, well past the time limit), on one tree
+    // and spread over many, and a wide tree within the bounds; each whole
+    // and cut at a few spaced points.
+    int RunWideForms()
+    {
+        juce::MemoryBlock spread;
+        {
+            juce::MemoryOutputStream out;
+            out.write ("T", 2);
+            out.writeCompressedInt (0);
+            out.writeCompressedInt (1100);
+            const auto one = WideTree (1400, false, 0);
+            for (int i = 0; i < 1100; ++i)
+                out.write (one.getData(), one.getSize());
+            spread = out.getMemoryBlock();
+        }
+        const juce::MemoryBlock forms[] = {
+            WideTree (300000, true, 0),
+            WideTree (0, false, 300000),
+            WideTree (300000, false, 0),
+            spread,
+            WideTree (3000, true, 3000),
+        };
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        for (const auto& bytes : forms)
+            FuzzDriver::RunSampled ([&]
+            {
+                FuzzDriver::Run (bytes);
+                for (size_t part = 1; part < 8; ++part)
+                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+            });
+        FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
+        return 0;
+    }
 }
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return RunWideForms();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// Deep documents for the XML fuzz drivers, made when the driver runs instead of
-// being stored: nesting far past the limit written plainly and in the forms
-// that a reader which follows the framework's parser less closely would miss.
-// Each runs with its damaged forms (the shared fuzz driver's).
+// Deep and wide documents for the XML fuzz drivers, made when the driver runs
+// instead of being stored: nesting far past the limit written plainly and in
+// the forms that a reader which follows the framework's parser less closely
+// would miss, and more names and attributes than the check's bounds. Each
+// runs with damaged forms of it.
 
 #include "FuzzDriver.h"
+
+#include <string>
 
 namespace XmlFuzzSeeds
 {
@@ -27,6 +30,10 @@ namespace XmlFuzzSeeds
             head + "<a b'>" + juce::String::repeatedString ("<g>", levels) + tail,
             "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + head + juce::String::repeatedString ("<g>", levels) + tail,
             "<!DOCTYPE a [<!ENTITY e \"<g>&e;</g>\">]>" + head + "&e;" + tail,
+            // Processing instructions inside elements, before markup (read)
+            // and before text (which held the parser for ever).
+            head + juce::String::repeatedString ("<g><?p a?> <!-- c --><g/>t<?q?><![CDATA[x]]></g>", levels / 20)
+                + "<g><?p?>text</g>" + tail,
         };
 
         // The plain form with all its damaged forms; the others whole and cut
@@ -60,6 +67,61 @@ namespace XmlFuzzSeeds
             });
         }
         FuzzDriver::PrintInputsRead ("deep inputs", readBefore, leftBefore);
+        return 0;
+    }
+
+    // `count` pieces, the piece's "#" each time replaced by its number.
+    inline juce::String Numbered (const char* piece, int count)
+    {
+        std::string text;
+        const std::string form (piece);
+        const auto at = form.find ('#');
+        for (int i = 0; i < count; ++i)
+            text += form.substr (0, at) + std::to_string (i) + form.substr (at + 1);
+        return juce::String (text);
+    }
+
+    // Processing instructions inside elements, before markup and before text
+    // (which held the parser for ever), with all the damaged forms of them;
+    // then wide documents: many different names (of attributes, elements and
+    // base64 attributes) and many attributes of one name, each more than the
+    // check's bounds allow (a reader that takes them in grows with the square
+    // of them, well past the drivers' time limit), and a wide one within the
+    // bounds, each read whole and cut at a few spaced points. 0 when every
+    // one ran without fault.
+    inline int RunWideForms (const juce::String& head, const juce::String& tail)
+    {
+        const int many = 300000;
+        const juce::String forms[] = {
+            head + "<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/>t</g>" + tail,
+            head + "<g " + Numbered ("a#=\"\" ", many) + "/>" + tail,
+            head + Numbered ("<e#/>", many) + tail,
+            head + Numbered ("<e base64:a#=\"\"/>", many) + tail,
+            head + "<g " + juce::String::repeatedString ("a=\"\" ", many) + "/>" + tail,
+            head + Numbered ("<g a#=\"1\"/>", 3000) + Numbered ("<e#/>", 3000) + tail,
+        };
+        juce::Random random (20261230);
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        for (const auto& form : forms)
+        {
+            const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
+            const auto randomBefore = random;
+            FuzzDriver::RunSampled ([&]
+            {
+                random = randomBefore;
+                if (&form == forms)
+                {
+                    int runs = 0;
+                    FuzzDriver::RunDamagedForms (bytes, random, runs);
+                    return;
+                }
+                FuzzDriver::Run (bytes);
+                for (size_t part = 1; part < 8; ++part)
+                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+            });
+        }
+        FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
         return 0;
     }
 }
