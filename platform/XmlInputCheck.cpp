@@ -2,6 +2,7 @@
 #include "platform/ImageDecodeCheck.h"
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -327,7 +328,10 @@ namespace XmlInputScan
         std::vector<const juce::XmlElement*> elements;   // in document order
         std::vector<int> parent, subtreeEnd;
         std::vector<std::vector<int>> links;
+        std::vector<int> missing;                        // links to ids no element has
         std::vector<int> state;                          // 0 unread, 1 being read, 2 read
+        juce::int64 sheetLength = 0;                     // the style sheets' characters
+        juce::int64 sheetBlockSteps = 0;                 // the costliest rule's, as StyleListSteps
     };
 
     // Ids named by url(...) in a text: each one found, and the one the SVG
@@ -356,7 +360,24 @@ namespace XmlInputScan
         }
     }
 
-    bool SvgLinksLoopOrGoDeeperThan (const juce::XmlElement& root, int limit)
+    // What one attribute's look-up in a list of declarations ("fill:#f00;
+    // stroke:none") costs the SVG reader: it finds each place where the
+    // attribute's name stands inside the list, each time counting from the
+    // list's start, so a list costs its length times the places where a
+    // looked-up name might stand.
+    juce::int64 StyleListSteps (const juce::String& list)
+    {
+        if (list.isEmpty())
+            return 0;
+        const auto text = list.toStdString();
+        juce::int64 places = 1;
+        for (const char* name : { "fill", "stroke", "opacity", "font", "stop", "clip", "display", "text", "anchor" })
+            for (auto at = text.find (name); at != std::string::npos; at = text.find (name, at + 1))
+                ++places;
+        return (juce::int64) text.size() * places;
+    }
+
+    TSvgLinks FindSvgLinks (const juce::XmlElement& root)
     {
         TSvgLinks svg;
         std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, -1 } };
@@ -392,10 +413,19 @@ namespace XmlInputScan
             if (i > 0 && ! element->hasTagName ("defs") && element->hasAttribute ("id"))
                 byId.emplace (element->getStringAttribute ("id"), (int) i);
             if (element->getTagNameWithoutNamespace() == "style")
-                AddUrlTargets (element->getAllSubText(), sheetTargets);
+            {
+                const auto sheet = element->getAllSubText();
+                svg.sheetLength += sheet.length();
+                juce::StringArray rules;
+                rules.addTokens (sheet, "{}", {});
+                for (const auto& rule : rules)
+                    svg.sheetBlockSteps = juce::jmax (svg.sheetBlockSteps, StyleListSteps (rule));
+                AddUrlTargets (sheet, sheetTargets);
+            }
         }
 
         svg.links.resize (svg.elements.size());
+        svg.missing.assign (svg.elements.size(), 0);
         svg.state.assign (svg.elements.size(), 0);
         for (size_t i = 0; i < svg.elements.size(); ++i)
         {
@@ -415,8 +445,49 @@ namespace XmlInputScan
                 auto found = byId.find (id);
                 if (found != byId.end())
                     svg.links[i].push_back (found->second);
+                else
+                    ++svg.missing[i];
             }
         }
+        return svg;
+    }
+
+    // Steps of the SVG reader's work, which the counts of the text leave
+    // open. A link's target is searched for from the document's start, in
+    // document order (a missing one through every element), and a clip
+    // path's elements are drawn again for each element it clips; links
+    // (fill, stroke, clip paths) are inherited, so each element asks those of
+    // all its ancestors too. An element with a class looks through the whole
+    // style sheet for each of its attributes, and one without goes on to its
+    // ancestors, whose style attributes are searched as StyleListSteps says.
+    // Each element is charged what it and its
+    // ancestors ask (every link taken as followed, as for the circles above);
+    // the sum is bounded.
+    juce::int64 SvgReadingSteps (const TSvgLinks& svg)
+    {
+        const auto count = (juce::int64) svg.elements.size();
+        std::vector<juce::int64> inherited (svg.elements.size(), 0);
+        juce::int64 total = 0;
+        for (size_t i = 0; i < svg.elements.size(); ++i)
+        {
+            const auto* element = svg.elements[i];
+            juce::int64 own = svg.missing[i] * count;
+            for (auto target : svg.links[i])
+                own += target + 1 + 16 * (juce::int64) (svg.subtreeEnd[(size_t) target] - target);
+            if (element->hasAttribute ("class"))
+                own += svg.sheetLength + svg.sheetBlockSteps;
+            own += StyleListSteps (element->getStringAttribute ("style"));
+            const auto parent = svg.parent[i];
+            inherited[i] = own + (parent >= 0 ? inherited[(size_t) parent] : 0);
+            total += inherited[i];
+            if (total > XmlInputCheck::maximumSvgSteps)
+                break;
+        }
+        return total;
+    }
+
+    bool SvgLinksLoopOrGoDeeperThan (TSvgLinks& svg, int limit)
+    {
 
         // Reading a target reads its subtree and asks its ancestors' styles.
         std::function<bool (int, int)> loops = [&] (int target, int depth)
@@ -567,16 +638,24 @@ std::unique_ptr<juce::XmlElement> XmlInputCheck::Parse (const juce::File& file, 
     return Parse (text, whyNot);
 }
 
-std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
 {
     if (! svg.hasTagNameIgnoringNamespace ("svg"))
+        return "is not an SVG drawing";
+    auto links = XmlInputScan::FindSvgLinks (svg);
+    if (XmlInputScan::SvgReadingSteps (links) > maximumSvgSteps)
+        return "asks more of the SVG reader (links, clip paths, styles) than is read in good time";
+    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (links, maximumDepth))
+        return "links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels";
+    return {};
+}
+
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+{
+    const auto problem = FindSvgProblem (svg);
+    if (problem.isNotEmpty())
     {
-        XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
-        return {};
-    }
-    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (svg, maximumDepth))
-    {
-        XmlInputScan::SetReason (whyNot, "it links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels");
+        XmlInputScan::SetReason (whyNot, "it " + problem);
         return {};
     }
     auto drawable = juce::Drawable::createFromSVG (svg);

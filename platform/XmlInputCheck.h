@@ -35,6 +35,11 @@ namespace XmlInputCheck
     constexpr int maximumNames = ValueTreeReader::maximumNames;
     constexpr juce::int64 maximumAttributePairs = ValueTreeReader::maximumPropertyPairs;
 
+    // Most steps of the SVG reader's work that a drawing may ask beyond its
+    // elements (link searches, clip paths drawn again for each element they
+    // clip, style look-ups; see CreateSvgDrawable): a few seconds' work.
+    constexpr juce::int64 maximumSvgSteps = (juce::int64) 1 << 28;
+
     // Empty when the text may be parsed; otherwise why not, worded to follow
     // "it ", e.g. "nests elements deeper than 128 levels". Text is refused
     // when it is larger than `maximumBytes` (with its entities expanded), when
@@ -71,8 +76,13 @@ namespace XmlInputCheck
     // nullptr with a reason otherwise. Besides the text, the links between
     // its elements are checked, which the SVG reader follows by recursion:
     // use elements and clip paths that lead back to an element being read,
-    // or chain deeper than `maximumDepth`, are refused.
+    // or chain deeper than `maximumDepth`, are refused; so is a drawing whose
+    // links, clip paths and styles, each inherited by the elements below it,
+    // ask more than `maximumSvgSteps` of the reader.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
+    // Empty when the SVG reader may read the element as a drawing; otherwise
+    // why not, worded to follow "it ": the checks CreateSvgDrawable makes.
+    juce::String FindSvgProblem (const juce::XmlElement& svg);
     // The same for an element that Parse gave (only such an element has been
     // measured): its root must be svg in any namespace, as for the
     // framework's SVG reader; its links are checked.

@@ -9,6 +9,7 @@
 #include "FuzzDriver.h"
 
 #include <string>
+#include <vector>
 
 namespace XmlFuzzSeeds
 {
@@ -86,10 +87,11 @@ namespace XmlFuzzSeeds
     // then wide documents: many different names (of attributes, elements and
     // base64 attributes) and many attributes of one name, each more than the
     // check's bounds allow (a reader that takes them in grows with the square
-    // of them, well past the drivers' time limit), and a wide one within the
-    // bounds, each read whole and cut at a few spaced points. 0 when every
-    // one ran without fault.
-    inline int RunWideForms (const juce::String& head, const juce::String& tail)
+    // of them, well past the drivers' time limit), a wide one within the
+    // bounds, and (for drivers that draw) drawings that ask too much of the
+    // SVG reader, each read whole and cut at a few spaced points. 0 when
+    // every one ran without fault.
+    inline int RunWideForms (const juce::String& head, const juce::String& tail, bool withDrawings = false)
     {
         const int many = 300000;
         const juce::String forms[] = {
@@ -100,17 +102,29 @@ namespace XmlFuzzSeeds
             head + "<g " + juce::String::repeatedString ("a=\"\" ", many) + "/>" + tail,
             head + Numbered ("<g a#=\"1\"/>", 3000) + Numbered ("<e#/>", 3000) + tail,
         };
+        // Drawings that ask the SVG reader to search the whole document for a
+        // missing target from every element, and to draw a large clip path
+        // again for every element it clips.
+        const juce::String drawings[] = {
+            head + "<g fill=\"url(#none)\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 20000) + "</g>" + tail,
+            head + "<defs><clipPath id=\"c\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 4000)
+                + "</clipPath></defs><g clip-path=\"url(#c)\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 5000)
+                + "</g>" + tail,
+        };
         juce::Random random (20261230);
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
-        for (const auto& form : forms)
+        std::vector<juce::String> all (std::begin (forms), std::end (forms));
+        if (withDrawings)
+            all.insert (all.end(), std::begin (drawings), std::end (drawings));
+        for (const auto& form : all)
         {
             const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
             const auto randomBefore = random;
             FuzzDriver::RunSampled ([&]
             {
                 random = randomBefore;
-                if (&form == forms)
+                if (&form == all.data())
                 {
                     int runs = 0;
                     FuzzDriver::RunDamagedForms (bytes, random, runs);

@@ -43,5 +43,5 @@ int main (int argc, char** argv)
         return result;
     const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"), tail ("</svg>");
     const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
-    return deep != 0 ? deep : XmlFuzzSeeds::RunWideForms (head, tail);
+    return deep != 0 ? deep : XmlFuzzSeeds::RunWideForms (head, tail, true);
 }

@@ -252,6 +252,58 @@ TEST (XmlInputCheck, DrawingsWhoseLinksLoopOrChainTooDeepAreRefused)
 
 // The check may refuse nothing the program ships: every skin and drawing the
 // build lays out passes it, and every drawing is drawn.
+// The SVG reader's work beyond the elements themselves is bounded: searches
+// for links' targets (each from the document's start), clip paths drawn again
+// for every element they clip, style sheets and style attributes looked
+// through for each attribute, all inherited by the elements below. Refused
+// drawings are only checked: drawn, some would hold the reader for minutes.
+TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"9\" height=\"9\">");
+    const auto rects = [] (int count, const char* attributes = "")
+    {
+        return juce::String::repeatedString ("<rect width=\"1\" height=\"1\" " + juce::String (attributes) + "/>", count);
+    };
+
+    struct Case { const char* what; juce::String body; bool refused; };
+    const Case cases[] = {
+        { "a missing fill inherited by many", "<g fill=\"url(#none)\">" + rects (20000) + "</g>", true },
+        { "a missing target used by many", rects (20000, "clip-path=\"url(#none)\""), true },
+        { "a large clip path clipping many", "<defs><clipPath id=\"c\">" + rects (4000) + "</clipPath></defs>"
+                                             "<g clip-path=\"url(#c)\">" + rects (5000) + "</g>", true },
+        { "a large style sheet for many classes", "<style>" + juce::String::repeatedString (".a { fill: #f00 } ", 6000) + "</style>"
+                                                  + rects (3000, "class=\"a\""), true },
+        { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", true },
+
+        // What real drawings ask: gradients and clip paths defined first,
+        // styles on every element, a few classes.
+        { "a large ordinary drawing",
+          "<style>.s { stroke: #00f; stroke-width: 0.5 }</style><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+          "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient><clipPath id=\"c\">" + rects (4) + "</clipPath></defs>"
+          "<g clip-path=\"url(#c)\" style=\"fill:url(#g);fill-opacity:0.8;stroke:none;stroke-width:1;font-family:sans\">"
+          + juce::String::repeatedString ("<g style=\"fill:#0f0;fill-rule:evenodd;stroke:#000;stroke-opacity:1;stroke-linejoin:round\">"
+                                          "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
+                                          "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
+    };
+    for (const auto& c : cases)
+    {
+        auto svg = XmlInputCheck::Parse (head + c.body + "</svg>");
+        ASSERT_NE (svg, nullptr) << c.what;
+        const auto problem = XmlInputCheck::FindSvgProblem (*svg);
+        EXPECT_EQ (problem.isNotEmpty(), c.refused) << c.what << ": " << problem;
+        if (c.refused)
+        {
+            EXPECT_EQ (problem, "asks more of the SVG reader (links, clip paths, styles) than is read in good time") << c.what;
+        }
+        else
+        {
+            juce::String why;
+            EXPECT_NE (XmlInputCheck::CreateSvgDrawable (*svg, &why), nullptr) << c.what << ": " << why;
+        }
+    }
+}
+
 TEST (XmlInputCheck, TheProgramsOwnSkinsAndDrawingsPass)
 {
     juce::ScopedJuceInitialiser_GUI gui;
