@@ -80,7 +80,8 @@ namespace FuzzDriver
     // input's size and the limit, once an input has taken longer. A driver
     // may set a limit of its own before its first input. Under a sanitizer,
     // which reads many times slower on a machine that runs other programs
-    // beside it, every limit is eight times as long.
+    // beside it (an editor's window of thousands of rows takes some twenty
+    // times as long there), every limit is twenty times as long.
     class InputTimeLimit
     {
     public:
@@ -107,7 +108,7 @@ namespace FuzzDriver
 
     private:
 #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
-        static constexpr double slowdown = 8;
+        static constexpr double slowdown = 20;
 #else
         static constexpr double slowdown = 1;
 #endif

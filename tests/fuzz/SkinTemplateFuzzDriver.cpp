@@ -12,6 +12,9 @@ extern "C" void SkinTemplateFuzzEnd();
 
 int main (int argc, char** argv)
 {
+    // The editor makes a row of controls for each attribute of a template:
+    // the widest input here (8,000 attributes) takes two seconds of its own.
+    FuzzDriver::InputTimeLimit::Get().SetSeconds (20);
     const int result = FuzzDriver::Main (argc, argv, [] { return FuzzDriver::Seeds(); });
     if (result != 0 || argc != 2)
     {

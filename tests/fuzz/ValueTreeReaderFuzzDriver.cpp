@@ -11,6 +11,7 @@
 
 #include "platform/ValueTreeReader.h"
 #include "FuzzDriver.h"
+#include "WideForms.h"
 
 namespace
 {
@@ -123,31 +124,6 @@ namespace
         return seeds;
     }
 
-    // A tree written straight as bytes, too wide to build through the
-    // framework in good time: `properties` empty properties (named alike, or
-    // each its own name) and `children` empty children of types of their own.
-    juce::MemoryBlock WideTree (int properties, bool distinctNames, int children)
-    {
-        juce::MemoryOutputStream out;
-        out.write ("T", 2);
-        out.writeCompressedInt (properties);
-        for (int i = 0; i < properties; ++i)
-        {
-            const auto name = distinctNames ? "p" + juce::String (i) : juce::String ("p");
-            out.write (name.toRawUTF8(), name.getNumBytesAsUTF8() + 1);
-            out.writeCompressedInt (0);
-        }
-        out.writeCompressedInt (children);
-        for (int i = 0; i < children; ++i)
-        {
-            const auto type = "c" + juce::String (i);
-            out.write (type.toRawUTF8(), type.getNumBytesAsUTF8() + 1);
-            out.writeCompressedInt (0);
-            out.writeCompressedInt (0);
-        }
-        return out.getMemoryBlock();
-    }
-
     // Wide trees, made here rather than stored: more different names and
     // more properties than the reader's bounds (a reader that takes them in
     // grows with the square of them, well past the time limit), on one tree
@@ -155,23 +131,12 @@ namespace
     // and cut at a few spaced points.
     int RunWideForms()
     {
-        juce::MemoryBlock spread;
-        {
-            juce::MemoryOutputStream out;
-            out.write ("T", 2);
-            out.writeCompressedInt (0);
-            out.writeCompressedInt (1100);
-            const auto one = WideTree (1400, false, 0);
-            for (int i = 0; i < 1100; ++i)
-                out.write (one.getData(), one.getSize());
-            spread = out.getMemoryBlock();
-        }
         const juce::MemoryBlock forms[] = {
-            WideTree (300000, true, 0),
-            WideTree (0, false, 300000),
-            WideTree (300000, false, 0),
-            spread,
-            WideTree (3000, true, 3000),
+            WideForms::Tree (300000, true, 0),
+            WideForms::Tree (0, false, 300000),
+            WideForms::Tree (300000, false, 0),
+            WideForms::ManyTrees (1100, 1400),
+            WideForms::Tree (3000, true, 3000),
         };
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;

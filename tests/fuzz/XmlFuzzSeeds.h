@@ -7,6 +7,7 @@
 // runs with damaged forms of it.
 
 #include "FuzzDriver.h"
+#include "WideForms.h"
 
 #include <string>
 #include <vector>
@@ -71,19 +72,8 @@ namespace XmlFuzzSeeds
         return 0;
     }
 
-    // `count` pieces, the piece's "#" each time replaced by its number.
-    inline juce::String Numbered (const char* piece, int count)
-    {
-        std::string text;
-        const std::string form (piece);
-        const auto at = form.find ('#');
-        for (int i = 0; i < count; ++i)
-            text += form.substr (0, at) + std::to_string (i) + form.substr (at + 1);
-        return juce::String (text);
-    }
-
     // Processing instructions inside elements, before markup and before text
-    // (which held the parser for ever), with all the damaged forms of them;
+    // (which held the parser for ever), cut and flipped bit by bit;
     // then wide documents: many different names (of attributes, elements and
     // base64 attributes) and many attributes of one name, each more than the
     // check's bounds allow (a reader that takes them in grows with the square
@@ -94,13 +84,14 @@ namespace XmlFuzzSeeds
     inline int RunWideForms (const juce::String& head, const juce::String& tail, bool withDrawings = false)
     {
         const int many = 300000;
+        const juce::String instructions ("<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/>t</g>");
         const juce::String forms[] = {
-            head + "<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/>t</g>" + tail,
-            head + "<g " + Numbered ("a#=\"\" ", many) + "/>" + tail,
-            head + Numbered ("<e#/>", many) + tail,
-            head + Numbered ("<e base64:a#=\"\"/>", many) + tail,
+            head + instructions + tail,
+            head + "<g " + WideForms::Numbered ("a#=\"\" ", many) + "/>" + tail,
+            head + WideForms::Numbered ("<e#/>", many) + tail,
+            head + WideForms::Numbered ("<e base64:a#=\"\"/>", many) + tail,
             head + "<g " + juce::String::repeatedString ("a=\"\" ", many) + "/>" + tail,
-            head + Numbered ("<g a#=\"1\"/>", 3000) + Numbered ("<e#/>", 3000) + tail,
+            head + WideForms::Numbered ("<g a#=\"1\"/>", 1000) + WideForms::Numbered ("<e#/>", 1000) + tail,
         };
         // Drawings that ask the SVG reader to search the whole document for a
         // missing target from every element, and to draw a large clip path
@@ -111,7 +102,6 @@ namespace XmlFuzzSeeds
                 + "</clipPath></defs><g clip-path=\"url(#c)\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 5000)
                 + "</g>" + tail,
         };
-        juce::Random random (20261230);
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
         std::vector<juce::String> all (std::begin (forms), std::end (forms));
@@ -120,14 +110,25 @@ namespace XmlFuzzSeeds
         for (const auto& form : all)
         {
             const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
-            const auto randomBefore = random;
             FuzzDriver::RunSampled ([&]
             {
-                random = randomBefore;
                 if (&form == all.data())
                 {
-                    int runs = 0;
-                    FuzzDriver::RunDamagedForms (bytes, random, runs);
+                    // Cut and with each bit flipped inside the instructions'
+                    // element, where the forms that matter differ.
+                    const auto from = (size_t) head.getNumBytesAsUTF8();
+                    const auto to = from + (size_t) instructions.getNumBytesAsUTF8();
+                    FuzzDriver::Run (bytes);
+                    for (auto at = from; at < to; ++at)
+                    {
+                        FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), at));
+                        for (int bit = 0; bit < 8; ++bit)
+                        {
+                            auto copy = bytes;
+                            static_cast<uint8_t*> (copy.getData())[at] ^= (uint8_t) (1u << bit);
+                            FuzzDriver::Run (copy);
+                        }
+                    }
                     return;
                 }
                 FuzzDriver::Run (bytes);

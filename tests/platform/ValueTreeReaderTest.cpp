@@ -1,6 +1,7 @@
 #include "platform/ValueTreeReader.h"
 #include "fuzz/UnknownLengthStream.h"
 #include "fuzz/WalkTranscript.h"
+#include "fuzz/WideForms.h"
 
 #include <gtest/gtest.h>
 
@@ -62,40 +63,6 @@ namespace
     {
         a.append (b.getData(), b.getSize());
         return a;
-    }
-
-    // A count as the framework writes it: its byte count, then its bytes.
-    juce::MemoryBlock Count (int value)
-    {
-        juce::MemoryOutputStream out;
-        out.writeCompressedInt (value);
-        return out.getMemoryBlock();
-    }
-
-    // A tree "T" written straight as bytes (building it through the
-    // framework would cost what the reader's bounds spare): `properties`
-    // empty properties (all named alike, or each its own name), and
-    // `children` empty children of types of their own.
-    juce::MemoryBlock WideTree (int properties, bool distinctNames, int children)
-    {
-        juce::MemoryOutputStream out;
-        out.write ("T", 2);
-        out.writeCompressedInt (properties);
-        for (int i = 0; i < properties; ++i)
-        {
-            const auto name = distinctNames ? "p" + juce::String (i) : juce::String ("p");
-            out.write (name.toRawUTF8(), name.getNumBytesAsUTF8() + 1);
-            out.writeCompressedInt (0);
-        }
-        out.writeCompressedInt (children);
-        for (int i = 0; i < children; ++i)
-        {
-            const auto type = "c" + juce::String (i);
-            out.write (type.toRawUTF8(), type.getNumBytesAsUTF8() + 1);
-            out.writeCompressedInt (0);
-            out.writeCompressedInt (0);
-        }
-        return out.getMemoryBlock();
     }
 
     // The fewest properties on one tree whose comparisons pass the bound.
@@ -180,11 +147,10 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         // Reading time may grow with the bytes only: each new name enters the
         // framework's sorted pool, each property is looked for among its
         // tree's others.
-        { "too many different names", WideTree (0, false, ValueTreeReader::maximumNames), "different names" },
-        { "too many properties on one tree", WideTree (PropertiesPastTheBound(), false, 0), "in good time" },
+        { "too many different names", WideForms::Tree (0, false, ValueTreeReader::maximumNames), "different names" },
+        { "too many properties on one tree", WideForms::Tree (PropertiesPastTheBound(), false, 0), "in good time" },
         { "too many properties on many trees",
-          Concat (Concat (Raw ({ 'T', 0, 0 }), Count (1100)),
-                  [] { juce::MemoryBlock trees; const auto one = WideTree (1400, false, 0); for (int i = 0; i < 1100; ++i) trees.append (one.getData(), one.getSize()); return trees; }()),
+          WideForms::ManyTrees (1100, 1400),
           "in good time" },
     };
 
@@ -221,9 +187,9 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
     // Up to the bounds, wide trees read.
     {
         juce::String why;
-        const auto widest = ValueTreeReader::Read (WideTree (PropertiesPastTheBound() - 1, false, 0), &why);
+        const auto widest = ValueTreeReader::Read (WideForms::Tree (PropertiesPastTheBound() - 1, false, 0), &why);
         EXPECT_TRUE (widest.isValid() && widest.getNumProperties() == 1) << why;
-        const auto named = ValueTreeReader::Read (WideTree (3000, true, 3000), &why);
+        const auto named = ValueTreeReader::Read (WideForms::Tree (3000, true, 3000), &why);
         EXPECT_TRUE (named.isValid() && named.getNumProperties() == 3000 && named.getNumChildren() == 3000) << why;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/XmlInputCheck.h"
 #include "support/TestSupport.h"
+#include "fuzz/WideForms.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,6 @@ namespace
     juce::String Nested (const juce::String& open, const juce::String& close, int levels)
     {
         return juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels);
-    }
-
-    // Markup of `count` pieces, the piece's "#" each time replaced by its
-    // number.
-    juce::String Numbered (const char* piece, int count)
-    {
-        std::string text;
-        const std::string form (piece);
-        const auto at = form.find ('#');
-        for (int i = 0; i < count; ++i)
-            text += form.substr (0, at) + std::to_string (i) + form.substr (at + 1);
-        return juce::String (text);
     }
 
     // The fewest attributes on one element whose comparisons pass the bound.
@@ -102,14 +91,14 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
         // Reading time grows with the text, not with its square: every new
         // name enters the framework's sorted pool, and a tree made from an
         // element looks each attribute up among those before it.
-        { "<a " + Numbered ("p#=\"\" ", XmlInputCheck::maximumNames) + "/>", "holds more than 65536 different names" },
-        { "<r>" + Numbered ("<e#/>", XmlInputCheck::maximumNames) + "</r>", "holds more than 65536 different names" },
-        { "<r>" + Numbered ("<e base64:#=\"\"/>", XmlInputCheck::maximumNames / 2) + "</r>", "holds more than 65536 different names" },
+        { "<a " + WideForms::Numbered ("p#=\"\" ", XmlInputCheck::maximumNames) + "/>", "holds more than 65536 different names" },
+        { "<r>" + WideForms::Numbered ("<e#/>", XmlInputCheck::maximumNames) + "</r>", "holds more than 65536 different names" },
+        { "<r>" + WideForms::Numbered ("<e base64:#=\"\"/>", XmlInputCheck::maximumNames / 2) + "</r>", "holds more than 65536 different names" },
         { "<a " + juce::String::repeatedString ("p=\"\" ", AttributesPastTheBound()) + "/>", "holds more attributes on its elements than are read in good time" },
         { "<r>" + juce::String::repeatedString ("<e " + juce::String::repeatedString ("p=\"\" ", 1400) + "/>", 1100) + "</r>",
           "holds more attributes on its elements than are read in good time" },
         { "<a " + juce::String::repeatedString ("p=\"\" ", AttributesPastTheBound() - 1) + "/>", "" },
-        { "<r>" + Numbered ("<e#/>", 3000) + Numbered ("<e q#=\"\"/>", 3000) + "</r>", "" },
+        { "<r>" + WideForms::Numbered ("<e#/>", 3000) + WideForms::Numbered ("<e q#=\"\"/>", 3000) + "</r>", "" },
 
         // Document types: read as the parser reads them, entities bounded.
         { "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + juce::String::repeatedString ("<g>", 20000), "declares entities that hold markup or other entities" },
