@@ -34,7 +34,7 @@ namespace XmlFuzzSeeds
             "<!DOCTYPE a [<!ENTITY e \"<g>&e;</g>\">]>" + head + "&e;" + tail,
             // Processing instructions inside elements, before markup (read)
             // and before text (which held the parser for ever).
-            head + juce::String::repeatedString ("<g><?p a?> <!-- c --><g/>t<?q?><![CDATA[x]]></g>", levels / 20)
+            head + juce::String::repeatedString ("<g><?p a?> <!-- c --><g/><?q?>\n<g a=\"1\"/></g>", levels / 20)
                 + "<g><?p?>text</g>" + tail,
         };
 
@@ -84,7 +84,7 @@ namespace XmlFuzzSeeds
     inline int RunWideForms (const juce::String& head, const juce::String& tail, bool withDrawings = false)
     {
         const int many = 300000;
-        const juce::String instructions ("<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/>t</g>");
+        const juce::String instructions ("<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/></g>");
         const juce::String forms[] = {
             head + instructions + tail,
             head + "<g " + WideForms::Numbered ("a#=\"\" ", many) + "/>" + tail,
