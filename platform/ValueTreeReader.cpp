@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -88,6 +90,7 @@ namespace
 
         juce::ValueTree ReadTop (juce::String* whyNot)
         {
+            propertyPairs = 0;
             juce::ValueTree tree;
             if (! ReadTree (tree, 1))
             {
@@ -110,6 +113,7 @@ namespace
         {
             jassert (memory != nullptr && building);
             reason.clear();
+            propertyPairs = 0;
             walker = walkWith;
             building = walker == nullptr;
             // A span the bytes do not hold is refused, never read past.
@@ -345,6 +349,18 @@ namespace
                 return false;
             identifier = juce::Identifier (name);
             identifiers.emplace (nameKey, identifier);
+            return true;
+        }
+
+        // Counts the name just read among the read's different names: a
+        // building read makes each one an identifier once, a survey or a walk
+        // notes it where it stands, so both count the same names.
+        bool NoteName()
+        {
+            const auto count = building ? identifiers.size()
+                                        : (seenNames.emplace (nameStart, nameSize), seenNames.size());
+            if (count > (size_t) ValueTreeReader::maximumNames)
+                return Fail ("more than " + juce::String (ValueTreeReader::maximumNames) + " different names");
             return true;
         }
 
@@ -629,6 +645,8 @@ namespace
                 return false;
             else if (type.isNull())
                 return Fail ("a tree has no type");
+            if (! NoteName())
+                return false;
             if (building)
                 tree = juce::ValueTree (type);
 
@@ -652,6 +670,9 @@ namespace
             if (! ReadCount (numProperties, "property count")
                 || ! CheckCount (numProperties, leastPropertyBytes, "property count"))
                 return false;
+            propertyPairs += (juce::int64) numProperties * (numProperties - 1) / 2;
+            if (propertyPairs > ValueTreeReader::maximumPropertyPairs)
+                return Fail ("trees hold more properties than are read in good time");
             for (int i = 0; i < numProperties; ++i)
             {
                 juce::Identifier name;
@@ -667,6 +688,8 @@ namespace
                     return false;
                 else if (name.isNull())
                     return Fail ("a property has no name");
+                if (! NoteName())
+                    return false;
                 const auto* propertyName = nameStart;
                 const auto propertyNameSize = nameSize;
                 juce::var value;
@@ -725,6 +748,10 @@ namespace
         std::vector<char> scratch;
         std::string nameKey;
         std::unordered_map<std::string, juce::Identifier> identifiers;
+        // The names a survey or a walk has met, in the bytes themselves.
+        std::unordered_set<std::string_view> seenNames;
+        // Property comparisons the current read has cost.
+        juce::int64 propertyPairs = 0;
 
         bool building = true;
         ValueTreeReader::TTreeSurvey* survey = nullptr;

@@ -10,7 +10,9 @@
 // every size and count at its word: a damaged or hostile file makes it
 // allocate gigabytes, read past the data or recurse until the stack is gone.
 // This reader checks each size and count against the bytes that are left,
-// refuses nesting deeper than `maximumDepth`, and on any fault returns an
+// refuses nesting deeper than `maximumDepth` and more names or properties
+// than `maximumNames` and `maximumPropertyPairs` allow (so that reading time
+// grows with the bytes, not with their square), and on any fault returns an
 // invalid tree with a short reason that the caller can log.
 //
 // Good data reads to the same tree as the framework's reader gives. Damaged
@@ -20,6 +22,19 @@ namespace ValueTreeReader
     // Deepest nesting of trees inside trees (and arrays inside values) that is
     // read; the files of this program stay far below it.
     constexpr int maximumDepth = 128;
+
+    // Most different names (tree types and property names) one read takes
+    // in: each new name enters the framework's process-wide sorted pool of
+    // names, at a cost that grows with the pool. Far above what the largest
+    // projects and module files hold.
+    constexpr int maximumNames = 65536;
+
+    // Most comparisons of property names one read makes: each property a
+    // tree is given is looked for among those it already has, so a tree of n
+    // properties costs n (n - 1) / 2 of them (the framework's trees do so,
+    // whoever reads them). About a second's work: a tree of some 46,000
+    // properties, or any number of trees of the few dozen the program writes.
+    constexpr juce::int64 maximumPropertyPairs = (juce::int64) 1 << 30;
 
     // Reads one tree from the start of the bytes; bytes after it are ignored.
     // An invalid tree when the bytes hold none; `whyNot`, when given, then

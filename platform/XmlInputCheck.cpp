@@ -2,7 +2,10 @@
 #include "platform/ImageDecodeCheck.h"
 #include <cstring>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace XmlInputScan
 {
@@ -90,7 +93,30 @@ namespace XmlInputScan
         return found;
     }
 
-    enum class TScan { fits, tooDeep, malformed };
+    enum class TScan { fits, tooDeep, malformed, textAfterInstruction, tooManyNames, tooManyAttributes };
+
+    // The parser makes every element and attribute name an entry of the
+    // framework's process-wide sorted pool of names, at a cost that grows
+    // with the pool, and a tree made from an element looks each attribute up
+    // among those before it: the names and attributes are counted as the
+    // scan meets them.
+    struct TNameCount
+    {
+        std::unordered_set<std::string_view> seen;
+        juce::int64 attributePairs = 0;
+
+        // False once the document holds more different names than allowed.
+        bool Add (Cursor start, Cursor end)
+        {
+            const std::string_view name (start.getAddress(), (size_t) (end.getAddress() - start.getAddress()));
+            seen.insert (name);
+            // A tree made from the element names such a property without
+            // its prefix.
+            if (name.size() > 7 && name.compare (0, 7, "base64:") == 0)
+                seen.insert (name.substr (7));
+            return seen.size() <= (size_t) XmlInputCheck::maximumNames;
+        }
+    };
 
     // A reference after '&': a name, or a decimal or hexadecimal character
     // number, ended by ';'. The parser takes everything up to the next ';'
@@ -111,6 +137,13 @@ namespace XmlInputScan
                 ++count;
             if (count < 1 || count > (hex ? 6 : 7))
                 return false;
+            // The parser writes whatever number it reads into the text as a
+            // character: only those a text can hold are let through (no
+            // string of the program holds the others, so none is written).
+            const juce::String digits (p + (hex ? 3 : 2), q);
+            const auto value = hex ? digits.getHexValue32() : digits.getIntValue();
+            if (value < 1 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+                return false;
         }
         else
         {
@@ -130,50 +163,48 @@ namespace XmlInputScan
     // but attributes of the form name="value" (with white space, comments and
     // processing instructions between them, as the parser allows) is
     // malformed: the parser would stop reading the tag where a reader of XML
-    // would not.
-    bool ReadTag (Cursor& p, bool& opens)
+    // would not. Counts the tag's attributes and their names.
+    TScan ReadTag (Cursor& p, bool& opens, TNameCount& names)
     {
-        for (;;)
+        for (juce::int64 attributes = 0;; ++attributes)
         {
             SkipSpace (p);
             const auto c = *p;
-            if (c == '/' && p[1] == '>')
+            if (c == '>' || (c == '/' && p[1] == '>'))
             {
-                p += 2;
-                opens = false;
-                return true;
-            }
-            if (c == '>')
-            {
-                ++p;
-                opens = true;
-                return true;
+                opens = c == '>';
+                p += opens ? 1 : 2;
+                names.attributePairs += attributes * (attributes - 1) / 2;
+                return names.attributePairs > XmlInputCheck::maximumAttributePairs ? TScan::tooManyAttributes : TScan::fits;
             }
             if (! IsXmlNameCharacter (c))
-                return false;
+                return TScan::malformed;
 
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! names.Add (nameStart, p))
+                return TScan::tooManyNames;
             SkipSpace (p);
             if (*p != '=')
-                return false;
+                return TScan::malformed;
             ++p;
             SkipSpace (p);
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
-                return false;
+                return TScan::malformed;
             ++p;
             for (;;)
             {
                 const auto v = *p;
                 if (v == 0)
-                    return false;
+                    return TScan::malformed;
                 if (v == quote)
                     break;
                 if (v == '&')
                 {
                     if (! SkipReference (p))
-                        return false;
+                        return TScan::malformed;
                 }
                 else
                     ++p;
@@ -189,6 +220,7 @@ namespace XmlInputScan
     TScan ScanBody (Cursor p, int limit)
     {
         int depth = 0;
+        TNameCount names;
         while (! p.isEmpty())
         {
             const auto c = *p;
@@ -205,7 +237,21 @@ namespace XmlInputScan
             }
 
             if (StartsWith (p, "<!--"))            { p += 4; SkipPast (p, "-->"); continue; }
-            if (StartsWith (p, "<?"))              { p += 2; SkipPast (p, "?>");  continue; }
+            if (StartsWith (p, "<?"))
+            {
+                p += 2;
+                SkipPast (p, "?>");
+                // Inside an element the parser reads a processing instruction
+                // as space before markup: where text follows it (after any
+                // space, comments and instructions), the parser steps back to
+                // the instruction to read the text, stops there at once, and
+                // reads the same place again without end.
+                auto next = p;
+                SkipSpace (next);
+                if (depth > 0 && ! next.isEmpty() && *next != '<')
+                    return TScan::textAfterInstruction;
+                continue;
+            }
             if (StartsWith (p, "<![CDATA["))       { p += 9; SkipPast (p, "]]>"); continue; }
             if (StartsWith (p, "</"))
             {
@@ -220,11 +266,14 @@ namespace XmlInputScan
             SkipSpace (p);
             if (! IsXmlNameCharacter (*p))
                 return TScan::malformed;
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! names.Add (nameStart, p))
+                return TScan::tooManyNames;
             bool opens = false;
-            if (! ReadTag (p, opens))
-                return TScan::malformed;
+            if (const auto tag = ReadTag (p, opens, names); tag != TScan::fits)
+                return tag;
             if (opens && ++depth > limit)
                 return TScan::tooDeep;
         }
@@ -279,7 +328,10 @@ namespace XmlInputScan
         std::vector<const juce::XmlElement*> elements;   // in document order
         std::vector<int> parent, subtreeEnd;
         std::vector<std::vector<int>> links;
+        std::vector<int> missing;                        // links to ids no element has
         std::vector<int> state;                          // 0 unread, 1 being read, 2 read
+        juce::int64 sheetLength = 0;                     // the style sheets' characters
+        juce::int64 sheetBlockSteps = 0;                 // the costliest rule's, as StyleListSteps
     };
 
     // Ids named by url(...) in a text: each one found, and the one the SVG
@@ -308,7 +360,24 @@ namespace XmlInputScan
         }
     }
 
-    bool SvgLinksLoopOrGoDeeperThan (const juce::XmlElement& root, int limit)
+    // What one attribute's look-up in a list of declarations ("fill:#f00;
+    // stroke:none") costs the SVG reader: it finds each place where the
+    // attribute's name stands inside the list, each time counting from the
+    // list's start, so a list costs its length times the places where a
+    // looked-up name might stand.
+    juce::int64 StyleListSteps (const juce::String& list)
+    {
+        if (list.isEmpty())
+            return 0;
+        const auto text = list.toStdString();
+        juce::int64 places = 1;
+        for (const char* name : { "fill", "stroke", "opacity", "font", "stop", "clip", "display", "text", "anchor" })
+            for (auto at = text.find (name); at != std::string::npos; at = text.find (name, at + 1))
+                ++places;
+        return (juce::int64) text.size() * places;
+    }
+
+    TSvgLinks FindSvgLinks (const juce::XmlElement& root)
     {
         TSvgLinks svg;
         std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, -1 } };
@@ -344,10 +413,19 @@ namespace XmlInputScan
             if (i > 0 && ! element->hasTagName ("defs") && element->hasAttribute ("id"))
                 byId.emplace (element->getStringAttribute ("id"), (int) i);
             if (element->getTagNameWithoutNamespace() == "style")
-                AddUrlTargets (element->getAllSubText(), sheetTargets);
+            {
+                const auto sheet = element->getAllSubText();
+                svg.sheetLength += sheet.length();
+                juce::StringArray rules;
+                rules.addTokens (sheet, "{}", {});
+                for (const auto& rule : rules)
+                    svg.sheetBlockSteps = juce::jmax (svg.sheetBlockSteps, StyleListSteps (rule));
+                AddUrlTargets (sheet, sheetTargets);
+            }
         }
 
         svg.links.resize (svg.elements.size());
+        svg.missing.assign (svg.elements.size(), 0);
         svg.state.assign (svg.elements.size(), 0);
         for (size_t i = 0; i < svg.elements.size(); ++i)
         {
@@ -367,8 +445,49 @@ namespace XmlInputScan
                 auto found = byId.find (id);
                 if (found != byId.end())
                     svg.links[i].push_back (found->second);
+                else
+                    ++svg.missing[i];
             }
         }
+        return svg;
+    }
+
+    // Steps of the SVG reader's work, which the counts of the text leave
+    // open. A link's target is searched for from the document's start, in
+    // document order (a missing one through every element), and a clip
+    // path's elements are drawn again for each element it clips; links
+    // (fill, stroke, clip paths) are inherited, so each element asks those of
+    // all its ancestors too. An element with a class looks through the whole
+    // style sheet for each of its attributes, and one without goes on to its
+    // ancestors, whose style attributes are searched as StyleListSteps says.
+    // Each element is charged what it and its
+    // ancestors ask (every link taken as followed, as for the circles above);
+    // the sum is bounded.
+    juce::int64 SvgReadingSteps (const TSvgLinks& svg)
+    {
+        const auto count = (juce::int64) svg.elements.size();
+        std::vector<juce::int64> inherited (svg.elements.size(), 0);
+        juce::int64 total = 0;
+        for (size_t i = 0; i < svg.elements.size(); ++i)
+        {
+            const auto* element = svg.elements[i];
+            juce::int64 own = svg.missing[i] * count;
+            for (auto target : svg.links[i])
+                own += target + 1 + 16 * (juce::int64) (svg.subtreeEnd[(size_t) target] - target);
+            if (element->hasAttribute ("class"))
+                own += svg.sheetLength + svg.sheetBlockSteps;
+            own += StyleListSteps (element->getStringAttribute ("style"));
+            const auto parent = svg.parent[i];
+            inherited[i] = own + (parent >= 0 ? inherited[(size_t) parent] : 0);
+            total += inherited[i];
+            if (total > XmlInputCheck::maximumSvgSteps)
+                break;
+        }
+        return total;
+    }
+
+    bool SvgLinksLoopOrGoDeeperThan (TSvgLinks& svg, int limit)
+    {
 
         // Reading a target reads its subtree and asks its ancestors' styles.
         std::function<bool (int, int)> loops = [&] (int target, int depth)
@@ -447,6 +566,12 @@ juce::String XmlInputCheck::FindProblem (const juce::String& text, int depthLimi
     {
         case XmlInputScan::TScan::tooDeep:    return "nests elements deeper than " + juce::String (depthLimit) + " levels";
         case XmlInputScan::TScan::malformed:  return "is not well-formed XML";
+        case XmlInputScan::TScan::textAfterInstruction:
+            return "has text after a processing instruction inside an element, which the XML reader cannot read";
+        case XmlInputScan::TScan::tooManyNames:
+            return "holds more than " + juce::String (maximumNames) + " different names";
+        case XmlInputScan::TScan::tooManyAttributes:
+            return "holds more attributes on its elements than are read in good time";
         case XmlInputScan::TScan::fits:       break;
     }
     return {};
@@ -513,16 +638,24 @@ std::unique_ptr<juce::XmlElement> XmlInputCheck::Parse (const juce::File& file, 
     return Parse (text, whyNot);
 }
 
-std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
 {
     if (! svg.hasTagNameIgnoringNamespace ("svg"))
+        return "is not an SVG drawing";
+    auto links = XmlInputScan::FindSvgLinks (svg);
+    if (XmlInputScan::SvgReadingSteps (links) > maximumSvgSteps)
+        return "asks more of the SVG reader (links, clip paths, styles) than is read in good time";
+    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (links, maximumDepth))
+        return "links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels";
+    return {};
+}
+
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+{
+    const auto problem = FindSvgProblem (svg);
+    if (problem.isNotEmpty())
     {
-        XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
-        return {};
-    }
-    if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (svg, maximumDepth))
-    {
-        XmlInputScan::SetReason (whyNot, "it links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels");
+        XmlInputScan::SetReason (whyNot, "it " + problem);
         return {};
     }
     auto drawable = juce::Drawable::createFromSVG (svg);

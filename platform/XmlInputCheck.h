@@ -28,14 +28,29 @@ namespace XmlInputCheck
     // memory at the framework's size per element.
     constexpr size_t maximumBytes = (size_t) 16 * 1024 * 1024;
 
+    // Most different element and attribute names a document holds, and most
+    // comparisons of attribute names its elements cost as trees (n (n - 1) / 2
+    // for an element of n attributes): the bounded value tree reader's, for
+    // the same reasons (the framework's pool of names, the trees' lookups).
+    constexpr int maximumNames = ValueTreeReader::maximumNames;
+    constexpr juce::int64 maximumAttributePairs = ValueTreeReader::maximumPropertyPairs;
+
+    // Most steps of the SVG reader's work that a drawing may ask beyond its
+    // elements (link searches, clip paths drawn again for each element they
+    // clip, style look-ups; see CreateSvgDrawable): a few seconds' work.
+    constexpr juce::int64 maximumSvgSteps = (juce::int64) 1 << 28;
+
     // Empty when the text may be parsed; otherwise why not, worded to follow
     // "it ", e.g. "nests elements deeper than 128 levels". Text is refused
     // when it is larger than `maximumBytes` (with its entities expanded), when
-    // its elements nest deeper than the limit, and where the framework's
+    // its elements nest deeper than the limit, when it holds more names or
+    // attributes than the bounds above allow, and where the framework's
     // parser would read its markup otherwise than a reader of XML (a tag or
     // reference that is not well-formed), since the nesting measured there
-    // could differ from what the parser builds. Comments, processing
-    // instructions, CDATA and quoted attribute values hold no elements. A
+    // could differ from what the parser builds, or where the parser would
+    // never end (text after a processing instruction inside an element).
+    // Comments, processing instructions, CDATA and quoted attribute values
+    // hold no elements; a character reference must name a character. A
     // linear scan that builds nothing and recurses nowhere: safe on any input.
     juce::String FindProblem (const juce::String& text, int depthLimit = maximumDepth);
 
@@ -61,8 +76,13 @@ namespace XmlInputCheck
     // nullptr with a reason otherwise. Besides the text, the links between
     // its elements are checked, which the SVG reader follows by recursion:
     // use elements and clip paths that lead back to an element being read,
-    // or chain deeper than `maximumDepth`, are refused.
+    // or chain deeper than `maximumDepth`, are refused; so is a drawing whose
+    // links, clip paths and styles, each inherited by the elements below it,
+    // ask more than `maximumSvgSteps` of the reader.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
+    // Empty when the SVG reader may read the element as a drawing; otherwise
+    // why not, worded to follow "it ": the checks CreateSvgDrawable makes.
+    juce::String FindSvgProblem (const juce::XmlElement& svg);
     // The same for an element that Parse gave (only such an element has been
     // measured): its root must be svg in any namespace, as for the
     // framework's SVG reader; its links are checked.

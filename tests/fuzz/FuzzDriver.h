@@ -3,15 +3,18 @@
 // The shared part of the fuzz drivers: each program links one fuzz entry (the
 // form coverage fuzzers call) and runs it over a seed corpus and over damaged
 // forms of every seed: each truncation, bit flips, and counts made huge. A
-// crash, a broken promise or an allocation the address-space limit refuses
-// ends the run with a failure.
+// crash, a broken promise, an allocation the address-space limit refuses or
+// an input read for longer than the time limit ends the run with a failure.
 
 #include "platform/JuceIncludes.h"
 
 #include <sys/resource.h>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
@@ -71,11 +74,82 @@ namespace FuzzDriver
         return false;
     }
 
+    // Each input is read within a time limit, so that a reader that hangs,
+    // or whose time grows with the square of its input, fails the run instead
+    // of passing slowly: a watching thread ends the process, naming the
+    // input's size and the limit, once an input has taken longer. A driver
+    // may set a limit of its own before its first input. Under a sanitizer,
+    // which reads many times slower on a machine that runs other programs
+    // beside it (an editor's window of thousands of rows takes some twenty
+    // times as long there), every limit is twenty times as long.
+    class InputTimeLimit
+    {
+    public:
+        static InputTimeLimit& Get()
+        {
+            // Never destroyed: the watching thread outlives static objects.
+            static auto* limit = new InputTimeLimit();
+            return *limit;
+        }
+
+        void SetSeconds (double seconds) { limitMs = (long long) (seconds * 1000 * slowdown); }
+
+        // Counts the time of one input from its making to its going.
+        struct TTimed
+        {
+            explicit TTimed (size_t size)
+            {
+                auto& limit = Get();
+                limit.size = size;
+                limit.startedMs = NowMs();
+            }
+            ~TTimed() { Get().startedMs = -1; }
+        };
+
+    private:
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+        static constexpr double slowdown = 20;
+#else
+        static constexpr double slowdown = 1;
+#endif
+
+        InputTimeLimit()
+        {
+            SetSeconds (5);
+            std::thread ([this]
+            {
+                for (;;)
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+                    const auto started = startedMs.load();
+                    if (started >= 0 && NowMs() - started > limitMs.load())
+                    {
+                        std::fprintf (stderr, "an input of %zu bytes took longer than the driver's limit of %.1f s\n",
+                                      size.load(), (double) limitMs.load() / 1000);
+                        std::fflush (stderr);
+                        std::abort();
+                    }
+                }
+            }).detach();
+        }
+
+        static long long NowMs()
+        {
+            return (long long) std::chrono::duration_cast<std::chrono::milliseconds> (
+                       std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+
+        std::atomic<long long> limitMs { 0 };
+        std::atomic<long long> startedMs { -1 };
+        std::atomic<size_t> size { 0 };
+    };
+
     inline void Run (const juce::MemoryBlock& bytes)
     {
         if (! IsChosen())
             return;
         ++SamplingState().read;
+        const InputTimeLimit::TTimed timed (bytes.getSize());
         LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
     }
 

@@ -12,6 +12,9 @@ extern "C" void SkinTemplateFuzzEnd();
 
 int main (int argc, char** argv)
 {
+    // The editor makes a row of controls for each attribute of a template:
+    // the widest input here (8,000 attributes) takes two seconds of its own.
+    FuzzDriver::InputTimeLimit::Get().SetSeconds (20);
     const int result = FuzzDriver::Main (argc, argv, [] { return FuzzDriver::Seeds(); });
     if (result != 0 || argc != 2)
     {
@@ -19,7 +22,9 @@ int main (int argc, char** argv)
         return result;
     }
 
-    const int deep = XmlFuzzSeeds::RunDeepForms ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>", "</Sections></skin>");
+    const juce::String head ("<skin ID=\"{UUID}\" Name=\"{Text}\" type=\"knob\"><Sections>"), tail ("</Sections></skin>");
+    const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
+    const int wideForms = XmlFuzzSeeds::RunWideForms (head, tail);
 
     // Thousands of attributes, each a placeholder.
     juce::String wide ("<skin type=\"knob\" Name=\"{Text}\" IDEName_Name=\"Skin Name\"");
@@ -28,5 +33,5 @@ int main (int argc, char** argv)
     wide << "/>";
     FuzzDriver::Run (juce::MemoryBlock (wide.toRawUTF8(), wide.getNumBytesAsUTF8()));
     SkinTemplateFuzzEnd();
-    return deep;
+    return deep != 0 ? deep : wideForms;
 }

@@ -1,7 +1,8 @@
 // Runs the value tree reader's fuzz entry over a seed corpus and over
 // damaged forms of every seed: each truncation, bit flips, and counts made
 // huge. A crash, a broken promise or an allocation the address-space limit
-// refuses ends the run with a failure.
+// refuses ends the run with a failure. Then wide trees the driver makes
+// itself.
 //
 //   valuetree_reader_fuzz <corpus folder>
 //   valuetree_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -10,6 +11,7 @@
 
 #include "platform/ValueTreeReader.h"
 #include "FuzzDriver.h"
+#include "WideForms.h"
 
 namespace
 {
@@ -121,9 +123,39 @@ namespace
         seeds.push_back ({ "too-deep.bin", tooDeep });
         return seeds;
     }
+
+    // Wide trees, made here rather than stored: more different names and
+    // more properties than the reader's bounds (a reader that takes them in
+    // grows with the square of them, well past the time limit), on one tree
+    // and spread over many, and a wide tree within the bounds; each whole
+    // and cut at a few spaced points.
+    int RunWideForms()
+    {
+        const juce::MemoryBlock forms[] = {
+            WideForms::Tree (300000, true, 0),
+            WideForms::Tree (0, false, 300000),
+            WideForms::Tree (300000, false, 0),
+            WideForms::ManyTrees (1100, 1400),
+            WideForms::Tree (3000, true, 3000),
+        };
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        for (const auto& bytes : forms)
+            FuzzDriver::RunSampled ([&]
+            {
+                FuzzDriver::Run (bytes);
+                for (size_t part = 1; part < 8; ++part)
+                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+            });
+        FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
+        return 0;
+    }
 }
 
 int main (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return RunWideForms();
 }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             Broken ("a refusal says why");
         return 0;
     }
-    if (walk.text != TWalkTranscript::Of (tree))
+    if (walk.Text() != TWalkTranscript::Of (tree))
         Broken ("a walk meets what the read builds");
     if (why.isNotEmpty())
         Broken ("a tree read has no reason attached");

@@ -7,17 +7,19 @@
 // What a walk over a tree's bytes is told, written as text, and the same
 // text made from a tree read whole: the two agree when the walk met what
 // the read built. Each tree gives its depth and type, each property its name
-// and its value as a walk tells values apart.
+// and its value as a walk tells values apart. Written to a stream, which
+// grows by doubling (a text appended to is copied whole each time): the
+// widest trees the reader takes are written in time.
 class TWalkTranscript : public ValueTreeReader::TWalker
 {
 public:
-    juce::String text;
+    juce::MemoryOutputStream out;
     ValueTreeReader::TSpan top;                       // the walked tree's own bytes
     std::vector<ValueTreeReader::TSpan> childSpans;   // those of its children
 
     void BeginTree (int depth, const char* type, size_t typeSize, size_t start) override
     {
-        text << depth << ' ' << juce::String::fromUTF8 (type, (int) typeSize) << '\n';
+        out << depth << ' ' << juce::String::fromUTF8 (type, (int) typeSize) << '\n';
         if (depth == 1)
             top.start = start;
         else if (depth == 2)
@@ -26,7 +28,7 @@ public:
 
     void Property (int depth, const char* name, size_t nameSize, const ValueTreeReader::TWalkedValue& value) override
     {
-        text << depth << ' ' << juce::String::fromUTF8 (name, (int) nameSize) << '=' << Describe (value) << '\n';
+        out << depth << ' ' << juce::String::fromUTF8 (name, (int) nameSize) << '=' << Describe (value) << '\n';
     }
 
     void EndTree (int depth, size_t end) override
@@ -37,21 +39,29 @@ public:
             childSpans.back().end = end;
     }
 
-    static juce::String Of (const juce::ValueTree& tree, int depth = 1)
+    juce::String Text() const { return out.toUTF8(); }
+
+    static juce::String Of (const juce::ValueTree& tree)
     {
-        juce::String result;
+        juce::MemoryOutputStream result;
+        Write (tree, 1, result);
+        return result.toUTF8();
+    }
+
+private:
+    static void Write (const juce::ValueTree& tree, int depth, juce::MemoryOutputStream& result)
+    {
         result << depth << ' ' << tree.getType().toString() << '\n';
         for (int i = 0; i < tree.getNumProperties(); ++i)
         {
             const auto name = tree.getPropertyName (i);
-            result << depth << ' ' << name.toString() << '=' << Describe (tree[name]) << '\n';
+            result << depth << ' ' << name.toString() << '=' << Describe (tree.getProperty (name)) << '\n';
         }
         for (const auto& child : tree)
-            result << Of (child, depth + 1);
-        return result;
+            Write (child, depth + 1, result);
     }
 
-private:
+
     using TValue = ValueTreeReader::TWalkedValue;
 
     static juce::String Describe (const TValue& value)

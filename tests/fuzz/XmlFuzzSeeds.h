@@ -1,11 +1,16 @@
 #pragma once
 
-// Deep documents for the XML fuzz drivers, made when the driver runs instead of
-// being stored: nesting far past the limit written plainly and in the forms
-// that a reader which follows the framework's parser less closely would miss.
-// Each runs with its damaged forms (the shared fuzz driver's).
+// Deep and wide documents for the XML fuzz drivers, made when the driver runs
+// instead of being stored: nesting far past the limit written plainly and in
+// the forms that a reader which follows the framework's parser less closely
+// would miss, and more names and attributes than the check's bounds. Each
+// runs with damaged forms of it.
 
 #include "FuzzDriver.h"
+#include "WideForms.h"
+
+#include <string>
+#include <vector>
 
 namespace XmlFuzzSeeds
 {
@@ -27,6 +32,10 @@ namespace XmlFuzzSeeds
             head + "<a b'>" + juce::String::repeatedString ("<g>", levels) + tail,
             "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + head + juce::String::repeatedString ("<g>", levels) + tail,
             "<!DOCTYPE a [<!ENTITY e \"<g>&e;</g>\">]>" + head + "&e;" + tail,
+            // Processing instructions inside elements, before markup (read)
+            // and before text (which held the parser for ever).
+            head + juce::String::repeatedString ("<g><?p a?> <!-- c --><g/><?q?>\n<g a=\"1\"/></g>", levels / 20)
+                + "<g><?p?>text</g>" + tail,
         };
 
         // The plain form with all its damaged forms; the others whole and cut
@@ -60,6 +69,74 @@ namespace XmlFuzzSeeds
             });
         }
         FuzzDriver::PrintInputsRead ("deep inputs", readBefore, leftBefore);
+        return 0;
+    }
+
+    // Processing instructions inside elements, before markup and before text
+    // (which held the parser for ever), cut and flipped bit by bit;
+    // then wide documents: many different names (of attributes, elements and
+    // base64 attributes) and many attributes of one name, each more than the
+    // check's bounds allow (a reader that takes them in grows with the square
+    // of them, well past the drivers' time limit), a wide one within the
+    // bounds, and (for drivers that draw) drawings that ask too much of the
+    // SVG reader, each read whole and cut at a few spaced points. 0 when
+    // every one ran without fault.
+    inline int RunWideForms (const juce::String& head, const juce::String& tail, bool withDrawings = false)
+    {
+        const int many = 300000;
+        const juce::String instructions ("<g><?p a?><g a=\"1\"/><?q?> <!-- c --> <g/></g>");
+        const juce::String forms[] = {
+            head + instructions + tail,
+            head + "<g " + WideForms::Numbered ("a#=\"\" ", many) + "/>" + tail,
+            head + WideForms::Numbered ("<e#/>", many) + tail,
+            head + WideForms::Numbered ("<e base64:a#=\"\"/>", many) + tail,
+            head + "<g " + juce::String::repeatedString ("a=\"\" ", many) + "/>" + tail,
+            head + WideForms::Numbered ("<g a#=\"1\"/>", 1000) + WideForms::Numbered ("<e#/>", 1000) + tail,
+        };
+        // Drawings that ask the SVG reader to search the whole document for a
+        // missing target from every element, and to draw a large clip path
+        // again for every element it clips.
+        const juce::String drawings[] = {
+            head + "<g fill=\"url(#none)\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 20000) + "</g>" + tail,
+            head + "<defs><clipPath id=\"c\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 4000)
+                + "</clipPath></defs><g clip-path=\"url(#c)\">" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 5000)
+                + "</g>" + tail,
+        };
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        std::vector<juce::String> all (std::begin (forms), std::end (forms));
+        if (withDrawings)
+            all.insert (all.end(), std::begin (drawings), std::end (drawings));
+        for (const auto& form : all)
+        {
+            const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
+            FuzzDriver::RunSampled ([&]
+            {
+                if (&form == all.data())
+                {
+                    // Cut and with each bit flipped inside the instructions'
+                    // element, where the forms that matter differ.
+                    const auto from = (size_t) head.getNumBytesAsUTF8();
+                    const auto to = from + (size_t) instructions.getNumBytesAsUTF8();
+                    FuzzDriver::Run (bytes);
+                    for (auto at = from; at < to; ++at)
+                    {
+                        FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), at));
+                        for (int bit = 0; bit < 8; ++bit)
+                        {
+                            auto copy = bytes;
+                            static_cast<uint8_t*> (copy.getData())[at] ^= (uint8_t) (1u << bit);
+                            FuzzDriver::Run (copy);
+                        }
+                    }
+                    return;
+                }
+                FuzzDriver::Run (bytes);
+                for (size_t part = 1; part < 8; ++part)
+                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+            });
+        }
+        FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
         return 0;
     }
 }

@@ -1,6 +1,6 @@
 // Runs the image data fuzz entry over a seed corpus and damaged forms of every
-// seed (the shared fuzz driver's), then over deep drawings that the driver
-// makes itself rather than storing them huge.
+// seed (the shared fuzz driver's), then over deep and wide drawings that the
+// driver makes itself rather than storing them huge.
 //
 //   image_data_fuzz <corpus folder>
 //   image_data_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -41,5 +41,7 @@ int main (int argc, char** argv)
     const int result = FuzzDriver::Main (argc, argv, MakeImageDataSeeds);
     if (result != 0 || argc != 2)
         return result;
-    return XmlFuzzSeeds::RunDeepForms ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">", "</svg>");
+    const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"), tail ("</svg>");
+    const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
+    return deep != 0 ? deep : XmlFuzzSeeds::RunWideForms (head, tail, true);
 }

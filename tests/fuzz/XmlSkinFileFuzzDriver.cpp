@@ -1,6 +1,6 @@
 // Runs the skin file fuzz entry over a seed corpus and damaged forms of every
-// seed (the shared fuzz driver's), then over deep skin files that the driver
-// makes itself rather than storing them huge.
+// seed (the shared fuzz driver's), then over deep and wide skin files that the
+// driver makes itself rather than storing them huge.
 //
 //   skin_file_fuzz <corpus folder>
 //   skin_file_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -36,6 +36,8 @@ int main (int argc, char** argv)
     const int result = FuzzDriver::Main (argc, argv, MakeSkinFileSeeds);
     if (result != 0 || argc != 2)
         return result;
-    return XmlFuzzSeeds::RunDeepForms ("<skin ID=\"000000000000000000000000000051a3\" Name=\"Deep\" type=\"knob\"><Sections>",
-                                       "</Sections></skin>");
+    const juce::String head ("<skin ID=\"000000000000000000000000000051a3\" Name=\"Deep\" type=\"knob\"><Sections>"),
+                       tail ("</Sections></skin>");
+    const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
+    return deep != 0 ? deep : XmlFuzzSeeds::RunWideForms (head, tail);
 }

@@ -1,6 +1,7 @@
 #include "platform/ValueTreeReader.h"
 #include "fuzz/UnknownLengthStream.h"
 #include "fuzz/WalkTranscript.h"
+#include "fuzz/WideForms.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,15 @@ namespace
     {
         a.append (b.getData(), b.getSize());
         return a;
+    }
+
+    // The fewest properties on one tree whose comparisons pass the bound.
+    int PropertiesPastTheBound()
+    {
+        int n = 2;
+        while ((juce::int64) n * (n - 1) / 2 <= ValueTreeReader::maximumPropertyPairs)
+            ++n;
+        return n;
     }
 
     juce::ValueTree Nested (int depth)
@@ -133,6 +143,15 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         { "array count larger than its value", tail ({ 1, 1, 'p', 0, 1, 3, 7, 1, 50, 0 }), "cannot fit" },
         { "child cut short", tail ({ 0, 1, 'c', 0 }), "child count" },
         { "nested too deep", Bytes (Nested (ValueTreeReader::maximumDepth + 1)), "deeper" },
+
+        // Reading time may grow with the bytes only: each new name enters the
+        // framework's sorted pool, each property is looked for among its
+        // tree's others.
+        { "too many different names", WideForms::Tree (0, false, ValueTreeReader::maximumNames), "different names" },
+        { "too many properties on one tree", WideForms::Tree (PropertiesPastTheBound(), false, 0), "in good time" },
+        { "too many properties on many trees",
+          WideForms::ManyTrees (1100, 1400),
+          "in good time" },
     };
 
     for (auto& c : cases)
@@ -153,8 +172,9 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         EXPECT_EQ (surveyWhy, why) << c.what;
         EXPECT_TRUE (survey.children.empty() && survey.listedChildren.empty()) << c.what;
 
-        // So does a walk of the bytes as a part (which holds at least a byte).
-        if (c.bytes.getSize() > 0)
+        // So does a walk of the bytes as a part (which holds at least a byte;
+        // the transcript of the wide trees' walks would be larger than they).
+        if (c.bytes.getSize() > 0 && c.bytes.getSize() < 100000)
         {
             ValueTreeReader::TPartReader reader (c.bytes.getData(), c.bytes.getSize());
             TWalkTranscript walk;
@@ -162,6 +182,15 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
             EXPECT_FALSE (reader.Walk ({ 0, c.bytes.getSize(), {} }, walk, &walkWhy)) << c.what;
             EXPECT_EQ (walkWhy, why) << c.what;
         }
+    }
+
+    // Up to the bounds, wide trees read.
+    {
+        juce::String why;
+        const auto widest = ValueTreeReader::Read (WideForms::Tree (PropertiesPastTheBound() - 1, false, 0), &why);
+        EXPECT_TRUE (widest.isValid() && widest.getNumProperties() == 1) << why;
+        const auto named = ValueTreeReader::Read (WideForms::Tree (3000, true, 3000), &why);
+        EXPECT_TRUE (named.isValid() && named.getNumProperties() == 3000 && named.getNumChildren() == 3000) << why;
     }
 
     // Arrays nested beyond the limit inside one value.
@@ -260,7 +289,7 @@ TEST (ValueTreeReader, SurveyedPartsReadAsTheWholeTree)
     TWalkTranscript walk;
     ASSERT_TRUE (reader.Walk ({ 0, survey.end, {} }, walk, &why)) << why;
     EXPECT_TRUE (why.isEmpty());
-    EXPECT_EQ (walk.text, TWalkTranscript::Of (tree));
+    EXPECT_EQ (walk.Text(), TWalkTranscript::Of (tree));
     EXPECT_EQ (walk.top.start, (size_t) 0);
     EXPECT_EQ (walk.top.end, survey.end);
     ASSERT_EQ ((int) walk.childSpans.size(), tree.getNumChildren());
@@ -272,7 +301,7 @@ TEST (ValueTreeReader, SurveyedPartsReadAsTheWholeTree)
     // A part walked alone, and the read after the walk, are as before.
     TWalkTranscript listedWalk;
     ASSERT_TRUE (reader.Walk (survey.children[1], listedWalk));
-    EXPECT_EQ (listedWalk.text, TWalkTranscript::Of (listed));
+    EXPECT_EQ (listedWalk.Text(), TWalkTranscript::Of (listed));
     EXPECT_TRUE (reader.Read (survey.children[1]).isEquivalentTo (listed));
 
     // Without a child of the listed type, none is listed.

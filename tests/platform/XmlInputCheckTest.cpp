@@ -1,5 +1,6 @@
 #include "platform/XmlInputCheck.h"
 #include "support/TestSupport.h"
+#include "fuzz/WideForms.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,15 @@ namespace
     juce::String Nested (const juce::String& open, const juce::String& close, int levels)
     {
         return juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels);
+    }
+
+    // The fewest attributes on one element whose comparisons pass the bound.
+    int AttributesPastTheBound()
+    {
+        int n = 2;
+        while ((juce::int64) n * (n - 1) / 2 <= XmlInputCheck::maximumAttributePairs)
+            ++n;
+        return n;
     }
 
     juce::File XmlTestFolder()
@@ -65,6 +75,30 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
         { "<r><!ENTITY x \"" + juce::String::repeatedString ("<g>", 20000), "is not well-formed XML" },
         { "<r>&#x\"" + juce::String::repeatedString ("<g>", 20000), "is not well-formed XML" },
         { "<r>Tom & Jerry</r>", "is not well-formed XML" },
+        { "<r>&#0;</r>", "is not well-formed XML" },
+        { "<r a=\"&#xd800;\"/>", "is not well-formed XML" },
+        { "<r>&#1114112;</r>", "is not well-formed XML" },
+        { "<r a=\"&#x10FFFF;&#9;&#1;\">&#x1F600;</r>", "" },
+
+        // A processing instruction inside an element is space before markup
+        // to the parser; text after it would hold the parser for ever.
+        { "<svg><?p?>t</svg>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a> <!-- c --> <?p?> <!-- d --> <?q?> &amp;</a>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a>t<?p?>u</a>", "has text after a processing instruction inside an element, which the XML reader cannot read" },
+        { "<a><?p?> <b/>t<?p?><![CDATA[x]]> <?p?></a>", "" },
+        { "<?p?>\n<a/><?p?>", "" },
+
+        // Reading time grows with the text, not with its square: every new
+        // name enters the framework's sorted pool, and a tree made from an
+        // element looks each attribute up among those before it.
+        { "<a " + WideForms::Numbered ("p#=\"\" ", XmlInputCheck::maximumNames) + "/>", "holds more than 65536 different names" },
+        { "<r>" + WideForms::Numbered ("<e#/>", XmlInputCheck::maximumNames) + "</r>", "holds more than 65536 different names" },
+        { "<r>" + WideForms::Numbered ("<e base64:#=\"\"/>", XmlInputCheck::maximumNames / 2) + "</r>", "holds more than 65536 different names" },
+        { "<a " + juce::String::repeatedString ("p=\"\" ", AttributesPastTheBound()) + "/>", "holds more attributes on its elements than are read in good time" },
+        { "<r>" + juce::String::repeatedString ("<e " + juce::String::repeatedString ("p=\"\" ", 1400) + "/>", 1100) + "</r>",
+          "holds more attributes on its elements than are read in good time" },
+        { "<a " + juce::String::repeatedString ("p=\"\" ", AttributesPastTheBound() - 1) + "/>", "" },
+        { "<r>" + WideForms::Numbered ("<e#/>", 3000) + WideForms::Numbered ("<e q#=\"\"/>", 3000) + "</r>", "" },
 
         // Document types: read as the parser reads them, entities bounded.
         { "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + juce::String::repeatedString ("<g>", 20000), "declares entities that hold markup or other entities" },
@@ -82,7 +116,9 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
     {
         auto problem = XmlInputCheck::FindProblem (c.text, 2);
         EXPECT_EQ (problem, juce::String (c.problem)) << c.text.substring (0, 60);
-        if (problem.isEmpty())
+        // Only what the check should pass is parsed: some refused texts hold
+        // the parser for ever.
+        if (problem.isEmpty() && juce::String (c.problem).isEmpty())
         {
             // Levels of elements with content, and empty ones below the last.
             if (auto parsed = juce::parseXML (c.text))
@@ -205,6 +241,58 @@ TEST (XmlInputCheck, DrawingsWhoseLinksLoopOrChainTooDeepAreRefused)
 
 // The check may refuse nothing the program ships: every skin and drawing the
 // build lays out passes it, and every drawing is drawn.
+// The SVG reader's work beyond the elements themselves is bounded: searches
+// for links' targets (each from the document's start), clip paths drawn again
+// for every element they clip, style sheets and style attributes looked
+// through for each attribute, all inherited by the elements below. Refused
+// drawings are only checked: drawn, some would hold the reader for minutes.
+TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"9\" height=\"9\">");
+    const auto rects = [] (int count, const char* attributes = "")
+    {
+        return juce::String::repeatedString ("<rect width=\"1\" height=\"1\" " + juce::String (attributes) + "/>", count);
+    };
+
+    struct Case { const char* what; juce::String body; bool refused; };
+    const Case cases[] = {
+        { "a missing fill inherited by many", "<g fill=\"url(#none)\">" + rects (20000) + "</g>", true },
+        { "a missing target used by many", rects (20000, "clip-path=\"url(#none)\""), true },
+        { "a large clip path clipping many", "<defs><clipPath id=\"c\">" + rects (4000) + "</clipPath></defs>"
+                                             "<g clip-path=\"url(#c)\">" + rects (5000) + "</g>", true },
+        { "a large style sheet for many classes", "<style>" + juce::String::repeatedString (".a { fill: #f00 } ", 6000) + "</style>"
+                                                  + rects (3000, "class=\"a\""), true },
+        { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", true },
+
+        // What real drawings ask: gradients and clip paths defined first,
+        // styles on every element, a few classes.
+        { "a large ordinary drawing",
+          "<style>.s { stroke: #00f; stroke-width: 0.5 }</style><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+          "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient><clipPath id=\"c\">" + rects (4) + "</clipPath></defs>"
+          "<g clip-path=\"url(#c)\" style=\"fill:url(#g);fill-opacity:0.8;stroke:none;stroke-width:1;font-family:sans\">"
+          + juce::String::repeatedString ("<g style=\"fill:#0f0;fill-rule:evenodd;stroke:#000;stroke-opacity:1;stroke-linejoin:round\">"
+                                          "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
+                                          "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
+    };
+    for (const auto& c : cases)
+    {
+        auto svg = XmlInputCheck::Parse (head + c.body + "</svg>");
+        ASSERT_NE (svg, nullptr) << c.what;
+        const auto problem = XmlInputCheck::FindSvgProblem (*svg);
+        EXPECT_EQ (problem.isNotEmpty(), c.refused) << c.what << ": " << problem;
+        if (c.refused)
+        {
+            EXPECT_EQ (problem, "asks more of the SVG reader (links, clip paths, styles) than is read in good time") << c.what;
+        }
+        else
+        {
+            juce::String why;
+            EXPECT_NE (XmlInputCheck::CreateSvgDrawable (*svg, &why), nullptr) << c.what << ": " << why;
+        }
+    }
+}
+
 TEST (XmlInputCheck, TheProgramsOwnSkinsAndDrawingsPass)
 {
     juce::ScopedJuceInitialiser_GUI gui;
