@@ -105,8 +105,8 @@ TEST (ZipEntryCheck, NamesCutAtANulByteAreFound)
     {
         juce::ZipFile::Builder builder;
         builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (5000, true), true), 9, "Pads/Warm/Soft.ombrixpreset",
-                          juce::Time());
-        builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "b.txt", juce::Time());
+                          juce::Time (2024, 0, 1, 0, 0));
+        builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "b.txt", juce::Time (2024, 0, 1, 0, 0));
         builder.writeToStream (built, nullptr);
     }
 

@@ -240,9 +240,9 @@ TEST (ModuleClasses, ClassArchivesAreReadWithinTheirLimits)
     {
         juce::ZipFile::Builder builder;
         for (auto& [name, size] : zeroClasses)
-            builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ((size_t) size, true), true), 9, name, juce::Time());
+            builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ((size_t) size, true), true), 9, name, juce::Time (2024, 0, 1, 0, 0));
         for (int i = 0; i < padding; ++i)
-            builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "META-INF/p" + juce::String (i), juce::Time());
+            builder.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, "META-INF/p" + juce::String (i), juce::Time (2024, 0, 1, 0, 0));
         juce::MemoryOutputStream out;
         builder.writeToStream (out, nullptr);
         return std::make_shared<juce::MemoryBlock> (out.getMemoryBlock());

@@ -165,7 +165,7 @@ TEST (JavaModuleFile, AClassArchivePastItsLimitsRefusesTheModule)
     const juce::String classPath ("fixtures/HugeClassModule");
     juce::ZipFile::Builder builder;
     builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (17 * 1024 * 1024, true), true), 9, "fixtures/Huge.class",
-                      juce::Time());
+                      juce::Time (2024, 0, 1, 0, 0));
     juce::MemoryOutputStream huge;
     builder.writeToStream (huge, nullptr);
     ASSERT_LT (huge.getDataSize(), (size_t) 1024 * 1024);
