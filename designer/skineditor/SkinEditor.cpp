@@ -605,8 +605,7 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             case Placeholder::text:
             {
                 rows.add (new juce::TextPropertyComponent (value, label, 0, false, true));
-                rowValues.add (value);
-                rowValues.getReference (rowValues.size() - 1).addListener (this);
+                rowValues.add (new juce::Value (value))->addListener (this);
                 if (kind == Placeholder::text && label == skinNameLabel)
                     skinNameValue.referTo (value);
                 break;
