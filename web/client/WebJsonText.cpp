@@ -1,4 +1,5 @@
 #include "web/client/WebJsonText.h"
+#include "platform/Utf8Text.h"
 
 namespace
 {
@@ -52,13 +53,13 @@ WebJsonText::TResult WebJsonText::Parse (const void* utf8, size_t numBytes, juce
     value = juce::var();
     if (! Measure (utf8, numBytes, whyNot))
         return TResult::refused;
-    const auto* text = static_cast<const char*> (utf8);
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
+    juce::String text;
+    if (! Utf8Text::Refusing (utf8, numBytes, text))
     {
         Refuse (whyNot, "not UTF-8 text");
         return TResult::notJson;
     }
-    const auto result = juce::JSON::parse (juce::String::fromUTF8 (text, (int) numBytes), value);
+    const auto result = juce::JSON::parse (text, value);
     if (result.failed())
     {
         value = juce::var();
