@@ -18,6 +18,32 @@ namespace XmlInputScan
         return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
+    // A name as XML defines it, which the framework's elements and
+    // attributes insist on: the parser reads a wider set of characters, and
+    // a document whose names are not XML names is refused.
+    bool IsXmlNameStart (juce::juce_wchar c)
+    {
+        return c == ':' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff)
+            || (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d)
+            || (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff)
+            || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+    }
+
+    bool IsXmlName (Cursor start, Cursor end)
+    {
+        if (start == end || ! IsXmlNameStart (*start))
+            return false;
+        for (auto c = start + 1; c < end; ++c)
+        {
+            const auto k = *c;
+            if (! (IsXmlNameStart (k) || k == '-' || k == '.' || k == 0xb7 || (k >= '0' && k <= '9')
+                   || (k >= 0x300 && k <= 0x36f) || (k >= 0x203f && k <= 0x2040)))
+                return false;
+        }
+        return true;
+    }
+
     bool StartsWith (Cursor p, const char* ascii)
     {
         return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (ascii), (int) std::strlen (ascii)) == 0;
@@ -152,8 +178,11 @@ namespace XmlInputScan
             if (! IsXmlNameCharacter (c))
                 return false;
 
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! IsXmlName (nameStart, p))
+                return false;
             SkipSpace (p);
             if (*p != '=')
                 return false;
@@ -220,8 +249,11 @@ namespace XmlInputScan
             SkipSpace (p);
             if (! IsXmlNameCharacter (*p))
                 return TScan::malformed;
+            const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! IsXmlName (nameStart, p))
+                return TScan::malformed;
             bool opens = false;
             if (! ReadTag (p, opens))
                 return TScan::malformed;
@@ -341,7 +373,7 @@ namespace XmlInputScan
         for (size_t i = 0; i < svg.elements.size(); ++i)
         {
             const auto* element = svg.elements[i];
-            if (i > 0 && ! element->hasTagName ("defs") && element->hasAttribute ("id"))
+            if (i > 0 && ! element->getTagName().equalsIgnoreCase ("defs") && element->hasAttribute ("id"))
                 byId.emplace (element->getStringAttribute ("id"), (int) i);
             if (element->getTagNameWithoutNamespace() == "style")
                 AddUrlTargets (element->getAllSubText(), sheetTargets);
@@ -409,7 +441,8 @@ namespace XmlInputScan
 
     bool IsSvgElement (const juce::XmlElement& element)
     {
-        return element.hasTagName ("svg");
+        // In any case, as the drawing reader compares it.
+        return element.getTagName().equalsIgnoreCase ("svg");
     }
 
     void SetReason (juce::String* whyNot, const juce::String& reason)
@@ -515,7 +548,8 @@ std::unique_ptr<juce::XmlElement> XmlInputCheck::Parse (const juce::File& file, 
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
 {
-    if (! svg.hasTagNameIgnoringNamespace ("svg"))
+    // As the drawing reader asks, without its complaint about the case.
+    if (! (svg.getTagName().equalsIgnoreCase ("svg") || svg.getTagNameWithoutNamespace() == "svg"))
     {
         XmlInputScan::SetReason (whyNot, "it is not an SVG drawing");
         return {};
@@ -581,4 +615,23 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data,
         return {};
     }
     return CreateSvgDrawable (juce::String::createStringFromData (data, (int) size), whyNot);
+}
+
+namespace
+{
+    void DeleteTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            DeleteTextElements (*child);
+    }
+}
+
+juce::ValueTree XmlInputCheck::ToValueTree (const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return {};
+    juce::XmlElement elementsOnly (element);
+    DeleteTextElements (elementsOnly);
+    return juce::ValueTree::fromXml (elementsOnly);
 }

@@ -10,7 +10,7 @@
 // Ends the entry's editor before the process's own records go.
 extern "C" void SkinTemplateFuzzEnd();
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, [] { return FuzzDriver::Seeds(); });
     if (result != 0 || argc != 2)
