@@ -110,7 +110,10 @@ function(trellane_test name)
   # frees the visual information it asks the X server for when it attaches a
   # context, and the driver keeps memory inside a library it has unloaded by
   # the end of the process, where no stack can name it.
-  cmake_parse_arguments(ARG "SERIAL;JVM" "" "DIRS;LIBS;LABELS;ALONE;GL" ${ARGN})
+  # SANITIZED: for a program the sanitizer trees otherwise leave to the
+  # optimised run (TRELLANE_OPTIMISED_ONLY), the gtest filter of the tests
+  # they run all the same.
+  cmake_parse_arguments(ARG "SERIAL;JVM" "SANITIZED" "DIRS;LIBS;LABELS;ALONE;GL" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -122,7 +125,7 @@ function(trellane_test name)
   # A sanitizer tree builds only the programs its job runs (see
   # TRELLANE_OPTIMISED_ONLY).
   set(unsanitized FALSE)
-  if((TRELLANE_ASAN OR TRELLANE_TSAN) AND name IN_LIST TRELLANE_OPTIMISED_ONLY)
+  if((TRELLANE_ASAN OR TRELLANE_TSAN) AND name IN_LIST TRELLANE_OPTIMISED_ONLY AND NOT ARG_SANITIZED)
     set(unsanitized TRUE)
   endif()
   if(unsanitized)
@@ -155,7 +158,9 @@ function(trellane_test name)
   endif()
   set(filter "")
   set(apart ${ARG_ALONE} ${ARG_GL})
-  if(apart)
+  if((TRELLANE_ASAN OR TRELLANE_TSAN) AND ARG_SANITIZED)
+    set(filter TEST_FILTER "${ARG_SANITIZED}")
+  elseif(apart)
     list(JOIN apart ":" apart)
     set(filter TEST_FILTER "-${apart}")
   endif()

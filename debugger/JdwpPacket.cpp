@@ -1,4 +1,5 @@
 #include "debugger/JdwpPacket.h"
+#include "platform/Utf8Text.h"
 
 #include "services/TimeStampLogger.h"
 
@@ -248,7 +249,9 @@ bool TJdwpMessage::ReadString (juce::String& text)
         position = start;
         return false;
     }
-    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (At()), length);
+    // The virtual machine's text, whatever it holds, is shown: bytes that are
+    // not UTF-8 are replaced.
+    text = Utf8Text::Replacing (At(), (size_t) length);
     position += length;
     return true;
 }

@@ -36,9 +36,13 @@ namespace
 
 OmbrixPluginHost::OmbrixPluginHost (OmbrixObjects* record)
     : OmbrixComponent (record, nullptr),
-      juce::DocumentWindow (juce::String(), juce::Colour (0xffffd700), juce::DocumentWindow::closeButton, true)
+      juce::DocumentWindow (juce::String(), juce::Colour (0xffffd700), juce::DocumentWindow::closeButton, false)
 {
     setTitleBarTextCentred (false);
+    // Put on the desktop here, where the window's own flags apply: a window
+    // the base class adds is made with the base flags, which it keeps when it
+    // is made anew (as for always-on-top).
+    addToDesktop();
     owner = FindOwner();
     ControlNatives::OpenDirectCalls (*this, this, typeid (OmbrixPluginHost));
 }
@@ -262,6 +266,7 @@ bool OmbrixPluginHost::LoadDescription (int index)
     loadedDescription = description;
     loggedShortArray = false;
     loggedMidiLength = false;
+    samplesProcessed = 0;
     const bool prepared = RunGuarded ([this]
                                       {
                                           plugin->addListener (this);
@@ -332,6 +337,7 @@ bool OmbrixPluginHost::ProcessSamples (ChannelArray (&channels)[processChannels]
     RunGuarded ([this] { plugin->processBlock (processBuffer, midiBuffer); },
                 "Warning: Hosted Plug-in threw an exception: ",
                 "Warning: Hosted Plug-in threw an exception.");
+    samplesProcessed += blockSize;
 
     for (int c = 0; c < processChannels; ++c)
     {
@@ -537,8 +543,14 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> OmbrixPluginHost::getPosition(
 {
     if (globals == nullptr)
         return {};
+    // A playing position needs its time in samples: the plug-in is told how
+    // far the blocks it processed since its load have gone, at the fixed
+    // rate. The host knows no tempo, so it tells none.
+    const auto samples = samplesProcessed.load();
     PositionInfo position;
     position.setIsPlaying (true);
+    position.setTimeInSamples (samples);
+    position.setTimeInSeconds ((double) samples / sampleRate);
     return position;
 }
 
@@ -659,7 +671,12 @@ void OmbrixPluginHost::visibilityChanged()
 
 int OmbrixPluginHost::getDesktopWindowStyleFlags() const
 {
-    return juce::ComponentPeer::windowHasCloseButton;
+    // The base window's flags less a task-bar button, a native title bar, a
+    // frame to resize and a shadow: only the close button is left.
+    using Peer = juce::ComponentPeer;
+    const int withheld = Peer::windowAppearsOnTaskbar | Peer::windowHasTitleBar | Peer::windowIsResizable
+                       | Peer::windowHasMinimiseButton | Peer::windowHasMaximiseButton | Peer::windowHasDropShadow;
+    return (juce::DocumentWindow::getDesktopWindowStyleFlags() & ~withheld) | Peer::windowHasCloseButton;
 }
 
 void OmbrixPluginHost::actionListenerCallback (const juce::String& message)

@@ -120,6 +120,8 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::atomic<bool> loading { false };
     int blockSize = defaultBlockSize;
+    // Samples processed since the load: the play head's position.
+    std::atomic<juce::int64> samplesProcessed { 0 };
     juce::AudioBuffer<float> processBuffer;
     int numChannels = 0;
     juce::MidiBuffer midiBuffer;

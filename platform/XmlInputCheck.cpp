@@ -21,6 +21,32 @@ namespace XmlInputScan
         return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
+    // A name as XML defines it, which the framework's elements and
+    // attributes insist on: the parser reads a wider set of characters, and
+    // a document whose names are not XML names is refused.
+    bool IsXmlNameStart (juce::juce_wchar c)
+    {
+        return c == ':' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff)
+            || (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d)
+            || (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff)
+            || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+    }
+
+    bool IsXmlName (Cursor start, Cursor end)
+    {
+        if (start == end || ! IsXmlNameStart (*start))
+            return false;
+        for (auto c = start + 1; c < end; ++c)
+        {
+            const auto k = *c;
+            if (! (IsXmlNameStart (k) || k == '-' || k == '.' || k == 0xb7 || (k >= '0' && k <= '9')
+                   || (k >= 0x300 && k <= 0x36f) || (k >= 0x203f && k <= 0x2040)))
+                return false;
+        }
+        return true;
+    }
+
     bool StartsWith (Cursor p, const char* ascii)
     {
         return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (ascii), (int) std::strlen (ascii)) == 0;
@@ -183,6 +209,8 @@ namespace XmlInputScan
             const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! IsXmlName (nameStart, p))
+                return TScan::malformed;
             if (! names.Add (nameStart, p))
                 return TScan::tooManyNames;
             SkipSpace (p);
@@ -269,6 +297,8 @@ namespace XmlInputScan
             const auto nameStart = p;
             while (IsXmlNameCharacter (*p))
                 ++p;
+            if (! IsXmlName (nameStart, p))
+                return TScan::malformed;
             if (! names.Add (nameStart, p))
                 return TScan::tooManyNames;
             bool opens = false;
@@ -410,7 +440,7 @@ namespace XmlInputScan
         for (size_t i = 0; i < svg.elements.size(); ++i)
         {
             const auto* element = svg.elements[i];
-            if (i > 0 && ! element->hasTagName ("defs") && element->hasAttribute ("id"))
+            if (i > 0 && ! element->getTagName().equalsIgnoreCase ("defs") && element->hasAttribute ("id"))
                 byId.emplace (element->getStringAttribute ("id"), (int) i);
             if (element->getTagNameWithoutNamespace() == "style")
             {
@@ -528,7 +558,8 @@ namespace XmlInputScan
 
     bool IsSvgElement (const juce::XmlElement& element)
     {
-        return element.hasTagName ("svg");
+        // In any case, as the drawing reader compares it.
+        return element.getTagName().equalsIgnoreCase ("svg");
     }
 
     void SetReason (juce::String* whyNot, const juce::String& reason)
@@ -640,7 +671,8 @@ std::unique_ptr<juce::XmlElement> XmlInputCheck::Parse (const juce::File& file, 
 
 juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
 {
-    if (! svg.hasTagNameIgnoringNamespace ("svg"))
+    // As the drawing reader asks, without its complaint about the case.
+    if (! (svg.getTagName().equalsIgnoreCase ("svg") || svg.getTagNameWithoutNamespace() == "svg"))
         return "is not an SVG drawing";
     auto links = XmlInputScan::FindSvgLinks (svg);
     if (XmlInputScan::SvgReadingSteps (links) > maximumSvgSteps)
@@ -714,4 +746,23 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data,
         return {};
     }
     return CreateSvgDrawable (juce::String::createStringFromData (data, (int) size), whyNot);
+}
+
+namespace
+{
+    void DeleteTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            DeleteTextElements (*child);
+    }
+}
+
+juce::ValueTree XmlInputCheck::ToValueTree (const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return {};
+    juce::XmlElement elementsOnly (element);
+    DeleteTextElements (elementsOnly);
+    return juce::ValueTree::fromXml (elementsOnly);
 }

@@ -88,4 +88,10 @@ namespace XmlInputCheck
     // framework's SVG reader; its links are checked.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot = nullptr);
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::File& file, juce::String* whyNot = nullptr);
+
+    // In place of juce::ValueTree::fromXml for a document from outside: a
+    // value tree holds no text, so text between the elements (damaged or not
+    // meant for the reader) is left out instead of becoming a child that is
+    // no tree.
+    juce::ValueTree ToValueTree (const juce::XmlElement& element);
 }

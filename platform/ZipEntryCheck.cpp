@@ -1,58 +1,12 @@
 #include "platform/ZipEntryCheck.h"
+#include "platform/Utf8Text.h"
 #include <cstring>
 #include <string>
-
-bool ZipEntryCheck::IsValidUtf8 (const char* bytes, size_t numBytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*> (bytes);
-    size_t i = 0;
-    while (i < numBytes)
-    {
-        const auto lead = p[i];
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        unsigned char lowest = 0x80, highest = 0xbf; // the range of the second byte
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            if (lead == 0xe0)
-                lowest = 0xa0;       // shorter forms are overlong
-            else if (lead == 0xed)
-                highest = 0x9f;      // surrogates
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            if (lead == 0xf0)
-                lowest = 0x90;       // overlong
-            else if (lead == 0xf4)
-                highest = 0x8f;      // past U+10FFFF
-        }
-        else
-            return false;            // a continuation byte, an overlong 0xC0/0xC1 or 0xF5 to 0xFF
-
-        if (numBytes - i - 1 < extra)
-            return false;
-        if (p[i + 1] < lowest || p[i + 1] > highest)
-            return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 bool ZipEntryCheck::HasValidName (const juce::ZipFile::ZipEntry& entry)
 {
     const auto* raw = entry.filename.toRawUTF8();
-    return IsValidUtf8 (raw, std::strlen (raw));
+    return Utf8Text::IsValid (raw, std::strlen (raw));
 }
 
 namespace

@@ -9,12 +9,7 @@
 // compressed data expands to, whatever size the entry declares. Any thread.
 namespace ZipEntryCheck
 {
-    // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF,
-    // no lone continuation bytes, no sequence cut short, no lead byte
-    // 0xF5 to 0xFF.
-    bool IsValidUtf8 (const char* bytes, size_t numBytes);
-
-    // Whether the entry's name is valid UTF-8, checked on its raw bytes: the
+    // Whether the entry's name is valid UTF-8 (platform/Utf8Text.h), checked on its raw bytes: the
     // test to pass before the name is used as text or becomes a path.
     bool HasValidName (const juce::ZipFile::ZipEntry& entry);
 

@@ -1,4 +1,5 @@
 #include "source/CCSVReader.h"
+#include "platform/Utf8Text.h"
 #include <cstring>
 #include <string>
 
@@ -98,7 +99,7 @@ juce::StringArray CCSVReader::ParseRow (const char*& position, const char* end, 
             ++position;
         cell.append (plain, (size_t) (position - plain));
 
-        cells.add (juce::String::fromUTF8 (cell.data(), (int) cell.size()));
+        cells.add (Utf8Text::Replacing (cell.data(), cell.size()));
 
         if (position >= end)
             return cells;

@@ -3,6 +3,7 @@
 // breakpoints back to the records.
 
 #include "source/CSourcePane.h"
+#include "platform/Utf8Text.h"
 #include "designer/module/ModuleKeys.h"
 #include "ui/helpers/FileNameHelpers.h"
 
@@ -24,7 +25,7 @@ namespace
     {
         const auto& value = record[ExtraFileIds::buffer];
         if (auto* block = value.getBinaryData())
-            return juce::String::fromUTF8 (static_cast<const char*> (block->getData()), (int) block->getSize());
+            return Utf8Text::Replacing (block->getData(), block->getSize());
         return value.toString();
     }
 

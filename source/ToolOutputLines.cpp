@@ -1,8 +1,10 @@
 #include "source/ToolOutputLines.h"
+#include "platform/Utf8Text.h"
 
 void CToolOutputLines::TakeLine (juce::StringArray& lines)
 {
-    auto text = juce::String::fromUTF8 (static_cast<const char*> (pending.getData()), (int) pending.getSize());
+    // A tool's output in another encoding still shows, its stray bytes replaced.
+    auto text = Utf8Text::Replacing (pending.getData(), pending.getSize());
     lines.add (text.removeCharacters ("\r"));
     pending.reset();
 }

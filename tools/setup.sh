@@ -250,7 +250,8 @@ asan_build() {
   use_compiler_cache
   build_tree "$build-asan" Debug -DTRELLANE_ASAN=ON -DTRELLANE_SHARED_LIBRARIES=ON
 }
-# The fuzz entries read a fixed sample of each seed's damaged forms there
+# The fuzz entries read a sample of each seed's damaged forms there, which
+# moves from run to run and is repeated from the seed each run prints
 # (TRELLANE_FUZZ_SAMPLE, tests/fuzz/FuzzDriver.h); the optimised run reads
 # them all.
 asan_tests() {

@@ -496,7 +496,8 @@ void SkinEditor::AddNodeProperties (juce::ValueTree node, juce::Array<juce::Prop
     if (isRepeat)
     {
         juce::Array<juce::PropertyComponent*> adder;
-        adder.add (new SkinSectionAdderButtonProp (node, node.getProperty ("IDEName").toString(), this));
+        const auto ownTitle = node.getProperty ("IDEName").toString();
+        adder.add (new SkinSectionAdderButtonProp (node, ownTitle.isNotEmpty() ? ownTitle : node.getType().toString(), this));
         AddRows (adder, {});
 
         if (node.getProperty ("nextSectionVal").toString().getIntValue() != 0
@@ -563,7 +564,9 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
     {
         const auto attributeName = attribute.toString();
         const auto text = node.getProperty (attribute).toString();
-        const auto label = node.getProperty ("IDEName_" + attributeName).toString();
+        // A row needs a name to show: without its own, the attribute's.
+        const auto ownLabel = node.getProperty ("IDEName_" + attributeName).toString();
+        const auto label = ownLabel.isNotEmpty() ? ownLabel : attributeName;
         auto defaultText = node.getProperty ("DefaultVal_" + attributeName).toString();
 
         if (attributeName.contains ("_OrigVal_") || attributeName.contains ("DefaultVal_"))
@@ -605,8 +608,7 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             case Placeholder::text:
             {
                 rows.add (new juce::TextPropertyComponent (value, label, 0, false, true));
-                rowValues.add (value);
-                rowValues.getReference (rowValues.size() - 1).addListener (this);
+                rowValues.add (new juce::Value (value))->addListener (this);
                 if (kind == Placeholder::text && label == skinNameLabel)
                     skinNameValue.referTo (value);
                 break;

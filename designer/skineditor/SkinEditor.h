@@ -143,8 +143,10 @@ private:
     bool ignoreNextTemplateChange = false;
     bool skinSavedSinceCreation = false;
     juce::Array<Listener*> listeners;
-    // The values of the text rows, which the editor listens to.
-    juce::Array<juce::Value> rowValues;
+    // The values of the text rows, which the editor listens to. Each stays
+    // where it was made: a value's listeners do not move with it, so a
+    // growing array of values would lose them.
+    juce::OwnedArray<juce::Value> rowValues;
 
     JUCE_DECLARE_NON_COPYABLE (SkinEditor)
 };

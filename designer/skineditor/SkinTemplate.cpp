@@ -196,7 +196,7 @@ juce::ValueTree SkinTemplate::ReadFile (const juce::File& file)
     auto xml = XmlInputCheck::Parse (file);
     if (xml == nullptr)
         return {};
-    return juce::ValueTree::fromXml (*xml);
+    return XmlInputCheck::ToValueTree (*xml);
 }
 
 void SkinTemplate::PrepareProjectTree (juce::ValueTree& tree)

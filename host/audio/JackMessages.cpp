@@ -1,17 +1,18 @@
 #include "host/audio/JackMessages.h"
 #include "platform/JuceIncludes.h"
+#include "platform/Utf8Text.h"
 
 #include <atomic>
+#include <cstring>
 #include <dlfcn.h>
 
-namespace
-{
-void LogJackMessage (const char* message)
+void JackMessages::LogMessage (const char* message)
 {
     if (message == nullptr)
         return;
-    juce::Logger::writeToLog ("JACK: " + juce::String::fromUTF8 (message).trimEnd());
-}
+    for (const auto& line : juce::StringArray::fromLines (Utf8Text::Replacing (message, std::strlen (message))))
+        if (line.trim().isNotEmpty())
+            juce::Logger::writeToLog ("JACK: " + line.trimEnd());
 }
 
 void JackMessages::SendToLog()
@@ -29,5 +30,5 @@ void JackMessages::SendToLog()
     using SetMessageFunction = void (*) (void (*) (const char*));
     for (auto* name : { "jack_set_error_function", "jack_set_info_function" })
         if (auto* symbol = ::dlsym (library, name))
-            reinterpret_cast<SetMessageFunction> (symbol) (LogJackMessage);
+            reinterpret_cast<SetMessageFunction> (symbol) (LogMessage);
 }

@@ -10,4 +10,9 @@ namespace JackMessages
     // Safe to call more than once and from any program; does nothing where
     // the library is not installed.
     void SendToLog();
+
+    // What the library is handed for its messages: each line of a message
+    // (text from the library, its stray bytes replaced) becomes a log line
+    // "JACK: <line>"; empty lines are left out.
+    void LogMessage (const char* message);
 }

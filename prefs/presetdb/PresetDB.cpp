@@ -309,7 +309,7 @@ void PresetDB::FillPresetInfoLocked (int c, int k, const juce::String& collectio
         // The file moved away: the file of that name in the category's folder
         // when it is there, else its factory copy.
         const auto folder = GetCategoryFolder (c, k);
-        const auto candidate = folder.isNotEmpty()
+        const auto candidate = juce::File::isAbsolutePath (folder)
                                    ? juce::File (folder).getChildFile (juce::File::createLegalFileName (info.name)
                                                                        + presetFileExtension)
                                    : juce::File();
@@ -463,8 +463,8 @@ void PresetDB::UpdatePreset (PresetInfo& info)
 
 bool PresetDB::MayDelete (const juce::File& file) const
 {
-    return file != juce::File() && (IsInsidePresetFolder (file, juce::File (GetUserPresetFolder()))
-                                    || IsInsidePresetFolder (file, juce::File (GetFactoryPresetsFolder())));
+    return file != juce::File() && (IsInsidePresetFolder (file, PresetFileOf (GetUserPresetFolder()))
+                                    || IsInsidePresetFolder (file, PresetFileOf (GetFactoryPresetsFolder())));
 }
 
 bool PresetDB::DeletePreset (PresetInfo& info)
@@ -701,14 +701,14 @@ bool PresetDB::SetUserPresetFolder (const juce::String& folder, bool movePresets
         {
             if (UserFolderLocked() != target)
             {
-                if (! juce::File (target).isDirectory())
+                if (! PresetFileOf (target).isDirectory())
                     return false;
                 moveToFolder = target;
             }
         }
         else
         {
-            userPresetFolder = juce::File (target).isDirectory() ? target : GetDefaultUserPresetFolder();
+            userPresetFolder = PresetFileOf (target).isDirectory() ? target : GetDefaultUserPresetFolder();
         }
     }
     WakeScanner();
@@ -726,7 +726,7 @@ juce::String PresetDB::GetUserPresetPath (const juce::String& presetPath) const
 
 bool PresetDB::IsInUserPresetFolder (const juce::String& path) const
 {
-    return IsInsidePresetFolder (PresetFileOf (path), juce::File (GetUserPresetFolder()));
+    return IsInsidePresetFolder (PresetFileOf (path), PresetFileOf (GetUserPresetFolder()));
 }
 
 juce::String PresetDB::GetCollectionFolder (int collectionIndex) const

@@ -222,7 +222,7 @@ bool PresetDB::LoadDatabase()
         std::unique_ptr<juce::XmlElement> xml;
         if (text.isNotEmpty())
             xml = XmlInputCheck::Parse (text, &whyNot);
-        const auto stuff = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+        const auto stuff = xml != nullptr ? XmlInputCheck::ToValueTree (*xml) : juce::ValueTree();
         if (stuff.isValid())
         {
             LoadFavorites (stuff);

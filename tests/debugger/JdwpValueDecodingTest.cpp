@@ -244,3 +244,17 @@ TEST (JdwpValueDecoding, CallStackReplyKeepsCompleteFrames)
     auto again = TReplyBytes().Int (0).Message();
     EXPECT_FALSE (comm.ProcessCallStackReply (again, thread, nullptr));
 }
+
+// A string from the virtual machine is read to its declared end whatever it
+// holds; bytes that are not UTF-8 are replaced, and what follows is read on.
+TEST (JdwpValueDecoding, StringsThatAreNotUtf8AreReadWithTheirStrayBytesReplaced)
+{
+    auto message = TReplyBytes().Text ("caf\xe9 \xc0\xaf").Int (42).Message();
+    juce::String text;
+    ASSERT_TRUE (message.ReadString (text));
+    const auto mark = juce::String::charToString (0xfffd);
+    EXPECT_EQ (text, "caf" + mark + " " + mark + mark);
+    juce::int32 after = 0;
+    ASSERT_TRUE (message.ReadInt (after));
+    EXPECT_EQ (after, 42);
+}

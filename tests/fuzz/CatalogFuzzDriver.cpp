@@ -128,7 +128,7 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, MakeSeeds);
 #if CATALOG_FUZZ_KIND == 1

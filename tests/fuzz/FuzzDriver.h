@@ -26,13 +26,19 @@ namespace FuzzDriver
     // Under a sanitizer the whole set of damaged forms takes minutes a
     // program. With TRELLANE_FUZZ_SAMPLE=<n> in the environment, each batch
     // of inputs (a seed with its damaged forms, or what a driver hands to
-    // RunSampled) is read by an even spread of at most n of its inputs, the
-    // first (the seed itself) always among them; the inputs are made exactly
-    // as in a whole run, so the sample is the same at every run. Unset or 0:
-    // every input is read.
+    // RunSampled) is read by at most n of its inputs: the first (the seed
+    // itself), and one input from each of the n - 1 even stretches of the
+    // rest, at a place in its stretch that moves from run to run. The place
+    // comes from the run's sample seed, printed at the start and taken from
+    // TRELLANE_FUZZ_SAMPLE_SEED when that is set, so that a run is repeated
+    // from its seed; over successive runs every input is read. The inputs
+    // are made exactly as in a whole run. Unset or 0: every input is read.
     struct Sampling
     {
         int limit = 0;
+        juce::int64 seed = 0;
+        int batches = 0;
+        juce::int64 shift = 0;
         bool inBatch = false;
         bool counting = false;
         int offered = 0;
@@ -49,9 +55,27 @@ namespace FuzzDriver
             Sampling made;
             if (const char* text = std::getenv ("TRELLANE_FUZZ_SAMPLE"))
                 made.limit = juce::jmax (0, juce::String (text).getIntValue());
+            if (made.limit > 0)
+            {
+                const char* seedText = std::getenv ("TRELLANE_FUZZ_SAMPLE_SEED");
+                made.seed = seedText != nullptr && *seedText != 0
+                              ? juce::String (seedText).getLargeIntValue()
+                              : (juce::Random::getSystemRandom().nextInt64() & 0x7fffffffffffLL);
+                std::printf ("a sample of %d inputs a batch, sample seed %lld (TRELLANE_FUZZ_SAMPLE_SEED=%lld repeats it)\n",
+                             made.limit, (long long) made.seed, (long long) made.seed);
+            }
             return made;
         }();
         return state;
+    }
+
+    // The index of the input read from the k-th stretch (k from 1) of a
+    // batch of `total` inputs: the stretch is [1 + (k-1) * rest / (n-1),
+    // 1 + k * rest / (n-1)), and `shift` (0 to rest - 1) places the input in it.
+    inline juce::int64 ChosenIndex (int k, const Sampling& sampling)
+    {
+        const juce::int64 rest = sampling.total - 1, stretches = sampling.limit - 1;
+        return 1 + ((juce::int64) (k - 1) * rest + sampling.shift) / stretches;
     }
 
     inline bool IsChosen()
@@ -62,10 +86,9 @@ namespace FuzzDriver
         const int index = sampling.offered++;
         if (sampling.counting)
             return false;
-        if (sampling.total <= sampling.limit)
+        if (sampling.total <= sampling.limit || index == 0)
             return true;
-        if (sampling.chosen < sampling.limit
-            && index == (int) ((juce::int64) sampling.chosen * sampling.total / sampling.limit))
+        if (sampling.chosen < sampling.limit && index == ChosenIndex (sampling.chosen, sampling))
         {
             ++sampling.chosen;
             return true;
@@ -172,7 +195,13 @@ namespace FuzzDriver
         sampling.total = sampling.offered;
         sampling.counting = false;
         sampling.offered = 0;
-        sampling.chosen = 0;
+        // The stretches are counted from 1: the first input is always read.
+        sampling.chosen = 1;
+        // Each batch of the run places its inputs anew, from the run's seed.
+        juce::Random placing (sampling.seed * 7919 + ++sampling.batches);
+        sampling.shift = sampling.total > 1 ? placing.nextInt64() % (sampling.total - 1) : 0;
+        if (sampling.shift < 0)
+            sampling.shift += sampling.total - 1;
         batch();
         sampling.inBatch = false;
     }
@@ -186,8 +215,9 @@ namespace FuzzDriver
         const auto read = sampling.read - readBefore;
         const auto left = sampling.left - leftBefore;
         if (left > 0)
-            std::printf ("%lld %s read without fault (a sample: %lld left out, TRELLANE_FUZZ_SAMPLE=%d)\n",
-                         (long long) read, what, (long long) left, sampling.limit);
+            std::printf ("%lld %s read without fault (a sample: %lld left out, TRELLANE_FUZZ_SAMPLE=%d, "
+                         "TRELLANE_FUZZ_SAMPLE_SEED=%lld)\n",
+                         (long long) read, what, (long long) left, sampling.limit, (long long) sampling.seed);
         else
             std::printf ("%lld %s read without fault\n", (long long) read, what);
     }

@@ -127,7 +127,7 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     // Laying frames over each other draws through the framework's renderer,
     // whose caches the framework deletes at its shutdown.

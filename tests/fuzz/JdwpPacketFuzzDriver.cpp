@@ -58,7 +58,7 @@ void RunDamagedForms (const juce::MemoryBlock& seed, juce::Random& random, int& 
 }
 } // namespace
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     if (argc != 2)
     {

@@ -97,7 +97,7 @@ std::vector<std::pair<juce::String, juce::MemoryBlock>> MakePipeSeeds()
 }
 } // namespace
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     return FuzzDriver::Main (argc, argv, MakePipeSeeds);
 }

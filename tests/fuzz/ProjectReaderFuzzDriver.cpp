@@ -103,7 +103,7 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     if (argc != 2 || juce::String (argv[1]) == "--write-seeds")
         return FuzzDriver::Main (argc, argv, MakeSeeds);

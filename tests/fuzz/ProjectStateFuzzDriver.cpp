@@ -55,7 +55,7 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     return FuzzDriver::Main (argc, argv, MakeSeeds);
 }

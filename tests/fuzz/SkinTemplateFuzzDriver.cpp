@@ -10,7 +10,7 @@
 // Ends the entry's editor before the process's own records go.
 extern "C" void SkinTemplateFuzzEnd();
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     // The editor makes a row of controls for each attribute of a template:
     // the widest input here (8,000 attributes) takes two seconds of its own.

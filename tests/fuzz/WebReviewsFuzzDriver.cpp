@@ -31,7 +31,7 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+int FuzzMain (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, MakeWebReviewSeeds);
     if (result != 0 || argc != 2)

@@ -340,20 +340,25 @@ TEST_F (QJXWindowTest, PerformanceKeysTypedAtTheWindow)
 
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "shift+Tab" }));
     EXPECT_TRUE (pump ([&] { return window->IsSustainLocked() && window->IsSustainOn(); }));
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab" })); // ignored while latched
-    TestSupport::PumpUntil ([] { return false; }, 200);
+    // Tab is ignored while latched. The window handles its keys in order:
+    // once the X typed after it has acted, Tab has been handled too.
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Tab", "x" }));
+    EXPECT_TRUE (pump ([&] { return window->GetOctave() == 6; }));
     EXPECT_TRUE (window->IsSustainOn());
+    EXPECT_TRUE (window->IsSustainLocked());
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "z" }));
+    EXPECT_TRUE (pump ([&] { return window->GetOctave() == 5; }));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "shift+Tab" }));
     EXPECT_TRUE (pump ([&] { return ! window->IsSustainOn() && ! window->IsSustainLocked(); }));
 
-    // Alt+1 and Ctrl+Z do not act; plain X and 5 do.
+    // Alt+1 and Ctrl+Z do not act; plain X and 5 do. X, typed after the two
+    // others, takes the octave from 5 to 6 only when neither of them acted
+    // (Ctrl+Z would have lowered it), and no note or controller was sent
+    // before it.
     notes.messages.clear();
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "alt+1", "ctrl+z" }));
-    TestSupport::PumpUntil ([] { return false; }, 300);
-    EXPECT_EQ (window->GetOctave(), 5);
-    EXPECT_TRUE (notes.messages.isEmpty());
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "x" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "alt+1", "ctrl+z", "x" }));
     EXPECT_TRUE (pump ([&] { return window->GetOctave() == 6; }));
+    EXPECT_TRUE (notes.messages.isEmpty());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "5" }));
     ASSERT_TRUE (pump ([&] { return ! notes.messages.isEmpty(); }));
     EXPECT_EQ (BytesOf (notes.messages.getLast()), "b0 01 45");

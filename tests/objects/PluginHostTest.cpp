@@ -112,11 +112,15 @@ TEST_F (PluginHostTest, LoadsByIndexAndRunsBlocksAtTheFixedRate)
     EXPECT_FALSE (std::isnan (out[0][5]));
     EXPECT_FLOAT_EQ (out[1][1], 48.0f);   // kHz the plug-in was set up with
     EXPECT_FLOAT_EQ (out[1][2], 128.0f);  // block length
+    // The play head plays from the load on, one block further each time.
+    EXPECT_FLOAT_EQ (out[1][3], 0.0f);
+    EXPECT_FLOAT_EQ (Block (std::vector<float> (128, 0.25f))[1][3], 128.0f);
 
     Void (javaHost, "SetBufferSize", "(I)V", 64);
     EXPECT_EQ (Int (javaHost, "GetBufferSize", "()I"), 64);
     out = Block (std::vector<float> (64, 0.5f));
     EXPECT_FLOAT_EQ (out[1][2], 64.0f);
+    EXPECT_FLOAT_EQ (out[1][3], 256.0f);
     // A block size that cannot be is refused.
     Void (javaHost, "SetBufferSize", "(I)V", 0);
     EXPECT_EQ (Int (javaHost, "GetBufferSize", "()I"), 64);

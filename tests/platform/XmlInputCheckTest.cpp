@@ -100,6 +100,13 @@ TEST (XmlInputCheck, MeasuresTheNestingTheParserWouldBuild)
         { "<a " + juce::String::repeatedString ("p=\"\" ", AttributesPastTheBound() - 1) + "/>", "" },
         { "<r>" + WideForms::Numbered ("<e#/>", 3000) + WideForms::Numbered ("<e q#=\"\"/>", 3000) + "</r>", "" },
 
+        // Names the parser reads but that are no XML names, which the
+        // framework's elements and attributes refuse.
+        { "<a><1b/></a>", "is not well-formed XML" },
+        { "<a><-b/></a>", "is not well-formed XML" },
+        { "<a><b 2x=\"1\"/></a>", "is not well-formed XML" },
+        { "<a><b.c d-e:f=\"1\" _g=\"2\"/></a>", "" },
+
         // Document types: read as the parser reads them, entities bounded.
         { "<!DOCTYPE a [ <!-- > <x y=\" --> ]>>" + juce::String::repeatedString ("<g>", 20000), "declares entities that hold markup or other entities" },
         { "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", "declares entities that hold markup or other entities" },
@@ -308,4 +315,21 @@ TEST (XmlInputCheck, TheProgramsOwnSkinsAndDrawingsPass)
         ++checked;
     }
     EXPECT_GT (checked, 0) << "the build lays out skins and drawings under " << root.getFullPathName();
+}
+
+// A document from outside becomes a value tree without its text, which a
+// value tree cannot hold; the elements keep their order and attributes.
+TEST (XmlInputCheck, ValueTreesOfDocumentsLeaveTheirTextOut)
+{
+    auto xml = XmlInputCheck::Parse (juce::String ("<a x=\"1\">stray<b y=\"2\">more<c/></b>text<d/></a>"));
+    ASSERT_NE (xml, nullptr);
+    const auto tree = XmlInputCheck::ToValueTree (*xml);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree["x"].toString(), "1");
+    ASSERT_EQ (tree.getNumChildren(), 2);
+    EXPECT_EQ (tree.getChild (0).getType().toString(), "b");
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), 1);
+    EXPECT_EQ (tree.getChild (1).getType().toString(), "d");
+    // The caller's document keeps its text.
+    EXPECT_EQ (xml->getAllSubText(), "straymoretext");
 }

@@ -1,3 +1,4 @@
+#include "platform/Utf8Text.h"
 #include "platform/ZipEntryCheck.h"
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
@@ -35,7 +36,7 @@ TEST (ZipEntryCheck, NamesMustBeStrictUtf8)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (ZipEntryCheck::IsValidUtf8 (c.bytes.data(), c.bytes.size()), c.valid) << c.what;
+        EXPECT_EQ (Utf8Text::IsValid (c.bytes.data(), c.bytes.size()), c.valid) << c.what;
 
         // The same name read from an archive by the framework.
         TestZip::TEntry entry { "unused", juce::MemoryBlock ("x", 1), false, -1, c.bytes };

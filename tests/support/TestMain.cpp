@@ -70,7 +70,7 @@ int main (int argc, char** argv)
     int result = 0;
     OwnDisplay ownDisplay;
     // From here on a framework assertion fails the test that raised it.
-    if (! FrameworkAssertionCheck::Install (juce::File (TRELLANE_FRAMEWORK_ASSERTIONS_LIST)))
+    if (! FrameworkAssertionCheck::Install (FrameworkAssertionCheck::ListFile()))
         result = 2;
     else if (! ::testing::GTEST_FLAG (list_tests) && ! ownDisplay.StartIfAsked())
         result = 1;

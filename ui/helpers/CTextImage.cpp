@@ -87,8 +87,8 @@ CTextImageCache::CTextImageCache (size_t capacityToUse)
 {
 }
 
-void CTextImageCache::Draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-                            juce::Justification justification, juce::Colour colour)
+juce::uint64 CTextImageCache::KeyOf (const juce::String& text, juce::Rectangle<int> area,
+                                     juce::Justification justification, juce::Colour colour)
 {
     // The font is the entry's image's own concern: a row drawn in another
     // font draws its image again.
@@ -96,14 +96,31 @@ void CTextImageCache::Draw (juce::Graphics& g, const juce::String& text, juce::R
     for (const auto part : { area.getX(), area.getY(), area.getWidth(), area.getHeight(), (int) colour.getARGB(),
                              justification.getFlags() })
         key = key * 1000003u + (juce::uint64) (juce::uint32) part;
+    return key;
+}
 
-    TEntry* entry = nullptr;
-    const auto [first, last] = entries.equal_range (key);
-    for (auto it = first; it != last && entry == nullptr; ++it)
+CTextImageCache::TEntry* CTextImageCache::Find (const juce::String& text, juce::Rectangle<int> area,
+                                                juce::Justification justification, juce::Colour colour) const
+{
+    const auto [first, last] = entries.equal_range (KeyOf (text, area, justification, colour));
+    for (auto it = first; it != last; ++it)
         if (it->second->text == text && it->second->area == area && it->second->colour == colour
             && it->second->justification == justification.getFlags())
-            entry = it->second.get();
+            return it->second.get();
+    return nullptr;
+}
 
+bool CTextImageCache::HoldsImage (const juce::String& text, juce::Rectangle<int> area,
+                                  juce::Justification justification, juce::Colour colour) const
+{
+    return Find (text, area, justification, colour) != nullptr;
+}
+
+void CTextImageCache::Draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                            juce::Justification justification, juce::Colour colour)
+{
+    const auto key = KeyOf (text, area, justification, colour);
+    TEntry* entry = Find (text, area, justification, colour);
     if (entry == nullptr)
     {
         if (entries.size() >= capacity)

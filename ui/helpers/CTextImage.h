@@ -57,6 +57,9 @@ public:
                juce::Colour colour);
 
     size_t GetNumImages() const { return entries.size(); }
+    // Whether the image of this text, drawn so, is kept.
+    bool HoldsImage (const juce::String& text, juce::Rectangle<int> area, juce::Justification justification,
+                     juce::Colour colour) const;
 
 private:
     struct TEntry
@@ -68,6 +71,11 @@ private:
         int justification = 0;
         juce::uint64 lastUse = 0;
     };
+
+    static juce::uint64 KeyOf (const juce::String& text, juce::Rectangle<int> area, juce::Justification justification,
+                               juce::Colour colour);
+    TEntry* Find (const juce::String& text, juce::Rectangle<int> area, juce::Justification justification,
+                  juce::Colour colour) const;
 
     const size_t capacity;
     juce::uint64 uses = 0;

@@ -20,7 +20,18 @@ namespace
         return peers;
     }
 
-    class ModalWindowStacker : public juce::MouseListener,
+    // Listed before the stacker's DeletedAtShutdown base, so that the
+    // framework's desktop (with its window system) is made before the stacker
+    // joins the singletons that end at shutdown: they end in the reverse
+    // order, the stacker first, and its destructor still finds the desktop
+    // it leaves instead of making a new one that outlives the shutdown.
+    struct DesktopMadeFirst
+    {
+        DesktopMadeFirst() { juce::Desktop::getInstance(); }
+    };
+
+    class ModalWindowStacker : private DesktopMadeFirst,
+                               public juce::MouseListener,
                                public juce::FocusChangeListener,
                                public juce::DeletedAtShutdown
     {

@@ -1,5 +1,6 @@
 #include "web/catalog/ModulePropertiesStore.h"
 #include "platform/PlatformFolders.h"
+#include "platform/Utf8Text.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/XmlInputCheck.h"
 #include "platform/SafeFileReplace.h"
@@ -30,14 +31,12 @@ namespace
         // The file ends in a NUL byte, which also ends the text. Bytes that
         // are no UTF-8 are refused before they become text: the framework's
         // text reads past broken sequences.
-        const auto* raw = static_cast<const char*> (bytes.getData());
-        const auto length = (int) strnlen (raw, bytes.getSize());
-        if (! juce::CharPointer_UTF8::isValidString (raw, length))
+        juce::String text;
+        if (! Utf8Text::Refusing (bytes.getData(), bytes.getSize(), text))
         {
             LogLine ("Module properties file " + file.getFullPathName() + " not read: it is not UTF-8 text");
             return;
         }
-        auto text = juce::String::fromUTF8 (raw, length);
         juce::String why;
         auto xml = XmlInputCheck::Parse (text, &why);
         if (xml == nullptr)

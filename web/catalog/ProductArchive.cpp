@@ -1,4 +1,5 @@
 #include "web/catalog/ProductArchive.h"
+#include "platform/Utf8Text.h"
 #include "platform/ZipEntryCheck.h"
 #include <cstring>
 
@@ -24,7 +25,7 @@ juce::String ProductArchive::RefusalOf (const juce::ZipFile::ZipEntry& entry, ju
     const auto rawLength = std::strlen (raw);
     if (rawLength == 0)
         return "an entry has no name";
-    if (rawLength > (size_t) longestEntryName * 4 || ! ZipEntryCheck::IsValidUtf8 (raw, rawLength))
+    if (rawLength > (size_t) longestEntryName * 4 || ! Utf8Text::IsValid (raw, rawLength))
         return "an entry name is not valid text";
     if (name.length() > longestEntryName)
         return "the entry name is longer than " + juce::String (longestEntryName) + " characters";

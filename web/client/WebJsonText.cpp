@@ -1,4 +1,6 @@
 #include "web/client/WebJsonText.h"
+#include "platform/Utf8Text.h"
+
 #include <cstring>
 
 namespace
@@ -295,7 +297,13 @@ WebJsonText::TResult WebJsonText::Parse (const void* utf8, size_t numBytes, juce
     value = juce::var();
     if (! Check (utf8, numBytes, whyNot))
         return TResult::refused;
-    const auto result = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (utf8), (int) numBytes), value);
+    juce::String text;
+    if (! Utf8Text::Refusing (utf8, numBytes, text))
+    {
+        Refuse (whyNot, "not UTF-8 text");
+        return TResult::notJson;
+    }
+    const auto result = juce::JSON::parse (text, value);
     if (result.failed())
     {
         value = juce::var();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "platform/Utf8Text.h"
 
 // The answer of one exchange with the web service, read whole (within the
 // size and time limits) outside the web client's lock.
@@ -18,11 +19,9 @@ struct WebAnswer
     // past the end of a string made from such bytes.
     juce::String BodyText() const
     {
-        const auto* bytes = static_cast<const char*> (body.getData());
-        const auto size = (int) body.getSize();
-        if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (bytes, size))
-            return {};
-        return juce::String::fromUTF8 (bytes, size);
+        juce::String text;
+        Utf8Text::Refusing (body.getData(), body.getSize(), text);
+        return text;
     }
 };
 

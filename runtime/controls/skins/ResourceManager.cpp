@@ -10,7 +10,8 @@ namespace
 
     bool IsImageExtension (const juce::String& path)
     {
-        auto extension = juce::File (path).getFileExtension().toLowerCase();
+        // The name may be relative: only its extension is read.
+        auto extension = juce::File::createFileWithoutCheckingPath (path).getFileExtension().toLowerCase();
         return extension == ".svg" || extension == ".png" || extension == ".jpg"
             || extension == ".gif" || extension == ".bmp";
     }

@@ -181,7 +181,7 @@ bool Skin::LoadFromFile (const juce::String& path, const juce::Uuid& forcedId)
     if (element == nullptr || document.getLastParseError().isNotEmpty())
         return false;
 
-    auto loaded = juce::ValueTree::fromXml (*element);
+    auto loaded = XmlInputCheck::ToValueTree (*element);
     if (! loaded.isValid())
         return false;
 

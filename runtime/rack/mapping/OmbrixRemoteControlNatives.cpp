@@ -11,11 +11,6 @@
 
 namespace
 {
-    OmbrixRemoteControl* RemoteOf (JNIEnv* env, jobject object)
-    {
-        return dynamic_cast<OmbrixRemoteControl*> (FindComponentForJavaObject (env, object).get());
-    }
-
     jstring NewJavaString (JNIEnv* env, const juce::String& text)
     {
         return env->NewStringUTF (text.toRawUTF8());
@@ -56,37 +51,16 @@ namespace
     constexpr int creationWaitMs = 10000;
 
     // Runs the change on the Java object's remote control on the message
-    // thread: at once there, otherwise posted, holding the control weakly.
-    // Nothing happens once the exit signal has come. Never waits.
+    // thread (ControlNatives::ActOnComponent).
     void ChangeRemote (JNIEnv* env, jobject object, std::function<void (OmbrixRemoteControl&)> change)
     {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-        {
-            if (auto* remote = RemoteOf (env, object))
-                if (! ControlNatives::ExitSignalled (ControlNatives::ExitThreadOf (*remote)))
-                    change (*remote);
-            return;
-        }
-        juce::WeakReference<OmbrixComponent> held;
-        ExitThread* exitThread = nullptr;
-        bool found = false;
-        UseComponentForJavaObject (env, object, [&] (OmbrixComponent& live)
-        {
-            if (dynamic_cast<OmbrixRemoteControl*> (&live) == nullptr)
-                return;
-            held = &live;
-            exitThread = ControlNatives::ExitThreadOf (live);
-            found = true;
-        });
-        if (! found || ControlNatives::ExitSignalled (exitThread))
-            return;
-        juce::MessageManager::callAsync ([held, exitThread, change]
-        {
-            if (ControlNatives::ExitSignalled (exitThread))
-                return;
-            if (auto* remote = dynamic_cast<OmbrixRemoteControl*> (held.get()))
-                change (*remote);
-        });
+        ControlNatives::ActOnComponent (env, object,
+                                        [] (OmbrixComponent& live) { return dynamic_cast<OmbrixRemoteControl*> (&live) != nullptr; },
+                                        [change] (OmbrixComponent& live)
+                                        {
+                                            if (auto* remote = dynamic_cast<OmbrixRemoteControl*> (&live))
+                                                change (*remote);
+                                        });
     }
 }
 

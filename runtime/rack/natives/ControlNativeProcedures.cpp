@@ -292,16 +292,15 @@ void LeaveDirectCall (const OmbrixComponent* part)
     registry.released.notify_all();
 }
 
-void ActOnControl (JNIEnv* env, jobject javaObject,
-                   const std::function<bool (OmbrixComponent&)>& isWanted,
-                   std::function<void (OmbrixComponent&)> action)
+void ActOnComponent (JNIEnv* env, jobject javaObject,
+                     const std::function<bool (OmbrixComponent&)>& isWanted,
+                     std::function<void (OmbrixComponent&)> action)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         auto control = FindComponentForJavaObject (env, javaObject);
         auto* live = control.get();
-        if (live != nullptr && live->component != nullptr && (! isWanted || isWanted (*live))
-            && ! ExitSignalled (ExitThreadOf (*live)))
+        if (live != nullptr && (! isWanted || isWanted (*live)) && ! ExitSignalled (ExitThreadOf (*live)))
             action (*live);
         return;
     }
@@ -312,13 +311,13 @@ void ActOnControl (JNIEnv* env, jobject javaObject,
     bool wanted = false;
     UseComponentForJavaObject (env, javaObject, [&] (OmbrixComponent& live)
     {
-        if (live.component == nullptr || (isWanted && ! isWanted (live)))
+        if (isWanted && ! isWanted (live))
             return;
         control = &live;
         exitThread = ExitThreadOf (live);
         wanted = true;
     });
-    if (! wanted)
+    if (! wanted || ExitSignalled (exitThread))
         return;
 
     juce::MessageManager::callAsync ([control, exitThread, action]
@@ -328,5 +327,14 @@ void ActOnControl (JNIEnv* env, jobject javaObject,
         if (auto* target = control.get())
             action (*target);
     });
+}
+
+void ActOnControl (JNIEnv* env, jobject javaObject,
+                   const std::function<bool (OmbrixComponent&)>& isWanted,
+                   std::function<void (OmbrixComponent&)> action)
+{
+    ActOnComponent (env, javaObject,
+                    [isWanted] (OmbrixComponent& live) { return live.component != nullptr && (! isWanted || isWanted (live)); },
+                    std::move (action));
 }
 }

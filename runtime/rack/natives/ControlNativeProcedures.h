@@ -256,10 +256,17 @@ std::optional<Result> CallOnMessageThread (ExitThread* exitThread, std::function
 
 // ---- The posted form.
 
-// Runs `action` on the Java object's control when `isWanted` accepts it: at
-// once on the message thread, otherwise posted there holding the control
-// weakly. Nothing happens once the exit signal has come, and a posted action
-// for a control deleted meanwhile is dropped. Never waits.
+// Runs `action` on the Java object's module object when `isWanted` accepts
+// it: at once on the message thread, otherwise posted there holding the
+// object weakly. Nothing happens once the exit signal has come, and a posted
+// action for an object deleted meanwhile is dropped. Never waits. The one
+// procedure by which natives post work for their objects.
+void ActOnComponent (JNIEnv* env, jobject javaObject,
+                     const std::function<bool (OmbrixComponent&)>& isWanted,
+                     std::function<void (OmbrixComponent&)> action);
+
+// ActOnComponent for an object that is a control on the panel (it has a
+// component).
 void ActOnControl (JNIEnv* env, jobject javaObject,
                    const std::function<bool (OmbrixComponent&)>& isWanted,
                    std::function<void (OmbrixComponent&)> action);

@@ -44,4 +44,11 @@ TEST_F (ProjectWindowTest, FindChosenFromTheEditMenuPutsTheTypedTextInTheSearchF
     TestSupport::PumpUntil ([] { return false; }, 100);
     EXPECT_TRUE (field.hasKeyboardFocus (false));
     EXPECT_FALSE (editor->hasKeyboardFocus (true));
+
+    // Typed at the display, the text reaches the field, and none of it the
+    // module's source.
+    const auto sourceBefore = editor->GetDocument().getAllContent();
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "--delay", "20", "needle" }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return field.getText() == "needle"; }, 10000)) << field.getText();
+    EXPECT_EQ (editor->GetDocument().getAllContent(), sourceBefore);
 }

@@ -122,6 +122,33 @@ TEST (SkinEditorTemplates, PlusAndMinusNumberTheSectionsWithoutGaps)
     EXPECT_EQ (extras["nextSectionVal"].toString(), "1");
 }
 
+// More text and number rows than any shipped template has: an edit in each
+// of them marks the skin unsaved, the first rows' as well as the last's.
+TEST (SkinEditorTemplates, EveryTextRowOfALongTemplateMarksTheSkinChanged)
+{
+    juce::String rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << "    <r" << i << " v=\"{" << (i % 2 == 0 ? "Int" : "Text") << "}\" IDEName_v=\"Row " << i << "\"/>\n";
+    TSkinFolders folders;
+    folders.WriteTemplate ("long", "<skin ID=\"{UUID}\" Name=\"{Text}\" IDEName_Name=\"Skin Name\" type=\"long\">\n"
+                                   "  <Sections>\n" + rows + "  </Sections>\n</skin>\n");
+    TSkinPrompts prompts;
+    ScopedDesignerPrompts installed (prompts);
+    SkinEditor editor (nullptr, nullptr);
+    editor.SetFolders (folders.templates, folders.skins);
+    editor.NewSkin();
+
+    for (int i = 1; i <= 12; ++i)
+    {
+        auto* row = FindRow<juce::TextPropertyComponent> (editor, "Row " + juce::String (i));
+        ASSERT_NE (row, nullptr) << i;
+        editor.SetChanged (false);
+        row->setText (juce::String (i * 3));
+        EXPECT_TRUE (editor.HasUnsavedChanges()) << "row " << i;
+        EXPECT_EQ (editor.GetWorkingTree().getChildWithName ("Sections").getChild (i - 1)["v"].toString(), juce::String (i * 3));
+    }
+}
+
 TEST (SkinEditorTemplates, BadFilesAreLoggedAndChangeNothing)
 {
     EditorFixture f;

@@ -52,3 +52,15 @@ TEST (JackMessages, TheLibrarysComplaintsAreLogLinesAndLeaveTheErrorStreamAlone)
         EXPECT_FALSE (errorLines.contains (line.fromFirstOccurrenceOf ("JACK: ", false, false)))
             << "the error stream got the library's own line: " << line;
 }
+
+// What a message of the library may hold: line breaks, a closing one, bytes
+// that are not UTF-8. Each line is a stamped log line of its own (a line
+// logged with a break inside would leave its second part unstamped).
+TEST (JackMessages, EachLineOfAMessageIsALogLineOfItsOwn)
+{
+    LogCapture log;
+    JackMessages::LogMessage ("cannot connect\n\tretrying \xff\r\n\n");
+    JackMessages::LogMessage (nullptr);
+    const auto mark = juce::String::charToString (0xfffd);
+    EXPECT_EQ (log.Lines(), juce::StringArray (juce::String ("JACK: cannot connect"), "JACK: \tretrying " + mark));
+}

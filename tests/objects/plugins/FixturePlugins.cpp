@@ -5,7 +5,7 @@
 //    editor view that fills the host's window with one colour. The left
 //    channel carries the sound; the right one reports to the test: sample 0
 //    the number of gain changes received, 1 the sample rate in kHz, 2 the
-//    block length. A left input sample of exactly 2 comes out as NaN.
+//    block length, 3 the play head's time in samples (-1 with none). A left input sample of exactly 2 comes out as NaN.
 //    Copied into a bundle whose name holds "Broken", it describes itself but
 //    refuses to start, as a plug-in that fails to instantiate does.
 //  - the pair (FIXTURE_CLASSES 2): the same gain offered as two classes,
@@ -273,8 +273,13 @@ public:
             outLeft[i] = in == 2.0f ? std::numeric_limits<float>::quiet_NaN() : in * (float) gain;
             outRight[i] = 0.0f;
         }
-        const float report[3] = { (float) gainChanges, (float) (sampleRate / 1000.0), (float) data.numSamples };
-        for (int32 i = 0; i < 3 && i < data.numSamples; ++i)
+        // Where the host's play head says the block starts: -1 when it gives
+        // no playing position in samples.
+        const auto* context = data.processContext;
+        const bool placed = context != nullptr && (context->state & ProcessContext::kPlaying) != 0;
+        const float report[4] = { (float) gainChanges, (float) (sampleRate / 1000.0), (float) data.numSamples,
+                                  placed ? (float) context->projectTimeSamples : -1.0f };
+        for (int32 i = 0; i < 4 && i < data.numSamples; ++i)
             outRight[i] = report[i];
         return kResultOk;
     }

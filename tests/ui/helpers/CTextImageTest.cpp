@@ -149,3 +149,25 @@ TEST (TextImage, ASharedCacheKeepsAtMostItsNumberOfImages)
         EXPECT_LE (count, 3);
     }
 }
+
+// The image given up is the one drawn longest ago: a text drawn again keeps
+// its image when a new one comes.
+TEST (TextImage, TheCacheGivesUpTheImageDrawnLongestAgo)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    CTextImageCache cache (3);
+    const juce::Rectangle<int> area (4, 0, 200, 20);
+    const auto justification = juce::Justification::centredLeft;
+    const auto colour = juce::Colour (0xffafafaf);
+    juce::Image picture (juce::Image::RGB, 260, 40, true);
+    juce::Graphics g (picture);
+    for (const auto* text : { "first", "second", "third", "first", "fourth" })
+        cache.Draw (g, text, area, justification, colour);
+
+    EXPECT_TRUE (cache.HoldsImage ("first", area, justification, colour));
+    EXPECT_FALSE (cache.HoldsImage ("second", area, justification, colour));
+    EXPECT_TRUE (cache.HoldsImage ("third", area, justification, colour));
+    EXPECT_TRUE (cache.HoldsImage ("fourth", area, justification, colour));
+    // Drawn another way, a text is another image.
+    EXPECT_FALSE (cache.HoldsImage ("first", area, justification, juce::Colours::red));
+}
