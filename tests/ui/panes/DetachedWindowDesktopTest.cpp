@@ -4,6 +4,8 @@
 #include "support/XConnection.h"
 
 #include <X11/Xutil.h>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -21,6 +23,20 @@ namespace
         if (children != nullptr)
             XFree (children);
         return parent;
+    }
+
+    // The windows above it, up to the root: none but a window manager's
+    // frame stands between a top-level window and the root.
+    std::vector<Window> AncestorsOf (Display* display, Window window)
+    {
+        std::vector<Window> ancestors;
+        for (auto parent = XParentOf (display, window); parent != 0; parent = XParentOf (display, parent))
+        {
+            ancestors.push_back (parent);
+            if (parent == DefaultRootWindow (display))
+                break;
+        }
+        return ancestors;
     }
 
     // The window's place on the screen as the X server has it.
@@ -55,7 +71,10 @@ TEST (DetachedWindowDesktop, TheWindowIsATopLevelWindowThatBelongsToTheMainWindo
     const auto handle = XWindowOf (*window);
     const auto root = DefaultRootWindow (x.display);
 
-    EXPECT_EQ (XParentOf (x.display, handle), root);
+    const auto ancestors = AncestorsOf (x.display, handle);
+    ASSERT_FALSE (ancestors.empty());
+    EXPECT_EQ (ancestors.back(), root);
+    EXPECT_EQ (std::find (ancestors.begin(), ancestors.end(), XWindowOf (host.parent)), ancestors.end());
     Window owner = 0;
     ASSERT_NE (XGetTransientForHint (x.display, handle, &owner), 0);
     EXPECT_EQ (owner, XWindowOf (host.parent));
