@@ -89,10 +89,12 @@ target_compile_definitions(trellane_prefs PRIVATE TRELLANE_SITE_URL="${TRELLANE_
 # asks of the application it asks through the toolkit's own interfaces, which
 # the components above implement.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
-# Modal windows are restacked through the X server directly; the X headers'
+# Modal windows are restacked, and detached panes' windows marked as the main
+# window's, through the X server directly; the X headers'
 # macros stay out of the other sources' batch.
 target_link_libraries(trellane_ui PRIVATE X11)
-set_source_files_properties(ui/helpers/ModalWindowStacking.cpp TARGET_DIRECTORY trellane_ui PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(ui/helpers/ModalWindowStacking.cpp ui/panes/DetachedWindowOwner.cpp TARGET_DIRECTORY trellane_ui
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.

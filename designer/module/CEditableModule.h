@@ -688,6 +688,10 @@ public:
     void ShowExtraSkinsDialog();
     ExtraSkinsDlg* GetExtraSkinsDialog() const noexcept { return extraSkinsDialog.get(); }
     const juce::Uuid& GetExtraSkinsDialogId() const noexcept { return extraSkinsDialogId; }
+    // The ids under which the file dialogs report their end.
+    const juce::Uuid& GetResourcesDialogId() const noexcept { return resourcesDialogId; }
+    const juce::Uuid& GetJarFilesDialogId() const noexcept { return jarFilesDialogId; }
+    const juce::Uuid& GetJavaFilesDialogId() const noexcept { return javaFilesDialogId; }
     // CModalKnowAbouter::Listener: the module's dialogs ended.
     void OnModalStateFinished (int result, juce::Uuid dialogId) override;
     // ExtraSkinsDlg::Listener: nothing; the result arrives as the modal end.

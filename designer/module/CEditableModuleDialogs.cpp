@@ -4,6 +4,7 @@
 #include "designer/module/CEditableModule.h"
 #include "designer/module/ModuleKeys.h"
 #include "platform/TranslationTable.h"
+#include "services/TimeStampLogger.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 void CEditableModule::ShowBackgroundDialog()
@@ -84,6 +85,7 @@ bool CEditableModule::FinishModuleDialog (int result, const juce::Uuid& dialogId
 
     if (dialogId == resourcesDialogId)
     {
+        LogLine ("ResourcesDialog terminated with code " + juce::String (result));
         if (result == 1 && resourcesDialog != nullptr && resourcesDialog->IsModified())
         {
             auto list = resourcesDialog->GetWorkingList();
@@ -95,6 +97,8 @@ bool CEditableModule::FinishModuleDialog (int result, const juce::Uuid& dialogId
     if (dialogId == jarFilesDialogId || dialogId == javaFilesDialogId)
     {
         const bool java = dialogId == javaFilesDialogId;
+        if (! java)
+            LogLine ("JarFilesDialog terminated with code " + juce::String (result));
         auto* dialog = java ? javaFilesDialog.get() : jarFilesDialog.get();
         if (result == 1 && dialog != nullptr && dialog->IsModified())
         {

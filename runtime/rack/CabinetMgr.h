@@ -417,6 +417,16 @@ public:
     juce::ValueTree MakeSavedCabinet (Cabinet& cabinet, bool withCables);
     // The cabinet at the content width, 100 pixels high.
     juce::Image MakeCabinetThumbnail (Cabinet& cabinet);
+    // A copy of the cabinet just below it, as one undoable step of the
+    // current transaction: its modules with fresh ids, the cables between
+    // them, and, when asked, its cables to other cabinets, each copied end
+    // joined to a free jack of the same outside multi-jack. The copy; null
+    // when the cabinet is not duplicable or no cabinet could be added.
+    Cabinet* DuplicateCabinet (Cabinet& cabinet, bool withOutsideCables);
+    // Loads a saved cabinet's modules into the cabinet with fresh ids (old to
+    // new in idMap), then its cables, with undo.
+    void LoadSavedCabinetInto (Cabinet& cabinet, const juce::ValueTree& saved,
+                               juce::HashMap<juce::String, juce::String>& idMap);
     // Adds the saved cabinet of the product's file at the end of the rack as
     // one undo step, with fresh module ids; false when the file is refused.
     bool AddSavedCabinet (const TRackProduct& product);

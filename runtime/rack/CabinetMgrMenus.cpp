@@ -134,26 +134,9 @@ void CabinetMgr::PerformCabinetMenuItem (Cabinet& cabinet, int itemID)
             break;
         case duplicateCabinetItem:
         case duplicateWithCablesItem:
-        {
-            // The cabinet's modules and inner cables, as a saved cabinet is
-            // added: fresh ids, one step.
-            const auto saved = MakeSavedCabinet (cabinet, true);
             undoManager.beginNewTransaction (Translate ("Duplicate Cabinet"));
-            if (auto* copy = AddCabinet (IndexOfCabinet (&cabinet) + 1, true))
-            {
-                juce::HashMap<juce::String, juce::String> idMap;
-                copy->LoadModulesFromTree (saved.getChildWithName ("cabinet"), &idMap, true);
-                if (auto* layer = GetCableMgr())
-                {
-                    juce::StringPairArray cableIds (false);
-                    for (juce::HashMap<juce::String, juce::String>::Iterator it (idMap); it.next();)
-                        cableIds.set (it.getKey(), it.getValue());
-                    layer->LoadCables (saved.getChildWithName ("cables"), &cableIds, true);
-                }
-                RefreshLayout();
-            }
+            DuplicateCabinet (cabinet, itemID == duplicateWithCablesItem);
             break;
-        }
         case removeCabinetItem:
             undoManager.beginNewTransaction (Translate ("Remove Cabinet"));
             RemoveCabinet (&cabinet, true, true);

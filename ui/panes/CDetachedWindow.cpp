@@ -1,5 +1,6 @@
 #include "ui/panes/CDetachedWindow.h"
 #include "ui/panes/CBasePane.h"
+#include "ui/panes/DetachedWindowOwner.h"
 #include "ui/helpers/ValueTreeHelpers.h"
 
 CDetachedWindow::CDetachedWindow (const juce::String& name, CBasePane* paneToHold)
@@ -92,12 +93,10 @@ void CreateDetachedWindow (CBasePane* pane, juce::Component* owner, const TDetac
     window->setUsingNativeTitleBar (false);
     window->setContentNonOwned (pane, true);
 
-    void* nativeOwner = nullptr;
-    if (owner != nullptr)
-        if (auto* peer = owner->getPeer())
-            nativeOwner = peer->getNativeHandle();
-
-    window->addToDesktop (CDetachedWindow::styleFlags, nativeOwner);
+    // A window of its own that the window manager frames, moves and closes;
+    // it belongs to the owner without being its child window.
+    window->addToDesktop (CDetachedWindow::styleFlags, nullptr);
+    MarkAsWindowOf (*window, owner);
     window->setVisible (true);
     window->centreAroundComponent (owner, window->getWidth(), window->getHeight());
     window->toFront (true);

@@ -145,6 +145,33 @@ TEST_F (ModuleExtraFilesTest, EachDialogListIsOneUndoStep)
         << "a file without an edited tab keeps its text";
 }
 
+// Every end of the JAR files and resources dialogs is written to the log with
+// its code, Cancel included; the Java files dialog and other ids write none.
+TEST_F (ModuleExtraFilesTest, TheEndsOfTheFileDialogsAreLoggedWithTheirCode)
+{
+    const struct { const juce::Uuid& id; int code; const char* line; } cases[] = {
+        { module->GetJarFilesDialogId(), 0, "JarFilesDialog terminated with code 0" },
+        { module->GetJarFilesDialogId(), 1, "JarFilesDialog terminated with code 1" },
+        { module->GetResourcesDialogId(), 0, "ResourcesDialog terminated with code 0" },
+        { module->GetResourcesDialogId(), 1, "ResourcesDialog terminated with code 1" },
+        { module->GetJavaFilesDialogId(), 1, nullptr },
+        { juce::Uuid(), 1, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        module->OnModalStateFinished (c.code, c.id);
+        juce::StringArray ends;
+        for (auto& line : log.Lines())
+            if (line.contains ("terminated with code"))
+                ends.add (line);
+        EXPECT_EQ (ends, c.line != nullptr ? juce::StringArray (c.line) : juce::StringArray()) << c.code;
+        // Without a dialog that was closed with OK nothing changes.
+        EXPECT_EQ (module->GetExtraJarFilesTree().getNumChildren(), 0);
+        EXPECT_EQ (module->GetExtraResourcesTree().getNumChildren(), 0);
+    }
+}
+
 TEST_F (ModuleExtraFilesTest, AFileOutsideTheProjectsFolderIsReadOnlyWhenAttachedOrAllowed)
 {
     auto outside = folder.getChildFile ("elsewhere").getChildFile ("Lib.java");

@@ -579,3 +579,80 @@ TEST (RackRebuild, ARebuiltModuleReplacesItsInstancesInAProcessOfItsOwn)
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
     folder.deleteRecursively();
 }
+
+// The cabinet menu's two duplicate items: both copy the cabinet just below
+// it with fresh module ids and the cables inside it, as one undo step named
+// "Duplicate Cabinet"; only the second also gives the copy the cabinet's
+// cables to other cabinets, joined to a free jack of the same outside
+// multi-jack.
+TEST (SavedCabinets, DuplicateCabinetWithAndWithoutItsOutsideCables)
+{
+    const struct { int item; bool outsideCopied; } cases[] = {
+        { CabinetMgr::duplicateCabinetItem, false },
+        { CabinetMgr::duplicateWithCablesItem, true },
+    };
+    for (const auto& c : cases)
+    {
+        ReloadRack r;
+        const auto patch = r.Know ("PatchModule");
+        auto& source = *r.rack->AddCabinet (-1, false);
+        auto& other = *r.rack->AddCabinet (-1, false);
+        auto& first = r.Load (source, patch, 10);
+        auto& second = r.Load (source, patch, 250);
+        auto& outside = r.Load (other, patch, 10);
+        for (auto* module : { &first, &second, &outside })
+        {
+            ASSERT_EQ (module->GetNumMultiJacks(), 2);
+            for (int p = 0; p < 2; ++p)
+                module->GetMultiJack (p)->EnsureJackCount (2);
+        }
+        auto platter = [] (Module& module, const char* name)
+        {
+            return dynamic_cast<OmbrixMultiJack*> (module.FindComponentByName (name));
+        };
+        auto jackID = [&] (Module& module, const char* name, int index)
+        {
+            return (int) platter (module, name)->GetJack (index)->OmbrixComponent::componentID;
+        };
+        auto& layer = *r.rack->GetCableMgr();
+        ASSERT_NE (layer.CreateCableBetween (jackID (first, "out", 0), jackID (second, "in", 0), false), nullptr);
+        auto* toOutside = layer.CreateCableBetween (jackID (outside, "out", 0), jackID (first, "in", 0), false,
+                                                    juce::Colour (0xff2040c0));
+        ASSERT_NE (toOutside, nullptr);
+        r.Undo().clearUndoHistory();
+
+        r.rack->PerformCabinetMenuItem (source, c.item);
+        ASSERT_EQ (r.rack->GetCabinetCount(), 3) << c.item;
+        auto& copy = *r.rack->GetCabinet (1);
+        ASSERT_EQ (copy.GetNumModules(), 2) << c.item;
+        Module* copies[] = { copy.GetModule (0), copy.GetModule (1) };
+        if (copies[0]->getX() > copies[1]->getX())
+            std::swap (copies[0], copies[1]);
+        for (auto* module : copies)
+            EXPECT_TRUE (module->GetModuleIDText() != first.GetModuleIDText() && module->GetModuleIDText() != second.GetModuleIDText());
+
+        // The inner cable always, the outside one only when asked.
+        juce::StringArray joined;
+        for (auto* cable : layer.GetCables())
+            joined.add (cable->GetJack1()->GetModule()->GetModuleIDText() + " "
+                        + cable->GetJack1()->GetMultiJack()->name + juce::String (cable->GetJack1()->GetMultiJack()->IndexOfJack (cable->GetJack1()))
+                        + " > " + cable->GetJack2()->GetModule()->GetModuleIDText() + " "
+                        + cable->GetJack2()->GetMultiJack()->name + juce::String (cable->GetJack2()->GetMultiJack()->IndexOfJack (cable->GetJack2())));
+        auto id = [] (Module* module) { return module->GetModuleIDText(); };
+        juce::StringArray expected { id (&first) + " out0 > " + id (&second) + " in0",
+                                     id (&outside) + " out0 > " + id (&first) + " in0",
+                                     id (copies[0]) + " out0 > " + id (copies[1]) + " in0" };
+        if (c.outsideCopied)
+            expected.add (id (&outside) + " out1 > " + id (copies[0]) + " in0");
+        EXPECT_EQ (joined, expected) << c.item;
+        if (c.outsideCopied)
+        {
+            EXPECT_EQ (layer.GetCables().getLast()->GetColour(), juce::Colour (0xff2040c0));
+        }
+
+        EXPECT_EQ (r.Undo().getUndoDescription(), "Duplicate Cabinet");
+        ASSERT_TRUE (r.Undo().undo());
+        EXPECT_EQ (r.rack->GetCabinetCount(), 2) << c.item;
+        EXPECT_EQ (layer.GetCables().size(), 2) << c.item;
+    }
+}
