@@ -6,8 +6,8 @@
 // refused exactly when it says why, and every class name is valid text.
 
 #include "runtime/engine/JavaEngine.h"
+#include "platform/Utf8Text.h"
 #include "platform/ValueTreeReader.h"
-#include "platform/ZipEntryCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (auto* entry : entries)
         {
             const auto name = entry->classPath.toRawUTF8();
-            if (! ZipEntryCheck::IsValidUtf8 (name, std::strlen (name)) || entry->key != "fuzz/Module")
+            if (! Utf8Text::IsValid (name, std::strlen (name)) || entry->key != "fuzz/Module")
                 Broken ("a class is named by valid text under the module's key");
             if (entry->length < 0)
             {
