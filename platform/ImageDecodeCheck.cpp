@@ -130,6 +130,20 @@ namespace
 
     void JpegMessage (j_common_ptr) {}
 
+    // The framework's source for the JPEG library: all the bytes at once,
+    // and a refill that suspends the read instead of ending the data. A
+    // header cut short suspends where the framework reads on in the wrong
+    // state (and divides by zero): here every suspension is damage.
+    void JpegStart (j_decompress_ptr) {}
+    boolean JpegRefill (j_decompress_ptr) { return FALSE; }
+    void JpegSkip (j_decompress_ptr info, long count)
+    {
+        auto* source = info->src;
+        const auto skipped = (size_t) juce::jlimit (0L, (long) source->bytes_in_buffer, count);
+        source->next_input_byte += skipped;
+        source->bytes_in_buffer -= skipped;
+    }
+
     TInspection InspectJpeg (const void* data, size_t size)
     {
         TInspection result;
@@ -140,14 +154,23 @@ namespace
         errors.manager.error_exit = JpegFailed;
         errors.manager.output_message = JpegMessage;
         std::vector<JSAMPLE> row;
+        jpeg_source_mgr source {};
         volatile bool ok = false;
         volatile JDIMENSION width = 0, height = 0;
 
         if (setjmp (errors.jump) == 0)
         {
             jpeg_create_decompress (&info);
-            jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
-            jpeg_read_header (&info, TRUE);
+            source.init_source = JpegStart;
+            source.fill_input_buffer = JpegRefill;
+            source.skip_input_data = JpegSkip;
+            source.resync_to_restart = jpeg_resync_to_restart;
+            source.term_source = JpegStart;
+            source.next_input_byte = static_cast<const JOCTET*> (data);
+            source.bytes_in_buffer = size;
+            info.src = &source;
+            if (jpeg_read_header (&info, TRUE) != JPEG_HEADER_OK)
+                JpegFailed (reinterpret_cast<j_common_ptr> (&info));
             // As the framework's decoder: its output size, then RGB output.
             jpeg_calc_output_dimensions (&info);
             width = info.output_width;
@@ -155,12 +178,14 @@ namespace
             info.out_color_space = JCS_RGB;
             if (SizeIsBounded (width, height))
             {
-                jpeg_start_decompress (&info);
+                if (! jpeg_start_decompress (&info))
+                    JpegFailed (reinterpret_cast<j_common_ptr> (&info));
                 row.resize ((size_t) info.output_width * (size_t) info.output_components);
                 while (info.output_scanline < info.output_height)
                 {
                     JSAMPROW rows[] = { row.data() };
-                    jpeg_read_scanlines (&info, rows, 1);
+                    if (jpeg_read_scanlines (&info, rows, 1) != 1)
+                        JpegFailed (reinterpret_cast<j_common_ptr> (&info));
                 }
                 jpeg_finish_decompress (&info);
                 ok = true;

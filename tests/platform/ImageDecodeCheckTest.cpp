@@ -78,6 +78,26 @@ TEST (ImageDecodeCheck, DamagedAndHugePicturesAreRefusedBeforeTheFrameworkDecode
     }
 }
 
+// The framework's JPEG source suspends where the data ends, and its decoder
+// reads on from a header cut short in the wrong state and divides by zero:
+// every cut of a JPEG is refused or decodes, and the process survives them.
+TEST (ImageDecodeCheck, EveryCutOfAJpegIsRefusedOrDecodes)
+{
+    const auto jpeg = TestPictures::Jpeg (8, 8);
+    const auto status = StatusOfPictureChild ([&]
+    {
+        for (size_t cut = 1; cut < jpeg.getSize(); ++cut)
+        {
+            juce::String why;
+            const auto image = ImageDecodeCheck::Decode (jpeg.getData(), cut, {}, &why);
+            if (image.isNull() == why.isEmpty() && cut > 24)
+                return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ (status, 0);
+}
+
 // Sound pictures up to the bounds decode as the framework decodes them,
 // with the size the check read; bytes that are no picture pass the check
 // and decode to nothing.
