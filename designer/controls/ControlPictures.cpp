@@ -40,12 +40,17 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce
     const auto text = bytes.toString();
     if (! text.containsIgnoreCase ("<svg"))
         return false;
-    auto xml = XmlInputCheck::Parse (text);
-    if (xml == nullptr || ! xml->hasTagNameIgnoringNamespace ("svg"))
-        return false;
-    auto drawable = XmlInputCheck::CreateSvgDrawable (*xml);
+    juce::String why;
+    auto xml = XmlInputCheck::Parse (text, &why);
+    std::unique_ptr<juce::Drawable> drawable;
+    if (xml != nullptr && xml->hasTagNameIgnoringNamespace ("svg"))
+        drawable = XmlInputCheck::CreateSvgDrawable (*xml, &why);
     if (drawable == nullptr)
+    {
+        if (why.isNotEmpty() && name.isNotEmpty())
+            juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
         return false;
+    }
     width = xml->getStringAttribute ("width").getIntValue();
     height = xml->getStringAttribute ("height").getIntValue();
     if (width < 1 || height < 1)

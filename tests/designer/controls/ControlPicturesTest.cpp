@@ -39,6 +39,9 @@ TEST (ControlPictures, DamagedAndHugePicturesAreRefusedWithTheirNames)
         { "huge.png", TestPictures::BlackOneBitPng (20000, 20000),
           "it is 20000 by 20000 pixels, more than a picture may have (16384 on a side, 16777216 in all)" },
         { "circle.gif", TestPictures::GifWithCodesInACircle(), "it is a damaged GIF picture" },
+        { "huge-image.svg", [] { const auto svg = TestPictures::SvgEmbedding (TestPictures::Png (1, 1), "image/png", "20000", "20000");
+                                 return juce::MemoryBlock (svg.toRawUTF8(), svg.getNumBytesAsUTF8()); }(),
+          "it scales an embedded picture to 20000 by 20000 pixels, not between 1 and 16384 on a side and 16777216 in all" },
     };
     for (const auto& c : cases)
     {
