@@ -28,6 +28,17 @@ namespace
                + juce::String (ImageDecodeCheck::maximumPixels) + " in all)";
     }
 
+    // What a decode that read the header's size and then ran, or failed,
+    // found: a size over the bounds before damage.
+    TInspection Finding (juce::int64 width, juce::int64 height, bool decoded, const juce::String& damage)
+    {
+        if (width > 0 && height > 0 && ! SizeIsBounded (width, height))
+            return { SizeProblem (width, height), 0, 0 };
+        if (! decoded)
+            return { damage, 0, 0 };
+        return { {}, (int) width, (int) height };
+    }
+
     //==========================================================================
     struct PngSource
     {
@@ -108,12 +119,7 @@ namespace
             }
         }
         png_destroy_read_struct (&png, &info, nullptr);
-
-        if (width > 0 && height > 0 && ! SizeIsBounded (width, height))
-            result.problem = SizeProblem (width, height);
-        else if (ok)
-            result = { {}, (int) width, (int) height };
-        return result;
+        return Finding (width, height, ok, result.problem);
     }
 
     //==========================================================================
@@ -192,12 +198,7 @@ namespace
             }
         }
         jpeg_destroy_decompress (&info);
-
-        if (width > 0 && height > 0 && ! SizeIsBounded (width, height))
-            result.problem = SizeProblem (width, height);
-        else if (ok)
-            result = { {}, (int) width, (int) height };
-        return result;
+        return Finding (width, height, ok, result.problem);
     }
 
     //==========================================================================

@@ -102,6 +102,20 @@ namespace TestPictures
         return out.getMemoryBlock();
     }
 
+    // A GIF frame's image data: the minimum code size, the packed codes in
+    // sub-blocks of at most 255 bytes, and the empty block that ends them.
+    inline void WriteGifImageData (juce::OutputStream& out, int minimumCodeSize, const juce::MemoryBlock& packed)
+    {
+        out.writeByte ((char) minimumCodeSize);
+        for (size_t pos = 0; pos < packed.getSize(); pos += 255)
+        {
+            const auto length = juce::jmin ((size_t) 255, packed.getSize() - pos);
+            out.writeByte ((char) length);
+            out.write (static_cast<const char*> (packed.getData()) + pos, length);
+        }
+        out.writeByte (0);
+    }
+
     // GIF bytes of one frame whose data are the codes given, each code in its
     // own number of bits (packed from the lowest bit up, in sub-blocks).
     inline juce::MemoryBlock Gif (int frameWidth, int frameHeight, int minimumCodeSize,
@@ -131,14 +145,7 @@ namespace TestPictures
         }
         if (bits > 0)
             data.append (&buffer, 1);
-        out.writeByte ((char) minimumCodeSize);
-        for (size_t pos = 0; pos < data.getSize(); pos += 255)
-        {
-            const auto length = juce::jmin ((size_t) 255, data.getSize() - pos);
-            out.writeByte ((char) length);
-            out.write (static_cast<const char*> (data.getData()) + pos, length);
-        }
-        out.writeByte (0);
+        WriteGifImageData (out, minimumCodeSize, data);
         out.writeByte (';');
         return out.getMemoryBlock();
     }
