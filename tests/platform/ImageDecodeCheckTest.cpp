@@ -108,6 +108,7 @@ TEST (ImageDecodeCheck, SoundPicturesUpToTheBoundsDecode)
         { "a PNG", TestPictures::Png (6, 4), 6, 4 },
         { "a JPEG", TestPictures::Jpeg (16, 8), 16, 8 },
         { "a GIF", TestPictures::SoundGif (4, 2), 4, 2 },
+        { "an interlaced GIF", TestPictures::SoundGif (3, 11, true), 3, 11 },
         { "a PNG as long as a side may be", TestPictures::BlackOneBitPng (16384, 2), 16384, 2 },
         { "a PNG of all the pixels allowed", TestPictures::BlackOneBitPng (4096, 4096), 4096, 4096 },
         { "a high-resolution module at its widest", TestPictures::Png (4320, 720), 4320, 720 },

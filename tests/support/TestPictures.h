@@ -119,7 +119,7 @@ namespace TestPictures
     // GIF bytes of one frame whose data are the codes given, each code in its
     // own number of bits (packed from the lowest bit up, in sub-blocks).
     inline juce::MemoryBlock Gif (int frameWidth, int frameHeight, int minimumCodeSize,
-                                  const std::vector<std::pair<int, int>>& codesAndBits)
+                                  const std::vector<std::pair<int, int>>& codesAndBits, bool interlaced = false)
     {
         juce::MemoryOutputStream out;
         out.write ("GIF89a", 6);
@@ -132,7 +132,7 @@ namespace TestPictures
         out.writeShort (0);
         out.writeShort ((short) frameWidth);
         out.writeShort ((short) frameHeight);
-        out.writeByte (0);
+        out.writeByte (interlaced ? 0x40 : 0);
 
         juce::MemoryBlock data;
         juce::uint32 buffer = 0;
@@ -151,7 +151,7 @@ namespace TestPictures
     }
 
     // A sound 4 by 2 GIF: clear, then two pixels and a clear, and so on.
-    inline juce::MemoryBlock SoundGif (int width = 4, int height = 2)
+    inline juce::MemoryBlock SoundGif (int width = 4, int height = 2, bool interlaced = false)
     {
         std::vector<std::pair<int, int>> codes;
         for (int i = 0; i < width * height; ++i)
@@ -161,7 +161,7 @@ namespace TestPictures
             codes.push_back ({ i % 4, 3 });
         }
         codes.push_back ({ 5, 3 });
-        return Gif (width, height, 2, codes);
+        return Gif (width, height, 2, codes, interlaced);
     }
 
     // Two table entries whose prefixes name each other: the framework's
