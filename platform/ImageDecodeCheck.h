@@ -16,7 +16,7 @@
 namespace ImageDecodeCheck
 {
     // Largest picture decoded: a module is at most 2160 by 360 pixels, 4320
-    // by 720 at high resolution; these bounds leave room four times over.
+    // by 720 at high resolution; these bounds leave room five times over.
     constexpr int maximumSide = 16384;
     constexpr juce::int64 maximumPixels = (juce::int64) 4096 * 4096;
     // Largest picture file read.
