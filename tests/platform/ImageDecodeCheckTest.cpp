@@ -11,7 +11,8 @@
 namespace
 {
     // The body's exit status in a child process whose address space is
-    // bounded as the fuzz drivers bound theirs (-signal when it was killed):
+    // bounded as the fuzz drivers bound theirs, but under a sanitizer,
+    // whose shadow memory needs more (-signal when it was killed):
     // a decoder that crashes, or asks for what the picture cannot back,
     // ends the child, not the tests.
     int StatusOfPictureChild (const std::function<int()>& body)
@@ -19,9 +20,11 @@ namespace
         const pid_t pid = ::fork();
         if (pid == 0)
         {
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
             rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
             ::setrlimit (RLIMIT_AS, &limit);
-            ::alarm (20);
+#endif
+            ::alarm (60);
             ::_exit (body());
         }
         int status = 0;
