@@ -6,6 +6,40 @@
 
 namespace
 {
+    // What the check found: a reason to refuse, or the size the framework's
+    // decoder will give (0 by 0 for bytes it decodes nothing from).
+    struct TInspection
+    {
+        juce::String problem;
+        int width = 0;
+        int height = 0;
+    };
+
+    bool SizeIsBounded (juce::int64 width, juce::int64 height)
+    {
+        return width <= ImageDecodeCheck::maximumSide && height <= ImageDecodeCheck::maximumSide
+               && width * height <= ImageDecodeCheck::maximumPixels;
+    }
+
+    juce::String SizeProblem (juce::int64 width, juce::int64 height)
+    {
+        return "is " + juce::String (width) + " by " + juce::String (height) + " pixels, more than a picture may have ("
+               + juce::String (ImageDecodeCheck::maximumSide) + " on a side, "
+               + juce::String (ImageDecodeCheck::maximumPixels) + " in all)";
+    }
+
+    // What a decode that read the header's size and then ran, or failed,
+    // found: a size over the bounds before damage.
+    TInspection Finding (juce::int64 width, juce::int64 height, bool decoded, const juce::String& damage)
+    {
+        if (width > 0 && height > 0 && ! SizeIsBounded (width, height))
+            return { SizeProblem (width, height), 0, 0 };
+        if (! decoded)
+            return { damage, 0, 0 };
+        return { {}, (int) width, (int) height };
+    }
+
+    //==========================================================================
     struct PngSource
     {
         const juce::uint8* data;
@@ -29,41 +63,66 @@ namespace
 
     void PngWarning (png_structp, png_const_charp) {}
 
-    bool PngDecodes (const void* data, size_t size)
+    TInspection InspectPng (const void* data, size_t size)
     {
+        TInspection result;
+        result.problem = "is a damaged PNG picture";
         auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarning);
         if (png == nullptr)
-            return false;
+            return result;
         auto* info = png_create_info_struct (png);
         if (info == nullptr)
         {
             png_destroy_read_struct (&png, nullptr, nullptr);
-            return false;
+            return result;
         }
 
         PngSource source { static_cast<const juce::uint8*> (data), size, 0 };
         // Declared before setjmp so that they keep their values after a jump.
         std::vector<png_byte> row;
         volatile bool ok = false;
+        volatile png_uint_32 width = 0, height = 0;
 
         if (setjmp (png_jmpbuf (png)) == 0)
         {
             png_set_read_fn (png, &source, ReadPngBytes);
             png_read_info (png, info);
-            auto height = png_get_image_height (png, info);
-            auto passes = png_set_interlace_handling (png);
-            png_read_update_info (png, info);
-            row.resize (png_get_rowbytes (png, info));
-            for (int pass = 0; pass < passes; ++pass)
-                for (png_uint_32 y = 0; y < height; ++y)
-                    png_read_row (png, row.data(), nullptr);
-            png_read_end (png, nullptr);
-            ok = true;
+            width = png_get_image_width (png, info);
+            height = png_get_image_height (png, info);
+            // The framework holds the whole picture twice (its rows at four
+            // bytes a pixel, then the image): the size is bounded before a
+            // row is read.
+            if (SizeIsBounded (width, height))
+            {
+                // The transforms the framework's decoder asks for, so that the
+                // same library paths run here first.
+                const auto bitDepth = png_get_bit_depth (png, info);
+                const auto colourType = png_get_color_type (png, info);
+                if (bitDepth == 16)
+                    png_set_strip_16 (png);
+                if (colourType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8)
+                    png_set_expand (png);
+                if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+                    png_set_gray_to_rgb (png);
+                if (png_get_valid (png, info, PNG_INFO_tRNS))
+                    png_set_expand (png);
+                png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+
+                const auto passes = png_set_interlace_handling (png);
+                png_read_update_info (png, info);
+                row.resize (png_get_rowbytes (png, info));
+                for (int pass = 0; pass < passes; ++pass)
+                    for (png_uint_32 y = 0; y < height; ++y)
+                        png_read_row (png, row.data(), nullptr);
+                png_read_end (png, nullptr);
+                ok = true;
+            }
         }
         png_destroy_read_struct (&png, &info, nullptr);
-        return ok;
+        return Finding (width, height, ok, result.problem);
     }
 
+    //==========================================================================
     struct JpegErrors
     {
         jpeg_error_mgr manager;
@@ -77,54 +136,505 @@ namespace
 
     void JpegMessage (j_common_ptr) {}
 
-    bool JpegDecodes (const void* data, size_t size)
+    // The framework's source for the JPEG library: all the bytes at once,
+    // and a refill that suspends the read instead of ending the data. A
+    // header cut short suspends where the framework reads on in the wrong
+    // state (and divides by zero): here every suspension is damage.
+    void JpegStart (j_decompress_ptr) {}
+    boolean JpegRefill (j_decompress_ptr) { return FALSE; }
+    void JpegSkip (j_decompress_ptr info, long count)
     {
+        auto* source = info->src;
+        const auto skipped = (size_t) juce::jlimit (0L, (long) source->bytes_in_buffer, count);
+        source->next_input_byte += skipped;
+        source->bytes_in_buffer -= skipped;
+    }
+
+    TInspection InspectJpeg (const void* data, size_t size)
+    {
+        TInspection result;
+        result.problem = "is a damaged JPEG picture";
         jpeg_decompress_struct info {};
         JpegErrors errors {};
         info.err = jpeg_std_error (&errors.manager);
         errors.manager.error_exit = JpegFailed;
         errors.manager.output_message = JpegMessage;
         std::vector<JSAMPLE> row;
+        jpeg_source_mgr source {};
         volatile bool ok = false;
+        volatile JDIMENSION width = 0, height = 0;
 
         if (setjmp (errors.jump) == 0)
         {
             jpeg_create_decompress (&info);
-            jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
-            jpeg_read_header (&info, TRUE);
-            jpeg_start_decompress (&info);
-            row.resize ((size_t) info.output_width * (size_t) info.output_components);
-            while (info.output_scanline < info.output_height)
+            source.init_source = JpegStart;
+            source.fill_input_buffer = JpegRefill;
+            source.skip_input_data = JpegSkip;
+            source.resync_to_restart = jpeg_resync_to_restart;
+            source.term_source = JpegStart;
+            source.next_input_byte = static_cast<const JOCTET*> (data);
+            source.bytes_in_buffer = size;
+            info.src = &source;
+            if (jpeg_read_header (&info, TRUE) != JPEG_HEADER_OK)
+                JpegFailed (reinterpret_cast<j_common_ptr> (&info));
+            // As the framework's decoder: its output size, then RGB output.
+            jpeg_calc_output_dimensions (&info);
+            width = info.output_width;
+            height = info.output_height;
+            info.out_color_space = JCS_RGB;
+            if (SizeIsBounded (width, height))
             {
-                JSAMPROW rows[] = { row.data() };
-                jpeg_read_scanlines (&info, rows, 1);
+                if (! jpeg_start_decompress (&info))
+                    JpegFailed (reinterpret_cast<j_common_ptr> (&info));
+                row.resize ((size_t) info.output_width * (size_t) info.output_components);
+                while (info.output_scanline < info.output_height)
+                {
+                    JSAMPROW rows[] = { row.data() };
+                    if (jpeg_read_scanlines (&info, rows, 1) != 1)
+                        JpegFailed (reinterpret_cast<j_common_ptr> (&info));
+                }
+                jpeg_finish_decompress (&info);
+                ok = true;
             }
-            jpeg_finish_decompress (&info);
-            ok = true;
         }
         jpeg_destroy_decompress (&info);
-        return ok;
+        return Finding (width, height, ok, result.problem);
+    }
+
+    //==========================================================================
+    // The framework's GIF decoder reads the first frame only. It takes the
+    // frame's size as given and writes past a frame 0 pixels wide; a minimum
+    // code size above 11 fills its code table past its end, and codes that
+    // chain in a circle fill its stack past its end. This walk reads the
+    // stream as that decoder does up to the end of the first frame, with
+    // every one of those bounds kept.
+    class GifWalk
+    {
+    public:
+        GifWalk (const void* data, size_t size) : bytes (static_cast<const juce::uint8*> (data)), length (size) {}
+
+        TInspection Inspect()
+        {
+            TInspection result;
+            juce::uint8 head[10] = {};
+            if (Read (head, 6) != 6 || (memcmp (head, "GIF87a", 6) != 0 && memcmp (head, "GIF89a", 6) != 0))
+                return result;
+            if (Read (head, 4) != 4 || Short (head) == 0 || Short (head + 2) == 0)
+                return result;
+            juce::uint8 flags[3] = {};
+            if (Read (flags, 3) != 3)
+                return result;
+            if ((flags[0] & 0x80) != 0)
+                Skip (3 * (2 << (flags[0] & 7)));
+
+            for (;;)
+            {
+                juce::uint8 mark = 0;
+                if (Read (&mark, 1) != 1 || mark == ';')
+                    return result;
+                if (mark == '!')
+                {
+                    if (SkipExtension())
+                        continue;
+                    return result;
+                }
+                if (mark != ',')
+                    continue;
+
+                juce::uint8 frame[9] = {};
+                if (Read (frame, 9) != 9)
+                    return result;
+                const int width = Short (frame + 4), height = Short (frame + 6);
+                if (! SizeIsBounded (width, height))
+                {
+                    result.problem = SizeProblem (width, height);
+                    return result;
+                }
+                if (width == 0 || height == 0)
+                {
+                    result.problem = damaged;
+                    return result;
+                }
+                if ((frame[8] & 0x80) != 0)
+                    Skip (3 * (2 << (frame[8] & 7)));
+                if (! WalkFrame (width, height, (frame[8] & 0x40) != 0))
+                {
+                    result.problem = damaged;
+                    return result;
+                }
+                return { {}, width, height };
+            }
+        }
+
+    private:
+        static constexpr int tableSize = 1 << 12;
+        static constexpr const char* damaged = "is a damaged GIF picture";
+
+        static int Short (const juce::uint8* at) { return at[0] | (at[1] << 8); }
+
+        int Read (juce::uint8* out, int count)
+        {
+            const auto got = (int) juce::jmin ((size_t) count, length - position);
+            memcpy (out, bytes + position, (size_t) got);
+            position += (size_t) got;
+            return got;
+        }
+
+        void Skip (int count) { position += juce::jmin ((size_t) count, length - position); }
+
+        // A data block's length, after which its bytes are in `block`; -1
+        // when the stream ends first.
+        int ReadBlock (juce::uint8* block)
+        {
+            juce::uint8 n = 0;
+            if (Read (&n, 1) != 1)
+                return -1;
+            lastBlockEmpty = n == 0;
+            return n == 0 || Read (block, n) == n ? n : -1;
+        }
+
+        bool SkipExtension()
+        {
+            juce::uint8 type = 0;
+            if (Read (&type, 1) != 1)
+                return false;
+            juce::uint8 block[260] = {};
+            if (type == 0xf9 && ReadBlock (block) < 0)
+                return true;
+            int n = 0;
+            do
+                n = ReadBlock (block);
+            while (n > 0);
+            return n >= 0;
+        }
+
+        int NextCode (int bits)
+        {
+            if (currentBit + bits >= lastBit)
+            {
+                if (finished)
+                    return -1;
+                buffer[0] = buffer[juce::jmax (0, lastByteIndex - 2)];
+                buffer[1] = buffer[juce::jmax (0, lastByteIndex - 1)];
+                const int n = ReadBlock (buffer + 2);
+                if (n == 0)
+                    finished = true;
+                lastByteIndex = 2 + n;
+                currentBit = currentBit - lastBit + 16;
+                lastBit = (2 + n) * 8;
+            }
+            int code = 0;
+            for (int j = 0; j < bits; ++j, ++currentBit)
+            {
+                // A stream that ends inside a code leaves the bits beyond
+                // its last block as they were: out of the buffer here.
+                if (currentBit < 0 || (currentBit >> 3) >= (int) sizeof (buffer))
+                    return broken;
+                code |= ((buffer[currentBit >> 3] >> (currentBit & 7)) & 1) << j;
+            }
+            return code;
+        }
+
+        void ResetTable()
+        {
+            std::fill (prefix.begin(), prefix.end(), 0);
+            std::fill (suffix.begin(), suffix.end(), 0);
+            for (int i = 0; i < clearCode; ++i)
+                suffix[(size_t) i] = i;
+            codeBits = minimumBits + 1;
+            limit = 2 * clearCode;
+            nextFree = clearCode + 2;
+        }
+
+        bool Push (int value)
+        {
+            if (depth >= 2 * tableSize)
+                return false;
+            stack[(size_t) depth++] = value;
+            return true;
+        }
+
+        // The next colour index, -1 at the end of the codes, `broken` where
+        // the framework's decoder would leave its tables.
+        int NextIndex()
+        {
+            if (fresh)
+            {
+                fresh = false;
+                do
+                    first = previous = NextCode (codeBits);
+                while (first == clearCode);
+                return first;
+            }
+            if (depth > 0)
+                return stack[(size_t) --depth];
+
+            int code = 0;
+            while ((code = NextCode (codeBits)) >= 0)
+            {
+                if (code == clearCode)
+                {
+                    // The framework's decoder clears its whole table at each
+                    // clear code: a frame of little else holds it for minutes.
+                    if (++clears > maximumClears)
+                        return broken;
+                    ResetTable();
+                    depth = 0;
+                    first = previous = NextCode (codeBits);
+                    return first;
+                }
+                if (code == clearCode + 1)
+                {
+                    if (lastBlockEmpty)
+                        return -1;
+                    juce::uint8 block[260];
+                    int n = 0;
+                    while ((n = ReadBlock (block)) > 0) {}
+                    if (n != 0)
+                        return -1;
+                }
+
+                const int incoming = code;
+                if (code >= nextFree)
+                {
+                    if (! Push (first))
+                        return broken;
+                    code = previous;
+                }
+                while (code >= clearCode)
+                {
+                    if (code >= tableSize || ! Push (suffix[(size_t) code]))
+                        return broken;
+                    if (code == prefix[(size_t) code])
+                        return -1;
+                    code = prefix[(size_t) code];
+                }
+                if (code < 0)
+                    return broken;
+                first = suffix[(size_t) code];
+                if (! Push (first))
+                    return broken;
+                if (nextFree < tableSize)
+                {
+                    prefix[(size_t) nextFree] = previous;
+                    suffix[(size_t) nextFree] = first;
+                    if (++nextFree >= limit && limit < tableSize)
+                    {
+                        limit <<= 1;
+                        ++codeBits;
+                    }
+                }
+                previous = incoming;
+                if (depth > 0)
+                    return stack[(size_t) --depth];
+            }
+            return code;
+        }
+
+        bool WalkFrame (int width, int height, bool interlaced)
+        {
+            juce::uint8 bits = 0;
+            if (Read (&bits, 1) != 1)
+                return true;
+            if (bits > 11)
+                return false;
+            minimumBits = bits;
+            clearCode = 1 << bits;
+            ResetTable();
+            currentBit = lastBit = lastByteIndex = 0;
+            finished = false;
+            fresh = true;
+            depth = 0;
+
+            int x = 0, y = 0, step = 8, pass = 0;
+            for (;;)
+            {
+                const int index = NextIndex();
+                if (index == broken || index >= 256)
+                    return false;
+                if (index < 0)
+                    return true;
+                if (++x < width)
+                    continue;
+                x = 0;
+                if (! interlaced)
+                {
+                    if (++y >= height)
+                        return true;
+                    continue;
+                }
+                for (y += step; y >= height;)
+                {
+                    if (++pass > 3)
+                        return true;
+                    y = pass == 1 ? 4 : pass == 2 ? 2 : 1;
+                    step = pass == 1 ? 8 : pass == 2 ? 4 : 2;
+                }
+            }
+        }
+
+        static constexpr int broken = -1000;
+        // Far above what an encoder that clears at every full table, or one
+        // that clears before the codes grow a bit, writes for the largest
+        // picture allowed.
+        static constexpr int maximumClears = 1 << 18;
+        int clears = 0;
+
+        const juce::uint8* bytes;
+        size_t length;
+        size_t position = 0;
+
+        juce::uint8 buffer[260] = {};
+        int currentBit = 0, lastBit = 0, lastByteIndex = 0;
+        bool finished = false, lastBlockEmpty = false, fresh = true;
+        int minimumBits = 0, clearCode = 0, codeBits = 0, limit = 0, nextFree = 0;
+        int first = 0, previous = 0, depth = 0;
+        std::vector<int> prefix = std::vector<int> (tableSize), suffix = std::vector<int> (tableSize);
+        std::vector<int> stack = std::vector<int> (2 * tableSize);
+    };
+
+    //==========================================================================
+    // The framework's decoders, tried in its order, each by its own test of
+    // the first bytes.
+    TInspection Inspect (const void* data, size_t size)
+    {
+        if (data == nullptr || size == 0)
+            return {};
+        auto* bytes = static_cast<const juce::uint8*> (data);
+        if (size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
+            return InspectPng (data, size);
+        if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+            return InspectJpeg (data, size);
+        if (size >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
+            return GifWalk (data, size).Inspect();
+        return {};
+    }
+
+    void Refuse (const juce::String& name, const juce::String& problem, juce::String* whyNot)
+    {
+        if (whyNot != nullptr)
+            *whyNot = "it " + problem;
+        if (name.isNotEmpty())
+            juce::Logger::writeToLog ("Picture " + name + " refused: it " + problem);
     }
 }
 
-bool ImageDecodeCheck::IsSafeToDecode (const void* data, size_t size)
+juce::String ImageDecodeCheck::FindProblem (const void* data, size_t size, int* width, int* height)
 {
-    if (data == nullptr || size == 0)
-        return true;
-    auto* bytes = static_cast<const juce::uint8*> (data);
-    if (size >= 8 && png_sig_cmp (bytes, 0, 8) == 0)
-        return PngDecodes (data, size);
-    if (size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
-        return PngDecodes (data, size); // the framework's own test looks only at these bytes
-    if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-        return JpegDecodes (data, size);
-    return true;
+    const auto found = Inspect (data, size);
+    if (width != nullptr)
+        *width = found.width;
+    if (height != nullptr)
+        *height = found.height;
+    return found.problem;
 }
 
-bool ImageDecodeCheck::IsSafeToDecode (const juce::File& file)
+juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce::String& name, juce::String* whyNot)
 {
+    if (whyNot != nullptr)
+        whyNot->clear();
+    const auto problem = FindProblem (data, size);
+    if (problem.isNotEmpty())
+    {
+        Refuse (name, problem, whyNot);
+        return {};
+    }
+    return juce::ImageFileFormat::loadFrom (data, size);
+}
+
+juce::Image ImageDecodeCheck::Decode (const juce::File& file, juce::String* whyNot)
+{
+    if (whyNot != nullptr)
+        whyNot->clear();
+    if (file.getSize() > maximumFileBytes)
+    {
+        Refuse (file.getFullPathName(), "is larger than " + juce::File::descriptionOfSizeInBytes (maximumFileBytes), whyNot);
+        return {};
+    }
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
-        return false;
-    return IsSafeToDecode (bytes.getData(), bytes.getSize());
+        return {};
+    return Decode (bytes.getData(), bytes.getSize(), file.getFullPathName(), whyNot);
+}
+
+//==============================================================================
+namespace
+{
+    // The bytes the SVG reader decodes for an image link of embedded data,
+    // read as it reads them; empty when it decodes nothing.
+    juce::MemoryBlock EmbeddedPictureBytes (const juce::String& link)
+    {
+        const auto comma = link.indexOf (",");
+        const auto format = link.substring (5, comma).trim();
+        const auto semicolon = format.indexOf (";");
+        if (! format.substring (semicolon + 1).trim().equalsIgnoreCase ("base64"))
+            return {};
+        const auto mime = format.substring (0, semicolon).trim();
+        if (! mime.equalsIgnoreCase ("image/png") && ! mime.equalsIgnoreCase ("image/jpeg"))
+            return {};
+        juce::MemoryOutputStream decoded;
+        if (! juce::Base64::convertFromBase64 (decoded, link.substring (comma + 1).removeCharacters ("\t\n\r ")))
+            return {};
+        return decoded.getMemoryBlock();
+    }
+
+    // The reader's number for a size attribute: not a number counts as 0.
+    double SvgNumber (const juce::String& text)
+    {
+        const auto n = text.getFloatValue();
+        return std::isnan (n) || std::isinf (n) ? 0.0 : (double) n;
+    }
+
+    juce::String ImageElementProblem (const juce::XmlElement& image)
+    {
+        const auto link = image.getStringAttribute ("xlink:href");
+        if (link.isEmpty())
+            return {};
+        if (! link.startsWith ("data:"))
+            return "links an image to a file; a drawing's pictures must be embedded in it";
+
+        const auto bytes = EmbeddedPictureBytes (link);
+        int width = 0, height = 0;
+        const auto problem = ImageDecodeCheck::FindProblem (bytes.getData(), bytes.getSize(), &width, &height);
+        if (problem.isNotEmpty())
+            return "embeds a picture that " + problem;
+        if (width == 0 || height == 0)
+            return {};
+
+        // The picture is rescaled to the element's size, truncated to whole
+        // pixels, unless that is its own size.
+        const auto wanted = [&image] (const char* attribute, int own)
+        {
+            return image.hasAttribute (attribute) ? SvgNumber (image.getStringAttribute (attribute)) : (double) own;
+        };
+        const auto w = wanted ("width", width), h = wanted ("height", height);
+        const auto side = (double) ImageDecodeCheck::maximumSide + 1.0;
+        if (w >= 1.0 && h >= 1.0 && w < side && h < side && SizeIsBounded ((juce::int64) w, (juce::int64) h))
+            return {};
+        return "scales an embedded picture to " + juce::String (w) + " by " + juce::String (h)
+               + " pixels, not between 1 and " + juce::String (ImageDecodeCheck::maximumSide) + " on a side and "
+               + juce::String (ImageDecodeCheck::maximumPixels) + " in all";
+    }
+}
+
+juce::String ImageDecodeCheck::FindSvgImageProblem (const juce::XmlElement& svg)
+{
+    // The reader finds image elements in any place, through use elements
+    // too, and matches their names without regard to case: every element so
+    // named is checked. The walk keeps its own list of elements to visit.
+    std::vector<const juce::XmlElement*> toVisit { &svg };
+    while (! toVisit.empty())
+    {
+        const auto* element = toVisit.back();
+        toVisit.pop_back();
+        if (element->getTagNameWithoutNamespace().equalsIgnoreCase ("image"))
+        {
+            const auto problem = ImageElementProblem (*element);
+            if (problem.isNotEmpty())
+                return problem;
+        }
+        for (auto* child = element->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            toVisit.push_back (child);
+    }
+    return {};
 }

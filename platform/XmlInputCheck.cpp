@@ -690,6 +690,12 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::Xm
         XmlInputScan::SetReason (whyNot, "it " + problem);
         return {};
     }
+    const auto imageProblem = ImageDecodeCheck::FindSvgImageProblem (svg);
+    if (imageProblem.isNotEmpty())
+    {
+        XmlInputScan::SetReason (whyNot, "it " + imageProblem);
+        return {};
+    }
     auto drawable = juce::Drawable::createFromSVG (svg);
     if (drawable == nullptr)
         XmlInputScan::SetReason (whyNot, "its drawing is empty");
@@ -730,15 +736,15 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data,
         XmlInputScan::SetReason (whyNot, "it is empty");
         return {};
     }
-    if (! ImageDecodeCheck::IsSafeToDecode (data, size))
-    {
-        XmlInputScan::SetReason (whyNot, "it is a damaged image");
-        return {};
-    }
-
-    auto image = juce::ImageFileFormat::loadFrom (data, size);
+    juce::String pictureProblem;
+    auto image = ImageDecodeCheck::Decode (data, size, {}, &pictureProblem);
     if (image.isValid())
         return std::make_unique<juce::DrawableImage> (image);
+    if (pictureProblem.isNotEmpty())
+    {
+        XmlInputScan::SetReason (whyNot, pictureProblem);
+        return {};
+    }
 
     if (size > maximumBytes * 2)
     {

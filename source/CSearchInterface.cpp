@@ -1,5 +1,6 @@
 #include "source/CSearchInterface.h"
 
+#include "platform/ImageDecodeCheck.h"
 #include "platform/ProgramFolders.h"
 #include "ui/lookandfeel/DesignerColours.h"
 #include "ui/helpers/ListenerCalls.h"
@@ -9,7 +10,7 @@ namespace SearchBarImages
     juce::Image LoadClearImage (const char* name)
     {
         const auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("resources/search").getChildFile (name);
-        return juce::ImageFileFormat::loadFrom (file);
+        return ImageDecodeCheck::Decode (file);
     }
 
     enum class Shape { previous, next, close };

@@ -8,6 +8,7 @@
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
+#include "platform/ImageDecodeCheck.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/Skin.h"
@@ -406,7 +407,8 @@ juce::Image CSkinLibrary::ReadFreshPng (const juce::File& file, std::initializer
 {
     if (! IsCacheFileFresh (file, times))
         return {};
-    return juce::ImageFileFormat::loadFrom (file);
+    // The cache folder is the user's: a file there may be anything.
+    return ImageDecodeCheck::Decode (file);
 }
 
 void CSkinLibrary::WritePng (const juce::Image& image, const juce::File& file) const

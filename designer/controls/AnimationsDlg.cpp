@@ -82,7 +82,7 @@ juce::ValueTree AnimationsDlg::MakeFrame (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     int width = 0, height = 0;
-    const bool decoded = file.loadFileAsData (bytes) && ControlPictures::Decode (bytes, width, height);
+    const bool decoded = file.loadFileAsData (bytes) && ControlPictures::Decode (bytes, width, height, file.getFullPathName());
 
     // Same-named files of different folders are different pictures: each
     // takes a name of its own, and only the same content shares a resource.

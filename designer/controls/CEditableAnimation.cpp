@@ -75,7 +75,7 @@ void CEditableAnimation::AddDroppedImage (const juce::StringArray& paths)
             continue;
         juce::MemoryBlock bytes;
         int w = 0, h = 0;
-        if (! file.loadFileAsData (bytes) || ! ControlPictures::Decode (bytes, w, h))
+        if (! file.loadFileAsData (bytes) || ! ControlPictures::Decode (bytes, w, h, path))
         {
             ControlPictures::WarnNotAPicture (server, path);
             continue;
@@ -126,7 +126,7 @@ void CEditableAnimation::AppendFramesFrom (const juce::ValueTree& source, juce::
     {
         const auto* bytes = original[PK::imageBuffer].getBinaryData();
         int w = 0, h = 0;
-        if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h))
+        if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h, original[PK::imageFileName].toString()))
             continue;
         auto frame = original.createCopy();
         auto name = frame[PK::imageFileName].toString();

@@ -57,7 +57,7 @@ bool CEditableImage::SetImageFile (const juce::String& path, bool loadContents, 
 
     juce::MemoryBlock bytes;
     int w = 0, h = 0;
-    if (! file.loadFileAsData (bytes) || ! ControlPictures::Decode (bytes, w, h))
+    if (! file.loadFileAsData (bytes) || ! ControlPictures::Decode (bytes, w, h, path))
     {
         // Kept, such a file would show nothing and be dropped at the next load.
         ControlPictures::WarnNotAPicture (server, path);
@@ -140,7 +140,7 @@ bool CEditableImage::CopyFromTree (const juce::ValueTree& saved, juce::UndoManag
 
     const auto* bytes = saved[PK::imageBuffer].getBinaryData();
     int w = 0, h = 0;
-    if (bytes != nullptr && ControlPictures::Decode (*bytes, w, h))
+    if (bytes != nullptr && ControlPictures::Decode (*bytes, w, h, saved[PK::imageFileName].toString()))
     {
         auto name = saved[PK::imageFileName].toString();
         if (name.isEmpty())

@@ -1,5 +1,6 @@
 #include "designer/controls/ControlPictures.h"
 #include "platform/TranslationTable.h"
+#include "platform/ImageDecodeCheck.h"
 #include "platform/XmlInputCheck.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
@@ -18,30 +19,38 @@ namespace PictureKeys
 
 namespace ControlPictures
 {
-bool Decode (const juce::MemoryBlock& bytes, int& width, int& height)
+bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce::String& name)
 {
     width = height = 0;
     if (bytes.getSize() == 0)
         return false;
 
-    auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    juce::String refusal;
+    auto image = ImageDecodeCheck::Decode (bytes.getData(), bytes.getSize(), name.isNotEmpty() ? name : juce::String ("of an image control"), &refusal);
     if (image.isValid())
     {
         width = image.getWidth();
         height = image.getHeight();
         return true;
     }
+    if (refusal.isNotEmpty())
+        return false;
 
     // SVG: a drawing with an outer <svg> element.
     const auto text = bytes.toString();
     if (! text.containsIgnoreCase ("<svg"))
         return false;
-    auto xml = XmlInputCheck::Parse (text);
-    if (xml == nullptr || ! xml->hasTagNameIgnoringNamespace ("svg"))
-        return false;
-    auto drawable = XmlInputCheck::CreateSvgDrawable (*xml);
+    juce::String why;
+    auto xml = XmlInputCheck::Parse (text, &why);
+    std::unique_ptr<juce::Drawable> drawable;
+    if (xml != nullptr && xml->hasTagNameIgnoringNamespace ("svg"))
+        drawable = XmlInputCheck::CreateSvgDrawable (*xml, &why);
     if (drawable == nullptr)
+    {
+        if (why.isNotEmpty() && name.isNotEmpty())
+            juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
         return false;
+    }
     width = xml->getStringAttribute ("width").getIntValue();
     height = xml->getStringAttribute ("height").getIntValue();
     if (width < 1 || height < 1)
@@ -150,7 +159,7 @@ juce::Array<juce::Uuid> CPictureHolds::Sync (CGlobalsServer* server, const juce:
         {
             const auto* bytes = picture[PictureKeys::imageBuffer].getBinaryData();
             int w = 0, h = 0;
-            if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h))
+            if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h, name))
                 continue;
             id = juce::Uuid();
             store->AddResource (id, 1, *bytes);

@@ -23,8 +23,9 @@ namespace PictureKeys
 namespace ControlPictures
 {
     // The pixel size of picture bytes (PNG, JPEG, GIF or SVG); false when
-    // they do not decode.
-    bool Decode (const juce::MemoryBlock& bytes, int& width, int& height);
+    // they do not decode. Damaged and huge pictures are refused before the
+    // framework decodes them, logged under the name (the picture's file).
+    bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce::String& name = {});
 
     // The file name part of a path.
     juce::String FileNamePart (const juce::String& path);

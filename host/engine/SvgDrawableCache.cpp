@@ -25,7 +25,7 @@ SvgDrawableCache* SvgDrawableCache::GetInstance (bool create)
     return processCache;
 }
 
-juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size)
+juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce::String* whyNot)
 {
     for (auto* entry : entries)
     {
@@ -41,7 +41,7 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size)
 
     // Skin pictures come from files: damaged pictures and unsafe SVG text are
     // refused before the framework decodes or parses them.
-    auto parsed = XmlInputCheck::CreateDrawable (data, (size_t) size);
+    auto parsed = XmlInputCheck::CreateDrawable (data, (size_t) size, whyNot);
     auto* composite = dynamic_cast<juce::DrawableComposite*> (parsed.get());
     if (composite == nullptr)
         return nullptr;
@@ -54,9 +54,9 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size)
     return composite;
 }
 
-juce::Drawable* SvgDrawableCache::GetSharedDrawable (const void* data, int size)
+juce::Drawable* SvgDrawableCache::GetSharedDrawable (const void* data, int size, juce::String* whyNot)
 {
-    return GetInstance (true)->GetDrawable (data, size);
+    return GetInstance (true)->GetDrawable (data, size, whyNot);
 }
 
 juce::Drawable* SvgDrawableCache::RetainDrawable (juce::Drawable* drawable)

@@ -20,10 +20,11 @@ public:
     static SvgDrawableCache* GetInstance (bool create);
 
     // The drawable parsed from the bytes at that address (one more user), or
-    // null when they are not an SVG that gives a drawable composite.
-    juce::Drawable* GetDrawable (const void* data, int size);
+    // null when they are not an SVG that gives a drawable composite (with the
+    // check's reason in whyNot when it refused them).
+    juce::Drawable* GetDrawable (const void* data, int size, juce::String* whyNot = nullptr);
     // The same through the process-wide instance, created when needed.
-    static juce::Drawable* GetSharedDrawable (const void* data, int size);
+    static juce::Drawable* GetSharedDrawable (const void* data, int size, juce::String* whyNot = nullptr);
 
     // One more user of a cached drawable; null when no entry holds it.
     static juce::Drawable* RetainDrawable (juce::Drawable* drawable);

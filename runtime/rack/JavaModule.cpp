@@ -1,4 +1,5 @@
 #include "runtime/rack/JavaModule.h"
+#include "platform/ImageDecodeCheck.h"
 #include "runtime/controls/skins/ResourceManager.h"
 
 namespace
@@ -297,12 +298,14 @@ bool JavaModule::SetCustomCursor (const juce::String& resourceName, int hotSpotX
     const auto id = FindResourceID (resourceName, "image");
     if (id.isNull())
         return false;
-    // The decoded image lives in the image cache; no reference on the
-    // resource is kept that nothing would ever give back.
+    // The cursor keeps the decoded picture; no reference on the resource is
+    // kept that nothing would ever give back.
     auto resource = ResourceManager::GetInstance()->FindResource (id, false);
     if (resource == nullptr)
         return false;
-    auto image = juce::ImageCache::getFromMemory (resource->GetDataPointer(), (int) resource->GetDataSize());
+    // Pictures come with the module: damaged or huge ones are refused before
+    // the framework decodes them. The cursor made is kept by its name.
+    auto image = ImageDecodeCheck::Decode (resource->GetDataPointer(), resource->GetDataSize(), resourceName.quoted());
     if (! image.isValid())
         return false;
 

@@ -1,8 +1,10 @@
 // Fuzz entry point of the program's own GIF decoder, which reads animated
-// pictures from skins, resources and projects: any bytes in as a picture
+// pictures from skins, resources and projects, and of the checked road to
+// the framework's decoder, which reads still ones: any bytes in as a picture
 // stream, and the process stops on a broken promise.
 
 #include "host/engine/MultiFrameGIFLoader.h"
+#include "platform/ImageDecodeCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
     if (pixels > MultiFrameGIFLoader::maximumTotalPixels)
         GifDecoderBroken ("all frames together stay within their size");
+
+    // A still picture of the same bytes is the framework's decoder's, behind
+    // the picture check: what the check lets through decodes within bounds.
+    juce::String why;
+    const auto still = ImageDecodeCheck::Decode (data, size, {}, &why);
+    if (still.isValid() && (still.getWidth() > ImageDecodeCheck::maximumSide || still.getHeight() > ImageDecodeCheck::maximumSide
+                            || (juce::int64) still.getWidth() * still.getHeight() > ImageDecodeCheck::maximumPixels))
+        GifDecoderBroken ("a still picture stays within a picture's bounds");
     return 0;
 }

@@ -1,11 +1,14 @@
 // Runs the project reader fuzz entry over its seed corpus and damaged forms
-// of every seed (the shared fuzz driver).
+// of every seed (the shared fuzz driver), then over projects whose image
+// controls hold hostile pictures (damaged, or declaring huge sizes), which
+// the driver makes itself.
 //
 //   project_reader_fuzz <corpus folder>
 //   project_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
 
 #include "FuzzDriver.h"
 #include "ZipFuzzSeeds.h"
+#include "support/TestPictures.h"
 
 namespace
 {
@@ -56,11 +59,24 @@ namespace
         return root;
     }
 
+    // The project with an image control showing the picture.
+    juce::ValueTree WithPicture (juce::ValueTree project, const juce::MemoryBlock& picture, const juce::String& fileName)
+    {
+        auto controls = project.getChildWithName ("controls");
+        controls.appendChild (juce::ValueTree ("control").setProperty ("Control Type", 23, nullptr)
+                                  .setProperty ("left", 30, nullptr).setProperty ("top", 40, nullptr)
+                                  .setProperty ("width", 60, nullptr).setProperty ("height", 50, nullptr)
+                                  .setProperty ("imageBuffer", picture, nullptr)
+                                  .setProperty ("imageFileName", fileName, nullptr), nullptr);
+        return project;
+    }
+
     // Projects as the designer writes them, plain and zipped, and ones with
     // values no designer writes: widths, names and tab sizes out of range.
     FuzzDriver::Seeds MakeSeeds()
     {
         FuzzDriver::Seeds seeds;
+        seeds.push_back ({ "picture.obxm", Plain (WithPicture (Project ("2.5", "Fuzz", 3), TestPictures::Jpeg (8, 8), "knob.jpg")) });
         seeds.push_back ({ "plain.obxm", Plain (Project ("2.5", "Fuzz", 3)) });
         seeds.push_back ({ "zipped.obxm", Zipped (Project ("3.0", "Fuzz", 4), "compressed_project") });
         seeds.push_back ({ "odd values.obxm", Plain (Project ("99999999999.99999999999", "class", 0)) });
@@ -103,8 +119,24 @@ namespace
     }
 }
 
+namespace
+{
+    // Every refused picture is logged; thousands of runs need none of it.
+    struct TQuietLog : public juce::Logger
+    {
+        void logMessage (const juce::String&) override {}
+    };
+}
+
 int FuzzMain (int argc, char** argv)
 {
+    TQuietLog quiet;
+    const struct TLogInstalled
+    {
+        explicit TLogInstalled (juce::Logger* log) { juce::Logger::setCurrentLogger (log); }
+        ~TLogInstalled() { juce::Logger::setCurrentLogger (nullptr); }
+    } installed (&quiet);
+
     if (argc != 2 || juce::String (argv[1]) == "--write-seeds")
         return FuzzDriver::Main (argc, argv, MakeSeeds);
 
@@ -115,6 +147,17 @@ int FuzzMain (int argc, char** argv)
     const int result = FuzzDriver::RunOverCorpus (argv[1], 20240611, RunSampledForms);
     if (result != 0)
         return result;
+    const auto readBefore = FuzzDriver::SamplingState().read;
+    const auto leftBefore = FuzzDriver::SamplingState().left;
+    const auto jpeg = TestPictures::Jpeg (8, 8);
+    for (const auto& [name, picture] : std::vector<std::pair<const char*, juce::MemoryBlock>> {
+             { "missing-table.jpg", TestPictures::JpegWithMissingTable() },
+             { "cut.jpg", juce::MemoryBlock (jpeg.getData(), juce::jmin ((size_t) 299, jpeg.getSize() / 2)) },
+             { "huge.png", TestPictures::BlackOneBitPng (20000, 20000) },
+             { "huge.jpg", TestPictures::JpegDeclaring (60000, 60000) },
+             { "circle.gif", TestPictures::GifWithCodesInACircle() } })
+        FuzzDriver::Run (Plain (WithPicture (Project ("2.5", "Fuzz", 3), picture, name)));
+    FuzzDriver::PrintInputsRead ("projects with hostile pictures", readBefore, leftBefore);
     // Zipped projects with a bad entry name or an entry that holds more than
     // it declares, which the driver makes itself.
     juce::MemoryOutputStream project;

@@ -39,8 +39,14 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Drawings are components: they need the message manager, which lives
-    // until the process ends.
-    static const bool ready = juce::MessageManager::getInstance() != nullptr;
+    // until the process ends. Every refused picture is logged; thousands of
+    // runs need none of it.
+    struct SilentLog : public juce::Logger
+    {
+        void logMessage (const juce::String&) override {}
+    };
+    static SilentLog silent;
+    static const bool ready = [] { juce::Logger::setCurrentLogger (&silent); return juce::MessageManager::getInstance() != nullptr; }();
     juce::ignoreUnused (ready);
 
     // What the check passes, the parser reads no deeper than the limit

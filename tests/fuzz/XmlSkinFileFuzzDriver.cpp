@@ -7,6 +7,7 @@
 
 #include "FuzzDriver.h"
 #include "XmlFuzzSeeds.h"
+#include "tests/support/TestPictures.h"
 
 namespace
 {
@@ -31,6 +32,48 @@ namespace
     }
 }
 
+namespace
+{
+    // Knob skins whose pictures, in files beside them, are damaged or
+    // declare huge sizes, or drawings embedding such pictures or linking to
+    // files: each picture is refused and the skin still loads.
+    int RunHostilePictureSkins()
+    {
+        const auto folder = juce::File::createTempFile ("skin-pictures");
+        folder.createDirectory();
+        const auto svg = [] (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+        const auto jpeg = TestPictures::Jpeg (8, 8);
+        const std::vector<std::pair<const char*, juce::MemoryBlock>> pictures {
+            { "missing-table.jpg", TestPictures::JpegWithMissingTable() },
+            { "cut.jpg", juce::MemoryBlock (jpeg.getData(), jpeg.getSize() / 2) },
+            { "huge.png", TestPictures::BlackOneBitPng (20000, 20000) },
+            { "huge.jpg", TestPictures::JpegDeclaring (60000, 60000) },
+            { "circle.gif", TestPictures::GifWithCodesInACircle() },
+            { "huge-image.svg", svg (TestPictures::SvgEmbedding (TestPictures::Png (1, 1), "image/png", "20000", "20000")) },
+            { "damaged-image.svg", svg (TestPictures::SvgEmbedding (TestPictures::JpegWithMissingTable(), "image/jpeg", "", "")) },
+            { "file-image.svg", svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+                                     "<image width=\"9\" height=\"9\" xlink:href=\"/etc/hosts\"/></svg>") },
+        };
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        int n = 0;
+        for (const auto& [name, bytes] : pictures)
+        {
+            const auto file = folder.getChildFile (name);
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+            const auto id = juce::String::toHexString (0x5100 + n).paddedLeft ('0', 32);
+            const auto picture = juce::String::toHexString (0xb100 + n++).paddedLeft ('0', 32);
+            const juce::String skin ("<skin ID=\"" + id + "\" Name=\"Hostile\" type=\"knob\" defaultSize=\"23,23\"><Sections>"
+                                     "<knobBack><normal ID=\"" + picture + "\" Type=\"image\" Data=\"" + file.getFullPathName() + "\"/></knobBack>"
+                                     "</Sections></skin>");
+            FuzzDriver::Run (juce::MemoryBlock (skin.toRawUTF8(), skin.getNumBytesAsUTF8()));
+        }
+        FuzzDriver::PrintInputsRead ("skins with hostile pictures", readBefore, leftBefore);
+        folder.deleteRecursively();
+        return 0;
+    }
+}
+
 int FuzzMain (int argc, char** argv)
 {
     const int result = FuzzDriver::Main (argc, argv, MakeSkinFileSeeds);
@@ -38,6 +81,8 @@ int FuzzMain (int argc, char** argv)
         return result;
     const juce::String head ("<skin ID=\"000000000000000000000000000051a3\" Name=\"Deep\" type=\"knob\"><Sections>"),
                        tail ("</Sections></skin>");
-    const int deep = XmlFuzzSeeds::RunDeepForms (head, tail);
-    return deep != 0 ? deep : XmlFuzzSeeds::RunWideForms (head, tail);
+    if (const int deep = XmlFuzzSeeds::RunDeepForms (head, tail); deep != 0)
+        return deep;
+    const int wide = XmlFuzzSeeds::RunWideForms (head, tail);
+    return wide != 0 ? wide : RunHostilePictureSkins();
 }

@@ -202,7 +202,7 @@ TEST (XmlInputCheck, FilesAndPicturesAreReadOrRefusedWithAReason)
 
     juce::MemoryBlock damaged (png.getData(), png.getDataSize() / 2);
     EXPECT_EQ (XmlInputCheck::CreateDrawable (damaged.getData(), damaged.getSize(), &why), nullptr);
-    EXPECT_EQ (why, "it is a damaged image");
+    EXPECT_EQ (why, "it is a damaged PNG picture");
 
     folder.deleteRecursively();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/engine/MultiFrameGIFLoader.h"
+#include "support/TestPictures.h"
 #include <vector>
 
 // GIF bytes written for tests and the GIF fuzz driver.
@@ -105,14 +106,7 @@ namespace TestGif
             }
             if (bits > 0)
                 data.append (&buffer, 1);
-            out.writeByte ((char) minimumCodeSize);
-            for (size_t pos = 0; pos < data.getSize(); pos += 255)
-            {
-                const auto length = juce::jmin ((size_t) 255, data.getSize() - pos);
-                out.writeByte ((char) length);
-                out.write (static_cast<const char*> (data.getData()) + pos, length);
-            }
-            out.writeByte (0);
+            TestPictures::WriteGifImageData (out, minimumCodeSize, data);
         }
         void End() { out.writeByte (';'); }
 

@@ -116,8 +116,9 @@ bool CImageFile::LoadFromFile (const juce::String& path, int slot)
     }
     else
     {
-        // Damaged data is refused before the framework's decoder sees it.
-        auto decoded = ImageDecodeCheck::IsSafeToDecode (file) ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
+        // Damaged and huge pictures are refused (and logged) before the
+        // framework's decoder sees them.
+        auto decoded = ImageDecodeCheck::Decode (file);
         if (! decoded.isValid())
         {
             Clear();
@@ -371,9 +372,9 @@ juce::Rectangle<int> GetImageFileDimensions (const juce::String& path)
                 return { bounds.getWidth(), bounds.getHeight() };
         }
     }
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! ImageDecodeCheck::IsSafeToDecode (juce::File (path)))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
-    auto decoded = juce::ImageFileFormat::loadFrom (juce::File (path));
+    auto decoded = ImageDecodeCheck::Decode (juce::File (path));
     return decoded.isValid() ? juce::Rectangle<int> (decoded.getWidth(), decoded.getHeight())
                              : juce::Rectangle<int>();
 }

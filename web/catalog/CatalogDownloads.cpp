@@ -8,6 +8,7 @@
 #include "web/catalog/Catalog.h"
 #include "platform/PlatformFolders.h"
 #include "web/catalog/ProductArchive.h"
+#include "platform/ImageDecodeCheck.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/ValueTreeReader.h"
 #include "services/TimeStampLogger.h"
@@ -180,7 +181,7 @@ bool Catalog::GetImage (const CatalogProduct& product, const juce::String& image
         auto loaded = juce::ImageCache::getFromHashCode (hash);
         if (! loaded.isValid())
         {
-            loaded = juce::ImageFileFormat::loadFrom (file);
+            loaded = ImageDecodeCheck::Decode (file);
             if (loaded.isValid())
                 juce::ImageCache::addImageToCache (loaded, hash);
         }
@@ -243,10 +244,16 @@ bool Catalog::SaveImageFile (const juce::String& imageID, juce::InputStream& str
             return out.writeFromInputStream (stream, -1) > 0;
         });
     }
+    // Downloaded pictures are checked before the framework decodes them.
+    auto decodeChecked = [&]
+    {
+        juce::MemoryBlock bytes;
+        stream.readIntoMemoryBlock (bytes);
+        return ImageDecodeCheck::Decode (bytes.getData(), bytes.getSize(), "image ID=" + imageID);
+    };
     if (got >= 24 && (juce::uint8) head[0] == 0xFF && (juce::uint8) head[1] == 0xD8 && (juce::uint8) head[2] == 0xFF)
     {
-        juce::JPEGImageFormat jpeg;
-        const auto decoded = jpeg.decodeImage (stream);
+        const auto decoded = decodeChecked();
         if (! decoded.isValid() || decoded.getWidth() == 0 || decoded.getHeight() == 0)
         {
             LogLine ("Error!  Corrupt image ID=" + imageID);
@@ -262,7 +269,7 @@ bool Catalog::SaveImageFile (const juce::String& imageID, juce::InputStream& str
     if (gif.canUnderstand (stream))
     {
         stream.setPosition (start);
-        const auto decoded = gif.decodeImage (stream);
+        const auto decoded = decodeChecked();
         if (! decoded.isValid() || decoded.getWidth() == 0 || decoded.getHeight() == 0)
             LogLine ("Error!  Corrupt image ID=" + imageID);
     }

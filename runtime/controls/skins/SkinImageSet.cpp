@@ -4,7 +4,9 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/ImageData.h"
 #include "host/engine/SvgDrawableCache.h"
+#include "platform/ImageDecodeCheck.h"
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -47,17 +49,29 @@ namespace
         return (juce::int64) hash;
     }
 
-    juce::Image DecodeThroughCache (const void* data, int size)
+    // Skin pictures come from files, projects and modules: damaged or huge
+    // pictures are refused before the framework decodes them, each once in
+    // the process (every knob of a skin asks again).
+    juce::Image DecodeThroughCache (const void* data, int size, const juce::String& name)
     {
+        static std::set<juce::int64> refused;
         const auto key = ImageCacheKey (data, size);
         auto image = juce::ImageCache::getFromHashCode (key);
-        if (image.isNull())
+        if (image.isNull() && refused.count (key) == 0)
         {
-            image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+            juce::String why;
+            image = ImageDecodeCheck::Decode (data, (size_t) size, name.isNotEmpty() ? name : juce::String ("of a control"), &why);
             if (image.isValid())
                 juce::ImageCache::addImageToCache (image, key);
+            else if (why.isNotEmpty())
+                refused.insert (key);
         }
         return image;
+    }
+
+    juce::String NameOf (const OmbResource& resource)
+    {
+        return resource.GetName().isNotEmpty() ? resource.GetName() : "resource " + resource.GetId().toString();
     }
 }
 
@@ -94,12 +108,12 @@ juce::Rectangle<int> SkinImageSet::RoundedContentArea (const juce::Drawable& dra
              (int) std::lrint (area.getWidth()), (int) std::lrint (area.getHeight()) };
 }
 
-bool SkinImageSet::LoadBitmapEntry (ImageEntry& entry, const void* data, int size)
+bool SkinImageSet::LoadBitmapEntry (ImageEntry& entry, const void* data, int size, const juce::String& name)
 {
     ClearEntry (entry);
     if (data == nullptr || size <= 0)
         return false;
-    auto decoded = DecodeThroughCache (data, size);
+    auto decoded = DecodeThroughCache (data, size, name);
     if (! decoded.isValid())
         return false;
     entry.present = true;
@@ -115,10 +129,14 @@ void SkinImageSet::RequestTextureOf (ImageEntry& entry)
     OmbrixGLManager::RequestTexture (textureRecord, entry.image.get());
 }
 
-bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size)
+bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size, const juce::String& name)
 {
     ClearEntry (entry);
-    if (auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size))
+    juce::String why;
+    auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why);
+    if (drawable == nullptr && why.isNotEmpty() && name.isNotEmpty())
+        juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
+    if (drawable != nullptr)
     {
         entry.drawable = drawable;
         entry.sharedDrawable = drawable;
@@ -129,10 +147,11 @@ bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size)
     return false;
 }
 
-bool SkinImageSet::SetBitmapEntry (const void* data, int size, int state, bool normalSet, float opacity, const juce::Uuid& id)
+bool SkinImageSet::SetBitmapEntry (const void* data, int size, int state, bool normalSet, float opacity, const juce::Uuid& id,
+                                   const juce::String& name)
 {
     auto& entry = normalSet ? normal[state & 3] : lowQuality[state & 3];
-    if (! LoadBitmapEntry (entry, data, size))
+    if (! LoadBitmapEntry (entry, data, size, name))
         return false;
     entry.opacity = opacity;
     entry.resourceId = id;
@@ -150,10 +169,11 @@ bool SkinImageSet::SetBitmapEntry (const void* data, int size, int state, bool n
     return true;
 }
 
-bool SkinImageSet::SetSvgEntry (int entryIndex, const void* data, int size, float opacity, const juce::Uuid& id)
+bool SkinImageSet::SetSvgEntry (int entryIndex, const void* data, int size, float opacity, const juce::Uuid& id,
+                                const juce::String& name)
 {
     auto& entry = normal[entryIndex & 3];
-    if (! LoadSvgEntry (entry, data, size))
+    if (! LoadSvgEntry (entry, data, size, name))
         return false;
     hasNormal = true;
     entry.opacity = opacity;
@@ -177,8 +197,8 @@ bool SkinImageSet::SetImageFromResource (OmbResource* resource, bool normalSet, 
     const auto* data = resource->GetDataPointer();
     const int size = (int) resource->GetDataSize();
     if (IsSvgData (data, size))
-        return SetSvgEntry (0, data, size, opacity, id);
-    return SetBitmapEntry (data, size, 0, normalSet, opacity, id);
+        return SetSvgEntry (0, data, size, opacity, id, NameOf (*resource));
+    return SetBitmapEntry (data, size, 0, normalSet, opacity, id, NameOf (*resource));
 }
 
 bool SkinImageSet::SetImageFromResourceID (const juce::Uuid& id, bool normalSet, float opacity)
@@ -240,9 +260,9 @@ bool SkinImageSet::LoadFromSkin (const Skin& skin, const juce::String& sectionNa
             const int size = (int) resource->GetDataSize();
             bool ok = false;
             if (IsSvgData (data, size))
-                ok = SetSvgEntry (image.state, data, size, 1.0f, id);
+                ok = SetSvgEntry (image.state, data, size, 1.0f, id, NameOf (*resource));
             else if (resource->GetKind() == ResourceKindImageFile)
-                ok = SetBitmapEntry (data, size, image.state, normalPass, 1.0f, id);
+                ok = SetBitmapEntry (data, size, image.state, normalPass, 1.0f, id, NameOf (*resource));
 
             if (ok)
                 placed = true;

@@ -46,10 +46,15 @@ public:
     bool SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id);
     bool SetImageFromResourceID (const juce::Uuid& id, bool normalSet, float opacity);
     bool SetNormalImage (const juce::Image& image, const juce::Uuid& id);
-    bool SetBitmapEntry (const void* data, int size, int state, bool normalSet, float opacity, const juce::Uuid& id);
-    bool SetSvgEntry (int entryIndex, const void* data, int size, float opacity, const juce::Uuid& id);
-    bool LoadBitmapEntry (ImageEntry& entry, const void* data, int size);
-    bool LoadSvgEntry (ImageEntry& entry, const void* data, int size);
+    // Bitmap bytes go through the picture check, SVG text through the SVG
+    // check; a refused picture is logged under the name (its file, when it
+    // has one; a bitmap once) and shows nothing.
+    bool SetBitmapEntry (const void* data, int size, int state, bool normalSet, float opacity, const juce::Uuid& id,
+                         const juce::String& name = {});
+    bool SetSvgEntry (int entryIndex, const void* data, int size, float opacity, const juce::Uuid& id,
+                      const juce::String& name = {});
+    bool LoadBitmapEntry (ImageEntry& entry, const void* data, int size, const juce::String& name = {});
+    bool LoadSvgEntry (ImageEntry& entry, const void* data, int size, const juce::String& name = {});
     bool SetDefaultImages (const juce::String& kind);
     void CopyFrom (const SkinImageSet& other);
 

@@ -7,6 +7,7 @@
 #include "ui/helpers/FileNameHelpers.h"
 #include "runtime/controls/skins/Skin.h"
 #include "platform/TranslationTable.h"
+#include "support/TestPictures.h"
 #include <cstdlib>
 
 using namespace ShellTest;
@@ -175,6 +176,62 @@ TEST_F (SkinLibraryFixture, ADeepSkinFileIsRefusedAndTheOtherSkinsLoad)
     EXPECT_EQ (c.GetUserSkin (0)->GetName(), "Kept");
     EXPECT_GT (c.GetNumFactorySkins(), 0);
     EXPECT_TRUE (log.Contains ("Skin file " + deep.getFullPathName() + " refused: it nests elements deeper than 128 levels"));
+}
+
+// A user knob skin whose picture the framework's decoders do not survive (a
+// JPEG naming a table it lacks ended the designer at every start, drawing
+// the skin's thumbnail), or that asks for gigabytes, or a drawing embedding
+// such a picture: each picture is refused with its file and reason in the
+// log, and every skin of the folder is drawn. The body runs in a program of
+// its own (below), since before the check the drawing ended the process.
+TEST_F (SkinLibraryFixture, HostilePicturesOfUserSkinsAreRefusedAndTheSkinsAreDrawn)
+{
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (juce::StringArray {
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        "--gtest_also_run_disabled_tests",
+        "--gtest_filter=SkinLibraryFixture.DISABLED_HostilePicturesBody" }));
+    const auto output = child.readAllProcessOutput();
+    EXPECT_TRUE (child.waitForProcessToFinish (60000));
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+}
+
+TEST_F (SkinLibraryFixture, DISABLED_HostilePicturesBody)
+{
+    struct Picture { const char* file; juce::MemoryBlock bytes; juce::String reason; };
+    const auto svg = TestPictures::SvgEmbedding (TestPictures::Png (1, 1), "image/png", "20000", "20000");
+    const Picture pictures[] = {
+        { "missing-table.jpg", TestPictures::JpegWithMissingTable(), "it is a damaged JPEG picture" },
+        { "huge.png", TestPictures::BlackOneBitPng (20000, 20000),
+          "it is 20000 by 20000 pixels, more than a picture may have (16384 on a side, 16777216 in all)" },
+        { "huge-image.svg", juce::MemoryBlock (svg.toRawUTF8(), svg.getNumBytesAsUTF8()),
+          "it scales an embedded picture to 20000 by 20000 pixels, not between 1 and 16384 on a side and 16777216 in all" },
+    };
+    int n = 0x90;
+    for (const auto& picture : pictures)
+    {
+        const auto file = userSkins.getChildFile (picture.file);
+        ASSERT_TRUE (file.replaceWithData (picture.bytes.getData(), picture.bytes.getSize()));
+        userSkins.getChildFile (juce::String (n) + ".skin")
+            .replaceWithText ("<skin ID=\"" + HexId (n) + "\" Name=\"Hostile " + juce::String (n) + "\" type=\"knob\" defaultSize=\"28,28\"><Sections>"
+                              "<knobBack><normal ID=\"" + HexId (n + 0x100) + "\" Type=\"image\" Data=\"" + file.getFullPathName() + "\"/></knobBack>"
+                              "<knobTop><normal ID=\"11c030095745111099bca7824b4f9a54\" Type=\"image\" Data=\"knob-small-top.svg\"/></knobTop>"
+                              "</Sections></skin>");
+        ++n;
+    }
+    WriteSkin (userSkins.getChildFile ("kept.skin"), HexId (0x9f), "Kept", "knob");
+
+    LogCapture log;
+    CMainInterface c;
+    c.InitDesignerResources();
+    ASSERT_EQ (c.GetNumUserSkins(), 4);
+    ASSERT_TRUE (DrainQueue (c));
+    for (int i = 0; i < c.GetNumUserSkins(); ++i)
+        EXPECT_TRUE (c.GetUserSkinThumbnail (i).isValid()) << c.GetUserSkin (i)->GetName();
+    for (const auto& picture : pictures)
+        EXPECT_TRUE (log.Contains ("Picture " + userSkins.getChildFile (picture.file).getFullPathName() + " refused: " + picture.reason))
+            << log.Text();
 }
 
 TEST_F (SkinLibraryFixture, TheQueueDrawsSwitchesLastAndWritesTheCachePicturesByTheirNames)
