@@ -8,7 +8,8 @@
 // output line, the menus' rebuild) and its output pane fills the threads and
 // call stack, the locals (every value read) and the class tab (the module's
 // fields through "this"). A stop counts once all of that is there and the
-// whole window has been painted. jdb's side counts from "cont" to the prompt
+// window's own paint of it has reached the display, as the author sees it;
+// each tab likewise. jdb's side counts from "cont" to the prompt
 // after "dump this": its stop line, the stack, the locals and the fields of
 // the module object, the four things the window shows.
 //
@@ -294,6 +295,7 @@ public:
     {
         if (window != nullptr)
         {
+            window->removeChildComponent (&paintWatch);
             Controller().OnDebuggingStopped();
             window.reset();
         }
@@ -311,6 +313,9 @@ public:
         // begin once it is done.
         if (! PumpUntil ([this] { return Controller().GetSkinLibrary().GetQueuedSkins().isEmpty(); }))
             return false;
+        window->addAndMakeVisible (paintWatch);
+        paintWatch.setBounds (window->getLocalBounds());
+        paintWatch.setAlwaysOnTop (true);
         package = Controller().GetModule()->GetModulePackageName().trim();
         className = Controller().GetModule()->GetModuleClassName().trim();
         if (package.isEmpty())
@@ -387,10 +392,10 @@ public:
             into.push_back (now - mark);
             mark = now;
         };
-        // The parts of the window a stop changes: the source pane with the
-        // editor's mark, and the output pane with its new line.
-        PaintPane (*Controller().GetSourcePaneComponent());
-        PaintPane (output);
+        // The window's own paint of what the stop changed (the editor's mark,
+        // the output pane's new line), on the display.
+        if (! WaitForWindowPaint (output))
+            return -1;
         lap (stopRouteMs);
         // The call stack, the class tab and the locals, each tab shown and
         // the output pane painted, as the author's clicks on them would have
@@ -415,22 +420,34 @@ public:
                     }))
                     return -1;
             }
-            PaintPane (output);
+            if (! WaitForWindowPaint (output))
+                return -1;
             lap (tab == COutputPane::threadsTabIndex ? stackTabMs : tab == COutputPane::classTabIndex ? classTabMs : localsTabMs);
         }
         return juce::Time::getMillisecondCounterHiRes() - started;
     }
 
-    // Where a stop's time went, per round (the paint twice per round).
+    // Where a stop's time went, per round, each part until its paint reached
+    // the display.
     std::vector<double> stopRouteMs, stackTabMs, classTabMs, localsTabMs;
 
-    // A pane painted whole, as the window's paint draws it: the part of the
-    // window that a stop or a tab's click changes.
-    static void PaintPane (juce::Component& pane)
+    // Waits until the window's own paint that follows the change has reached
+    // the display: the window paints what its components asked to have
+    // repainted when the display's frame comes, into an image that it hands
+    // to the display after the paint returns, and the next message comes
+    // after that (as the start-up benchmark's paint signal counts it). The
+    // pane that changed is asked for one more pixel of its own, which lies in
+    // what the change asked for anyway, so that a paint comes even when the
+    // change's own paint came before the change was seen whole.
+    bool WaitForWindowPaint (juce::Component& changedPane)
     {
-        juce::Image picture (juce::Image::ARGB, juce::jmax (1, pane.getWidth()), juce::jmax (1, pane.getHeight()), true);
-        juce::Graphics g (picture);
-        pane.paintEntireComponent (g, true);
+        const int paintsBefore = paintWatch.paints;
+        changedPane.repaint (0, 0, 1, 1);
+        if (! PumpUntil ([&] { return paintWatch.paints > paintsBefore; }))
+            return false;
+        bool handedOn = false;
+        juce::MessageManager::callAsync ([&handedOn] { handedOn = true; });
+        return PumpUntil ([&handedOn] { return handedOn; });
     }
 
     bool HitLineSince (int firstRow)
@@ -508,8 +525,23 @@ private:
         return true;
     }
 
+    // Lies over the whole window, transparent and deaf to the mouse, and
+    // counts the window's paints: any part of the window that is painted is
+    // under it, and the overlay is painted last.
+    struct TPaintWatch : juce::Component
+    {
+        TPaintWatch()
+        {
+            setInterceptsMouseClicks (false, false);
+            setOpaque (false);
+        }
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
+
     TChild vm;
     std::unique_ptr<CMainWindow> window;
+    TPaintWatch paintWatch;
     int stopLine = -1;
 };
 
@@ -632,9 +664,9 @@ int Run (int rounds, const juce::File& root)
     std::printf ("  raw JDWP round trip (floor):                   %8.3f ms\n", floorMs);
     std::printf ("  jdb (cont, where, locals, dump this):          %8.2f / %8.2f ms\n", Median (jdbMs), Mean (jdbMs));
     std::printf ("  designer window (stop line, editor mark, stack,\n"
-                 "    class tab and locals, each painted):         %8.2f / %8.2f ms\n", Median (designerMs),
+                 "    class tab and locals, each on the display):  %8.2f / %8.2f ms\n", Median (designerMs),
                  Mean (designerMs));
-    std::printf ("  of the designer's time (medians, each with its paint): the stop route to the output line\n"
+    std::printf ("  of the designer's time (medians, each until its paint was on the display): the stop route to the output line\n"
                  "    and the editor's mark %.2f ms, the stack tab %.2f ms, the class tab %.2f ms, the locals %.2f ms\n",
                  Median (designer.stopRouteMs), Median (designer.stackTabMs), Median (designer.classTabMs),
                  Median (designer.localsTabMs));
