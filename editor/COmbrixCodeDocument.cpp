@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "editor/COmbrixCodeDocumentTagIndex.h"
 #include "platform/TranslationTable.h"
 
 namespace
@@ -166,6 +167,7 @@ COmbrixCodeDocument::COmbrixCodeDocument()
 
 COmbrixCodeDocument::~COmbrixCodeDocument()
 {
+    tagIndex.reset();
     historyLink->document = nullptr;
     for (auto* p : positionsToMaintain)
         p->owner = nullptr;
@@ -448,6 +450,8 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
 
     auto* first = newLines.getFirst();
     first->lineStartInFile = old != nullptr ? StartOfLine (lineIndex) : 0;
+    if (old != nullptr)
+        UnindexTag (old);
     first->readOnly = readOnly;
     first->breakpoint = old != nullptr && old->breakpoint;
     first->lineProperties = OwnedTag (std::move (lineProperties));
@@ -460,7 +464,10 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
         lines.insert (lineIndex + i, newLines.getUnchecked (i));
 
     for (auto* l : newLines)
+    {
         UpdateSearchHits (*l);
+        IndexTag (l);
+    }
 
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
@@ -503,11 +510,13 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     old->executionPoint = false;
     if (old->lineLength == 0 && lineIndex == lines.size() - 1)
     {
+        UnindexTag (old);
         old->readOnly = false;
         old->lineProperties = {};
     }
 
     lines.insert (lineIndex, added);
+    IndexTag (added);
     UpdateSearchHits (*added);
     UpdateSearchHits (*old);
     UpdateLineStarts (lineIndex);
@@ -555,12 +564,16 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             last->line = joined;
             last->lineStartInFile = StartOfLine (startLine);
             last->UpdateLength();
+            for (int i = startLine; i < endLine; ++i)
+                UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine, endLine - startLine);
         }
         else
         {
             first->line = joined;
             first->UpdateLength();
+            for (int i = startLine + 1; i <= endLine; ++i)
+                UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine + 1, endLine - startLine);
         }
     }
@@ -594,8 +607,9 @@ int COmbrixCodeDocument::StartOfLine (int lineIndex) const noexcept
     for (; countedLineStarts <= lineIndex; ++countedLineStarts)
     {
         auto* previous = lines[countedLineStarts - 1];
-        lines.getUnchecked (countedLineStarts)->lineStartInFile =
-            previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
+        auto* line = lines.getUnchecked (countedLineStarts);
+        line->lineStartInFile = previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
+        line->lineIndex = countedLineStarts;
     }
     return lines.getUnchecked (lineIndex)->lineStartInFile;
 }
@@ -616,7 +630,10 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         auto* last = lines.getLast();
         auto* previous = lines[lines.size() - 2];
         if (last->lineLength == 0 && (previous == nullptr || ! previous->EndsWithLineBreak()))
+        {
+            UnindexTag (last);
             lines.removeLast();
+        }
         else
             break;
     }

@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "editor/COmbrixCodeDocumentTagIndex.h"
 #include "platform/ValueTreeWriter.h"
 
 using namespace LineInfoKeys;
@@ -134,6 +135,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     // The records move over whole, so their flags and tags come along
     // without the text being cut into lines a second time.
     RetireTextHistory();
+    DropTagIndex();
     lines.clear();
     lines.swapWith (source.lines);
     maximumLineLength = -1;
@@ -156,6 +158,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
 void COmbrixCodeDocument::LinesWereTaken (int textLength)
 {
     RetireTextHistory();
+    DropTagIndex();
     maximumLineLength = -1;
     countedLineStarts = 0;
     for (auto* p : positionsToMaintain)
@@ -217,12 +220,15 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     old->executionPoint = false;
     if (old->lineLength == 0 && lineIndex == lines.size() - 1)
     {
+        UnindexTag (old);
         old->readOnly = false;
         old->lineProperties = {};
     }
     while (moved.size() > count)
         moved.removeLast();
     lines.insertArray (lineIndex, moved.begin(), count);
+    for (int i = 0; i < count; ++i)
+        IndexTag (moved.getUnchecked (i));
     moved.clearQuick (false);
 
     maximumLineLength = -1;
@@ -300,13 +306,75 @@ bool COmbrixCodeDocument::LinePropertyEquals (int lineIndex, const juce::Identif
 int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
                                          const juce::Identifier& name2, const juce::var& value2) const
 {
-    for (int i = 0; i < lines.size(); ++i)
+    juce::String key;
+    const bool sorted = TagIndex::AppendKey (key, value1) && (key << '\x1f', TagIndex::AppendKey (key, value2));
+    if (! sorted)
     {
-        auto& tag = lines.getUnchecked (i)->lineProperties;
-        if (tag.isValid() && HasPropertyValue (tag, name1, value1)
-            && HasPropertyValue (tag, name2, value2))
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            auto& tag = lines.getUnchecked (i)->lineProperties;
+            if (tag.isValid() && HasPropertyValue (tag, name1, value1) && HasPropertyValue (tag, name2, value2))
+                return i;
+        }
+        return -1;
+    }
+
+    if (tagIndex == nullptr || tagIndex->name1 != name1 || tagIndex->name2 != name2)
+    {
+        tagIndex = std::make_unique<TagIndex>();
+        tagIndex->name1 = name1;
+        tagIndex->name2 = name2;
+        for (auto* l : lines)
+            tagIndex->Add (l);
+    }
+
+    const auto bucket = tagIndex->buckets.find (key);
+    if (bucket == tagIndex->buckets.end())
+        return -1;
+    // A tag may stand on several lines (a tagged line split in two): the
+    // first of them is the one asked for.
+    int found = -1;
+    for (const auto* line : bucket->second)
+        if (HasPropertyValue (line->lineProperties, name1, value1) && HasPropertyValue (line->lineProperties, name2, value2))
+        {
+            const int at = IndexOfRecord (line);
+            if (found < 0 || at < found)
+                found = at;
+        }
+    return found;
+}
+
+void COmbrixCodeDocument::IndexTag (COmbrixCodeDocumentLine* line) const
+{
+    if (tagIndex != nullptr)
+        tagIndex->Add (line);
+}
+
+void COmbrixCodeDocument::UnindexTag (COmbrixCodeDocumentLine* line) const
+{
+    if (tagIndex != nullptr)
+        tagIndex->Remove (line);
+}
+
+void COmbrixCodeDocument::DropTagIndex() const noexcept
+{
+    tagIndex.reset();
+}
+
+int COmbrixCodeDocument::IndexOfRecord (const COmbrixCodeDocumentLine* line) const noexcept
+{
+    const int known = line->lineIndex;
+    if (known < juce::jmin (countedLineStarts, lines.size()) && lines.getUnchecked (known) == line)
+        return known;
+    // Past the counted lines: counted on as the line starts are, so that the
+    // next search near it costs nothing more.
+    for (int i = juce::jmin (countedLineStarts, lines.size()); i < lines.size(); ++i)
+    {
+        StartOfLine (i);
+        if (lines.getUnchecked (i) == line)
             return i;
     }
+    jassertfalse;   // an indexed record that is not among the lines
     return -1;
 }
 
@@ -464,6 +532,7 @@ void COmbrixCodeDocument::WriteLineInfo (juce::OutputStream& out, const juce::Id
 
 int COmbrixCodeDocument::ReadLineInfo (const juce::ValueTree& parent)
 {
+    DropTagIndex();
     for (auto* l : lines)
     {
         l->readOnly = false;
