@@ -233,9 +233,8 @@ juce::String COmbrixCodeDocument::getLine (int lineIndex) const noexcept
 
 int COmbrixCodeDocument::getNumCharacters() const noexcept
 {
-    if (auto* last = lines.getLast())
-        return StartOfLine (lines.size() - 1) + last->lineLength;
-    return 0;
+    jassert (lines.isEmpty() ? numCharacters == 0 : numCharacters >= 0);
+    return numCharacters;
 }
 
 int COmbrixCodeDocument::getMaximumLineLength() noexcept
@@ -456,12 +455,17 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
     first->breakpoint = old != nullptr && old->breakpoint;
     first->lineProperties = OwnedTag (std::move (lineProperties));
 
+    // A line whose text changes keeps its place, and so does every other:
+    // only lines coming or going move those after them.
     if (old != nullptr)
         lines.set (lineIndex, first, true);
     else
         lines.add (first);
+    first->lineIndex = lineIndex;
     for (int i = 1; i < newLines.size(); ++i)
         lines.insert (lineIndex + i, newLines.getUnchecked (i));
+    if (newLines.size() > 1)
+        countedLineIndices = juce::jmin (countedLineIndices, lineIndex + 1);
 
     for (auto* l : newLines)
     {
@@ -469,10 +473,11 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
         IndexTag (l);
     }
 
+    auto length = text.length();
+    numCharacters += length;
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
-    auto length = text.length();
     for (auto* p : positionsToMaintain)
         if (p->getPosition() >= insertIndex)
             p->setPosition (p->getPosition() + length);
@@ -516,6 +521,8 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     }
 
     lines.insert (lineIndex, added);
+    countedLineIndices = juce::jmin (countedLineIndices, lineIndex);
+    numCharacters += added->lineLength;
     IndexTag (added);
     UpdateSearchHits (*added);
     UpdateSearchHits (*old);
@@ -543,11 +550,17 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
 {
     Position start (*this, startIndex);
     Position end (*this, endIndex);
-    maximumLineLength = -1;
 
     auto startLine = start.getLineNumber();
     auto endLine = end.getLineNumber();
     auto* first = lines.getUnchecked (startLine);
+
+    // The longest line is known still unless a line that changes was it:
+    // the editor asks after every edit, and a module has many lines.
+    for (int i = startLine; i <= endLine && maximumLineLength >= 0; ++i)
+        if (lines.getUnchecked (i)->lineLength >= maximumLineLength)
+            maximumLineLength = -1;
+    numCharacters -= endIndex - startIndex;
 
     if (startLine == endLine)
     {
@@ -567,6 +580,7 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             for (int i = startLine; i < endLine; ++i)
                 UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine, endLine - startLine);
+            countedLineIndices = juce::jmin (countedLineIndices, startLine);
         }
         else
         {
@@ -575,9 +589,12 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             for (int i = startLine + 1; i <= endLine; ++i)
                 UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine + 1, endLine - startLine);
+            countedLineIndices = juce::jmin (countedLineIndices, startLine + 1);
         }
     }
 
+    if (maximumLineLength >= 0)
+        maximumLineLength = juce::jmax (maximumLineLength, lines.getUnchecked (startLine)->lineLength);
     UpdateLineStarts (startLine);
     CheckLastLineStatus();
 
@@ -607,9 +624,8 @@ int COmbrixCodeDocument::StartOfLine (int lineIndex) const noexcept
     for (; countedLineStarts <= lineIndex; ++countedLineStarts)
     {
         auto* previous = lines[countedLineStarts - 1];
-        auto* line = lines.getUnchecked (countedLineStarts);
-        line->lineStartInFile = previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
-        line->lineIndex = countedLineStarts;
+        lines.getUnchecked (countedLineStarts)->lineStartInFile =
+            previous == nullptr ? 0 : previous->lineStartInFile + previous->lineLength;
     }
     return lines.getUnchecked (lineIndex)->lineStartInFile;
 }
@@ -633,6 +649,7 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         {
             UnindexTag (last);
             lines.removeLast();
+            countedLineIndices = juce::jmin (countedLineIndices, lines.size());
         }
         else
             break;
@@ -644,6 +661,7 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         if (last->EndsWithLineBreak())
         {
             lines.add (new COmbrixCodeDocumentLine());
+            lines.getLast()->lineIndex = lines.size() - 1;
             UpdateLineStarts (lines.size() - 1);
         }
     }

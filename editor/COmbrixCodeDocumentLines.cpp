@@ -78,9 +78,18 @@ void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
     auto* l = lines[lineIndex];
     if (l == nullptr)
         return;
+    // A control rewrites all its lines after each edit, most of them as they
+    // were: a line that keeps its text is left alone, so that the line
+    // starts after it stay counted.
+    if (text.length() == l->lineLengthWithoutNewLines && l->line.startsWith (text))
+        return;
 
     auto start = StartOfLine (lineIndex);
     auto oldLength = l->lineLengthWithoutNewLines;
+    // The old and new text stand together for a moment; unless the old line
+    // was the longest, the longest stays known through it.
+    const int longest = maximumLineLength >= 0 && l->lineLength < maximumLineLength && ! text.containsAnyOf ("\r\n")
+                            ? maximumLineLength : -1;
     auto readOnly = l->readOnly;
     auto tag = l->lineProperties;
     auto newLength = text.length();
@@ -91,6 +100,8 @@ void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
     if (auto* replaced = lines[lineIndex])
     {
         replaced->executionPoint = false;
+        if (longest >= 0)
+            maximumLineLength = juce::jmax (longest, replaced->lineLength);
         // The deletion leaves the hits found while old and new text stood
         // together; the line's hits should be those of its final text.
         UpdateSearchHits (*replaced);
@@ -138,6 +149,9 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     DropTagIndex();
     lines.clear();
     lines.swapWith (source.lines);
+    countedLineIndices = 0;
+    mayHaveBreakpoints = source.mayHaveBreakpoints;
+    source.mayHaveBreakpoints = false;
     maximumLineLength = -1;
     UpdateLineStarts (0);
     if (searchText != source.searchText || tabSize != source.tabSize)
@@ -146,6 +160,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     CheckLastLineStatus();
 
     const auto length = text.length();
+    numCharacters = length;
     source.LinesWereTaken (length);
 
     for (auto* p : positionsToMaintain)
@@ -161,6 +176,8 @@ void COmbrixCodeDocument::LinesWereTaken (int textLength)
     DropTagIndex();
     maximumLineLength = -1;
     countedLineStarts = 0;
+    countedLineIndices = 0;
+    numCharacters = 0;
     for (auto* p : positionsToMaintain)
         p->setPosition (0);
     for (int i = listeners.size(); --i >= 0;)
@@ -227,6 +244,7 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     while (moved.size() > count)
         moved.removeLast();
     lines.insertArray (lineIndex, moved.begin(), count);
+    countedLineIndices = juce::jmin (countedLineIndices, lineIndex);
     for (int i = 0; i < count; ++i)
         IndexTag (moved.getUnchecked (i));
     moved.clearQuick (false);
@@ -236,6 +254,7 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
+    numCharacters += length;
     source.LinesWereTaken (length);
 
     for (auto* p : positionsToMaintain)
@@ -262,7 +281,21 @@ bool COmbrixCodeDocument::IsLineReadOnly (int lineIndex) const noexcept
 void COmbrixCodeDocument::SetBreakpoint (int lineIndex, bool on) noexcept
 {
     if (auto* l = lines[lineIndex])
+    {
         l->breakpoint = on;
+        mayHaveBreakpoints = mayHaveBreakpoints || on;
+    }
+}
+
+bool COmbrixCodeDocument::HasAnyBreakpoint() const noexcept
+{
+    if (! mayHaveBreakpoints)
+        return false;
+    for (auto* l : lines)
+        if (l->breakpoint)
+            return true;
+    mayHaveBreakpoints = false;
+    return false;
 }
 
 bool COmbrixCodeDocument::HasBreakpoint (int lineIndex) const noexcept
@@ -280,6 +313,7 @@ int COmbrixCodeDocument::ClearAllBreakpoints() noexcept
             ++cleared;
         l->breakpoint = false;
     }
+    mayHaveBreakpoints = false;
     return cleared;
 }
 
@@ -306,9 +340,8 @@ bool COmbrixCodeDocument::LinePropertyEquals (int lineIndex, const juce::Identif
 int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
                                          const juce::Identifier& name2, const juce::var& value2) const
 {
-    juce::String key;
-    const bool sorted = TagIndex::AppendKey (key, value1) && (key << '\x1f', TagIndex::AppendKey (key, value2));
-    if (! sorted)
+    juce::uint64 hash1 = 0, hash2 = 0;
+    if (! TagIndex::HashOf (value1, hash1) || ! TagIndex::HashOf (value2, hash2))
     {
         for (int i = 0; i < lines.size(); ++i)
         {
@@ -328,7 +361,7 @@ int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const ju
             tagIndex->Add (l);
     }
 
-    const auto bucket = tagIndex->buckets.find (key);
+    const auto bucket = tagIndex->buckets.find (TagIndex::Combine (hash1, hash2));
     if (bucket == tagIndex->buckets.end())
         return -1;
     // A tag may stand on several lines (a tagged line split in two): the
@@ -363,16 +396,18 @@ void COmbrixCodeDocument::DropTagIndex() const noexcept
 
 int COmbrixCodeDocument::IndexOfRecord (const COmbrixCodeDocumentLine* line) const noexcept
 {
+    // Where the record stood when last counted is where it stands unless
+    // lines came or went before it; then it stands past the lines whose
+    // places are known, and those after them are counted on to it.
     const int known = line->lineIndex;
-    if (known < juce::jmin (countedLineStarts, lines.size()) && lines.getUnchecked (known) == line)
+    if (juce::isPositiveAndBelow (known, lines.size()) && lines.getUnchecked (known) == line)
         return known;
-    // Past the counted lines: counted on as the line starts are, so that the
-    // next search near it costs nothing more.
-    for (int i = juce::jmin (countedLineStarts, lines.size()); i < lines.size(); ++i)
+    for (countedLineIndices = juce::jmin (countedLineIndices, lines.size()); countedLineIndices < lines.size();)
     {
-        StartOfLine (i);
-        if (lines.getUnchecked (i) == line)
-            return i;
+        auto* counted = lines.getUnchecked (countedLineIndices);
+        counted->lineIndex = countedLineIndices++;
+        if (counted == line)
+            return counted->lineIndex;
     }
     jassertfalse;   // an indexed record that is not among the lines
     return -1;
@@ -555,7 +590,10 @@ int COmbrixCodeDocument::ReadLineInfo (const juce::ValueTree& parent)
         if ((int) node.getProperty (readOnlyKey) == 1)
             l->readOnly = true;
         if ((int) node.getProperty (breakpointKey) != 0)
+        {
             l->breakpoint = true;
+            mayHaveBreakpoints = true;
+        }
         if (node.getNumChildren() > 0)
             l->lineProperties = node.getChild (0).createCopy();
     }

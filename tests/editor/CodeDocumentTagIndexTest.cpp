@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 // The document finds a control's tagged line through an index that it keeps
-// as lines come and go; whatever road changes the lines, the index must
+// as lines come and go, and keeps its length, its longest line and whether it
+// has a breakpoint with each edit; whatever road changes the lines, each must
 // answer what a scan of the lines answers.
 
 namespace
@@ -51,8 +52,19 @@ TEST (CodeDocumentTagIndex, EveryRoadThatChangesTheLinesKeepsTheLookupTrue)
         doc.InsertLine ("line " + juce::String (i), -1, false,
                         IndexTag (kIds[i % 5], kControls[(i / 5) % 6]), true);
 
+    // What the document keeps besides, so that an edit asks no scan of the
+    // lines: the number of characters and the longest line.
     auto check = [&doc] (const char* road, int step)
     {
+        int longest = 0;
+        for (int i = 0; i < doc.getNumLines(); ++i)
+            longest = juce::jmax (longest, doc.GetLineRecord (i)->lineLength);
+        ASSERT_EQ (doc.getNumCharacters(), doc.getAllContent().length()) << road << " at step " << step;
+        ASSERT_EQ (doc.getMaximumLineLength(), longest) << road << " at step " << step;
+        bool breakpoint = false;
+        for (int i = 0; i < doc.getNumLines(); ++i)
+            breakpoint = breakpoint || doc.HasBreakpoint (i);
+        ASSERT_EQ (doc.HasAnyBreakpoint(), breakpoint) << road << " at step " << step;
         for (const auto& id : kIds)
             for (const auto& control : kControls)
                 ASSERT_EQ (doc.FindTaggedLine ("ID", id, "Control ID", control), ScanForTag (doc, id, control))
@@ -67,13 +79,13 @@ TEST (CodeDocumentTagIndex, EveryRoadThatChangesTheLinesKeepsTheLookupTrue)
         const int line = random.nextInt (juce::jmax (1, lines));
         const auto tag = IndexTag (kIds[random.nextInt (5)], kControls[random.nextInt (6)]);
         const char* road = "";
-        switch (random.nextInt (12))
+        switch (random.nextInt (13))
         {
             case 0: road = "a tagged line inserted";
                 doc.InsertLine ("new", line, false, tag, true);
                 break;
-            case 1: road = "a line replaced";
-                doc.ReplaceLine (line, "replaced " + juce::String (step));
+            case 1: road = "a line replaced, by a short or a long text";
+                doc.ReplaceLine (line, juce::String::repeatedString ("replaced ", random.nextInt (8)) + juce::String (step));
                 break;
             case 2: road = "a line removed";
                 doc.RemoveLine (line);
@@ -118,6 +130,12 @@ TEST (CodeDocumentTagIndex, EveryRoadThatChangesTheLinesKeepsTheLookupTrue)
             }
             case 10: road = "a lookup by another pair of names";
                 EXPECT_EQ (doc.FindTaggedLine ("Control ID", "k1", "ID", "control.new"), ScanForTag (doc, "control.new", "k1"));
+                break;
+            case 11: road = "a breakpoint set, taken off, or all cleared";
+                if (random.nextInt (6) == 0)
+                    doc.ClearAllBreakpoints();
+                else
+                    doc.SetBreakpoint (line, random.nextBool());
                 break;
             default: road = "the last line's break removed and typed again";
                 doc.newTransaction();
