@@ -18,6 +18,7 @@
 #include "editor/CCodeEditor.h"
 #include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
+#include "support/KnobsProject.h"
 #include "support/StoredTestAccount.h"
 #include "support/WindowManagerAtoms.h"
 
@@ -74,31 +75,12 @@ void RunLoopFor (int milliseconds)
     PumpUntil ([end] { return Clock::now() >= end; });
 }
 
-// A project of `count` knobs, each the model knob with its own names, id,
-// place and stacking key, as the designer stores them. They stand side by
-// side on a grid, as on an author's panel: a knob piled under thousands of
-// others would time their paint, not the edit.
+// The knobs stand side by side on a grid, as on an author's panel: a knob
+// piled under thousands of others would time their paint, not the edit.
 bool WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
 {
-    juce::ValueTree root ("module");
-    root.setProperty ("next knob ID", count + 1, nullptr);
-    juce::ValueTree list ("controls");
-    for (int i = 0; i < count; ++i)
-    {
-        const auto name = "knob" + juce::String (i + 1);
-        auto knob = model.createCopy();
-        for (auto* key : { "variable name", "CEditableControl.name", "display name" })
-            knob.setProperty (key, name, nullptr);
-        knob.setProperty ("UUID", juce::Uuid().toString(), nullptr);
-        knob.setProperty ("left", 10 + (i % 200) * 60, nullptr);
-        knob.setProperty ("top", 10 + (i / 200) * 60, nullptr);
-        knob.setProperty ("Z-Order", i, nullptr);
-        list.appendChild (knob, nullptr);
-    }
-    root.appendChild (list, nullptr);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && (root.writeToStream (out), out.flush(), out.getStatus().wasOk());
+    return TestSupport::WriteKnobsProject (file, model, count,
+                                           [] (int i) { return juce::Point<int> (10 + (i % 200) * 60, 10 + (i / 200) * 60); });
 }
 
 // The text field of the properties pane's row for the knob's left edge.

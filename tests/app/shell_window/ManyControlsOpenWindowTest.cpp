@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "support/KnobsProject.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -49,29 +50,10 @@ private:
     std::thread watcher;
 };
 
-// A project of `count` knobs, each the model knob with its own names, id,
-// place and stacking key, as the designer stores them.
+// A project of `count` knobs piled into a corner of the panel.
 juce::File WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
 {
-    juce::ValueTree root ("module");
-    root.setProperty ("next knob ID", count + 1, nullptr);
-    juce::ValueTree list ("controls");
-    for (int i = 0; i < count; ++i)
-    {
-        const auto name = "knob" + juce::String (i + 1);
-        auto knob = model.createCopy();
-        for (auto* key : { "variable name", "CEditableControl.name", "display name" })
-            knob.setProperty (key, name, nullptr);
-        knob.setProperty ("UUID", juce::Uuid().toString(), nullptr);
-        knob.setProperty ("left", (i * 7) % 120, nullptr);
-        knob.setProperty ("top", (i * 13) % 300, nullptr);
-        knob.setProperty ("Z-Order", i, nullptr);
-        list.appendChild (knob, nullptr);
-    }
-    root.appendChild (list, nullptr);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    root.writeToStream (out);
+    TestSupport::WriteKnobsProject (file, model, count, [] (int i) { return juce::Point<int> ((i * 7) % 120, (i * 13) % 300); });
     return file;
 }
 }
