@@ -31,6 +31,8 @@ void CCodeEditor::SaveBreakpointAnchors()
 {
     breakpointAnchors.clear();
     anchorSearchWindow = document.getNumLines();
+    if (! document.HasAnyBreakpoint())
+        return;
 
     for (int i = 0; i < document.getNumLines(); ++i)
         if (document.HasBreakpoint (i))

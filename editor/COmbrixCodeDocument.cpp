@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "editor/COmbrixCodeDocumentTagIndex.h"
 #include "platform/TranslationTable.h"
 
 namespace
@@ -166,6 +167,7 @@ COmbrixCodeDocument::COmbrixCodeDocument()
 
 COmbrixCodeDocument::~COmbrixCodeDocument()
 {
+    tagIndex.reset();
     historyLink->document = nullptr;
     for (auto* p : positionsToMaintain)
         p->owner = nullptr;
@@ -231,9 +233,8 @@ juce::String COmbrixCodeDocument::getLine (int lineIndex) const noexcept
 
 int COmbrixCodeDocument::getNumCharacters() const noexcept
 {
-    if (auto* last = lines.getLast())
-        return StartOfLine (lines.size() - 1) + last->lineLength;
-    return 0;
+    jassert (lines.isEmpty() ? numCharacters == 0 : numCharacters >= 0);
+    return numCharacters;
 }
 
 int COmbrixCodeDocument::getMaximumLineLength() noexcept
@@ -448,24 +449,35 @@ int COmbrixCodeDocument::InsertNow (const juce::String& text, int insertIndex,
 
     auto* first = newLines.getFirst();
     first->lineStartInFile = old != nullptr ? StartOfLine (lineIndex) : 0;
+    if (old != nullptr)
+        UnindexTag (old);
     first->readOnly = readOnly;
     first->breakpoint = old != nullptr && old->breakpoint;
     first->lineProperties = OwnedTag (std::move (lineProperties));
 
+    // A line whose text changes keeps its place, and so does every other:
+    // only lines coming or going move those after them.
     if (old != nullptr)
         lines.set (lineIndex, first, true);
     else
         lines.add (first);
+    first->lineIndex = lineIndex;
     for (int i = 1; i < newLines.size(); ++i)
         lines.insert (lineIndex + i, newLines.getUnchecked (i));
+    if (newLines.size() > 1)
+        countedLineIndices = juce::jmin (countedLineIndices, lineIndex + 1);
 
     for (auto* l : newLines)
+    {
         UpdateSearchHits (*l);
+        IndexTag (l);
+    }
 
+    auto length = text.length();
+    numCharacters += length;
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
-    auto length = text.length();
     for (auto* p : positionsToMaintain)
         if (p->getPosition() >= insertIndex)
             p->setPosition (p->getPosition() + length);
@@ -503,11 +515,15 @@ int COmbrixCodeDocument::InsertWholeLineBefore (const juce::String& text, int li
     old->executionPoint = false;
     if (old->lineLength == 0 && lineIndex == lines.size() - 1)
     {
+        UnindexTag (old);
         old->readOnly = false;
         old->lineProperties = {};
     }
 
     lines.insert (lineIndex, added);
+    countedLineIndices = juce::jmin (countedLineIndices, lineIndex);
+    numCharacters += added->lineLength;
+    IndexTag (added);
     UpdateSearchHits (*added);
     UpdateSearchHits (*old);
     UpdateLineStarts (lineIndex);
@@ -534,11 +550,17 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
 {
     Position start (*this, startIndex);
     Position end (*this, endIndex);
-    maximumLineLength = -1;
 
     auto startLine = start.getLineNumber();
     auto endLine = end.getLineNumber();
     auto* first = lines.getUnchecked (startLine);
+
+    // The longest line is known still unless a line that changes was it:
+    // the editor asks after every edit, and a module has many lines.
+    for (int i = startLine; i <= endLine && maximumLineLength >= 0; ++i)
+        if (lines.getUnchecked (i)->lineLength >= maximumLineLength)
+            maximumLineLength = -1;
+    numCharacters -= endIndex - startIndex;
 
     if (startLine == endLine)
     {
@@ -555,16 +577,24 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             last->line = joined;
             last->lineStartInFile = StartOfLine (startLine);
             last->UpdateLength();
+            for (int i = startLine; i < endLine; ++i)
+                UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine, endLine - startLine);
+            countedLineIndices = juce::jmin (countedLineIndices, startLine);
         }
         else
         {
             first->line = joined;
             first->UpdateLength();
+            for (int i = startLine + 1; i <= endLine; ++i)
+                UnindexTag (lines.getUnchecked (i));
             lines.removeRange (startLine + 1, endLine - startLine);
+            countedLineIndices = juce::jmin (countedLineIndices, startLine + 1);
         }
     }
 
+    if (maximumLineLength >= 0)
+        maximumLineLength = juce::jmax (maximumLineLength, lines.getUnchecked (startLine)->lineLength);
     UpdateLineStarts (startLine);
     CheckLastLineStatus();
 
@@ -616,7 +646,11 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         auto* last = lines.getLast();
         auto* previous = lines[lines.size() - 2];
         if (last->lineLength == 0 && (previous == nullptr || ! previous->EndsWithLineBreak()))
+        {
+            UnindexTag (last);
             lines.removeLast();
+            countedLineIndices = juce::jmin (countedLineIndices, lines.size());
+        }
         else
             break;
     }
@@ -627,6 +661,7 @@ void COmbrixCodeDocument::CheckLastLineStatus()
         if (last->EndsWithLineBreak())
         {
             lines.add (new COmbrixCodeDocumentLine());
+            lines.getLast()->lineIndex = lines.size() - 1;
             UpdateLineStarts (lines.size() - 1);
         }
     }

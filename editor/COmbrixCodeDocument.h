@@ -26,6 +26,7 @@ struct COmbrixCodeDocumentLine
 
     juce::String line;                 // the text, with "\r\n", "\r" or "\n" except on the last line
     int lineStartInFile = 0;           // index of the first character in the whole text
+    int lineIndex = 0;                 // where it stood among the lines when last counted
     int lineLength = 0;                // characters, line break included
     int lineLengthWithoutNewLines = 0;
     bool readOnly = false;             // the author may not edit the line
@@ -214,7 +215,8 @@ public:
     int InsertLine (juce::String text, int lineIndex, bool readOnly,
                     juce::ValueTree lineProperties, bool appendNewline);
     void InsertBlankLines (int count, int lineIndex, bool readOnly, const juce::ValueTree& lineProperties);
-    // New text for the line; its break, flag, tag and breakpoint stay.
+    // New text for the line; its break, flag, tag and breakpoint stay. The
+    // line's own text again changes nothing.
     void ReplaceLine (int lineIndex, const juce::String& text);
     // The next line keeps its own record; the last line is only emptied.
     void RemoveLine (int lineIndex);
@@ -245,6 +247,10 @@ public:
     bool IsLineReadOnly (int lineIndex) const noexcept;
     void SetBreakpoint (int lineIndex, bool on) noexcept;
     bool HasBreakpoint (int lineIndex) const noexcept;
+    // Whether any line has one: at once while none was set since the last
+    // look found none, so that an edit of a big module scans no lines for
+    // breakpoints that the author has not set.
+    bool HasAnyBreakpoint() const noexcept;
     // Returns how many lines had one.
     int ClearAllBreakpoints() noexcept;
     void SetExecutionLine (int lineIndex) noexcept;
@@ -252,7 +258,10 @@ public:
 
     // A value matches when it has the asked value's type and equals it. A
     // property that a tag lacks reads as "" in the two searches and as void
-    // in `LinePropertyEquals`.
+    // in `LinePropertyEquals`. `FindTaggedLine` looks its pair up in an index
+    // of the tagged lines, built when the pair of names is first asked for and
+    // kept as lines come and go, so that an edit that finds its control's line
+    // costs the same in a module of twenty thousand controls as in one of ten.
     bool LinePropertyEquals (int lineIndex, const juce::Identifier& name, const juce::var& value) const;
     int FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
                         const juce::Identifier& name2, const juce::var& value2) const;
@@ -297,6 +306,7 @@ public:
 private:
     struct TextStep;
     struct HistoryLink;
+    struct TagIndex;
     friend class Position;
     friend class Iterator;
 
@@ -324,11 +334,29 @@ private:
     // line, and its listeners hear its text of that length deleted.
     void LinesWereTaken (int textLength);
     int GetLineStart (int lineIndex) const noexcept;
+    // The tag index follows each record that joins or leaves the lines, or
+    // whose tag changes (taken out before, put back after); a change of many
+    // lines at once drops it, to be built again when next asked.
+    void IndexTag (COmbrixCodeDocumentLine* line) const;
+    void UnindexTag (COmbrixCodeDocumentLine* line) const;
+    void DropTagIndex() const noexcept;
+    // Where the record stands, counting on past the lines counted so far.
+    int IndexOfRecord (const COmbrixCodeDocumentLine* line) const noexcept;
     int GetEndOfLineText (int lineIndex) const noexcept;
 
     juce::OwnedArray<COmbrixCodeDocumentLine> lines;
     // The number of leading lines whose lineStartInFile is up to date.
     mutable int countedLineStarts = 0;
+    // The number of leading lines whose lineIndex is up to date: lowered
+    // only where lines come or go, not where a line's text changes, so that
+    // an edit that rewrites a control's line leaves every place known.
+    mutable int countedLineIndices = 0;
+    mutable std::unique_ptr<TagIndex> tagIndex;
+    // Kept with each edit, so that asking for it counts no line starts.
+    int numCharacters = 0;
+    // False only while no line has a breakpoint: a line gains one only from
+    // the author, the line info or another document, never by an edit.
+    mutable bool mayHaveBreakpoints = false;
     juce::Array<Position*> positionsToMaintain;
     juce::UndoManager undoManager { std::numeric_limits<int>::max(), 10000 };
     juce::UndoManager* externalUndoManager = nullptr;

@@ -1,4 +1,5 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "editor/COmbrixCodeDocumentTagIndex.h"
 #include "platform/ValueTreeWriter.h"
 
 using namespace LineInfoKeys;
@@ -77,9 +78,18 @@ void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
     auto* l = lines[lineIndex];
     if (l == nullptr)
         return;
+    // A control rewrites all its lines after each edit, most of them as they
+    // were: a line that keeps its text is left alone, so that the line
+    // starts after it stay counted.
+    if (text.length() == l->lineLengthWithoutNewLines && l->line.startsWith (text))
+        return;
 
     auto start = StartOfLine (lineIndex);
     auto oldLength = l->lineLengthWithoutNewLines;
+    // The old and new text stand together for a moment; unless the old line
+    // was the longest, the longest stays known through it.
+    const int longest = maximumLineLength >= 0 && l->lineLength < maximumLineLength && ! text.containsAnyOf ("\r\n")
+                            ? maximumLineLength : -1;
     auto readOnly = l->readOnly;
     auto tag = l->lineProperties;
     auto newLength = text.length();
@@ -90,6 +100,8 @@ void COmbrixCodeDocument::ReplaceLine (int lineIndex, const juce::String& text)
     if (auto* replaced = lines[lineIndex])
     {
         replaced->executionPoint = false;
+        if (longest >= 0)
+            maximumLineLength = juce::jmax (longest, replaced->lineLength);
         // The deletion leaves the hits found while old and new text stood
         // together; the line's hits should be those of its final text.
         UpdateSearchHits (*replaced);
@@ -134,8 +146,12 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     // The records move over whole, so their flags and tags come along
     // without the text being cut into lines a second time.
     RetireTextHistory();
+    DropTagIndex();
     lines.clear();
     lines.swapWith (source.lines);
+    countedLineIndices = 0;
+    mayHaveBreakpoints = source.mayHaveBreakpoints;
+    source.mayHaveBreakpoints = false;
     maximumLineLength = -1;
     UpdateLineStarts (0);
     if (searchText != source.searchText || tabSize != source.tabSize)
@@ -144,6 +160,7 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
     CheckLastLineStatus();
 
     const auto length = text.length();
+    numCharacters = length;
     source.LinesWereTaken (length);
 
     for (auto* p : positionsToMaintain)
@@ -156,8 +173,11 @@ void COmbrixCodeDocument::TakeAllLines (COmbrixCodeDocument& source, const juce:
 void COmbrixCodeDocument::LinesWereTaken (int textLength)
 {
     RetireTextHistory();
+    DropTagIndex();
     maximumLineLength = -1;
     countedLineStarts = 0;
+    countedLineIndices = 0;
+    numCharacters = 0;
     for (auto* p : positionsToMaintain)
         p->setPosition (0);
     for (int i = listeners.size(); --i >= 0;)
@@ -217,12 +237,16 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     old->executionPoint = false;
     if (old->lineLength == 0 && lineIndex == lines.size() - 1)
     {
+        UnindexTag (old);
         old->readOnly = false;
         old->lineProperties = {};
     }
     while (moved.size() > count)
         moved.removeLast();
     lines.insertArray (lineIndex, moved.begin(), count);
+    countedLineIndices = juce::jmin (countedLineIndices, lineIndex);
+    for (int i = 0; i < count; ++i)
+        IndexTag (moved.getUnchecked (i));
     moved.clearQuick (false);
 
     maximumLineLength = -1;
@@ -230,6 +254,7 @@ bool COmbrixCodeDocument::InsertLinesOf (COmbrixCodeDocument& source, int lineIn
     UpdateLineStarts (lineIndex);
     CheckLastLineStatus();
 
+    numCharacters += length;
     source.LinesWereTaken (length);
 
     for (auto* p : positionsToMaintain)
@@ -256,7 +281,21 @@ bool COmbrixCodeDocument::IsLineReadOnly (int lineIndex) const noexcept
 void COmbrixCodeDocument::SetBreakpoint (int lineIndex, bool on) noexcept
 {
     if (auto* l = lines[lineIndex])
+    {
         l->breakpoint = on;
+        mayHaveBreakpoints = mayHaveBreakpoints || on;
+    }
+}
+
+bool COmbrixCodeDocument::HasAnyBreakpoint() const noexcept
+{
+    if (! mayHaveBreakpoints)
+        return false;
+    for (auto* l : lines)
+        if (l->breakpoint)
+            return true;
+    mayHaveBreakpoints = false;
+    return false;
 }
 
 bool COmbrixCodeDocument::HasBreakpoint (int lineIndex) const noexcept
@@ -274,6 +313,7 @@ int COmbrixCodeDocument::ClearAllBreakpoints() noexcept
             ++cleared;
         l->breakpoint = false;
     }
+    mayHaveBreakpoints = false;
     return cleared;
 }
 
@@ -300,13 +340,76 @@ bool COmbrixCodeDocument::LinePropertyEquals (int lineIndex, const juce::Identif
 int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const juce::var& value1,
                                          const juce::Identifier& name2, const juce::var& value2) const
 {
-    for (int i = 0; i < lines.size(); ++i)
+    juce::uint64 hash1 = 0, hash2 = 0;
+    if (! TagIndex::HashOf (value1, hash1) || ! TagIndex::HashOf (value2, hash2))
     {
-        auto& tag = lines.getUnchecked (i)->lineProperties;
-        if (tag.isValid() && HasPropertyValue (tag, name1, value1)
-            && HasPropertyValue (tag, name2, value2))
-            return i;
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            auto& tag = lines.getUnchecked (i)->lineProperties;
+            if (tag.isValid() && HasPropertyValue (tag, name1, value1) && HasPropertyValue (tag, name2, value2))
+                return i;
+        }
+        return -1;
     }
+
+    if (tagIndex == nullptr || tagIndex->name1 != name1 || tagIndex->name2 != name2)
+    {
+        tagIndex = std::make_unique<TagIndex>();
+        tagIndex->name1 = name1;
+        tagIndex->name2 = name2;
+        for (auto* l : lines)
+            tagIndex->Add (l);
+    }
+
+    const auto bucket = tagIndex->buckets.find (TagIndex::Combine (hash1, hash2));
+    if (bucket == tagIndex->buckets.end())
+        return -1;
+    // A tag may stand on several lines (a tagged line split in two): the
+    // first of them is the one asked for.
+    int found = -1;
+    for (const auto* line : bucket->second)
+        if (HasPropertyValue (line->lineProperties, name1, value1) && HasPropertyValue (line->lineProperties, name2, value2))
+        {
+            const int at = IndexOfRecord (line);
+            if (found < 0 || at < found)
+                found = at;
+        }
+    return found;
+}
+
+void COmbrixCodeDocument::IndexTag (COmbrixCodeDocumentLine* line) const
+{
+    if (tagIndex != nullptr)
+        tagIndex->Add (line);
+}
+
+void COmbrixCodeDocument::UnindexTag (COmbrixCodeDocumentLine* line) const
+{
+    if (tagIndex != nullptr)
+        tagIndex->Remove (line);
+}
+
+void COmbrixCodeDocument::DropTagIndex() const noexcept
+{
+    tagIndex.reset();
+}
+
+int COmbrixCodeDocument::IndexOfRecord (const COmbrixCodeDocumentLine* line) const noexcept
+{
+    // Where the record stood when last counted is where it stands unless
+    // lines came or went before it; then it stands past the lines whose
+    // places are known, and those after them are counted on to it.
+    const int known = line->lineIndex;
+    if (juce::isPositiveAndBelow (known, lines.size()) && lines.getUnchecked (known) == line)
+        return known;
+    for (countedLineIndices = juce::jmin (countedLineIndices, lines.size()); countedLineIndices < lines.size();)
+    {
+        auto* counted = lines.getUnchecked (countedLineIndices);
+        counted->lineIndex = countedLineIndices++;
+        if (counted == line)
+            return counted->lineIndex;
+    }
+    jassertfalse;   // an indexed record that is not among the lines
     return -1;
 }
 
@@ -464,6 +567,7 @@ void COmbrixCodeDocument::WriteLineInfo (juce::OutputStream& out, const juce::Id
 
 int COmbrixCodeDocument::ReadLineInfo (const juce::ValueTree& parent)
 {
+    DropTagIndex();
     for (auto* l : lines)
     {
         l->readOnly = false;
@@ -486,7 +590,10 @@ int COmbrixCodeDocument::ReadLineInfo (const juce::ValueTree& parent)
         if ((int) node.getProperty (readOnlyKey) == 1)
             l->readOnly = true;
         if ((int) node.getProperty (breakpointKey) != 0)
+        {
             l->breakpoint = true;
+            mayHaveBreakpoints = true;
+        }
         if (node.getNumChildren() > 0)
             l->lineProperties = node.getChild (0).createCopy();
     }

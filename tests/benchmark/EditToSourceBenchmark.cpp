@@ -1,90 +1,283 @@
-// Measures one property edit of one control on a module of 1000 controls,
-// from the edit in the property panel until the control's lines in the
-// module source are rewritten, against the bare cost of finding that
-// control's line once in the same document.
+// Measures the two edits an author makes most on a big panel, in the
+// designer's own main window with a project of 1,000 knobs and then one of
+// 20,000 opened through its open command: the arrow key on the selected knob
+// (a nudge) and the Left field of the properties pane committed with Return.
+// Each counts from the key given to the knob (or to the field's editor)
+// until the knob's "SetPosition" line in the module source holds the new
+// place and the window's pending paint, the source pane's included, has been
+// done. The goal is one frame (16 ms) for both edits at both sizes, with the
+// time flat between them: the baseline of each edit at 20,000 is the same
+// edit in the same window at 1,000.
 //
-//   edit_to_source_benchmark [edits]
+//   edit_to_source_benchmark [edits]   (needs DISPLAY; 15 edits of each kind per size)
 
-#include "source/SourcePaneFixture.h"
+#include "app/shell/CMainInterface.h"
+#include "app/shell/CMainWindow.h"
+#include "designer/controls/CTextPropertyComponent.h"
+#include "designer/module/CEditableModule.h"
+#include "editor/CCodeEditor.h"
+#include "platform/TranslationTable.h"
+#include "source/CSourcePane.h"
+#include "support/KnobsProject.h"
+#include "support/StoredTestAccount.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+namespace juce
+{
+// The framework's own step of the loop that the application's message loop
+// takes: dispatches a queued message; false when none was queued.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-    double Milliseconds (Clock::duration d)
+double Milliseconds (Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli> (d).count();
+}
+
+double Median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The window's loop as the application runs it: each queued message is
+// dispatched and the condition looked at after each, without the timed
+// loop's millisecond sleep on an empty queue.
+bool PumpUntil (const std::function<bool()>& condition, int timeoutMs = 120000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
     {
-        return std::chrono::duration<double, std::milli> (d).count();
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::microseconds (20));
+    }
+    return true;
+}
+
+// Runs the loop for a while: the window's timers never let its queue stay
+// empty for long, so a quiet queue is no sign that an edit's work is done.
+void RunLoopFor (int milliseconds)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
+    PumpUntil ([end] { return Clock::now() >= end; });
+}
+
+// The knobs stand side by side on a grid, as on an author's panel: a knob
+// piled under thousands of others would time their paint, not the edit.
+bool WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
+{
+    return TestSupport::WriteKnobsProject (file, model, count,
+                                           [] (int i) { return juce::Point<int> (10 + (i % 200) * 60, 10 + (i / 200) * 60); });
+}
+
+// The text field of the properties pane's row for the knob's left edge.
+CTextPropertyComponent* FindLeftRow (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* row = dynamic_cast<CTextPropertyComponent*> (child);
+            row != nullptr && row->isShowing()
+            && (row->getName() == "props.controlLeft" || row->getName() == Translate ("props.controlLeft")))
+            return row;
+        if (auto* row = FindLeftRow (*child))
+            return row;
+    }
+    return nullptr;
+}
+
+struct TSizeTimes
+{
+    int controls = 0;
+    double nudge = 0, property = 0, nudgeWorst = 0, propertyWorst = 0, paint = 0;
+};
+
+class TBench
+{
+public:
+    TBench() : window ("Ombrix Trellane", "", juce::StringArray()) {}
+
+    CMainInterface& Controller() { return window.GetMainInterface(); }
+    CEditableModule& Module() { return *Controller().GetModule(); }
+    COmbrixCodeDocument& Source() { return Controller().GetSourcePaneComponent()->GetModuleSourceEditor()->GetDocument(); }
+
+    bool Start()
+    {
+        return PumpUntil ([this] { return window.isShowing() && Controller().GetModule() != nullptr
+                                          && Controller().GetSourcePaneComponent() != nullptr; }, 20000);
     }
 
-    double Median (std::vector<double> values)
+    juce::ValueTree ModelKnob()
     {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
+        auto* knob = Module().AddNewControl (1, { 10, 10 }, true, {}, false, false, true);
+        return knob != nullptr ? knob->GetControlTree().createCopy() : juce::ValueTree();
     }
+
+    // The knob's position line holds the place, and the window has painted.
+    bool ReachedSourceAndScreen (CEditableControl& knob, int x, std::vector<double>& paints)
+    {
+        const auto wanted = "SetPosition( " + juce::String (x) + ",";
+        if (! PumpUntil ([&] { return Source().getLine (Controller().GetSourcePaneComponent()->GetControlSourceLine (&knob, "control.SetPosition"))
+                                          .contains (wanted); }, 20000))
+            return false;
+        const auto start = Clock::now();
+        if (auto* peer = window.getPeer())
+            peer->performAnyPendingRepaintsNow();
+        paints.push_back (Milliseconds (Clock::now() - start));
+        return true;
+    }
+
+    // Each edit starts with the window idle: the re-parse that the last edit
+    // started has ended, so that it is not counted in this one.
+    void Settle()
+    {
+        RunLoopFor (30);
+        PumpUntil ([this] { return ! Controller().GetSourcePaneComponent()->IsParserRunning(); }, 30000);
+        RunLoopFor (30);
+    }
+
+    bool Measure (const juce::File& project, int edits, TSizeTimes& times)
+    {
+        Controller().OpenProject (project.getFullPathName(), false);
+        if (! PumpUntil ([this] { return ! Module().GetControls().isEmpty(); }))
+            return false;
+        RunLoopFor (500);
+        Settle();
+        times.controls = Module().GetControls().size();
+
+        // A knob in the middle of the panel, and so of the source.
+        auto* knob = Module().GetControls()[times.controls / 2];
+        auto* surface = knob->GetRuntimeComponent();
+        Module().SelectControl (knob, false);
+        Settle();
+
+        std::vector<double> nudges, properties, paints;
+        for (int e = 0; e < edits; ++e)
+        {
+            // The arrow key, as the focused knob receives it.
+            const int nudged = knob->GetRuntimeComponent()->getX() + 1;
+            const auto start = Clock::now();
+            if (surface == nullptr || ! surface->keyPressed (juce::KeyPress (juce::KeyPress::rightKey)))
+                return Fail ("the knob took no arrow key");
+            if (! ReachedSourceAndScreen (*knob, nudged, paints))
+                return Fail ("the nudge did not reach the source");
+            nudges.push_back (Milliseconds (Clock::now() - start));
+            Settle();
+
+            // The Left field: typed, then committed with Return.
+            auto* row = FindLeftRow (*Controller().GetPropertiesPaneHolder());
+            if (row == nullptr)
+                return Fail ("no Left field in the properties pane");
+            auto& label = row->GetLabel();
+            label.showEditor();
+            auto* field = label.getCurrentTextEditor();
+            if (field == nullptr)
+                return Fail ("the Left field opened no editor");
+            const int typed = nudged + 10;
+            field->setText (juce::String (typed), true);
+            const auto commit = Clock::now();
+            field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            if (! ReachedSourceAndScreen (*knob, typed, paints))
+                return Fail ("the Left field's commit did not reach the source");
+            properties.push_back (Milliseconds (Clock::now() - commit));
+            Settle();
+        }
+        times.nudge = Median (nudges);
+        times.property = Median (properties);
+        times.nudgeWorst = *std::max_element (nudges.begin(), nudges.end());
+        times.propertyWorst = *std::max_element (properties.begin(), properties.end());
+        times.paint = Median (paints);
+        return true;
+    }
+
+    static bool Fail (const char* what)
+    {
+        std::printf ("%s\n", what);
+        return false;
+    }
+
+    CMainWindow window;
+};
+}
+
+int Run (int edits, const juce::File& folder)
+{
+    std::vector<TSizeTimes> sizes;
+    bool ok = true;
+    {
+        TBench bench;
+        ok = bench.Start();
+        const auto model = ok ? bench.ModelKnob() : juce::ValueTree();
+        ok = ok && model.isValid();
+        for (int count : { 1000, 20000 })
+        {
+            const auto file = folder.getChildFile (juce::String (count) + " knobs.obxm");
+            TSizeTimes times;
+            ok = ok && WriteKnobsProject (file, model, count) && bench.Measure (file, edits, times);
+            if (! ok)
+                break;
+            sizes.push_back (times);
+            std::printf ("%6d controls: nudge median %.2f ms (worst %.2f), Left field median %.2f ms (worst %.2f); "
+                         "of an edit the paint %.2f ms; %d source lines\n",
+                         times.controls, times.nudge, times.nudgeWorst, times.property, times.propertyWorst,
+                         times.paint, bench.Source().getNumLines());
+        }
+    }
+    if (! ok || sizes.size() != 2)
+    {
+        std::printf ("the benchmark could not run\n");
+        return 1;
+    }
+
+    const auto& small = sizes[0];
+    const auto& large = sizes[1];
+    const double slowest = std::max ({ small.nudge, small.property, large.nudge, large.property });
+    std::printf ("edit to source line painted: slowest median %.2f ms (goal: 16 ms or less); "
+                 "20,000 / 1,000 controls: nudge %.2f, Left field %.2f (goal: flat)\n",
+                 slowest, small.nudge > 0 ? large.nudge / small.nudge : 0.0,
+                 small.property > 0 ? large.property / small.property : 0.0);
+    return 0;
 }
 
 int main (int argc, char** argv)
 {
-    const int edits = argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : 200;
-    juce::ScopedJuceInitialiser_GUI gui;
+    // Its own home, settings and temporary folders, and a web client that
+    // reaches nothing, as the window tests have: the designer it opens
+    // touches no real settings and logs in with a dummy account.
+    char pattern[] = "/tmp/trellane-edit-to-source-XXXXXX";
+    const char* made = ::mkdtemp (pattern);
+    if (made == nullptr)
+        return 2;
+    const juce::File root (made);
+    for (auto* folder : { "home/.config", "tmp", "projects" })
+        root.getChildFile (folder).createDirectory();
+    ::setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", root.getChildFile ("home/.config").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("TMPDIR", root.getChildFile ("tmp").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
+    ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
-    TPaneTestServices services;
-    auto module = std::make_unique<TDocModule> (nullptr, &services);
-    services.module = module.get();
-    auto pane = std::make_unique<CSourcePane> (&services);
-    services.pane = pane.get();
-    pane->AttachToModule (module.get());
-    pane->CloseProject();
-
-    // The module is built in one batch, as a loaded project is.
-    pane->AdjustSourceUpdateLock (false, "build");
-    for (int i = 0; i < 1000; ++i)
-        module->AddNewControl (1, { (i % 40) * 10, (i / 40) * 10 }, false, {}, false, false, true);
-    module->ClearPendingSettingFlags();
-    pane->AdjustSourceUpdateLock (true, "build");
-    module->RegenerateConstructorCode (false);
-    module->RebuildAutoGeneratedVariables();
-
-    auto& document = pane->GetModuleSourceEditor()->GetDocument();
-    std::printf ("module: %d controls, %d source lines\n", module->GetControls().size(), document.getNumLines());
-
-    std::vector<double> editTimes, findTimes;
-    for (int e = 0; e < edits; ++e)
+    int result = 1;
     {
-        auto* control = module->GetControls()[(e * 379) % module->GetControls().size()];
-        const int x = 500 + e;
-
-        const auto start = Clock::now();
-        services.undoManager.beginNewTransaction();
-        control->GetPanelTree().setProperty (ControlKeys::left, x, nullptr);
-        editTimes.push_back (Milliseconds (Clock::now() - start));
-
-        const auto findStart = Clock::now();
-        const int line = pane->GetControlSourceLine (control, "control.SetPosition");
-        findTimes.push_back (Milliseconds (Clock::now() - findStart));
-
-        if (line < 0 || ! document.getLine (line).contains ("SetPosition( " + juce::String (x) + ","))
-        {
-            std::printf ("edit %d did not reach the source\n", e);
-            return 1;
-        }
+        WindowManagerAtoms atoms;
+        juce::ScopedJuceInitialiser_GUI framework;
+        SharedLoginFile::Write (TNoStoredTestAccount::email, TNoStoredTestAccount::password);
+        result = Run (argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : 15, root.getChildFile ("projects"));
+        juce::DeletedAtShutdown::deleteAll();
     }
-
-    const double edit = Median (editTimes);
-    const double find = Median (findTimes);
-    std::printf ("edit to source: median %.3f ms, worst %.3f ms over %d edits (goal: below 16 ms)\n",
-                 edit, *std::max_element (editTimes.begin(), editTimes.end()), edits);
-    std::printf ("one line lookup: median %.3f ms; edit / lookup = %.1f\n", find, find > 0.0 ? edit / find : 0.0);
-
-    pane->AttachToModule (nullptr);
-    services.pane = nullptr;
-    services.module = nullptr;
-    module.reset();
-    pane.reset();
-    return 0;
+    root.deleteRecursively();
+    return result;
 }

@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "support/KnobsProject.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -49,29 +50,10 @@ private:
     std::thread watcher;
 };
 
-// A project of `count` knobs, each the model knob with its own names, id,
-// place and stacking key, as the designer stores them.
+// A project of `count` knobs piled into a corner of the panel.
 juce::File WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
 {
-    juce::ValueTree root ("module");
-    root.setProperty ("next knob ID", count + 1, nullptr);
-    juce::ValueTree list ("controls");
-    for (int i = 0; i < count; ++i)
-    {
-        const auto name = "knob" + juce::String (i + 1);
-        auto knob = model.createCopy();
-        for (auto* key : { "variable name", "CEditableControl.name", "display name" })
-            knob.setProperty (key, name, nullptr);
-        knob.setProperty ("UUID", juce::Uuid().toString(), nullptr);
-        knob.setProperty ("left", (i * 7) % 120, nullptr);
-        knob.setProperty ("top", (i * 13) % 300, nullptr);
-        knob.setProperty ("Z-Order", i, nullptr);
-        list.appendChild (knob, nullptr);
-    }
-    root.appendChild (list, nullptr);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    root.writeToStream (out);
+    TestSupport::WriteKnobsProject (file, model, count, [] (int i) { return juce::Point<int> ((i * 7) % 120, (i * 13) % 300); });
     return file;
 }
 }
@@ -207,4 +189,58 @@ TEST_F (ManyControlsOpen, KnobsStoredWithoutNamesAreNamedOneNumberApart)
     ASSERT_NE (added, nullptr);
     EXPECT_EQ (added->GetVariableName(), "knob" + juce::String (count + 1));
     EXPECT_TRUE (Source().getAllContent().contains ("knob4001 = new OmbrixKnob("));
+}
+
+// A nudge costs one control's work: each arrow key on the selected knob
+// rewrites that knob's lines without scanning the source, which at 20,000
+// knobs made every key cost some fifteen times its cost at 1,000. The
+// watchdog's limit is eight times the same nudges at 1,000 knobs, measured
+// first in the same window, so that a slow machine or build stretches both.
+TEST_F (ManyControlsOpen, ANudgeAtTwentyThousandControlsCostsWhatItCostsAtOneThousand)
+{
+    ASSERT_TRUE (WaitUntilShowing());
+    const auto model = ModelKnob();
+    ASSERT_TRUE (model.isValid());
+    constexpr int nudges = 40;
+
+    // The knob in the middle of the panel, selected and nudged once (the
+    // first edit after an open readies the line lookup), then nudged again
+    // and again under the watchdog; its position line holds where it went.
+    auto nudgeMiddleKnob = [this] (const juce::File& project, int count, double limit, const char* what)
+    {
+        OpenAndPaint (project);
+        EXPECT_EQ (Module().GetControls().size(), count) << what;
+        auto* knob = Module().GetControls()[count / 2];
+        auto* surface = knob != nullptr ? knob->GetRuntimeComponent() : nullptr;
+        if (surface == nullptr)
+        {
+            ADD_FAILURE() << what << ": no knob";
+            return 0.0;
+        }
+        Module().SelectControl (knob, false);
+        const juce::KeyPress right (juce::KeyPress::rightKey);
+        EXPECT_TRUE (surface->keyPressed (right)) << what;
+        const int firstX = surface->getX();
+
+        double seconds = 0;
+        {
+            TWatchdog guard (limit, what);
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            for (int i = 0; i < nudges; ++i)
+                surface->keyPressed (right);
+            seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        }
+        EXPECT_EQ (surface->getX(), firstX + nudges) << what;
+        const int line = Pane().GetControlSourceLine (knob, "control.SetPosition");
+        EXPECT_TRUE (Source().getLine (line).contains ("SetPosition( " + juce::String (surface->getX()) + ","))
+            << what << ": " << Source().getLine (line);
+        return seconds;
+    };
+
+    const auto small = WriteKnobsProject (folder.getChildFile ("Thousand.obxm"), model, 1000);
+    const auto large = WriteKnobsProject (folder.getChildFile ("Twenty.obxm"), model, 20000);
+    const double calibration = nudgeMiddleKnob (small, 1000, 600, "nudging at 1,000 controls");
+    const double seconds = nudgeMiddleKnob (large, 20000, std::max (1.0, 8.0 * calibration), "nudging at 20,000 controls");
+    // Printed for the reader, never compared: the speed is the benchmark's.
+    std::printf ("%d nudges took %.3f s at 1,000 controls and %.3f s at 20,000\n", nudges, calibration, seconds);
 }
