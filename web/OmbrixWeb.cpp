@@ -866,15 +866,19 @@ void OmbrixWeb::run()
         Thread_Handle_DownloadSound();
         Thread_Handle_DownloadProduct();
         Thread_Handle_GetUserInfo();
+        Thread_Handle_Publish();
         Thread_Handle_Review_Request();
         Thread_Handle_AddReview();
         Thread_Handle_GetLatestReviews();
         Thread_Handle_Notifications();
-        Thread_Handle_Publish();
+        // The files finished in this pass are handed over before its names
+        // go out, so a listener hears of an installed file before the
+        // "done" of the same pass.
+        const bool handedProduct = ProcessDownloadQueue();
         BroadcastStatusQueue();
         // A pass that handed a product over goes on at once: the next one
         // is often waiting.
-        if (! ProcessDownloadQueue())
+        if (! handedProduct)
             wait (50);
     }
 }

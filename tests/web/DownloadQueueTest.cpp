@@ -111,6 +111,21 @@ TEST_F (DownloadQueue, RequestNamesTheBuild)
     EXPECT_EQ (a[0].Header ("Authorization"), juce::String ("Bearer ") + token);
 }
 
+// The pass that finishes the last transfer hands the file over before it
+// broadcasts its names: the installed file and the end of the downloads are
+// announced before the "done" that the same pass queued.
+TEST_F (DownloadQueue, AFinishedFileIsAnnouncedBeforeThePassEnds)
+{
+    Fresh (15000);
+    AddToCatalog (Product ("h1"));
+    ServeBuild ("h1", Build ("bytes of h1"));
+    web->AddProductForDownload (Product ("h1"));
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_ALL_PRODUCT_DOWNLOADS_DONE }));
+    EXPECT_EQ (StatusesAmong ({ WS_DOWNLOADED_FILE + "h1", WS_ALL_PRODUCT_DOWNLOADS_DONE, WS_DONE }),
+               (juce::StringArray { WS_DOWNLOADED_FILE + "h1", juce::String (WS_ALL_PRODUCT_DOWNLOADS_DONE), juce::String (WS_DONE) }));
+}
+
 // A build still being prepared (202) is asked for again after at least a
 // second; another slot goes on meanwhile.
 TEST_F (DownloadQueue, PreparingBuildIsAskedAgainAfterASecond)

@@ -81,7 +81,7 @@ CatalogProduct Catalog::ReadCacheRecord (const juce::ValueTree& r)
     p.manufacturer = ReadText (r, "manufacturer");
     p.priceInUSCents = ReadInt (r, "priceInUSCents");
     p.localizedDisplayPrice = ReadText (r, "localizedDisplayPrice");
-    p.ratings = (float) (double) r["ratings"];
+    p.ratings = CatalogProduct::RatingFrom (r["ratings"]);
     p.num_reviews = ReadInt (r, "num_reviews");
     p.bOwnedByUser = ReadBool (r, "bOwnedByUser");
     p.bIsUnderDevelopment = ReadBool (r, "bIsUnderDevelopment");

@@ -82,8 +82,7 @@ void Catalog::UpdateCatalogReviews (const juce::var& ratings)
                 if (index < 0)
                     continue;
                 auto& product = products.getReference (index);
-                const auto rating = (double) element.getProperty ("avg_rating", {});
-                product.ratings = std::isfinite (rating) && std::abs (rating) < 1.0e30 ? (float) rating : 0.0f;
+                product.ratings = CatalogProduct::RatingFrom (element.getProperty ("avg_rating", {}));
                 product.num_reviews = (int) element.getProperty ("num_reviews", {});
             }
             sendActionMessage ("catalog_ready");

@@ -1,5 +1,6 @@
 #include "web/catalog/CatalogProduct.h"
 
+#include <cmath>
 #include <utility>
 
 void CatalogProduct::SwapWith (CatalogProduct& other) noexcept
@@ -10,4 +11,10 @@ void CatalogProduct::SwapWith (CatalogProduct& other) noexcept
 juce::String CatalogProduct::MakeFullyQualifiedPackage (const juce::String& packageName, const juce::String& className)
 {
     return packageName.replaceCharacter ('.', '/') + "/" + className.removeCharacters (" ");
+}
+
+float CatalogProduct::RatingFrom (const juce::var& value)
+{
+    const auto number = (double) value;
+    return std::isfinite (number) && std::abs (number) < 1.0e30 ? (float) number : 0.0f;
 }

@@ -75,6 +75,11 @@ struct CatalogProduct
     // The package path of a module class: dots of the package become "/",
     // then "/" and the class name without blanks.
     static juce::String MakeFullyQualifiedPackage (const juce::String& packageName, const juce::String& className);
+
+    // A rating from the service or the cache: anything that is no finite
+    // float (NaN, infinities, numbers past the float range) reads as 0, so
+    // that the rating orders stay consistent.
+    static float RatingFrom (const juce::var& value);
 };
 
 // One category of products, as the module menus list them.

@@ -40,12 +40,6 @@ namespace
         return (int) number;
     }
 
-    float FloatOf (const juce::var& value)
-    {
-        const auto number = (double) value;
-        return std::isfinite (number) && std::abs (number) < 1.0e30 ? (float) number : 0.0f;
-    }
-
     // A price text ("$9.99", "29", "Free") in cents, to the nearest cent.
     int PriceInCents (const juce::String& price)
     {
@@ -181,7 +175,7 @@ juce::String Catalog::ParseProductJSON (const juce::var& object)
 
     p.url = TextOf (object, "url");
     p.revisionNumberOnServer = IntOf (object.getProperty ("current_build", {}));
-    p.ratings = FloatOf (object.getProperty ("avg_rating", {}));
+    p.ratings = CatalogProduct::RatingFrom (object.getProperty ("avg_rating", {}));
 
     p.keywords.clear();
     p.not_sold_individually = false;

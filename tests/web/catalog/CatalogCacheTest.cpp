@@ -173,6 +173,31 @@ TEST_F (CatalogCacheTest, ReaderEdgeCases)
     EXPECT_EQ (CountMessages ("partial_catalog_ready"), 1);
 }
 
+// A rating that is no finite number (a damaged or edited cache) would make
+// the rating orders inconsistent, and a sort by an inconsistent order may read
+// past the array: it reads as 0, as a missing one does.
+TEST_F (CatalogCacheTest, RatingsThatAreNoFiniteNumberReadAsZero)
+{
+    juce::ValueTree tree ("catalog");
+    juce::ValueTree data ("data");
+    const double ratings[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), 1.0e300, 3.5 };
+    for (int i = 0; i < 5; ++i)
+        data.appendChild (juce::ValueTree ("r").setProperty ("productID", juce::String (i + 1), nullptr)
+                                               .setProperty ("ratings", ratings[i], nullptr), nullptr);
+    data.appendChild (juce::ValueTree ("r").setProperty ("productID", "6", nullptr)
+                                           .setProperty ("ratings", "nan", nullptr), nullptr);
+    tree.appendChild (data, nullptr);
+    WriteTree (UserCacheFile(), tree);
+
+    ASSERT_TRUE (catalog->ReadCatalog());
+    juce::Array<CatalogProduct> all;
+    ASSERT_EQ (catalog->GetProducts (all, nullptr), 6);
+    const float expected[] = { 0.0f, 0.0f, 0.0f, 0.0f, 3.5f, 0.0f };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (all[i].ratings, expected[i]) << "product " << all[i].productID;
+}
+
 TEST_F (CatalogCacheTest, DamagedOrBlockedCachesLeaveTheCatalogEmpty)
 {
     AddProducts ({ Full ("1"), Full ("2") });
