@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace BenchmarkTimes
@@ -22,6 +23,31 @@ inline double Median (std::vector<double> values)
 
 // Makes a fresh folder from the mkdtemp pattern (ending in "XXXXXX") and
 // points HOME and XDG_CONFIG_HOME at it; an empty file when none was made.
+// A folder of its own for a benchmark that runs the designer's window, made
+// from the pattern: "home/.config", "tmp" and the other folders named below
+// it, HOME, XDG_CONFIG_HOME and TMPDIR set to them, and the web service's
+// addresses (unless set already) on a closed port of this machine, so that
+// the designer touches no real settings and reaches no service. No file
+// when the folder could not be made.
+inline juce::File MakeDesignerRoot (const char* pattern, std::initializer_list<const char*> moreFolders = {})
+{
+    std::vector<char> name (pattern, pattern + std::char_traits<char>::length (pattern) + 1);
+    const char* made = mkdtemp (name.data());
+    if (made == nullptr)
+        return {};
+    const juce::File root (made);
+    for (auto* folder : { "home/.config", "tmp" })
+        root.getChildFile (folder).createDirectory();
+    for (auto* folder : moreFolders)
+        root.getChildFile (folder).createDirectory();
+    setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", root.getChildFile ("home/.config").getFullPathName().toRawUTF8(), 1);
+    setenv ("TMPDIR", root.getChildFile ("tmp").getFullPathName().toRawUTF8(), 1);
+    setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
+    setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
+    return root;
+}
+
 inline juce::File MakeHome (const char* pattern)
 {
     std::vector<char> name (pattern, pattern + std::char_traits<char>::length (pattern) + 1);

@@ -19,6 +19,7 @@
 // a socket of a third run is printed as the floor that no debugger goes
 // below.
 
+#include "BenchmarkTimes.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
@@ -680,18 +681,9 @@ int main (int argc, char** argv)
     // Its own home, settings and temporary folders, and a web client that
     // reaches nothing, as the window tests have: the designer it opens
     // touches no real settings and logs in with a dummy account.
-    char pattern[] = "/tmp/trellane-debugger-benchmark-XXXXXX";
-    const char* made = ::mkdtemp (pattern);
-    if (made == nullptr)
+    const auto root = BenchmarkTimes::MakeDesignerRoot ("/tmp/trellane-debugger-benchmark-XXXXXX");
+    if (root == juce::File())
         return 2;
-    const juce::File root (made);
-    for (auto* folder : { "home/.config", "tmp" })
-        root.getChildFile (folder).createDirectory();
-    ::setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", root.getChildFile ("home/.config").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("TMPDIR", root.getChildFile ("tmp").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("TRELLANE_WEB_PRODUCTION_URL", "http://127.0.0.1:9", 0);
-    ::setenv ("TRELLANE_WEB_STAGING_URL", "http://127.0.0.1:9", 0);
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
     int result = 1;
