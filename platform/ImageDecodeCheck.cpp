@@ -317,6 +317,11 @@ namespace
                 buffer[0] = buffer[juce::jmax (0, lastByteIndex - 2)];
                 buffer[1] = buffer[juce::jmax (0, lastByteIndex - 1)];
                 const int n = ReadBlock (buffer + 2);
+                // A stream that ends inside a data block is damage: the
+                // framework's decoder reads on from bytes before and past its
+                // buffer there, where no walk can follow it.
+                if (n < 0)
+                    return broken;
                 if (n == 0)
                     finished = true;
                 lastByteIndex = 2 + n;

@@ -63,6 +63,9 @@ namespace FuzzDriver
                               : (juce::Random::getSystemRandom().nextInt64() & 0x7fffffffffffLL);
                 std::printf ("a sample of %d inputs a batch, sample seed %lld (TRELLANE_FUZZ_SAMPLE_SEED=%lld repeats it)\n",
                              made.limit, (long long) made.seed, (long long) made.seed);
+                // Out before any input is read: a run that a fault ends
+                // must still say how to repeat it.
+                std::fflush (stdout);
             }
             return made;
         }();

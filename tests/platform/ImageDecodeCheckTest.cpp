@@ -49,6 +49,17 @@ namespace
 // refused with its reason, read from the header before anything is decoded,
 // and logged under the name it was given. Each of these ended the process
 // (or asked for gigabytes) in the framework's decoder.
+// An interlaced 4 x 9 GIF of four colours whose first data block says 21
+// bytes and holds 10.
+static juce::MemoryBlock GifCutInsideABlock()
+{
+    const unsigned char bytes[] = { 0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x04, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x2c,
+                                    0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x09, 0x00, 0xc1, 0xff, 0x00, 0x00, 0x00, 0xff,
+                                    0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x02, 0x15, 0x44, 0xa8, 0x11, 0xa1, 0x46,
+                                    0x84, 0x1a, 0x11, 0x6a, 0x44 };
+    return juce::MemoryBlock (bytes, sizeof (bytes));
+}
+
 TEST (ImageDecodeCheck, DamagedAndHugePicturesAreRefusedBeforeTheFrameworkDecodesThem)
 {
     struct Case { const char* what; juce::MemoryBlock bytes; juce::String reason; };
@@ -62,6 +73,10 @@ TEST (ImageDecodeCheck, DamagedAndHugePicturesAreRefusedBeforeTheFrameworkDecode
         { "a GIF frame of 65535 square", TestPictures::Gif (65535, 65535, 2, { { 4, 3 }, { 1, 3 }, { 5, 3 } }), "is 65535 by 65535" + tooLarge },
         { "a GIF minimum code size of 12", TestPictures::Gif (4, 4, 12, { { 1, 13 }, { 2, 13 } }), "is a damaged GIF picture" },
         { "GIF codes that chain in a circle", TestPictures::GifWithCodesInACircle(), "is a damaged GIF picture" },
+        // Its image data ends inside a block: the framework's decoder reads
+        // codes on from what its buffer held before, and past it, and wrote
+        // past its stack (found by the sanitizer's fuzz run).
+        { "a GIF whose data ends inside a block", GifCutInsideABlock(), "is a damaged GIF picture" },
     };
     for (const auto& c : cases)
     {

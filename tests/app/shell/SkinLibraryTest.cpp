@@ -188,7 +188,9 @@ TEST_F (SkinLibraryFixture, HostilePicturesOfUserSkinsAreRefusedAndTheSkinsAreDr
 {
     juce::ChildProcess child;
     ASSERT_TRUE (child.start (juce::StringArray {
-        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        // This program: the framework names the file that holds its own
+        // code, which in a build of shared libraries is a library.
+        juce::File ("/proc/self/exe").getLinkedTarget().getFullPathName(),
         "--gtest_also_run_disabled_tests",
         "--gtest_filter=SkinLibraryFixture.DISABLED_HostilePicturesBody" }));
     const auto output = child.readAllProcessOutput();
