@@ -29,14 +29,14 @@ juce::String WithTrailingSeparator (const juce::String& folder)
 // nodes and the favourites come from files.
 juce::File PresetFileOf (const juce::String& path)
 {
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return PresetPaths::NamesAbsoluteFile (path) ? juce::File (path) : juce::File();
 }
 
 bool PresetFileExists (const juce::String& path)
 {
     if (PresetPaths::IsPlain (path.toRawUTF8()))
         return PresetPaths::IsExistingFile (path.toRawUTF8());
-    return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    return PresetPaths::NamesAbsoluteFile (path) && juce::File (path).existsAsFile();
 }
 
 juce::var StringsToVar (const juce::StringArray& names)

@@ -21,13 +21,23 @@ constexpr int maximumZipEntryNameLength = 1024;
 
 juce::File AsFile (const juce::String& path)
 {
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return PresetPaths::NamesAbsoluteFile (path) ? juce::File (path) : juce::File();
 }
 
 // How many folders the entry lies below a root: 2 for <category>/<file>,
 // 3 for <collection>/<category>/<file>; 0 for anything else.
+// Whether an entry's name stays below the folder it is placed in: its ".."
+// names never climb above it ("a/../../x" and "./../x" do), and it names no
+// home.
+bool IsBelowItsRoot (const juce::String& entryPath)
+{
+    return ! entryPath.startsWithChar ('~') && PresetPaths::NamesAbsoluteFile ("/" + entryPath);
+}
+
 int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
 {
+    if (! IsBelowItsRoot (entryPath))
+        return 0;
     const auto placed = root.getChildFile (entryPath);
     if (placed.getParentDirectory().getParentDirectory() == root)
         return 2;
@@ -349,11 +359,19 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
                                           + ZipEntryCheck::invalidNameReason);
                 continue;
             }
+            // An entry that climbs out is refused before its top folder is
+            // dropped, which could bring it back inside; one that climbs
+            // above the root is refused before the framework makes it a
+            // relative path.
+            if (! IsBelowItsRoot (entry->filename))
+            {
+                juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename
+                                          + ": it lies outside " + destination.getFullPathName());
+                continue;
+            }
             auto target = destination.getChildFile (entry->filename);
             if (target.getFileExtension() != presetFileExtension)
                 continue;
-            // An entry that climbs out is refused before its top folder is
-            // dropped, which could bring it back inside.
             if (! IsInsidePresetFolder (target, destination))
             {
                 juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename
@@ -390,6 +408,12 @@ bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collect
                 {
                     juce::Logger::writeToLog (juce::String ("PresetDB::ImportCollection - skipped an entry: ")
                                               + ZipEntryCheck::invalidNameReason);
+                    continue;
+                }
+                if (! IsBelowItsRoot (entry->filename))
+                {
+                    juce::Logger::writeToLog ("PresetDB::ImportCollection - skipped entry " + entry->filename
+                                              + ": it lies outside " + destination.getFullPathName());
                     continue;
                 }
                 const auto target = destination.getChildFile (entry->filename);

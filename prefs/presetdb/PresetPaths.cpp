@@ -7,6 +7,39 @@
 
 namespace PresetPaths
 {
+bool NamesAbsoluteFile (const juce::String& path) noexcept
+{
+    if (! juce::File::isAbsolutePath (path))
+        return false;
+    // The framework resolves "." and ".." before it looks at the root, and a
+    // ".." that climbs above it leaves a relative path: "/./../x" and
+    // "~/../x" come out as "x". The first name of a "~" path is the home.
+    auto p = path.getCharPointer();
+    if (*p == '~')
+        while (! p.isEmpty() && *p != '/')
+            ++p;
+    int depth = 0;
+    while (! p.isEmpty())
+    {
+        while (*p == '/')
+            ++p;
+        const auto start = p;
+        while (! p.isEmpty() && *p != '/')
+            ++p;
+        const auto length = (int) (p - start);
+        if (length == 2 && start[0] == '.' && start[1] == '.')
+        {
+            if (--depth < 0)
+                return false;
+        }
+        else if (length > 0 && ! (length == 1 && *start == '.'))
+        {
+            ++depth;
+        }
+    }
+    return true;
+}
+
 bool IsPlain (std::string_view path) noexcept
 {
     if (path.empty() || path.front() != '/' || (path.size() > 1 && path.back() == '/'))

@@ -16,6 +16,12 @@ namespace PresetPaths
 // separator and holds no "./", no doubled separator and no trailing one.
 bool IsPlain (std::string_view path) noexcept;
 
+// Whether a text read from a file names a file as juce::File reads it: an
+// absolute path (from the root or "~") whose ".." names never climb above
+// where it starts. The framework reads "~/../x" and "/./../x" as the
+// relative path "x".
+bool NamesAbsoluteFile (const juce::String& path) noexcept;
+
 // What juce::File::existsAsFile and isDirectory answer: from what the
 // folder watch knows, else with one look at the file system instead of
 // the framework's two. The path is plain and NUL-terminated.

@@ -170,3 +170,22 @@ TEST (PresetScanShortcuts, PlainPathsAreTheOnesTheFrameworkKeeps)
             EXPECT_FALSE (PresetPaths::IsPlain (broken)) << broken;
         }
 }
+
+// A path read from a file names a file only when the framework keeps it
+// absolute: its ".." names never climb above where it starts, which the
+// framework would turn into a relative path ("/./../x" comes out as "x").
+TEST (PresetScanShortcuts, OnlyPathsThatStayAbsoluteNameFiles)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "/a/b.ombrixpreset", true }, { "/a/./b", true }, { "/a/c/../b", true }, { "/a/..", true }, { "/", true },
+        { "~/a/b", true }, { "~name/a", true },
+        { "/..", false }, { "/./../etc/passwd", false }, { "/a/../../b", false }, { "~/../a", false },
+        { "~name/../../a", false }, { "a/b", false }, { "./a", false }, { "", false },
+    };
+    for (auto& [path, names] : cases)
+    {
+        EXPECT_EQ (PresetPaths::NamesAbsoluteFile (path), names) << path;
+        if (names)
+            EXPECT_TRUE (juce::File::isAbsolutePath (juce::File (path).getFullPathName())) << path;
+    }
+}
