@@ -49,6 +49,11 @@ namespace
     }
 }
 
+size_t Utf8Text::SequenceLength (const unsigned char* bytes, size_t left) noexcept
+{
+    return left > 0 ? ValidSequenceAt (bytes, left) : 0;
+}
+
 bool Utf8Text::IsValid (const char* bytes, size_t numBytes) noexcept
 {
     const auto* p = reinterpret_cast<const unsigned char*> (bytes);

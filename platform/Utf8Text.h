@@ -16,6 +16,10 @@ namespace Utf8Text
     // 0xF5 to 0xFF.
     bool IsValid (const char* bytes, size_t numBytes) noexcept;
 
+    // The length of the valid sequence that starts at `bytes` (at most
+    // `left` of them, at least one), 0 when none starts there.
+    size_t SequenceLength (const unsigned char* bytes, size_t left) noexcept;
+
     // The text of the bytes, each byte that starts no valid sequence read as
     // U+FFFD: what a reader shows or keeps whatever it is handed.
     juce::String Replacing (const void* bytes, size_t numBytes);

@@ -16,43 +16,6 @@ namespace
     bool IsDigit (unsigned char c) { return c >= '0' && c <= '9'; }
     bool IsHexDigit (unsigned char c) { return IsDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-    // The length of the UTF-8 sequence at `at`, 0 when it is none: no
-    // overlong forms, no surrogates, nothing above U+10FFFF.
-    size_t SequenceLength (const unsigned char* text, size_t at, size_t end)
-    {
-        const auto lead = text[at];
-        size_t length;
-        unsigned char low = 0x80, high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf)
-            length = 2;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            length = 3;
-            if (lead == 0xe0)
-                low = 0xa0;
-            else if (lead == 0xed)
-                high = 0x9f;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            length = 4;
-            if (lead == 0xf0)
-                low = 0x90;
-            else if (lead == 0xf4)
-                high = 0x8f;
-        }
-        else
-            return 0;
-        if (end - at < length)
-            return 0;
-        if (text[at + 1] < low || text[at + 1] > high)
-            return 0;
-        for (size_t k = 2; k < length; ++k)
-            if (text[at + k] < 0x80 || text[at + k] > 0xbf)
-                return 0;
-        return length;
-    }
-
     // The strict grammar read in one pass, with the open containers on a
     // stack of fixed size instead of the call stack.
     class TStrictReader
@@ -226,7 +189,7 @@ namespace
                     ++at;
                     continue;
                 }
-                const auto length = SequenceLength (text, at, end);
+                const auto length = Utf8Text::SequenceLength (text + at, end - at);
                 if (length == 0)
                     return Fail ("not UTF-8 text");
                 at += length;
