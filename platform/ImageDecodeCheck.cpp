@@ -142,10 +142,14 @@ namespace
     // state (and divides by zero): here every suspension is damage.
     void JpegStart (j_decompress_ptr) {}
     boolean JpegRefill (j_decompress_ptr) { return FALSE; }
+    // A skip past the data's end is damage: the framework's skip steps past
+    // its buffer there and reads on from beyond it.
     void JpegSkip (j_decompress_ptr info, long count)
     {
         auto* source = info->src;
-        const auto skipped = (size_t) juce::jlimit (0L, (long) source->bytes_in_buffer, count);
+        if (count > (long) source->bytes_in_buffer)
+            JpegFailed (reinterpret_cast<j_common_ptr> (info));
+        const auto skipped = (size_t) juce::jmax (0L, count);
         source->next_input_byte += skipped;
         source->bytes_in_buffer -= skipped;
     }
@@ -193,7 +197,9 @@ namespace
                     if (jpeg_read_scanlines (&info, rows, 1) != 1)
                         JpegFailed (reinterpret_cast<j_common_ptr> (&info));
                 }
-                jpeg_finish_decompress (&info);
+                // The framework reads on to the picture's end as well.
+                if (! jpeg_finish_decompress (&info))
+                    JpegFailed (reinterpret_cast<j_common_ptr> (&info));
                 ok = true;
             }
         }

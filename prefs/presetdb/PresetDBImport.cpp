@@ -26,12 +26,13 @@ juce::File AsFile (const juce::String& path)
 
 // How many folders the entry lies below a root: 2 for <category>/<file>,
 // 3 for <collection>/<category>/<file>; 0 for anything else.
-// Whether an entry's name stays below the folder it is placed in: its ".."
-// names never climb above it ("a/../../x" and "./../x" do), and it names no
-// home.
+// Whether an entry's name stays below the folder it is placed in: it is no
+// path from the root or a home, and its ".." names never climb above it
+// ("a/../../x" and "./../x" do).
 bool IsBelowItsRoot (const juce::String& entryPath)
 {
-    return ! entryPath.startsWithChar ('~') && PresetPaths::NamesAbsoluteFile ("/" + entryPath);
+    return ! entryPath.startsWithChar ('~') && ! entryPath.startsWithChar ('/') && ! entryPath.startsWithChar ('\\')
+           && PresetPaths::NamesAbsoluteFile ("/" + entryPath);
 }
 
 int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
