@@ -490,7 +490,9 @@ private:
     // Runs the parses handed over, one after the other, on the parser
     // thread; the thread ends when none is waiting.
     void RunParses (CParserThread& thread);
-    void RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened);
+    // False when the parse gave way or had nothing to read; true when its
+    // result was posted to the message thread.
+    bool RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened);
     // Hands a copy of the editor's text to the parser thread (message thread).
     void HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::String> text, bool opened);
     std::unique_ptr<CParserThread> parserThread;

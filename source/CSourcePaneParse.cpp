@@ -50,7 +50,9 @@ void CSourcePane::HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::S
         bTextToParseIsOpened = opened || (textToParse != nullptr && bTextToParseIsOpened);
         textToParse = std::move (text);
         editorToParse = editor;
-        if (bParserBusy)
+        // A thread asked to end takes no further copy: it is waited for and
+        // started again below.
+        if (bParserBusy && ! parserThread->threadShouldExit())
         {
             // The running thread takes the copy when its parse has given way.
             parseSuperseded = true;
@@ -61,7 +63,7 @@ void CSourcePane::HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::S
     // Not busy: the thread has ended its run or is returning from it.
     if (! parserThread->waitForThreadToExit (parserWaitMs))
     {
-        LogLine ("RequestParse: the parser did not end within " + juce::String (parserWaitMs) + " ms");
+        LogLine ("A parse waits: the parser did not end within " + juce::String (parserWaitMs) + " ms");
         const juce::ScopedLock sl (parseLock);
         bParserBusy = false;
         return;
@@ -119,18 +121,26 @@ void CSourcePane::RunParses (CParserThread& thread)
             editor = editorToParse.getComponent();
             parseSuperseded = false;
         }
-        RunParse (thread, std::move (text), editor, opened);
+        // An opened project's parse that gave way to an edit's copy hands
+        // its kind on: the outline of the opened project still comes
+        // without a background compile.
+        if (! RunParse (thread, std::move (text), editor, opened) && opened)
+        {
+            const juce::ScopedLock sl (parseLock);
+            if (textToParse != nullptr)
+                bTextToParseIsOpened = true;
+        }
     }
 }
 
-void CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened)
+bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened)
 {
     // A parse gives way between its steps when it is asked to end or when a
     // newer copy of the text waits for it.
     auto givesWay = [&thread, this] { return thread.threadShouldExit() || parseSuperseded.load(); };
     auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
     if (component == nullptr || text == nullptr || givesWay())
-        return;
+        return false;
 
     TBrowseInfo tree;
     {
@@ -138,11 +148,11 @@ void CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
         COmbrixCodeEditorComponent::TokenizeText (*text, lines);
         text.reset();
         if (givesWay())
-            return;
+            return false;
         tree = component->ParseTokenLines (lines, GetDebugComm());
     }
     if (givesWay())
-        return;
+        return false;
 
     const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
 
@@ -177,6 +187,7 @@ void CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
         // The pane hears its own message and refreshes the outline then.
         pane->sendActionMessage (report ? "source:parse complete" : "source:parse complete, no func/class def changes");
     });
+    return true;
 }
 
 bool CSourcePane::ParseSource (CCodeEditor* editor)
