@@ -208,7 +208,9 @@ int Catalog::IndexOfID (const juce::String& productID) const
         if (const auto found = idIndex.find (productID); found != idIndex.end())
             if (const int i = found->second; i < products.size() && products.getReference (i).productID == productID)
                 return i;
-    if (++idIndexMisses > products.size() / 4 + 16)
+    // While two ids compare equal the look-up is made again only when the
+    // catalog has changed size: it could not answer otherwise.
+    if (++idIndexMisses > products.size() / 4 + 16 && (bIdsUnique || products.size() != (int) idIndex.size()))
     {
         idIndexMisses = 0;
         idIndex.clear();
