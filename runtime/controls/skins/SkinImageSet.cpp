@@ -54,17 +54,30 @@ namespace
     // the process (every knob of a skin asks again).
     juce::Image DecodeThroughCache (const void* data, int size, const juce::String& name)
     {
+        // Skins are made on any thread that builds controls: the list of
+        // refused pictures is shared under its own lock.
         static std::set<juce::int64> refused;
+        static juce::SpinLock refusedLock;
         const auto key = ImageCacheKey (data, size);
         auto image = juce::ImageCache::getFromHashCode (key);
-        if (image.isNull() && refused.count (key) == 0)
+        bool knownRefused = false;
+        {
+            const juce::SpinLock::ScopedLockType held (refusedLock);
+            knownRefused = refused.count (key) != 0;
+        }
+        if (image.isNull() && ! knownRefused)
         {
             juce::String why;
             image = ImageDecodeCheck::Decode (data, (size_t) size, name.isNotEmpty() ? name : juce::String ("of a control"), &why);
             if (image.isValid())
+            {
                 juce::ImageCache::addImageToCache (image, key);
+            }
             else if (why.isNotEmpty())
+            {
+                const juce::SpinLock::ScopedLockType held (refusedLock);
                 refused.insert (key);
+            }
         }
         return image;
     }
