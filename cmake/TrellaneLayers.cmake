@@ -89,12 +89,17 @@ target_compile_definitions(trellane_prefs PRIVATE TRELLANE_SITE_URL="${TRELLANE_
 # asks of the application it asks through the toolkit's own interfaces, which
 # the components above implement.
 trellane_library(trellane_ui DIRS ui DEPS trellane_host_ui trellane_services trellane_platform)
-# Modal windows are restacked, and detached panes' windows marked as the main
-# window's, through the X server directly; the X headers'
-# macros stay out of the other sources' batch.
+# Modal windows are restacked, detached panes' windows marked as the main
+# window's, and input left in the display library's queue handed to the loop,
+# through the X server directly; the X headers' macros stay out of the other
+# sources' batch.
 target_link_libraries(trellane_ui PRIVATE X11)
-set_source_files_properties(ui/helpers/ModalWindowStacking.cpp ui/panes/DetachedWindowOwner.cpp TARGET_DIRECTORY trellane_ui
+set_source_files_properties(ui/helpers/ModalWindowStacking.cpp ui/panes/DetachedWindowOwner.cpp ui/helpers/HeldLoopInput.cpp TARGET_DIRECTORY trellane_ui
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The held-input watcher reaches the framework's own display connection, whose
+# declarations come only with the X headers: it is built without the shared
+# precompiled framework header.
+set_source_files_properties(ui/helpers/HeldLoopInput.cpp TARGET_DIRECTORY trellane_ui PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 # Module objects for Java beside the panel controls: the plug-in host and its
 # editor window, the on-screen keyboard, the viewport and the canvas.

@@ -202,19 +202,21 @@ void CSearchInterface::FocusField()
     if (! textField.isShowing())
         return;
 
+    // While a menu is up the window has given its focus away, and no
+    // component holds it. When the menu's window goes, the server hands the
+    // focus back and the framework then gives it to the component that had
+    // it before the menu opened, after this call has put it in the field:
+    // the field takes that hand-back for itself, whenever it comes, unless
+    // it goes to the field anyway or the author clicks first.
+    const bool focusIsAway = juce::Component::getCurrentlyFocusedComponent() == nullptr;
     textField.grabKeyboardFocus();
 
-    // A menu that has just closed hands the system's focus back to the window
-    // a moment later, and the window then gives it to the component that had
-    // it before the menu opened: the field takes it back once, unless the
-    // author has clicked elsewhere meanwhile. A busy machine can take more
-    // than a second to hand it back.
-    focusDeadline = juce::Time::getMillisecondCounter() + 3000;
-    if (! waitingForFocus)
-    {
-        waitingForFocus = true;
-        juce::Desktop::getInstance().addFocusChangeListener (this);
-    }
+    auto* peer = getPeer();
+    if (! focusIsAway || peer == nullptr || peer->getLastFocusedSubcomponent() == &textField || waitingForFocus)
+        return;
+    waitingForFocus = true;
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&pressWatcher);
 }
 
 void CSearchInterface::globalFocusChanged (juce::Component* focused)
@@ -223,7 +225,6 @@ void CSearchInterface::globalFocusChanged (juce::Component* focused)
         return;
 
     const bool handedBack = textField.isShowing()
-                            && juce::Time::getMillisecondCounter() < focusDeadline
                             && focused->getTopLevelComponent() == getTopLevelComponent()
                             && ! juce::Desktop::getInstance().getMainMouseSource().isDragging()
                             && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
@@ -238,4 +239,5 @@ void CSearchInterface::StopWaitingForFocus()
         return;
     waitingForFocus = false;
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    juce::Desktop::getInstance().removeGlobalMouseListener (&pressWatcher);
 }

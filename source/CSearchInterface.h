@@ -77,8 +77,9 @@ public:
     static constexpr int fieldLeft = 32;
     static constexpr int clearMargin = 8;
 
-    // True from FocusField until the window hands its focus back (or the
-    // author moves it): the field takes the first hand-back for itself.
+    // True from FocusField, when it was called while the window had given
+    // its focus away (to a menu), until the window takes the focus back or
+    // the author clicks: the field takes that hand-back for itself.
     bool IsAwaitingFocusHandBack() const { return waitingForFocus; }
 
 private:
@@ -95,7 +96,16 @@ private:
     juce::String rememberedText;
     juce::Array<Listener*> listeners;
     bool waitingForFocus = false;
-    juce::uint32 focusDeadline = 0;
+
+    // Any press of a mouse button while the hand-back is awaited is the
+    // author choosing where the focus goes, and ends the wait.
+    struct PressWatcher : juce::MouseListener
+    {
+        explicit PressWatcher (CSearchInterface& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent&) override { owner.StopWaitingForFocus(); }
+        CSearchInterface& owner;
+    };
+    PressWatcher pressWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSearchInterface)
 };

@@ -4,6 +4,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "ui/helpers/CFocusedTooltipWindow.h"
 #include "ui/helpers/CUncoveredAreaRepainter.h"
+#include "ui/helpers/HeldLoopInput.h"
 #include "platform/FirstPaintSignal.h"
 
 // The program's main window. It holds the controller as its content, the
@@ -77,6 +78,9 @@ private:
     CFocusedTooltipWindow tooltipWindow;
     // Closed menus, dialogs and tooltips leave nothing behind on the windows.
     CUncoveredAreaRepainter uncoveredAreaRepainter;
+    // Clicks and keys read off the display while the loop was busy are
+    // dispatched at once, not with the next input.
+    CHeldInputWatcher heldInputWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainWindow)
 };

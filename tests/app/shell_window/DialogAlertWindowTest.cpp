@@ -136,15 +136,10 @@ TEST_F (DialogAlertWindowTest, TheRestartAlertOfThePreferencesStaysAboveThemAfte
     std::thread pointer ([&]
     {
         // The press comes once the window has seen the pointer over the box:
-        // a loaded machine may show the window before it takes input, and
-        // then a move made meanwhile is never told to it. The pointer comes
-        // in again, a pixel aside each time, until the window sees it.
-        for (int attempt = 0; attempt < 5 && ! pointerReachedBox; ++attempt)
-        {
-            TestSupport::RunXdotool ({ "mousemove", juce::String (dialogSpot.x), juce::String (dialogSpot.y) });
-            TestSupport::RunXdotool ({ "mousemove", juce::String (boxAt.x + attempt % 2), juce::String (boxAt.y) });
-            pointerReachedBox = WaitFor ([&] { return overBox.over.load(); }, 2000);
-        }
+        // a loaded machine may show the window before it takes input.
+        TestSupport::RunXdotool ({ "mousemove", juce::String (dialogSpot.x), juce::String (dialogSpot.y) });
+        TestSupport::RunXdotool ({ "mousemove", juce::String (boxAt.x), juce::String (boxAt.y) });
+        pointerReachedBox = WaitFor ([&] { return overBox.over.load(); }, 20000);
         if (pointerReachedBox)
         {
             TestSupport::RunXdotool ({ "click", "1" });

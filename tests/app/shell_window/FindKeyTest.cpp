@@ -37,11 +37,11 @@ TEST_F (ProjectWindowTest, FindChosenFromTheEditMenuPutsTheTypedTextInTheSearchF
     TestSupport::RunXdotool ({ "mousemove", juce::String (barAt.x + 400), juce::String (barAt.y + 300) });
 
     // The framework gives the window's focus back to the component that had
-    // it before the menu opened a moment after the menu's window goes.
+    // it before the menu opened when the server hands the focus back, after
+    // the menu's window has gone and Find has run: the field takes it.
     auto& searchBar = Pane().GetSearchBar();
     auto& field = searchBar.GetTextField();
-    TestSupport::PumpUntil ([&] { return ! searchBar.IsAwaitingFocusHandBack(); }, 5000);
-    TestSupport::PumpUntil ([] { return false; }, 100);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! searchBar.IsAwaitingFocusHandBack(); }, 10000));
     EXPECT_TRUE (field.hasKeyboardFocus (false));
     EXPECT_FALSE (editor->hasKeyboardFocus (true));
 

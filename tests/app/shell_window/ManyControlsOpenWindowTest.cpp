@@ -1,3 +1,4 @@
+#include "app/shell_window/AuthorPointerFixture.h"
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "support/KnobsProject.h"
 
@@ -243,4 +244,81 @@ TEST_F (ManyControlsOpen, ANudgeAtTwentyThousandControlsCostsWhatItCostsAtOneTho
     const double seconds = nudgeMiddleKnob (large, 20000, std::max (1.0, 8.0 * calibration), "nudging at 20,000 controls");
     // Printed for the reader, never compared: the speed is the benchmark's.
     std::printf ("%d nudges took %.3f s at 1,000 controls and %.3f s at 20,000\n", nudges, calibration, seconds);
+}
+
+namespace
+{
+// The file chooser of File > Open as it ends: a window of its own in front
+// with the keyboard focus, closed as the file is chosen. While the open that
+// follows holds the message loop, the author clicks File once.
+struct TClosingChooserPrompts : TScriptedProjectPrompts
+{
+    juce::Point<int> clickDuringOpen, pointerAfterClick;
+    bool chooserWasActive = false;
+
+    juce::File ChooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& patterns) override
+    {
+        auto answer = TScriptedProjectPrompts::ChooseFileToOpen (title, start, patterns);
+        {
+            juce::DocumentWindow chooser ("Open Project", juce::Colours::darkgrey, 0);
+            chooser.setUsingNativeTitleBar (true);
+            chooser.centreWithSize (400, 300);
+            chooser.setVisible (true);
+            chooser.toFront (true);
+            chooser.enterModalState (true);
+            chooserWasActive = TestSupport::PumpUntil ([&chooser] { return chooser.isActiveWindow(); }, 5000);
+            chooser.exitModalState (0);
+        }
+        // Queued by the display while the open runs, dispatched after it.
+        TestSupport::RunXdotool ({ "mousemove", juce::String (clickDuringOpen.x), juce::String (clickDuringOpen.y),
+                                   "click", "1" });
+        // A question to the display, as the open's paints ask, after the
+        // click has come: the click is read off the connection with its answer.
+        pointerAfterClick = juce::Desktop::getMousePosition();
+        return answer;
+    }
+};
+}
+
+// A click on File made while the open of a big project held the window
+// opens the menu once the open is done, and the clicks after it work: a
+// click read off the display's connection during the open waited, unseen by
+// the loop, for the next click.
+TEST_F (AuthorPointerTest, AClickOnFileDuringABigOpenOpensTheMenuAfterIt)
+{
+    if (! StartPointer())
+        GTEST_SKIP() << "no xdotool";
+    auto* knob = AddKnob (10, 10);
+    ASSERT_NE (knob, nullptr);
+    const auto model = knob->GetControlTree().createCopy();
+    const auto file = folder.getChildFile ("Two Thousand.obxm");
+    WriteKnobsProject (file, model, 2000);
+
+    TClosingChooserPrompts chooser;
+    chooser.fileAnswer = file;
+    chooser.yesNoCancelAnswer = 2;   // the knob added above is not kept
+    chooser.clickDuringOpen = TestSupport::FindMenuBarItemOnScreen (*window, "File");
+    ASSERT_FALSE (chooser.clickDuringOpen.isOrigin());
+    ScopedProjectPrompts installed (chooser);
+    // File > Open..., chosen from the menu with the keys.
+    ASSERT_TRUE (OpenMenu ("File"));
+    ASSERT_TRUE (Keys ({ "Down", "Down", "Return" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Module().GetControls().size() == 2000; }, 60000));
+    ASSERT_TRUE (chooser.chooserWasActive);
+    EXPECT_EQ (chooser.pointerAfterClick, chooser.clickDuringOpen);
+    ASSERT_EQ (Module().GetControls().size(), 2000);
+
+    auto menuShowing = []
+    {
+        auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing();
+    };
+    EXPECT_TRUE (TestSupport::PumpUntil (menuShowing, 5000)) << "the click made during the open opened no menu";
+    ShootScreen ("designer-file-menu-after-big-open.png");
+    // The next click closes it, and the one after opens it again.
+    ASSERT_TRUE (ClickAt (chooser.clickDuringOpen));
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ! AnyModal(); }, 5000));
+    ASSERT_TRUE (ClickAt (chooser.clickDuringOpen));
+    EXPECT_TRUE (TestSupport::PumpUntil (menuShowing, 5000));
+    CloseMenus();
 }

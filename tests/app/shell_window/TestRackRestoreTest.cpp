@@ -453,21 +453,16 @@ TEST (ClientModuleMenu, AboutOpensTheInformationBoxOfAModuleTheCatalogKnows)
     };
     ticker.startTimer (200);
 
-    // A right click as the window system sends it. A menu that closed itself
-    // before the keys reached it (the program lost the focus for a moment) is
-    // opened again by a second click.
+    // A right click as the window system sends it.
     const auto at = window.getLocalPoint (signals, spot).toFloat();
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    for (int attempt = 0; attempt < 5 && ! chosen; ++attempt)
-    {
-        const auto time = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time);
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (right.getRawFlags());
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, right, 0.0f, 0.0f, time + 1);
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time + 2);
-        TestSupport::PumpUntil ([&] { return chosen; }, 5000);
-    }
+    const auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (right.getRawFlags());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, right, 0.0f, 0.0f, time + 1);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, time + 2);
+    TestSupport::PumpUntil ([&] { return chosen; }, 20000);
 
     auto& box = rack->GetAboutModuleBox();
     EXPECT_TRUE (chosen) << "no menu came up";

@@ -977,16 +977,22 @@ Window NewClientWindow (XConnection& x, const std::vector<Window>& before, int t
 }
 
 // The text rows of a menu's window, top to bottom: for each band of lines
-// that holds text, its brightest channel value. Greyed entries are drawn
-// dimmer (below 0xd0) than enabled ones (above 0xe0).
-std::vector<int> MenuTextRows (XConnection& x, Window menu)
+// that holds text, where it lies in the window and its brightest channel
+// value. Greyed entries are drawn dimmer (below 0xd0) than enabled ones
+// (above 0xe0).
+struct TMenuTextBand
+{
+    int top = 0, bottom = 0, brightest = 0;
+};
+
+std::vector<TMenuTextBand> MenuTextBands (XConnection& x, Window menu)
 {
     const auto frame = x.SizeOf (menu);
     const int w = frame.getWidth(), h = frame.getHeight();
     const auto pixels = PixelsOf (x, menu, { 0, 0, w, h });
-    std::vector<int> rows;
+    std::vector<TMenuTextBand> bands;
     if ((int) pixels.getSize() < w * h * (int) sizeof (juce::uint32) || w < 12)
-        return rows;
+        return bands;
     auto* values = static_cast<const juce::uint32*> (pixels.getData());
     auto level = [&] (int px, int y)
     {
@@ -1011,10 +1017,18 @@ std::vector<int> MenuTextRows (XConnection& x, Window menu)
         if (! text && bandStart >= 0)
         {
             if (y - bandStart >= 5)
-                rows.push_back (brightest);
+                bands.push_back ({ bandStart, y, brightest });
             bandStart = -1;
         }
     }
+    return bands;
+}
+
+std::vector<int> MenuTextRows (XConnection& x, Window menu)
+{
+    std::vector<int> rows;
+    for (const auto& band : MenuTextBands (x, menu))
+        rows.push_back (band.brightest);
     return rows;
 }
 
@@ -1914,16 +1928,10 @@ TEST_F (TestRoadTest, TheClientsModuleMenuSaysDownloadingModulesWhileTheQueueWor
     // The transfer is held after its first piece: the queue works, and the
     // menu says so.
     ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Downloading modules"); }, 20000)) << ClientLog();
-    // The login window has just closed: a click that reaches the client
-    // while its window takes the focus back may open nothing, so the menu
-    // is clicked again, as a person would, when it stays shut.
-    Window menu = 0;
-    for (int click = 0; click < 3 && menu == 0; ++click)
-    {
-        const auto before = x.MappedWindowsOf (FindClientPid());
-        ASSERT_TRUE (ClickInClient (frame, 167, 11));
-        menu = NewClientWindow (x, before, 7000);
-    }
+    // The login window has just closed; one click opens the menu.
+    const auto before = x.MappedWindowsOf (FindClientPid());
+    ASSERT_TRUE (ClickInClient (frame, 167, 11));
+    const Window menu = NewClientWindow (x, before, 10000);
     ASSERT_NE (menu, 0u) << "the Add Modules menu did not open";
     ShootWindow (x, window, "client-downloading-modules-menu.png");
     // "Downloading modules...", greyed, is its one entry.
@@ -2226,9 +2234,15 @@ TEST_F (TestRoadTest, RandomizeControlsOfTheModuleUnderTestTurnsItsKnob)
     const auto windows = x.MappedWindowsOf (FindClientPid());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (frame.getX() + origin.x + 100),
                                             juce::String (frame.getY() + origin.y + 140), "click", "3" }));
-    ASSERT_NE (NewClientWindow (x, windows), 0u) << "no menu came up over the module";
-    // "Module Preset", then "Randomize Controls".
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "Down", "Down", "Return" }));
+    const auto menu = NewClientWindow (x, windows);
+    ASSERT_NE (menu, 0u) << "no menu came up over the module";
+    // "Randomize Controls", the text row under "Module Preset", clicked.
+    const auto bands = MenuTextBands (x, menu);
+    ASSERT_GE (bands.size(), 2u) << "the menu shows no second entry";
+    const auto menuFrame = x.SizeOf (menu);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (menuFrame.getX() + 40),
+                                            juce::String (menuFrame.getY() + (bands[1].top + bands[1].bottom) / 2),
+                                            "click", "1" }));
     const bool redrawn = TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, knobArea), before) > 5; }, 10000);
     ShootWindow (x, window, "client-module-randomized.png");
     EXPECT_TRUE (redrawn) << "the knob looks as before";
