@@ -291,3 +291,32 @@ TEST_F (LoginTable, HostileLoginAnswersFailTheLoginAndStoreNothing)
         EXPECT_FALSE (SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey()).found);
     }
 }
+
+// A login as another account than the one the catalog belongs to takes that
+// account's modules out of the catalog (other kinds stay) and makes the
+// catalog the new account's; a login as the catalog's own account keeps
+// them.
+TEST_F (LoginTable, ALoginAsAnotherAccountClearsTheCatalogsModules)
+{
+    fake.AnswerJson ("POST", "/oauth/token", 200, TokenJson());
+    for (const auto* owner : { "someone@example.org", WebClientFixture::email })
+    {
+        SCOPED_TRACE (owner);
+        FreshClient();
+        auto& catalog = web->catalog;
+        catalog.SetCatalogEmail (owner);
+        catalog.ParseProductJSON (juce::JSON::parse (R"({"id": "71", "name": "Old Filter", "type": "modules"})"));
+        catalog.ParseProductJSON (juce::JSON::parse (R"({"id": "72", "name": "Old Sounds", "type": "presets"})"));
+        const bool sameAccount = juce::String (owner) == email;
+        const int clearedBefore = CountLogLines ("New Login - cleared catalog of modules");
+
+        web->LogIn ({}, email, password);
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET }));
+        ASSERT_TRUE (web->IsLoggedIn());
+        CatalogProduct found;
+        EXPECT_EQ (catalog.FindProductByID ("71", found) >= 0, sameAccount);
+        EXPECT_GE (catalog.FindProductByID ("72", found), 0);
+        EXPECT_EQ (catalog.GetCatalogEmail(), email);
+        EXPECT_EQ (CountLogLines ("New Login - cleared catalog of modules") - clearedBefore, sameAccount ? 0 : 1);
+    }
+}
