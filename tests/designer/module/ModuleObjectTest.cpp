@@ -75,6 +75,20 @@ TEST (ModuleObject, LayersStackFromBackgroundToLasso)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (module.getChildComponent (i)->getBounds(), module.getLocalBounds());
 
+    // The module layers hand clicks to the controls on them and take none
+    // themselves; the screws and the lasso take none at all, and the lasso
+    // stays on top.
+    struct TClicks { bool self, children; };
+    const TClicks clicks[] = { { false, true }, { false, true }, { false, false }, { false, false } };
+    for (int i = 0; i < 4; ++i)
+    {
+        bool self = true, children = true;
+        module.getChildComponent (i)->getInterceptsMouseClicks (self, children);
+        EXPECT_EQ (self, clicks[i].self) << i;
+        EXPECT_EQ (children, clicks[i].children) << i;
+    }
+    EXPECT_TRUE (module.GetSelectionRectLayer().isAlwaysOnTop());
+
     // Every z-order operation puts the screws between background and controls.
     module.RestackLayers();
     EXPECT_EQ (module.getChildComponent (0)->getName(), "background layer");
