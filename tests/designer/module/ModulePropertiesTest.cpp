@@ -3,6 +3,7 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "support/LogCapture.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
@@ -262,6 +263,9 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
     juce::Array<juce::MemoryBlock> records;
     for (auto colour : { "ff102030", "ff405060", "ff708090", "ffa0b0c0" })
     {
+        // Each rendering drops the store's hold on the previous record (the
+        // skin shown let go of its own first) and says how many it dropped.
+        LogCapture log;
         tree.setProperty (ModuleKeys::backgroundColor, colour, nullptr);
         skinIds.addIfNotAlreadyThere (tree[ModuleKeys::skinID].toString());
         // The skin the module shows is the one just rendered: its record
@@ -274,6 +278,8 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
         // Held by the module's list and by the skin it shows; an earlier
         // rendering's holds are gone.
         EXPECT_EQ (record->GetUseCount(), 2) << colour;
+        const auto dropped = records.size() == 1 ? "0" : "1";
+        EXPECT_TRUE (log.Contains (juce::String ("UpdateBackgroundSkin: removed previous skin, count = ") + dropped)) << log.Text();
     }
     // One id throughout, so the source's SetSkin line does not change.
     EXPECT_EQ (skinIds.size(), 1);
