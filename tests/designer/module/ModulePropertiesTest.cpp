@@ -4,6 +4,7 @@
 #include "designer/controls/CPropertyPanel.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/LogCapture.h"
+#include "platform/TranslationTable.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
@@ -91,6 +92,12 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
     auto& tree = doc.module->GetModuleTree();
     auto& copy = doc.module->GetPanelCopyTree();
     const auto knobVariable = knob->GetControlTree()[ControlKeys::variableName].toString();
+    const auto knobName = knob->GetControlTree()[ControlKeys::name].toString();
+    // Bodies that name the refused text.
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"unique control name body\" = \"The name %NAME% is taken\"\n"
+        "\"unique variable name body\" = \"The variable %NAME% exists\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
 
     struct TEdit
     {
@@ -106,6 +113,7 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         { &ModuleKeys::className, knobVariable, false, "unique variable name title" },
         { &ModuleKeys::name, "   ", false, "invalid module name title" },
         { &ModuleKeys::name, "Filter Bank", true, "" },
+        { &ModuleKeys::name, knobName, false, "unique control name title" },
         { &ModuleKeys::widthInches, "3.0", true, "" },
         { &ModuleKeys::widthInches, "3,0", false, "" },
         { &ModuleKeys::moduleType, "ModuleType.ModuleType_Logic", true, "" },
@@ -133,6 +141,10 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         if (prompts.warnings.size() == 1)
         {
             EXPECT_TRUE (prompts.warnings[0].startsWith (e.warning)) << prompts.warnings[0];
+            // The refused name stands in the body of a uniqueness warning.
+            if (juce::String (e.warning).startsWith ("unique"))
+                EXPECT_TRUE (prompts.warnings[0].fromFirstOccurrenceOf (": ", false, false).contains (e.value))
+                    << prompts.warnings[0];
         }
     }
 
