@@ -2,6 +2,8 @@
 #include "platform/TranslationTable.h"
 
 #include "designer/module/ControlNames.h"
+#include "designer/module/CTestModeModule.h"
+#include "support/LogCapture.h"
 
 // A new module: its properties in the order the project file lists them,
 // the two children, the panel copy, its ids and its size.
@@ -212,4 +214,28 @@ TEST_F (ModuleDocumentTest, ACopysNamesAreMadeUniqueKindByKind)
     unnamed.setProperty (ControlKeys::variableName, "", nullptr);
     EXPECT_FALSE (module->MakeUniqueNamesForNewControl (unnamed));
     EXPECT_EQ (unnamed[ControlKeys::name].toString(), "knob3");
+}
+
+//==============================================================================
+// A module under test whose file does not load: the object is still made, with
+// the designed module's id, and still runs its state save and restore.
+TEST (TestModeModule, AFileThatDoesNotLoadStillGivesTheModuleItsIdAndStateLines)
+{
+    LogCapture log;
+    const juce::Uuid id;
+    const auto idText = juce::String::toHexString (id.getRawData(), 16, 0);
+    const auto missing = TestSupport::GetTestRoot().getChildFile ("no such module.module");
+    {
+        CTestModeModule tested (nullptr, nullptr, missing.getFullPathName(), id);
+        EXPECT_FALSE (tested.IsLoaded());
+        EXPECT_EQ (tested.GetModuleIDText(), idText);
+        EXPECT_FALSE (tested.CanBeRemoved());
+        EXPECT_TRUE (tested.IsTestModule());
+    }
+    const auto lines = log.Lines();
+    const int loaded = lines.indexOf ("CTestModeModule::Load returns 0, id = " + idText);
+    ASSERT_GE (loaded, 0) << log.Text();
+    EXPECT_GT (lines.indexOf ("Saving and restoring all initial control values."), loaded);
+    EXPECT_GT (lines.indexOf ("All initial control values restored."), lines.indexOf ("Saving and restoring all initial control values."));
+    EXPECT_GT (lines.indexOf ("~CTestModeModule"), lines.indexOf ("All initial control values restored."));
 }
