@@ -213,6 +213,19 @@ TEST_F (TestSignalsModule, MidiBecomesPitchGateBendAndTheHostsMidi)
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (gate.getSample (0, i), expected[i]) << i;
 
+    // Releasing the second note goes back to the first: another one-sample
+    // gap, the first note's pitch again, and a trigger pulse.
+    Patch ("triggerFromHost", "rightToHost");
+    const auto back = Block (8, Midi ({ { MidiMessage::noteOff (1, 64), 3 } }));
+    const float gateBack[] = { 1, 1, 1, 0, 1, 1, 1, 1 };
+    const float triggerBack[] = { 0, 0, 0, 1, 0, 0, 0, 0 };
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_FLOAT_EQ (back.getSample (0, i), gateBack[i]) << i;
+        EXPECT_FLOAT_EQ (back.getSample (1, i), triggerBack[i]) << i;
+    }
+    EXPECT_EQ (JackValue ("pitchFromHost"), 2.0000000596046448);
+
     struct Bend { int lsb, msb; double volts; };
     for (const auto& b : { Bend { 127, 127, 5.0 }, Bend { 0, 0, -5.0 }, Bend { 0, 64, 0.0 } })
     {
@@ -262,6 +275,12 @@ TEST_F (TestSignalsModule, PolyVoicesTakeTheNewestWhenAllAreBusyAndNeverPassSixt
 
 TEST_F (TestSignalsModule, OnlyTheLeftHostInputFeedsBothOutputs)
 {
+    // Nothing plugged into the jacks to the host and nothing on its buses:
+    // the sine plays on the panel, the host hears silence.
+    const auto silent = Block (64);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (silent.getMagnitude (ch, 0, 64), 0.0f) << ch;
+
     Patch ("leftOutput", "leftToHost");
     const auto out = Block (64);
     float peak = 0.0f;
