@@ -541,6 +541,34 @@ TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
 
 namespace
 {
+// The progress bar stands for the file's own length: a file at another rate
+// than the device's seeks to its share of the file and shows where it plays.
+TEST_F (TestSignalsModule, TheProgressBarSeeksAndShowsItsShareOfTheFileAtAnyFileRate)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("second at 44100.wav");
+    {
+        juce::AudioBuffer<float> silence (1, 44100);
+        silence.clear();
+        juce::WavAudioFormat wav;
+        file.deleteFile();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (silence, 0, 44100);
+    }
+    auto& path = NewPath();
+    PlayFilesThrough (path, file);
+    auto* slider = dynamic_cast<juce::Slider*> (module->FindComponentByName ("Progress Slider")->component);
+    ASSERT_NE (slider, nullptr);
+    for (double share : { 0.5, 0.25 })
+    {
+        slider->setValue (share, juce::sendNotificationSync);
+        EXPECT_NEAR (module->GetTransportSource().getCurrentPosition(), share, 1.0 / 44100.0) << share;
+        // The timer shows the position it finds as the same share.
+        slider->setValue (0.9, juce::dontSendNotification);
+        module->timerCallback();
+        EXPECT_NEAR (slider->getValue(), share, 1.0 / 44100.0) << share;
+    }
+}
+
 TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
 {
     auto image = module->createComponentSnapshot (module->getLocalBounds());
