@@ -453,17 +453,22 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
     OmbrixComponent::skin.Clear();
     ClearBackground();
 
+    int releases = 0;
     if (previousSkinId != backgroundSkinId && backgroundSkinIds.contains (previousSkinId))
     {
         resources->ReleaseResource (previousSkinId);
         backgroundSkinIds.removeFirstMatchingValue (previousSkinId);
-        LogLine ("UpdateBackgroundSkin: removed previous skin, count = 1");
+        ++releases;
     }
     // Whatever still holds the old record keeps its own reference; the store
     // forgets it, so the skin added below carries the new picture.
     while (resources->GetUseCount (backgroundSkinId) > 0)
+    {
         resources->ReleaseResource (backgroundSkinId);
+        ++releases;
+    }
     backgroundSkinIds.removeAllInstancesOf (backgroundSkinId);
+    LogLine ("UpdateBackgroundSkin: removed previous skin, count = " + juce::String (releases));
 
     juce::MemoryOutputStream bytes;
     skin.writeToStream (bytes);

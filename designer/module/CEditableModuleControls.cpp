@@ -244,8 +244,13 @@ void CEditableModule::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueT
     }
     else if (parent.hasType (ModuleKeys::extraResourcesType))
     {
+        // A resource that an undo or redo brings back was released when it
+        // left the list: it enters the store again, or the panel loses it.
         if (undoOrRedo)
+        {
+            AddExtraResource (child, false);
             SetProjectModified (true);
+        }
     }
     else if (parent == controlsTree)
     {
@@ -306,16 +311,21 @@ void CEditableModule::valueTreeChildRemoved (juce::ValueTree& parent, juce::Valu
 
     if (parent.hasType (ModuleKeys::extraJavaFilesType))
     {
+        // A file that an undo or redo takes out of the list loses its tab,
+        // as one taken out in the dialog does.
         if (undoOrRedo)
+        {
+            RemoveExtraFileTab (child);
             SetProjectModified (true);
+        }
     }
     else if (parent.hasType (ModuleKeys::extraResourcesType))
     {
         if (undoOrRedo)
         {
             const juce::Uuid id (child[ModuleKeys::extraFileUUID].toString());
-            if (GetGlobalsServer() != nullptr && ! id.isNull())
-                if (auto* resources = ResourceManager::GetInstance())
+            if (! id.isNull())
+                if (auto* resources = GetResourceManagerShared())
                     resources->ReleaseResource (id);
             RemoveUsedResourceID (id.toString());
             SetProjectModified (true);

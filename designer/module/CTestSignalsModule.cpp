@@ -390,10 +390,11 @@ void CTestSignalsModule::LoadAudioFile (const juce::String& path)
     {
         auto source = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
         const double rate = reader->sampleRate;
+        // The file's own length in seconds: the transport counts its samples
+        // at the device's rate, which may differ from the file's.
+        fileLengthSeconds = rate > 0.0 ? (double) reader->lengthInSamples / rate : 0.0;
         transportSource.setSource (source.get(), 0, nullptr, rate);
         readerSource = std::move (source);
-        const double sampleRate = rate;
-        fileLengthSeconds = sampleRate > 0.0 ? (double) transportSource.getTotalLength() / sampleRate : 0.0;
     }
 }
 
@@ -416,10 +417,9 @@ void CTestSignalsModule::sliderValueChanged (juce::Slider* slider)
         return;
     if (progressSlider == nullptr)
         progressSlider = slider;
-    if (readerSource != nullptr)
-        if (auto* reader = readerSource->getAudioFormatReader())
-            if (reader->sampleRate > 0.0)
-                transportSource.setNextReadPosition ((juce::int64) (slider->getValue() * fileLengthSeconds * reader->sampleRate));
+    // In seconds: the transport turns them into its own samples, and does
+    // nothing until it has a rate.
+    transportSource.setPosition (slider->getValue() * fileLengthSeconds);
 }
 
 void CTestSignalsModule::ResetPlayback (bool restartTimer)

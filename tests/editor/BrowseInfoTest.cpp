@@ -403,6 +403,24 @@ TEST (BrowseInfoState, ClassAndMethodAtALine)
     }
 }
 
+// The debugger's class name at a line needs a first item that is a class
+// whose braces reach the line.
+TEST (BrowseInfoState, NoClassNameWithoutAMainClassAroundTheLine)
+{
+    TBrowseInfo empty;
+    EXPECT_EQ (empty.GetClassNameAtLine (0), "");
+
+    TBrowseInfo methodFirst;
+    methodFirst.items.push_back (MakeMethod ("void", "loose", 0, 10));
+    methodFirst.items.push_back (MakeClass ("Later", 0, 10));
+    EXPECT_EQ (methodFirst.GetClassNameAtLine (5), "");
+
+    TBrowseInfo info;
+    info.items.push_back (MakeClass ("Main", 0, 10));
+    EXPECT_EQ (info.GetClassNameAtLine (-1), "");
+    EXPECT_EQ (info.GetClassNameAtLine (11), "");
+}
+
 TEST (BrowseRecords, NonPrimitiveKeywordTokens)
 {
     struct Case { const char* text; int type; bool expected; };

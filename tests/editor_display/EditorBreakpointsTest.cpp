@@ -118,6 +118,23 @@ TEST (EditorBreakpoints, ProjectBreakpointsReturnOnlyToLinesWithTheSameText)
     editor.GetDocument().ClearAllBreakpoints();
     editor.RestoreBreakpoints (saved);
     EXPECT_EQ (Lines (Breakpoints (editor)), "1,2");
+
+    // A stored text matches whatever its line break; a generated line whose
+    // text changed gets its breakpoint back once its tagged line is written.
+    editor.GetDocument().ClearAllBreakpoints();
+    juce::ValueTree tag ("control.SetPosition");
+    tag.setProperty ("ID", "control.SetPosition", nullptr).setProperty ("Control ID", "k1", nullptr);
+    juce::ValueTree later ("module code"), laterInfo ("line properties");
+    laterInfo.appendChild (node (1, "    int a;\n"), nullptr);
+    auto moved = node (2, "    knob1.SetPosition( 1, 2 );\r\n");
+    moved.appendChild (tag.createCopy(), nullptr);
+    laterInfo.appendChild (moved, nullptr);
+    later.appendChild (laterInfo, nullptr);
+    editor.RestoreBreakpoints (later);
+    EXPECT_EQ (Lines (Breakpoints (editor)), "1");
+    editor.InsertLine ("    knob1.SetPosition( 5, 6 );", 3, true, tag);
+    editor.RestoreBreakpointAnchors();
+    EXPECT_EQ (Lines (Breakpoints (editor)), "1,3");
 }
 
 //==============================================================================

@@ -166,3 +166,26 @@ TEST_F (ProjectWindowTest, TheModuleFileGetsTheBuiltJarAndEveryExtraJar)
     EXPECT_FALSE (module.GetJarFileData (1, node, "data")) << "a missing buffer fails the archive";
     EXPECT_EQ (module.WriteExtraJarToFolder (0, target.getFullPathName()), "");
 }
+
+// The designer's Undo of an added Java file takes its tab away with it, and
+// Redo brings both back.
+TEST_F (ProjectWindowTest, UndoAndRedoOfAnAddedJavaFileCloseAndReopenItsTab)
+{
+    auto& pane = Pane();
+    auto& module = Module();
+    ASSERT_EQ (pane.GetNumSourceTabs(), 1);
+
+    juce::ValueTree list ("extra Java files");
+    list.appendChild (ExtraFileRecord ("Helper.java", "class Helper\n{\n}\n"), nullptr);
+    module.ApplyExtraJavaFilesList (list);
+    ASSERT_EQ (pane.GetNumSourceTabs(), 2);
+    ASSERT_EQ (TabNames (pane)[1], "Helper.java");
+
+    Controller().PerformUndo();
+    EXPECT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 0);
+    EXPECT_EQ (pane.GetNumSourceTabs(), 1);
+
+    Controller().PerformRedo();
+    EXPECT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 1);
+    EXPECT_EQ (TabNames (pane).indexOf ("Helper.java"), 1);
+}

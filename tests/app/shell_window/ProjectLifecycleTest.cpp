@@ -42,6 +42,11 @@ TEST_F (ProjectWindowTest, ANewProjectShowsItsModuleInACabinetAndItsClass)
     EXPECT_FALSE (Controller().IsProjectModified());
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
 
+    // The new module's background is rendered before anything is drawn: its
+    // colour picture becomes the module's background skin.
+    EXPECT_FALSE (Module().GetBackgroundSkinId().isNull());
+    EXPECT_TRUE (Module().GetRenderedBackgroundIds().contains (Module().GetBackgroundSkinId().toString()));
+
     window->setSize (1400, 800);
     window->setVisible (true);
     TestSupport::PumpUntil ([] { return false; }, 300);

@@ -55,6 +55,42 @@ TEST (ConstructorLines, BypassableModuleWithSkinReadsInTheDocumentedOrder)
     }
 }
 
+// A module that cannot be bypassed and has no skin: its bypass statement
+// stands directly before the closing line.
+TEST (ConstructorLines, WithoutSkinTheBypassStatementClosesTheConstructor)
+{
+    ModuleFixture f;
+    f.Generate();
+    const int end = FindTag (f.editor, "ctor.end");
+    ASSERT_GT (end, 0);
+    EXPECT_EQ (Lines (f.editor)[end - 1], "\tcanBeBypassed = false;");
+    EXPECT_EQ (TagOf (f.editor, end - 1), "bypass.statement");
+    EXPECT_EQ (Lines (f.editor)[end - 2], "");
+    EXPECT_EQ (TagOf (f.editor, end - 2), "ctor variable init end");
+}
+
+// A start line above 0 places the block there; 0 or a negative one
+// appends it after the document's last line.
+TEST (ConstructorLines, TheBlockGoesToItsStartLineOrToTheEnd)
+{
+    struct TCase { int start; int expectedFirst; };
+    for (auto c : { TCase { -1, 2 }, TCase { 0, 2 }, TCase { 1, 1 } })
+    {
+        SCOPED_TRACE (c.start);
+        ModuleFixture f;
+        f.editor.ReplaceAllText ("first\nsecond\n", false);
+        f.module.GenerateConstructorCode (&f.editor, c.start);
+
+        const auto lines = Lines (f.editor);
+        EXPECT_EQ (FindTag (f.editor, "ctor"), c.expectedFirst);
+        EXPECT_EQ (lines[0], "first");
+        const int end = FindTag (f.editor, "ctor.end");
+        EXPECT_EQ (end, lines.indexOf ("}"));
+        // Placed at line 1, the block with its closing empty line comes before "second".
+        EXPECT_EQ (lines.indexOf ("second"), c.expectedFirst == 1 ? end + 2 : 1);
+    }
+}
+
 TEST (ConstructorLines, OneInitializeControlsCallPerSeventyFiveCodeControls)
 {
     struct TCase

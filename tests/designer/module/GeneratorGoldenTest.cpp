@@ -98,3 +98,54 @@ TEST (GeneratorGolden, IndentationFollowsTheEditorSettings)
         EXPECT_EQ (lines[FindTag (f.editor, "class closing bracket")], "}");
     }
 }
+
+// Sections handed over replace the default content whole, an empty one
+// included; a module that cannot be bypassed writes eleven methods and
+// leaves a saved bypass section out.
+TEST (GeneratorGolden, HandedOverSectionsReplaceTheDefaultsWhole)
+{
+    auto section = [] (const juce::String& tag, const juce::StringArray& lines)
+    {
+        TUserSection s;
+        s.beginKey = tag;
+        s.lines = lines;
+        return s;
+    };
+    const juce::Array<TUserSection> sections { section ("Initialize.pre-user", {}),
+                                               section ("EditComponentValue.pre-user", {}),
+                                               section ("ProcessBypassedSample.pre-user", { "bypassed();" }),
+                                               section ("user code and variables", { "int kept;" }) };
+    for (bool markers : { false, true })
+    {
+        SCOPED_TRACE (markers ? "file form" : "editor form");
+        ModuleFixture f;
+        f.editor.ReplaceAllText ({}, false);
+        f.module.GenerateModuleSource (&f.editor, &sections, markers);
+        const auto lines = Lines (f.editor);
+
+        const int initialize = FindTag (f.editor, "Initialize.pre-user");
+        int next = initialize + 1;
+        if (markers)
+            EXPECT_EQ (lines[next++], "\t//[/user-Initialize]");
+        EXPECT_EQ (TagOf (f.editor, next), "Initialize.post-user");
+
+        next = FindTag (f.editor, "EditComponentValue.pre-user") + 1;
+        if (markers)
+            EXPECT_EQ (lines[next++], "\t//[/user-EditComponentValue]");
+        EXPECT_EQ (lines[next++], "\tsuper.EditComponentValue( component, newValue, newText );");
+        EXPECT_EQ (TagOf (f.editor, next), "EditComponentValue.post-user");
+
+        int methods = 0;
+        for (int i = 0; i < lines.size(); ++i)
+            if (TagOf (f.editor, i).endsWith (".override"))
+                ++methods;
+        EXPECT_EQ (methods, 11);
+        EXPECT_FALSE (lines.contains ("bypassed();"));
+
+        // The author's code stands in its section, not after it.
+        const int code = FindTag (f.editor, "user code and variables");
+        EXPECT_EQ (lines[code + 1], "int kept;");
+        EXPECT_FALSE (f.editor.GetDocument().IsLineReadOnly (code + 1));
+        EXPECT_EQ (TagOf (f.editor, code + (markers ? 3 : 2)), "class closing bracket");
+    }
+}

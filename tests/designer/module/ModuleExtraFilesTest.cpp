@@ -110,8 +110,19 @@ TEST_F (ModuleExtraFilesTest, EachDialogListIsOneUndoStep)
     EXPECT_EQ (resources.getNumChildren(), 0);
     EXPECT_EQ (store.FindResource (a, false), nullptr);
     EXPECT_FALSE (module->usedResourceIDs.contains (a.toString()));
-    services.undoManager.undo();
+    services.Undo();
     EXPECT_EQ (NamesOf (resources), juce::StringArray ({ "a.png", "b.wav" }));
+    // The resources come back into the store with the list, and go with a redo.
+    for (auto& id : { a, b })
+    {
+        EXPECT_NE (store.FindResource (id, false), nullptr);
+        EXPECT_TRUE (module->usedResourceIDs.contains (id.toString()));
+    }
+    services.Redo();
+    EXPECT_EQ (resources.getNumChildren(), 0);
+    EXPECT_EQ (store.FindResource (a, false), nullptr);
+    EXPECT_FALSE (module->usedResourceIDs.contains (b.toString()));
+    services.Undo();
 
     // JAR files: the list is replaced whole.
     auto& jars = module->GetExtraJarFilesTree();
@@ -143,6 +154,27 @@ TEST_F (ModuleExtraFilesTest, EachDialogListIsOneUndoStep)
     EXPECT_EQ (NamesOf (javaFiles), juce::StringArray ({ "Alpha.java", "zeta.java" }));
     EXPECT_EQ (GetBinaryPropertyAsText (javaFiles.getChild (0), ExtraFileIds::buffer), "class Alpha {}")
         << "a file without an edited tab keeps its text";
+
+    // The designer's undo and redo of an added file close and open its tab.
+    auto withBeta = javaFiles.createCopy();
+    withBeta.appendChild (ExtraRecord (juce::Uuid(), "Beta.java", "class Beta {}"), nullptr);
+    services.undoManager.beginNewTransaction();
+    module->ApplyExtraJavaFilesList (withBeta);
+    services.calls.clear();
+    services.Undo();
+    auto count = [&services = services] (const char* call)
+    {
+        int n = 0;
+        for (auto& c : services.calls)
+            n += c == call ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ (count ("RemoveExtraFileTab"), 1) << services.calls.joinIntoString (", ");
+    EXPECT_FALSE (NamesOf (javaFiles).contains ("Beta.java"));
+    services.calls.clear();
+    services.Redo();
+    EXPECT_EQ (count ("OpenExtraFileTab"), 1) << services.calls.joinIntoString (", ");
+    EXPECT_EQ (count ("RemoveExtraFileTab"), 0);
 }
 
 // Every end of the JAR files and resources dialogs is written to the log with

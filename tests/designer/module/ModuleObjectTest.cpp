@@ -2,6 +2,8 @@
 #include "platform/TranslationTable.h"
 
 #include "designer/module/ControlNames.h"
+#include "designer/module/CTestModeModule.h"
+#include "support/LogCapture.h"
 
 // A new module: its properties in the order the project file lists them,
 // the two children, the panel copy, its ids and its size.
@@ -74,6 +76,20 @@ TEST (ModuleObject, LayersStackFromBackgroundToLasso)
     EXPECT_EQ (module.getChildComponent (3), &module.GetSelectionRectLayer());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (module.getChildComponent (i)->getBounds(), module.getLocalBounds());
+
+    // The module layers hand clicks to the controls on them and take none
+    // themselves; the screws and the lasso take none at all, and the lasso
+    // stays on top.
+    struct TClicks { bool self, children; };
+    const TClicks clicks[] = { { false, true }, { false, true }, { false, false }, { false, false } };
+    for (int i = 0; i < 4; ++i)
+    {
+        bool self = true, children = true;
+        module.getChildComponent (i)->getInterceptsMouseClicks (self, children);
+        EXPECT_EQ (self, clicks[i].self) << i;
+        EXPECT_EQ (children, clicks[i].children) << i;
+    }
+    EXPECT_TRUE (module.GetSelectionRectLayer().isAlwaysOnTop());
 
     // Every z-order operation puts the screws between background and controls.
     module.RestackLayers();
@@ -198,4 +214,28 @@ TEST_F (ModuleDocumentTest, ACopysNamesAreMadeUniqueKindByKind)
     unnamed.setProperty (ControlKeys::variableName, "", nullptr);
     EXPECT_FALSE (module->MakeUniqueNamesForNewControl (unnamed));
     EXPECT_EQ (unnamed[ControlKeys::name].toString(), "knob3");
+}
+
+//==============================================================================
+// A module under test whose file does not load: the object is still made, with
+// the designed module's id, and still runs its state save and restore.
+TEST (TestModeModule, AFileThatDoesNotLoadStillGivesTheModuleItsIdAndStateLines)
+{
+    LogCapture log;
+    const juce::Uuid id;
+    const auto idText = juce::String::toHexString (id.getRawData(), 16, 0);
+    const auto missing = TestSupport::GetTestRoot().getChildFile ("no such module.module");
+    {
+        CTestModeModule tested (nullptr, nullptr, missing.getFullPathName(), id);
+        EXPECT_FALSE (tested.IsLoaded());
+        EXPECT_EQ (tested.GetModuleIDText(), idText);
+        EXPECT_FALSE (tested.CanBeRemoved());
+        EXPECT_TRUE (tested.IsTestModule());
+    }
+    const auto lines = log.Lines();
+    const int loaded = lines.indexOf ("CTestModeModule::Load returns 0, id = " + idText);
+    ASSERT_GE (loaded, 0) << log.Text();
+    EXPECT_GT (lines.indexOf ("Saving and restoring all initial control values."), loaded);
+    EXPECT_GT (lines.indexOf ("All initial control values restored."), lines.indexOf ("Saving and restoring all initial control values."));
+    EXPECT_GT (lines.indexOf ("~CTestModeModule"), lines.indexOf ("All initial control values restored."));
 }

@@ -545,6 +545,65 @@ TEST (ProjectWriter, TheProjectAndItsSourceAreWrittenTogetherOrNotAtAll)
     }
 }
 
+// Saved twice without backups: the old file is replaced and no ".bak" is
+// made; both files hold the same children, each once, and the module keeps
+// only its own children between saves. A panel without resources or
+// background pictures still writes its (empty) resource lists.
+TEST (ProjectWriter, SavesWithoutBackupsReplaceTheFileAndRepeatTheSameChildren)
+{
+    const auto folder = ReaderFolder().getChildFile ("no-backups");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+    doc.services.backups = false;
+    const auto file = folder.getChildFile ("Twice.obxm");
+    const auto childrenBefore = doc.module->GetModuleTree().getNumChildren();
+
+    juce::StringArray firstTypes;
+    for (int save = 0; save < 2; ++save)
+    {
+        SCOPED_TRACE (save);
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false)) << doc.module->GetLastProjectFileError();
+        EXPECT_EQ (doc.module->GetModuleTree().getNumChildren(), childrenBefore);
+
+        const auto tree = ReadFileTree (file);
+        juce::StringArray types;
+        for (const auto& child : tree)
+        {
+            EXPECT_FALSE (types.contains (child.getType().toString())) << child.getType().toString();
+            types.add (child.getType().toString());
+        }
+        EXPECT_EQ (types[0], "code");
+        EXPECT_EQ (types[1], "controls");
+        for (auto* empty : { "art resources", "resource names" })
+        {
+            ASSERT_TRUE (tree.getChildWithName (empty).isValid()) << empty;
+            EXPECT_EQ (tree.getChildWithName (empty).getNumChildren(), 0) << empty;
+        }
+        EXPECT_FALSE (tree.getChildWithName ("background image").isValid());
+        EXPECT_FALSE (tree.getChildWithName ("hi-res background image").isValid());
+        if (save == 0)
+            firstTypes = types;
+        else
+            EXPECT_EQ (types, firstTypes);
+    }
+    for (const auto& left : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        EXPECT_EQ (left, file) << "left behind: " << left.getFileName();
+
+    // The stored ProcessBypassedSample code is what the editor holds at the save.
+    doc.module->GetModuleTree().setProperty (ModuleKeys::bypassable, true, nullptr);
+    doc.editor->ReplaceAllText ({}, false);
+    doc.module->GenerateModuleSource (doc.editor.get(), nullptr, false);
+    auto& document = doc.editor->GetDocument();
+    const int head = FindTag (*doc.editor, "ProcessBypassedSample.pre-user");
+    ASSERT_GT (head, 0);
+    document.insertText (COmbrixCodeDocument::Position (document, head + 1, 0), "passThrough();\r\n");
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+    const auto stored = ReadFileTree (file).getChildWithName ("ProcessBypassedSample");
+    EXPECT_EQ (stored["beginCodeKey"].toString(), "ProcessBypassedSample.pre-user");
+    EXPECT_TRUE (stored.getChildWithName ("userCode")["userCode0"].toString().startsWith ("passThrough();"));
+}
+
 TEST (ProjectWriter, EmptyNamesNeverReachTheFile)
 {
     const auto folder = ReaderFolder();

@@ -3,6 +3,8 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "support/LogCapture.h"
+#include "platform/TranslationTable.h"
 
 using namespace ModuleTests;
 using namespace ProjectTests;
@@ -90,6 +92,12 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
     auto& tree = doc.module->GetModuleTree();
     auto& copy = doc.module->GetPanelCopyTree();
     const auto knobVariable = knob->GetControlTree()[ControlKeys::variableName].toString();
+    const auto knobName = knob->GetControlTree()[ControlKeys::name].toString();
+    // Bodies that name the refused text.
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"unique control name body\" = \"The name %NAME% is taken\"\n"
+        "\"unique variable name body\" = \"The variable %NAME% exists\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
 
     struct TEdit
     {
@@ -105,6 +113,7 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         { &ModuleKeys::className, knobVariable, false, "unique variable name title" },
         { &ModuleKeys::name, "   ", false, "invalid module name title" },
         { &ModuleKeys::name, "Filter Bank", true, "" },
+        { &ModuleKeys::name, knobName, false, "unique control name title" },
         { &ModuleKeys::widthInches, "3.0", true, "" },
         { &ModuleKeys::widthInches, "3,0", false, "" },
         { &ModuleKeys::moduleType, "ModuleType.ModuleType_Logic", true, "" },
@@ -132,6 +141,10 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         if (prompts.warnings.size() == 1)
         {
             EXPECT_TRUE (prompts.warnings[0].startsWith (e.warning)) << prompts.warnings[0];
+            // The refused name stands in the body of a uniqueness warning.
+            if (juce::String (e.warning).startsWith ("unique"))
+                EXPECT_TRUE (prompts.warnings[0].fromFirstOccurrenceOf (": ", false, false).contains (e.value))
+                    << prompts.warnings[0];
         }
     }
 
@@ -262,6 +275,9 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
     juce::Array<juce::MemoryBlock> records;
     for (auto colour : { "ff102030", "ff405060", "ff708090", "ffa0b0c0" })
     {
+        // Each rendering drops the store's hold on the previous record (the
+        // skin shown let go of its own first) and says how many it dropped.
+        LogCapture log;
         tree.setProperty (ModuleKeys::backgroundColor, colour, nullptr);
         skinIds.addIfNotAlreadyThere (tree[ModuleKeys::skinID].toString());
         // The skin the module shows is the one just rendered: its record
@@ -274,6 +290,8 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
         // Held by the module's list and by the skin it shows; an earlier
         // rendering's holds are gone.
         EXPECT_EQ (record->GetUseCount(), 2) << colour;
+        const auto dropped = records.size() == 1 ? "0" : "1";
+        EXPECT_TRUE (log.Contains (juce::String ("UpdateBackgroundSkin: removed previous skin, count = ") + dropped)) << log.Text();
     }
     // One id throughout, so the source's SetSkin line does not change.
     EXPECT_EQ (skinIds.size(), 1);

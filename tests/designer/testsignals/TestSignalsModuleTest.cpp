@@ -213,6 +213,19 @@ TEST_F (TestSignalsModule, MidiBecomesPitchGateBendAndTheHostsMidi)
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (gate.getSample (0, i), expected[i]) << i;
 
+    // Releasing the second note goes back to the first: another one-sample
+    // gap, the first note's pitch again, and a trigger pulse.
+    Patch ("triggerFromHost", "rightToHost");
+    const auto back = Block (8, Midi ({ { MidiMessage::noteOff (1, 64), 3 } }));
+    const float gateBack[] = { 1, 1, 1, 0, 1, 1, 1, 1 };
+    const float triggerBack[] = { 0, 0, 0, 1, 0, 0, 0, 0 };
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_FLOAT_EQ (back.getSample (0, i), gateBack[i]) << i;
+        EXPECT_FLOAT_EQ (back.getSample (1, i), triggerBack[i]) << i;
+    }
+    EXPECT_EQ (JackValue ("pitchFromHost"), 2.0000000596046448);
+
     struct Bend { int lsb, msb; double volts; };
     for (const auto& b : { Bend { 127, 127, 5.0 }, Bend { 0, 0, -5.0 }, Bend { 0, 64, 0.0 } })
     {
@@ -262,6 +275,12 @@ TEST_F (TestSignalsModule, PolyVoicesTakeTheNewestWhenAllAreBusyAndNeverPassSixt
 
 TEST_F (TestSignalsModule, OnlyTheLeftHostInputFeedsBothOutputs)
 {
+    // Nothing plugged into the jacks to the host and nothing on its buses:
+    // the sine plays on the panel, the host hears silence.
+    const auto silent = Block (64);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (silent.getMagnitude (ch, 0, 64), 0.0f) << ch;
+
     Patch ("leftOutput", "leftToHost");
     const auto out = Block (64);
     float peak = 0.0f;
@@ -522,6 +541,34 @@ TEST_F (TestSignalsModule, TheFilePlayerLoopsWithinTheCallbackOrStopsAtItsEnd)
 
 namespace
 {
+// The progress bar stands for the file's own length: a file at another rate
+// than the device's seeks to its share of the file and shows where it plays.
+TEST_F (TestSignalsModule, TheProgressBarSeeksAndShowsItsShareOfTheFileAtAnyFileRate)
+{
+    auto file = TestSupport::GetTestRoot().getChildFile ("second at 44100.wav");
+    {
+        juce::AudioBuffer<float> silence (1, 44100);
+        silence.clear();
+        juce::WavAudioFormat wav;
+        file.deleteFile();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (silence, 0, 44100);
+    }
+    auto& path = NewPath();
+    PlayFilesThrough (path, file);
+    auto* slider = dynamic_cast<juce::Slider*> (module->FindComponentByName ("Progress Slider")->component);
+    ASSERT_NE (slider, nullptr);
+    for (double share : { 0.5, 0.25 })
+    {
+        slider->setValue (share, juce::sendNotificationSync);
+        EXPECT_NEAR (module->GetTransportSource().getCurrentPosition(), share, 1.0 / 44100.0) << share;
+        // The timer shows the position it finds as the same share.
+        slider->setValue (0.9, juce::dontSendNotification);
+        module->timerCallback();
+        EXPECT_NEAR (slider->getValue(), share, 1.0 / 44100.0) << share;
+    }
+}
+
 TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
 {
     auto image = module->createComponentSnapshot (module->getLocalBounds());

@@ -4,6 +4,7 @@
 #include "host/audio/OmbSoundManager.h"
 #include "host/audio/OmbrixSound.h"
 #include "support/audio/OfflineAudioDevice.h"
+#include "support/LogCapture.h"
 
 #include <thread>
 
@@ -74,9 +75,11 @@ TEST(MainAudioPath, EngineBlockLengthsFollowTheDeviceRate)
         EXPECT_EQ(rig.device->GetCapturedOutput().getSample (0, 1234), (float) (1234 % 100) / 100.0f);
     }
     {
+        LogCapture log;
         MainPathRig rig (44100.0, 512);
         auto* module = rig.InstallModule();
         rig.device->RenderBlocks (100);
+        EXPECT_TRUE (log.Contains ("CMainInterface::prepareToPlay: spbe = 512, sampleRate = 44100")) << log.Text();
         ASSERT_EQ(module->lengths.size(), 100u);
         EXPECT_EQ(std::vector<int> (module->lengths.begin(), module->lengths.begin() + 4), (std::vector<int> { 558, 557, 557, 558 }));
         long total = 0;
