@@ -1,5 +1,6 @@
 #include "host/GuiTestKit.h"
 #include "host/ui/OmbrixLookAndFeel.h"
+#include "host/ui/SafeDialog.h"
 #include "host/ui/HostDrawingHelpers.h"
 #include "host/ui/FontListPreload.h"
 #include <thread>
@@ -90,6 +91,94 @@ TEST (OmbrixLookAndFeel, PaletteNamedColoursAndButtons)
     coloured.setEnabled (false);
     auto text = PaintButton (lf, coloured, false, false);
     EXPECT_TRUE (ImageHasColour (text, juce::Colour (0xffff0000), text.getBounds(), 30));
+}
+
+// Every colour the look and feel sets for the framework's and the dialogs'
+// colour ids, and every named colour of buttons and radio buttons: a wrong
+// value in one of them repaints a whole kind of component.
+TEST (OmbrixLookAndFeel, EveryColourIdAndNamedColourHoldsItsValue)
+{
+    OmbrixLookAndFeel lf;
+    struct TColourId { int id; juce::uint32 argb; const char* name; };
+    const TColourId ids[] =
+    {
+        { juce::ResizableWindow::backgroundColourId, 0xff282828u, "ResizableWindow::backgroundColourId" },
+        { juce::DocumentWindow::textColourId, 0xff010101u, "DocumentWindow::textColourId" },
+        { SafeDialog::backgroundColourId, 0xff282828u, "SafeDialog::backgroundColourId" },
+        { SafeDialog::titleBarColourId, 0xfffee600u, "SafeDialog::titleBarColourId" },
+        { SafeDialog::titleTextColourId, 0xff010101u, "SafeDialog::titleTextColourId" },
+        { juce::AlertWindow::backgroundColourId, 0xff7a7a7au, "AlertWindow::backgroundColourId" },
+        { juce::AlertWindow::textColourId, 0xffffffffu, "AlertWindow::textColourId" },
+        { juce::TabbedComponent::backgroundColourId, 0xff282828u, "TabbedComponent::backgroundColourId" },
+        { juce::Toolbar::backgroundColourId, 0xff282828u, "Toolbar::backgroundColourId" },
+        { juce::TreeView::backgroundColourId, 0xff252525u, "TreeView::backgroundColourId" },
+        { juce::ListBox::backgroundColourId, 0xff282828u, "ListBox::backgroundColourId" },
+        { juce::ListBox::outlineColourId, 0xff7a7a7au, "ListBox::outlineColourId" },
+        { juce::ListBox::textColourId, 0xfffde718u, "ListBox::textColourId" },
+        { juce::TableHeaderComponent::textColourId, 0xffd3d3d3u, "TableHeaderComponent::textColourId" },
+        { juce::TableHeaderComponent::backgroundColourId, 0xff7a7a7au, "TableHeaderComponent::backgroundColourId" },
+        { juce::TableHeaderComponent::outlineColourId, 0xffd3d3d3u, "TableHeaderComponent::outlineColourId" },
+        { juce::TableHeaderComponent::highlightColourId, 0xff898958u, "TableHeaderComponent::highlightColourId" },
+        { juce::TextButton::buttonColourId, 0xffd3d3d3u, "TextButton::buttonColourId" },
+        { juce::TextButton::buttonOnColourId, 0xfffee600u, "TextButton::buttonOnColourId" },
+        { juce::TextButton::textColourOffId, 0xff010101u, "TextButton::textColourOffId" },
+        { juce::TextButton::textColourOnId, 0xff010101u, "TextButton::textColourOnId" },
+        { juce::DrawableButton::textColourOnId, 0xfffee600u, "DrawableButton::textColourOnId" },
+        { juce::Label::textColourId, 0xffffffffu, "Label::textColourId" },
+        { juce::Label::textWhenEditingColourId, 0xff010101u, "Label::textWhenEditingColourId" },
+        { juce::ComboBox::backgroundColourId, 0xffd3d3d3u, "ComboBox::backgroundColourId" },
+        { juce::ComboBox::textColourId, 0xff010101u, "ComboBox::textColourId" },
+        { juce::ComboBox::outlineColourId, 0xffa6a6a6u, "ComboBox::outlineColourId" },
+        { juce::PopupMenu::backgroundColourId, 0xff323232u, "PopupMenu::backgroundColourId" },
+        { juce::PopupMenu::textColourId, 0xffffffffu, "PopupMenu::textColourId" },
+        { juce::PopupMenu::headerTextColourId, 0xffffffffu, "PopupMenu::headerTextColourId" },
+        { juce::PopupMenu::highlightedBackgroundColourId, 0xfffee600u, "PopupMenu::highlightedBackgroundColourId" },
+        { juce::PopupMenu::highlightedTextColourId, 0xff010101u, "PopupMenu::highlightedTextColourId" },
+        { juce::TextEditor::backgroundColourId, 0xffd3d3d3u, "TextEditor::backgroundColourId" },
+        { juce::TextEditor::textColourId, 0xff010101u, "TextEditor::textColourId" },
+        { juce::TextEditor::highlightColourId, 0xfffee600u, "TextEditor::highlightColourId" },
+        { juce::TextEditor::highlightedTextColourId, 0xff010101u, "TextEditor::highlightedTextColourId" },
+        { juce::TextEditor::outlineColourId, 0xff666666u, "TextEditor::outlineColourId" },
+        { juce::TextEditor::focusedOutlineColourId, 0xff7a7a7au, "TextEditor::focusedOutlineColourId" },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, 0xffd3d3d3u, "FileBrowserComponent::currentPathBoxBackgroundColourId" },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, 0xff010101u, "FileBrowserComponent::currentPathBoxTextColourId" },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, 0xffd3d3d3u, "FileBrowserComponent::filenameBoxBackgroundColourId" },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, 0xff010101u, "FileBrowserComponent::filenameBoxTextColourId" },
+        { juce::ScrollBar::backgroundColourId, 0xff282828u, "ScrollBar::backgroundColourId" },
+        { juce::ScrollBar::thumbColourId, 0xff7a7a7au, "ScrollBar::thumbColourId" },
+        { juce::BubbleComponent::backgroundColourId, 0xcc282828u, "BubbleComponent::backgroundColourId" },
+        { juce::BubbleComponent::outlineColourId, 0xff7a7a7au, "BubbleComponent::outlineColourId" },
+        { juce::TooltipWindow::textColourId, 0xffa6a6a6u, "TooltipWindow::textColourId" },
+    };
+    for (const auto& c : ids)
+    {
+        EXPECT_TRUE (lf.isColourSpecified (c.id)) << c.name;
+        EXPECT_EQ (lf.findColour (c.id).getARGB(), c.argb) << c.name;
+    }
+
+    struct TNamed { const char* name; juce::uint32 argb; };
+    const TNamed names[] =
+    {
+        { "button-normal", 0xff7a7a7au },
+        { "button-disabled", 0xff808080u },
+        { "button-hover", 0xfffee600u },
+        { "button-focused", 0xfffee600u },
+        { "button-pushed", 0xfffee600u },
+        { "button-outline-normal", 0xff555555u },
+        { "button-outline-hover-pushed", 0xff000000u },
+        { "button-outline-focused-normal", 0xff808080u },
+        { "button-outline-focused-hover-pushed", 0xff000000u },
+        { "button-text-normal", 0xff010101u },
+        { "button-text-hover", 0xff010101u },
+        { "button-text-pushed", 0xff010101u },
+        { "button-text-disabled", 0xff808080u },
+        { "radio-not-chosen", 0xff666666u },
+        { "radio-not-chosen-inside", 0xff282828u },
+        { "radio-chosen-outside", 0xffffffffu },
+        { "radio-chosen-inside", 0xff000000u },
+    };
+    for (const auto& n : names)
+        EXPECT_EQ (lf.GetNamedColour (n.name).getARGB(), n.argb) << n.name;
 }
 
 TEST (OmbrixLookAndFeel, RadioTickBoxesComboProgressAndResizer)
