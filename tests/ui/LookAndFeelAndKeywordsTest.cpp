@@ -34,6 +34,100 @@ TEST (DesignerLookAndFeel, ListMetricsAndColours)
     EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 15.0f);
 }
 
+// Every colour id the designer's look and feel sets, for the framework's
+// widgets and for the designer's own panes, dialogs, lists, trees, search bar
+// and code editor, holds its value.
+TEST (DesignerLookAndFeel, EveryColourIdHoldsItsValue)
+{
+    CTrellaneLookAndFeel lf;
+    struct TColourId { int id; juce::uint32 argb; const char* name; };
+    const TColourId ids[] =
+    {
+        { 0x1000284, 0xffffffffu, "Label::textWhenEditingColourId" },
+        { 0x1032800, 0xff282828u, "odd list row" },
+        { 0x100e401, 0xff282828u, "TextPropertyComponent::backgroundColourId" },
+        { 0x1032801, 0xff282828u, "even list row" },
+        { 0x100e402, 0xffffffffu, "TextPropertyComponent::textColourId" },
+        { 0x1032802, 0xfffee600u, "selected list row" },
+        { 0x100e403, 0xff282828u, "TextPropertyComponent::outlineColourId" },
+        { 0x1032803, 0xff000000u, "selected list text" },
+        { 0x1008300, 0xff282828u, "PropertyComponent::backgroundColourId" },
+        { 0x1032804, 0xffff0000u, "list drop indicator" },
+        { 0x1008301, 0xffffffffu, "PropertyComponent::labelTextColourId" },
+        { 0x1032805, 0xffafafafu, "disabled list text" },
+        { 0x1008308, 0xff363636u, "designer property row background" },
+        { 0x1052800, 0xff363636u, "0x1052800" },
+        { 0x1008309, 0xff7b7b7bu, "designer property separator" },
+        { 0x1052801, 0xffffffffu, "0x1052801" },
+        { 0x100e801, 0xff282828u, "BooleanPropertyComponent::backgroundColourId" },
+        { 0x1000500, 0xff282828u, "TreeView::backgroundColourId" },
+        { 0x100e803, 0xff282828u, "BooleanPropertyComponent::outlineColourId" },
+        { 0x1000503, 0xfffee600u, "TreeView::selectedItemBackgroundColourId" },
+        { 0x4200e401, 0xff010101u, "0x4200e401" },
+        { 0x1001800, 0xff282828u, "AlertWindow::backgroundColourId" },
+        { 0x4200e402, 0xffffffffu, "0x4200e402" },
+        { 0x1001820, 0xff363636u, "AlertWindow::outlineColourId" },
+        { 0x4200e403, 0xff010101u, "0x4200e403" },
+        { 0x420be301, 0xff282828u, "0x420be301" },
+        { 0x4200e404, 0xff282828u, "0x4200e404" },
+        { 0x103e800, 0xff282828u, "designer dialog background" },
+        { 0x4200e405, 0xffc8c8c8u, "0x4200e405" },
+        { 0x103e801, 0xfffee600u, "dialog title bar" },
+        { 0x4200e406, 0xfffee600u, "0x4200e406" },
+        { 0x103e802, 0xfffee600u, "title-bar button background" },
+        { 0x4200e407, 0xff646464u, "0x4200e407" },
+        { 0x103e803, 0xff282828u, "close button" },
+        { 0x4200e408, 0xffff3232u, "0x4200e408" },
+        { 0x103e804, 0xff363636u, "0x103e804" },
+        { 0x1002800, 0xff282828u, "ListBox::backgroundColourId" },
+        { 0x103e805, 0xff363636u, "0x103e805" },
+        { 0x1002820, 0xffffffffu, "ListBox::textColourId" },
+        { 0x103e806, 0xfffee600u, "combo-box focus outline" },
+        { 0x100b800, 0xff282828u, "0x100b800" },
+        { 0x103e807, 0xfff6b94du, "0x103e807" },
+        { 0x100b801, 0xff555555u, "0x100b801" },
+        { 0x103e808, 0xffdad7ffu, "0x103e808" },
+        { 0x100b802, 0xff282828u, "0x100b802" },
+        { 0x105e808, 0xff989898u, "0x105e808" },
+        { 0x100b803, 0xff363636u, "0x100b803" },
+        { 0x105e809, 0xff989898u, "0x105e809" },
+        { 0x100b804, 0xfffee600u, "0x100b804" },
+        { 0x420be401, 0xffffffffu, "tree row text" },
+        { 0x100b805, 0xffffffffu, "0x100b805" },
+        { 0x420be402, 0xff000000u, "tree selected text" },
+        { 0x100b806, 0xff000000u, "0x100b806" },
+        { 0x420be403, 0xffafafafu, "tree disabled text" },
+        { 0x1003800, 0xffffffffu, "TableHeaderComponent::textColourId" },
+        { 0x103e5b0, 0xff282828u, "0x103e5b0" },
+        { 0x1003810, 0xff7b7b7bu, "TableHeaderComponent::backgroundColourId" },
+        { 0x103e5b1, 0xffffffffu, "0x103e5b1" },
+        { 0x1003820, 0xff282828u, "TableHeaderComponent::outlineColourId" },
+        { 0x103e5b2, 0xff010101u, "0x103e5b2" },
+        { 0x1003830, 0xfffee600u, "TableHeaderComponent::highlightColourId" },
+        { 0x103e5b3, 0xff000000u, "0x103e5b3" },
+        { 0x1004500, 0xffffffffu, "CodeEditorComponent::backgroundColourId" },
+        { 0x103e5b4, 0xfffee600u, "0x103e5b4" },
+        { 0x1004502, 0x6642a2c8u, "CodeEditorComponent::highlightColourId" },
+        { 0x103e5b5, 0xff000000u, "0x103e5b5" },
+        { 0x1004503, 0xff000000u, "CodeEditorComponent::defaultTextColourId" },
+        { 0x103e5b6, 0xff7b7b7bu, "0x103e5b6" },
+        { 0x1004504, 0xff5e6568u, "CodeEditorComponent::lineNumberBackgroundId" },
+        { 0x103e5b7, 0xfffee600u, "0x103e5b7" },
+        { 0x1004505, 0xff42a2c8u, "CodeEditorComponent::lineNumberTextId" },
+        { 0x103e5b8, 0xffd3d3d3u, "0x103e5b8" },
+        { 0x1004506, 0xfff0f0f0u, "0x1004506" },
+        { 0x1004509, 0xfffee600u, "0x1004509" },
+        { 0x1004507, 0xffdcdcffu, "0x1004507" },
+        { 0x100450a, 0xfffee600u, "0x100450a" },
+        { 0x1004508, 0xffff2d2du, "0x1004508" },
+    };
+    for (const auto& c : ids)
+    {
+        EXPECT_TRUE (lf.isColourSpecified (c.id)) << c.name;
+        EXPECT_EQ (lf.findColour (c.id).getARGB(), c.argb) << c.name;
+    }
+}
+
 TEST (DesignerLookAndFeel, TabWidthsAndWindowButtons)
 {
     CTrellaneLookAndFeel lf;
