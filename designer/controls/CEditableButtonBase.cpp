@@ -370,8 +370,10 @@ void CEditableButtonBase::FitOverlayRectToImage (bool force, bool undoable)
     const int h = tree[textOverlayRectHeight].toString().getIntValue();
     if (w >= 1 && h >= 1 && ! force)
         return;
+    // A picture that cannot be read has no size to give: the author's
+    // rectangle stays as it is rather than collapsing to nothing.
     const auto natural = GetOverlayImageSize();
-    if (natural.x == w && natural.y == h)
+    if (natural.x < 1 || natural.y < 1 || (natural.x == w && natural.y == h))
         return;
     auto* server = GetGlobalsServer();
     auto* undo = undoable && server != nullptr ? server->GetUndoManager (true) : nullptr;

@@ -430,3 +430,126 @@ TEST_F (ButtonTest, InTestModeReturnClicksTheButtonAndInDesignModeItDoesNot)
     EXPECT_EQ (clicks, 1);
     b.SetTestMode (false);
 }
+
+TEST_F (ButtonTest, TheRuntimeButtonShowsTheTextOverlayAndItsArea)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    tree.setProperty (ControlKeys::textOverlayText, "Go", nullptr);
+    EXPECT_TRUE (b.overlayShown);
+    EXPECT_EQ (b.overlayText, "Go");
+
+    // The rectangle reaches the button only while it is on and has a width.
+    struct { bool custom; int width; bool handed; } rows[] = { { true, 0, false }, { true, 20, true }, { false, 20, false } };
+    for (auto& row : rows)
+    {
+        tree.setProperty (ControlKeys::textOverlayRectLeft, 3, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectTop, 4, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectHeight, 9, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectWidth, row.width, nullptr);
+        tree.setProperty (ControlKeys::textOverlayHasCustomRect, row.custom, nullptr);
+        EXPECT_EQ (b.overlayAreaSet, row.handed) << row.custom << "/" << row.width;
+        if (row.handed)
+            EXPECT_EQ (b.overlayArea, juce::Rectangle<int> (3, 4, 20, 9));
+    }
+
+    // An edit and its undo both reach the runtime button.
+    Edit (b, ControlKeys::textOverlayText, "Stop");
+    EXPECT_EQ (b.overlayText, "Stop");
+    services.Undo();
+    EXPECT_EQ (b.overlayText, "Go");
+    Edit (b, ControlKeys::hasTextOverlay, false);
+    EXPECT_FALSE (b.overlayShown);
+    EXPECT_EQ (b.overlayText, "");
+}
+
+TEST_F (ButtonTest, TheOverlayRectangleIsFittedOnlyToAPictureThatReads)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    tree.setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
+    tree.setProperty (ControlKeys::textOverlayRectWidth, 30, nullptr);
+    tree.setProperty (ControlKeys::textOverlayRectHeight, 15, nullptr);
+    b.SyncPropertiesPanelTree();
+    ASSERT_EQ (b.GetAppliedOverlayId (0), starId);
+
+    // Without the resource store, and then with a store that lacks the
+    // picture, the button's own keys commit and the rectangle is kept.
+    for (bool store : { false, true })
+    {
+        services.withResources = store;
+        Edit (b, BK::addCustomStateTextColorOverlays, ! (bool) tree[BK::addCustomStateTextColorOverlays]);
+        EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "30") << store;
+        EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15") << store;
+        EXPECT_TRUE (b.overlayAreaSet);
+    }
+}
+
+TEST_F (ButtonTest, AnOverlayPickedWhileThumbnailsAreMadeLeavesNoStep)
+{
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    Edit (b, ControlKeys::overlay, glowId.toString());
+    Edit (b, BK::hoverTextColor, "ff00ff00");
+    --services.undoSuspendCount;
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), glowId.toString());
+    EXPECT_EQ (b.GetControlTree()[BK::hoverTextColor].toString(), "ff00ff00");
+    EXPECT_EQ (b.GetAppliedOverlayId (0), glowId);
+    EXPECT_EQ (Steps(), 0);
+}
+
+TEST_F (ButtonTest, OnlyTheStateColourChoosersOfferAlpha)
+{
+    auto& b = Button();
+    for (auto* key : { &ControlKeys::hasTextOverlay, &BK::addCustomStateTextColorOverlays })
+        b.GetControlTree().setProperty (*key, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    CPropertyPanel panel;
+    b.BuildPropertyPanel (panel);
+    juce::StringArray offered;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* chooser = dynamic_cast<CColorChooserPropertyComponent*> (row))
+            {
+                prompts.colourAlpha.clear();
+                chooser->GetButton().triggerClick();
+                Pump();
+                ASSERT_EQ (prompts.colourAlpha.size(), 1) << row->getName();
+                offered.add (row->getName() + (prompts.colourAlpha[0] ? " alpha" : ""));
+                b.OnColorCommitted (b.GetPreviewedChooserId(), chooser->GetCurrentColour());
+            }
+    EXPECT_EQ (offered.joinIntoString ("|"), "Text Color|Hover Text Colour alpha|Pushed Text Colour alpha|Disabled Text Colour alpha");
+}
+
+TEST_F (ButtonTest, ANewButtonWritesTheBaseKeysInOrderWithTheirDefaults)
+{
+    const char* expected[] = {
+        "ButtonBase.addCustomStateOverlays=0", "ButtonBase.addCustomStateTextColorOverlays=0",
+        "ButtonBase.hoverStateImageOverlayUUID=", "ButtonBase.pushedStateImageOverlayUUID=",
+        "ButtonBase.disabledStateImageOverlayUUID=", "ButtonBase.hoverStateOverlayFileName=",
+        "ButtonBase.pushedStateOverlayFileName=", "ButtonBase.disabledStateOverlayFileName=",
+        "ButtonBase.hoverStateOverlayName=", "ButtonBase.pushedStateOverlayName=", "ButtonBase.disabledStateOverlayName=",
+        "ButtonBase.hoverStateTextColor=0", "ButtonBase.pushedStateTextColor=0", "ButtonBase.disabledStateTextColor=0",
+    };
+    for (CEditableControl* control : { (CEditableControl*) &Button(), (CEditableControl*) &Toggle() })
+    {
+        const auto& tree = control->GetControlTree();
+        int at = -1;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (tree.getPropertyName (i) == BK::addCustomStateOverlays)
+                at = i;
+        ASSERT_GE (at, 0);
+        for (int i = 0; i < (int) std::size (expected); ++i)
+        {
+            const auto name = tree.getPropertyName (at + i);
+            EXPECT_EQ (name.toString() + "=" + tree[name].toString(), expected[i]) << control->GetVariableName();
+        }
+        EXPECT_FALSE (tree[BK::addCustomStateOverlays].isString());
+    }
+}

@@ -293,8 +293,10 @@ public:
         }
         return menuAnswer;
     }
-    void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                       std::function<void (juce::Colour)>) override {}
+    // Whether each colour window asked for offered an alpha slider.
+    juce::Array<bool> colourAlpha;
+    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)>,
+                       std::function<void (juce::Colour)>) override { colourAlpha.add (showAlpha); }
     // The file the author picks (none: a cancel), and how often one was asked for.
     juce::File fileAnswer;
     int fileQuestions = 0;
