@@ -553,3 +553,76 @@ TEST_F (ButtonTest, ANewButtonWritesTheBaseKeysInOrderWithTheirDefaults)
         EXPECT_FALSE (tree[BK::addCustomStateOverlays].isString());
     }
 }
+
+TEST_F (ButtonTest, TheRuntimeOverlaysFollowTheSwitchesAndTheStoredIds)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-runtime-overlays");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    for (auto* id : { &starId, &glowId })
+    {
+        const auto file = folder.getChildFile (id->toString() + ".png");
+        {
+            juce::Image picture (juce::Image::ARGB, 8, 8, true);
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        }
+        ASSERT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), *id), nullptr);
+    }
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (BK::addCustomStateOverlays, true, nullptr);
+    tree.setProperty (BK::hoverOverlayId, glowId.toString(), nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    auto ids = [&b]
+    {
+        juce::StringArray shown;
+        for (auto& id : b.overlayImageIDs)
+            shown.add (id.isNull() ? "-" : id == starId ? "star" : id == glowId ? "glow" : "?");
+        return shown.joinIntoString (" ");
+    };
+
+    struct { bool overlays, states; const char* shown; } rows[] = {
+        { false, true, "- - - -" }, { true, true, "star glow - -" }, { true, false, "star - - -" }, { false, false, "- - - -" },
+    };
+    for (auto& row : rows)
+    {
+        tree.setProperty (ControlKeys::hasOverlays, row.overlays, nullptr);
+        tree.setProperty (BK::addCustomStateOverlays, row.states, nullptr);
+        b.UpdateOverlayImages();
+        EXPECT_EQ (ids(), row.shown) << row.overlays << "/" << row.states;
+    }
+
+    // Released overlays leave the runtime button without any.
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    b.UpdateOverlayImages();
+    b.ReleaseOverlays();
+    EXPECT_TRUE (b.GetAppliedOverlayId (0).isNull());
+    EXPECT_TRUE (b.overlayImageIDs[0].isNull());
+    for (auto* id : { &starId, &glowId })
+        ResourceManager::GetInstance()->ReleaseResource (*id);
+}
+
+TEST_F (ButtonTest, ANewPushButtonWearsItsDefaultSkinAndAnAutoRepeatOfTheSelectionIsOneStep)
+{
+    auto& b = Button();
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::skin].toString(), "3c831cf89a814ec7bd41ae7b2d1d8393");
+    EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_EQ (b.GetJavaClassName(), "OmbrixButton");
+    EXPECT_EQ (b.GetSkinTag(), "button");
+
+    auto& other = Button ("b2");
+    services.selection = { &b, &other };
+    TSelectionCopier copier (services, { &b, &other });
+    b.AddListener (&copier);
+    services.undo.clearUndoHistory();
+    Edit (b, PushButtonKeys::autoRepeat, true);
+    b.RemoveListener (&copier);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set Auto-Repeat of the Selected Controls");
+    EXPECT_TRUE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+    services.Undo();
+    EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_FALSE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+}
