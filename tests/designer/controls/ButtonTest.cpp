@@ -372,6 +372,9 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     EXPECT_TRUE (log->Contains ("Button:CopyFromTree, UUID not in resources: overlay name: <gone.png>, id: "
                                 "<55555555555555555555555555555555>, var name: <b>")) << log->Text();
     EXPECT_FALSE (log->Text().contains ("UUID not in resources: overlay name: <glow.png>"));
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree: overlay name: <glow.png>, id: <44444444444444444444444444444444>, var name: <b>"));
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree: suspicious overlay name/id combo, name <>, id <" + storedId.toString() + ">"));
+    EXPECT_FALSE (log->Text().contains ("suspicious overlay name/id combo, name <glow.png>"));
     log.reset();
     ResourceManager::GetInstance()->ReleaseResource (storedId);
 }
@@ -625,4 +628,65 @@ TEST_F (ButtonTest, ANewPushButtonWearsItsDefaultSkinAndAnAutoRepeatOfTheSelecti
     services.Undo();
     EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
     EXPECT_FALSE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+}
+
+TEST_F (ButtonTest, ACustomOverlayIsListedThirdAndItsThumbnailIsDrawnOnce)
+{
+    auto skin = LoadTestSkin ("6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a", "Round", "button", "40,20");
+    auto& custom = services.AddOverlay ("/pictures/moon.png");
+    custom.bUser = custom.bBrowsed = true;
+    auto& b = Button();
+    b.GetPanelTree().setProperty (ControlKeys::overlay, custom.id.toString(), nullptr);
+
+    auto listed = [&b]
+    {
+        juce::Array<TChoiceItem> entries;
+        entries.add ({ "none", juce::Uuid::null() });
+        entries.add ({ "browse", CEditableButtonBase::browseEntryId });
+        entries.add ({ "star.png", starId });
+        b.HandleOverlayChoice ("overlay", entries);
+        juce::StringArray texts;
+        for (auto& e : entries)
+            texts.add (e.text + (e.icon != nullptr ? "*" : ""));
+        return texts.joinIntoString (" ");
+    };
+
+    // Without the skin's record the list stays as it was.
+    EXPECT_EQ (listed(), "none browse star.png");
+    services.overlaySkin = skin.get();
+    EXPECT_EQ (listed(), "none browse moon.png* star.png");
+    ASSERT_EQ (services.skinThumbnails.size(), 1);
+    EXPECT_EQ (services.thumbnailsDrawn, 1);
+    auto* kept = services.skinThumbnails[0];
+    EXPECT_EQ (kept->id, custom.id);
+    EXPECT_TRUE (kept->bUser && kept->bBrowsed);
+    // The next list finds the thumbnail the skin now keeps.
+    EXPECT_EQ (listed(), "none browse moon.png* star.png");
+    EXPECT_EQ (services.thumbnailsDrawn, 1);
+
+    // An overlay of the skin's own, not added from a file, is not inserted.
+    b.GetPanelTree().setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    EXPECT_EQ (listed(), "none browse star.png");
+}
+
+TEST_F (ButtonTest, StateOverlaysWithoutTheOverlaySwitchAreOnlyStored)
+{
+    auto& b = Button();
+    b.GetControlTree().setProperty (BK::addCustomStateOverlays, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    TRecordingListener listener;
+    b.AddListener (&listener);
+    listener.events.clear();
+    Edit (b, BK::hoverOverlayId, glowId.toString());
+    b.RemoveListener (&listener);
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayId].toString(), glowId.toString());
+    EXPECT_TRUE (b.GetAppliedOverlayId (1).isNull());
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayName].toString(), "");
+    EXPECT_TRUE (listener.events.contains ("code changed")) << listener.events.joinIntoString ("|");
+
+    // With the switch on, the bookkeeping names it and applies it.
+    Edit (b, ControlKeys::hasOverlays, true);
+    EXPECT_EQ (b.GetAppliedOverlayId (1), glowId);
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayName].toString(), "glow.png");
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayFileName].toString(), "/pictures/glow.png");
 }
