@@ -690,3 +690,56 @@ TEST_F (ButtonTest, StateOverlaysWithoutTheOverlaySwitchAreOnlyStored)
     EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayName].toString(), "glow.png");
     EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayFileName].toString(), "/pictures/glow.png");
 }
+
+TEST_F (ButtonTest, TheJustificationNamesOfTheOverlayLine)
+{
+    struct { int h; const char* names[4]; } rows[] = {   // vertical 0, 1, 2, 5
+        { 0, { "TopLeft", "CenteredLeft", "BottomLeft", "CenteredLeft" } },
+        { 2, { "TopRight", "CenteredRight", "BottomRight", "CenteredRight" } },
+        { 3, { "HorizJustified", "HorizJustified", "HorizJustified", "HorizJustified" } },
+        { 1, { "CenteredTop", "Centered", "CenteredBottom", "Centered" } },
+        { 7, { "CenteredTop", "Centered", "CenteredBottom", "Centered" } },
+    };
+    const int verticals[] = { 0, 1, 2, 5 };
+    for (auto& row : rows)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (TextOverlayJustificationToJavaName ("OmbrixButton.Justification.", row.h, verticals[i]),
+                       juce::String ("OmbrixButton.Justification.") + row.names[i]) << row.h << "/" << verticals[i];
+}
+
+TEST_F (ButtonTest, AButtonWithoutIdWritesNoOverlayPictureLinesAndStrayLinesAreRemoved)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    b.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (b, "control.SetImageOverlay"), "b.SetImageOverlay( \"star.png\" );");
+
+    // Lines of tags no longer written, and a second picture line, go with the rest.
+    const int at = b.GetInitCodeInsertIndex();
+    code.InsertLine ("    b.SetOverlayTextVerticalJustification( 1 );", at, true, b.MakeLineProperties ("control.textOverlayVertOrient"));
+    code.InsertLine ("    b.SetImageOverlay( \"old.png\" );", at, true, b.MakeLineProperties ("control.SetImageOverlay"));
+    b.RemoveInitCode (&code);
+    for (auto* tag : { "control.SetImageOverlay", "control.textOverlayVertOrient", "control.hasOverlay", "control.textOverlayText",
+                       "control.textOverlayFont", "control.textOverlayColor", "control.textOverlayRect", "control.textOverlayHorzOrient",
+                       "button.autoRepeat" })
+        EXPECT_EQ (LineWithTag (b, tag), "") << tag;
+
+    // Without its id the control still gets its overlay switch, text and area.
+    const auto id = tree[ControlKeys::uuid];
+    tree.setProperty (ControlKeys::uuid, "", nullptr);
+    const int first = at;
+    const int next = b.InsertInitCode (&code, first);
+    juce::StringArray lines;
+    for (int line = first; line < next; ++line)
+        lines.add (editor.GetDocument().getLine (line).trim());
+    EXPECT_EQ (lines.joinIntoString ("|"),
+               "b.ShowOverlay( true );|b.SetOverlayText( \"\" );|b.SetOverlayTextFont( \"<Sans-Serif>\", 14, false, false );|"
+               "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );|b.SetOverlayArea( 0, 0, 0, 0 );|"
+               "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );");
+    EXPECT_EQ (b.InsertInitCode (&code, -1), -1);
+    EXPECT_EQ (b.InsertInitCode (nullptr, 3), 3);
+    tree.setProperty (ControlKeys::uuid, id, nullptr);
+}
