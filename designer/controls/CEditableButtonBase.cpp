@@ -309,12 +309,12 @@ void CEditableButtonBase::ShowColourPreview()
             button->SetOverlayTextColor (colour);
             button->repaint();
         }
-        if (HasCustomStateTextColours())
-        {
-            button->SetOverlayStateTextColor (GetHoverTextColour().getARGB(), 1);
-            button->SetOverlayStateTextColor (GetPushedTextColour().getARGB(), 2);
-            button->SetOverlayStateTextColor (GetDisabledTextColour().getARGB(), 3);
-        }
+        // As the Java lines give them: the state colours only while their
+        // switch is on; none (alpha 0, the normal colour shows) otherwise.
+        const bool states = HasCustomStateTextColours();
+        button->SetOverlayStateTextColor (states ? GetHoverTextColour().getARGB() : 0, 1);
+        button->SetOverlayStateTextColor (states ? GetPushedTextColour().getARGB() : 0, 2);
+        button->SetOverlayStateTextColor (states ? GetDisabledTextColour().getARGB() : 0, 3);
         ApplyOverlayAreaToRuntime();
     }
     else

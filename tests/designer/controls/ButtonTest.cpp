@@ -743,3 +743,90 @@ TEST_F (ButtonTest, AButtonWithoutIdWritesNoOverlayPictureLinesAndStrayLinesAreR
     EXPECT_EQ (b.InsertInitCode (nullptr, 3), 3);
     tree.setProperty (ControlKeys::uuid, id, nullptr);
 }
+
+TEST_F (ButtonTest, TheShownStateColoursFollowTheirSwitchAsTheJavaLinesDo)
+{
+    auto& b = Button();
+    auto& t = Toggle();
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+    {
+        c->GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+        c->GetControlTree().setProperty (BK::hoverTextColor, "ff00ff00", nullptr);
+    }
+    t.GetControlTree().setProperty (TK::textColors[0], "ffff0000", nullptr);
+    t.GetControlTree().setProperty (TK::textColors[2], "800000ff", nullptr);
+    EXPECT_EQ (b.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0u);
+
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+        Edit (*c, BK::addCustomStateTextColorOverlays, true);
+    EXPECT_EQ (b.overlayTextColours[1], 0xff00ff00u);
+    EXPECT_EQ (t.overlayTextColours[1], 0xff00ff00u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0xffff0000u);
+    EXPECT_EQ (t.toggledOverlayTextColours[2], 0x800000ffu);
+
+    // Undoing the switch takes the colours off the shown button again.
+    services.Undo();
+    EXPECT_FALSE ((bool) t.GetControlTree()[BK::addCustomStateTextColorOverlays]);
+    EXPECT_EQ (t.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0u);
+}
+
+TEST_F (ButtonTest, ALoadedOrUndoneRadioGroupReachesTheShownToggle)
+{
+    auto& t = Toggle();
+    auto saved = t.GetControlTree().createCopy();
+    struct { const char* stored; int group; } rows[] = { { " 12 ", 12 }, { "1a", 0 }, { "7", 7 }, { "", 0 } };
+    for (auto& row : rows)
+    {
+        saved.setProperty (TK::groupID, row.stored, nullptr);
+        auto& copy = Toggle ("t" + juce::String (row.group) + juce::String (row.stored).trim());
+        ASSERT_TRUE (copy.CopyFromTree (saved, nullptr));
+        EXPECT_EQ (copy.getRadioGroupId(), row.group) << row.stored;
+    }
+
+    services.undo.clearUndoHistory();
+    Edit (t, TK::groupID, "3");
+    EXPECT_EQ (t.getRadioGroupId(), 3);
+    Edit (t, TK::groupID, "4");
+    EXPECT_EQ (t.getRadioGroupId(), 4);
+    services.Undo();
+    EXPECT_EQ (t.GetControlTree()[TK::groupID].toString(), "3");
+    EXPECT_EQ (t.getRadioGroupId(), 3);
+}
+
+TEST_F (ButtonTest, StoredToggledOverlaysComeBackWithTheirSwitch)
+{
+    auto& t = Toggle();
+    t.UpdateBaseCode (&code);
+    t.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    t.GetControlTree().setProperty (TK::overlayIds[1], starId.toString(), nullptr);
+    t.SyncPropertiesPanelTree();
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (LineWithTag (t, "control.SetImageOverlayToggledHover"), "");
+
+    Edit (t, BK::addCustomStateOverlays, true);
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (LineWithTag (t, "control.SetImageOverlayToggledHover"),
+               "t.SetButtonToggledStateImageOverlay( \"star.png\", OmbrixButton.ButtonState.Hover );");
+
+    // A group id longer than five characters cannot be typed.
+    CPropertyPanel panel;
+    t.BuildPropertyPanel (panel);
+    int groupRows = 0;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* text = dynamic_cast<CTextPropertyComponent*> (row); text != nullptr && row->getName() == "Radio Group")
+            {
+                text->GetLabel().showEditor();
+                auto* editor = text->GetLabel().getCurrentTextEditor();
+                ASSERT_NE (editor, nullptr);
+                editor->setText ({});
+                editor->insertTextAtCaret ("123456");
+                EXPECT_EQ (editor->getText(), "12345");
+                text->GetLabel().hideEditor (true);
+                ++groupRows;
+            }
+    EXPECT_EQ (groupRows, 1);
+}
