@@ -169,3 +169,25 @@ TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
     EXPECT_EQ (sw.GetInitialState(), 0);
     EXPECT_EQ (PositionItems (sw).joinIntoString (" "), "no row");
 }
+
+TEST_F (SwitchAndCanvasTest, TheCanvasNamesItsHighResolutionRowAndShowsNothingInTestMode)
+{
+    auto& canvas = Canvas ("c");
+    const auto rows = PanelRowNames (canvas);
+    EXPECT_TRUE (rows.contains ("High Resolution")) << rows.joinIntoString ("|");
+    EXPECT_FALSE (rows.contains ("Lock Aspect Ratio")) << rows.joinIntoString ("|");
+
+    auto* component = canvas.GetRuntimeComponent();
+    ASSERT_NE (component, nullptr);
+    auto centre = [component]
+    {
+        juce::Image picture (juce::Image::ARGB, component->getWidth(), component->getHeight(), true);
+        juce::Graphics g (picture);
+        component->paintEntireComponent (g, true);
+        return picture.getPixelAt (component->getWidth() / 2, component->getHeight() / 2).getARGB();
+    };
+    EXPECT_EQ (centre(), 0xFF5B5B5Bu);
+    canvas.SetTestMode (true);
+    EXPECT_EQ (centre(), 0u);
+    canvas.SetTestMode (false);
+}
