@@ -240,3 +240,18 @@ TEST_F (TextLabelTest, ArialBlackTakesBoldAndItalicAwayAndOnlyThePlainColoursPre
     EXPECT_EQ (edit.GetControlTree()[TLK::textColor].toString(), "ff00ff00");
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
 }
+
+// A block that lost its end line stays; so does everything else.
+TEST_F (TextLabelTest, ABlockWithoutItsEndLineIsLeftInPlace)
+{
+    auto& label = Label ("x");
+    label.UpdateBaseCode (&code);
+    const auto end = services.GetControlSourceLine (&label, "text label custom code end");
+    ASSERT_GE (end, 0);
+    editor.GetDocument().RemoveLine (end);
+    const auto before = Text();
+    label.RemoveInitCode (&code);
+    EXPECT_EQ (Text(), before);
+    label.RemoveInitCode (nullptr);
+    EXPECT_EQ (label.InsertInitCode (nullptr, 4), 4);
+}
