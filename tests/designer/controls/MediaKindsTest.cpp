@@ -506,3 +506,28 @@ TEST_F (MediaKindsTest, PropertySectionsHoldTheirKindsRowsInOrder)
     EXPECT_EQ (rows (MakeKind<CEditableControl> (24, "anim")),
                with ({ "props.frameRate", " ", "animFiles.btnLabel", "props.notes" }));
 }
+
+// Every choice holds its picture under a new id and gives the one before
+// back; the control gives its picture back when it goes.
+TEST_F (MediaKindsTest, AnImageHoldsOnlyItsCurrentPictureAndGivesItBackWhenItGoes)
+{
+    const auto file = Png ("again.png", 12, 12, juce::Colours::green);
+    auto control = CreateControlOfType (nullptr, 23, &media);
+    auto* image = dynamic_cast<CEditableImage*> (control.get());
+    ASSERT_NE (image, nullptr);
+    auto held = [] (const juce::Uuid& id) { return ! id.isNull() && ResourceManager::GetInstance()->FindResource (id, false) != nullptr; };
+
+    ASSERT_TRUE (image->SetImageFile (file.getFullPathName(), true, true));
+    const auto first = image->GetShownResourceId();
+    EXPECT_TRUE (held (first));
+    ASSERT_TRUE (image->SetImageFile (file.getFullPathName(), true, true));
+    const auto second = image->GetShownResourceId();
+    EXPECT_NE (first, second);
+    EXPECT_FALSE (held (first));
+    EXPECT_TRUE (held (second));
+
+    control.reset();
+    EXPECT_FALSE (held (second));
+    // A control that never had a picture gives nothing back.
+    EXPECT_TRUE (CreateControlOfType (nullptr, 23, &media) != nullptr);
+}
