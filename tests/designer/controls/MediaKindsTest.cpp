@@ -435,7 +435,11 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
     auto edited = anim.GetFrames().createCopy();
     edited.moveChild (1, 0, nullptr);
     media.undo.beginNewTransaction();
+    TRecordingListener listener;
+    anim.AddListener (&listener);
     anim.ApplyEditedFrames (edited);
+    anim.RemoveListener (&listener);
+    EXPECT_TRUE (listener.events.contains ("message control setting")) << listener.events.joinIntoString ("|");
     EXPECT_EQ (media.undo.getUndoDescription(), "Edit animation anim1");
     EXPECT_EQ (anim.GetFrames().getChild (0)[PictureKeys::imageFileName].toString(), "b.png");
 
