@@ -430,7 +430,10 @@ bool CEditableButtonBase::CommitButtonKey (const juce::Identifier& key)
     }
 
     ApplyOverlayState (GetPanelTree());
-    FitOverlayRectToImage (true, true);
+    // Only a new normal picture brings a new size to fit the rectangle to; a
+    // state colour or a state overlay leaves the author's rectangle alone
+    // (one still 0 on a side is fitted all the same).
+    FitOverlayRectToImage (key == overlay, true);
     ShowColourPreview();
 
     if (key == BK::addCustomStateOverlays || key == BK::addCustomStateTextColorOverlays)

@@ -480,11 +480,12 @@ TEST_F (ButtonTest, TheOverlayRectangleIsFittedOnlyToAPictureThatReads)
     ASSERT_EQ (b.GetAppliedOverlayId (0), starId);
 
     // Without the resource store, and then with a store that lacks the
-    // picture, the button's own keys commit and the rectangle is kept.
+    // picture, a new overlay commits and the rectangle is kept.
     for (bool store : { false, true })
     {
         services.withResources = store;
-        Edit (b, BK::addCustomStateTextColorOverlays, ! (bool) tree[BK::addCustomStateTextColorOverlays]);
+        Edit (b, ControlKeys::overlay, (store ? starId : glowId).toString());
+        EXPECT_EQ (b.GetAppliedOverlayId (0), store ? starId : glowId);
         EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "30") << store;
         EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15") << store;
         EXPECT_TRUE (b.overlayAreaSet);
@@ -829,4 +830,48 @@ TEST_F (ButtonTest, StoredToggledOverlaysComeBackWithTheirSwitch)
                 ++groupRows;
             }
     EXPECT_EQ (groupRows, 1);
+}
+
+// The overlay rectangle follows a new normal picture; the button's other
+// keys leave the rectangle the author set.
+TEST_F (ButtonTest, OnlyANewPictureRefitsTheOverlayRectangle)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-refit");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid wideId, flatId;
+    for (auto [id, w, h] : { std::tuple<const juce::Uuid*, int, int> { &wideId, 40, 20 }, { &flatId, 60, 10 } })
+    {
+        const auto file = folder.getChildFile (id->toString() + ".png");
+        {
+            juce::Image picture (juce::Image::ARGB, w, h, true);
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        }
+        ASSERT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), *id), nullptr);
+        services.AddOverlay (file.getFullPathName(), *id);
+    }
+    services.withResources = true;
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, wideId.toString(), nullptr);
+    b.SyncPropertiesPanelTree();
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "40");
+    Edit (b, ControlKeys::textOverlayRectWidth, "30");
+    Edit (b, ControlKeys::textOverlayRectHeight, "15");
+
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    Edit (b, BK::addCustomStateOverlays, true);
+    Edit (b, BK::hoverOverlayId, flatId.toString());
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "30");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15");
+
+    Edit (b, ControlKeys::overlay, flatId.toString());
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "60");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "10");
+    for (auto* id : { &wideId, &flatId })
+        ResourceManager::GetInstance()->ReleaseResource (*id);
 }
