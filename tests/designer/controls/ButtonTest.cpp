@@ -22,6 +22,20 @@ namespace
 
         int Steps() { return services.undo.getUndoDescriptions().size(); }
 
+        // A picture of the size in the shared resource store under the id,
+        // written to a file of its own in the folder; its path.
+        juce::String StorePicture (const juce::File& folder, const juce::Uuid& id, int w, int h)
+        {
+            const auto file = folder.getChildFile (id.toString() + ".png");
+            {
+                juce::Image picture (juce::Image::ARGB, w, h, true);
+                juce::FileOutputStream out (file);
+                EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+            }
+            EXPECT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), id), nullptr);
+            return file.getFullPathName();
+        }
+
         void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
     };
 }
@@ -564,15 +578,7 @@ TEST_F (ButtonTest, TheRuntimeOverlaysFollowTheSwitchesAndTheStoredIds)
     folder.deleteRecursively();
     folder.createDirectory();
     for (auto* id : { &starId, &glowId })
-    {
-        const auto file = folder.getChildFile (id->toString() + ".png");
-        {
-            juce::Image picture (juce::Image::ARGB, 8, 8, true);
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-        }
-        ASSERT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), *id), nullptr);
-    }
+        StorePicture (folder, *id, 8, 8);
 
     auto& b = Button();
     auto& tree = b.GetControlTree();
@@ -840,17 +846,8 @@ TEST_F (ButtonTest, OnlyANewPictureRefitsTheOverlayRectangle)
     folder.deleteRecursively();
     folder.createDirectory();
     const juce::Uuid wideId, flatId;
-    for (auto [id, w, h] : { std::tuple<const juce::Uuid*, int, int> { &wideId, 40, 20 }, { &flatId, 60, 10 } })
-    {
-        const auto file = folder.getChildFile (id->toString() + ".png");
-        {
-            juce::Image picture (juce::Image::ARGB, w, h, true);
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-        }
-        ASSERT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), *id), nullptr);
-        services.AddOverlay (file.getFullPathName(), *id);
-    }
+    services.AddOverlay (StorePicture (folder, wideId, 40, 20), wideId);
+    services.AddOverlay (StorePicture (folder, flatId, 60, 10), flatId);
     services.withResources = true;
 
     auto& b = Button();
