@@ -163,6 +163,8 @@ void CEditableAnimation::ApplyEditedFrames (const juce::ValueTree& editedFrames)
         --server->undoGroupCount;
 
     RefreshFirstFrame();
+    // A list edited in the frames dialog is a setting change of the control.
+    NotifyListenersWithText ("control setting");
 }
 
 juce::Array<juce::ValueTree> CEditableAnimation::FrameList()

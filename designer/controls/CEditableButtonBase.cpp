@@ -309,12 +309,12 @@ void CEditableButtonBase::ShowColourPreview()
             button->SetOverlayTextColor (colour);
             button->repaint();
         }
-        if (HasCustomStateTextColours())
-        {
-            button->SetOverlayStateTextColor (GetHoverTextColour().getARGB(), 1);
-            button->SetOverlayStateTextColor (GetPushedTextColour().getARGB(), 2);
-            button->SetOverlayStateTextColor (GetDisabledTextColour().getARGB(), 3);
-        }
+        // As the Java lines give them: the state colours only while their
+        // switch is on; none (alpha 0, the normal colour shows) otherwise.
+        const bool states = HasCustomStateTextColours();
+        button->SetOverlayStateTextColor (states ? GetHoverTextColour().getARGB() : 0, 1);
+        button->SetOverlayStateTextColor (states ? GetPushedTextColour().getARGB() : 0, 2);
+        button->SetOverlayStateTextColor (states ? GetDisabledTextColour().getARGB() : 0, 3);
         ApplyOverlayAreaToRuntime();
     }
     else
@@ -370,8 +370,10 @@ void CEditableButtonBase::FitOverlayRectToImage (bool force, bool undoable)
     const int h = tree[textOverlayRectHeight].toString().getIntValue();
     if (w >= 1 && h >= 1 && ! force)
         return;
+    // A picture that cannot be read has no size to give: the author's
+    // rectangle stays as it is rather than collapsing to nothing.
     const auto natural = GetOverlayImageSize();
-    if (natural.x == w && natural.y == h)
+    if (natural.x < 1 || natural.y < 1 || (natural.x == w && natural.y == h))
         return;
     auto* server = GetGlobalsServer();
     auto* undo = undoable && server != nullptr ? server->GetUndoManager (true) : nullptr;
@@ -428,7 +430,10 @@ bool CEditableButtonBase::CommitButtonKey (const juce::Identifier& key)
     }
 
     ApplyOverlayState (GetPanelTree());
-    FitOverlayRectToImage (true, true);
+    // Only a new normal picture brings a new size to fit the rectangle to; a
+    // state colour or a state overlay leaves the author's rectangle alone
+    // (one still 0 on a side is fitted all the same).
+    FitOverlayRectToImage (key == overlay, true);
     ShowColourPreview();
 
     if (key == BK::addCustomStateOverlays || key == BK::addCustomStateTextColorOverlays)

@@ -43,7 +43,7 @@ void CEditableCanvas::BuildPropertyPanel (CPropertyPanel& panel)
     juce::Array<juce::PropertyComponent*> components;
     AddCommonProperties (components, 0x18FF | commonMouseNotifications);
     auto value = GetPanelValue (ControlKeys::isHighResolution);
-    components.add (new CBooleanPropertyComponent (value, " ", Translate ("props.highRes"),
+    components.add (new CBooleanPropertyComponent (value, Translate ("props.highRes"), " ",
                                                    Translate ("props.tooltip.highRes")));
     AddCommonProperties (components, commonNotes);
     panel.addProperties (GetDisplayName(), components);

@@ -269,7 +269,8 @@ void CEditableTextLabel::BuildPropertyPanel (CPropertyPanel& panel)
     auto addToggle = [&] (const juce::Identifier& key, const char* label, const char* tooltip, bool enabled)
     {
         auto value = GetPanelValue (key);
-        auto* row = new CBooleanPropertyComponent (value, " ", Translate (label), Translate (tooltip));
+        // The row carries the name; its tick box has a blank for a label.
+        auto* row = new CBooleanPropertyComponent (value, Translate (label), " ", Translate (tooltip));
         row->setEnabled (enabled);
         components.add (row);
     };
@@ -298,7 +299,7 @@ void CEditableTextLabel::BuildPropertyPanel (CPropertyPanel& panel)
     if (editableText)
     {
         AddColourRow (components, TLK::editTextColor, 3, "props.editModeTextColor", "props.tooltip.editModeTextColor", false);
-        AddColourRow (components, TLK::editBgColor, 4, "props.editModeBGColor", "props.tooltip.editModeBGColor", true);
+        AddColourRow (components, TLK::editBgColor, 4, "props.editModeTextBGColor", "props.tooltip.editModeTextBGColor", true);
         AddColourRow (components, TLK::editBorderColor, 5, "props.editModeTextBorderColor",
                       "props.tooltip.editModeTextBorderColor", true);
     }
@@ -381,23 +382,6 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
             CDesignerPrompts::Get().ShowWarning (Translate ("invalid font size title"),
                                                  Translate ("invalid font size body"));
         return true;
-    }
-
-    // A range whose minimum lies above its maximum would turn every text
-    // into one of its ends; it is refused.
-    if (key == TLK::numberMin || key == TLK::numberMax)
-    {
-        const auto& panelTree = GetPanelTree();
-        const int minimum = panelTree[TLK::numberMin].toString().getIntValue();
-        const int maximum = panelTree[TLK::numberMax].toString().getIntValue();
-        if (minimum > maximum)
-        {
-            RevertPanel (key);
-            if (! suspended)
-                CDesignerPrompts::Get().ShowWarning (Translate ("invalid number range title"),
-                                                     Translate ("invalid number range body"));
-            return true;
-        }
     }
 
     if (IsNumberEditor() && (key == TLK::text || key == TLK::numberMin || key == TLK::numberMax))

@@ -100,6 +100,13 @@ juce::String CEditableToggleButton::GetGroupIdText() const
     return IsGroupIdText (text) ? text : juce::String ("0");
 }
 
+void CEditableToggleButton::ApplyRadioGroup()
+{
+    // A loaded, pasted or undone group reaches the shown toggle as an edit
+    // does, so the surface's test mode switches radio members like the module.
+    setRadioGroupId (GetGroupIdText().trim().getIntValue(), juce::dontSendNotification);
+}
+
 void CEditableToggleButton::SetTestMode (bool isTestMode)
 {
     CEditableControl::SetTestMode (isTestMode);
@@ -235,7 +242,7 @@ bool CEditableToggleButton::CommitToggleKey (const juce::Identifier& key)
     if (key == TK::isInitiallyToggled)
         setToggleState (IsInitiallyToggled(), juce::dontSendNotification);
     else if (key == TK::groupID)
-        setRadioGroupId (panel[key].toString().trim().getIntValue());
+        ApplyRadioGroup();
     else
     {
         ApplyOverlayState (panel);
@@ -257,6 +264,8 @@ void CEditableToggleButton::OnControlPropertyChanged (juce::ValueTree& tree, con
     {
         if (key == TK::isInitiallyToggled)
             setToggleState (IsInitiallyToggled(), juce::dontSendNotification);
+        else
+            ApplyRadioGroup();
         NotifyListenersWithText ("button setting");
     }
 }
@@ -314,8 +323,9 @@ void CEditableToggleButton::ShowColourPreview()
 {
     CEditableButtonBase::ShowColourPreview();
     const auto& tree = GetControlTree();
+    const bool states = HasCustomStateTextColours();
     for (int i = 0; i < 4; ++i)
-        SetToggledOverlayStateTextColor (ReadToggleColour (tree, TK::textColors[i]).getARGB(), i);
+        SetToggledOverlayStateTextColor (states ? ReadToggleColour (tree, TK::textColors[i]).getARGB() : 0, i);
 
     int previewed = -1;
     for (int i = 0; i < 4; ++i)
@@ -351,6 +361,7 @@ bool CEditableToggleButton::CopyFromTree (const juce::ValueTree& saved, juce::Un
         return false;
     if (IsInitiallyToggled() && ! IsColourPreviewRunning())
         setToggleState (true, juce::dontSendNotification);
+    ApplyRadioGroup();
 
     auto& tree = GetControlTree();
     for (auto* keys : { &TK::overlayIds, &TK::overlayNames, &TK::overlayFileNames })

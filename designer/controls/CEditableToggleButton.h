@@ -68,6 +68,7 @@ public:
 
 private:
     bool CommitToggleKey (const juce::Identifier& key);
+    void ApplyRadioGroup();
     void ClearRuntimeOverlays();
 
     juce::Uuid toggledOverlayIds[4];

@@ -22,6 +22,20 @@ namespace
 
         int Steps() { return services.undo.getUndoDescriptions().size(); }
 
+        // A picture of the size in the shared resource store under the id,
+        // written to a file of its own in the folder; its path.
+        juce::String StorePicture (const juce::File& folder, const juce::Uuid& id, int w, int h)
+        {
+            const auto file = folder.getChildFile (id.toString() + ".png");
+            {
+                juce::Image picture (juce::Image::ARGB, w, h, true);
+                juce::FileOutputStream out (file);
+                EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+            }
+            EXPECT_NE (ResourceManager::GetInstance()->AddImageFile (file.getFullPathName(), id), nullptr);
+            return file.getFullPathName();
+        }
+
         void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
     };
 }
@@ -372,6 +386,9 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     EXPECT_TRUE (log->Contains ("Button:CopyFromTree, UUID not in resources: overlay name: <gone.png>, id: "
                                 "<55555555555555555555555555555555>, var name: <b>")) << log->Text();
     EXPECT_FALSE (log->Text().contains ("UUID not in resources: overlay name: <glow.png>"));
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree: overlay name: <glow.png>, id: <44444444444444444444444444444444>, var name: <b>"));
+    EXPECT_TRUE (log->Contains ("Button:CopyFromTree: suspicious overlay name/id combo, name <>, id <" + storedId.toString() + ">"));
+    EXPECT_FALSE (log->Text().contains ("suspicious overlay name/id combo, name <glow.png>"));
     log.reset();
     ResourceManager::GetInstance()->ReleaseResource (storedId);
 }
@@ -429,4 +446,429 @@ TEST_F (ButtonTest, InTestModeReturnClicksTheButtonAndInDesignModeItDoesNot)
     Pump();
     EXPECT_EQ (clicks, 1);
     b.SetTestMode (false);
+}
+
+TEST_F (ButtonTest, TheRuntimeButtonShowsTheTextOverlayAndItsArea)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    tree.setProperty (ControlKeys::textOverlayText, "Go", nullptr);
+    EXPECT_TRUE (b.overlayShown);
+    EXPECT_EQ (b.overlayText, "Go");
+
+    // The rectangle reaches the button only while it is on and has a width.
+    struct { bool custom; int width; bool handed; } rows[] = { { true, 0, false }, { true, 20, true }, { false, 20, false } };
+    for (auto& row : rows)
+    {
+        tree.setProperty (ControlKeys::textOverlayRectLeft, 3, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectTop, 4, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectHeight, 9, nullptr);
+        tree.setProperty (ControlKeys::textOverlayRectWidth, row.width, nullptr);
+        tree.setProperty (ControlKeys::textOverlayHasCustomRect, row.custom, nullptr);
+        EXPECT_EQ (b.overlayAreaSet, row.handed) << row.custom << "/" << row.width;
+        if (row.handed)
+            EXPECT_EQ (b.overlayArea, juce::Rectangle<int> (3, 4, 20, 9));
+    }
+
+    // An edit and its undo both reach the runtime button.
+    Edit (b, ControlKeys::textOverlayText, "Stop");
+    EXPECT_EQ (b.overlayText, "Stop");
+    services.Undo();
+    EXPECT_EQ (b.overlayText, "Go");
+    Edit (b, ControlKeys::hasTextOverlay, false);
+    EXPECT_FALSE (b.overlayShown);
+    EXPECT_EQ (b.overlayText, "");
+}
+
+TEST_F (ButtonTest, TheOverlayRectangleIsFittedOnlyToAPictureThatReads)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    tree.setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
+    tree.setProperty (ControlKeys::textOverlayRectWidth, 30, nullptr);
+    tree.setProperty (ControlKeys::textOverlayRectHeight, 15, nullptr);
+    b.SyncPropertiesPanelTree();
+    ASSERT_EQ (b.GetAppliedOverlayId (0), starId);
+
+    // Without the resource store, and then with a store that lacks the
+    // picture, a new overlay commits and the rectangle is kept.
+    for (bool store : { false, true })
+    {
+        services.withResources = store;
+        Edit (b, ControlKeys::overlay, (store ? starId : glowId).toString());
+        EXPECT_EQ (b.GetAppliedOverlayId (0), store ? starId : glowId);
+        EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "30") << store;
+        EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15") << store;
+        EXPECT_TRUE (b.overlayAreaSet);
+    }
+}
+
+TEST_F (ButtonTest, AnOverlayPickedWhileThumbnailsAreMadeLeavesNoStep)
+{
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    Edit (b, ControlKeys::overlay, glowId.toString());
+    Edit (b, BK::hoverTextColor, "ff00ff00");
+    --services.undoSuspendCount;
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), glowId.toString());
+    EXPECT_EQ (b.GetControlTree()[BK::hoverTextColor].toString(), "ff00ff00");
+    EXPECT_EQ (b.GetAppliedOverlayId (0), glowId);
+    EXPECT_EQ (Steps(), 0);
+}
+
+TEST_F (ButtonTest, OnlyTheStateColourChoosersOfferAlpha)
+{
+    auto& b = Button();
+    for (auto* key : { &ControlKeys::hasTextOverlay, &BK::addCustomStateTextColorOverlays })
+        b.GetControlTree().setProperty (*key, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    CPropertyPanel panel;
+    b.BuildPropertyPanel (panel);
+    juce::StringArray offered;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* chooser = dynamic_cast<CColorChooserPropertyComponent*> (row))
+            {
+                prompts.colourAlpha.clear();
+                chooser->GetButton().triggerClick();
+                Pump();
+                ASSERT_EQ (prompts.colourAlpha.size(), 1) << row->getName();
+                offered.add (row->getName() + (prompts.colourAlpha[0] ? " alpha" : ""));
+                b.OnColorCommitted (b.GetPreviewedChooserId(), chooser->GetCurrentColour());
+            }
+    EXPECT_EQ (offered.joinIntoString ("|"), "Text Color|Hover Text Colour alpha|Pushed Text Colour alpha|Disabled Text Colour alpha");
+}
+
+TEST_F (ButtonTest, ANewButtonWritesTheBaseKeysInOrderWithTheirDefaults)
+{
+    const char* expected[] = {
+        "ButtonBase.addCustomStateOverlays=0", "ButtonBase.addCustomStateTextColorOverlays=0",
+        "ButtonBase.hoverStateImageOverlayUUID=", "ButtonBase.pushedStateImageOverlayUUID=",
+        "ButtonBase.disabledStateImageOverlayUUID=", "ButtonBase.hoverStateOverlayFileName=",
+        "ButtonBase.pushedStateOverlayFileName=", "ButtonBase.disabledStateOverlayFileName=",
+        "ButtonBase.hoverStateOverlayName=", "ButtonBase.pushedStateOverlayName=", "ButtonBase.disabledStateOverlayName=",
+        "ButtonBase.hoverStateTextColor=0", "ButtonBase.pushedStateTextColor=0", "ButtonBase.disabledStateTextColor=0",
+    };
+    for (CEditableControl* control : { (CEditableControl*) &Button(), (CEditableControl*) &Toggle() })
+    {
+        const auto& tree = control->GetControlTree();
+        int at = -1;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (tree.getPropertyName (i) == BK::addCustomStateOverlays)
+                at = i;
+        ASSERT_GE (at, 0);
+        for (int i = 0; i < (int) std::size (expected); ++i)
+        {
+            const auto name = tree.getPropertyName (at + i);
+            EXPECT_EQ (name.toString() + "=" + tree[name].toString(), expected[i]) << control->GetVariableName();
+        }
+        EXPECT_FALSE (tree[BK::addCustomStateOverlays].isString());
+    }
+}
+
+TEST_F (ButtonTest, TheRuntimeOverlaysFollowTheSwitchesAndTheStoredIds)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-runtime-overlays");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    for (auto* id : { &starId, &glowId })
+        StorePicture (folder, *id, 8, 8);
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (BK::addCustomStateOverlays, true, nullptr);
+    tree.setProperty (BK::hoverOverlayId, glowId.toString(), nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    auto ids = [&b]
+    {
+        juce::StringArray shown;
+        for (auto& id : b.overlayImageIDs)
+            shown.add (id.isNull() ? "-" : id == starId ? "star" : id == glowId ? "glow" : "?");
+        return shown.joinIntoString (" ");
+    };
+
+    struct { bool overlays, states; const char* shown; } rows[] = {
+        { false, true, "- - - -" }, { true, true, "star glow - -" }, { true, false, "star - - -" }, { false, false, "- - - -" },
+    };
+    for (auto& row : rows)
+    {
+        tree.setProperty (ControlKeys::hasOverlays, row.overlays, nullptr);
+        tree.setProperty (BK::addCustomStateOverlays, row.states, nullptr);
+        b.UpdateOverlayImages();
+        EXPECT_EQ (ids(), row.shown) << row.overlays << "/" << row.states;
+    }
+
+    // Released overlays leave the runtime button without any.
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    b.UpdateOverlayImages();
+    b.ReleaseOverlays();
+    EXPECT_TRUE (b.GetAppliedOverlayId (0).isNull());
+    EXPECT_TRUE (b.overlayImageIDs[0].isNull());
+    for (auto* id : { &starId, &glowId })
+        ResourceManager::GetInstance()->ReleaseResource (*id);
+}
+
+TEST_F (ButtonTest, ANewPushButtonWearsItsDefaultSkinAndAnAutoRepeatOfTheSelectionIsOneStep)
+{
+    auto& b = Button();
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::skin].toString(), "3c831cf89a814ec7bd41ae7b2d1d8393");
+    EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_EQ (b.GetJavaClassName(), "OmbrixButton");
+    EXPECT_EQ (b.GetSkinTag(), "button");
+
+    auto& other = Button ("b2");
+    services.selection = { &b, &other };
+    TSelectionCopier copier (services, { &b, &other });
+    b.AddListener (&copier);
+    services.undo.clearUndoHistory();
+    Edit (b, PushButtonKeys::autoRepeat, true);
+    b.RemoveListener (&copier);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set Auto-Repeat of the Selected Controls");
+    EXPECT_TRUE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+    services.Undo();
+    EXPECT_FALSE ((bool) b.GetControlTree()[PushButtonKeys::autoRepeat]);
+    EXPECT_FALSE ((bool) other.GetControlTree()[PushButtonKeys::autoRepeat]);
+}
+
+TEST_F (ButtonTest, ACustomOverlayIsListedThirdAndItsThumbnailIsDrawnOnce)
+{
+    auto skin = LoadTestSkin ("6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a6a", "Round", "button", "40,20");
+    auto& custom = services.AddOverlay ("/pictures/moon.png");
+    custom.bUser = custom.bBrowsed = true;
+    auto& b = Button();
+    b.GetPanelTree().setProperty (ControlKeys::overlay, custom.id.toString(), nullptr);
+
+    auto listed = [&b]
+    {
+        juce::Array<TChoiceItem> entries;
+        entries.add ({ "none", juce::Uuid::null() });
+        entries.add ({ "browse", CEditableButtonBase::browseEntryId });
+        entries.add ({ "star.png", starId });
+        b.HandleOverlayChoice ("overlay", entries);
+        juce::StringArray texts;
+        for (auto& e : entries)
+            texts.add (e.text + (e.icon != nullptr ? "*" : ""));
+        return texts.joinIntoString (" ");
+    };
+
+    // Without the skin's record the list stays as it was.
+    EXPECT_EQ (listed(), "none browse star.png");
+    services.overlaySkin = skin.get();
+    EXPECT_EQ (listed(), "none browse moon.png* star.png");
+    ASSERT_EQ (services.skinThumbnails.size(), 1);
+    EXPECT_EQ (services.thumbnailsDrawn, 1);
+    auto* kept = services.skinThumbnails[0];
+    EXPECT_EQ (kept->id, custom.id);
+    EXPECT_TRUE (kept->bUser && kept->bBrowsed);
+    // The next list finds the thumbnail the skin now keeps.
+    EXPECT_EQ (listed(), "none browse moon.png* star.png");
+    EXPECT_EQ (services.thumbnailsDrawn, 1);
+
+    // An overlay of the skin's own, not added from a file, is not inserted.
+    b.GetPanelTree().setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    EXPECT_EQ (listed(), "none browse star.png");
+}
+
+TEST_F (ButtonTest, StateOverlaysWithoutTheOverlaySwitchAreOnlyStored)
+{
+    auto& b = Button();
+    b.GetControlTree().setProperty (BK::addCustomStateOverlays, true, nullptr);
+    b.SyncPropertiesPanelTree();
+    TRecordingListener listener;
+    b.AddListener (&listener);
+    listener.events.clear();
+    Edit (b, BK::hoverOverlayId, glowId.toString());
+    b.RemoveListener (&listener);
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayId].toString(), glowId.toString());
+    EXPECT_TRUE (b.GetAppliedOverlayId (1).isNull());
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayName].toString(), "");
+    EXPECT_TRUE (listener.events.contains ("code changed")) << listener.events.joinIntoString ("|");
+
+    // With the switch on, the bookkeeping names it and applies it.
+    Edit (b, ControlKeys::hasOverlays, true);
+    EXPECT_EQ (b.GetAppliedOverlayId (1), glowId);
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayName].toString(), "glow.png");
+    EXPECT_EQ (b.GetControlTree()[BK::hoverOverlayFileName].toString(), "/pictures/glow.png");
+}
+
+TEST_F (ButtonTest, TheJustificationNamesOfTheOverlayLine)
+{
+    struct { int h; const char* names[4]; } rows[] = {   // vertical 0, 1, 2, 5
+        { 0, { "TopLeft", "CenteredLeft", "BottomLeft", "CenteredLeft" } },
+        { 2, { "TopRight", "CenteredRight", "BottomRight", "CenteredRight" } },
+        { 3, { "HorizJustified", "HorizJustified", "HorizJustified", "HorizJustified" } },
+        { 1, { "CenteredTop", "Centered", "CenteredBottom", "Centered" } },
+        { 7, { "CenteredTop", "Centered", "CenteredBottom", "Centered" } },
+    };
+    const int verticals[] = { 0, 1, 2, 5 };
+    for (auto& row : rows)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (TextOverlayJustificationToJavaName ("OmbrixButton.Justification.", row.h, verticals[i]),
+                       juce::String ("OmbrixButton.Justification.") + row.names[i]) << row.h << "/" << verticals[i];
+}
+
+TEST_F (ButtonTest, AButtonWithoutIdWritesNoOverlayPictureLinesAndStrayLinesAreRemoved)
+{
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    b.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (b, "control.SetImageOverlay"), "b.SetImageOverlay( \"star.png\" );");
+
+    // Lines of tags no longer written, and a second picture line, go with the rest.
+    const int at = b.GetInitCodeInsertIndex();
+    code.InsertLine ("    b.SetOverlayTextVerticalJustification( 1 );", at, true, b.MakeLineProperties ("control.textOverlayVertOrient"));
+    code.InsertLine ("    b.SetImageOverlay( \"old.png\" );", at, true, b.MakeLineProperties ("control.SetImageOverlay"));
+    b.RemoveInitCode (&code);
+    for (auto* tag : { "control.SetImageOverlay", "control.textOverlayVertOrient", "control.hasOverlay", "control.textOverlayText",
+                       "control.textOverlayFont", "control.textOverlayColor", "control.textOverlayRect", "control.textOverlayHorzOrient",
+                       "button.autoRepeat" })
+        EXPECT_EQ (LineWithTag (b, tag), "") << tag;
+
+    // Without its id the control still gets its overlay switch, text and area.
+    const auto id = tree[ControlKeys::uuid];
+    tree.setProperty (ControlKeys::uuid, "", nullptr);
+    const int first = at;
+    const int next = b.InsertInitCode (&code, first);
+    juce::StringArray lines;
+    for (int line = first; line < next; ++line)
+        lines.add (editor.GetDocument().getLine (line).trim());
+    EXPECT_EQ (lines.joinIntoString ("|"),
+               "b.ShowOverlay( true );|b.SetOverlayText( \"\" );|b.SetOverlayTextFont( \"<Sans-Serif>\", 14, false, false );|"
+               "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );|b.SetOverlayArea( 0, 0, 0, 0 );|"
+               "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );");
+    EXPECT_EQ (b.InsertInitCode (&code, -1), -1);
+    EXPECT_EQ (b.InsertInitCode (nullptr, 3), 3);
+    tree.setProperty (ControlKeys::uuid, id, nullptr);
+}
+
+TEST_F (ButtonTest, TheShownStateColoursFollowTheirSwitchAsTheJavaLinesDo)
+{
+    auto& b = Button();
+    auto& t = Toggle();
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+    {
+        c->GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+        c->GetControlTree().setProperty (BK::hoverTextColor, "ff00ff00", nullptr);
+    }
+    t.GetControlTree().setProperty (TK::textColors[0], "ffff0000", nullptr);
+    t.GetControlTree().setProperty (TK::textColors[2], "800000ff", nullptr);
+    EXPECT_EQ (b.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0u);
+
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+        Edit (*c, BK::addCustomStateTextColorOverlays, true);
+    EXPECT_EQ (b.overlayTextColours[1], 0xff00ff00u);
+    EXPECT_EQ (t.overlayTextColours[1], 0xff00ff00u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0xffff0000u);
+    EXPECT_EQ (t.toggledOverlayTextColours[2], 0x800000ffu);
+
+    // Undoing the switch takes the colours off the shown button again.
+    services.Undo();
+    EXPECT_FALSE ((bool) t.GetControlTree()[BK::addCustomStateTextColorOverlays]);
+    EXPECT_EQ (t.overlayTextColours[1], 0u);
+    EXPECT_EQ (t.toggledOverlayTextColours[0], 0u);
+}
+
+TEST_F (ButtonTest, ALoadedOrUndoneRadioGroupReachesTheShownToggle)
+{
+    auto& t = Toggle();
+    auto saved = t.GetControlTree().createCopy();
+    struct { const char* stored; int group; } rows[] = { { " 12 ", 12 }, { "1a", 0 }, { "7", 7 }, { "", 0 } };
+    for (auto& row : rows)
+    {
+        saved.setProperty (TK::groupID, row.stored, nullptr);
+        auto& copy = Toggle ("t" + juce::String (row.group) + juce::String (row.stored).trim());
+        ASSERT_TRUE (copy.CopyFromTree (saved, nullptr));
+        EXPECT_EQ (copy.getRadioGroupId(), row.group) << row.stored;
+    }
+
+    services.undo.clearUndoHistory();
+    Edit (t, TK::groupID, "3");
+    EXPECT_EQ (t.getRadioGroupId(), 3);
+    Edit (t, TK::groupID, "4");
+    EXPECT_EQ (t.getRadioGroupId(), 4);
+    services.Undo();
+    EXPECT_EQ (t.GetControlTree()[TK::groupID].toString(), "3");
+    EXPECT_EQ (t.getRadioGroupId(), 3);
+}
+
+TEST_F (ButtonTest, StoredToggledOverlaysComeBackWithTheirSwitch)
+{
+    auto& t = Toggle();
+    t.UpdateBaseCode (&code);
+    t.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    t.GetControlTree().setProperty (TK::overlayIds[1], starId.toString(), nullptr);
+    t.SyncPropertiesPanelTree();
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (LineWithTag (t, "control.SetImageOverlayToggledHover"), "");
+
+    Edit (t, BK::addCustomStateOverlays, true);
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (LineWithTag (t, "control.SetImageOverlayToggledHover"),
+               "t.SetButtonToggledStateImageOverlay( \"star.png\", OmbrixButton.ButtonState.Hover );");
+
+    // A group id longer than five characters cannot be typed.
+    CPropertyPanel panel;
+    t.BuildPropertyPanel (panel);
+    int groupRows = 0;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* text = dynamic_cast<CTextPropertyComponent*> (row); text != nullptr && row->getName() == "Radio Group")
+            {
+                text->GetLabel().showEditor();
+                auto* editor = text->GetLabel().getCurrentTextEditor();
+                ASSERT_NE (editor, nullptr);
+                editor->setText ({});
+                editor->insertTextAtCaret ("123456");
+                EXPECT_EQ (editor->getText(), "12345");
+                text->GetLabel().hideEditor (true);
+                ++groupRows;
+            }
+    EXPECT_EQ (groupRows, 1);
+}
+
+// The overlay rectangle follows a new normal picture; the button's other
+// keys leave the rectangle the author set.
+TEST_F (ButtonTest, OnlyANewPictureRefitsTheOverlayRectangle)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-refit");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid wideId, flatId;
+    services.AddOverlay (StorePicture (folder, wideId, 40, 20), wideId);
+    services.AddOverlay (StorePicture (folder, flatId, 60, 10), flatId);
+    services.withResources = true;
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, wideId.toString(), nullptr);
+    b.SyncPropertiesPanelTree();
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "40");
+    Edit (b, ControlKeys::textOverlayRectWidth, "30");
+    Edit (b, ControlKeys::textOverlayRectHeight, "15");
+
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    Edit (b, BK::addCustomStateOverlays, true);
+    Edit (b, BK::hoverOverlayId, flatId.toString());
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "30");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15");
+
+    Edit (b, ControlKeys::overlay, flatId.toString());
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "60");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "10");
+    for (auto* id : { &wideId, &flatId })
+        ResourceManager::GetInstance()->ReleaseResource (*id);
 }

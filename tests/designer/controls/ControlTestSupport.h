@@ -138,6 +138,29 @@ public:
         registeredResources.add (idHex + "|" + fileName + "|" + category);
     }
 
+    // One button skin and its overlay thumbnails, for the overlay drop-downs;
+    // each thumbnail drawn is counted.
+    Skin* overlaySkin = nullptr;
+    juce::OwnedArray<OverlayRecord> skinThumbnails;
+    int thumbnailsDrawn = 0;
+    Skin* FindSkinByUUIDAndType (const juce::Uuid&, const juce::String& type) override
+    {
+        return overlaySkin != nullptr && overlaySkin->GetSkinType().equalsIgnoreCase (type) ? overlaySkin : nullptr;
+    }
+    juce::OwnedArray<OverlayRecord>* GetButtonOverlayThumbnails (Skin* skin, bool) override
+    {
+        return skin != nullptr && skin == overlaySkin ? &skinThumbnails : nullptr;
+    }
+    OverlayRecord* MakeButtonOverlayThumbnail (Skin*, OverlayRecord* overlay, bool, CEditableControl* button) override
+    {
+        if (overlay == nullptr || button == nullptr)
+            return nullptr;
+        ++thumbnailsDrawn;
+        auto* drawn = new OverlayRecord (*overlay);
+        drawn->image = juce::Image (juce::Image::ARGB, 4, 4, true);
+        return drawn;
+    }
+
     juce::StringArray moduleCalls;   // what the controls asked the module to do
     CEditableControl* duplicateAnswer = nullptr;
     juce::ApplicationCommandManager* commandManager = nullptr;
@@ -293,8 +316,10 @@ public:
         }
         return menuAnswer;
     }
-    void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
-                       std::function<void (juce::Colour)>) override {}
+    // Whether each colour window asked for offered an alpha slider.
+    juce::Array<bool> colourAlpha;
+    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)>,
+                       std::function<void (juce::Colour)>) override { colourAlpha.add (showAlpha); }
     // The file the author picks (none: a cancel), and how often one was asked for.
     juce::File fileAnswer;
     int fileQuestions = 0;
@@ -320,6 +345,7 @@ public:
     void OnControlVariableNameChanged (CEditableControl*, const juce::var& v) override { events.add ("variable " + v.toString()); }
     void OnControlZOrderChanged (CEditableControl*) override { events.add ("z-order"); }
     void OnControlMessage (CEditableControl*, const juce::String& text) override { events.add ("message " + text); }
+    void OnCodeChanged (CEditableControl*) override { events.add ("code changed"); }
     void ChangePropertyForSelectedControls (CEditableControl*, const juce::Identifier& key, const juce::var& v) override
     {
         events.add ("copy " + key.toString() + "=" + v.toString());

@@ -81,3 +81,35 @@ TEST_F (DigitalCounterTest, RestoredWithoutDigitCountShowsTwoDigits)
     EXPECT_EQ ((int) restored.GetControlTree()[CTK::numDigits], 2);
     EXPECT_EQ ((int) restored.GetControlTree()[CTK::horizontalOrientation], 1);
 }
+
+// Undo reaches the shown counter and says what changed; a bulk change
+// commits without a step.
+TEST_F (DigitalCounterTest, UndoAnnouncesTheChangeAndBulkChangesLeaveNoStep)
+{
+    auto& counter = Counter ("n");
+    EXPECT_EQ (counter.GetControlTree()[ControlKeys::skin].toString(), "c0314d110819469ba06e47e07c6d396a");
+    Edit (counter, CTK::numDigits, "007");
+    EXPECT_EQ (counter.GetNumberOfDigits(), 7);
+    Edit (counter, CTK::horizontalOrientation, 0);
+    Edit (counter, CTK::verticalOrientation, 2);
+    EXPECT_EQ (counter.GetJustification(), juce::Justification::left | juce::Justification::bottom);
+
+    TRecordingListener listener;
+    counter.AddListener (&listener);
+    ASSERT_TRUE (services.Undo());
+    EXPECT_EQ (counter.GetJustification(), juce::Justification::left | juce::Justification::verticallyCentred);
+    EXPECT_TRUE (listener.events.contains ("message text changed")) << listener.events.joinIntoString ("|");
+    listener.events.clear();
+    ASSERT_TRUE (services.Undo());
+    ASSERT_TRUE (services.Undo());
+    EXPECT_EQ (counter.GetNumberOfDigits(), 2);
+    EXPECT_TRUE (listener.events.contains ("message counter setting")) << listener.events.joinIntoString ("|");
+    counter.RemoveListener (&listener);
+
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    Edit (counter, CTK::numDigits, "4");
+    --services.undoSuspendCount;
+    EXPECT_EQ (counter.GetNumberOfDigits(), 4);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}

@@ -435,7 +435,11 @@ TEST_F (MediaKindsTest, AnimationFrameEditIsOneUndoStepAndFrameRateIsChecked)
     auto edited = anim.GetFrames().createCopy();
     edited.moveChild (1, 0, nullptr);
     media.undo.beginNewTransaction();
+    TRecordingListener listener;
+    anim.AddListener (&listener);
     anim.ApplyEditedFrames (edited);
+    anim.RemoveListener (&listener);
+    EXPECT_TRUE (listener.events.contains ("message control setting")) << listener.events.joinIntoString ("|");
     EXPECT_EQ (media.undo.getUndoDescription(), "Edit animation anim1");
     EXPECT_EQ (anim.GetFrames().getChild (0)[PictureKeys::imageFileName].toString(), "b.png");
 
@@ -505,4 +509,29 @@ TEST_F (MediaKindsTest, PropertySectionsHoldTheirKindsRowsInOrder)
     EXPECT_EQ (rows (MakeKind<CEditableControl> (23, "img")), with ({ "props.image", "props.notes" }));
     EXPECT_EQ (rows (MakeKind<CEditableControl> (24, "anim")),
                with ({ "props.frameRate", " ", "animFiles.btnLabel", "props.notes" }));
+}
+
+// Every choice holds its picture under a new id and gives the one before
+// back; the control gives its picture back when it goes.
+TEST_F (MediaKindsTest, AnImageHoldsOnlyItsCurrentPictureAndGivesItBackWhenItGoes)
+{
+    const auto file = Png ("again.png", 12, 12, juce::Colours::green);
+    auto control = CreateControlOfType (nullptr, 23, &media);
+    auto* image = dynamic_cast<CEditableImage*> (control.get());
+    ASSERT_NE (image, nullptr);
+    auto held = [] (const juce::Uuid& id) { return ! id.isNull() && ResourceManager::GetInstance()->FindResource (id, false) != nullptr; };
+
+    ASSERT_TRUE (image->SetImageFile (file.getFullPathName(), true, true));
+    const auto first = image->GetShownResourceId();
+    EXPECT_TRUE (held (first));
+    ASSERT_TRUE (image->SetImageFile (file.getFullPathName(), true, true));
+    const auto second = image->GetShownResourceId();
+    EXPECT_NE (first, second);
+    EXPECT_FALSE (held (first));
+    EXPECT_TRUE (held (second));
+
+    control.reset();
+    EXPECT_FALSE (held (second));
+    // A control that never had a picture gives nothing back.
+    EXPECT_TRUE (CreateControlOfType (nullptr, 23, &media) != nullptr);
 }

@@ -8,6 +8,24 @@ namespace
     const char* const fivePositionId = "5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a05";
     const char* const threePositionId = "3a3a3a3a3a3a3a3a3a3a3a3a3a3a3a03";
     const char* const otherThreeId = "3b3b3b3b3b3b3b3b3b3b3b3b3b3b3b03";
+    const char* const noPositionId = "0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a00";
+
+    // The items of the switch's position row; none when it has no such row.
+    juce::StringArray PositionItems (CEditableSwitch& sw)
+    {
+        CPropertyPanel panel;
+        sw.BuildPropertyPanel (panel);
+        juce::StringArray items { "no row" };
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName() == "Initial Position")
+                {
+                    items.clear();
+                    for (int i = 0; i < choice->GetComboBox().getNumItems(); ++i)
+                        items.add (choice->GetComboBox().getItemText (i));
+                }
+        return items;
+    }
 
     // Switch skins of a chosen number of positions, every position drawn
     // with the built-in switch's picture, in a folder of their own.
@@ -103,6 +121,7 @@ TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
     WriteSwitchSkin (folder, fivePositionId, 5);
     WriteSwitchSkin (folder, threePositionId, 3);
     WriteSwitchSkin (folder, otherThreeId, 3);
+    WriteSwitchSkin (folder, noPositionId, 0);
     ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
     for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
         ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
@@ -120,11 +139,17 @@ TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
     EXPECT_TRUE (services.Redo());
     EXPECT_EQ ((int) sw.getValue(), 4);
 
+    EXPECT_EQ (PositionItems (sw).joinIntoString (" "), "0 1 2 3 4");
     services.undo.clearUndoHistory();
+    TRecordingListener listener;
+    sw.AddListener (&listener);
     Edit (sw, ControlKeys::skin, juce::String (threePositionId));
+    sw.RemoveListener (&listener);
     EXPECT_EQ (sw.GetNumStates(), 3);
     EXPECT_EQ (sw.GetInitialState(), 0);
     EXPECT_EQ ((int) sw.getValue(), 0);
+    EXPECT_TRUE (listener.events.contains ("message control setting")) << listener.events.joinIntoString ("|");
+    EXPECT_EQ (PositionItems (sw).joinIntoString (" "), "0 1 2");
     EXPECT_TRUE (services.Undo());
     EXPECT_EQ (sw.GetControlTree()[ControlKeys::skin].toString(), fivePositionId);
     EXPECT_EQ (sw.GetInitialState(), 4);
@@ -137,4 +162,32 @@ TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
     EXPECT_EQ (sw.GetInitialState(), 2);
     Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
     EXPECT_EQ (sw.GetInitialState(), 2);
+
+    // A skin without positions offers no position row and takes the switch back to 0.
+    Edit (sw, ControlKeys::skin, juce::String (noPositionId));
+    EXPECT_EQ (sw.GetNumStates(), 0);
+    EXPECT_EQ (sw.GetInitialState(), 0);
+    EXPECT_EQ (PositionItems (sw).joinIntoString (" "), "no row");
+}
+
+TEST_F (SwitchAndCanvasTest, TheCanvasNamesItsHighResolutionRowAndShowsNothingInTestMode)
+{
+    auto& canvas = Canvas ("c");
+    const auto rows = PanelRowNames (canvas);
+    EXPECT_TRUE (rows.contains ("High Resolution")) << rows.joinIntoString ("|");
+    EXPECT_FALSE (rows.contains ("Lock Aspect Ratio")) << rows.joinIntoString ("|");
+
+    auto* component = canvas.GetRuntimeComponent();
+    ASSERT_NE (component, nullptr);
+    auto centre = [component]
+    {
+        juce::Image picture (juce::Image::ARGB, component->getWidth(), component->getHeight(), true);
+        juce::Graphics g (picture);
+        component->paintEntireComponent (g, true);
+        return picture.getPixelAt (component->getWidth() / 2, component->getHeight() / 2).getARGB();
+    };
+    EXPECT_EQ (centre(), 0xFF5B5B5Bu);
+    canvas.SetTestMode (true);
+    EXPECT_EQ (centre(), 0u);
+    canvas.SetTestMode (false);
 }

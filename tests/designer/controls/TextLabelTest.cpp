@@ -112,14 +112,37 @@ TEST_F (TextLabelTest, NumberEditorTexts)
     Edit (label, TLK::numberMin, "-10");
     EXPECT_EQ (label.GetText(), "7");
 
-    // A minimum above the maximum is refused, quietly while suspended.
-    ++services.undoSuspendCount;
-    Edit (label, TLK::numberMin, "500");
-    Edit (label, TLK::numberMax, "-20");
-    --services.undoSuspendCount;
-    EXPECT_EQ (label.GetNumberEditorMinValue(), -10);
-    EXPECT_LE (label.GetNumberEditorMinValue(), label.GetNumberEditorMaxValue());
-    EXPECT_EQ (label.GetPanelTree()[TLK::numberMin].toString(), label.GetControlTree()[TLK::numberMin].toString());
+    // An inverted range is taken as set: a text is compared with its lesser
+    // and greater end, and replaced by the minimum or maximum as set.
+    Edit (label, TLK::numberMin, "50");
+    Edit (label, TLK::numberMax, "10");
+    EXPECT_EQ (label.GetNumberEditorMinValue(), 50);
+    EXPECT_EQ (label.GetNumberEditorMaxValue(), 10);
+    EXPECT_TRUE (prompts.warnings.isEmpty()) << prompts.warnings.joinIntoString ("|");
+    const TCase inverted[] = { { "5", "50" }, { "60", "10" }, { "30", "30" } };
+    for (auto& c : inverted)
+    {
+        Edit (label, TLK::text, juce::String (c.typed));
+        EXPECT_EQ (label.GetText(), c.kept) << c.typed;
+    }
+}
+
+// The rows of the panel: named in the name column, the edit-mode rows only
+// for the editable text, the range rows only for a number editor.
+TEST_F (TextLabelTest, ThePanelRowsAndWhenTheyShow)
+{
+    auto& label = Label ("p");
+    auto rows = PanelRowNames (label);
+    for (auto* expected : { "Bold", "Italic", "Multi-line Edit", "Custom Hover Color", "Number Editor" })
+        EXPECT_TRUE (rows.contains (expected)) << expected << "\n" << rows.joinIntoString ("|");
+    for (auto* absent : { "Edit Mode Text Color", "Edit Mode Background Color", "Uses Mouse Wheel" })
+        EXPECT_FALSE (rows.contains (absent)) << absent << "\n" << rows.joinIntoString ("|");
+
+    auto& edit = EditText ("q");
+    Edit (edit, TLK::isNumberEditor, true);
+    rows = PanelRowNames (edit);
+    for (auto* expected : { "Edit Mode Text Color", "Edit Mode Background Color", "Edit Mode Border Color", "Uses Mouse Wheel" })
+        EXPECT_TRUE (rows.contains (expected)) << expected << "\n" << rows.joinIntoString ("|");
 }
 
 TEST_F (TextLabelTest, FontHeightMustBeAPositiveWholeNumber)
@@ -163,4 +186,72 @@ TEST_F (TextLabelTest, LegacyOpacitiesFoldIntoTheColours)
     label.GetControlTree().setProperty (TLK::verticalOrientation, -1, nullptr);
     EXPECT_EQ (label.GetHorizontalJustification(), 1);
     EXPECT_EQ (label.GetVerticalJustification(), 1);
+}
+
+TEST_F (TextLabelTest, ArialBlackTakesBoldAndItalicAwayAndOnlyThePlainColoursPreview)
+{
+    auto& edit = EditText ("c");
+    auto enabledRows = [&edit]
+    {
+        CPropertyPanel panel;
+        edit.BuildPropertyPanel (panel);
+        juce::StringArray enabled;
+        for (int s = 0; s < panel.GetNumSections(); ++s)
+            for (auto* row : panel.GetSection (s)->GetComponents())
+                if (row->getName() == "Bold" || row->getName() == "Italic")
+                    enabled.add (row->getName() + (row->isEnabled() ? " on" : " off"));
+        return enabled.joinIntoString (" ");
+    };
+    EXPECT_EQ (enabledRows(), "Bold on Italic on");
+    Edit (edit, TLK::typeface, "Arial Black");
+    EXPECT_EQ (enabledRows(), "Bold off Italic off");
+    Edit (edit, TLK::typeface, "Georgia");
+    EXPECT_EQ (enabledRows(), "Bold on Italic on");
+
+    // Moving through a chooser shows at once for the text, background and
+    // border colours; the edit-mode and hover colours wait for the choice.
+    struct { int chooser; const juce::Identifier* key; bool previews; } rows[] = {
+        { 0, &TLK::textColor, true }, { 1, &TLK::bgColor, true }, { 2, &TLK::borderColor, true },
+        { 3, &TLK::editTextColor, false }, { 4, &TLK::editBgColor, false }, { 5, &TLK::editBorderColor, false },
+        { 6, &TLK::hoverColor, false },
+    };
+    for (auto& row : rows)
+    {
+        services.undo.clearUndoHistory();
+        const auto before = edit.GetControlTree()[*row.key].toString();
+        const auto id = edit.GetChooserId (row.chooser);
+        edit.OnColorChooserShown (id, juce::Colour ((juce::uint32) before.getHexValue64()));
+        edit.OnColorPreview (id, juce::Colour (0xff123456));
+        EXPECT_EQ (edit.GetControlTree()[*row.key].toString() == "ff123456", row.previews) << row.key->toString();
+        EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0) << row.key->toString();
+        edit.OnColorCommitted (id, juce::Colour (0xff654321));
+        EXPECT_EQ (edit.GetControlTree()[*row.key].toString(), "ff654321") << row.key->toString();
+        EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1) << row.key->toString();
+        services.Undo();
+        EXPECT_EQ (edit.GetControlTree()[*row.key].toString(), before) << row.key->toString();
+    }
+
+    // While a bulk change runs, a chosen colour goes in without a step.
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    edit.OnColorChooserShown (edit.GetChooserId (0), juce::Colours::black);
+    edit.OnColorCommitted (edit.GetChooserId (0), juce::Colour (0xff00ff00));
+    --services.undoSuspendCount;
+    EXPECT_EQ (edit.GetControlTree()[TLK::textColor].toString(), "ff00ff00");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}
+
+// A block that lost its end line stays; so does everything else.
+TEST_F (TextLabelTest, ABlockWithoutItsEndLineIsLeftInPlace)
+{
+    auto& label = Label ("x");
+    label.UpdateBaseCode (&code);
+    const auto end = services.GetControlSourceLine (&label, "text label custom code end");
+    ASSERT_GE (end, 0);
+    editor.GetDocument().RemoveLine (end);
+    const auto before = Text();
+    label.RemoveInitCode (&code);
+    EXPECT_EQ (Text(), before);
+    label.RemoveInitCode (nullptr);
+    EXPECT_EQ (label.InsertInitCode (nullptr, 4), 4);
 }

@@ -1,6 +1,8 @@
 #include "ProjectFileFixture.h"
 #include "designer/module/CModuleProjectReader.h"
 #include "designer/module/CModuleProjectWriter.h"
+#include "designer/controls/CEditableCheckbox.h"
+#include "designer/controls/CEditableListbox.h"
 #include "support/LogCapture.h"
 #include "support/TestZip.h"
 
@@ -729,4 +731,38 @@ TEST (ProjectReader, TheTestModeStatesComeBackToTheTestMode)
     EXPECT_EQ (opened.services.loadedProfiling["polyphony"], juce::var (3));
     EXPECT_TRUE (opened.services.loadedPlain.getChildWithName ("cables").isValid());
     EXPECT_TRUE (opened.services.loadedProfiling.getChildWithName ("cables").isValid());
+}
+
+TEST (ProjectReader, CheckBoxesAndListBoxesComeBackInPlaceWithTheirSampleContentAndNoJava)
+{
+    // The module's own factory, which makes the real control classes.
+    using TBoxAndListProject = TProjectDocumentWith<TRoutingProjectServices, CEditableModule>;
+    const auto folder = ReaderFolder();
+    const auto file = folder.getChildFile ("box-and-list.obxm");
+    {
+        TBoxAndListProject source (folder.getChildFile ("temp"));
+        auto* box = source.module->AddNewControl (13, { 30, 40 }, false, {}, false, false, true);
+        auto* list = source.module->AddNewControl (6, { 60, 20 }, false, {}, false, false, true);
+        ASSERT_NE (box, nullptr);
+        ASSERT_NE (list, nullptr);
+        box->SetControlSize (90, 25, nullptr, true);
+        list->SetControlPosition (64, 22, nullptr);
+        ASSERT_TRUE (source.module->SaveProjectFile (file, false));
+    }
+
+    TBoxAndListProject doc (folder.getChildFile ("temp"));
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+    ASSERT_EQ (doc.module->GetControls().size(), 2);
+    auto* box = dynamic_cast<CEditableCheckbox*> (doc.module->GetControls()[0]);
+    auto* list = dynamic_cast<CEditableListbox*> (doc.module->GetControls()[1]);
+    ASSERT_NE (box, nullptr);
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (30, 40, 90, 25));
+    EXPECT_EQ (list->getBounds(), juce::Rectangle<int> (64, 22, 100, 150));
+    EXPECT_EQ (box->getButtonText(), "Checkbox");
+    ASSERT_NE (list->GetModel(), nullptr);
+    EXPECT_EQ (list->GetModel()->getNumRows(), 3);
+    // Neither declares nor sets up anything in the module class.
+    EXPECT_TRUE (doc.Text().contains ("void InitializeControls()\n{\n}")) << doc.Text();
+    EXPECT_FALSE (doc.Text().contains (" = new ")) << doc.Text();
 }
