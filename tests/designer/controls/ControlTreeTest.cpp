@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace ControlTests;
 using namespace ControlKeys;
@@ -180,4 +181,25 @@ TEST_F (ControlTest, ListenersAreKeptOnceAndToldLastFirst)
     control.AddListener (nullptr);
     control.NotifyListenersWithText ("x");
     EXPECT_EQ (order, juce::StringArray ({ "second", "first" }));
+}
+
+TEST (ControlTexts, TheShippedTranslationFileHoldsEveryTextTheControlsShow)
+{
+    // The tests read their texts from a table of their own; the program reads
+    // the shipped file. A text missing there would show as its key.
+    const auto file = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs");
+    ASSERT_TRUE (file.existsAsFile());
+    const TranslationTable shipped (file.loadFileAsString());
+
+    int checked = 0;
+    for (auto& line : juce::StringArray::fromLines (EnglishTexts()))
+    {
+        if (! line.startsWithChar ('"'))
+            continue;
+        const auto key = line.upToFirstOccurrenceOf ("\" =", false, false).substring (1);
+        const TranslationTable one (line);
+        EXPECT_EQ (shipped.Lookup (key), one.Lookup (key)) << key;
+        ++checked;
+    }
+    EXPECT_GT (checked, 50);
 }
