@@ -130,6 +130,26 @@ TEST_F (ControlTest, NativeSizeGivesTheRatioAndWritesWidthThenHeightOnlyWhenAske
     EXPECT_TRUE (services.undo.canUndo());
 }
 
+TEST_F (ControlTest, APositionAtTheOriginIsWrittenAndThePanelFollowsWithoutAStep)
+{
+    juce::Component widget;
+    widget.setSize (10, 10);
+    CEditableControl control (&widget, &services, 7);
+    ASSERT_FALSE (control.GetControlTree().hasProperty (left));
+
+    control.SetControlPosition (0, 0, nullptr);
+    EXPECT_TRUE (control.GetControlTree().hasProperty (left));
+    EXPECT_TRUE (control.GetControlTree().hasProperty (top));
+    EXPECT_TRUE (control.GetPanelTree().hasProperty (left));
+
+    services.undo.beginNewTransaction ("place");
+    control.SetControlPosition (12, 34, &services.undo);
+    EXPECT_EQ (widget.getPosition(), juce::Point<int> (12, 34));
+    EXPECT_EQ ((int) control.GetPanelTree()[left], 12);
+    EXPECT_EQ ((int) control.GetPanelTree()[top], 34);
+    EXPECT_EQ (services.undo.getUndoDescriptions(), juce::StringArray ("place"));
+}
+
 TEST_F (ControlTest, ResizeByKeepsTheAspectRatioAndRefusesTooSmall)
 {
     auto& control = Add();
