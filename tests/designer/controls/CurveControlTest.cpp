@@ -250,3 +250,26 @@ TEST_F (CurveControlTest, OpeningTheSectionLeavesTheStoredValuesAlone)
     EXPECT_EQ ((double) tree[CVK::curveThickness], -1.0);
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
 }
+
+// While an Alt-drag hands the gesture to a copy, the curve's release goes on
+// to the module (code 5), even over a handle, and writes nothing itself.
+TEST_F (CurveControlTest, AReleaseDuringARedirectedDragReachesTheModule)
+{
+    auto& curve = Curve ("c");
+    struct TRedirects : CEditableControl::Listener
+    {
+        juce::Array<int> codes;
+        void OnRedirectedMouseEvent (CEditableControl*, const juce::MouseEvent&, int code) override { codes.add (code); }
+    } module;
+    curve.CEditableControl::AddListener (&module);
+    services.undo.clearUndoHistory();
+
+    const auto grip = curve.GetControlPoint1Bounds().getCentre().toFloat();
+    curve.SetMouseRedirected (true);
+    curve.mouseDrag (CurveEvent (curve, grip + juce::Point<float> (20.0f, 0.0f), grip));
+    curve.mouseUp (CurveEvent (curve, grip + juce::Point<float> (20.0f, 0.0f), grip));
+    EXPECT_EQ (module.codes, juce::Array<int> ({ 4, 5 }));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    curve.SetMouseRedirected (false);
+    curve.CEditableControl::RemoveListener (&module);
+}
