@@ -419,14 +419,22 @@ bool CEditableControl::ConfirmUnlockSize()
 void CEditableControl::ApplyBackgroundObjectState (bool fromPanel)
 {
     auto* server = GetGlobalsServer();
-    if (server == nullptr || server->IsLoadingProject() || ! fromPanel)
+    if (server == nullptr || server->IsLoadingProject() || server->isLoadingControlSet)
         return;
 
-    // Moving the component between the module's layers and restacking are
-    // the module's: it hears of the change through the listeners.
+    // Whichever road the flag came by (the panel, an undo or a redo), the
+    // component joins the layer it names: left in the other, a background
+    // object would still take clicks over the controls, or a control come
+    // back to the foreground would stay behind them all.
+    server->MoveControlToItsLayer (this);
+    if (! fromPanel)
+        return;
+
+    // The restacking joins the switch's own undo step, so that one undo
+    // takes the control back to its place and its layer at once.
     if (IsBackgroundObject())
     {
-        server->BringControlToFront (this, server->GetUndoManager (true) != nullptr, true);
+        server->BringControlToFront (this, server->GetUndoManager (true) != nullptr, false);
         return;
     }
 
@@ -445,5 +453,5 @@ void CEditableControl::ApplyBackgroundObjectState (bool fromPanel)
             controlTree.setProperty (name, freshName, undoManager);
         }
     }
-    server->SendControlToBack (this, server->GetUndoManager (true) != nullptr, true);
+    server->SendControlToBack (this, server->GetUndoManager (true) != nullptr, false);
 }

@@ -332,16 +332,19 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
         auto value = GetPanelValue (key);
         components.add (new CBooleanPropertyComponent (value, " ", Translate (labelKey), Translate (tooltipKey)));
     };
+    // A field shows the stored text itself: a field bound to the panel copy
+    // writes whatever it shows into it, so a rounded text (or a 0 in place
+    // of a negative thickness) would change the curve as its section opens.
     auto text = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey,
-                                     int maximumLength, const char* allowed, const juce::String& initial)
+                                     int maximumLength, const char* allowed)
     {
         auto value = GetPanelValue (key);
         components.add (new CTextPropertyComponent (value, Translate (labelKey), 1, maximumLength, allowed,
-                                                    false, Translate (tooltipKey), initial));
+                                                    false, Translate (tooltipKey)));
     };
-    auto value = [&text] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey, float v, int decimals)
+    auto value = [&text] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
-        text (key, labelKey, tooltipKey, 10, "-.0123456789", juce::String (v, decimals));
+        text (key, labelKey, tooltipKey, 10, "-.0123456789");
     };
     auto choice = [this, &components] (const juce::Identifier& key, const char* labelKey, const juce::StringArray& keys,
                                        const char* tooltipKey)
@@ -364,9 +367,9 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
         row->AddListener (this);
         components.add (row);
     };
-    auto thickness = [&text] (const juce::Identifier& key, float current, const char* labelKey, const char* tooltipKey)
+    auto thickness = [&text] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
     {
-        text (key, labelKey, tooltipKey, 3, ".0123456789", current <= 0.0f ? juce::String ("0") : juce::String());
+        text (key, labelKey, tooltipKey, 3, ".0123456789");
     };
 
     if (live)
@@ -376,13 +379,11 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
     AddCommonProperties (components, 0x1C0);
     toggle (CVK::isHorizontal, "props.curveHorizontal", "props.tooltip.isCurveHorz");
     toggle (CVK::hasRoundedCorners, "props.curveRoundedCorners", "props.tooltip.curve.rounded");
-    value (CVK::minValue, "props.curveMinValue", "props.tooltip.curve.min", GetMinValue(), 1);
-    value (CVK::maxValue, "props.curveMaxValue", "props.tooltip.curve.max", GetMaxValue(), 1);
+    value (CVK::minValue, "props.curveMinValue", "props.tooltip.curve.min");
+    value (CVK::maxValue, "props.curveMaxValue", "props.tooltip.curve.max");
     const bool horizontal = IsHorizontalProperty();
-    value (CVK::startValue, horizontal ? "props.curveStartValue" : "props.curveVertStartValue", "props.tooltip.curve.start",
-           GetStartValueProperty(), 2);
-    value (CVK::endValue, horizontal ? "props.curveEndValue" : "props.curveVertEndValue", "props.tooltip.curve.end",
-           GetEndValueProperty(), 2);
+    value (CVK::startValue, horizontal ? "props.curveStartValue" : "props.curveVertStartValue", "props.tooltip.curve.start");
+    value (CVK::endValue, horizontal ? "props.curveEndValue" : "props.curveVertEndValue", "props.tooltip.curve.end");
     choice (CVK::curveType, "props.curveType", { "curve.cubic", "curve.quadratic" }, "props.tooltip.curve.type");
     if (live)
         toggle (CVK::isEditable, "props.curveEditable", "props.tooltip.curve.editable");
@@ -394,16 +395,16 @@ void CEditableCurve::BuildPropertyPanel (CPropertyPanel& panel)
     // Where one coordinate follows the other, only the edited one has a row.
     const bool mirrored = editable && quadratic;
     if (! (mirrored && editType == 1))
-        value (CVK::controlValueX, "props.curveXValue", "props.tooltip.curve.ctrlPt1.x", GetControlValueX(), 2);
+        value (CVK::controlValueX, "props.curveXValue", "props.tooltip.curve.ctrlPt1.x");
     if (! (mirrored && editType == 2))
-        value (CVK::controlValueY, "props.curveYValue", "props.tooltip.curve.ctrlPt1.y", GetControlValueY(), 2);
+        value (CVK::controlValueY, "props.curveYValue", "props.tooltip.curve.ctrlPt1.y");
     if (! quadratic)
     {
-        value (CVK::controlValue2X, "props.curveX2Value", "props.tooltip.curve.ctrlPt2.x", GetControlValue2X(), 2);
-        value (CVK::controlValue2Y, "props.curveY2Value", "props.tooltip.curve.ctrlPt2.y", GetControlValue2Y(), 2);
+        value (CVK::controlValue2X, "props.curveX2Value", "props.tooltip.curve.ctrlPt2.x");
+        value (CVK::controlValue2Y, "props.curveY2Value", "props.tooltip.curve.ctrlPt2.y");
     }
-    thickness (CVK::curveThickness, GetCurveThicknessValue(), "props.curveThickness", "props.tooltip.curve.width");
-    thickness (CVK::borderThickness, GetBorderThicknessValue(), "props.borderWidth", "props.tooltip.curve.borderWidth");
+    thickness (CVK::curveThickness, "props.curveThickness", "props.tooltip.curve.width");
+    thickness (CVK::borderThickness, "props.borderWidth", "props.tooltip.curve.borderWidth");
     colour (CVK::curveColor, "props.curveColor", "props.tooltip.curve.color", "color dlg title");
     colour (CVK::backgroundColor, "props.textBGColor", "props.tooltip.curve.bgColor", "color dlg title");
     colour (CVK::borderColor, "props.textBorderColor", "props.tooltip.curve.borderColor", "color dlg title");

@@ -179,11 +179,11 @@ public:
             row->AddListener (this);
             components.add (row);
         };
-        auto size = [this, &components] (const juce::Identifier& key, int current, const char* labelKey, const char* tooltipKey)
+        // A size field shows the stored text itself: writing a 0 in its
+        // place would change the shape, with an undo step, as its section
+        // opens.
+        auto size = [this, &components] (const juce::Identifier& key, const char* labelKey, const char* tooltipKey)
         {
-            // A size of 0 or less shows as 0.
-            if (current <= 0 && GetPanelTree()[key].toString() != "0")
-                GetPanelTree().setProperty (key, "0", nullptr);
             auto value = GetPanelValue (key);
             components.add (new CTextPropertyComponent (value, Translate (labelKey), 1, 3, "0123456789", false,
                                                         Translate (tooltipKey)));
@@ -194,9 +194,9 @@ public:
         AddCommonProperties (components, 0x1C0);
         colour (FillColour(), fillChooserId, "props.textBGColor", "props.tooltip.textBGColor");
         colour (BorderColour(), borderChooserId, "props.textBorderColor", "props.tooltip.textBorderColor");
-        size (*kind.borderSizeKey, BorderSize(), "props.borderWidth", "props.tooltip.borderWidth");
+        size (*kind.borderSizeKey, "props.borderWidth", "props.tooltip.borderWidth");
         if (kind.cornerKey != nullptr)
-            size (*kind.cornerKey, CornerSize(), "props.cornerSize", "props.tooltip.cornerSize");
+            size (*kind.cornerKey, "props.cornerSize", "props.tooltip.cornerSize");
         if (live)
             toggle (ControlKeys::wantsMouseNotifications, "props.wantMouseNotify", "props.tooltip.wantMouseNotify");
         AddCommonProperties (components, 0x400);

@@ -385,6 +385,12 @@ void CEditableModule::MoveControlToItsLayer (CEditableControl* control)
 {
     if (control == nullptr || backgroundLayer == nullptr)
         return;
+    // Only a control of this module changes layers: its component is in one
+    // of the two already.
+    auto* component = control->GetRuntimeComponent();
+    auto* parent = component != nullptr ? component->getParentComponent() : nullptr;
+    if (parent != backgroundLayer.get() && parent != foregroundLayer.get())
+        return;
 
     PutComponentInItsLayer (control);
     RestackLayers();

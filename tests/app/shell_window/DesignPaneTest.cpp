@@ -144,3 +144,28 @@ TEST_F (ProjectWindowTest, DesignPaneRefusesLaunchesThatCannotRun)
     EXPECT_FALSE (pane.IsInTestMode());
     EXPECT_EQ (pane.GetDesignerCabinet()->GetModule (0), &Module());
 }
+
+// A press on the empty design background deselects every control, but not
+// a right click.
+TEST_F (ProjectWindowTest, DesignPaneBackgroundClickDeselectsButARightClickDoesNot)
+{
+    auto& controller = Controller();
+    auto& pane = *controller.GetDesignPanel();
+    ASSERT_NE (controller.AddControlAt (1, 40, 50, true), nullptr);
+    ASSERT_EQ (controller.GetNumSelectedControls(), 1);
+
+    auto press = [&pane] (juce::ModifierKeys mods)
+    {
+        const juce::Point<float> at (5.0f, 5.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &pane.GetBody(), &pane.GetBody(), now, at, now, 1, false);
+        pane.BodyMouseDown (e);
+    };
+
+    press (juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (controller.GetNumSelectedControls(), 1);
+    press (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (controller.GetNumSelectedControls(), 0);
+}

@@ -163,3 +163,24 @@ TEST_F (ControlTest, PositionAndSizeSettersKeepThePanelInStep)
     EXPECT_EQ (c.GetWidthString() + "x" + c.GetHeightString(), "3x50");
     EXPECT_EQ (c.getWidth(), 3);
 }
+
+TEST_F (ControlTest, WithoutServicesTheMenuHasNoLinkEntryAndStillDeletes)
+{
+    juce::Component widget;
+    CEditableControl alone (&widget, nullptr, 1);
+    alone.ShowContextMenu();
+    EXPECT_EQ (Lines (prompts.menu).joinIntoString ("\n"),
+               "10011 Bring to Front\n10013 Bring Forward\n10012 Send to Back\n10014 Send Backwards\n-\n"
+               "5 Lock Size\n6 Lock Position\n-\n7 Duplicate\tAlt+Drag\n8 Delete\tdel\n11 Save as Control Set...");
+
+    // Duplicate, link and the control-set dialog have nobody to ask; the
+    // deletion is still announced to whoever listens.
+    for (int id : { 7, 9, 11 })
+        EXPECT_TRUE (alone.HandleContextMenuResult (id)) << id;
+    TActionCatcher catcher;
+    alone.addActionListener (&catcher);
+    EXPECT_TRUE (alone.HandleContextMenuResult (8));
+    TestSupport::PumpUntil ([&] { return ! catcher.messages.isEmpty(); });
+    EXPECT_EQ (catcher.messages.joinIntoString ("|"), "Delete Control" + alone.GetUUIDString());
+    alone.removeActionListener (&catcher);
+}

@@ -143,12 +143,13 @@ TEST_F (ControlSkinsTest, ControlsWearingOneSkinStayApartWhenOneChangesIt)
 
 TEST_F (ControlSkinsTest, ASizeLockedControlAsksBeforeTakingTheSkinSize)
 {
-    struct TCase { const juce::String& skinId; int selected; bool answer; bool asked; int w, h; };
+    struct TCase { const juce::String& skinId; int selected; bool answer; bool asked; int w, h; bool suspended = false; };
     const TCase cases[] = {
         { skin100x50, 1, false, true, 80, 80 },     // declined: the new skin at the old size
         { skin100x50, 1, true, true, 100, 50 },
         { otherSkin80, 1, true, false, 80, 80 },    // already the skin's size: nothing to ask
         { skin100x50, 2, false, false, 100, 50 },   // several selected: no question, every control resizes
+        { skin100x50, 1, false, false, 100, 50, true }, // undo held back: no question, no step
     };
     for (auto& t : cases)
     {
@@ -158,8 +159,11 @@ TEST_F (ControlSkinsTest, ASizeLockedControlAsksBeforeTakingTheSkinSize)
         services.selectedCount = t.selected;
         prompts.answer = t.answer;
         prompts.questions.clear();
+        services.undo.clearUndoHistory();
 
+        services.undoSuspendCount += t.suspended ? 1 : 0;
         Edit (c, skin, t.skinId);
+        services.undoSuspendCount -= t.suspended ? 1 : 0;
         EXPECT_EQ (prompts.questions.size(), t.asked ? 1 : 0);
         if (t.asked)
         {
@@ -169,7 +173,8 @@ TEST_F (ControlSkinsTest, ASizeLockedControlAsksBeforeTakingTheSkinSize)
         EXPECT_EQ (c.skin.GetID(), juce::Uuid (t.skinId));
         EXPECT_EQ (c.getWidth(), t.w);
         EXPECT_EQ (c.getHeight(), t.h);
-        EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+        EXPECT_EQ (c.GetControlTree()[skin].toString(), t.skinId);
+        EXPECT_EQ (services.undo.getUndoDescriptions().size(), t.suspended ? 0 : 1);
     }
 }
 

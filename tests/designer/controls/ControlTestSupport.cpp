@@ -2,9 +2,9 @@
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
 
-void ControlTests::InstallEnglishTexts()
+const char* ControlTests::EnglishTexts()
 {
-    static const char* const texts = R"TEXTS(language: English
+    return R"TEXTS(language: English
 "move control.1" = "Move %NAME%"
 "move control.multi" = "Move Selected Controls"
 "resize control.1" = "Resize %NAME%"
@@ -39,7 +39,7 @@ void ControlTests::InstallEnglishTexts()
 "invalid variable name title" = "Invalid Variable Name"
 "unique variable name title" = "Variable Name Already In Use"
 "unique variable name body" = "There's already an object with the variable name \"%NAME%\"."
-"unlink.controls" = "Unlink Controls"
+"unlink.controls" = "Unlink controls"
 "control.skin.1" = "Change %NAME% Skin"
 "control.skin.multi" = "Change Skin for Selected Knobs"
 "skin resize title" = "Resize to Fit Skin?"
@@ -72,7 +72,11 @@ void ControlTests::InstallEnglishTexts()
 "invalid control size title" = "Invalid Control Size"
 "invalid control size body" = "Control widths and heights must be positive integers."
 )TEXTS";
-    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (texts));
+}
+
+void ControlTests::InstallEnglishTexts()
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (EnglishTexts()));
 }
 
 std::unique_ptr<Skin> ControlTests::LoadTestSkin (const juce::String& id, const juce::String& name, const juce::String& type,

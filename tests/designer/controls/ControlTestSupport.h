@@ -379,7 +379,9 @@ private:
     bool copying = false;
 };
 
-// The English texts of the translation keys the tests read.
+// The English texts the control base shows, as the shipped translation file
+// holds them, and their installation as the current table.
+const char* EnglishTexts();
 void InstallEnglishTexts();
 
 // A skin record read from a skin file of its own, which also puts the skin

@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace ControlTests;
 using namespace ControlKeys;
@@ -83,9 +84,10 @@ TEST (ControlWithoutServices, ConstructsWithEmptyNamesAndIgnoresServiceCalls)
 TEST_F (ControlTest, ConstrainPositionClampsAndSnaps)
 {
     auto& control = Add();   // 100 x 50 on a 400 x 300 panel
-    struct Case { bool snap; int options; int width; int x, y; int expectX, expectY; };
+    struct Case { bool snap; int options; int width; int x, y; int expectX, expectY; float grid = 10.0f; };
     const Case cases[] = {
         { false, 0, 100, -5, -7, 0, 0 },
+        { true, 5, 100, 17, 23, 17, 23, 0.0f },  // no grid to snap to: clamped only
         { false, 0, 100, 390, 290, 300, 250 },
         { false, 0, 500, 10, 0, -100, 0 },      // wider than its parent: the far clamp wins
         { true, 1, 100, 15, 0, 10, 0 },        // a tie rounds down
@@ -100,12 +102,52 @@ TEST_F (ControlTest, ConstrainPositionClampsAndSnaps)
     {
         services.snap = c.snap;
         services.snapOptions = c.options;
+        services.grid = c.grid;
         control.setSize (c.width, 50);
         int x = c.x, y = c.y;
         control.ConstrainPosition (x, y);
         EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (c.expectX, c.expectY))
             << "options " << c.options << " width " << c.width << " from " << c.x << ", " << c.y;
     }
+}
+
+TEST_F (ControlTest, NativeSizeGivesTheRatioAndWritesWidthThenHeightOnlyWhenAsked)
+{
+    CEditableControl control (nullptr, &services, 7);
+    const auto& tree = control.GetControlTree();
+
+    control.SetNativeSize (30, 0, nullptr, false);
+    EXPECT_EQ (control.GetAspectRatio(), 1.0);      // no height: no ratio to keep
+    EXPECT_FALSE (tree.hasProperty (width));
+    EXPECT_FALSE (tree.hasProperty (height));
+
+    control.SetNativeSize (90, 60, &services.undo, true);
+    EXPECT_EQ (control.GetAspectRatio(), 1.5);
+    EXPECT_EQ ((int) tree[width], 90);
+    EXPECT_EQ ((int) tree[height], 60);
+    EXPECT_EQ (tree.getPropertyName (tree.getNumProperties() - 2), width);
+    EXPECT_EQ (tree.getPropertyName (tree.getNumProperties() - 1), height);
+    EXPECT_TRUE (services.undo.canUndo());
+}
+
+TEST_F (ControlTest, APositionAtTheOriginIsWrittenAndThePanelFollowsWithoutAStep)
+{
+    juce::Component widget;
+    widget.setSize (10, 10);
+    CEditableControl control (&widget, &services, 7);
+    ASSERT_FALSE (control.GetControlTree().hasProperty (left));
+
+    control.SetControlPosition (0, 0, nullptr);
+    EXPECT_TRUE (control.GetControlTree().hasProperty (left));
+    EXPECT_TRUE (control.GetControlTree().hasProperty (top));
+    EXPECT_TRUE (control.GetPanelTree().hasProperty (left));
+
+    services.undo.beginNewTransaction ("place");
+    control.SetControlPosition (12, 34, &services.undo);
+    EXPECT_EQ (widget.getPosition(), juce::Point<int> (12, 34));
+    EXPECT_EQ ((int) control.GetPanelTree()[left], 12);
+    EXPECT_EQ ((int) control.GetPanelTree()[top], 34);
+    EXPECT_EQ (services.undo.getUndoDescriptions(), juce::StringArray ("place"));
 }
 
 TEST_F (ControlTest, ResizeByKeepsTheAspectRatioAndRefusesTooSmall)
@@ -159,4 +201,25 @@ TEST_F (ControlTest, ListenersAreKeptOnceAndToldLastFirst)
     control.AddListener (nullptr);
     control.NotifyListenersWithText ("x");
     EXPECT_EQ (order, juce::StringArray ({ "second", "first" }));
+}
+
+TEST (ControlTexts, TheShippedTranslationFileHoldsEveryTextTheControlsShow)
+{
+    // The tests read their texts from a table of their own; the program reads
+    // the shipped file. A text missing there would show as its key.
+    const auto file = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs");
+    ASSERT_TRUE (file.existsAsFile());
+    const TranslationTable shipped (file.loadFileAsString());
+
+    int checked = 0;
+    for (auto& line : juce::StringArray::fromLines (EnglishTexts()))
+    {
+        if (! line.startsWithChar ('"'))
+            continue;
+        const auto key = line.upToFirstOccurrenceOf ("\" =", false, false).substring (1);
+        const TranslationTable one (line);
+        EXPECT_EQ (shipped.Lookup (key), one.Lookup (key)) << key;
+        ++checked;
+    }
+    EXPECT_GT (checked, 50);
 }

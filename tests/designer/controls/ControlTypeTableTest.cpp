@@ -18,6 +18,17 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
             EXPECT_EQ (control->GetControlType(), id);
             EXPECT_EQ (control->GetJavaClassName(), juce::String (FindControlTypeInfo (id)->javaClass));
             EXPECT_EQ (control->GetDefaultSkinId(), juce::String (FindControlTypeInfo (id)->defaultSkinId));
+
+            // Every class builds its runtime widget before the editable base,
+            // so the base's settings hold for all: the control takes keys and
+            // clicks itself. A plain text label gives its focus up again (the
+            // selection hands it back).
+            auto* widget = control->GetRuntimeComponent();
+            ASSERT_NE (widget, nullptr) << id;
+            EXPECT_EQ (widget->getWantsKeyboardFocus(), id != 25) << id;
+            bool self = false, children = false;
+            widget->getInterceptsMouseClicks (self, children);
+            EXPECT_TRUE (self) << id;
         }
     }
 }

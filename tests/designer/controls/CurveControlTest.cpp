@@ -221,3 +221,55 @@ TEST_F (CurveControlTest, TestModeLeavesKeysAndDoubleClicksToTheRuntime)
     EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.6f, 0.7f));
     curve.SetTestMode (false);
 }
+
+// Building the section writes nothing: the fields show the stored texts, the
+// values stay (none is rounded or clamped into a rounded range), and no step
+// is made.
+TEST_F (CurveControlTest, OpeningTheSectionLeavesTheStoredValuesAlone)
+{
+    auto& curve = Curve ("c");
+    auto& tree = curve.GetControlTree();
+    tree.setProperty (CVK::minValue, 0.26, nullptr);
+    tree.setProperty (CVK::startValue, 0.26, nullptr);
+    tree.setProperty (CVK::curveThickness, -1.0, nullptr);
+    services.undo.clearUndoHistory();
+
+    CPropertyPanel panel;
+    curve.BuildPropertyPanel (panel);
+    juce::StringArray texts;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* text = dynamic_cast<CTextPropertyComponent*> (row))
+                texts.add (row->getName() + "=" + text->getText());
+
+    EXPECT_TRUE (texts.contains ("Min Value=0.26")) << texts.joinIntoString (", ");
+    EXPECT_TRUE (texts.contains ("Start (left) Value=0.26")) << texts.joinIntoString (", ");
+    EXPECT_EQ ((double) tree[CVK::minValue], 0.26);
+    EXPECT_EQ ((double) tree[CVK::startValue], 0.26);
+    EXPECT_EQ ((double) tree[CVK::controlValueX], 0.20000000298023224);
+    EXPECT_EQ ((double) tree[CVK::curveThickness], -1.0);
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}
+
+// While an Alt-drag hands the gesture to a copy, the curve's release goes on
+// to the module (code 5), even over a handle, and writes nothing itself.
+TEST_F (CurveControlTest, AReleaseDuringARedirectedDragReachesTheModule)
+{
+    auto& curve = Curve ("c");
+    struct TRedirects : CEditableControl::Listener
+    {
+        juce::Array<int> codes;
+        void OnRedirectedMouseEvent (CEditableControl*, const juce::MouseEvent&, int code) override { codes.add (code); }
+    } module;
+    curve.CEditableControl::AddListener (&module);
+    services.undo.clearUndoHistory();
+
+    const auto grip = curve.GetControlPoint1Bounds().getCentre().toFloat();
+    curve.SetMouseRedirected (true);
+    curve.mouseDrag (CurveEvent (curve, grip + juce::Point<float> (20.0f, 0.0f), grip));
+    curve.mouseUp (CurveEvent (curve, grip + juce::Point<float> (20.0f, 0.0f), grip));
+    EXPECT_EQ (module.codes, juce::Array<int> ({ 4, 5 }));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    curve.SetMouseRedirected (false);
+    curve.CEditableControl::RemoveListener (&module);
+}

@@ -236,3 +236,31 @@ TEST_F (LineControlTest, RestoringFillsMissingKeysAndKeepsTheFlag)
     EXPECT_FALSE (b.IsBackgroundObject());
     EXPECT_EQ (b.GetLineColor(), juce::Colour (0xffffff14));
 }
+
+// Once an Alt-drag from a handle has handed the gesture to a copy, the
+// further drags go to the module and the original line stays as it was.
+TEST_F (LineControlTest, AnEndPointDragHandedToACopyLeavesTheOriginal)
+{
+    auto& line = Line();
+    services.selection = { &line };
+    services.selectionRectOpacity = 1.0f;
+    struct TRedirects : CEditableControl::Listener
+    {
+        juce::Array<int> codes;
+        void OnRedirectedMouseEvent (CEditableControl*, const juce::MouseEvent&, int code) override { codes.add (code); }
+    } module;
+    line.CEditableControl::AddListener (&module);
+
+    auto endLocal = juce::Point<int> (50 - line.getX(), 10 - line.getY());
+    line.OnMouseDown (LineEventAt (line, endLocal));
+    ASSERT_EQ (line.GetGrabbedEdge(), 5);
+    // The copy was made: the gesture now belongs to it.
+    line.SetDuplicatedInThisDrag (true);
+    line.SetMouseRedirected (true);
+    line.OnMouseDrag (LineEventAt (line, endLocal + juce::Point<int> (15, 5),
+                                   juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)));
+    EXPECT_EQ (juce::Point<int> (line.GetEndX(), line.GetEndY()), juce::Point<int> (50, 10));
+    EXPECT_EQ (module.codes, juce::Array<int> (4));
+    line.SetMouseRedirected (false);
+    line.CEditableControl::RemoveListener (&module);
+}

@@ -26,7 +26,7 @@ TEST_F (ControlTest, LinksAreRecordedOnBothSidesAndUnlinkingIsOneUndoStep)
     EXPECT_EQ (a.GetNumLinkedControls(), 0);
     EXPECT_FALSE (b.IsLinkedTo (&a));
     EXPECT_TRUE (b.IsLinkedTo (&c));
-    EXPECT_EQ (services.undo.getUndoDescription(), "Unlink Controls");
+    EXPECT_EQ (services.undo.getUndoDescription(), "Unlink controls");
     EXPECT_TRUE (services.calls.contains ("SetControlSelected"));
 
     EXPECT_TRUE (services.Undo());

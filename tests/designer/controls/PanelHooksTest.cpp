@@ -23,6 +23,21 @@ TEST_F (ControlTest, ColourPreviewsWriteWithoutUndoAndTheChoiceIsOneStep)
     EXPECT_TRUE (services.Undo());
     EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff000000");
     EXPECT_EQ (control.GetPanelTree()[textOverlayTextColor].toString(), "ff000000");
+
+    // Suspended, the choice goes straight in; another chooser's is ignored,
+    // and only a matching one is announced.
+    TRecordingListener listener;
+    control.AddListener (&listener);
+    ++services.undoSuspendCount;
+    control.OnColorCommitted (juce::Uuid(), juce::Colours::red);
+    EXPECT_TRUE (listener.events.isEmpty());
+    control.OnColorCommitted (id, juce::Colour (0xff0000ff));
+    --services.undoSuspendCount;
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff0000ff");
+    EXPECT_EQ (control.GetPanelTree()[textOverlayTextColor].toString(), "ff0000ff");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    EXPECT_EQ (listener.events[listener.events.size() - 1], "message control setting");
+    control.RemoveListener (&listener);
 }
 
 TEST_F (ControlTest, ABackgroundObjectBackInFrontGetsOneFreshNameForAllThree)

@@ -78,3 +78,18 @@ TEST_F (ShapeControlTest, RestoreColourEditsAndRuntimeFields)
     EXPECT_EQ (rect.borderSize, 4);
     EXPECT_TRUE (services.undo.getUndoDescription().startsWith ("Change border width for ")) << services.undo.getUndoDescription();
 }
+
+// Opening a shape's section writes nothing, whatever its stored sizes hold.
+TEST_F (ShapeControlTest, OpeningTheSectionLeavesTheStoredSizesAlone)
+{
+    auto& rect = Rectangle ("r");
+    rect.GetControlTree().setProperty (RK::borderSize, -3, nullptr);
+    rect.GetControlTree().removeProperty (RK::cornerSize, nullptr);
+    services.undo.clearUndoHistory();
+
+    CPropertyPanel panel;
+    rect.BuildPropertyPanel (panel);
+    EXPECT_EQ ((int) rect.GetControlTree()[RK::borderSize], -3);
+    EXPECT_FALSE (rect.GetControlTree().hasProperty (RK::cornerSize));
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}

@@ -236,3 +236,30 @@ TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
     EXPECT_EQ (ringBox->dropdown->selectedId, juce::Uuid ("00000000000000000000000000000a01"));
     EXPECT_EQ (rows.components[1]->getName(), "Ring");
 }
+
+TEST_F (ControlTest, TheNotesRowWritesThroughTheUndoManagerAndStaysOneStep)
+{
+    auto& c = Add();
+    TRows rows;
+    c.AddCommonProperties (rows.components, 0x400);
+    auto& notesRow = dynamic_cast<CTextPropertyComponent&> (*rows.components[0]);
+    Edit (c, left, 30);
+    notesRow.setText ("a reminder", true);
+
+    // The row's own write joins the step its commit opens.
+    EXPECT_EQ (services.undo.getUndoDescriptions(), juce::StringArray ({ "Edit knob1 Notes", "Move knob1" }));
+    EXPECT_EQ (c.GetControlTree()[notes].toString(), "a reminder");
+
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (c.GetControlTree()[notes].toString(), "");
+    EXPECT_EQ (c.GetPanelTree()[notes].toString(), "");
+    EXPECT_EQ (c.getX(), 30);
+
+    // Undoing and redoing the move leaves the notes where they are.
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ (c.GetControlTree()[notes].toString(), "");
+    EXPECT_TRUE (services.Redo());
+    EXPECT_EQ (c.GetControlTree()[notes].toString(), "a reminder");
+    EXPECT_EQ (c.GetPanelTree()[notes].toString(), "a reminder");
+}

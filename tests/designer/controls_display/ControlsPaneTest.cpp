@@ -22,6 +22,19 @@ namespace ControlsPaneTests
         void RenameControlSet (const juce::Uuid& id, const juce::String& name) override { calls.add ("rename " + sets[id.toString()] + " " + name); }
         void DeleteControlSet (const juce::Uuid& id) override { calls.add ("delete " + sets[id.toString()]); }
     };
+
+    // Answers the delete question as told and keeps what it was asked.
+    class TDeletePrompts : public TTestPrompts
+    {
+    public:
+        bool answer = false;
+        juce::StringArray questions;
+        bool AskYesNo (const juce::String& title, const juce::String& message) override
+        {
+            questions.add (title + "|" + message);
+            return answer;
+        }
+    };
 }
 
 using namespace ControlsPaneTests;
@@ -70,6 +83,25 @@ TEST (ControlsPane, TwentyFiveRowsTheSetHeadingAndTheSetMenu)
     list.askNewName = [] (const juce::String&, auto answer) { answer ({}); };
     list.ShowControlSetMenu (a);
     EXPECT_EQ (services.calls.size(), 1);
+
+    // Delete asks first, with the set's name, and deletes on yes only.
+    TDeletePrompts prompts;
+    ScopedDesignerPrompts installed { prompts };
+    answer = 2;
+    list.ShowControlSetMenu (b);
+    EXPECT_EQ (services.calls.size(), 1);
+    EXPECT_EQ (prompts.questions.joinIntoString ("/"),
+               Translate ("delete control set.title") + "|"
+                   + Translate ("delete control set.body").replace ("%CONTROL_SET_NAME%", "Filters"));
+    prompts.answer = true;
+    list.ShowControlSetMenu (b);
+    EXPECT_EQ (services.calls[1], "delete Filters");
+
+    // A row that is no set, and the heading, offer no menu.
+    int menus = 0;
+    list.showMenu = [&menus] (juce::PopupMenu&) { ++menus; return 0; };
+    list.ShowControlSetMenu (list.GetItemId (9));
+    EXPECT_EQ (menus, 0);
 
     pane.RemoveControlSet (b);
     EXPECT_EQ (list.GetModel()->getNumRows(), 27);

@@ -88,6 +88,7 @@ public:
     void RegenerateConstructorCode (bool keep) override { if (module) module->RegenerateConstructorCode (keep); }
     void BringControlToFront (CEditableControl* c, bool u, bool n) override { if (module) module->BringControlToFront (c, u, n); }
     void SendControlToBack (CEditableControl* c, bool u, bool n) override { if (module) module->SendControlToBack (c, u, n); }
+    void MoveControlToItsLayer (CEditableControl* c) override { if (module) module->MoveControlToItsLayer (c); }
 
 private:
     bool Step (bool isUndo)

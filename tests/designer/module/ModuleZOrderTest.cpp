@@ -298,3 +298,33 @@ TEST_F (ModuleZOrderTest, TheOrdersOwnWritesAreNoMoves)
     EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob5 knob3 knob4");
     ExpectZOrderMatchesList();
 }
+
+TEST_F (ModuleZOrderTest, TheBackgroundSwitchMovesTheControlBetweenTheLayersAndUndoMovesItBack)
+{
+    AddFive();
+    auto* knob3 = Named ("knob3");
+    auto* component = knob3->GetRuntimeComponent();
+    ASSERT_EQ (component->getParentComponent(), &module->GetForegroundLayer());
+
+    knob3->GetPanelValue (ControlKeys::isBackgroundObject) = true;
+    EXPECT_TRUE (knob3->IsBackgroundObject());
+    EXPECT_EQ (component->getParentComponent(), &module->GetBackgroundLayer());
+    EXPECT_EQ (NamesInOrder(), "knob3 knob1 knob2 knob4 knob5");
+    EXPECT_TRUE (component->isVisible());
+
+    ASSERT_TRUE (services.Undo());
+    EXPECT_FALSE (knob3->IsBackgroundObject());
+    EXPECT_EQ (component->getParentComponent(), &module->GetForegroundLayer());
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+
+    ASSERT_TRUE (services.Redo());
+    EXPECT_TRUE (knob3->IsBackgroundObject());
+    EXPECT_EQ (component->getParentComponent(), &module->GetBackgroundLayer());
+
+    // Back in front by the panel: the foreground layer again, at the back
+    // of the foreground controls.
+    knob3->GetPanelValue (ControlKeys::isBackgroundObject) = false;
+    EXPECT_EQ (component->getParentComponent(), &module->GetForegroundLayer());
+    EXPECT_EQ (NamesInOrder(), "knob3 knob1 knob2 knob4 knob5");
+    ExpectZOrderMatchesList();
+}

@@ -1,4 +1,5 @@
 #include "ModuleDocumentFixture.h"
+#include <functional>
 #include "platform/TranslationTable.h"
 
 #include "designer/module/CPropertiesPane.h"
@@ -21,10 +22,15 @@ namespace
     public:
         using TDocControl::TDocControl;
         int builds = 0;
+        // Asked for while this control's properties are built, as a row
+        // that asks for a refill would.
+        std::function<void()> whileBuilding;
         void BuildPropertyPanel (CPropertyPanel& panel) override
         {
             ++builds;
             panel.addProperties (GetVariableName(), {});
+            if (whileBuilding)
+                whileBuilding();
         }
     };
 
@@ -143,4 +149,15 @@ TEST_F (PropertiesPaneTest, CollapsingHidesThePanelAndRestoringShowsItsSections)
     pane.RestoreFromMaximized();
     EXPECT_TRUE (pane.GetPropertyPanel()->isVisible());
     EXPECT_EQ (pane.GetPropertyPanel()->GetNumSections(), sections);
+}
+
+// A request made while the panel is being filled is ignored: the panel shows
+// what the fill began with.
+TEST_F (PropertiesPaneTest, ARequestFromInsideAFillIsIgnored)
+{
+    controls[0]->whileBuilding = [this] { pane.ShowPropertiesOf (controls[5]); };
+    pane.ShowPropertiesOf (controls[0]);
+    EXPECT_EQ (controls[0]->builds, 1);
+    EXPECT_EQ (controls[5]->builds, 0);
+    EXPECT_EQ (ShownTitle(), controls[0]->GetVariableName());
 }
