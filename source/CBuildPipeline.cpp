@@ -95,10 +95,15 @@ CBuildPipeline::~CBuildPipeline()
 
 void CBuildPipeline::StopAll()
 {
+    probeProcesses.clear();
+    StopBuildTools();
+}
+
+void CBuildPipeline::StopBuildTools()
+{
     queuedDebugBackground = queuedReleaseBackground = queuedDebugForeground = queuedReleaseForeground = false;
     javacProcess.reset();
     jarProcess.reset();
-    probeProcesses.clear();
     buildState = 0;
     const juce::ScopedLock sl (fileLock);
     DeleteExtraFileCopies();
