@@ -233,6 +233,62 @@ TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
                juce::StringArray ({ "Twin", "SetPosition" }));
 }
 
+// The debugger learns every table in the catalogue's order, the control
+// classes with the component table as their base; a help folder that holds
+// only the component table still lists and registers every class, each
+// control with the component functions its list leaves it.
+TEST (LibraryTree, EveryClassIsRegisteredInOrderAndListedWhenItsTableIsMissing)
+{
+    TEnglish english;
+    const auto help = TestSupport::GetTestRoot().getChildFile ("catalogue-component-only");
+    help.deleteRecursively();
+    help.createDirectory();
+    TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help/componentAPI.csv")
+        .copyFileTo (help.getChildFile ("componentAPI.csv"));
+    ASSERT_TRUE (help.getChildFile ("componentAPI.csv").existsAsFile());
+
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    juce::StringArray registered;
+    juce::ValueTree componentTable;
+    tables.Build (pane, help, [&] (const juce::String& signature, const juce::ValueTree& table, const juce::ValueTree* base)
+    {
+        registered.add (signature + (base != nullptr ? " +component" : "") + (table.getNumChildren() > 0 ? " rows" : ""));
+        if (base != nullptr)
+            componentTable = *base;
+    });
+    ASSERT_GT (componentTable.getNumChildren(), 0);
+
+    juce::StringArray expected { "Lombrix/core/OmbrixModule;", "Lombrix/core/OmbrixSystem;" };
+    for (auto& row : ApiCatalogue::GetClassRows())
+    {
+        expected.add (juce::String (row.jniSignature) + (row.hasComponentBase ? " +component" : ""));
+        if (juce::String (row.className) == "OmbrixVUMeter")
+            expected.add ("Lombrix/core/OmbrixComponent;");
+    }
+    expected.add ("Lombrix/core/Values;");
+    EXPECT_EQ (registered, expected);
+
+    auto& library = pane.GetLibraryPane();
+    const auto controls = library.GetControlsCategoryItem()->tree;
+    EXPECT_EQ (controls.getNumChildren(), 23);
+    EXPECT_EQ (library.GetGuiHelpersCategoryItem()->tree.getNumChildren(), 3);
+    EXPECT_EQ (library.GetAudioProcCategoryItem()->tree.getNumChildren(), 23);
+    EXPECT_EQ (ChildNamed (library.GetAudioProcCategoryItem()->tree, "SmoothValue").getNumChildren(), 0);
+
+    juce::StringArray componentNames;
+    for (auto row : componentTable)
+        componentNames.add (row["function name"].toString());
+    EXPECT_EQ (ChildNames (ChildNamed (controls, "OmbrixKnob")), componentNames);
+    auto lineNames = componentNames;
+    for (auto* n : { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin", "SetPosition", "SetSize",
+                     "SetRect", "GetRect", "GetX", "GetY", "GetWidth", "GetHeight" })
+        lineNames.removeString (n);
+    EXPECT_LT (lineNames.size(), componentNames.size());
+    EXPECT_EQ (ChildNames (ChildNamed (controls, "OmbrixLine")), lineNames);
+    help.deleteRecursively();
+}
+
 namespace
 {
 class TTooltipServices : public CRecordingGlobalsServer
