@@ -289,6 +289,50 @@ TEST (LibraryTree, EveryClassIsRegisteredInOrderAndListedWhenItsTableIsMissing)
     help.deleteRecursively();
 }
 
+// Each opening builds one level, closed; closing drops the level, and a
+// class added to a node opens the item that shows it. The tree starts 28
+// pixels down, below the header, and gets no height in a pane that short.
+TEST (LibraryTree, OpeningBuildsOneClosedLevelAndClosingDropsIt)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+    auto* controls = library.GetControlsCategoryItem();
+    ASSERT_FALSE (controls->isOpen());
+    EXPECT_EQ (controls->getNumSubItems(), 0);
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE (pass);
+        controls->setOpen (true);
+        ASSERT_EQ (controls->getNumSubItems(), 23);
+        for (int i = 0; i < controls->getNumSubItems(); ++i)
+        {
+            auto* classItem = controls->getSubItem (i);
+            EXPECT_FALSE (classItem->isOpen()) << i;
+            EXPECT_EQ (classItem->getNumSubItems(), 0) << i;
+            EXPECT_TRUE (classItem->mightContainSubItems()) << i;
+        }
+        controls->getSubItem (0)->setOpen (true);
+        EXPECT_GT (controls->getSubItem (0)->getNumSubItems(), 0);
+        controls->setOpen (false);
+        EXPECT_EQ (controls->getNumSubItems(), 0);
+    }
+
+    auto* enums = library.GetEnumsCategoryItem();
+    library.AddEnumItems (enums, "Late.Kind", {}, juce::Array<TApiEnumItem> { TApiEnumItem { "One", "", "Late.Kind.One" } });
+    EXPECT_TRUE (enums->isOpen());
+    EXPECT_EQ (enums->getNumSubItems(), 19);
+
+    library.setSize (200, 400);
+    EXPECT_EQ (library.GetTreeView().getBounds(), juce::Rectangle<int> (0, 28, 200, 372));
+    library.setSize (200, 28);
+    EXPECT_EQ (library.GetTreeView().getHeight(), 0);
+    EXPECT_EQ (library.GetTreeView().getY(), 28);
+}
+
 namespace
 {
 class TTooltipServices : public CRecordingGlobalsServer
