@@ -57,6 +57,17 @@ juce::String TBrowseItem::GetDeclarationText() const
     return returnType + " " + name + "(" + params.joinIntoString (", ") + ")";
 }
 
+juce::String TBrowseItem::GetSignatureText() const
+{
+    if (bIsClass)
+        return {};
+
+    juce::StringArray params;
+    for (auto& p : parameters)
+        params.add (p.name.isNotEmpty() ? p.type + " " + p.name : p.type);
+    return (returnType.isNotEmpty() ? returnType + " " : juce::String()) + name + "(" + params.joinIntoString (", ") + ")";
+}
+
 bool TBrowseInfo::BuildCallTooltip (const juce::String& word, const juce::Array<SyntaxToken>& nextTokens,
                                     const TTokenPosition& position, TBrowseItem& item, juce::String& text,
                                     const juce::Array<const TBrowseInfo*>& classTrees) const

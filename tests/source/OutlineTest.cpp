@@ -37,6 +37,23 @@ protected:
     int CaretLine() { return pane->GetModuleSourceEditor()->GetEditorComponent()->caretPos.getLineNumber(); }
 };
 
+// The signature text of a row: the return type only when there is one, an
+// unnamed parameter by its type alone, nothing for a class.
+TEST (OutlineSignature, ReturnTypeNameAndParameters)
+{
+    TBrowseItem method;
+    method.name = "process";
+    method.returnType = "void";
+    method.parameters.add ({ "double", "x" });
+    method.parameters.add ({ "int", "" });
+    EXPECT_EQ (method.GetSignatureText(), "void process(double x, int)");
+    method.returnType.clear();
+    method.parameters.clear();
+    EXPECT_EQ (method.GetSignatureText(), "process()");
+    method.bIsClass = true;
+    EXPECT_EQ (method.GetSignatureText(), "");
+}
+
 TEST_F (Outline, FixedRowsFollowTheTableOrderAndTheModulesBypassFlag)
 {
     const juce::StringArray thirteen { "[User Imports]", "Initialize()", "Destroy()", "Notify()", "ProcessSample()",
@@ -95,7 +112,7 @@ TEST_F (Outline, AuthorFunctionsFromTheUserSectionOnAndCaretJumps)
 
     const auto* tick = findItem ("Tick");
     ASSERT_NE (tick, nullptr);
-    EXPECT_EQ (tree.GetItemTree (tick->itemID)["tooltip"].toString(), tick->GetDeclarationText());
+    EXPECT_EQ (tree.GetItemTree (tick->itemID)["tooltip"].toString(), "void Tick()");
     pane->GoToModuleFunction (tick->itemID);
     EXPECT_EQ (CaretLine(), tick->startBracketLineNumber + 1);
 
@@ -134,7 +151,8 @@ TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
 {
     CCodeEditor extra (&services);
     extra.setSize (600, 400);
-    extra.ReplaceAllText ("public class Helper\n{\n\tvoid First()\n\t{\n\t}\n\tint Second() { return 1; }\n}\n", false);
+    extra.ReplaceAllText ("public class Helper\n{\n\tpublic Helper (int size)\n\t{\n\t}\n\tvoid First()\n\t{\n\t}\n"
+                          "\tint Second (double x, String name) { return 1; }\n}\n", false);
     auto info = ParseEditor (extra);
     ASSERT_FALSE (info.items.empty());
 
@@ -145,6 +163,13 @@ TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
     EXPECT_TRUE (names.contains ("Second"));
     for (auto& child : info.items.front().children)
         EXPECT_FALSE (tree.GetItemTree (child.itemID).hasProperty ("vt_text_color")) << child.name;
+
+    // Each row's tooltip is its signature, a constructor's without a return type.
+    juce::StringArray tooltips;
+    for (auto child : tree.GetRootNode())
+        if (child.hasProperty ("opening bracket line"))
+            tooltips.add (child["tooltip"].toString());
+    EXPECT_EQ (tooltips, juce::StringArray ({ "Helper(int size)", "void First()", "int Second(double x, String name)" }));
 
     // An id that no row carries moves nothing.
     const int before = CaretLine();
