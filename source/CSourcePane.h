@@ -386,8 +386,11 @@ public:
     // again and its definitions listed.
     void OnLibraryBrowseInfoLoaded();
     // Lists the parsed definitions in the outline when their editor is the
-    // one in front.
+    // one in front and they are one class.
     void RefreshOutlineFromSnapshot();
+    // Empties the outline and lists it again for the editor: the fixed rows
+    // for the module source, then the definitions.
+    void RelistOutline (CCodeEditor* editor, const TBrowseInfo& definitions);
 
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;

@@ -250,7 +250,26 @@ void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
     if (! force && TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions()))
         return;
     if (editor == activeEditor)
-        UpdateUserFunctionsList (editor, tree, true);
+        RelistOutline (editor, tree);
+}
+
+void CSourcePane::RelistOutline (CCodeEditor* editor, const TBrowseInfo& definitions)
+{
+    if (functionsPane == nullptr)
+        return;
+
+    // The outline is listed afresh: the module's fixed rows only for the
+    // module source, then the definitions of the editor's class; the author
+    // keeps the place scrolled to.
+    auto& tree = functionsPane->GetModuleFunctionsTree();
+    auto* viewport = tree.getViewport();
+    const auto scrolledTo = viewport != nullptr ? viewport->getViewPosition() : juce::Point<int>();
+    tree.ClearItems();
+    if (editor == GetModuleSourceEditor())
+        BuildModuleFunctionsList();
+    UpdateUserFunctionsList (editor, definitions, true);
+    if (viewport != nullptr)
+        viewport->setViewPosition (scrolledTo);
 }
 
 void CSourcePane::RefreshModuleOutline()
@@ -272,9 +291,11 @@ void CSourcePane::RefreshOutlineFromSnapshot()
         parsed = parsedEditor.getComponent();
         snapshot = definitionsSnapshot;
     }
-    // The outline lists only what the author sees.
-    if (parsed != nullptr && parsed == activeEditor)
-        UpdateUserFunctionsList (parsed, snapshot, true);
+    // The outline lists only what the author sees, and only a source that is
+    // one class: while the author types, a brace not yet closed or a second
+    // class leaves the outline as it was.
+    if (parsed != nullptr && parsed == activeEditor && snapshot.items.size() == 1 && snapshot.items.front().bIsClass)
+        RelistOutline (parsed, snapshot);
 }
 
 void CSourcePane::OnParseComplete (bool changed, bool mayCompile)

@@ -1,6 +1,7 @@
 #include "SourcePaneFixture.h"
 #include "platform/TranslationTable.h"
 #include "support/TestSupport.h"
+#include "ui/helpers/FileNameHelpers.h"
 
 // The module outline beside the module source: its fixed rows, the author's
 // functions from browse info, and the caret jumps.
@@ -204,4 +205,48 @@ TEST_F (Outline, ABypassChangeListsTheAuthorsFunctionsAtTheirNewLines)
     const int moved = document.getNumLines() > 0 ? editor->FindLineWithProperty ("ID", "user code and variables") : -1;
     ASSERT_GT (moved, userLine) << "the bypass method stands above the author's code";
     EXPECT_EQ (tickLine(), before + (moved - userLine));
+}
+
+namespace
+{
+juce::ValueTree OutlineExtraRecord (const juce::String& fileName, const juce::String& text)
+{
+    juce::ValueTree record ("extra file");
+    record.setProperty (ModuleKeys::extraFileUUID, juce::Uuid().toString(), nullptr);
+    record.setProperty ("extra-file file name", fileName, nullptr);
+    record.setProperty (ExtraFileIds::buffer, text, nullptr);
+    return record;
+}
+}
+
+// An extra file in front lists its class's methods without the module's
+// fixed rows, which come back with the module source. Through the parser, a
+// source that is not one class leaves the outline as it was.
+TEST_F (Outline, AnExtraFileListsOnlyItsClassAndTheParserListsOnlyOneClass)
+{
+    pane->setSize (1016, 600);
+    pane->OpenExtraFileTab (OutlineExtraRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* extra = pane->GetEditorTabs()[1];
+    pane->SelectSourceTab (extra, false);
+    ASSERT_EQ (pane->GetActiveEditor(), extra);
+    EXPECT_EQ (OutlineNames (*pane), juce::StringArray ({ "First" }));
+
+    auto reparse = [&] (const juce::String& text)
+    {
+        extra->ReplaceAllText (text, false);
+        pane->ParseSource (extra);
+        pane->OnParseComplete (true, false);
+        return OutlineNames (*pane);
+    };
+    EXPECT_EQ (reparse ("class A\n{\n\tvoid Alpha() {}\n}\nclass B\n{\n\tvoid Beta() {}\n}\n"),
+               juce::StringArray ({ "First" }));
+    EXPECT_EQ (reparse ("void Loose() {}\n"), juce::StringArray ({ "First" }));
+    EXPECT_EQ (reparse ("public class Helper\n{\n\tvoid Gamma()\n\t{\n\t}\n}\n"), juce::StringArray ({ "Gamma" }));
+
+    pane->SelectSourceTab (pane->GetModuleSourceEditor(), false);
+    const auto names = OutlineNames (*pane);
+    EXPECT_EQ (names[0], "[User Imports]");
+    EXPECT_FALSE (names.contains ("Gamma"));
+    EXPECT_EQ (names.size(), 13);
 }
