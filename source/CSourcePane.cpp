@@ -559,6 +559,12 @@ juce::String CSourcePane::GetIndentString()
     return juce::String::repeatedString (" ", juce::jmax (0, editor->GetCodeEditorTabSize()));
 }
 
+bool CSourcePane::IsSyncedModuleRendering()
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr && server->isRenderingModule;
+}
+
 bool CSourcePane::IsSyncedClassBodyIndented()
 {
     auto* server = GetGlobalsServer();

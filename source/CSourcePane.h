@@ -228,6 +228,7 @@ public:
     juce::String GetSyncedIndentUnit() override { return GetIndentString(); }
     bool IsSyncedClassBodyIndented() override;
     void SyncedSourceChanged() override { RestartParseTimer(); }
+    bool IsSyncedModuleRendering() override;
 
     // The editors' notifications.
     void SourceTextChanged (CCodeEditor* editor) override;
