@@ -283,15 +283,13 @@ void CSourcePane::comboBoxChanged (juce::ComboBox* box)
     if (box != &tabChooser)
         return;
 
+    // The chosen tab comes to the front with the keyboard focus, and the
+    // outline lists what it holds.
     const int number = tabChooser.getSelectedId();
     for (auto* editor : editorTabs)
         if (editor->tabIndex == number)
         {
-            activeEditor = editor;
-            for (auto* other : editorTabs)
-                other->setVisible (other == editor);
-            editor->toFront (false);
-            HighlightOutlineAtCaret();
+            SelectSourceTab (editor, true);
             break;
         }
 }
