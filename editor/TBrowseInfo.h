@@ -90,6 +90,12 @@ public:
     // ("void process(double x, int)"); empty for a class.
     juce::String GetSignatureText() const;
 
+    // A method without a return type.
+    bool IsConstructor() const noexcept { return ! bIsClass && returnType.isEmpty(); }
+    // The order of sorted item lists: constructors first, then by name
+    // ignoring case, then by name with case, then by declaration line.
+    bool operator< (const TBrowseItem& other) const;
+
     // Tree form (the tree's type is the caller's); "classID" is written only
     // when not 0. Reading starts from a new item; a missing line number reads
     // as 0, and "classID" is taken only from an 8-byte binary value.

@@ -57,6 +57,17 @@ juce::String TBrowseItem::GetDeclarationText() const
     return returnType + " " + name + "(" + params.joinIntoString (", ") + ")";
 }
 
+bool TBrowseItem::operator< (const TBrowseItem& other) const
+{
+    if (IsConstructor() != other.IsConstructor())
+        return IsConstructor();
+    if (const int byLetters = name.compareIgnoreCase (other.name); byLetters != 0)
+        return byLetters < 0;
+    if (const int byCase = name.compare (other.name); byCase != 0)
+        return byCase < 0;
+    return lineNumber < other.lineNumber;
+}
+
 juce::String TBrowseItem::GetSignatureText() const
 {
     if (bIsClass)
