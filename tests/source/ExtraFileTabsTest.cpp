@@ -1,34 +1,14 @@
 #include "SourcePaneFixture.h"
-#include "ui/helpers/FileNameHelpers.h"
 
 // The tabs of a project's extra Java files: chosen in the tab chooser, and
 // their breakpoints read back from their records.
-namespace
-{
-juce::ValueTree ExtraTabRecord (const juce::String& fileName, const juce::String& text)
-{
-    juce::ValueTree record ("extra file");
-    record.setProperty (ModuleKeys::extraFileUUID, juce::Uuid().toString(), nullptr);
-    record.setProperty ("extra-file file name", fileName, nullptr);
-    record.setProperty (ExtraFileIds::buffer, text, nullptr);
-    return record;
-}
-
-juce::StringArray ExtraTabOutline (CSourcePane& pane)
-{
-    juce::StringArray names;
-    for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
-        names.add (child["name"].toString());
-    return names;
-}
-}
 
 // Choosing a tab in the chooser brings it to the front and lists its class in
 // the outline; choosing the module source brings the module's rows back.
 TEST_F (SourcePaneTest, ATabChosenInTheChooserComesToTheFrontWithItsOutline)
 {
     pane->setSize (1016, 600);
-    pane->OpenExtraFileTab (ExtraTabRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
     ASSERT_EQ (pane->GetEditorTabs().size(), 2);
     auto* extra = pane->GetEditorTabs()[1];
     auto* moduleSource = pane->GetModuleSourceEditor();
@@ -38,12 +18,12 @@ TEST_F (SourcePaneTest, ATabChosenInTheChooserComesToTheFrontWithItsOutline)
     EXPECT_EQ (pane->GetActiveEditor(), extra);
     EXPECT_TRUE (extra->isVisible());
     EXPECT_FALSE (moduleSource->isVisible());
-    EXPECT_EQ (ExtraTabOutline (*pane), juce::StringArray ({ "First" }));
+    EXPECT_EQ (SourcePaneSupport::OutlineNames (*pane), juce::StringArray ({ "First" }));
 
     pane->GetTabChooser().setSelectedId (moduleSource->tabIndex, juce::sendNotificationSync);
     EXPECT_EQ (pane->GetActiveEditor(), moduleSource);
     EXPECT_FALSE (extra->isVisible());
-    const auto names = ExtraTabOutline (*pane);
+    const auto names = SourcePaneSupport::OutlineNames (*pane);
     EXPECT_TRUE (names.contains ("Initialize()")) << names.joinIntoString (",");
     EXPECT_FALSE (names.contains ("First"));
 }
@@ -52,7 +32,7 @@ TEST_F (SourcePaneTest, ATabChosenInTheChooserComesToTheFrontWithItsOutline)
 // whether or not the stored text kept the line's end; any other is dropped.
 TEST_F (SourcePaneTest, AnExtraFilesStoredBreakpointsComeBackOnlyOnLinesThatReadAsStored)
 {
-    auto record = ExtraTabRecord ("Helper.java", "public class Helper\r\n{\r\n\tvoid First()\r\n\t{\r\n\t}\r\n}\r\n");
+    auto record = SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\r\n{\r\n\tvoid First()\r\n\t{\r\n\t}\r\n}\r\n");
     juce::ValueTree breakpoints ("extra file breakpoints");
     auto add = [&breakpoints] (int line, const juce::String& text)
     {
@@ -108,14 +88,10 @@ TEST (MessageLocation, AMessageRowAndTheTwoBelowItGoToItsLine)
     const auto temp = TestSupport::GetTestRoot().getChildFile ("message rows").getChildFile ("OmbrixTrellane");
     temp.createDirectory();
     services.tempFolder = temp.getFullPathName();
-    auto module = std::make_unique<TDocModule> (nullptr, &services);
-    services.module = module.get();
-    auto pane = std::make_unique<CSourcePane> (&services);
-    services.pane = pane.get();
-    pane->AttachToModule (module.get());
-    pane->CloseProject();
+    SourcePaneSupport::TOwnPane own (services);
+    auto& pane = own.pane;
     pane->setSize (1016, 600);
-    pane->OpenExtraFileTab (ExtraTabRecord ("Helper.java", "class Helper\n{\n\tvoid First() {}\n}\n"));
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "class Helper\n{\n\tvoid First() {}\n}\n"));
     ASSERT_EQ (pane->GetEditorTabs().size(), 2);
     auto* moduleSource = pane->GetModuleSourceEditor();
     auto* extra = pane->GetEditorTabs()[1];
@@ -144,9 +120,4 @@ TEST (MessageLocation, AMessageRowAndTheTwoBelowItGoToItsLine)
         EXPECT_EQ (c.tab->GetEditorComponent()->caretPos.getLineNumber(), c.line < 0 ? 9 : c.line);
     }
 
-    pane->AttachToModule (nullptr);
-    services.pane = nullptr;
-    services.module = nullptr;
-    module.reset();
-    pane.reset();
 }

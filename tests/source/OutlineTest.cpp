@@ -1,29 +1,11 @@
 #include "SourcePaneFixture.h"
 #include "platform/TranslationTable.h"
 #include "support/TestSupport.h"
-#include "ui/helpers/FileNameHelpers.h"
 
 // The module outline beside the module source: its fixed rows, the author's
 // functions from browse info, and the caret jumps.
-namespace
-{
-juce::StringArray OutlineNames (CSourcePane& pane)
-{
-    juce::StringArray names;
-    for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
-        names.add (child["name"].toString());
-    return names;
-}
-
-TBrowseInfo ParseEditor (CCodeEditor& editor)
-{
-    juce::OwnedArray<CodeEditorLine> lines;
-    editor.GetEditorComponent()->TokenizeLines (&lines, true);
-    TBrowseInfo info;
-    info.ParseVariables (lines);
-    return info;
-}
-}
+using SourcePaneSupport::OutlineNames;
+using SourcePaneSupport::ParseEditor;
 
 class Outline : public SourcePaneTest
 {
@@ -207,17 +189,6 @@ TEST_F (Outline, ABypassChangeListsTheAuthorsFunctionsAtTheirNewLines)
     EXPECT_EQ (tickLine(), before + (moved - userLine));
 }
 
-namespace
-{
-juce::ValueTree OutlineExtraRecord (const juce::String& fileName, const juce::String& text)
-{
-    juce::ValueTree record ("extra file");
-    record.setProperty (ModuleKeys::extraFileUUID, juce::Uuid().toString(), nullptr);
-    record.setProperty ("extra-file file name", fileName, nullptr);
-    record.setProperty (ExtraFileIds::buffer, text, nullptr);
-    return record;
-}
-}
 
 // An extra file in front lists its class's methods without the module's
 // fixed rows, which come back with the module source. Through the parser, a
@@ -225,7 +196,7 @@ juce::ValueTree OutlineExtraRecord (const juce::String& fileName, const juce::St
 TEST_F (Outline, AnExtraFileListsOnlyItsClassAndTheParserListsOnlyOneClass)
 {
     pane->setSize (1016, 600);
-    pane->OpenExtraFileTab (OutlineExtraRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
     ASSERT_EQ (pane->GetEditorTabs().size(), 2);
     auto* extra = pane->GetEditorTabs()[1];
     pane->SelectSourceTab (extra, false);

@@ -1,6 +1,5 @@
 #include "SourcePaneFixture.h"
 #include "BuildPipelineFixture.h"
-#include "ui/helpers/FileNameHelpers.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,32 +18,6 @@ struct TStackCase
     int searchBarY;      // -1: not shown
     int editorsY;
 };
-
-juce::ValueTree MakeExtraFileRecord (const juce::String& fileName, const juce::String& text)
-{
-    juce::ValueTree record ("extra file");
-    record.setProperty (ModuleKeys::extraFileUUID, juce::Uuid().toString(), nullptr);
-    record.setProperty ("extra-file file name", fileName, nullptr);
-    record.setProperty (ExtraFileIds::buffer, text, nullptr);
-    return record;
-}
-
-juce::StringArray OutlineRowNames (CSourcePane& pane)
-{
-    juce::StringArray names;
-    for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
-        names.add (child["name"].toString());
-    return names;
-}
-
-TBrowseInfo ParseTabText (CCodeEditor& editor)
-{
-    juce::OwnedArray<CodeEditorLine> lines;
-    editor.GetEditorComponent()->TokenizeLines (&lines, true);
-    TBrowseInfo info;
-    info.ParseVariables (lines);
-    return info;
-}
 }
 
 // The tab chooser comes first, 4 pixels down; the search bar follows it (6
@@ -138,12 +111,12 @@ TEST_F (SourcePaneTest, ClosingAProjectShowsTheModuleSourceAndForgetsItsOutline)
         const int userLine = moduleSource->FindLineWithProperty ("ID", "user code and variables");
         ASSERT_GT (userLine, 0);
         document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0), userCode);
-        pane->UpdateUserFunctionsList (moduleSource, ParseTabText (*moduleSource), false);
+        pane->UpdateUserFunctionsList (moduleSource, SourcePaneSupport::ParseEditor (*moduleSource), false);
     };
     addUserCode();
-    ASSERT_TRUE (OutlineRowNames (*pane).contains ("Tick"));
+    ASSERT_TRUE (SourcePaneSupport::OutlineNames (*pane).contains ("Tick"));
 
-    pane->OpenExtraFileTab (MakeExtraFileRecord ("Helper.java", "class Helper {}\n"));
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "class Helper {}\n"));
     ASSERT_EQ (pane->GetEditorTabs().size(), 2);
     pane->SelectSourceTab (pane->GetEditorTabs()[1], false);
     ASSERT_FALSE (moduleSource->isVisible());
@@ -152,11 +125,11 @@ TEST_F (SourcePaneTest, ClosingAProjectShowsTheModuleSourceAndForgetsItsOutline)
     ASSERT_EQ (pane->GetEditorTabs().size(), 1);
     EXPECT_EQ (pane->GetActiveEditor(), moduleSource);
     EXPECT_TRUE (moduleSource->isVisible());
-    EXPECT_FALSE (OutlineRowNames (*pane).contains ("Tick"));
+    EXPECT_FALSE (SourcePaneSupport::OutlineNames (*pane).contains ("Tick"));
     EXPECT_TRUE (pane->GetListedDefinitions().items.empty());
 
     addUserCode();
-    EXPECT_TRUE (OutlineRowNames (*pane).contains ("Tick"));
+    EXPECT_TRUE (SourcePaneSupport::OutlineNames (*pane).contains ("Tick"));
 }
 
 // A javac still running when the project closes is ended without a build
@@ -187,13 +160,9 @@ TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
     juce::File (compileServices.tempFolder).createDirectory();
     compileServices.jdkFolder = dir.getChildFile ("jdk").getFullPathName();
     compileServices.javacVersion = "17.0.1";
-    auto compileModule = std::make_unique<TDocModule> (nullptr, &compileServices);
-    compileServices.module = compileModule.get();
-    auto compilePane = std::make_unique<CSourcePane> (&compileServices);
-    compileServices.pane = compilePane.get();
-    compilePane->AttachToModule (compileModule.get());
-    compilePane->CloseProject();
     TRecorder recorder;
+    SourcePaneSupport::TOwnPane own (compileServices);
+    auto& compilePane = own.pane;
     compilePane->AddListener (&recorder);
 
     compilePane->QueueCompile (false, false);
@@ -217,10 +186,5 @@ TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
     EXPECT_EQ (recorder.ends, 0);
 
     compilePane->RemoveListener (&recorder);
-    compilePane->AttachToModule (nullptr);
-    compileServices.pane = nullptr;
-    compileServices.module = nullptr;
-    compileModule.reset();
-    compilePane.reset();
     dir.deleteRecursively();
 }

@@ -52,13 +52,9 @@ TEST (SourcePaneNotifications, AParseStartsABackgroundBuildOnlyWhileAutoComplete
         services.debuggerPort = c.debuggerPort;
         services.clientRunning = c.clientRunning;
         services.projectFileName = c.projectFileName;
-        auto module = std::make_unique<TDocModule> (nullptr, &services);
-        services.module = module.get();
-        auto pane = std::make_unique<CSourcePane> (&services);
-        services.pane = pane.get();
-        pane->AttachToModule (module.get());
-        pane->CloseProject();
-        module->SetLoadingProject (c.loading);
+        SourcePaneSupport::TOwnPane own (services);
+        auto& pane = own.pane;
+        own.module->SetLoadingProject (c.loading);
 
         LogCapture log;
         for (bool changed : { false, true })
@@ -68,12 +64,5 @@ TEST (SourcePaneNotifications, AParseStartsABackgroundBuildOnlyWhileAutoComplete
         EXPECT_EQ (log.Lines().indexOf (c.logged) >= 0, asked) << log.Text();
         // No compiler version is known here: the asked build goes no further.
         EXPECT_EQ (log.Contains ("Not running compile, don't know compiler version yet"), asked);
-
-        module->SetLoadingProject (false);
-        pane->AttachToModule (nullptr);
-        services.pane = nullptr;
-        services.module = nullptr;
-        module.reset();
-        pane.reset();
     }
 }
