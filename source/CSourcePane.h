@@ -211,8 +211,12 @@ public:
     void BodyResized() override;
     void SaveState (juce::PropertiesFile& file, const juce::String& prefix) override;
     void LoadState (juce::PropertiesFile& file, const juce::String& prefix) override;
+    // Collapsing the pane hides its editors, bar and outline column;
+    // restoring it shows them again.
     void HidePaneContents();
     void ShowPaneContents();
+    void OnCollapsed() override { HidePaneContents(); }
+    void OnRestored() override { ShowPaneContents(); }
 
     //==========================================================================
     // Listener overrides

@@ -188,3 +188,25 @@ TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
     compilePane->RemoveListener (&recorder);
     dir.deleteRecursively();
 }
+
+// The title bar's collapse button hides the pane's editors, bar and outline
+// column; its restore button shows them again, the tab in front only.
+TEST_F (SourcePaneTest, CollapsingThePaneHidesItsContentsAndRestoringShowsThem)
+{
+    pane->setSize (1016, 600);
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "class Helper {}\n"));
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* moduleSource = pane->GetModuleSourceEditor();
+    auto* extra = pane->GetEditorTabs()[1];
+    auto* column = pane->GetFunctionsAndVariablesPane();
+
+    pane->GetTitleBar().PerformButton (CTitleBarButton::collapseKind);
+    EXPECT_FALSE (moduleSource->isVisible());
+    EXPECT_FALSE (extra->isVisible());
+    EXPECT_FALSE (column->isVisible());
+
+    pane->GetTitleBar().PerformButton (CTitleBarButton::restoreKind);
+    EXPECT_TRUE (moduleSource->isVisible());
+    EXPECT_FALSE (extra->isVisible());
+    EXPECT_TRUE (column->isVisible());
+}
