@@ -99,14 +99,16 @@ void CBuildPipeline::StopAll()
     StopBuildTools();
 }
 
-void CBuildPipeline::StopBuildTools()
+bool CBuildPipeline::StopBuildTools()
 {
+    const bool ended = javacProcess != nullptr || jarProcess != nullptr;
     queuedDebugBackground = queuedReleaseBackground = queuedDebugForeground = queuedReleaseForeground = false;
     javacProcess.reset();
     jarProcess.reset();
     buildState = 0;
     const juce::ScopedLock sl (fileLock);
     DeleteExtraFileCopies();
+    return ended;
 }
 
 //==============================================================================

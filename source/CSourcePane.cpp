@@ -113,9 +113,16 @@ CCodeEditor* CSourcePane::GetModuleSourceEditor() const
 
 void CSourcePane::CloseProject()
 {
-    // A javac or jar of the closed project ends unwaited; its requests go too.
-    if (buildPipeline != nullptr)
-        buildPipeline->StopBuildTools();
+    // A javac or jar of the closed project ends unwaited; its requests go
+    // too, and so does what the controller waited for from that build: the
+    // module file it was to render and the background mark, under which the
+    // output pane drops what it is sent.
+    if (buildPipeline != nullptr && buildPipeline->StopBuildTools())
+        if (auto* server = GetGlobalsServer())
+        {
+            server->SetCompilePending (false);
+            server->StartBackgroundBuild (false);
+        }
     StopParser (10000);
     // Every tab but the module source goes.
     for (int i = editorTabs.size(); --i >= 0;)

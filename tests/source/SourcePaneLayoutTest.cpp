@@ -133,15 +133,21 @@ TEST_F (SourcePaneTest, ClosingAProjectShowsTheModuleSourceAndForgetsItsOutline)
 }
 
 // A javac still running when the project closes is ended without a build
-// notification, and what was queued behind it goes too.
+// notification; what was queued behind it goes too, and the controller no
+// longer waits for it.
 TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
 {
     class TCompileServices : public TPaneTestServices
     {
     public:
         juce::String tempFolder, jdkFolder;
+        bool compilePending = false, backgroundMark = false;
         juce::String GetTempFolder() override { return tempFolder; }
         juce::String GetJdkFolder() override { return jdkFolder; }
+        void SetCompilePending (bool pending) override { compilePending = pending; }
+        bool IsBackgroundBuild() override { return backgroundMark; }
+        void SetBackgroundBuild (bool isBackground) override { backgroundMark = isBackground; }
+        void StartBackgroundBuild (bool) override { backgroundMark = false; }
     };
     struct TRecorder : CSourcePane::Listener
     {
@@ -170,6 +176,9 @@ TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
                                                        && compilePane->GetBuildPipeline().GetBuildState() == 1; }, 30000));
     const auto pid = (pid_t) pidFile.loadFileAsString().trim().getIntValue();
     EXPECT_EQ (::kill (pid, 0), 0);
+    // What the controller waits for from the build.
+    compileServices.compilePending = true;
+    compileServices.backgroundMark = true;
 
     compilePane->CloseProject();
     EXPECT_FALSE (compilePane->GetBuildPipeline().IsBusy());
@@ -177,6 +186,8 @@ TEST_F (SourcePaneTest, ClosingAProjectEndsARunningCompiler)
     errno = 0;
     EXPECT_EQ (::kill (pid, 0), -1);
     EXPECT_EQ (errno, ESRCH);
+    EXPECT_FALSE (compileServices.compilePending);
+    EXPECT_FALSE (compileServices.backgroundMark);
 
     // Nothing already on its way ends the build that was ended.
     bool flushed = false;
