@@ -124,6 +124,8 @@ void CSourcePane::CloseProject()
             server->StartBackgroundBuild (false);
         }
     StopParser (10000);
+    // A parse of the closed project's text may still be on its way.
+    ++parseGeneration;
     // Every tab but the module source goes.
     for (int i = editorTabs.size(); --i >= 0;)
     {

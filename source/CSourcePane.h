@@ -500,7 +500,8 @@ private:
     void RunParses (CParserThread& thread);
     // False when the parse gave way or had nothing to read; true when its
     // result was posted to the message thread.
-    bool RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened);
+    bool RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened,
+                   int generation);
     // Hands a copy of the editor's text to the parser thread (message thread).
     void HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::String> text, bool opened);
     std::unique_ptr<CParserThread> parserThread;
@@ -516,6 +517,9 @@ private:
     bool bParserBusy = false;
     // Set when a newer copy waits: the running parse gives way to it.
     std::atomic<bool> parseSuperseded { false };
+    // Counts the projects closed: a parse's result that reaches the message
+    // thread after its project was closed is dropped.
+    std::atomic<int> parseGeneration { 0 };
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

@@ -107,6 +107,7 @@ void CSourcePane::RunParses (CParserThread& thread)
         std::unique_ptr<juce::String> text;
         CCodeEditor* editor = nullptr;
         bool opened = false;
+        int generation = 0;
         {
             const juce::ScopedLock sl (parseLock);
             if (textToParse == nullptr || thread.threadShouldExit())
@@ -120,11 +121,12 @@ void CSourcePane::RunParses (CParserThread& thread)
             // the editor named here stays alive while the parse runs.
             editor = editorToParse.getComponent();
             parseSuperseded = false;
+            generation = parseGeneration.load();
         }
         // An opened project's parse that gave way to an edit's copy hands
         // its kind on: the outline of the opened project still comes
         // without a background compile.
-        if (! RunParse (thread, std::move (text), editor, opened) && opened)
+        if (! RunParse (thread, std::move (text), editor, opened, generation) && opened)
         {
             const juce::ScopedLock sl (parseLock);
             if (textToParse != nullptr)
@@ -133,7 +135,8 @@ void CSourcePane::RunParses (CParserThread& thread)
     }
 }
 
-bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened)
+bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened,
+                            int generation)
 {
     // A parse gives way between its steps when it is asked to end or when a
     // newer copy of the text waits for it.
@@ -159,11 +162,12 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
     // The new tree reaches the editor and the snapshot on the message thread.
     juce::Component::SafePointer<CSourcePane> safePane (this);
     juce::Component::SafePointer<CCodeEditor> safeEditor (editor);
-    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened]
+    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened, generation]
     {
         auto* pane = safePane.getComponent();
         auto* parsed = safeEditor.getComponent();
-        if (pane == nullptr || parsed == nullptr || ! pane->editorTabs.contains (parsed))
+        if (pane == nullptr || parsed == nullptr || ! pane->editorTabs.contains (parsed)
+            || pane->parseGeneration.load() != generation)
             return;
         if (auto* target = parsed->GetEditorComponent())
             target->InstallBrowseInfo (tree);

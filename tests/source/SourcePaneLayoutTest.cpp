@@ -221,3 +221,34 @@ TEST_F (SourcePaneTest, CollapsingThePaneHidesItsContentsAndRestoringShowsThem)
     EXPECT_FALSE (extra->isVisible());
     EXPECT_TRUE (column->isVisible());
 }
+
+// A parse of the closed project's text that is already on its way to the
+// message thread when the project closes lists nothing of it.
+TEST_F (SourcePaneTest, AParseOfTheClosedProjectsTextListsNothing)
+{
+    pane->setSize (1016, 600);
+    auto* moduleSource = pane->GetModuleSourceEditor();
+    auto& document = moduleSource->GetDocument();
+    const int userLine = moduleSource->FindLineWithProperty ("ID", "user code and variables");
+    ASSERT_GT (userLine, 0);
+    document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0), "\tvoid Stale()\n\t{\n\t}\n");
+
+    // The parser thread parses and posts its result; the message thread has
+    // not taken it yet when the project closes.
+    pane->RequestParse (moduleSource);
+    const auto started = juce::Time::getMillisecondCounter();
+    while (pane->IsParserRunning() && juce::Time::getMillisecondCounter() - started < 10000)
+        juce::Thread::sleep (2);
+    ASSERT_FALSE (pane->IsParserRunning());
+    pane->CloseProject();
+
+    // The result's own message, and the one it would send on.
+    for (int round = 0; round < 2; ++round)
+    {
+        bool flushed = false;
+        juce::MessageManager::callAsync ([&flushed] { flushed = true; });
+        ASSERT_TRUE (TestSupport::PumpUntil ([&flushed] { return flushed; }));
+    }
+    EXPECT_FALSE (SourcePaneSupport::OutlineNames (*pane).contains ("Stale"));
+    EXPECT_TRUE (pane->GetListedDefinitions().items.empty());
+}
