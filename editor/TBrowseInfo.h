@@ -84,6 +84,17 @@ public:
     // A method's declaration as a call tooltip shows it: return type, name and
     // parameter list; empty for classes, constructors and unnamed items.
     juce::String GetDeclarationText() const;
+    // A method's signature as the outline's tooltip shows it: the return type
+    // and a blank when there is one, the name, then the parameters in
+    // brackets, each its type and, when it has one, a blank and its name
+    // ("void process(double x, int)"); empty for a class.
+    juce::String GetSignatureText() const;
+
+    // A method without a return type.
+    bool IsConstructor() const noexcept { return ! bIsClass && returnType.isEmpty(); }
+    // The order of sorted item lists: constructors first, then by name
+    // ignoring case, then by name with case, then by declaration line.
+    bool operator< (const TBrowseItem& other) const;
 
     // Tree form (the tree's type is the caller's); "classID" is written only
     // when not 0. Reading starts from a new item; a missing line number reads

@@ -57,6 +57,28 @@ juce::String TBrowseItem::GetDeclarationText() const
     return returnType + " " + name + "(" + params.joinIntoString (", ") + ")";
 }
 
+bool TBrowseItem::operator< (const TBrowseItem& other) const
+{
+    if (IsConstructor() != other.IsConstructor())
+        return IsConstructor();
+    if (const int byLetters = name.compareIgnoreCase (other.name); byLetters != 0)
+        return byLetters < 0;
+    if (const int byCase = name.compare (other.name); byCase != 0)
+        return byCase < 0;
+    return lineNumber < other.lineNumber;
+}
+
+juce::String TBrowseItem::GetSignatureText() const
+{
+    if (bIsClass)
+        return {};
+
+    juce::StringArray params;
+    for (auto& p : parameters)
+        params.add (p.name.isNotEmpty() ? p.type + " " + p.name : p.type);
+    return (returnType.isNotEmpty() ? returnType + " " : juce::String()) + name + "(" + params.joinIntoString (", ") + ")";
+}
+
 bool TBrowseInfo::BuildCallTooltip (const juce::String& word, const juce::Array<SyntaxToken>& nextTokens,
                                     const TTokenPosition& position, TBrowseItem& item, juce::String& text,
                                     const juce::Array<const TBrowseInfo*>& classTrees) const

@@ -95,13 +95,20 @@ CBuildPipeline::~CBuildPipeline()
 
 void CBuildPipeline::StopAll()
 {
+    probeProcesses.clear();
+    StopBuildTools();
+}
+
+bool CBuildPipeline::StopBuildTools()
+{
+    const bool ended = javacProcess != nullptr || jarProcess != nullptr;
     queuedDebugBackground = queuedReleaseBackground = queuedDebugForeground = queuedReleaseForeground = false;
     javacProcess.reset();
     jarProcess.reset();
-    probeProcesses.clear();
     buildState = 0;
     const juce::ScopedLock sl (fileLock);
     DeleteExtraFileCopies();
+    return ended;
 }
 
 //==============================================================================

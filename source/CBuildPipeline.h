@@ -77,8 +77,14 @@ public:
     int GetBuildState() const noexcept { return buildState; }
     bool IsBusy() const noexcept { return buildState != 0 || launching; }
     bool IsDebugBuild() const noexcept { return debugBuild; }
-    // Ends the running tools and forgets queued requests (project closed).
+    // Ends the running tools and the version probes and forgets queued
+    // requests (the pipeline goes).
     void StopAll();
+    // The project was closed: ends a running javac or jar without waiting
+    // and without a BuildFinished, forgets queued requests and deletes the
+    // copies of the extra files. The version probes run on. True when a
+    // build's tool was ended.
+    bool StopBuildTools();
     // Deletes the module's compile folder, and only one strictly inside the
     // program's temporary folder, named after the module class. Nothing while
     // a launcher thread prepares the next build in it. Any thread; takes the

@@ -104,6 +104,22 @@ void CFunctionsAndVariablesPane::resized()
     library.setBounds (0, top, getWidth(), getHeight() - top);
 }
 
+double CFunctionsAndVariablesPane::GetLibraryShare() const
+{
+    const int outlineHeight = moduleFunctions.getHeight();
+    const int libraryHeight = library.getHeight();
+    if (outlineHeight <= 0 || libraryHeight <= 0)
+        return 0.0;
+    return (double) libraryHeight / (double) (outlineHeight + libraryHeight);
+}
+
+void CFunctionsAndVariablesPane::SetLibraryShare (double share)
+{
+    layout.setItemLayout (0, 50, 5000, -(1.0 - share));
+    layout.setItemLayout (2, 50, 5000, -share);
+    resized();
+}
+
 void CFunctionsAndVariablesPane::AddEnumItems (CValueTreeItem* parent, const juce::String& enumName,
                                                const juce::String& tooltipKey, const juce::Array<TApiEnumItem>& items)
 {

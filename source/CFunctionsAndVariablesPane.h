@@ -101,6 +101,11 @@ public:
     void CloseLibraryCategories();
 
     CLibraryPane& GetLibraryPane() noexcept { return library; }
+    // The library's share of the height the outline and library have
+    // together; 0 while either has no height.
+    double GetLibraryShare() const;
+    // Gives the library that share (0 < share < 1) and lays the two out again.
+    void SetLibraryShare (double share);
     CModuleFunctionsPane& GetModuleFunctionsPane() noexcept { return moduleFunctions; }
     CModuleFunctionsTreeView& GetModuleFunctionsTree() noexcept { return moduleFunctions.GetTree(); }
 

@@ -113,7 +113,19 @@ CCodeEditor* CSourcePane::GetModuleSourceEditor() const
 
 void CSourcePane::CloseProject()
 {
+    // A javac or jar of the closed project ends unwaited; its requests go
+    // too, and so does what the controller waited for from that build: the
+    // module file it was to render and the background mark, under which the
+    // output pane drops what it is sent.
+    if (buildPipeline != nullptr && buildPipeline->StopBuildTools())
+        if (auto* server = GetGlobalsServer())
+        {
+            server->SetCompilePending (false);
+            server->StartBackgroundBuild (false);
+        }
     StopParser (10000);
+    // A parse of the closed project's text may still be on its way.
+    ++parseGeneration;
     // Every tab but the module source goes.
     for (int i = editorTabs.size(); --i >= 0;)
     {
@@ -125,10 +137,21 @@ void CSourcePane::CloseProject()
         }
     }
 
+    // The closed project's definitions are no longer listed: the next parse
+    // lists the new source's even where they are the same.
+    {
+        const juce::ScopedLock sl (parseLock);
+        definitionsSnapshot = {};
+    }
+    SetListedDefinitions ({});
+
     activeEditor = GetModuleSourceEditor();
     tabChooser.clear (juce::dontSendNotification);
     if (activeEditor != nullptr)
     {
+        // It may have been behind an extra file's tab.
+        activeEditor->setVisible (true);
+        activeEditor->toFront (false);
         activeEditor->ReplaceAllText ({}, false);
         GenerateModuleSource (activeEditor, false);
         if (activeEditor->tabName.isNotEmpty() && activeEditor->tabIndex != 0)
@@ -180,19 +203,27 @@ void CSourcePane::resized()
     int y = 0;
     int areaHeight = h;
 
-    if (searchBar.isVisible())
+    // The tab chooser sits at the top of the editor area, the search bar
+    // below it; the editors take what is left.
+    if (tabChooser.isVisible())
     {
-        searchBar.setBounds (x, 0, areaWidth, juce::jmin (areaHeight, SourcePaneLayout::searchBarHeight));
-        y = searchBar.getHeight();
+        tabChooser.setBounds (x + 32, 4, juce::jmin (areaWidth - 24, 300), SourcePaneLayout::chooserHeight);
+        y = juce::jmin (areaHeight, SourcePaneLayout::chooserHeight + 8);
         areaHeight -= y;
     }
 
-    if (tabChooser.isVisible())
+    if (searchBar.isVisible())
     {
-        tabChooser.setBounds (x + 32, y + 4, juce::jmin (areaWidth - 24, 300), SourcePaneLayout::chooserHeight);
-        const int chooserArea = juce::jmin (areaHeight, SourcePaneLayout::chooserHeight + 8);
-        y += chooserArea;
-        areaHeight -= chooserArea;
+        if (! tabChooser.isVisible())
+        {
+            const int gap = juce::jmin (areaHeight, 6);
+            y += gap;
+            areaHeight -= gap;
+        }
+        searchBar.setBounds (x, y, areaWidth, SourcePaneLayout::searchBarHeight);
+        const int below = juce::jmin (areaHeight, SourcePaneLayout::searchBarHeight + 8);
+        y += below;
+        areaHeight -= below;
     }
 
     for (auto* editor : editorTabs)
@@ -207,6 +238,12 @@ void CSourcePane::SaveState (juce::PropertiesFile& file, const juce::String& pre
     if (editor != nullptr && functionsArea != nullptr && editor->getWidth() > 0 && functionsArea->getWidth() > 0)
         file.setValue (SourcePaneLayout::funcsAreaWidthKey,
                        (double) functionsArea->getWidth() / (double) (functionsArea->getWidth() + editor->getWidth()));
+    else
+        return;
+
+    if (functionsPane != nullptr)
+        if (const double share = functionsPane->GetLibraryShare(); share > 0.0)
+            file.setValue (SourcePaneLayout::libraryHeightKey, share);
 }
 
 void CSourcePane::LoadState (juce::PropertiesFile& file, const juce::String& prefix)
@@ -219,6 +256,13 @@ void CSourcePane::LoadState (juce::PropertiesFile& file, const juce::String& pre
         columnLayout.setItemLayout (0, 100, 5000, -v);
         columnLayout.setItemLayout (2, 100, 5000, -(1.0 - v));
         resized();
+    }
+
+    if (functionsPane != nullptr)
+    {
+        const double u = file.getDoubleValue (SourcePaneLayout::libraryHeightKey, 0.0);
+        if (u > 0.0 && u < 1.0)
+            functionsPane->SetLibraryShare (u);
     }
 }
 
@@ -248,15 +292,13 @@ void CSourcePane::comboBoxChanged (juce::ComboBox* box)
     if (box != &tabChooser)
         return;
 
+    // The chosen tab comes to the front with the keyboard focus, and the
+    // outline lists what it holds.
     const int number = tabChooser.getSelectedId();
     for (auto* editor : editorTabs)
         if (editor->tabIndex == number)
         {
-            activeEditor = editor;
-            for (auto* other : editorTabs)
-                other->setVisible (other == editor);
-            editor->toFront (false);
-            HighlightOutlineAtCaret();
+            SelectSourceTab (editor, true);
             break;
         }
 }
@@ -522,6 +564,12 @@ juce::String CSourcePane::GetIndentString()
         || ! editor->GetEditorComponent()->areSpacesInsertedForTabs())
         return "\t";
     return juce::String::repeatedString (" ", juce::jmax (0, editor->GetCodeEditorTabSize()));
+}
+
+bool CSourcePane::IsSyncedModuleRendering()
+{
+    auto* server = GetGlobalsServer();
+    return server != nullptr && server->isRenderingModule;
 }
 
 bool CSourcePane::IsSyncedClassBodyIndented()

@@ -211,8 +211,12 @@ public:
     void BodyResized() override;
     void SaveState (juce::PropertiesFile& file, const juce::String& prefix) override;
     void LoadState (juce::PropertiesFile& file, const juce::String& prefix) override;
+    // Collapsing the pane hides its editors, bar and outline column;
+    // restoring it shows them again.
     void HidePaneContents();
     void ShowPaneContents();
+    void OnCollapsed() override { HidePaneContents(); }
+    void OnRestored() override { ShowPaneContents(); }
 
     //==========================================================================
     // Listener overrides
@@ -228,6 +232,7 @@ public:
     juce::String GetSyncedIndentUnit() override { return GetIndentString(); }
     bool IsSyncedClassBodyIndented() override;
     void SyncedSourceChanged() override { RestartParseTimer(); }
+    bool IsSyncedModuleRendering() override;
 
     // The editors' notifications.
     void SourceTextChanged (CCodeEditor* editor) override;
@@ -386,8 +391,11 @@ public:
     // again and its definitions listed.
     void OnLibraryBrowseInfoLoaded();
     // Lists the parsed definitions in the outline when their editor is the
-    // one in front.
+    // one in front and they are one class.
     void RefreshOutlineFromSnapshot();
+    // Empties the outline and lists it again for the editor: the fixed rows
+    // for the module source, then the definitions.
+    void RelistOutline (CCodeEditor* editor, const TBrowseInfo& definitions);
 
     // The pipeline's questions and notices.
     juce::String GetBuildSourceText() override;
@@ -492,7 +500,8 @@ private:
     void RunParses (CParserThread& thread);
     // False when the parse gave way or had nothing to read; true when its
     // result was posted to the message thread.
-    bool RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened);
+    bool RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened,
+                   int generation);
     // Hands a copy of the editor's text to the parser thread (message thread).
     void HandTextToParser (CCodeEditor* editor, std::unique_ptr<juce::String> text, bool opened);
     std::unique_ptr<CParserThread> parserThread;
@@ -508,6 +517,9 @@ private:
     bool bParserBusy = false;
     // Set when a newer copy waits: the running parse gives way to it.
     std::atomic<bool> parseSuperseded { false };
+    // Counts the projects closed: a parse's result that reaches the message
+    // thread after its project was closed is dropped.
+    std::atomic<int> parseGeneration { 0 };
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

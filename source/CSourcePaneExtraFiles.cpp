@@ -82,7 +82,8 @@ bool CSourcePane::CreateExtraFileTab (const juce::ValueTree& record)
     editor->tabIndex = nextTabNumber++;
     editor->tabName = fileName;
 
-    // Only a breakpoint whose line still reads as stored comes back.
+    // Only a breakpoint whose line still reads as stored comes back; the
+    // stored text may end as its line ended when it was saved.
     auto& document = editor->GetDocument();
     for (const auto& stored : record.getChildWithName (breakpointsKey))
     {
@@ -90,7 +91,8 @@ bool CSourcePane::CreateExtraFileTab (const juce::ValueTree& record)
             continue;
         int line = stored[lineNumberKey];
         if (line >= 0 && line < document.getNumLines()
-            && document.getLine (line).trimCharactersAtEnd ("\r\n") == stored[lineTextKey].toString())
+            && document.getLine (line).trimCharactersAtEnd ("\r\n")
+                   == stored[lineTextKey].toString().trimCharactersAtEnd ("\r\n"))
             document.SetBreakpoint (line, true);
     }
 

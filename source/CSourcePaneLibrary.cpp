@@ -181,7 +181,7 @@ void CSourcePane::AddBrowseItems (CJIxoTreeView& tree, const std::vector<TBrowse
             continue;
 
         const auto name = item.bIsClass ? item.name : item.name.replace ("()", "");
-        const auto tooltip = item.bIsClass ? item.name : item.GetDeclarationText();
+        const auto tooltip = item.bIsClass ? item.name : item.GetSignatureText();
 
         auto node = CreateTreeItemNode (name);
         node.setProperty ("opening bracket line", item.startBracketLineNumber, nullptr);

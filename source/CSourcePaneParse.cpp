@@ -107,6 +107,7 @@ void CSourcePane::RunParses (CParserThread& thread)
         std::unique_ptr<juce::String> text;
         CCodeEditor* editor = nullptr;
         bool opened = false;
+        int generation = 0;
         {
             const juce::ScopedLock sl (parseLock);
             if (textToParse == nullptr || thread.threadShouldExit())
@@ -120,11 +121,12 @@ void CSourcePane::RunParses (CParserThread& thread)
             // the editor named here stays alive while the parse runs.
             editor = editorToParse.getComponent();
             parseSuperseded = false;
+            generation = parseGeneration.load();
         }
         // An opened project's parse that gave way to an edit's copy hands
         // its kind on: the outline of the opened project still comes
         // without a background compile.
-        if (! RunParse (thread, std::move (text), editor, opened) && opened)
+        if (! RunParse (thread, std::move (text), editor, opened, generation) && opened)
         {
             const juce::ScopedLock sl (parseLock);
             if (textToParse != nullptr)
@@ -133,7 +135,8 @@ void CSourcePane::RunParses (CParserThread& thread)
     }
 }
 
-bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened)
+bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String> text, CCodeEditor* editor, bool opened,
+                            int generation)
 {
     // A parse gives way between its steps when it is asked to end or when a
     // newer copy of the text waits for it.
@@ -159,11 +162,12 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
     // The new tree reaches the editor and the snapshot on the message thread.
     juce::Component::SafePointer<CSourcePane> safePane (this);
     juce::Component::SafePointer<CCodeEditor> safeEditor (editor);
-    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened]
+    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened, generation]
     {
         auto* pane = safePane.getComponent();
         auto* parsed = safeEditor.getComponent();
-        if (pane == nullptr || parsed == nullptr || ! pane->editorTabs.contains (parsed))
+        if (pane == nullptr || parsed == nullptr || ! pane->editorTabs.contains (parsed)
+            || pane->parseGeneration.load() != generation)
             return;
         if (auto* target = parsed->GetEditorComponent())
             target->InstallBrowseInfo (tree);
@@ -250,7 +254,26 @@ void CSourcePane::RefreshBrowseInfo (CCodeEditor* editor, bool force)
     if (! force && TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions()))
         return;
     if (editor == activeEditor)
-        UpdateUserFunctionsList (editor, tree, true);
+        RelistOutline (editor, tree);
+}
+
+void CSourcePane::RelistOutline (CCodeEditor* editor, const TBrowseInfo& definitions)
+{
+    if (functionsPane == nullptr)
+        return;
+
+    // The outline is listed afresh: the module's fixed rows only for the
+    // module source, then the definitions of the editor's class; the author
+    // keeps the place scrolled to.
+    auto& tree = functionsPane->GetModuleFunctionsTree();
+    auto* viewport = tree.getViewport();
+    const auto scrolledTo = viewport != nullptr ? viewport->getViewPosition() : juce::Point<int>();
+    tree.ClearItems();
+    if (editor == GetModuleSourceEditor())
+        BuildModuleFunctionsList();
+    UpdateUserFunctionsList (editor, definitions, true);
+    if (viewport != nullptr)
+        viewport->setViewPosition (scrolledTo);
 }
 
 void CSourcePane::RefreshModuleOutline()
@@ -272,9 +295,11 @@ void CSourcePane::RefreshOutlineFromSnapshot()
         parsed = parsedEditor.getComponent();
         snapshot = definitionsSnapshot;
     }
-    // The outline lists only what the author sees.
-    if (parsed != nullptr && parsed == activeEditor)
-        UpdateUserFunctionsList (parsed, snapshot, true);
+    // The outline lists only what the author sees, and only a source that is
+    // one class: while the author types, a brace not yet closed or a second
+    // class leaves the outline as it was.
+    if (parsed != nullptr && parsed == activeEditor && snapshot.items.size() == 1 && snapshot.items.front().bIsClass)
+        RelistOutline (parsed, snapshot);
 }
 
 void CSourcePane::OnParseComplete (bool changed, bool mayCompile)

@@ -305,7 +305,8 @@ void ModuleSourceSync::ModuleSkinChanged()
     if (followedModule == nullptr || editor == nullptr)
         return;
     followedModule->UpdateModuleSkinLine (editor);
-    host.SyncedSourceChanged();
+    if (! host.IsSyncedModuleRendering())
+        host.SyncedSourceChanged();
 }
 
 //==============================================================================

@@ -35,6 +35,11 @@ public:
         virtual bool IsSyncedClassBodyIndented() = 0;
         // The sync changed lines of the module source.
         virtual void SyncedSourceChanged() = 0;
+        // True while the module file is being written: the background that
+        // writing renders rewrites the skin line, which then asks for no
+        // parse (a parse would start a background build, which writes the
+        // module file again).
+        virtual bool IsSyncedModuleRendering() { return false; }
     };
 
     explicit ModuleSourceSync (Host& host) noexcept;

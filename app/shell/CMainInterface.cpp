@@ -485,7 +485,12 @@ bool CMainInterface::SetStoredAudioState (const juce::String& xmlText) { return 
 
 void CMainInterface::ToggleTestMode (bool debug) { testRoad->ToggleTestMode (debug); }
 void CMainInterface::StartTestBuild (bool debug) { testRoad->StartTestBuild (debug); }
-void CMainInterface::FinishRenderToModule (const juce::String& jarPath) { testRoad->FinishRenderToModule (jarPath); }
+void CMainInterface::FinishRenderToModule (const juce::String& jarPath)
+{
+    // The source pane asks for no parse while the module file is written.
+    const juce::ScopedValueSetter<bool> rendering (isRenderingModule, true);
+    testRoad->FinishRenderToModule (jarPath);
+}
 bool CMainInterface::LaunchTestClient (const juce::String& moduleFile) { return testRoad->LaunchTestClient (moduleFile); }
 bool CMainInterface::LaunchTestModeModule (const juce::String& moduleFile) { return testRoad->LaunchTestModeModule (moduleFile); }
 void CMainInterface::SendQuitToClient() { testRoad->SendQuitToClient(); }

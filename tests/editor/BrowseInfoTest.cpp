@@ -461,3 +461,22 @@ TEST (BrowseInfoState, AVariableTakesTheFirstOldOneOfItsNameAndType)
     EXPECT_EQ (vars[0].typeJNIname, "Lknob2999;");
     EXPECT_TRUE (vars[3000].typeJNIname.isEmpty()) << "same name, other type";
 }
+
+// Sorted item lists put the constructors first, then the names ignoring
+// case, then with case, then the declaration lines.
+TEST (BrowseRecords, TheItemOrder)
+{
+    std::vector<TBrowseItem> items { MakeMethod ("void", "run", 9, 9), MakeMethod ("int", "Run", 4, 4),
+                                     MakeMethod ("void", "alpha", 7, 7), MakeMethod ("", "Zed", 12, 12),
+                                     MakeMethod ("void", "run", 2, 2), MakeClass ("Beta", 20, 30) };
+    std::sort (items.begin(), items.end());
+    juce::StringArray order;
+    for (auto& item : items)
+        order.add (item.name + ":" + juce::String (item.lineNumber));
+    EXPECT_EQ (order, juce::StringArray ({ "Zed:12", "alpha:7", "Beta:20", "Run:4", "run:2", "run:9" }));
+
+    EXPECT_TRUE (MakeMethod ("", "Zed", 1, 1).IsConstructor());
+    EXPECT_FALSE (MakeClass ("Zed", 1, 2).IsConstructor());
+    const auto a = MakeMethod ("void", "same", 3, 3);
+    EXPECT_FALSE (a < a);
+}

@@ -72,6 +72,28 @@ TEST_F (BuildPipelineTest, ForegroundBuildCompilesTheExtraFilesAgainstTheExtraJa
     EXPECT_FALSE (server.backgroundMark);
 }
 
+// A module in no package compiles its class straight into the compile folder,
+// and the jar step packs that folder itself.
+TEST_F (BuildPipelineTest, AModuleWithoutAPackageIsPackedFromTheCompileFolder)
+{
+    LogCapture log;
+    server.packageName = {};
+    host.extras.clear();
+    host.source = ModuleSourceText().replace ("package com.mycompany.newmodule;", "").replace ("Helper.Twice (1)", "1");
+    EXPECT_EQ (pipeline.GetClassFilePath(), CompileFolder().getChildFile ("MyModule.class").getFullPathName());
+
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+    auto jar = CompileFolder().getChildFile ("MyModule.jar");
+    EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
+
+    const auto listing = RunToEnd ({ TestJdkHome().getChildFile ("bin/jar").getFullPathName(), "tf", jar.getFullPathName() });
+    EXPECT_TRUE (juce::StringArray::fromLines (listing).contains ("MyModule.class")) << listing;
+    EXPECT_TRUE (log.Text().contains ("jar command line: ")) << log.Text();
+    EXPECT_TRUE (log.Text().contains (" cvf " + jar.getFullPathName() + " -C " + juce::File::addTrailingSeparator (CompileFolder().getFullPathName()) + " ."))
+        << log.Text();
+}
+
 TEST_F (BuildPipelineTest, ACompileErrorGivesEachDiagnosticLineInOrderAndTheReturnCode)
 {
     // The unbalanced quote must not join this diagnostic to the ones after it.

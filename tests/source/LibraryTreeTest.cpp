@@ -233,6 +233,106 @@ TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
                juce::StringArray ({ "Twin", "SetPosition" }));
 }
 
+// The debugger learns every table in the catalogue's order, the control
+// classes with the component table as their base; a help folder that holds
+// only the component table still lists and registers every class, each
+// control with the component functions its list leaves it.
+TEST (LibraryTree, EveryClassIsRegisteredInOrderAndListedWhenItsTableIsMissing)
+{
+    TEnglish english;
+    const auto help = TestSupport::GetTestRoot().getChildFile ("catalogue-component-only");
+    help.deleteRecursively();
+    help.createDirectory();
+    TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help/componentAPI.csv")
+        .copyFileTo (help.getChildFile ("componentAPI.csv"));
+    ASSERT_TRUE (help.getChildFile ("componentAPI.csv").existsAsFile());
+
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    juce::StringArray registered;
+    juce::ValueTree componentTable;
+    tables.Build (pane, help, [&] (const juce::String& signature, const juce::ValueTree& table, const juce::ValueTree* base)
+    {
+        registered.add (signature + (base != nullptr ? " +component" : "") + (table.getNumChildren() > 0 ? " rows" : ""));
+        if (base != nullptr)
+            componentTable = *base;
+    });
+    ASSERT_GT (componentTable.getNumChildren(), 0);
+
+    juce::StringArray expected { "Lombrix/core/OmbrixModule;", "Lombrix/core/OmbrixSystem;" };
+    for (auto& row : ApiCatalogue::GetClassRows())
+    {
+        expected.add (juce::String (row.jniSignature) + (row.hasComponentBase ? " +component" : ""));
+        if (juce::String (row.className) == "OmbrixVUMeter")
+            expected.add ("Lombrix/core/OmbrixComponent;");
+    }
+    expected.add ("Lombrix/core/Values;");
+    EXPECT_EQ (registered, expected);
+
+    auto& library = pane.GetLibraryPane();
+    const auto controls = library.GetControlsCategoryItem()->tree;
+    EXPECT_EQ (controls.getNumChildren(), 23);
+    EXPECT_EQ (library.GetGuiHelpersCategoryItem()->tree.getNumChildren(), 3);
+    EXPECT_EQ (library.GetAudioProcCategoryItem()->tree.getNumChildren(), 23);
+    EXPECT_EQ (ChildNamed (library.GetAudioProcCategoryItem()->tree, "SmoothValue").getNumChildren(), 0);
+
+    juce::StringArray componentNames;
+    for (auto row : componentTable)
+        componentNames.add (row["function name"].toString());
+    EXPECT_EQ (ChildNames (ChildNamed (controls, "OmbrixKnob")), componentNames);
+    auto lineNames = componentNames;
+    for (auto* n : { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin", "SetPosition", "SetSize",
+                     "SetRect", "GetRect", "GetX", "GetY", "GetWidth", "GetHeight" })
+        lineNames.removeString (n);
+    EXPECT_LT (lineNames.size(), componentNames.size());
+    EXPECT_EQ (ChildNames (ChildNamed (controls, "OmbrixLine")), lineNames);
+    help.deleteRecursively();
+}
+
+// Each opening builds one level, closed; closing drops the level, and a
+// class added to a node opens the item that shows it. The tree starts 28
+// pixels down, below the header, and gets no height in a pane that short.
+TEST (LibraryTree, OpeningBuildsOneClosedLevelAndClosingDropsIt)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+    auto* controls = library.GetControlsCategoryItem();
+    ASSERT_FALSE (controls->isOpen());
+    EXPECT_EQ (controls->getNumSubItems(), 0);
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE (pass);
+        controls->setOpen (true);
+        ASSERT_EQ (controls->getNumSubItems(), 23);
+        for (int i = 0; i < controls->getNumSubItems(); ++i)
+        {
+            auto* classItem = controls->getSubItem (i);
+            EXPECT_FALSE (classItem->isOpen()) << i;
+            EXPECT_EQ (classItem->getNumSubItems(), 0) << i;
+            EXPECT_TRUE (classItem->mightContainSubItems()) << i;
+        }
+        controls->getSubItem (0)->setOpen (true);
+        EXPECT_GT (controls->getSubItem (0)->getNumSubItems(), 0);
+        controls->setOpen (false);
+        EXPECT_EQ (controls->getNumSubItems(), 0);
+    }
+
+    auto* enums = library.GetEnumsCategoryItem();
+    library.AddEnumItems (enums, "Late.Kind", {}, juce::Array<TApiEnumItem> { TApiEnumItem { "One", "", "Late.Kind.One" } });
+    EXPECT_TRUE (enums->isOpen());
+    EXPECT_EQ (enums->getNumSubItems(), 19);
+
+    library.setSize (200, 400);
+    EXPECT_EQ (library.GetTreeView().getBounds(), juce::Rectangle<int> (0, 28, 200, 372));
+    library.setSize (200, 28);
+    EXPECT_EQ (library.GetTreeView().getHeight(), 0);
+    EXPECT_EQ (library.GetTreeView().getY(), 28);
+}
+
 namespace
 {
 class TTooltipServices : public CRecordingGlobalsServer

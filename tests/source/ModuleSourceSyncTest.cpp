@@ -27,8 +27,10 @@ public:
     juce::String GetSyncedIndentUnit() override { return unit; }
     bool IsSyncedClassBodyIndented() override { return classIndented; }
     void SyncedSourceChanged() override { ++changes; }
+    bool IsSyncedModuleRendering() override { return rendering; }
 
     CCodeEditor editor;
+    bool rendering = false;
     juce::String unit { "\t" };
     bool classIndented = false;
     int changes = 0;
@@ -304,6 +306,25 @@ TEST_F (ModuleSourceSyncTest, ModuleChangesRewriteOnlyTheirTaggedLines)
     }
 
     EXPECT_EQ (LineWith ("int authorsOwn = 1;"), openBracket + 1);
+}
+
+// A new background skin rewrites the module's skin line; while the module
+// file is being written that asks for no parse.
+TEST_F (ModuleSourceSyncTest, TheSkinLineIsRewrittenAndAsksForAParseOnlyOutsideARender)
+{
+    for (bool rendering : { false, true })
+    {
+        SCOPED_TRACE (rendering);
+        host.rendering = rendering;
+        const auto skinId = juce::Uuid().toDashedString().removeCharacters ("-");
+        module->GetModuleTree().setPropertyExcludingListener (module.get(), ModuleKeys::skinID, skinId, nullptr);
+        const int before = host.changes;
+        sync.ModuleSkinChanged();
+        const int line = LineWith ("SetSkin( \"" + skinId + "\" );");
+        ASSERT_GE (line, 0);
+        EXPECT_EQ (Document().GetLineRecord (line)->lineProperties["ID"].toString(), "module.SetSkin");
+        EXPECT_EQ (host.changes, before + (rendering ? 0 : 1));
+    }
 }
 
 // Adding controls while a project is being opened writes nothing: the

@@ -4,25 +4,8 @@
 
 // The module outline beside the module source: its fixed rows, the author's
 // functions from browse info, and the caret jumps.
-namespace
-{
-juce::StringArray OutlineNames (CSourcePane& pane)
-{
-    juce::StringArray names;
-    for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
-        names.add (child["name"].toString());
-    return names;
-}
-
-TBrowseInfo ParseEditor (CCodeEditor& editor)
-{
-    juce::OwnedArray<CodeEditorLine> lines;
-    editor.GetEditorComponent()->TokenizeLines (&lines, true);
-    TBrowseInfo info;
-    info.ParseVariables (lines);
-    return info;
-}
-}
+using SourcePaneSupport::OutlineNames;
+using SourcePaneSupport::ParseEditor;
 
 class Outline : public SourcePaneTest
 {
@@ -36,6 +19,23 @@ protected:
 
     int CaretLine() { return pane->GetModuleSourceEditor()->GetEditorComponent()->caretPos.getLineNumber(); }
 };
+
+// The signature text of a row: the return type only when there is one, an
+// unnamed parameter by its type alone, nothing for a class.
+TEST (OutlineSignature, ReturnTypeNameAndParameters)
+{
+    TBrowseItem method;
+    method.name = "process";
+    method.returnType = "void";
+    method.parameters.add ({ "double", "x" });
+    method.parameters.add ({ "int", "" });
+    EXPECT_EQ (method.GetSignatureText(), "void process(double x, int)");
+    method.returnType.clear();
+    method.parameters.clear();
+    EXPECT_EQ (method.GetSignatureText(), "process()");
+    method.bIsClass = true;
+    EXPECT_EQ (method.GetSignatureText(), "");
+}
 
 TEST_F (Outline, FixedRowsFollowTheTableOrderAndTheModulesBypassFlag)
 {
@@ -95,7 +95,7 @@ TEST_F (Outline, AuthorFunctionsFromTheUserSectionOnAndCaretJumps)
 
     const auto* tick = findItem ("Tick");
     ASSERT_NE (tick, nullptr);
-    EXPECT_EQ (tree.GetItemTree (tick->itemID)["tooltip"].toString(), tick->GetDeclarationText());
+    EXPECT_EQ (tree.GetItemTree (tick->itemID)["tooltip"].toString(), "void Tick()");
     pane->GoToModuleFunction (tick->itemID);
     EXPECT_EQ (CaretLine(), tick->startBracketLineNumber + 1);
 
@@ -134,7 +134,8 @@ TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
 {
     CCodeEditor extra (&services);
     extra.setSize (600, 400);
-    extra.ReplaceAllText ("public class Helper\n{\n\tvoid First()\n\t{\n\t}\n\tint Second() { return 1; }\n}\n", false);
+    extra.ReplaceAllText ("public class Helper\n{\n\tpublic Helper (int size)\n\t{\n\t}\n\tvoid First()\n\t{\n\t}\n"
+                          "\tint Second (double x, String name) { return 1; }\n}\n", false);
     auto info = ParseEditor (extra);
     ASSERT_FALSE (info.items.empty());
 
@@ -145,6 +146,13 @@ TEST_F (Outline, AnotherEditorListsEveryMethodOfItsFirstClassUncoloured)
     EXPECT_TRUE (names.contains ("Second"));
     for (auto& child : info.items.front().children)
         EXPECT_FALSE (tree.GetItemTree (child.itemID).hasProperty ("vt_text_color")) << child.name;
+
+    // Each row's tooltip is its signature, a constructor's without a return type.
+    juce::StringArray tooltips;
+    for (auto child : tree.GetRootNode())
+        if (child.hasProperty ("opening bracket line"))
+            tooltips.add (child["tooltip"].toString());
+    EXPECT_EQ (tooltips, juce::StringArray ({ "Helper(int size)", "void First()", "int Second(double x, String name)" }));
 
     // An id that no row carries moves nothing.
     const int before = CaretLine();
@@ -179,4 +187,37 @@ TEST_F (Outline, ABypassChangeListsTheAuthorsFunctionsAtTheirNewLines)
     const int moved = document.getNumLines() > 0 ? editor->FindLineWithProperty ("ID", "user code and variables") : -1;
     ASSERT_GT (moved, userLine) << "the bypass method stands above the author's code";
     EXPECT_EQ (tickLine(), before + (moved - userLine));
+}
+
+
+// An extra file in front lists its class's methods without the module's
+// fixed rows, which come back with the module source. Through the parser, a
+// source that is not one class leaves the outline as it was.
+TEST_F (Outline, AnExtraFileListsOnlyItsClassAndTheParserListsOnlyOneClass)
+{
+    pane->setSize (1016, 600);
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* extra = pane->GetEditorTabs()[1];
+    pane->SelectSourceTab (extra, false);
+    ASSERT_EQ (pane->GetActiveEditor(), extra);
+    EXPECT_EQ (OutlineNames (*pane), juce::StringArray ({ "First" }));
+
+    auto reparse = [&] (const juce::String& text)
+    {
+        extra->ReplaceAllText (text, false);
+        pane->ParseSource (extra);
+        pane->OnParseComplete (true, false);
+        return OutlineNames (*pane);
+    };
+    EXPECT_EQ (reparse ("class A\n{\n\tvoid Alpha() {}\n}\nclass B\n{\n\tvoid Beta() {}\n}\n"),
+               juce::StringArray ({ "First" }));
+    EXPECT_EQ (reparse ("void Loose() {}\n"), juce::StringArray ({ "First" }));
+    EXPECT_EQ (reparse ("public class Helper\n{\n\tvoid Gamma()\n\t{\n\t}\n}\n"), juce::StringArray ({ "Gamma" }));
+
+    pane->SelectSourceTab (pane->GetModuleSourceEditor(), false);
+    const auto names = OutlineNames (*pane);
+    EXPECT_EQ (names[0], "[User Imports]");
+    EXPECT_FALSE (names.contains ("Gamma"));
+    EXPECT_EQ (names.size(), 13);
 }

@@ -4,6 +4,7 @@
 #include "designer/module/ModuleDocumentFixture.h"
 #include "designer/module/ModuleKeys.h"
 #include "source/CSourcePane.h"
+#include "ui/helpers/FileNameHelpers.h"
 
 // The services of a module under design whose source lives in a real source
 // pane: the source services go to the pane, the module services to the
@@ -35,29 +36,71 @@ public:
     void RefreshModuleOutline() override { if (pane != nullptr) pane->RefreshModuleOutline(); }
 };
 
+namespace SourcePaneSupport
+{
+    // An extra Java file's record as the module keeps it.
+    inline juce::ValueTree ExtraFileRecord (const juce::String& fileName, const juce::String& text)
+    {
+        juce::ValueTree record ("extra file");
+        record.setProperty (ModuleKeys::extraFileUUID, juce::Uuid().toString(), nullptr);
+        record.setProperty ("extra-file file name", fileName, nullptr);
+        record.setProperty (ExtraFileIds::buffer, text, nullptr);
+        return record;
+    }
+
+    // The names of the outline's top rows, in order.
+    inline juce::StringArray OutlineNames (CSourcePane& pane)
+    {
+        juce::StringArray names;
+        for (auto child : pane.GetFunctionsAndVariablesPane()->GetModuleFunctionsTree().GetRootNode())
+            names.add (child["name"].toString());
+        return names;
+    }
+
+    // The definitions of the editor's whole text, as the parser reads them.
+    inline TBrowseInfo ParseEditor (CCodeEditor& editor)
+    {
+        juce::OwnedArray<CodeEditorLine> lines;
+        editor.GetEditorComponent()->TokenizeLines (&lines, true);
+        TBrowseInfo info;
+        info.ParseVariables (lines);
+        return info;
+    }
+
+    // A source pane of its own on the given services, following a module of
+    // those services, as the fixture below builds one.
+    struct TOwnPane
+    {
+        explicit TOwnPane (TPaneTestServices& servicesToUse) : services (servicesToUse)
+        {
+            module = std::make_unique<TDocModule> (nullptr, &services);
+            services.module = module.get();
+            pane = std::make_unique<CSourcePane> (&services);
+            services.pane = pane.get();
+            pane->AttachToModule (module.get());
+            pane->CloseProject();
+        }
+
+        ~TOwnPane()
+        {
+            module->SetLoadingProject (false);
+            pane->AttachToModule (nullptr);
+            services.pane = nullptr;
+            services.module = nullptr;
+            module.reset();
+            pane.reset();
+        }
+
+        TPaneTestServices& services;
+        std::unique_ptr<TDocModule> module;
+        std::unique_ptr<CSourcePane> pane;
+    };
+}
+
 // A module under design with its source in a source pane that follows it.
 class SourcePaneTest : public ::testing::Test
 {
 protected:
-    SourcePaneTest()
-    {
-        module = std::make_unique<TDocModule> (nullptr, &services);
-        services.module = module.get();
-        pane = std::make_unique<CSourcePane> (&services);
-        services.pane = pane.get();
-        pane->AttachToModule (module.get());
-        pane->CloseProject();
-    }
-
-    ~SourcePaneTest() override
-    {
-        pane->AttachToModule (nullptr);
-        services.pane = nullptr;
-        services.module = nullptr;
-        module.reset();
-        pane.reset();
-    }
-
     CEditableControl* Add (int type, int x, int y)
     {
         return module->AddNewControl (type, { x, y }, true, {}, false, false, true);
@@ -79,6 +122,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI gui;
     TPaneTestServices services;
-    std::unique_ptr<TDocModule> module;
-    std::unique_ptr<CSourcePane> pane;
+    SourcePaneSupport::TOwnPane own { services };
+    std::unique_ptr<TDocModule>& module = own.module;
+    std::unique_ptr<CSourcePane>& pane = own.pane;
 };

@@ -83,3 +83,35 @@ TEST_F (ProjectWindowTest, F7BuildsTheModuleAndAClickOnADiagnosticShowsItsSource
     if (output.getWidth() > 0 && output.getHeight() > 0)
         TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "build-output.png", output.createComponentSnapshot (output.getLocalBounds()));
 }
+
+// Writing the module file renders the background of a module with background
+// objects, which rewrites its skin line: the controller is marked as
+// rendering throughout, so that the source pane asks for no parse then.
+TEST_F (ProjectWindowTest, TheModulesSkinChangesWhileItsFileIsWrittenComeMarkedAsRendering)
+{
+    struct TSkinWatcher : CEditableModule::Listener
+    {
+        explicit TSkinWatcher (CMainInterface& c) : controller (c) {}
+        void ModuleSkinChanged() override { marks.add (controller.isRenderingModule); }
+        CMainInterface& controller;
+        juce::Array<bool> marks;
+    };
+
+    auto& controller = Controller();
+    auto* rectangle = Module().AddNewControl (32, { 10, 10 }, true, {}, false, false, true);
+    ASSERT_NE (rectangle, nullptr);
+    rectangle->GetControlTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+    ASSERT_GT (Module().CountBackgroundObjects(), 0);
+
+    auto jar = folder.getChildFile ("MyModule.jar");
+    ASSERT_TRUE (jar.replaceWithText ("not read as a jar here"));
+    TSkinWatcher watcher (controller);
+    Module().AddListener (&watcher);
+    controller.FinishRenderToModule (jar.getFullPathName());
+    Module().RemoveListener (&watcher);
+
+    EXPECT_FALSE (controller.isRenderingModule);
+    ASSERT_FALSE (watcher.marks.isEmpty());
+    for (bool marked : watcher.marks)
+        EXPECT_TRUE (marked);
+}
