@@ -233,7 +233,6 @@ void COutputPane::TitleBarTabSelected (int index)
         default:
             break;
     }
-    repaint();
     promptPaint.PaintSoon (*this);
 }
 
