@@ -37,6 +37,10 @@ target_link_libraries(trellane_host_ui PRIVATE X11)
 pkg_check_modules(TRELLANE_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(trellane_host_ui PRIVATE PkgConfig::TRELLANE_FONTS)
 set_source_files_properties(host/ui/WindowRaise.cpp TARGET_DIRECTORY trellane_host_ui PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# It reads the framework's window system class, which only the X headers
+# declare: compiled on its own, without the shared framework header.
+set_source_files_properties(host/ui/WindowPaint.cpp TARGET_DIRECTORY trellane_host_ui
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 
 # Runtime panel controls: skins and the shared resource store, the control
 # base with the small interfaces through which a control reaches its module

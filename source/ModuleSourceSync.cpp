@@ -9,6 +9,8 @@ namespace ModuleSourceSyncRules
 {
     constexpr const char* zOrderMessage = "Z-Order changed";
     constexpr int controlsPerInitializeMethod = 75;
+    // Marks noted one by one before a batch's end walks the module instead.
+    constexpr int listedMarks = 8;
 }
 
 ModuleSourceSync::ModuleSourceSync (Host& syncHost) noexcept
@@ -37,6 +39,8 @@ void ModuleSourceSync::AttachToModule (CEditableModule* module)
     }
 
     followedModule = module;
+    marks.clear();
+    tooManyMarks = false;
     if (module == nullptr)
         return;
 
@@ -52,6 +56,9 @@ void ModuleSourceSync::FollowControl (CEditableControl* control)
         return;
     control->AddListener (this);
     control->SetSourceSync (this);
+    // A control marked before the sync followed it is found at the batch's end.
+    if (control->IsCodeChangePending())
+        ControlMarkedForCode (*control);
 }
 
 void ModuleSourceSync::LeaveControl (CEditableControl* control)
@@ -139,12 +146,10 @@ void ModuleSourceSync::AdjustSourceUpdateLock (bool release, const juce::String&
 
     // The outermost batch ended: every control it marked rewrites its lines
     // once, through the notification that clearing its mark sends.
-    juce::Array<CEditableControl*> pending;
-    for (auto* control : followedModule->GetControls())
-        if (control->IsCodeChangePending())
-            pending.add (control);
-    for (auto* control : pending)
-        if (followedModule->ContainsControl (control))
+    // Clearing one mark may take another control out of the module.
+    const auto marked = TakeMarkedControls();
+    for (auto* control : marked)
+        if (marked.size() == 1 || followedModule->ContainsControl (control))
             control->SetSettingChangedPending (false);
 }
 
@@ -152,8 +157,7 @@ void ModuleSourceSync::EndCodeUpdateBatch (const juce::String& reason)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* module = followedModule;
-    const bool rebuildAll = module != nullptr
-                            && (module->CountControlsWithPendingCode() > 1 || module->IsFullCodeRegenerationRequested());
+    const bool rebuildAll = module != nullptr && (CountMarkedControls() > 1 || module->IsFullCodeRegenerationRequested());
     if (! rebuildAll || lockCount > 1)
     {
         AdjustSourceUpdateLock (true, reason);
@@ -174,6 +178,64 @@ void ModuleSourceSync::EndCodeUpdateBatch (const juce::String& reason)
         editor->RestoreBreakpointAnchors();
 
     module->RequestFullCodeRegeneration (false);
+}
+
+void ModuleSourceSync::ControlMarkedForCode (CEditableControl& control)
+{
+    if (tooManyMarks)
+        return;
+    for (auto& mark : marks)
+        if (mark.get() == &control)
+            return;
+    if (marks.size() >= ModuleSourceSyncRules::listedMarks)
+    {
+        tooManyMarks = true;
+        marks.clear();
+        return;
+    }
+    marks.add (&control);
+}
+
+bool ModuleSourceSync::IsMarkedListedControl (CEditableControl* control) const
+{
+    // A control this sync follows is in the module's list or among its
+    // removed controls (kept for undo), and only the listed ones count.
+    return control != nullptr && control->IsCodeChangePending() && &control->GetSourceSync() == this
+           && ! followedModule->GetRemovedControls().contains (control);
+}
+
+juce::Array<CEditableControl*> ModuleSourceSync::TakeMarkedControls()
+{
+    juce::Array<CEditableControl*> marked;
+    if (followedModule == nullptr)
+        return marked;
+    for (auto& mark : marks)
+        if (IsMarkedListedControl (mark.get()))
+            marked.add (mark.get());
+    // Several in the module's order, as a walk of the module finds them.
+    if (tooManyMarks || marked.size() > 1)
+    {
+        marked.clearQuick();
+        for (auto* control : followedModule->GetControls())
+            if (control->IsCodeChangePending())
+                marked.add (control);
+    }
+    marks.clear();
+    tooManyMarks = false;
+    return marked;
+}
+
+int ModuleSourceSync::CountMarkedControls()
+{
+    if (followedModule == nullptr)
+        return 0;
+    if (tooManyMarks)
+        return followedModule->CountControlsWithPendingCode();
+    int count = 0;
+    for (auto& mark : marks)
+        if (IsMarkedListedControl (mark.get()))
+            ++count;
+    return count;
 }
 
 bool ModuleSourceSync::IsSourceUpdateLocked()

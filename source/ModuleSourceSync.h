@@ -69,6 +69,7 @@ public:
     void EndCodeUpdateBatch (const juce::String& reason) override;
     bool IsSourceUpdateLocked() override;
     int GetSourceUpdateLockCount() override;
+    void ControlMarkedForCode (CEditableControl& control) override;
     // A closed project starts outside any batch.
     void ResetSourceUpdateLock() noexcept { lockCount = 0; }
 
@@ -112,10 +113,21 @@ private:
     void UpdatePackageLine();
     void UpdateClassLines();
     void UpdateSuperLine();
+    // The followed module's controls that are marked now, in the module's
+    // order; read from the marks noted since the last batch's end while they
+    // are few, from every control otherwise.
+    juce::Array<CEditableControl*> TakeMarkedControls();
+    int CountMarkedControls();
+    bool IsMarkedListedControl (CEditableControl* control) const;
 
     Host& host;
     CEditableModule* followedModule = nullptr;
     int lockCount = 0;
+    // The controls marked since the last batch's end, each once, so that an
+    // edit of one control among thousands ends its batch without walking
+    // them all; past a few marks the list gives way to a walk of the module.
+    juce::Array<juce::WeakReference<CEditableControl>> marks;
+    bool tooManyMarks = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleSourceSync)
 };

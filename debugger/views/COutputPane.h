@@ -9,6 +9,7 @@
 #include "debugger/views/CVariablesTreeView.h"
 #include "debugger/views/CVariablesValueTreeItem.h"
 #include "debugger/TDebugLocation.h"
+#include "ui/helpers/CPromptPaint.h"
 
 //==============================================================================
 // The pane that shows the build log: every line of compiler and jar output and
@@ -209,6 +210,9 @@ private:
     // thread's first frame is the stop the source pane has shown already.
     bool bShowingStop = false;
     juce::Uuid buttonIDs[4];
+    // A stop's views and a chosen tab are painted as soon as they are
+    // filled, not at the display's next frame: the author waits for them.
+    CPromptPaint promptPaint;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (COutputPane)
 };

@@ -73,11 +73,15 @@ void COutputPane::actionListenerCallback (const juce::String& message)
     else if (message.startsWith (updateCallStackPrefix))
     {
         if (server != nullptr && server->IsDebugging() && server->IsDebuggeeStopped())
+        {
             threadsView.SelectThreadRow (juce::Uuid (message.substring ((int) strlen (updateCallStackPrefix))));
+            promptPaint.PaintSoon (*this);
+        }
     }
     else if (message == executionPausedMessage)
     {
         SetButtonsEnabled (true);
+        promptPaint.PaintSoon (*this);
     }
     else if (message.startsWith (placeholderExpandedPrefix))
     {
@@ -229,7 +233,7 @@ void COutputPane::TitleBarTabSelected (int index)
         default:
             break;
     }
-    repaint();
+    promptPaint.PaintSoon (*this);
 }
 
 void COutputPane::TitleBarBonusButtonClicked (CTitleBarBonusTextButton* button, const juce::Uuid& id)

@@ -56,6 +56,7 @@ CEditableControl::CEditableControl (juce::Component* runtimeComponent, CGlobalsS
 
 CEditableControl::~CEditableControl()
 {
+    masterReference.clear();
     cancelPendingUpdate();
     removeActionListener (this);
     controlTree.removeListener (this);

@@ -381,6 +381,7 @@ public:
     void MarkPropertyPending (const juce::Identifier& key) { pendingProperties.add (key); }
 
     bool IsCodeChangePending() const noexcept { return codeChangePending; }
+    // Marking tells the source sync; clearing a mark rewrites the lines.
     void SetSettingChangedPending (bool pending);
 
     // The source sync that follows the control (not owned; null when none
@@ -581,6 +582,7 @@ private:
     juce::Array<juce::Identifier> pendingProperties;
     juce::ValueTree controlTree;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CEditableControl)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableControl)
 };
 

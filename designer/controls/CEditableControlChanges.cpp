@@ -26,7 +26,7 @@ void CEditableControl::valueTreePropertyChanged (juce::ValueTree& tree, const ju
         // source in one batch.
         GetSourceSync().AdjustSourceUpdateLock (false, {});
         if (AffectsGeneratedCode (key))
-            codeChangePending = true;
+            SetSettingChangedPending (true);
         OnPanelPropertyChanged (key);
         GetSourceSync().EndCodeUpdateBatch ({});
         return;
@@ -47,7 +47,7 @@ void CEditableControl::valueTreePropertyChanged (juce::ValueTree& tree, const ju
 
     OnControlPropertyChanged (tree, key);
     if (AffectsGeneratedCode (key) && server != nullptr && (server->IsUndoing() || server->IsRedoing()))
-        codeChangePending = true;
+        SetSettingChangedPending (true);
     NotifyPropertyListeners (key);
 }
 
@@ -375,7 +375,10 @@ void CEditableControl::SetSettingChangedPending (bool pending)
 {
     if (codeChangePending && ! pending)
         NotifyListenersWithText ("control setting");
+    const bool marked = pending && ! codeChangePending;
     codeChangePending = pending;
+    if (marked)
+        GetSourceSync().ControlMarkedForCode (*this);
 }
 
 //==============================================================================

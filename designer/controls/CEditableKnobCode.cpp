@@ -124,10 +124,8 @@ void CEditableKnob::UpdateInitCode (CControlCodeLines* code, bool insertMissing)
     if (code == nullptr)
         return;
 
-    auto at = ControlCodeLines::RemoveTagged (*this, *code, { ringSkinTag, rangeTag, paramsTag, unitsTag, percentTag,
-                                                               ringValueTag, midpointTag, skewTag });
-    if (at < 0)
-        at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    ControlCodeLines::RewriteTagged (*this, *code, { ringSkinTag, rangeTag, paramsTag, unitsTag, percentTag,
+                                                      ringValueTag, midpointTag, skewTag },
+                                     [this] (CControlCodeLines& lines, int at) { return InsertInitCode (&lines, at); },
+                                     [this] { return GetInitCodeInsertIndex(); });
 }

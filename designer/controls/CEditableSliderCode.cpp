@@ -135,10 +135,8 @@ void CEditableSlider::UpdateInitCode (CControlCodeLines* code, bool insertMissin
     if (code == nullptr)
         return;
 
-    auto at = ControlCodeLines::RemoveTagged (*this, *code, { sliderPercentTag, sliderUnitsTag, sliderTrackTag, sliderThumbTag,
-                                                               midpointTag, skewTag, sliderMinBlankTag, sliderMaxBlankTag });
-    if (at < 0)
-        at = GetInitCodeInsertIndex();
-    if (at >= 0)
-        InsertInitCode (code, at);
+    ControlCodeLines::RewriteTagged (*this, *code, { sliderPercentTag, sliderUnitsTag, sliderTrackTag, sliderThumbTag,
+                                                      midpointTag, skewTag, sliderMinBlankTag, sliderMaxBlankTag },
+                                     [this] (CControlCodeLines& lines, int at) { return InsertInitCode (&lines, at); },
+                                     [this] { return GetInitCodeInsertIndex(); });
 }

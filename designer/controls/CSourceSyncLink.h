@@ -25,6 +25,9 @@ public:
     // full-regeneration request) rebuilds the control code in one pass.
     virtual void EndCodeUpdateBatch (const juce::String& reason) = 0;
     virtual int GetSourceUpdateLockCount() = 0;
+    // The control has just been marked for a rewrite at the batch's end, so
+    // that the end can find it without walking every control.
+    virtual void ControlMarkedForCode (CEditableControl& control) { juce::ignoreUnused (control); }
     // The first module-source line of the control with that tag; -1 when none.
     virtual int GetControlSourceLine (CEditableControl* control, const juce::String& tag) = 0;
     // The indentation of the module source for that many levels.

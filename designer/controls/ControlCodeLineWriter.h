@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include <functional>
 #include <initializer_list>
 
 class CEditableControl;
@@ -28,4 +29,14 @@ namespace ControlCodeLines
     // Removes each of the control's lines with one of the tags; the lowest
     // index at which one stood, -1 when none was found.
     int RemoveTagged (CEditableControl& control, CControlCodeLines& code, std::initializer_list<const char*> tags);
+
+    // Writes the control's lines of the tags again through `write`, which
+    // inserts them before the index it is given and returns the next index.
+    // When the lines it writes carry, in order, the tags of the block of the
+    // control's lines that stands there (one line each, side by side), each
+    // line's text is replaced in place: the document's other lines do not
+    // move. Otherwise the old lines are removed and the new ones inserted
+    // where the first stood, or at `insertIndex()` when none stood.
+    void RewriteTagged (CEditableControl& control, CControlCodeLines& code, std::initializer_list<const char*> tags,
+                        const std::function<int (CControlCodeLines&, int)>& write, const std::function<int()>& insertIndex);
 }

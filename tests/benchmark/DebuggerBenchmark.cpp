@@ -379,13 +379,11 @@ public:
             vm.Write ("go\n");
         else if (! Controller().PerformMenuItem (CommandIds::debugResume))
             return -1;
-        const bool shown = PumpUntil ([&] {
+        const auto stopShown = [&] {
             auto* stack = output.GetThreadsView().GetCallStackList().GetModel();
             return HitLineSince (rowsBefore) && Controller().IsDebuggeeStopped() && StopMarked() && stack != nullptr
                    && stack->getNumRows() > 0;
-        });
-        if (! shown)
-            return -1;
+        };
         auto mark = started;
         const auto lap = [&mark] (std::vector<double>& into)
         {
@@ -394,8 +392,8 @@ public:
             mark = now;
         };
         // The window's own paint of what the stop changed (the editor's mark,
-        // the output pane's new line), on the display.
-        if (! WaitForWindowPaint (output))
+        // the output pane's new line, the stack), on the display.
+        if (! WaitForPaintOfWhole (output, stopShown))
             return -1;
         lap (stopRouteMs);
         // The call stack, the class tab and the locals, each tab shown and
@@ -408,20 +406,21 @@ public:
                                (int) COutputPane::localsTabIndex })
         {
             tabs->setCurrentTabIndex (tab);
+            bool shown = false;
             if (tab == COutputPane::threadsTabIndex)
             {
-                if (! PumpUntil ([&] { return output.GetCurrentTab() == tab && output.GetThreadsView().isShowing(); }))
-                    return -1;
+                shown = WaitForPaintOfWhole (output, [&] {
+                    return output.GetCurrentTab() == tab && output.GetThreadsView().isShowing();
+                });
             }
             else
             {
                 auto& tree = tab == COutputPane::classTabIndex ? output.GetClassTab() : output.GetLocalsTab();
-                if (! PumpUntil ([&] {
-                        return output.GetCurrentTab() == tab && tree.view != nullptr && tree.view->isShowing() && Filled (tree);
-                    }))
-                    return -1;
+                shown = WaitForPaintOfWhole (output, [&] {
+                    return output.GetCurrentTab() == tab && tree.view != nullptr && tree.view->isShowing() && Filled (tree);
+                });
             }
-            if (! WaitForWindowPaint (output))
+            if (! shown)
                 return -1;
             lap (tab == COutputPane::threadsTabIndex ? stackTabMs : tab == COutputPane::classTabIndex ? classTabMs : localsTabMs);
         }
@@ -432,19 +431,30 @@ public:
     // the display.
     std::vector<double> stopRouteMs, stackTabMs, classTabMs, localsTabMs;
 
-    // Waits until the window's own paint that follows the change has reached
-    // the display: the window paints what its components asked to have
-    // repainted when the display's frame comes, into an image that it hands
-    // to the display after the paint returns, and the next message comes
-    // after that (as the start-up benchmark's paint signal counts it). The
-    // pane that changed is asked for one more pixel of its own, which lies in
-    // what the change asked for anyway, so that a paint comes even when the
-    // change's own paint came before the change was seen whole.
-    bool WaitForWindowPaint (juce::Component& changedPane)
+    // Waits until the window's own paint of the change, whole, has reached
+    // the display: the first paint of the window made while the change stood
+    // whole (the paint watch looks at it as the window paints), into an
+    // image that the window hands to the display after the paint returns;
+    // the next message comes after that (as the start-up benchmark's paint
+    // signal counts it). Once the change stands whole, the pane that changed
+    // is asked for one more pixel of its own, which lies in what the change
+    // asked for anyway, so that a paint comes even when the change's own
+    // paint came before it stood whole.
+    bool WaitForPaintOfWhole (juce::Component& changedPane, const std::function<bool()>& whole)
     {
-        const int paintsBefore = paintWatch.paints;
-        changedPane.repaint (0, 0, 1, 1);
-        if (! PumpUntil ([&] { return paintWatch.paints > paintsBefore; }))
+        const int paintsBefore = paintWatch.wholePaints;
+        paintWatch.whole = whole;
+        bool asked = false;
+        const bool painted = PumpUntil ([&] {
+            if (! asked && whole())
+            {
+                changedPane.repaint (0, 0, 1, 1);
+                asked = true;
+            }
+            return paintWatch.wholePaints > paintsBefore;
+        });
+        paintWatch.whole = nullptr;
+        if (! painted)
             return false;
         bool handedOn = false;
         juce::MessageManager::callAsync ([&handedOn] { handedOn = true; });
@@ -527,8 +537,9 @@ private:
     }
 
     // Lies over the whole window, transparent and deaf to the mouse, and
-    // counts the window's paints: any part of the window that is painted is
-    // under it, and the overlay is painted last.
+    // counts the window's paints made while the change waited for stood
+    // whole: any part of the window that is painted is under it, and the
+    // overlay is painted last.
     struct TPaintWatch : juce::Component
     {
         TPaintWatch()
@@ -536,8 +547,13 @@ private:
             setInterceptsMouseClicks (false, false);
             setOpaque (false);
         }
-        void paint (juce::Graphics&) override { ++paints; }
-        int paints = 0;
+        void paint (juce::Graphics&) override
+        {
+            if (whole != nullptr && whole())
+                ++wholePaints;
+        }
+        std::function<bool()> whole;
+        int wholePaints = 0;
     };
 
     TChild vm;

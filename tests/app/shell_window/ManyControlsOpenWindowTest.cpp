@@ -1,5 +1,7 @@
 #include "app/shell_window/AuthorPointerFixture.h"
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/controls/CTextPropertyComponent.h"
+#include "platform/TranslationTable.h"
 #include "support/KnobsProject.h"
 
 #include <algorithm>
@@ -12,6 +14,13 @@
 // A project of 20,000 controls opens in the designer's window the whole way,
 // from the file to the window painted with the source in the editor, and
 // opens from the command line once the window is shown.
+
+namespace juce
+{
+// One step of the framework's message loop: dispatches a queued message;
+// false when none was queued.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -55,6 +64,14 @@ private:
 juce::File WriteKnobsProject (const juce::File& file, const juce::ValueTree& model, int count)
 {
     TestSupport::WriteKnobsProject (file, model, count, [] (int i) { return juce::Point<int> ((i * 7) % 120, (i * 13) % 300); });
+    return file;
+}
+
+// A project of `count` knobs side by side on a grid, as on an author's panel:
+// the repaint of a knob piled under thousands of others paints them all.
+juce::File WriteKnobGridProject (const juce::File& file, const juce::ValueTree& model, int count)
+{
+    TestSupport::WriteKnobsProject (file, model, count, [] (int i) { return juce::Point<int> (10 + (i % 200) * 60, 10 + (i / 200) * 60); });
     return file;
 }
 }
@@ -192,22 +209,33 @@ TEST_F (ManyControlsOpen, KnobsStoredWithoutNamesAreNamedOneNumberApart)
     EXPECT_TRUE (Source().getAllContent().contains ("knob4001 = new OmbrixKnob("));
 }
 
-// A nudge costs one control's work: each arrow key on the selected knob
-// rewrites that knob's lines without scanning the source, which at 20,000
-// knobs made every key cost some fifteen times its cost at 1,000. The
-// watchdog's limit is eight times the same nudges at 1,000 knobs, measured
-// first in the same window, so that a slow machine or build stretches both.
-TEST_F (ManyControlsOpen, ANudgeAtTwentyThousandControlsCostsWhatItCostsAtOneThousand)
+// The text row of the properties pane for the selected control's left edge.
+CTextPropertyComponent* FindShownLeftRow (juce::Component& parent)
 {
-    ASSERT_TRUE (WaitUntilShowing());
-    const auto model = ModelKnob();
-    ASSERT_TRUE (model.isValid());
-    constexpr int nudges = 40;
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* row = dynamic_cast<CTextPropertyComponent*> (child);
+            row != nullptr && row->isShowing() && row->getName() == Translate ("props.controlLeft"))
+            return row;
+        if (auto* row = FindShownLeftRow (*child))
+            return row;
+    }
+    return nullptr;
+}
 
-    // The knob in the middle of the panel, selected and nudged once (the
-    // first edit after an open readies the line lookup), then nudged again
-    // and again under the watchdog; its position line holds where it went.
-    auto nudgeMiddleKnob = [this] (const juce::File& project, int count, double limit, const char* what)
+class ManyControlsEdit : public ManyControlsOpen
+{
+protected:
+    // One edit of the knob that puts its left edge at the place given.
+    using TEdit = std::function<void (CEditableControl& knob, int left)>;
+
+    // Opens the project, selects the knob in the middle of the panel and
+    // edits it once with the first edit (the first edit after an open
+    // readies the line lookup), then again and again with the other under
+    // the watchdog, in each of the rounds; the knob's position line holds
+    // where it went. The seconds the longest round of watched edits took.
+    double TimeEditsOfMiddleKnob (const juce::File& project, int count, int edits, int rounds, double limit,
+                                  const char* what, const TEdit& firstEdit, const TEdit& edit)
     {
         OpenAndPaint (project);
         EXPECT_EQ (Module().GetControls().size(), count) << what;
@@ -219,31 +247,97 @@ TEST_F (ManyControlsOpen, ANudgeAtTwentyThousandControlsCostsWhatItCostsAtOneTho
             return 0.0;
         }
         Module().SelectControl (knob, false);
-        const juce::KeyPress right (juce::KeyPress::rightKey);
-        EXPECT_TRUE (surface->keyPressed (right)) << what;
+        firstEdit (*knob, surface->getX() + 1);
         const int firstX = surface->getX();
 
         double seconds = 0;
+        for (int round = 0; round < rounds; ++round)
         {
             TWatchdog guard (limit, what);
             const auto start = juce::Time::getMillisecondCounterHiRes();
-            for (int i = 0; i < nudges; ++i)
-                surface->keyPressed (right);
-            seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+            for (int i = 1; i <= edits; ++i)
+                edit (*knob, firstX + round * edits + i);
+            seconds = std::max (seconds, (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
         }
-        EXPECT_EQ (surface->getX(), firstX + nudges) << what;
+        EXPECT_EQ (surface->getX(), firstX + rounds * edits) << what;
         const int line = Pane().GetControlSourceLine (knob, "control.SetPosition");
         EXPECT_TRUE (Source().getLine (line).contains ("SetPosition( " + juce::String (surface->getX()) + ","))
             << what << ": " << Source().getLine (line);
         return seconds;
-    };
+    }
 
-    const auto small = WriteKnobsProject (folder.getChildFile ("Thousand.obxm"), model, 1000);
-    const auto large = WriteKnobsProject (folder.getChildFile ("Twenty.obxm"), model, 20000);
-    const double calibration = nudgeMiddleKnob (small, 1000, 600, "nudging at 1,000 controls");
-    const double seconds = nudgeMiddleKnob (large, 20000, std::max (1.0, 8.0 * calibration), "nudging at 20,000 controls");
-    // Printed for the reader, never compared: the speed is the benchmark's.
-    std::printf ("%d nudges took %.3f s at 1,000 controls and %.3f s at 20,000\n", nudges, calibration, seconds);
+    // The same edits at 1,000 knobs (the longer of two rounds), then at
+    // 20,000 under a watchdog of `multiple` times what they took at 1,000,
+    // and at least `leastLimit` seconds.
+    void CompareEditsAtOneAndTwentyThousand (double multiple, double leastLimit, const char* kind, int edits,
+                                             const TEdit& firstEdit, const TEdit& edit)
+    {
+        ASSERT_TRUE (WaitUntilShowing());
+        const auto model = ModelKnob();
+        ASSERT_TRUE (model.isValid());
+        const auto small = WriteKnobGridProject (folder.getChildFile ("Thousand.obxm"), model, 1000);
+        const auto large = WriteKnobGridProject (folder.getChildFile ("Twenty.obxm"), model, 20000);
+        const auto whatSmall = juce::String (kind) + " at 1,000 controls";
+        const auto whatLarge = juce::String (kind) + " at 20,000 controls";
+        const double calibration = TimeEditsOfMiddleKnob (small, 1000, edits, 2, 600, whatSmall.toRawUTF8(), firstEdit, edit);
+        const double seconds = TimeEditsOfMiddleKnob (large, 20000, edits, 1, std::max (leastLimit, multiple * calibration),
+                                                      whatLarge.toRawUTF8(), firstEdit, edit);
+        // Printed for the reader, never compared: the speed is the benchmark's.
+        std::printf ("%d times %s took %.3f s at 1,000 controls and %.3f s at 20,000\n", edits, kind, calibration, seconds);
+    }
+
+    // The properties pane's Left field of the selected knob.
+    CLabelComp& LeftField()
+    {
+        auto* row = FindShownLeftRow (*Controller().GetPropertiesPaneHolder());
+        EXPECT_NE (row, nullptr);
+        return row->GetLabel();
+    }
+};
+
+// A nudge costs one control's work: each arrow key on the selected knob
+// rewrites that knob's lines without scanning the source, which at 20,000
+// knobs made every key cost some fifteen times its cost at 1,000. The
+// watchdog's limit is eight times the same nudges at 1,000 knobs, measured
+// first in the same window, so that a slow machine or build stretches both.
+TEST_F (ManyControlsEdit, ANudgeAtTwentyThousandControlsCostsWhatItCostsAtOneThousand)
+{
+    const TEdit nudge = [] (CEditableControl& knob, int)
+    {
+        EXPECT_TRUE (knob.GetRuntimeComponent()->keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    };
+    CompareEditsAtOneAndTwentyThousand (8.0, 1.0, "nudging", 40, nudge, nudge);
+}
+
+// A value committed in the Left field costs one control's work too: the
+// end of the edit's batch rewrites the one control it marked, in place,
+// without walking every control for marks, which at 20,000 knobs made each
+// commit cost some four times its cost at 1,000: the watchdog's limit is two
+// and a half times the same commits at 1,000. The first commit is the
+// author's whole road (the field's editor opened, the text typed, Return);
+// the watched ones write the field as its Return does, without opening and
+// closing its editor each time, which costs the same at any size and would
+// hide the commit's own cost.
+TEST_F (ManyControlsEdit, ALeftFieldCommitAtTwentyThousandControlsCostsWhatItCostsAtOneThousand)
+{
+    const TEdit typeAndReturn = [this] (CEditableControl&, int left)
+    {
+        auto& field = LeftField();
+        field.showEditor();
+        auto* editor = field.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (juce::String (left), true);
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        // The editor hands Return to the field through a message of its own.
+        while (field.getCurrentTextEditor() != nullptr)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::yield();
+    };
+    const TEdit commit = [this] (CEditableControl&, int left)
+    {
+        LeftField().setText (juce::String (left), juce::sendNotificationSync);
+    };
+    CompareEditsAtOneAndTwentyThousand (2.5, 0.1, "committing the Left field", 1000, typeAndReturn, commit);
 }
 
 namespace

@@ -6,6 +6,14 @@
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
+#include <thread>
+
+namespace juce
+{
+// One step of the framework's message loop: dispatches a queued message;
+// false when none was queued.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -204,3 +212,69 @@ TEST_F (OutputPaneDebugging, CallStackUpdatesCarryTheirThreadRow)
     server.debugComm = nullptr;
     JdwpIDSizes.objectIDSize = 0;
 }
+
+namespace
+{
+    // The pane in a window of its own on the desktop, under a transparent
+    // component that counts the window's paints.
+    class TPaneWindow : public juce::Component
+    {
+    public:
+        explicit TPaneWindow (COutputPane& pane)
+        {
+            setOpaque (true);
+            addAndMakeVisible (pane);
+            addAndMakeVisible (watch);
+            watch.setAlwaysOnTop (true);
+            setBounds (40, 40, 600, 300);
+            pane.setBounds (getLocalBounds());
+            watch.setBounds (getLocalBounds());
+            addToDesktop (0);
+            setVisible (true);
+        }
+        ~TPaneWindow() override { removeFromDesktop(); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+        struct TWatch : juce::Component
+        {
+            TWatch() { setInterceptsMouseClicks (false, false); }
+            void paint (juce::Graphics&) override { ++paints; }
+            int paints = 0;
+        } watch;
+    };
+
+    // Dispatches the messages queued now, and those they queue before a
+    // message posted now comes; the loop does not wait for timers meanwhile.
+    void DispatchQueued()
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync ([&reached] { reached = true; });
+        while (! reached)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::yield();
+    }
+}
+
+// A tab chosen while debugging is painted at the next turn of the message
+// loop, not at the display's next frame.
+TEST_F (OutputPaneDebugging, AChosenTabIsPaintedAtOnce)
+{
+    TPaneWindow window (pane);
+    pane.OnDebuggingStarting (false);
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return TabNames (pane).size() == 4; }, 5000));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&window] { return window.isShowing() && window.watch.paints > 0; }, 5000));
+    auto* tabs = pane.GetTitleBar().GetTabBar();
+    ASSERT_NE (tabs, nullptr);
+
+    for (const int tab : { (int) COutputPane::threadsTabIndex, (int) COutputPane::localsTabIndex, (int) COutputPane::outputTab })
+    {
+        // The display's word on the last paint is in before the tab is chosen.
+        Pump();
+        const int before = window.watch.paints;
+        tabs->setCurrentTabIndex (tab);
+        DispatchQueued();
+        EXPECT_EQ (pane.GetCurrentTab(), tab);
+        EXPECT_GT (window.watch.paints, before) << "tab " << tab;
+    }
+}
+

@@ -527,3 +527,52 @@ TEST_F (KindEditTest, ANewKnobStandsWithItsDefaultsAppliedEverywhere)
               "width=61\n"
               "height=61");
 }
+
+// An edit that keeps the set of a knob's set-up lines rewrites their texts in
+// place: the lines that keep their text keep their records, and nothing
+// after them moves, however long the source is. An edit that adds a line
+// writes the block again, the new line in its place.
+TEST_F (KindEditTest, SetUpLinesAreRewrittenInPlaceWhileTheirTagsStay)
+{
+    auto& document = editor.GetDocument();
+    auto& knob = Knob ("k");
+    Slider ("s").UpdateBaseCode (&code);
+    knob.UpdateBaseCode (&code);
+
+    struct TCase
+    {
+        const char* tag;
+        const juce::Identifier* key;
+        const char* value;
+        const char* line;
+        const char* steadyTag;   // a line of the block whose text stays
+    };
+    const TCase cases[] = {
+        { "knob.SetKnobParams", &KK::endAngle, "100", "k.SetKnobParams( 215, 100 );", "knob.SetKnobRange" },
+        { "knob.SetKnobRange", &ControlKeys::maxValueString, "7", "k.SetRange( 0.0, 7, 0.5, false, 0 );", "knob.DisplayValueInPercent" },
+    };
+    for (auto& c : cases)
+    {
+        const int line = services.GetControlSourceLine (&knob, c.tag);
+        const int steady = services.GetControlSourceLine (&knob, c.steadyTag);
+        ASSERT_GE (line, 0) << c.tag;
+        ASSERT_GE (steady, 0) << c.tag;
+        const auto* record = document.GetLineRecord (steady);
+        const int lines = document.getNumLines();
+        Edit (knob, *c.key, c.value);
+        knob.UpdateBaseCode (&code);
+        EXPECT_EQ (LineWithTag (knob, c.tag), c.line) << c.tag;
+        EXPECT_EQ (services.GetControlSourceLine (&knob, c.tag), line) << c.tag;
+        EXPECT_EQ (document.GetLineRecord (steady), record) << c.tag << ": the block was written anew";
+        EXPECT_EQ (document.getNumLines(), lines) << c.tag;
+    }
+
+    // Units add a line to the block, after the parameters.
+    const int lines = document.getNumLines();
+    Edit (knob, ControlKeys::tooltipUnits, "dB");
+    knob.UpdateBaseCode (&code);
+    EXPECT_EQ (document.getNumLines(), lines + 1);
+    EXPECT_EQ (LineWithTag (knob, "control.SetTooltipUnits"), "k.SetUnits( \"dB\" );");
+    EXPECT_EQ (services.GetControlSourceLine (&knob, "control.SetTooltipUnits"),
+               services.GetControlSourceLine (&knob, "knob.SetKnobParams") + 1);
+}
