@@ -56,6 +56,10 @@ COutputPane::COutputPane (CGlobalsServer* serverToUse)
             if (designerLook->isColourSpecified (id))
                 outputList.setColour (id, designerLook->findColour (id));
 
+    // The body fills its whole area with the list's background (PaintBody):
+    // a repaint of a tab or of the log need not paint the window below it.
+    GetBody().setOpaque (outputList.findColour (0x1002800).isOpaque());
+
     CreateClassTabView();
     CreateLocalsTabView();
     classTab.view->setVisible (false);
