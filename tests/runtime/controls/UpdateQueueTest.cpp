@@ -177,6 +177,9 @@ TEST (ControlBase, IdsListenersNamesAndSkins)
     Skin onDisk;
     ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
     const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+    // No skin asked of a control that has none is the skin it has.
+    EXPECT_TRUE (control->SetSkin (juce::Uuid::null()));
+    EXPECT_EQ (control->skinsApplied, 0);
     EXPECT_TRUE (control->SetSkin (skinId));
     EXPECT_EQ (control->skinsApplied, 1);
     EXPECT_TRUE (control->SetSkin (skinId));       // the same skin is not reloaded
@@ -187,6 +190,35 @@ TEST (ControlBase, IdsListenersNamesAndSkins)
     rack.owned.removeObject (control);
     EXPECT_EQ (watcher.seen, control);
     EXPECT_EQ (other.seen, nullptr);
+}
+
+TEST (ControlBase, TheAsynchronousUpdateTakesThePendingRepaintAndSkin)
+{
+    SkinFixtures::Folder f;
+    SkinFixtures::WriteKnobSkin (f);
+    Skin onDisk;
+    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
+    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+
+    TestRack rack;
+    auto* control = rack.AddControl ("a");
+    control->repaintPending = true;
+    control->pendingRepaintArea = { 1, 1, 4, 4 };
+    control->skinChangePending = true;
+    control->pendingSkinID = skinId;
+    control->triggerAsyncUpdate();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! control->skinChangePending; }));
+    EXPECT_FALSE (control->repaintPending);
+    EXPECT_EQ (control->skin.GetID(), skinId);
+    EXPECT_EQ (control->skinsApplied, 1);
+
+    // A skin that does not load is not applied, and the flag still clears.
+    control->skinChangePending = true;
+    control->pendingSkinID = juce::Uuid (SkinFixtures::Id (0x4444));
+    control->triggerAsyncUpdate();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! control->skinChangePending; }));
+    EXPECT_EQ (control->skinsApplied, 1);
+    EXPECT_EQ (control->skin.GetID(), skinId);
 }
 
 TEST (ControlBase, ProducersPostWhileControlsAreDeleted)
