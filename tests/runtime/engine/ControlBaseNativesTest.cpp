@@ -192,6 +192,67 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     engine.ReleaseModuleObject (panelClassPath, module);
 }
 
+TEST (ControlBaseNatives, StackingVisibilityTransparencyAndFlagsFromEitherThread)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+
+    TestRack rack;
+    jobject module = LoadPanelModule (engine, rack);
+    ASSERT_NE (module, nullptr);
+    jobject knobJava = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    ASSERT_NE (knobJava, nullptr);
+
+    auto* below = rack.AddControl ("below");
+    auto* knob = rack.AddControl ({});
+    auto* above = rack.AddControl ("above");
+    Bind (env, knobJava, knob);
+    knob->setBounds (5, 6, 30, 20);
+    const auto before = knob->skin.GetID();
+
+    auto arrange = [&] (const char* name, int z, double transparency)
+    {
+        engine.CallVoidMethod (module, Method (engine, module, name, "(ID)V"), (jint) z, (jdouble) transparency);
+    };
+    auto& parent = *rack.module;
+
+    // On the message thread at once: to the bottom of the stack at its place
+    // and size, hidden, automatable, transparency above 1 is invisible, a
+    // null skin name changes nothing, and mouse events are asked for.
+    arrange ("Arrange", 0, 2.0);
+    EXPECT_EQ (parent.getIndexOfChildComponent (knob), 0);
+    EXPECT_LT (parent.getIndexOfChildComponent (knob), parent.getIndexOfChildComponent (below));
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (5, 6, 30, 20));
+    EXPECT_FALSE (knob->isVisible());
+    EXPECT_TRUE (knob->canBeAutomated);
+    EXPECT_FLOAT_EQ (knob->getAlpha(), 0.0f);
+    EXPECT_EQ (knob->skin.GetID(), before);
+    EXPECT_TRUE (knob->wantsMouseNotifications);
+
+    // From a Java thread the change waits for the message thread; -1 is on
+    // top and a transparency below 0 is opaque.
+    knob->canBeAutomated = false;
+    knob->SetWantsMouseNotifications (false);
+    knob->setVisible (true);
+    arrange ("ArrangeFromThread", -1, -0.5);
+    EXPECT_EQ (parent.getIndexOfChildComponent (knob), 0);
+    EXPECT_FALSE (knob->canBeAutomated);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return knob->wantsMouseNotifications; }));
+    EXPECT_GT (parent.getIndexOfChildComponent (knob), parent.getIndexOfChildComponent (above));
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (5, 6, 30, 20));
+    EXPECT_FALSE (knob->isVisible());
+    EXPECT_TRUE (knob->canBeAutomated);
+    EXPECT_FLOAT_EQ (knob->getAlpha(), 1.0f);
+
+    // A Java object that no control stands for is no child.
+    EXPECT_FALSE (engine.CallBooleanMethod (module, Method (engine, module, "AdoptStranger", "()Z")));
+
+    rack.owned.clear();
+    env->DeleteLocalRef (knobJava);
+    engine.ReleaseModuleObject (panelClassPath, module);
+}
+
 namespace
 {
 // Tells whether a Java thread was still working on it when its own part was
