@@ -115,6 +115,29 @@ TEST (RuntimeShapes, PaintingFollowsBorderCornerAndAlpha)
     EXPECT_EQ (image.getPixelAt (1, 20).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (3, 20).getARGB(), 0xffa5a5a5u);
 
+    // Corner size 1 is already rounded: the fill is inset by half the border.
+    rounded.SetCornerSize (1);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (1, 20).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (3, 20).getARGB(), 0xffa5a5a5u);
+
+    // A negative border enlarges the fill past the bounds; the rounded
+    // outline of the bounds still clips it, and no border is drawn.
+    rounded.SetCornerSize (10);
+    rounded.SetBorderSize (-6);
+    rounded.SetBorderColor (juce::Colours::blue);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (0, 20).getARGB(), 0xffa5a5a5u);
+    EXPECT_EQ (image.getPixelAt (20, 0).getARGB(), 0xffa5a5a5u);
+
+    // A corner larger than half the side makes a circle of a square.
+    rounded.SetBorderSize (0);
+    rounded.SetCornerSize (500);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (20, 1).getARGB(), 0xffa5a5a5u);
+
     // Transparent fill: nothing at all.
     OmbrixEllipse ellipse (nullptr);
     ellipse.setSize (30, 20);

@@ -248,6 +248,18 @@ TEST (ControlBaseNatives, StackingVisibilityTransparencyAndFlagsFromEitherThread
     // A Java object that no control stands for is no child.
     EXPECT_FALSE (engine.CallBooleanMethod (module, Method (engine, module, "AdoptStranger", "()Z")));
 
+    // A record that has let its exit thread go is being taken apart: changes
+    // posted before that, and changes asked for after it, are not applied.
+    knob->canBeAutomated = false;
+    knob->SetWantsMouseNotifications (false);
+    arrange ("ArrangeFromThread", 0, 0.0);
+    std::unique_ptr<ExitThread> exitThread (std::exchange (rack.objects.exitThread, nullptr));
+    arrange ("Arrange", 0, 0.0);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_FALSE (knob->canBeAutomated);
+    EXPECT_FALSE (knob->wantsMouseNotifications);
+    rack.objects.exitThread = exitThread.release();
+
     rack.owned.clear();
     env->DeleteLocalRef (knobJava);
     engine.ReleaseModuleObject (panelClassPath, module);
