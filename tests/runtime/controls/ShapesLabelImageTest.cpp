@@ -185,6 +185,19 @@ TEST (RuntimeLine, BoundsFollowPointsWidthAndArrow)
     line.SetArrowLength (30.0f);
     EXPECT_EQ (line.getBounds(), juce::Rectangle<int> (5, 15, 50, 10));
 
+    // An arrow without length is drawn as a plain line, inside the margin
+    // its width still takes.
+    line.SetLineWidth (2.0f);
+    line.SetPosition (10, 20, 50, 20);
+    line.SetArrowLength (0.0f);
+    EXPECT_EQ (line.margin, 5.0f);
+    image = Render (line);
+    EXPECT_EQ (image.getPixelAt (5, 4).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (44, 5).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (45, 5).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (44, 1).getAlpha(), 0);
+
     // A single point draws nothing.
     line.SetHasArrow (false);
     line.SetPosition (30, 30, 30, 30);
