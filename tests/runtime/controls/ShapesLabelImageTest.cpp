@@ -4,6 +4,7 @@
 #include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ControlTestSupport.h"
+#include "SkinFixtures.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -553,6 +554,55 @@ TEST (RuntimeImage, GifResourcesGiveOneFrameEachAndHoldOneReference)
     gif = nullptr;
     png = nullptr;
     ResourceManager::DeleteInstance();
+}
+
+TEST (RuntimeImage, SkinFramesEndAtTheFirstMissingIndexAndTheWheelStopsHere)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    f.WritePng ("red.png", juce::Colours::red, 4, 4);
+    f.WritePng ("green.png", juce::Colours::green, 4, 4);
+    f.WritePng ("blue.png", juce::Colours::blue, 4, 4);
+    auto section = [] (const char* name, int id, const char* file)
+    {
+        return juce::String ("<") + name + "><normal ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file
+             + "\"/></" + name + ">";
+    };
+    f.WriteText ("frames.skin", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin ID=\"" + SkinFixtures::Id (0x6a01)
+                                  + "\" Name=\"Frames\" type=\"ANIMATION\"><Sections>"
+                                  + section ("frame0", 0xb1, "red.png") + section ("frame1", 0xb2, "green.png")
+                                  + section ("frame3", 0xb3, "blue.png") + section ("image", 0xb4, "blue.png")
+                                  + "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("frames.skin"));
+
+    // Frames 0 and 1; the gap before 3 ends the list.
+    OmbrixImage animation (nullptr, true);
+    animation.setSize (4, 4);
+    animation.ApplySkin (skin);
+    EXPECT_EQ (animation.GetNumberOfFrames(), 2);
+    animation.SetCurrentFrame (1);
+    EXPECT_EQ (Render (animation).getPixelAt (2, 2).getARGB(), juce::Colours::green.getARGB());
+
+    // A still image takes its one "image" section.
+    OmbrixImage still (nullptr, false);
+    still.setSize (4, 4);
+    still.ApplySkin (skin);
+    EXPECT_EQ (still.GetNumberOfFrames(), 1);
+    EXPECT_EQ (Render (still).getPixelAt (2, 2).getARGB(), juce::Colours::blue.getARGB());
+
+    // A wheel turned over the image does not reach what lies beneath it.
+    struct Beneath : public juce::Component
+    {
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+        int turns = 0;
+    } beneath;
+    beneath.addAndMakeVisible (still);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    still.mouseWheelMove (MouseAt (still, 1.0f, 1.0f, {}), wheel);
+    EXPECT_EQ (beneath.turns, 0);
+    beneath.removeChildComponent (&still);
 }
 
 // A layout cell keeps its one child centred at the child's own size; with
