@@ -433,6 +433,55 @@ TEST (RuntimeLabel, FontsScaleJustificationAndState)
     EXPECT_FALSE (self);
 }
 
+TEST (RuntimeLabel, TheEditorTakesTheLabelsLinesFontAndJustification)
+{
+    juce::MessageManager::getInstance();
+    struct Beneath : public juce::Component
+    {
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+        int turns = 0;
+    } beneath;
+    OmbrixLabel label (nullptr);
+    label.setSize (120, 40);
+    beneath.addAndMakeVisible (label);
+    label.SetEditable (true, false);
+    label.SetFont ("Arial", 17.0f, false, true);
+    label.SetJustificationOrdinal (9);   // vertically centred, right
+
+    label.SetMultiLineEdit (true);
+    EXPECT_EQ (label.getProperties()["multiLine"].toString(), "on");
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->isMultiLine());
+    EXPECT_TRUE (editor->getReturnKeyStartsNewLine());
+    EXPECT_EQ (editor->getJustificationType().getFlags(), 34);
+    EXPECT_EQ (editor->getFont().getHeight(), 17.0f);
+    EXPECT_TRUE (editor->getFont().isItalic());
+
+    // A text from Java while the user types closes the editor and drops
+    // what was typed.
+    editor->insertTextAtCaret ("typed");
+    label.SetText ("from Java", false);
+    EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label.getText(), "from Java");
+
+    label.SetMultiLineEdit (false);
+    EXPECT_EQ (label.getProperties()["multiLine"].toString(), "");
+    label.showEditor();
+    editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->isMultiLine());
+    label.hideEditor (true);
+
+    // The wheel stops at the label, also with its number editor off.
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    label.mouseWheelMove (MouseAt (label, 2.0f, 2.0f, {}), wheel);
+    EXPECT_EQ (beneath.turns, 0);
+    beneath.removeChildComponent (&label);
+}
+
 TEST (RuntimeImage, FramesAndAnimationSteps)
 {
     juce::MessageManager::getInstance();
