@@ -76,7 +76,7 @@ jobjectArray StringArrayToJava (JNIEnv* env, const juce::StringArray& items)
         return nullptr;
     for (int i = 0; i < items.size(); ++i)
     {
-        jstring text = env->NewStringUTF (items[i].toRawUTF8());
+        jstring text = StringToJavaString (env, items[i]);
         env->SetObjectArrayElement (array, i, text);
         env->DeleteLocalRef (text);
     }
