@@ -68,3 +68,41 @@ TEST_F (ControlOwnerTest, AControlWhoseRecordNamesNoRackHasNoQueueNorUndo)
     EXPECT_EQ (alone.GetUndoManager(), nullptr);
     EXPECT_EQ (alone.ownerModule.get(), nullptr);
 }
+
+// The lookup keeps names and ids in two maps that change together, compares
+// names without regard to case and reads its tree afresh.
+TEST_F (ControlOwnerTest, TheResourceLookupKeepsNamesAndIdsTogether)
+{
+    auto module = std::make_unique<RackTests::TestModule> (&record, 200);
+    auto hex = [] (const juce::Uuid& id) { return juce::String::toHexString (id.getRawData(), 16, 0); };
+    const juce::Uuid first, second, ring, beep;
+
+    module->AddResourceLookupEntry (hex (first), "Knob", "image");
+    EXPECT_EQ (module->FindResourceID ("KNOB", "image"), first);
+    // The same name again: the later id answers, and both ids keep the name.
+    module->AddResourceLookupEntry (hex (second), "knob", "image");
+    EXPECT_EQ (module->FindResourceID ("Knob", "image"), second);
+    EXPECT_EQ (module->FindResourceNameForId (hex (first)), "Knob");
+    EXPECT_EQ (module->FindResourceNameForId (hex (second)), "knob");
+    // Without a category every category is asked.
+    module->AddResourceLookupEntry (hex (ring), "Ring", "dial-ring");
+    EXPECT_EQ (module->FindResourceID ("ring", {}), ring);
+    EXPECT_TRUE (module->FindResourceID ("ring", "image").isNull());
+
+    // A tree whose only category holds nothing reads nothing and empties the maps.
+    juce::ValueTree tree ("resourceLookup");
+    tree.appendChild (juce::ValueTree ("image"), nullptr);
+    EXPECT_FALSE (module->LoadResourceLookup (tree));
+    EXPECT_TRUE (module->FindResourceID ("Knob", "image").isNull());
+    juce::ValueTree audio ("audio");
+    audio.setProperty ("Beep", hex (beep), nullptr);
+    tree.appendChild (audio, nullptr);
+    EXPECT_TRUE (module->LoadResourceLookup (tree));
+    EXPECT_EQ (module->FindResourceID ("beep", "audio"), beep);
+
+    // Saved, only the entries of resources in use are written: none here, so
+    // no category either.
+    juce::ValueTree saved ("resourceLookup");
+    EXPECT_TRUE (module->SaveResourceLookupToTree (saved));
+    EXPECT_EQ (saved.getNumChildren(), 0);
+}
