@@ -141,6 +141,9 @@ TEST (ModuleResources, LookupByNameAndCategory)
     module.AddResourceLookupEntry (idB, "Knob Top", "image");
     EXPECT_EQ (module.FindResourceID ("Knob Top", "image"), juce::Uuid (idB));
     EXPECT_EQ (module.FindResourceID ("Knob Top", ""), juce::Uuid (idB));
+    // The name answers with the later id, while both ids keep the name.
+    EXPECT_EQ (module.FindResourceNameForId (idA), "Knob Top");
+    EXPECT_EQ (module.FindResourceNameForId (idB), "Knob Top");
 
     juce::ValueTree lookup ("resourceLookup");
     juce::ValueTree images ("image"), sounds ("audio"), empty ("binary");
