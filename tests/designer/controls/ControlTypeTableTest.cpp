@@ -18,6 +18,18 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
             EXPECT_EQ (control->GetControlType(), id);
             EXPECT_EQ (control->GetJavaClassName(), juce::String (FindControlTypeInfo (id)->javaClass));
             EXPECT_EQ (control->GetDefaultSkinId(), juce::String (FindControlTypeInfo (id)->defaultSkinId));
+            // The names and tags each class reports of itself (the table holds
+            // a new slider's, which is vertical).
+            EXPECT_EQ (control->GetDisplayName(), juce::String (FindControlTypeInfo (id)->displayNameKey)) << id;
+            EXPECT_EQ (control->GetSkinTag(), juce::String (FindControlTypeInfo (id)->skinTag)) << id;
+            const juce::String tag (FindControlTypeInfo (id)->skinTag);
+            EXPECT_EQ (control->IsSkinTag (tag.toUpperCase()), tag.isNotEmpty()) << id;
         }
     }
+
+    // The list box and the canvas start at their own native sizes.
+    EXPECT_EQ (CreateControlOfType (nullptr, 6, nullptr)->GetNativeWidth(), 100);
+    EXPECT_EQ (CreateControlOfType (nullptr, 6, nullptr)->GetControlTree()["height"].toString(), "150");
+    EXPECT_EQ (CreateControlOfType (nullptr, 19, nullptr)->GetNativeWidth(), 50);
+    EXPECT_EQ (CreateControlOfType (nullptr, 19, nullptr)->GetControlTree()["height"].toString(), "50");
 }
