@@ -426,7 +426,8 @@ void CEditableControl::ApplyBackgroundObjectState (bool fromPanel)
     // the module's: it hears of the change through the listeners.
     if (IsBackgroundObject())
     {
-        server->BringControlToFront (this, server->GetUndoManager (true) != nullptr, true);
+        // In the switch's own transaction: one undo takes back both.
+        server->BringControlToFront (this, server->GetUndoManager (true) != nullptr, false);
         return;
     }
 
@@ -445,5 +446,5 @@ void CEditableControl::ApplyBackgroundObjectState (bool fromPanel)
             controlTree.setProperty (name, freshName, undoManager);
         }
     }
-    server->SendControlToBack (this, server->GetUndoManager (true) != nullptr, true);
+    server->SendControlToBack (this, server->GetUndoManager (true) != nullptr, false);
 }
