@@ -24,6 +24,13 @@ juce::MouseEvent MouseAt (juce::Component& c, float x, float y, juce::ModifierKe
                              juce::Time::getCurrentTime(), 1, false);
 }
 
+// Counts the wheel turns that reach it, as the parent of a control.
+struct WheelCounter : public juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+    int turns = 0;
+};
+
 // A label whose reported values are kept.
 struct NumberLabel : public OmbrixLabel
 {
@@ -436,11 +443,7 @@ TEST (RuntimeLabel, FontsScaleJustificationAndState)
 TEST (RuntimeLabel, TheEditorTakesTheLabelsLinesFontAndJustification)
 {
     juce::MessageManager::getInstance();
-    struct Beneath : public juce::Component
-    {
-        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
-        int turns = 0;
-    } beneath;
+    WheelCounter beneath;
     OmbrixLabel label (nullptr);
     label.setSize (120, 40);
     beneath.addAndMakeVisible (label);
@@ -641,11 +644,7 @@ TEST (RuntimeImage, SkinFramesEndAtTheFirstMissingIndexAndTheWheelStopsHere)
     EXPECT_EQ (Render (still).getPixelAt (2, 2).getARGB(), juce::Colours::blue.getARGB());
 
     // A wheel turned over the image does not reach what lies beneath it.
-    struct Beneath : public juce::Component
-    {
-        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
-        int turns = 0;
-    } beneath;
+    WheelCounter beneath;
     beneath.addAndMakeVisible (still);
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f;

@@ -35,6 +35,12 @@ void SetLongField (JNIEnv* env, jobject object, const char* name, jlong value)
 
 const juce::String panelClassPath ("testpanel/PanelModule");
 
+// The panel module's knob object (a local reference).
+jobject PanelKnobOf (JavaEngine& engine, jobject module)
+{
+    return engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+}
+
 // The test panel's module class loaded for the rack and initialised, as the
 // rack loads a Java module; null when it could not be.
 jobject LoadPanelModule (JavaEngine& engine, TestRack& rack)
@@ -64,7 +70,7 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
     auto moveTo = [&] (int x, int y) { engine.CallVoidMethod (module, Method (engine, module, "MoveTo", "(II)V"), (jint) x, (jint) y); };
 
-    jobject knobJava = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject knobJava = PanelKnobOf (engine, module);
     jobject childJava = engine.CallObjectMethod (module, Method (engine, module, "GetChild", "()Lombrix/core/OmbrixComponent;"));
     ASSERT_NE (knobJava, nullptr);
 
@@ -201,7 +207,7 @@ TEST (ControlBaseNatives, StackingVisibilityTransparencyAndFlagsFromEitherThread
     TestRack rack;
     jobject module = LoadPanelModule (engine, rack);
     ASSERT_NE (module, nullptr);
-    jobject knobJava = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject knobJava = PanelKnobOf (engine, module);
     ASSERT_NE (knobJava, nullptr);
 
     auto* below = rack.AddControl ("below");
@@ -288,7 +294,7 @@ TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
     TestRack rack;
     jobject module = LoadPanelModule (engine, rack);
     ASSERT_NE (module, nullptr);
-    jobject knobLocal = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject knobLocal = PanelKnobOf (engine, module);
     ASSERT_NE (knobLocal, nullptr);
     jobject knobJava = env->NewGlobalRef (knobLocal);
     env->DeleteLocalRef (knobLocal);
