@@ -28,6 +28,14 @@ juce::MouseEvent MouseAt (juce::Component& c, float x, float y, juce::ModifierKe
 struct WheelCounter : public juce::Component
 {
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+    // Turns the wheel over the child and answers how many turns came through.
+    int TurnOver (juce::Component& child)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.5f;
+        child.mouseWheelMove (MouseAt (child, 1.0f, 1.0f, {}), wheel);
+        return turns;
+    }
     int turns = 0;
 };
 
@@ -478,10 +486,7 @@ TEST (RuntimeLabel, TheEditorTakesTheLabelsLinesFontAndJustification)
     label.hideEditor (true);
 
     // The wheel stops at the label, also with its number editor off.
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = 0.5f;
-    label.mouseWheelMove (MouseAt (label, 2.0f, 2.0f, {}), wheel);
-    EXPECT_EQ (beneath.turns, 0);
+    EXPECT_EQ (beneath.TurnOver (label), 0);
     beneath.removeChildComponent (&label);
 }
 
@@ -646,10 +651,7 @@ TEST (RuntimeImage, SkinFramesEndAtTheFirstMissingIndexAndTheWheelStopsHere)
     // A wheel turned over the image does not reach what lies beneath it.
     WheelCounter beneath;
     beneath.addAndMakeVisible (still);
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = 0.5f;
-    still.mouseWheelMove (MouseAt (still, 1.0f, 1.0f, {}), wheel);
-    EXPECT_EQ (beneath.turns, 0);
+    EXPECT_EQ (beneath.TurnOver (still), 0);
     beneath.removeChildComponent (&still);
 }
 
