@@ -75,7 +75,7 @@ jstring Native_OmbrixAudioDevice_GetLastError (JNIEnv* env, jobject object)
 {
     return CallDirect<Device> (env, object, (jstring) nullptr, [env] (Device& d)
     {
-        return env->NewStringUTF (d.GetDevice().GetLastError().toRawUTF8());
+        return StringToJavaString (env, d.GetDevice().GetLastError());
     });
 }
 

@@ -302,7 +302,7 @@ jstring Native_OmbrixPluginHost_GetPluginPath (JNIEnv* env, jobject object, jint
     if (! NamesLive<Host> (env, object))
         return nullptr;
     const auto path = OnMessageThread (env, object, juce::String(), [type] (Host&) { return Host::GetPluginPath (type); });
-    return env->NewStringUTF (path.toRawUTF8());
+    return StringToJavaString (env, path);
 }
 
 jint Native_OmbrixPluginHost_GetLastChangedParam (JNIEnv* env, jobject object)
@@ -317,14 +317,14 @@ void Native_OmbrixPluginHost_ClearLastChangedParam (JNIEnv* env, jobject object)
 
 jstring Native_OmbrixPluginHost_GetName (JNIEnv* env, jobject object)
 {
-    return CallDirect<Host> (env, object, (jstring) nullptr, [env] (Host& host) { return env->NewStringUTF (host.GetName().toRawUTF8()); });
+    return CallDirect<Host> (env, object, (jstring) nullptr, [env] (Host& host) { return StringToJavaString (env, host.GetName()); });
 }
 
 jstring Native_OmbrixPluginHost_GetManufacturer (JNIEnv* env, jobject object)
 {
     return CallDirect<Host> (env, object, (jstring) nullptr, [env] (Host& host)
     {
-        return env->NewStringUTF (host.GetManufacturer().toRawUTF8());
+        return StringToJavaString (env, host.GetManufacturer());
     });
 }
 

@@ -211,7 +211,7 @@ jstring Native_OmbrixSound_GetMetaDataValue (JNIEnv* env, jobject object, jstrin
     if (! sound || key == nullptr)
         return nullptr;
     const auto value = sound->GetMetaDataValue (StringOf (env, key));
-    return value.isEmpty() ? nullptr : env->NewStringUTF (value.toRawUTF8());
+    return value.isEmpty() ? nullptr : StringToJavaString (env, value);
 }
 
 //==============================================================================

@@ -315,7 +315,12 @@ juce::HeapBlock<char> ReadJarEntry (const juce::MemoryBlock& jar, const juce::St
 ClassDataEntry* FindClassDataEntry (JavaEngine* engine, const juce::String& classPath, const juce::String& key);
 bool RemoveClassDataEntry (JavaEngine* engine, ClassDataEntry* entry);
 
-// Framework text of a Java string (UTF-8); empty for null.
+// Framework text of a Java string; empty for null. Read as Java's own
+// UTF-16, since the JVM's "UTF" strings are modified UTF-8, which writes a
+// character past the basic plane as two encoded halves.
 juce::String JavaStringToString (JNIEnv* env, jstring text);
+// A new Java string (a local reference) holding the text, every character
+// whole; null without an environment.
+jstring StringToJavaString (JNIEnv* env, const juce::String& text);
 // ARGB of a Java colour object; 0 for null.
 uint32_t JavaColorToArgb (JNIEnv* env, jobject colour);

@@ -5,6 +5,7 @@
 
 #include "runtime/engine/JavaEngine.h"
 #include <cstdarg>
+#include <vector>
 
 namespace
 {
@@ -301,7 +302,7 @@ jstring JavaEngine::NewStringUTF (const char* utf8)
 {
     LayerStep step (javaVM);
     auto* env = step.env;
-    return env != nullptr && utf8 != nullptr ? env->NewStringUTF (utf8) : nullptr;
+    return env != nullptr && utf8 != nullptr ? StringToJavaString (env, juce::String::fromUTF8 (utf8)) : nullptr;
 }
 
 const char* JavaEngine::GetStringUTFChars (jstring text)
@@ -497,19 +498,66 @@ juce::String JavaEngine::GetExceptionText (jthrowable throwable)
     return text;
 }
 
+namespace
+{
+// Short texts (names, labels, values) are converted without the heap.
+constexpr size_t stackUnits = 256;
+}
+
 juce::String JavaStringToString (JNIEnv* env, jstring text)
 {
     if (env == nullptr || text == nullptr)
         return {};
-    const char* chars = env->GetStringUTFChars (text, nullptr);
-    if (chars == nullptr)
+    const jsize length = env->GetStringLength (text);
+    if (length <= 0)
+        return {};
+    jchar onStack[stackUnits];
+    std::vector<jchar> onHeap;
+    jchar* units = onStack;
+    if ((size_t) length >= stackUnits)
+    {
+        onHeap.resize ((size_t) length + 1);
+        units = onHeap.data();
+    }
+    env->GetStringRegion (text, 0, length, units);
+    if (env->ExceptionCheck())
     {
         env->ExceptionClear();
         return {};
     }
-    auto result = juce::String::fromUTF8 (chars);
-    env->ReleaseStringUTFChars (text, chars);
-    return result;
+    units[length] = 0;
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (units)));
+}
+
+jstring StringToJavaString (JNIEnv* env, const juce::String& text)
+{
+    if (env == nullptr)
+        return nullptr;
+    jchar onStack[stackUnits];
+    std::vector<jchar> onHeap;
+    jchar* units = onStack;
+    // At most two units per character.
+    const auto most = (size_t) text.length() * 2;
+    if (most > stackUnits)
+    {
+        onHeap.resize (most);
+        units = onHeap.data();
+    }
+    jsize count = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+        if (c >= 0x10000 && c <= 0x10ffff)
+        {
+            units[count++] = (jchar) (0xd800 + ((c - 0x10000) >> 10));
+            units[count++] = (jchar) (0xdc00 + ((c - 0x10000) & 0x3ff));
+        }
+        else
+        {
+            units[count++] = (jchar) c;
+        }
+    }
+    return env->NewString (units, count);
 }
 
 uint32_t JavaColorToArgb (JNIEnv* env, jobject colour)

@@ -95,7 +95,7 @@ jobject JavaEngine::CreateClassLoader (const juce::String& parentModuleClassPath
     {
         if (jfieldID field = env->GetFieldID (cls, "ombrixClassLoaderParentModule", "Ljava/lang/String;"))
         {
-            jstring text = env->NewStringUTF (parentModuleClassPath.toRawUTF8());
+            jstring text = StringToJavaString (env, parentModuleClassPath);
             env->SetObjectField (global, field, text);
             env->DeleteLocalRef (text);
         }

@@ -160,7 +160,7 @@ double JavaEngine::ParseStringToDouble (const juce::String& text)
             jmethodID method = env->GetStaticMethodID (cls, "ParseStringToDouble", "(Ljava/lang/String;)D");
             if (method != nullptr)
             {
-                jstring javaText = env->NewStringUTF (text.toRawUTF8());
+                jstring javaText = StringToJavaString (env, text);
                 const jdouble value = env->CallStaticDoubleMethod (cls, method, javaText);
                 CheckException (env);
                 env->DeleteLocalRef (javaText);

@@ -221,7 +221,7 @@ void JavaModule::filesDropped (const juce::StringArray& files, int x, int y)
         const juce::File file (path);
         if (! file.hasFileExtension (acceptedFileTypes))
             continue;
-        jstring javaPath = env->NewStringUTF (file.getFullPathName().toRawUTF8());
+        jstring javaPath = StringToJavaString (env, file.getFullPathName());
         engine->CallVoidMethod (javaObject, onFileDroppedMethod, javaPath);
         env->DeleteLocalRef (javaPath);
     }
@@ -261,7 +261,7 @@ void JavaModule::EditComponentValue (OmbrixComponent& control, double value, con
     auto* env = javaObject != nullptr && method != nullptr ? EnvOf (engine) : nullptr;
     if (env == nullptr)
         return;
-    jstring javaText = env->NewStringUTF (text.toRawUTF8());
+    jstring javaText = StringToJavaString (env, text);
     engine->CallVoidMethod (javaObject, method, control.javaPeer, (jdouble) value, javaText);
     env->DeleteLocalRef (javaText);
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/Cabinet.h"
+#include "runtime/rack/Cable.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/ModuleNoteTape.h"
@@ -372,9 +373,14 @@ void Module::ForEachConnectedJack (const std::function<void (OmbrixJack&, int)>&
     }
 }
 
-void Module::UpdateCables (bool)
+void Module::UpdateCables (bool allowAnimation)
 {
-    RepaintCables();
+    // The ends follow the jacks wherever the module went.
+    ForEachConnectedJack ([allowAnimation] (OmbrixJack& jack, int cableID)
+    {
+        if (auto* cable = jack.GetCableMgr()->FindCable (cableID))
+            cable->UpdateEndPoints (allowAnimation, true);
+    });
 }
 
 void Module::RepaintCables()

@@ -157,7 +157,9 @@ public:
     void RemoveJack (OmbrixJack* jack);
     int GetNumJacks() const { return jacks.size(); }
     OmbrixJack* GetJack (int index) const;
-    void UpdateCables (bool flag);
+    // Moves the ends of the module's cables to its jacks (after the module
+    // moved or was placed); the flag lets a cable animate its sag.
+    void UpdateCables (bool allowAnimation);
     void RepaintCables();
     void DisconnectAllCables (bool withUndo);
     int CountConnectedJacks() const;

@@ -431,7 +431,9 @@ bool OmbrixComponent::SetSkin (const juce::Uuid& id)
         QueueUpdate (std::make_unique<TSUpdateSkin> (this, id));
         return true;
     }
-    if (id == skin.GetID() && skin.HasID())
+    // Asking for the skin the control already has (no skin included) is
+    // done already: nothing is reloaded.
+    if (id == skin.GetID())
         return true;
     if (! skin.LoadFromResource (id))
         return false;

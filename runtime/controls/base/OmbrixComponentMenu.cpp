@@ -63,7 +63,7 @@ juce::PopupMenu OmbrixComponent::BuildContextMenu (bool learnOnly, bool editOnly
     if (fullMenu && ! onPanel)
     {
         juce::PopupMenu perform;
-        if (conditionB && learning->HasPerformPanel())
+        if (conditionB)
         {
             const int driving = learning->IndexOfDrivingPerformControl (*this);
             perform.addItem (menuPerformNone, Translate ("None"), true, driving < 0);

@@ -13,7 +13,7 @@ namespace
 {
     jstring NewJavaString (JNIEnv* env, const juce::String& text)
     {
-        return env->NewStringUTF (text.toRawUTF8());
+        return StringToJavaString (env, text);
     }
 
     // What the message thread hands back to the Java thread that asked for a

@@ -76,7 +76,7 @@ jobjectArray StringArrayToJava (JNIEnv* env, const juce::StringArray& items)
         return nullptr;
     for (int i = 0; i < items.size(); ++i)
     {
-        jstring text = env->NewStringUTF (items[i].toRawUTF8());
+        jstring text = StringToJavaString (env, items[i]);
         env->SetObjectArrayElement (array, i, text);
         env->DeleteLocalRef (text);
     }
@@ -128,6 +128,11 @@ bool ExitSignalled (ExitThread* exitThread)
 ExitThread* ExitThreadOf (const OmbrixComponent& control)
 {
     return control.globals != nullptr ? control.globals->exitThread : nullptr;
+}
+
+bool ShutsOutChanges (const OmbrixComponent& control)
+{
+    return control.globals != nullptr && (control.globals->exitThread == nullptr || ExitSignalled (control.globals->exitThread));
 }
 
 std::unique_ptr<juce::MessageManagerLock> LockUnlessExiting (ExitThread* exitThread)
@@ -300,32 +305,31 @@ void ActOnComponent (JNIEnv* env, jobject javaObject,
     {
         auto control = FindComponentForJavaObject (env, javaObject);
         auto* live = control.get();
-        if (live != nullptr && (! isWanted || isWanted (*live)) && ! ExitSignalled (ExitThreadOf (*live)))
+        if (live != nullptr && (! isWanted || isWanted (*live)) && ! ShutsOutChanges (*live))
             action (*live);
         return;
     }
 
     // Read while the control is held; the work holds it weakly.
     juce::WeakReference<OmbrixComponent> control;
-    ExitThread* exitThread = nullptr;
     bool wanted = false;
     UseComponentForJavaObject (env, javaObject, [&] (OmbrixComponent& live)
     {
-        if (isWanted && ! isWanted (live))
+        if ((isWanted && ! isWanted (live)) || ShutsOutChanges (live))
             return;
         control = &live;
-        exitThread = ExitThreadOf (live);
         wanted = true;
     });
-    if (! wanted || ExitSignalled (exitThread))
+    if (! wanted)
         return;
 
-    juce::MessageManager::callAsync ([control, exitThread, action]
+    // The exit thread is asked for through the control when the work runs:
+    // the record may have let it go by then.
+    juce::MessageManager::callAsync ([control, action]
     {
-        if (ExitSignalled (exitThread))
-            return;
         if (auto* target = control.get())
-            action (*target);
+            if (! ShutsOutChanges (*target))
+                action (*target);
     });
 }
 

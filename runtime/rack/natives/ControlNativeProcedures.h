@@ -57,6 +57,10 @@ int OrdinalOf (JNIEnv* env, jobject value, int fallback = -1);
 // thread cannot be told to exit, so null is never signalled.
 bool ExitSignalled (ExitThread* exitThread);
 ExitThread* ExitThreadOf (const OmbrixComponent& control);
+// True once the control's record says the process is shutting down: its exit
+// thread has been told to exit, or the record holds one no more (it is
+// being taken apart). A control of no record is never shut out this way.
+bool ShutsOutChanges (const OmbrixComponent& control);
 
 // The message-manager lock for a change to components made from any thread
 // (gained at once on the message thread), or null once the exit signal has

@@ -107,7 +107,7 @@ std::optional<juce::String> Text (JNIEnv* env, jstring text)
 
 jstring NewString (JNIEnv* env, const juce::String& text)
 {
-    return env->NewStringUTF (text.toRawUTF8());
+    return StringToJavaString (env, text);
 }
 
 jstring NewStringOrNull (JNIEnv* env, const std::optional<juce::String>& text)

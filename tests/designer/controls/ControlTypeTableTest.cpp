@@ -29,6 +29,18 @@ TEST (ControlTypeTable, KnownIdsAndTheGapsBetweenThem)
             bool self = false, children = false;
             widget->getInterceptsMouseClicks (self, children);
             EXPECT_TRUE (self) << id;
+            // The names and tags each class reports of itself (the table holds
+            // a new slider's, which is vertical).
+            EXPECT_EQ (control->GetDisplayName(), juce::String (FindControlTypeInfo (id)->displayNameKey)) << id;
+            EXPECT_EQ (control->GetSkinTag(), juce::String (FindControlTypeInfo (id)->skinTag)) << id;
+            const juce::String tag (FindControlTypeInfo (id)->skinTag);
+            EXPECT_EQ (control->IsSkinTag (tag.toUpperCase()), tag.isNotEmpty()) << id;
         }
     }
+
+    // The list box and the canvas start at their own native sizes.
+    EXPECT_EQ (CreateControlOfType (nullptr, 6, nullptr)->GetNativeWidth(), 100);
+    EXPECT_EQ (CreateControlOfType (nullptr, 6, nullptr)->GetControlTree()["height"].toString(), "150");
+    EXPECT_EQ (CreateControlOfType (nullptr, 19, nullptr)->GetNativeWidth(), 50);
+    EXPECT_EQ (CreateControlOfType (nullptr, 19, nullptr)->GetControlTree()["height"].toString(), "50");
 }

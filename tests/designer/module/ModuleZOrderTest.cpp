@@ -328,3 +328,31 @@ TEST_F (ModuleZOrderTest, TheBackgroundSwitchMovesTheControlBetweenTheLayersAndU
     EXPECT_EQ (NamesInOrder(), "knob3 knob1 knob2 knob4 knob5");
     ExpectZOrderMatchesList();
 }
+
+// Switching a control to a background object from the panel, with the move
+// behind the foreground controls it brings, is one step that one undo takes
+// back; so is the switch back with its move to the back.
+TEST_F (ModuleZOrderTest, ABackgroundSwitchFromThePanelIsOneUndoStep)
+{
+    AddFive();
+    services.undoManager.clearUndoHistory();
+    auto* knob = Named ("knob3");
+
+    knob->GetPanelTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+    ASSERT_TRUE (knob->IsBackgroundObject());
+    EXPECT_EQ (NamesInOrder(), "knob3 knob1 knob2 knob4 knob5");
+    EXPECT_TRUE (services.Undo());
+    EXPECT_FALSE (knob->IsBackgroundObject());
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+    EXPECT_FALSE (services.undoManager.canUndo());
+
+    EXPECT_TRUE (services.Redo());
+    ASSERT_TRUE (knob->IsBackgroundObject());
+    services.undoManager.clearUndoHistory();
+    knob->GetPanelTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    EXPECT_FALSE (knob->IsBackgroundObject());
+    EXPECT_EQ (NamesInOrder(), "knob3 knob1 knob2 knob4 knob5");   // the back of the foreground
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (knob->IsBackgroundObject());
+    EXPECT_FALSE (services.undoManager.canUndo());
+}

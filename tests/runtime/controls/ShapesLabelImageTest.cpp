@@ -4,6 +4,7 @@
 #include "runtime/rack/natives/ControlNativeProcedures.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ControlTestSupport.h"
+#include "SkinFixtures.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -22,6 +23,21 @@ juce::MouseEvent MouseAt (juce::Component& c, float x, float y, juce::ModifierKe
                              0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), { x, y },
                              juce::Time::getCurrentTime(), 1, false);
 }
+
+// Counts the wheel turns that reach it, as the parent of a control.
+struct WheelCounter : public juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++turns; }
+    // Turns the wheel over the child and answers how many turns came through.
+    int TurnOver (juce::Component& child)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.5f;
+        child.mouseWheelMove (MouseAt (child, 1.0f, 1.0f, {}), wheel);
+        return turns;
+    }
+    int turns = 0;
+};
 
 // A label whose reported values are kept.
 struct NumberLabel : public OmbrixLabel
@@ -115,6 +131,29 @@ TEST (RuntimeShapes, PaintingFollowsBorderCornerAndAlpha)
     EXPECT_EQ (image.getPixelAt (1, 20).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (3, 20).getARGB(), 0xffa5a5a5u);
 
+    // Corner size 1 is already rounded: the fill is inset by half the border.
+    rounded.SetCornerSize (1);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (1, 20).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (3, 20).getARGB(), 0xffa5a5a5u);
+
+    // A negative border enlarges the fill past the bounds; the rounded
+    // outline of the bounds still clips it, and no border is drawn.
+    rounded.SetCornerSize (10);
+    rounded.SetBorderSize (-6);
+    rounded.SetBorderColor (juce::Colours::blue);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (0, 20).getARGB(), 0xffa5a5a5u);
+    EXPECT_EQ (image.getPixelAt (20, 0).getARGB(), 0xffa5a5a5u);
+
+    // A corner larger than half the side makes a circle of a square.
+    rounded.SetBorderSize (0);
+    rounded.SetCornerSize (500);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (20, 1).getARGB(), 0xffa5a5a5u);
+
     // Transparent fill: nothing at all.
     OmbrixEllipse ellipse (nullptr);
     ellipse.setSize (30, 20);
@@ -161,6 +200,19 @@ TEST (RuntimeLine, BoundsFollowPointsWidthAndArrow)
     EXPECT_EQ (line.getBounds(), juce::Rectangle<int> (5, 15, 50, 10));
     line.SetArrowLength (30.0f);
     EXPECT_EQ (line.getBounds(), juce::Rectangle<int> (5, 15, 50, 10));
+
+    // An arrow without length is drawn as a plain line, inside the margin
+    // its width still takes.
+    line.SetLineWidth (2.0f);
+    line.SetPosition (10, 20, 50, 20);
+    line.SetArrowLength (0.0f);
+    EXPECT_EQ (line.margin, 5.0f);
+    image = Render (line);
+    EXPECT_EQ (image.getPixelAt (5, 4).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (44, 5).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (45, 5).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (44, 1).getAlpha(), 0);
 
     // A single point draws nothing.
     line.SetHasArrow (false);
@@ -396,6 +448,48 @@ TEST (RuntimeLabel, FontsScaleJustificationAndState)
     EXPECT_FALSE (self);
 }
 
+TEST (RuntimeLabel, TheEditorTakesTheLabelsLinesFontAndJustification)
+{
+    juce::MessageManager::getInstance();
+    WheelCounter beneath;
+    OmbrixLabel label (nullptr);
+    label.setSize (120, 40);
+    beneath.addAndMakeVisible (label);
+    label.SetEditable (true, false);
+    label.SetFont ("Arial", 17.0f, false, true);
+    label.SetJustificationOrdinal (9);   // vertically centred, right
+
+    label.SetMultiLineEdit (true);
+    EXPECT_EQ (label.getProperties()["multiLine"].toString(), "on");
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->isMultiLine());
+    EXPECT_TRUE (editor->getReturnKeyStartsNewLine());
+    EXPECT_EQ (editor->getJustificationType().getFlags(), 34);
+    EXPECT_EQ (editor->getFont().getHeight(), 17.0f);
+    EXPECT_TRUE (editor->getFont().isItalic());
+
+    // A text from Java while the user types closes the editor and drops
+    // what was typed.
+    editor->insertTextAtCaret ("typed");
+    label.SetText ("from Java", false);
+    EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label.getText(), "from Java");
+
+    label.SetMultiLineEdit (false);
+    EXPECT_EQ (label.getProperties()["multiLine"].toString(), "");
+    label.showEditor();
+    editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->isMultiLine());
+    label.hideEditor (true);
+
+    // The wheel stops at the label, also with its number editor off.
+    EXPECT_EQ (beneath.TurnOver (label), 0);
+    beneath.removeChildComponent (&label);
+}
+
 TEST (RuntimeImage, FramesAndAnimationSteps)
 {
     juce::MessageManager::getInstance();
@@ -517,6 +611,48 @@ TEST (RuntimeImage, GifResourcesGiveOneFrameEachAndHoldOneReference)
     gif = nullptr;
     png = nullptr;
     ResourceManager::DeleteInstance();
+}
+
+TEST (RuntimeImage, SkinFramesEndAtTheFirstMissingIndexAndTheWheelStopsHere)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    f.WritePng ("red.png", juce::Colours::red, 4, 4);
+    f.WritePng ("green.png", juce::Colours::green, 4, 4);
+    f.WritePng ("blue.png", juce::Colours::blue, 4, 4);
+    auto section = [] (const char* name, int id, const char* file)
+    {
+        return juce::String ("<") + name + "><normal ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file
+             + "\"/></" + name + ">";
+    };
+    f.WriteText ("frames.skin", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin ID=\"" + SkinFixtures::Id (0x6a01)
+                                  + "\" Name=\"Frames\" type=\"ANIMATION\"><Sections>"
+                                  + section ("frame0", 0xb1, "red.png") + section ("frame1", 0xb2, "green.png")
+                                  + section ("frame3", 0xb3, "blue.png") + section ("image", 0xb4, "blue.png")
+                                  + "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("frames.skin"));
+
+    // Frames 0 and 1; the gap before 3 ends the list.
+    OmbrixImage animation (nullptr, true);
+    animation.setSize (4, 4);
+    animation.ApplySkin (skin);
+    EXPECT_EQ (animation.GetNumberOfFrames(), 2);
+    animation.SetCurrentFrame (1);
+    EXPECT_EQ (Render (animation).getPixelAt (2, 2).getARGB(), juce::Colours::green.getARGB());
+
+    // A still image takes its one "image" section.
+    OmbrixImage still (nullptr, false);
+    still.setSize (4, 4);
+    still.ApplySkin (skin);
+    EXPECT_EQ (still.GetNumberOfFrames(), 1);
+    EXPECT_EQ (Render (still).getPixelAt (2, 2).getARGB(), juce::Colours::blue.getARGB());
+
+    // A wheel turned over the image does not reach what lies beneath it.
+    WheelCounter beneath;
+    beneath.addAndMakeVisible (still);
+    EXPECT_EQ (beneath.TurnOver (still), 0);
+    beneath.removeChildComponent (&still);
 }
 
 // A layout cell keeps its one child centred at the child's own size; with

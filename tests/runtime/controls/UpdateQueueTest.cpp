@@ -9,6 +9,21 @@
 
 namespace
 {
+    // The test knob skin written to a folder the resource store searches,
+    // and read once.
+    struct KnobSkinOnDisk
+    {
+        KnobSkinOnDisk()
+        {
+            SkinFixtures::WriteKnobSkin (folder);
+            loaded = onDisk.LoadFromFile ("knob.skin");
+        }
+        SkinFixtures::Folder folder;
+        Skin onDisk;
+        bool loaded = false;
+        const juce::Uuid id { SkinFixtures::Id (0x5111) };
+    };
+
     std::vector<RecordingControl::Call> ValueCalls (RecordingControl& c)
     {
         return c.Calls();
@@ -81,15 +96,13 @@ TEST (UpdateQueue, RecordsForDeletedControlsAndOtherKindsDoNothing)
 
 TEST (UpdateQueue, SkinUpdateKeepsTheSkinWhenTheResourceIsNoSkin)
 {
-    SkinFixtures::Folder f;
-    SkinFixtures::WriteKnobSkin (f);
-    Skin onDisk;
-    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
+    KnobSkinOnDisk knobSkin;
+    ASSERT_TRUE (knobSkin.loaded);
 
     TestRack rack;
     auto* control = rack.AddControl ("k");
     auto& queue = rack.cabinet.GetUpdateQueue();
-    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+    const auto skinId = knobSkin.id;
 
     queue.AddUpdate (std::make_unique<TSUpdateSkin> (control, skinId));
     queue.ApplyPendingNow();
@@ -172,11 +185,12 @@ TEST (ControlBase, IdsListenersNamesAndSkins)
     EXPECT_EQ (control->getName(), "first");
     EXPECT_EQ (rack.module->FindComponentByName ("first"), control);
 
-    SkinFixtures::Folder f;
-    SkinFixtures::WriteKnobSkin (f);
-    Skin onDisk;
-    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
-    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+    KnobSkinOnDisk knobSkin;
+    ASSERT_TRUE (knobSkin.loaded);
+    const auto skinId = knobSkin.id;
+    // No skin asked of a control that has none is the skin it has.
+    EXPECT_TRUE (control->SetSkin (juce::Uuid::null()));
+    EXPECT_EQ (control->skinsApplied, 0);
     EXPECT_TRUE (control->SetSkin (skinId));
     EXPECT_EQ (control->skinsApplied, 1);
     EXPECT_TRUE (control->SetSkin (skinId));       // the same skin is not reloaded
@@ -187,6 +201,33 @@ TEST (ControlBase, IdsListenersNamesAndSkins)
     rack.owned.removeObject (control);
     EXPECT_EQ (watcher.seen, control);
     EXPECT_EQ (other.seen, nullptr);
+}
+
+TEST (ControlBase, TheAsynchronousUpdateTakesThePendingRepaintAndSkin)
+{
+    KnobSkinOnDisk knobSkin;
+    ASSERT_TRUE (knobSkin.loaded);
+    const auto skinId = knobSkin.id;
+
+    TestRack rack;
+    auto* control = rack.AddControl ("a");
+    control->repaintPending = true;
+    control->pendingRepaintArea = { 1, 1, 4, 4 };
+    control->skinChangePending = true;
+    control->pendingSkinID = skinId;
+    control->triggerAsyncUpdate();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! control->skinChangePending; }));
+    EXPECT_FALSE (control->repaintPending);
+    EXPECT_EQ (control->skin.GetID(), skinId);
+    EXPECT_EQ (control->skinsApplied, 1);
+
+    // A skin that does not load is not applied, and the flag still clears.
+    control->skinChangePending = true;
+    control->pendingSkinID = juce::Uuid (SkinFixtures::Id (0x4444));
+    control->triggerAsyncUpdate();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! control->skinChangePending; }));
+    EXPECT_EQ (control->skinsApplied, 1);
+    EXPECT_EQ (control->skin.GetID(), skinId);
 }
 
 TEST (ControlBase, ProducersPostWhileControlsAreDeleted)
@@ -318,11 +359,9 @@ TEST (ValueSlots, TheNewestValueOfEachControlIsAppliedOnceAtTheTick)
 
 TEST (ValueSlots, ValuesAndQueuedRecordsOfOneTickKeepTheirEffect)
 {
-    SkinFixtures::Folder f;
-    SkinFixtures::WriteKnobSkin (f);
-    Skin onDisk;
-    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
-    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+    KnobSkinOnDisk knobSkin;
+    ASSERT_TRUE (knobSkin.loaded);
+    const auto skinId = knobSkin.id;
 
     TestRack rack;
     auto* control = rack.AddControl ("k");

@@ -160,3 +160,30 @@ TEST (AccessLayerThreads, WhatEarlierUseLeftPendingIsDiscardedBeforeEachLoggingC
         }
     }
 }
+
+// Texts cross into Java and back whole, also past the basic plane (a note
+// symbol is two UTF-16 units) and with the characters that modified UTF-8
+// writes otherwise than UTF-8.
+TEST (AccessLayerStrings, TextsCrossIntoJavaAndBackWhole)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+    ASSERT_NE (env, nullptr);
+
+    const juce::String note (juce::CharPointer_UTF8 ("a\xf0\x9f\x8e\xb5\xc3\xa9\xe2\x82\xac"));
+    jstring made = engine.NewStringUTF (note.toRawUTF8());
+    ASSERT_NE (made, nullptr);
+    ASSERT_EQ (env->GetStringLength (made), 5);
+    const jchar* units = env->GetStringChars (made, nullptr);
+    const std::vector<jchar> got (units, units + 5);
+    env->ReleaseStringChars (made, units);
+    EXPECT_EQ (got, (std::vector<jchar> { 'a', 0xd83c, 0xdfb5, 0xe9, 0x20ac }));
+    EXPECT_EQ (JavaStringToString (env, made), note);
+    env->DeleteLocalRef (made);
+
+    const jchar fromJava[] = { 0xd83c, 0xdfb5, 'b' };
+    jstring java = env->NewString (fromJava, 3);
+    EXPECT_EQ (JavaStringToString (env, java), juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5" "b")));
+    env->DeleteLocalRef (java);
+}

@@ -35,6 +35,12 @@ void SetLongField (JNIEnv* env, jobject object, const char* name, jlong value)
 
 const juce::String panelClassPath ("testpanel/PanelModule");
 
+// The panel module's knob object (a local reference).
+jobject PanelKnobOf (JavaEngine& engine, jobject module)
+{
+    return engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+}
+
 // The test panel's module class loaded for the rack and initialised, as the
 // rack loads a Java module; null when it could not be.
 jobject LoadPanelModule (JavaEngine& engine, TestRack& rack)
@@ -64,7 +70,7 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     auto call = [&] (const char* name) { engine.CallVoidMethod (module, Method (engine, module, name, "()V")); };
     auto moveTo = [&] (int x, int y) { engine.CallVoidMethod (module, Method (engine, module, "MoveTo", "(II)V"), (jint) x, (jint) y); };
 
-    jobject knobJava = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject knobJava = PanelKnobOf (engine, module);
     jobject childJava = engine.CallObjectMethod (module, Method (engine, module, "GetChild", "()Lombrix/core/OmbrixComponent;"));
     ASSERT_NE (knobJava, nullptr);
 
@@ -192,6 +198,79 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     engine.ReleaseModuleObject (panelClassPath, module);
 }
 
+TEST (ControlBaseNatives, StackingVisibilityTransparencyAndFlagsFromEitherThread)
+{
+    auto& engine = Engine();
+    ASSERT_TRUE (engine.initialized);
+    auto* env = engine.GetJNIEnv();
+
+    TestRack rack;
+    jobject module = LoadPanelModule (engine, rack);
+    ASSERT_NE (module, nullptr);
+    jobject knobJava = PanelKnobOf (engine, module);
+    ASSERT_NE (knobJava, nullptr);
+
+    auto* below = rack.AddControl ("below");
+    auto* knob = rack.AddControl ({});
+    auto* above = rack.AddControl ("above");
+    Bind (env, knobJava, knob);
+    knob->setBounds (5, 6, 30, 20);
+    const auto before = knob->skin.GetID();
+
+    auto arrange = [&] (const char* name, int z, double transparency)
+    {
+        engine.CallVoidMethod (module, Method (engine, module, name, "(ID)V"), (jint) z, (jdouble) transparency);
+    };
+    auto& parent = *rack.module;
+
+    // On the message thread at once: to the bottom of the stack at its place
+    // and size, hidden, automatable, transparency above 1 is invisible, a
+    // null skin name changes nothing, and mouse events are asked for.
+    arrange ("Arrange", 0, 2.0);
+    EXPECT_EQ (parent.getIndexOfChildComponent (knob), 0);
+    EXPECT_LT (parent.getIndexOfChildComponent (knob), parent.getIndexOfChildComponent (below));
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (5, 6, 30, 20));
+    EXPECT_FALSE (knob->isVisible());
+    EXPECT_TRUE (knob->canBeAutomated);
+    EXPECT_FLOAT_EQ (knob->getAlpha(), 0.0f);
+    EXPECT_EQ (knob->skin.GetID(), before);
+    EXPECT_TRUE (knob->wantsMouseNotifications);
+
+    // From a Java thread the change waits for the message thread; -1 is on
+    // top and a transparency below 0 is opaque.
+    knob->canBeAutomated = false;
+    knob->SetWantsMouseNotifications (false);
+    knob->setVisible (true);
+    arrange ("ArrangeFromThread", -1, -0.5);
+    EXPECT_EQ (parent.getIndexOfChildComponent (knob), 0);
+    EXPECT_FALSE (knob->canBeAutomated);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return knob->wantsMouseNotifications; }));
+    EXPECT_GT (parent.getIndexOfChildComponent (knob), parent.getIndexOfChildComponent (above));
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (5, 6, 30, 20));
+    EXPECT_FALSE (knob->isVisible());
+    EXPECT_TRUE (knob->canBeAutomated);
+    EXPECT_FLOAT_EQ (knob->getAlpha(), 1.0f);
+
+    // A Java object that no control stands for is no child.
+    EXPECT_FALSE (engine.CallBooleanMethod (module, Method (engine, module, "AdoptStranger", "()Z")));
+
+    // A record that has let its exit thread go is being taken apart: changes
+    // posted before that, and changes asked for after it, are not applied.
+    knob->canBeAutomated = false;
+    knob->SetWantsMouseNotifications (false);
+    arrange ("ArrangeFromThread", 0, 0.0);
+    std::unique_ptr<ExitThread> exitThread (std::exchange (rack.objects.exitThread, nullptr));
+    arrange ("Arrange", 0, 0.0);
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_FALSE (knob->canBeAutomated);
+    EXPECT_FALSE (knob->wantsMouseNotifications);
+    rack.objects.exitThread = exitThread.release();
+
+    rack.owned.clear();
+    env->DeleteLocalRef (knobJava);
+    engine.ReleaseModuleObject (panelClassPath, module);
+}
+
 namespace
 {
 // Tells whether a Java thread was still working on it when its own part was
@@ -215,7 +294,7 @@ TEST (ControlBaseNatives, AJavaThreadWorkingOnAControlHoldsOffItsDeletion)
     TestRack rack;
     jobject module = LoadPanelModule (engine, rack);
     ASSERT_NE (module, nullptr);
-    jobject knobLocal = engine.CallObjectMethod (module, Method (engine, module, "GetKnob", "()Lombrix/core/OmbrixComponent;"));
+    jobject knobLocal = PanelKnobOf (engine, module);
     ASSERT_NE (knobLocal, nullptr);
     jobject knobJava = env->NewGlobalRef (knobLocal);
     env->DeleteLocalRef (knobLocal);

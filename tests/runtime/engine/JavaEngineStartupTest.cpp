@@ -144,6 +144,17 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         EXPECT_FALSE (run.Has ("Creating new VM")) << run.output;
     }
     {
+        // A jar without the SDK's classes: the JVM starts, but no module could run.
+        auto root = MakeDataRoot ("empty-sdk", TestSupport::GetBuiltCommonData().getChildFile ("Ombrix/libOmbrixCommon.so"));
+        auto jar = root.getChildFile ("Ombrix/ombrix.jar");
+        jar.deleteFile();
+        ASSERT_TRUE (jar.replaceWithText ({}));
+        auto run = RunProbe (root);
+        EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=2")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: JVM successfully created.")) << run.output;
+        EXPECT_TRUE (run.Has ("LOG: ERROR:  The Ombrix SDK classes could not be loaded.")) << run.output;
+    }
+    {
         auto root = MakeDataRoot ("unversioned-library", TestLibrary ("libOmbrixCommonNoVersion.so"));
         auto run = RunProbe (root);
         EXPECT_TRUE (run.Has ("RESULT initialized=1 errorCode=0")) << run.output;

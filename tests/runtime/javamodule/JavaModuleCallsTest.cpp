@@ -154,6 +154,11 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
     other->RestoreState (state);
     EXPECT_EQ (Calls(), (juce::StringArray { "call SetPresetLoadingStatus true", "call SetStateInformation 3",
                                              "call SetPresetLoadingStatus false" }));
+    // A tree without the Java bytes still frames the restore with the status.
+    juce::ValueTree bare ("state");
+    Logger().Clear();
+    other->RestoreState (bare);
+    EXPECT_EQ (Calls(), (juce::StringArray { "call SetPresetLoadingStatus true", "call SetPresetLoadingStatus false" }));
     rack.cabinet.loadingVariation = true;
     other->variationsAffectThisModule = false;
     Logger().Clear();

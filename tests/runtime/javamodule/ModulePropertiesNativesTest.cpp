@@ -87,3 +87,62 @@ TEST (ModulePropertiesNatives, KeptAcrossARestartOfTheStore)
     rack.Remove (module);
     JavaModuleServices::Install (nullptr);
 }
+
+// The open dialog remembers its folder per module class; a module whose
+// package no catalog product has keeps its maker's settings under the
+// debugging maker.
+TEST (ModulePropertiesNatives, TheOpenDialogRemembersItsFolderAndAnUnknownMakerIsTheDebugOne)
+{
+    Rack rack;
+    const auto home = TestSupport::GetTestRoot().getChildFile ("module-dialog-natives").getNonexistentChildFile ("case", "");
+    const auto samples = home.getChildFile ("samples");
+    samples.createDirectory();
+    ::setenv ("XDG_CONFIG_HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    struct TClientServices : TStoreServices
+    {
+        bool IsTestClient() override { return true; }
+        juce::File ChooseFileToOpen (const juce::String&, const juce::File& folder, const juce::String&) override
+        {
+            folders.add (folder.getFullPathName());
+            return {};
+        }
+        juce::String FindManufacturerOfPackage (const juce::String&) override { return {}; }
+        juce::StringArray folders;
+    } services;
+    JavaModuleServices::Install (&services);
+    ModulePropertiesStore::Acquire();
+    ModulePropertiesStore::GetInstance()->Load();
+
+    auto module = rack.Load (WriteModuleFile (rack.record, "RecordingModule"));
+    ASSERT_TRUE (module->IsJavaObjectReady());
+    auto& engine = EngineTestSupport::Engine();
+    auto openTwice = [&] (const juce::String& folder)
+    {
+        jclass cls = engine.GetObjectClass (module->GetJavaObject());
+        jstring text = StringToJavaString (engine.GetJNIEnv(), folder);
+        engine.CallVoidMethod (module->GetJavaObject(), engine.GetMethodID (cls, "OpenTwice", "(Ljava/lang/String;)V"), text);
+        engine.DeleteLocalRef (text);
+        engine.DeleteLocalRef (cls);
+    };
+    openTwice (samples.getFullPathName());
+    const juce::StringArray inSamples { samples.getFullPathName(), samples.getFullPathName() };
+    EXPECT_EQ (services.folders, inSamples);
+    EXPECT_EQ (ModulePropertiesStore::GetInstance()->GetModuleProperty ("fixtures/RecordingModule", "___internalFolder"),
+               samples.getFullPathName());
+
+    // A remembered folder that has gone is not offered.
+    samples.deleteRecursively();
+    services.folders.clear();
+    openTwice ({});
+    const juce::StringArray nowhere { juce::String(), juce::String() };
+    EXPECT_EQ (services.folders, nowhere);
+
+    CallModule (*module, "StoreProperties");
+    EXPECT_TRUE (TestSupport::PumpUntil ([] {
+        return ModulePropertiesStore::GetInstance()->GetManufacturerProperty ("<<debugcurrentmodule>>", "colour") == "red"; }));
+
+    rack.Remove (module);
+    ModulePropertiesStore::Release();
+    JavaModuleServices::Install (nullptr);
+}

@@ -375,6 +375,102 @@ juce::StringArray MenuTexts (const juce::PopupMenu& menu)
     return texts;
 }
 
+// The entries of the menu's "Perform Assign" submenu, "*" marking a ticked
+// one; empty when the menu has no such submenu.
+juce::StringArray PerformEntries (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Perform Assign" && it.getItem().subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator sub (*it.getItem().subMenu); sub.next();)
+                texts.add (sub.getItem().isSeparator ? "-" : sub.getItem().text + (sub.getItem().isTicked ? "*" : ""));
+    return texts;
+}
+
+TEST (ControlMenu, ThePerformSubmenuListsThePerformControlsOfTheControlsKind)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& toggle = rack.AddToggle (module, "Power");
+    auto& manager = rack.Manager();
+    TestHost host;
+    rack.objects.hostInterface = &host;
+
+    // Without a perform panel only "None" is offered, ticked.
+    EXPECT_EQ (PerformEntries (knob.BuildContextMenu (false, false)), juce::StringArray ({ "None*", "-" }));
+
+    auto* panel = new FakePerformPanel (&rack.objects);
+    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
+    panel->entries.add ({ "Button 1", "Button 1", "Button 1", 2 });
+    panel->entries.add ({ "Knob 2", "Knob 2", "Knob 2", 1 });
+    rack.cabinetOfModules->AddModule (panel, 800, true);
+    rack.cabinet.SetPerformPanelModule (panel);
+    auto& panelKnob = rack.AddKnob (*panel, "Knob 1");
+    rack.AddKnob (*panel, "Knob 2");
+
+    EXPECT_EQ (PerformEntries (knob.BuildContextMenu (false, false)), juce::StringArray ({ "None*", "-", "Knob 1", "Knob 2" }));
+    EXPECT_EQ (PerformEntries (toggle.BuildContextMenu (false, false)), juce::StringArray ({ "None*", "-", "Button 1" }));
+    EXPECT_TRUE (PerformEntries (knob.BuildContextMenu (false, true)).isEmpty());
+
+    knob.HandleContextMenuChoice (10001);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Learn Performance Control");
+    EXPECT_EQ (manager.GetPerformAssignment (&knob), 2);   // the panel's third perform control
+    EXPECT_EQ (panel->entries[2].currentName, "Cutoff");
+    EXPECT_EQ (PerformEntries (knob.BuildContextMenu (false, false)), juce::StringArray ({ "None", "-", "Knob 1", "Cutoff*" }));
+
+    knob.HandleContextMenuChoice (9999);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Unlearn Performance Control");
+    EXPECT_LT (manager.GetPerformAssignment (&knob), 0);
+
+    // A control of the panel itself has no submenu but may lose what it drives.
+    const auto onPanel = MenuTexts (panelKnob.BuildContextMenu (false, false));
+    EXPECT_FALSE (onPanel.contains ("Perform Assign"));
+    EXPECT_TRUE (onPanel.contains ("Unlearn Performance Assignments"));
+    EXPECT_FALSE (MenuTexts (knob.BuildContextMenu (false, false)).contains ("Unlearn Performance Assignments"));
+    knob.HandleContextMenuChoice (10000);
+    EXPECT_EQ (manager.GetPerformAssignment (&knob), 0);
+    panelKnob.HandleContextMenuChoice (10);
+    EXPECT_LT (manager.GetPerformAssignment (&knob), 0);
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Unlearn Performance Assignments");
+
+    rack.cabinet.SetPerformPanelModule (nullptr);
+    rack.objects.hostInterface = nullptr;
+}
+
+TEST (ControlMenu, NoMenuOpensOnADisabledControlOrOneThatShowsNone)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+
+    // Closes any menu that opens and notes that one did.
+    struct Closer : public juce::Timer
+    {
+        void timerCallback() override
+        {
+            if (juce::PopupMenu::dismissAllActiveMenus())
+                opened = true;
+        }
+        bool opened = false;
+    } closer;
+    closer.startTimer (20);
+
+    const juce::Point<int> at (100, 100);
+    module.setEnabled (false);
+    knob.ShowContextMenu (at, false, true);
+    EXPECT_FALSE (closer.opened) << "a parent is disabled";
+    module.setEnabled (true);
+    knob.showsContextMenu = false;
+    knob.ShowContextMenu (at, false, true);
+    EXPECT_FALSE (closer.opened) << "the control shows no menu";
+
+    // The same control may show one: the closer sees it and ends it.
+    knob.showsContextMenu = true;
+    knob.ShowContextMenu (at, false, true);
+    EXPECT_TRUE (closer.opened);
+}
+
 TEST (ControlMenu, TheFullMenuLearnsUnlearnsAndAsksBeforeUnlearningAll)
 {
     MappingRack rack;

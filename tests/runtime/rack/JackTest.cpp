@@ -317,6 +317,22 @@ TEST (Jack, ADeletedJackLeavesNoCableOrGestureNamingIt)
     EXPECT_EQ (in->GetCableID(), 0);
 }
 
+// A module that moves takes the ends of its cables along at once.
+TEST (Jack, CablesFollowAModuleThatMoves)
+{
+    JackRack rack;
+    auto* out = rack.Add (OmbrixJack::audioOutput, 0);
+    auto* in = rack.Add (OmbrixJack::audioInput, 40);
+    auto* cable = rack.cables.ConnectJacks (out, in, false);
+    ASSERT_NE (cable, nullptr);
+    auto centre = [&] (OmbrixJack& jack) { return rack.cables.getLocalPoint (&jack, juce::Point<int> (15, 15)).toFloat(); };
+    EXPECT_EQ (cable->GetEnd1(), centre (*out));
+
+    rack.module->setTopLeftPosition (rack.module->getX() + 100, rack.module->getY() + 7);
+    EXPECT_EQ (cable->GetEnd1(), centre (*out));
+    EXPECT_EQ (cable->GetEnd2(), centre (*in));
+}
+
 TEST (Jack, CablesOverAnEditedLabelAreHiddenUntilItsEditorCloses)
 {
     JackRack rack;

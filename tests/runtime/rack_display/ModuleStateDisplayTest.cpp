@@ -141,6 +141,9 @@ TEST (ModuleResources, LookupByNameAndCategory)
     module.AddResourceLookupEntry (idB, "Knob Top", "image");
     EXPECT_EQ (module.FindResourceID ("Knob Top", "image"), juce::Uuid (idB));
     EXPECT_EQ (module.FindResourceID ("Knob Top", ""), juce::Uuid (idB));
+    // The name answers with the later id, while both ids keep the name.
+    EXPECT_EQ (module.FindResourceNameForId (idA), "Knob Top");
+    EXPECT_EQ (module.FindResourceNameForId (idB), "Knob Top");
 
     juce::ValueTree lookup ("resourceLookup");
     juce::ValueTree images ("image"), sounds ("audio"), empty ("binary");
@@ -213,6 +216,8 @@ TEST (ModuleDragging, DragsStartFromTheStrip)
         { "strip", { 100, 10 }, { 130, 12 }, false, false, 1 },
         { "no movement", { 100, 10 }, { 100, 10 }, false, false, 0 },
         { "below the strip", { 100, 200 }, { 130, 210 }, false, false, 0 },
+        { "the strip's last row", { 100, 25 }, { 130, 27 }, false, false, 1 },
+        { "just below the strip", { 100, 26 }, { 130, 28 }, false, false, 0 },
         { "fills the cabinet", { 100, 10 }, { 130, 12 }, true, false, 0 },
         { "alt", { 100, 10 }, { 130, 12 }, false, true, 1 },
     };

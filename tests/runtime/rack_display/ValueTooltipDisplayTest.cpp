@@ -159,7 +159,8 @@ TEST (ValueTooltips, HoverBubbleAfterARestingPointer)
     EXPECT_NE (b.Bubble(), nullptr) << "moving restarted the count from the new spot";
 }
 
-// A value typed in place is one undo step named after the control; Escape,
+// A value typed in place (opened by the control menu's "Edit Value") is one
+// undo step named after the control; Escape,
 // the shown text itself and text that is no number change nothing.
 TEST (ValueTooltips, TypedValuesAreOneStep)
 {
@@ -174,7 +175,8 @@ TEST (ValueTooltips, TypedValuesAreOneStep)
     for (auto& c : cases)
     {
         TipBench b;
-        b.bench.cabinet.UpdateValueToolTip (b.knob);
+        // The control menu's "Edit Value" opens the bubble for typing.
+        b.knob->HandleContextMenuChoice (OmbrixComponent::menuEditValue);
         auto* bubble = b.Bubble();
         ASSERT_NE (bubble, nullptr);
         ASSERT_TRUE (bubble->IsEditing());

@@ -51,6 +51,24 @@ public class PanelModule extends OmbrixModule
         t.join();
     }
 
+    public void Arrange(int z, double transparency)
+    {
+        knob.SetZOrder(z);
+        knob._SetVisible(false);
+        knob.SetCanBeAutomated(true);
+        knob._SetTransparency(transparency);
+        knob._SetSkin(null);
+        knob._SetWantsMouseNotifications(true);
+    }
+
+    public void ArrangeFromThread(final int z, final double transparency) throws InterruptedException
+    {
+        Thread t = new Thread(() -> Arrange(z, transparency));
+        t.start();
+        t.join();
+    }
+
+    public boolean AdoptStranger() { return knob.AddChildComponent(new OmbrixComponent(this)); }
     public boolean Adopt() { return knob.AddChildComponent(child); }
     public boolean Drop() { return knob.RemoveChildComponent(child); }
     public void Skin(String name) { knob._SetSkin(name); }
