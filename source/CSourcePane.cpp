@@ -113,7 +113,9 @@ CCodeEditor* CSourcePane::GetModuleSourceEditor() const
 
 void CSourcePane::CloseProject()
 {
-    StopParser (10000);
+    // The running parse lets go of the editors; what it made is freed on
+    // its thread meanwhile.
+    StopParserReading (10000);
     // Every tab but the module source goes.
     for (int i = editorTabs.size(); --i >= 0;)
     {
