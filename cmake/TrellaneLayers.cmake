@@ -10,6 +10,10 @@
 
 # Folders, dynamic libraries and other operating-system services.
 trellane_library(trellane_platform DIRS platform)
+# The display flush asks the framework for its X declarations, which the
+# shared precompiled header leaves out (platform/DisplayFlush.cpp).
+set_source_files_properties(platform/DisplayFlush.cpp TARGET_DIRECTORY trellane_platform
+                            PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Process logger, services interface and the other shell services that every
 # designer component reaches.

@@ -571,6 +571,12 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
     {
         auto* last = lines.getUnchecked (endLine);
         auto joined = first->line.substring (0, start.getIndexInLine()) + last->line.substring (end.getIndexInLine());
+        // Taking each of the lines out of the tag index costs a look-up of its
+        // tag: when most of the document goes (a closing project empties a
+        // module source of some hundred thousand lines), the index goes
+        // instead, and what stays is indexed again when next asked for.
+        if (2 * (endLine - startLine) > lines.size())
+            DropTagIndex();
 
         if (keepEndLine)
         {

@@ -236,7 +236,8 @@ public:
     TBrowseInfo ParseTokenLines (const juce::OwnedArray<CodeEditorLine>& tokenLines, CDebugComm* debugComm);
     // The token lines of a copy of the text, as TokenizeLines gives them
     // with `expandTabs` false: the copy is cut into lines and tokens on the
-    // calling thread, any thread, while the text itself may be edited.
+    // calling thread, any thread, while the text itself may be edited. On a
+    // thread asked to end it stops early, as the parse does.
     static void TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination);
     void InstallBrowseInfo (const TBrowseInfo& tree);
     TBrowseInfo GetBrowseInfoCopy();

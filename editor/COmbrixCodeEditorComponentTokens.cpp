@@ -1,5 +1,6 @@
 #include "editor/COmbrixCodeEditorComponent.h"
 #include "editor/COmbrixCodeEditorComponentPimpl.h"
+#include "editor/JavaSourceParser.h"
 
 #include "services/CAutoCriticalSection.h"
 
@@ -132,7 +133,7 @@ void COmbrixCodeEditorComponent::TokenizeText (const juce::String& text, juce::O
     destination.ensureStorageAllocated (count);
     COmbrixCodeDocument::Iterator source (copy);
     TCarriedToken carried;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && ! JavaSourceParser::CallerAskedToEnd(); ++i)
         destination.add (new CodeEditorLine())->update (copy, i, source, 1, true, &carried);
 }
 

@@ -9,6 +9,20 @@ bool IsPrimitiveTypeKeywordToken (const SyntaxToken& token)
     return token.tokenType == keywordType && names.contains (Trimmed (token));
 }
 
+bool CallerAskedToEnd()
+{
+    // Asking the framework takes a lock and a look-up of the thread: it is
+    // asked once every so many declarations or lines.
+    constexpr int callsBetweenLooks = 64;
+    thread_local int callsUntilLook = 0;
+    thread_local bool asked = false;
+    if (asked || --callsUntilLook > 0)
+        return asked;
+    callsUntilLook = callsBetweenLooks;
+    asked = juce::Thread::currentThreadShouldExit();
+    return asked;
+}
+
 namespace
 {
 
@@ -63,6 +77,9 @@ namespace
         {
             if (! isBrace (token))
                 continue;
+            // A constructor of some hundred thousand lines is one body.
+            if (CallerAskedToEnd())
+                return false;
             const auto t = Trimmed (token);
             if (t == "{")
                 ++depth;
@@ -82,7 +99,7 @@ void ParseScope (std::vector<TBrowseItem>& into, TTokenPosition& pos, const juce
 
     for (;;)
     {
-        if (IsAfter (pos, limit))
+        if (IsAfter (pos, limit) || CallerAskedToEnd())
             return;
 
         const auto t = Trimmed (token);

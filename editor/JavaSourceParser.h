@@ -29,6 +29,14 @@ namespace JavaSourceParser
     // A keyword token that names a primitive type or void.
     bool IsPrimitiveTypeKeywordToken (const SyntaxToken& token);
 
+    // Whether the calling thread has been asked to end (never the message
+    // thread): a parse running on it then stops at its next declaration, and
+    // cutting a text into tokens at its next lines, so that the thread ends
+    // within moments instead of after the whole source. Their caller gives
+    // the unfinished result up. Looked at every so many calls; once asked,
+    // the answer stays yes for that thread.
+    bool CallerAskedToEnd();
+
     //==========================================================================
     // Structure pass
 

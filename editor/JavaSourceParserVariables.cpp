@@ -56,7 +56,7 @@ namespace
             if (! pos.NextSignificantTokenSkippingStrings (token))
                 return;
 
-            while (pos.line <= item.endBracketLineNumber)
+            while (pos.line <= item.endBracketLineNumber && ! CallerAskedToEnd())
             {
                 if (ReadDeclaration (pos) == TOutcome::stopItem)
                     return;

@@ -1,4 +1,5 @@
 #include "platform/FirstPaintSignal.h"
+#include "platform/DisplayFlush.h"
 
 #include <cstdlib>
 
@@ -32,6 +33,8 @@ void FirstPaintSignal::WindowPainted()
     const auto path = signalPath;
     juce::MessageManager::callAsync ([path]
     {
+        // The frame goes to the display before it is said to be there.
+        SendHeldRequestsToDisplay();
         // Only the file's coming into being is watched: it is not forced to
         // the disk, whose wait would be counted as the program's start.
         juce::FileOutputStream out { juce::File (path) };

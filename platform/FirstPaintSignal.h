@@ -25,8 +25,10 @@ public:
     void WindowBuilt (juce::Component& window);
 
     // Called by the window at the end of each of its paints. The first one
-    // after WindowBuilt writes the file with the next message, once the
-    // painted frame has gone to the display. Message thread.
+    // after WindowBuilt writes the file with the next message, after sending
+    // the painted frame on to the display (SendHeldRequestsToDisplay): the
+    // frame waits in the framework's connection until the message loop reads
+    // the display's events. Message thread.
     void WindowPainted();
 
 private:

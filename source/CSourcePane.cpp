@@ -123,7 +123,9 @@ void CSourcePane::CloseProject()
             server->SetCompilePending (false);
             server->StartBackgroundBuild (false);
         }
-    StopParser (10000);
+    // The running parse lets go of the editors; what it made is freed on
+    // its thread meanwhile.
+    StopParserReading (10000);
     // A parse of the closed project's text may still be on its way.
     ++parseGeneration;
     // Every tab but the module source goes.

@@ -378,6 +378,11 @@ public:
     void OnParseComplete (bool changed, bool mayCompile = true);
     // Asks the parser to end and waits up to timeoutMs; false when it still runs.
     bool StopParser (int timeoutMs);
+    // Asks the parser to end and waits up to timeoutMs until its parse has
+    // let go of the pane and its editors (a close, a tab that goes); false
+    // when it still holds them. What the thread then frees of its own is
+    // not waited for: a close at 20,000 controls would wait some 150 ms.
+    bool StopParserReading (int timeoutMs);
     bool IsParserRunning() const;
     // The definitions the outline lists now.
     void SetListedDefinitions (const TBrowseInfo& definitions);
@@ -520,6 +525,11 @@ private:
     // Counts the projects closed: a parse's result that reaches the message
     // thread after its project was closed is dropped.
     std::atomic<int> parseGeneration { 0 };
+    // True while a parse reads the pane or its editors (set under parseLock
+    // when the parser takes a copy); cleared, and the event signalled, once
+    // it has let go of them.
+    std::atomic<bool> bParseHoldsPane { false };
+    juce::WaitableEvent parseLetGo;
     TBrowseInfo definitionsSnapshot;
     bool bForceParse = false;
 

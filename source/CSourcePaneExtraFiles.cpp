@@ -149,7 +149,7 @@ void CSourcePane::RemoveTabOf (const juce::Uuid& id)
 
 void CSourcePane::RemoveExtraFileTab (const juce::ValueTree& record)
 {
-    StopParser (10000);
+    StopParserReading (10000);
     auto id = RecordId (record);
     if (FindEditorByUuid (id) == nullptr)
         return;
@@ -164,7 +164,7 @@ void CSourcePane::RemoveExtraFileTab (const juce::ValueTree& record)
 
 void CSourcePane::UpdateExtraFileTabs (const juce::ValueTree& oldList, const juce::ValueTree& newList)
 {
-    StopParser (10000);
+    StopParserReading (10000);
     const int before = editorTabs.size();
     bool removed = false;
     for (int i = oldList.getNumChildren(); --i >= 0;)

@@ -87,6 +87,31 @@ bool CSourcePane::StopParser (int timeoutMs)
     return parserThread == nullptr || parserThread->StopWithin (timeoutMs);
 }
 
+bool CSourcePane::StopParserReading (int timeoutMs)
+{
+    if (parseTimer != nullptr)
+        parseTimer->stopTimer();
+    if (parserThread == nullptr)
+        return true;
+    {
+        // Under the lock a copy is taken with: the thread either took one
+        // before (and holds the pane until it gives way) or takes none.
+        const juce::ScopedLock sl (parseLock);
+        parserThread->signalThreadShouldExit();
+    }
+    // The parse stops within moments when asked; the thread then frees its
+    // token lines and tree (some 150 ms at 20,000 controls), which touches
+    // nothing of the pane.
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    while (parserThread->isThreadRunning() && bParseHoldsPane.load())
+    {
+        if (juce::Time::getMillisecondCounter() >= giveUp)
+            return false;
+        parseLetGo.wait (1);
+    }
+    return true;
+}
+
 void CSourcePane::SetListedDefinitions (const TBrowseInfo& definitions)
 {
     const juce::ScopedLock sl (listedDefinitionsLock);
@@ -122,6 +147,7 @@ void CSourcePane::RunParses (CParserThread& thread)
             editor = editorToParse.getComponent();
             parseSuperseded = false;
             generation = parseGeneration.load();
+            bParseHoldsPane = true;
         }
         // An opened project's parse that gave way to an edit's copy hands
         // its kind on: the outline of the opened project still comes
@@ -141,19 +167,31 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
     // A parse gives way between its steps when it is asked to end or when a
     // newer copy of the text waits for it.
     auto givesWay = [&thread, this] { return thread.threadShouldExit() || parseSuperseded.load(); };
+
+    // What the parse makes is its own. The guard, made after it and so gone
+    // before it, tells a waiting close that the parse has let go of the pane
+    // and its editors, while the thread still frees what it made.
+    juce::OwnedArray<CodeEditorLine> lines;
+    TBrowseInfo tree;
+    struct TLetGo
+    {
+        CSourcePane& pane;
+        ~TLetGo()
+        {
+            pane.bParseHoldsPane = false;
+            pane.parseLetGo.signal();
+        }
+    } letGo { *this };
+
     auto* component = editor != nullptr ? editor->GetEditorComponent() : nullptr;
     if (component == nullptr || text == nullptr || givesWay())
         return false;
 
-    TBrowseInfo tree;
-    {
-        juce::OwnedArray<CodeEditorLine> lines;
-        COmbrixCodeEditorComponent::TokenizeText (*text, lines);
-        text.reset();
-        if (givesWay())
-            return false;
-        tree = component->ParseTokenLines (lines, GetDebugComm());
-    }
+    COmbrixCodeEditorComponent::TokenizeText (*text, lines);
+    text.reset();
+    if (givesWay())
+        return false;
+    tree = component->ParseTokenLines (lines, GetDebugComm());
     if (givesWay())
         return false;
 

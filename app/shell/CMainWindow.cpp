@@ -1,6 +1,7 @@
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CDesignerSettings.h"
 #include "app/shell/TerminationSignals.h"
+#include "platform/DisplayFlush.h"
 #include "host/ui/WindowRaise.h"
 #include "services/TimeStampLogger.h"
 
@@ -365,15 +366,21 @@ void CMainWindow::closeButtonPressed()
 
 void CMainWindow::paintOverChildren (juce::Graphics&)
 {
+    // The start-up signal's message goes first. The frame painted now is
+    // handed to the display after this returns and waits in the framework's
+    // connection until the message loop next reads the display's events: the
+    // first paint's follow-up (the JDK probes, three child processes, some
+    // milliseconds to some tens) sends it on before it starts them.
+    paintSignal.WindowPainted();
     if (bBuilt && ! bPaintedSinceBuilt)
         juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<CMainWindow> (this)]
         {
+            SendHeldRequestsToDisplay();
             if (safe != nullptr)
                 safe->mainInterface.StartAfterFirstPaint();
         });
     if (bBuilt)
         bPaintedSinceBuilt = true;
-    paintSignal.WindowPainted();
 }
 
 void CMainWindow::activeWindowStatusChanged()

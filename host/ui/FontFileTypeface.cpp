@@ -133,62 +133,62 @@ namespace
         int index = 0;
         bool operator== (const TFontFile& other) const { return path == other.path && index == other.index; }
     };
-
-    // The installed font files as fontconfig knows them. The configuration
-    // is the object's own and is freed with it: fontconfig's process-wide
-    // one is never freed, and a process that made it would end with memory
-    // that no one frees.
-    class TInstalledFonts
-    {
-    public:
-        TInstalledFonts() : config (FcInitLoadConfigAndFonts()) {}
-        ~TInstalledFonts()
-        {
-            if (config != nullptr)
-                FcConfigDestroy (config);
-        }
-
-        // The files listed for a family and style, each once.
-        std::vector<TFontFile> Listed (const juce::String& family, const juce::String& style) const
-        {
-            std::vector<TFontFile> files;
-            if (config == nullptr)
-                return files;
-            FcPattern* pattern = FcPatternCreate();
-            FcObjectSet* wanted = FcObjectSetBuild (FC_FILE, FC_INDEX, nullptr);
-            if (pattern != nullptr && wanted != nullptr)
-            {
-                FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
-                FcPatternAddString (pattern, FC_STYLE, reinterpret_cast<const FcChar8*> (style.toRawUTF8()));
-                if (FcFontSet* set = FcFontList (config, pattern, wanted))
-                {
-                    for (int i = 0; i < set->nfont; ++i)
-                    {
-                        FcChar8* file = nullptr;
-                        int index = 0;
-                        if (FcPatternGetString (set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
-                            continue;
-                        if (FcPatternGetInteger (set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
-                            index = 0;
-                        TFontFile found { juce::String::fromUTF8 (reinterpret_cast<const char*> (file)), index };
-                        if (std::find (files.begin(), files.end(), found) == files.end())
-                            files.push_back (found);
-                    }
-                    FcFontSetDestroy (set);
-                }
-            }
-            if (wanted != nullptr)
-                FcObjectSetDestroy (wanted);
-            if (pattern != nullptr)
-                FcPatternDestroy (pattern);
-            return files;
-        }
-
-    private:
-        FcConfig* config;
-        JUCE_DECLARE_NON_COPYABLE (TInstalledFonts)
-    };
 }
+
+// The installed font files as fontconfig knows them. The configuration is
+// the object's own and is freed with it: fontconfig's process-wide one is
+// never freed, and a process that made it would end with memory that no one
+// frees. Made on one thread, it may be read on another.
+class FontFileTypeface::TInstalledFonts
+{
+public:
+    TInstalledFonts() : config (FcInitLoadConfigAndFonts()) {}
+    ~TInstalledFonts()
+    {
+        if (config != nullptr)
+            FcConfigDestroy (config);
+    }
+
+    // The files listed for a family and style, each once.
+    std::vector<TFontFile> Listed (const juce::String& family, const juce::String& style) const
+    {
+        std::vector<TFontFile> files;
+        if (config == nullptr)
+            return files;
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* wanted = FcObjectSetBuild (FC_FILE, FC_INDEX, nullptr);
+        if (pattern != nullptr && wanted != nullptr)
+        {
+            FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
+            FcPatternAddString (pattern, FC_STYLE, reinterpret_cast<const FcChar8*> (style.toRawUTF8()));
+            if (FcFontSet* set = FcFontList (config, pattern, wanted))
+            {
+                for (int i = 0; i < set->nfont; ++i)
+                {
+                    FcChar8* file = nullptr;
+                    int index = 0;
+                    if (FcPatternGetString (set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+                        continue;
+                    if (FcPatternGetInteger (set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                        index = 0;
+                    TFontFile found { juce::String::fromUTF8 (reinterpret_cast<const char*> (file)), index };
+                    if (std::find (files.begin(), files.end(), found) == files.end())
+                        files.push_back (found);
+                }
+                FcFontSetDestroy (set);
+            }
+        }
+        if (wanted != nullptr)
+            FcObjectSetDestroy (wanted);
+        if (pattern != nullptr)
+            FcPatternDestroy (pattern);
+        return files;
+    }
+
+private:
+    FcConfig* config;
+    JUCE_DECLARE_NON_COPYABLE (TInstalledFonts)
+};
 
 //==============================================================================
 juce::Typeface::Ptr FontFileTypeface::CreateFromFile (const juce::File& file, int faceIndex)
@@ -204,10 +204,20 @@ juce::Typeface::Ptr FontFileTypeface::CreateFromFile (const juce::File& file, in
     return juce::Typeface::Ptr (face);
 }
 
+std::shared_ptr<const FontFileTypeface::TInstalledFonts> FontFileTypeface::ListInstalledFonts()
+{
+    return std::make_shared<const TInstalledFonts>();
+}
+
 std::vector<juce::Typeface::Ptr> FontFileTypeface::CreateLike (const std::vector<juce::Typeface::Ptr>& faces)
 {
+    return CreateLike (faces, *ListInstalledFonts());
+}
+
+std::vector<juce::Typeface::Ptr> FontFileTypeface::CreateLike (const std::vector<juce::Typeface::Ptr>& faces,
+                                                               const TInstalledFonts& installed)
+{
     std::vector<juce::Typeface::Ptr> made (faces.size());
-    const TInstalledFonts installed;
     for (size_t f = 0; f < faces.size(); ++f)
     {
         if (faces[f] == nullptr)

@@ -28,6 +28,15 @@ public:
     // looked up once for all of them.
     static std::vector<juce::Typeface::Ptr> CreateLike (const std::vector<juce::Typeface::Ptr>& faces);
 
+    // The installed files as fontconfig lists them, for CreateLike. Loading
+    // the list reads fontconfig's configuration and caches, some milliseconds
+    // that need no face: a caller may load it on another thread while the
+    // faces are made.
+    class TInstalledFonts;
+    static std::shared_ptr<const TInstalledFonts> ListInstalledFonts();
+    static std::vector<juce::Typeface::Ptr> CreateLike (const std::vector<juce::Typeface::Ptr>& faces,
+                                                        const TInstalledFonts& installed);
+
     // The face of a font file, named by the family and style it holds; null
     // when the file holds no face that FreeType reads.
     static juce::Typeface::Ptr CreateFromFile (const juce::File& file, int faceIndex = 0);

@@ -79,6 +79,11 @@ namespace
     void LookThroughFontsAndLoadFaces()
     {
         onPreloadThread = true;
+        // fontconfig's list of the installed files, which the program's own
+        // faces are looked up in below, is loaded beside the framework's
+        // look-through: it needs none of the framework's fonts.
+        std::shared_ptr<const FontFileTypeface::TInstalledFonts> installed;
+        std::thread listing ([&installed] { installed = FontFileTypeface::ListInstalledFonts(); });
         const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial", true);
 
         juce::String printable;
@@ -113,7 +118,8 @@ namespace
             std::vector<juce::Typeface::Ptr> frameworks;
             for (auto* slot : slots)
                 frameworks.push_back (*slot);
-            const auto own = FontFileTypeface::CreateLike (frameworks);
+            listing.join();
+            const auto own = FontFileTypeface::CreateLike (frameworks, *installed);
             for (size_t i = 0; i < slots.size(); ++i)
                 if (own[i] != nullptr)
                     *slots[i] = own[i];

@@ -7,7 +7,11 @@
 // place and the window's pending paint, the source pane's included, has been
 // done. The goal is one frame (16 ms) for both edits at both sizes, with the
 // time flat between them: the baseline of each edit at 20,000 is the same
-// edit in the same window at 1,000.
+// edit in the same window at 1,000. Then, at each size, the close that
+// File > New makes (the author having said not to save) is timed with the
+// window idle and just after a nudge, while the nudge's re-parse runs: its
+// goal is under 500 ms at 20,000 controls, and its baseline the idle close
+// of the same project, which the re-parse must not lengthen by its own run.
 //
 //   edit_to_source_benchmark [edits]   (needs DISPLAY; 15 edits of each kind per size)
 
@@ -103,6 +107,8 @@ struct TSizeTimes
 {
     int controls = 0;
     double nudge = 0, property = 0, nudgeWorst = 0, propertyWorst = 0, paint = 0;
+    double closeIdle = 0, closeAfterEdit = 0, closeAfterEditWorst = 0;
+    int closesMeetingParse = 0, closesAfterEdit = 0;
 };
 
 class TBench
@@ -203,6 +209,46 @@ public:
         return true;
     }
 
+    // The close as File > New makes it once the author has said not to save,
+    // with the window idle and just after a nudge, while the nudge's re-parse
+    // runs: the close asks the parse to end and does not wait for it. The
+    // sides alternate within each round.
+    bool MeasureCloses (const juce::File& project, int rounds, TSizeTimes& times)
+    {
+        auto* pane = Controller().GetSourcePaneComponent();
+        std::vector<double> idle, afterEdit;
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const bool edited : { round % 2 == 1, round % 2 == 0 })
+            {
+                Controller().OpenProject (project.getFullPathName(), false);
+                if (! PumpUntil ([this] { return ! Module().GetControls().isEmpty(); }))
+                    return Fail ("the project did not open");
+                Settle();
+                if (edited)
+                {
+                    auto* knob = Module().GetControls()[Module().GetControls().size() / 2];
+                    Module().SelectControl (knob, false);
+                    Settle();
+                    if (! knob->GetRuntimeComponent()->keyPressed (juce::KeyPress (juce::KeyPress::rightKey)))
+                        return Fail ("the knob took no arrow key");
+                    // The re-parse follows the edit a second later.
+                    ++times.closesAfterEdit;
+                    if (PumpUntil ([pane] { return pane->IsParserRunning(); }, 3000))
+                        ++times.closesMeetingParse;
+                }
+                const auto start = Clock::now();
+                Controller().NewProject();
+                (edited ? afterEdit : idle).push_back (Milliseconds (Clock::now() - start));
+                Settle();
+            }
+        }
+        times.closeIdle = Median (idle);
+        times.closeAfterEdit = Median (afterEdit);
+        times.closeAfterEditWorst = *std::max_element (afterEdit.begin(), afterEdit.end());
+        return true;
+    }
+
     static bool Fail (const char* what)
     {
         std::printf ("%s\n", what);
@@ -215,6 +261,8 @@ public:
 
 int Run (int edits, const juce::File& folder)
 {
+    // Each close round opens the project twice.
+    constexpr int closeRounds = 3;
     std::vector<TSizeTimes> sizes;
     bool ok = true;
     {
@@ -227,13 +275,19 @@ int Run (int edits, const juce::File& folder)
             const auto file = folder.getChildFile (juce::String (count) + " knobs.obxm");
             TSizeTimes times;
             ok = ok && WriteKnobsProject (file, model, count) && bench.Measure (file, edits, times);
+            const int lines = ok ? bench.Source().getNumLines() : 0;
+            ok = ok && bench.MeasureCloses (file, closeRounds, times);
             if (! ok)
                 break;
             sizes.push_back (times);
             std::printf ("%6d controls: nudge median %.2f ms (worst %.2f), Left field median %.2f ms (worst %.2f); "
                          "of an edit the paint %.2f ms; %d source lines\n",
                          times.controls, times.nudge, times.nudgeWorst, times.property, times.propertyWorst,
-                         times.paint, bench.Source().getNumLines());
+                         times.paint, lines);
+            std::printf ("%6d controls: close median %.0f ms idle, %.0f ms just after an edit (worst %.0f; "
+                         "%d of %d met its re-parse running)\n",
+                         times.controls, times.closeIdle, times.closeAfterEdit, times.closeAfterEditWorst,
+                         times.closesMeetingParse, times.closesAfterEdit);
         }
     }
     if (! ok || sizes.size() != 2)
@@ -249,6 +303,9 @@ int Run (int edits, const juce::File& folder)
                  "20,000 / 1,000 controls: nudge %.2f, Left field %.2f (goal: flat)\n",
                  slowest, small.nudge > 0 ? large.nudge / small.nudge : 0.0,
                  small.property > 0 ? large.property / small.property : 0.0);
+    std::printf ("close of 20,000 controls just after an edit: %.0f ms (goal: under 500 ms), "
+                 "%.2f times the idle close (goal: the re-parse not waited for)\n",
+                 large.closeAfterEdit, large.closeIdle > 0 ? large.closeAfterEdit / large.closeIdle : 0.0);
     return 0;
 }
 

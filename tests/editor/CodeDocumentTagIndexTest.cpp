@@ -79,7 +79,7 @@ TEST (CodeDocumentTagIndex, EveryRoadThatChangesTheLinesKeepsTheLookupTrue)
         const int line = random.nextInt (juce::jmax (1, lines));
         const auto tag = IndexTag (kIds[random.nextInt (5)], kControls[random.nextInt (6)]);
         const char* road = "";
-        switch (random.nextInt (13))
+        switch (random.nextInt (14))
         {
             case 0: road = "a tagged line inserted";
                 doc.InsertLine ("new", line, false, tag, true);
@@ -136,6 +136,14 @@ TEST (CodeDocumentTagIndex, EveryRoadThatChangesTheLinesKeepsTheLookupTrue)
                     doc.ClearAllBreakpoints();
                 else
                     doc.SetBreakpoint (line, random.nextBool());
+                break;
+            case 12: road = "most lines deleted at once, which drops the index, and tagged lines put back";
+                doc.newTransaction();
+                doc.deleteSection (COmbrixCodeDocument::Position (doc, 1, 0),
+                                   COmbrixCodeDocument::Position (doc, juce::jmax (1, lines - 2), 0));
+                for (int i = 0; i < 40; ++i)
+                    doc.InsertLine ("back " + juce::String (i), random.nextInt (doc.getNumLines() + 1), false,
+                                    IndexTag (kIds[random.nextInt (5)], kControls[random.nextInt (6)]), true);
                 break;
             default: road = "the last line's break removed and typed again";
                 doc.newTransaction();

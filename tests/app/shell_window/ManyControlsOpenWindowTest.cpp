@@ -416,3 +416,93 @@ TEST_F (AuthorPointerTest, AClickOnFileDuringABigOpenOpensTheMenuAfterIt)
     EXPECT_TRUE (TestSupport::PumpUntil (menuShowing, 5000));
     CloseMenus();
 }
+
+// A close costs each control's own work, also while the re-parse of an edit
+// runs: the controls leave their layers in one pass, and a running parse
+// stops within moments when asked instead of being waited for. Freed from
+// the last to the first, each control's component looked itself up in its
+// layer from the front; a close just after an edit waited for the whole
+// re-parse, which compared every field with every other. The watchdogs'
+// limits are a multiple of the same closes at 1,000 knobs measured first in
+// the same window, and the parser's stop is held against the parse it stops.
+TEST_F (ManyControlsOpen, ACloseAtTwentyThousandControlsCostsWhatItCostsAtOneThousand)
+{
+    ASSERT_TRUE (WaitUntilShowing());
+    const auto model = ModelKnob();
+    ASSERT_TRUE (model.isValid());
+
+    auto parserIdle = [this] { return TestSupport::PumpUntil ([this] { return ! Pane().IsParserRunning(); }, 60000); };
+    auto now = [] { return juce::Time::getMillisecondCounterHiRes() / 1000.0; };
+    // After an edit: the knob in the middle nudged, and its re-parse begun.
+    auto nudgeMiddleKnob = [this] (int count, const char* what)
+    {
+        auto* knob = Module().GetControls()[count / 2];
+        auto* surface = knob != nullptr ? knob->GetRuntimeComponent() : nullptr;
+        if (surface == nullptr)
+            return false;
+        Module().SelectControl (knob, false);
+        EXPECT_TRUE (surface->keyPressed (juce::KeyPress (juce::KeyPress::rightKey))) << what;
+        TestSupport::PumpUntil ([this] { return Pane().IsParserRunning(); }, 5000);
+        return true;
+    };
+    // The close as File > New makes it once the author has said not to save.
+    auto close = [&] (int count, double limit, const char* what)
+    {
+        double seconds = 0;
+        {
+            TWatchdog guard (limit, what);
+            const auto start = now();
+            Controller().NewProject();
+            seconds = now() - start;
+        }
+        EXPECT_EQ (Module().GetControls().size(), 0) << what;
+        EXPECT_FALSE (Source().getAllContent().contains ("knob" + juce::String (count))) << what;
+        EXPECT_TRUE (parserIdle()) << what;
+        return seconds;
+    };
+
+    const auto small = WriteKnobsProject (folder.getChildFile ("Thousand.obxm"), model, 1000);
+    const auto large = WriteKnobsProject (folder.getChildFile ("Twenty.obxm"), model, 20000);
+    // Twice each, the longer counting: the first close also meets the empty
+    // module's skins for the first time.
+    double idleCalibration = 0, editCalibration = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        OpenAndPaint (small);
+        EXPECT_TRUE (parserIdle());
+        idleCalibration = std::max (idleCalibration, close (1000, 600, "closing 1,000 controls"));
+        OpenAndPaint (small);
+        EXPECT_TRUE (parserIdle());
+        ASSERT_TRUE (nudgeMiddleKnob (1000, "nudging at 1,000 controls"));
+        editCalibration = std::max (editCalibration, close (1000, 600, "closing 1,000 controls after an edit"));
+    }
+
+    // The opened project's parse runs when the window has painted: how long
+    // it still takes is the yardstick of the stop below.
+    OpenAndPaint (large);
+    ASSERT_EQ (Module().GetControls().size(), 20000);
+    ASSERT_TRUE (Pane().IsParserRunning());
+    const auto parseStart = now();
+    ASSERT_TRUE (parserIdle());
+    const double parse = now() - parseStart;
+    const double idle = close (20000, std::max (1.0, 25.0 * idleCalibration), "closing 20,000 controls");
+
+    // Asked to end, the running parse lets go of the pane in a small part of
+    // the time it still runs; waiting for the step it was in took some two
+    // thirds of it.
+    OpenAndPaint (large);
+    ASSERT_TRUE (Pane().IsParserRunning());
+    auto start = now();
+    EXPECT_TRUE (Pane().StopParserReading (10000));
+    const double stop = now() - start;
+    EXPECT_LT (stop, parse / 3) << "the parse took " << parse << " s after the paint";
+    EXPECT_TRUE (parserIdle());
+
+    ASSERT_TRUE (nudgeMiddleKnob (20000, "nudging at 20,000 controls"));
+    EXPECT_TRUE (Pane().IsParserRunning());
+    const double edit = close (20000, std::max (1.0, 25.0 * editCalibration), "closing 20,000 controls after an edit");
+    // Printed for the reader, never compared: the speed is the benchmark's.
+    std::printf ("closing took %.3f s at 1,000 controls and %.3f s at 20,000; after an edit %.3f s and %.3f s; "
+                 "the parser let go in %.3f s of a parse of %.3f s\n",
+                 idleCalibration, idle, editCalibration, edit, stop, parse);
+}
