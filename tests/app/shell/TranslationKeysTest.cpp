@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -208,4 +209,20 @@ TEST (TranslationKeys, EveryKeyTheProgramLooksUpIsInTheEnglishFile)
     for (auto& m : missing)
         list += m + "\n";
     EXPECT_TRUE (missing.empty()) << missing.size() << " keys without an entry:\n" << list;
+}
+
+// The undo steps that the module's own dialogs leave are named in the words
+// the Edit menu shows; the file holds them as the author reads them.
+TEST (TranslationKeys, TheModuleDialogsNameTheirUndoStepsAsTheEnglishFileGivesThem)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        SourceRoot().getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "extraSkins.undo", "Edit Extra Skins" },
+        { "undo.editExtraResources", "Edit extra resources" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
 }
