@@ -10,6 +10,7 @@
 namespace
 {
 const char handshakeText[] = "JDWP-Handshake";
+constexpr int idSizesWaitMs = 2000;
 constexpr int handshakeSize = 14;
 
 // Whether the socket is ready within the time for reading (data or its
@@ -188,9 +189,30 @@ bool CDebugComm::GetIDSizes()
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (1, 7, 0);
-    TJdwpMessage reply;
-    if (! SendAndWait (command, reply, ltGetIDSizes, "GetIDSizes"))
+    if (! SendMessage (command, ltGetIDSizes))
+    {
+        LogLine ("SendMessage: Request ID sizes failed");
         return false;
+    }
+    // The first exchange of a connection: which way it failed tells an agent
+    // that never answers from a connection that broke.
+    TJdwpMessage reply;
+    if (! WaitForReply (reply, command.GetID(), idSizesWaitMs))
+    {
+        LogLine ("GetIDSizes: send message falied");
+        if (attached)
+        {
+            const auto text = "GetIDSizes: no reply within " + juce::String (idSizesWaitMs) + " ms";
+            LogLine (text);
+            PostOutputPaneMessage ("Debugger: " + text);
+        }
+        return false;
+    }
+    if (reply.GetErrorCode() != 0)
+    {
+        LogJdwpError (reply.GetErrorCode(), "GetIDSizes");
+        return false;
+    }
 
     juce::int32 sizes[5] {};
     for (auto& size : sizes)

@@ -53,6 +53,30 @@ TEST (JdwpFakeServer, WrongHandshakeEndsTheConnection)
     EXPECT_FALSE (log.Text().contains ("GetIDSizes"));
 }
 
+// A handshake reply that comes in two pieces is put together, each read
+// logged as it comes, and the connection starts.
+TEST (JdwpFakeServer, AHandshakeReplyInTwoPiecesIsAssembled)
+{
+    LogCapture log;
+    TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+        if (s.Handshake ("JDWP-Handshake", 5) && s.AnswerStartup())
+        {
+            TJdwpMessage ignored;
+            s.ReadCommand (ignored, 1000);
+        }
+    });
+    CDebugComm comm;
+    comm.SetPort (server.GetPort());
+    comm.startThread();
+    EXPECT_TRUE (LogHas (log, "JDWP Version Fake agent"));
+    const juce::String port (server.GetPort());
+    EXPECT_TRUE (log.Contains ("Waiting for handshake: read returns 5, total so far: 5, isConnected returns 1, port " + port))
+        << log.Text();
+    EXPECT_TRUE (log.Contains ("Waiting for handshake: read returns 9, total so far: 14, isConnected returns 1, port " + port));
+    EXPECT_TRUE (log.Contains ("Handshake reply was <JDWP-Handshake>"));
+    comm.StopThreads (2000);
+}
+
 // Lengths below a header or beyond any packet, and a packet that stops
 // short, leave the stream out of step: the session ends with a log line.
 TEST (JdwpFakeServer, BrokenPacketsEndTheSession)
@@ -132,6 +156,7 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         comm.SetPort (server.GetPort());
         comm.startThread();
         EXPECT_TRUE (ThreadEnds (comm, 6000));
+        EXPECT_TRUE (log.Contains ("GetIDSizes: send message falied"));
         EXPECT_TRUE (log.Contains ("GetIDSizes: no reply within 2000 ms"));
     }
     {
@@ -147,6 +172,32 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         EXPECT_TRUE (log.Contains ("GetMethodInfoForClass: no reply within 2000 ms"));
         EXPECT_TRUE (session.comm.IsAttached());
     }
+}
+
+// An agent that refuses to tell its id sizes gives the connection nothing to
+// read ids with: the sizes stay as they were and the connection ends.
+TEST (JdwpFakeServer, AnIdSizesErrorKeepsTheSizesAndEndsTheConnection)
+{
+    LogCapture log;
+    const int fieldSizeBefore = JdwpIDSizes.fieldIDSize;
+    JdwpIDSizes.fieldIDSize = 3;
+    TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+        s.Handshake();
+        TJdwpMessage command;
+        if (s.ExpectCommand (1, 7, command))
+            s.Reply (command.GetID(), 112, TBody().Int (8).Int (8).Int (8).Int (8).Int (8));
+        s.ReadCommand (command, 1000);
+    });
+    CDebugComm comm;
+    comm.SetPort (server.GetPort());
+    comm.startThread();
+    EXPECT_TRUE (ThreadEnds (comm));
+    EXPECT_FALSE (comm.IsAttached());
+    EXPECT_TRUE (log.Contains ("GetIDSizes VM_DEAD (112)")) << log.Text();
+    EXPECT_EQ (JdwpIDSizes.fieldIDSize, 3);
+    EXPECT_FALSE (log.Text().contains ("GetIDSizes: field ID size = "));
+    EXPECT_FALSE (log.Text().contains ("JDWP Version "));
+    JdwpIDSizes.fieldIDSize = fieldSizeBefore;
 }
 
 // A peer that hangs up ends the session and its thread at once; stopping
