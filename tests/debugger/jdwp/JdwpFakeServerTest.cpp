@@ -139,6 +139,45 @@ TEST (JdwpFakeServer, RepliesReachTheirKindOnceAndOnlyWhenClean)
     EXPECT_EQ (session.comm.GetPendingReplyCount(), 0);
 }
 
+// A reply that nobody waits for is logged by its kind: a name for the kinds
+// that have one, the kind's number for the rest; a call-stack reply whose
+// request is gone is only logged.
+TEST (JdwpFakeServer, RepliesNobodyWaitsForAreLoggedByTheirKind)
+{
+    LogCapture log;
+    TFakeSession session ([] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+            s.Reply (command.GetID(), 0);
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    struct TCase { int kind; juce::String line; };
+    const TCase cases[] = {
+        { ltAddBreakpoint, "Debug::ProcessMessage: AddBreakpoint, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltRemoveBreakpoint, "Debug::ProcessMessage: RemoveBreakpoint, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetJDWPVersion, "Debug::ProcessMessage: Get JDWP version, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetLineNumberInfo, "Debug::ProcessMessage: GetLineNumberInfo, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltClearAllBreakpoints, "Debug::ProcessMessage: ClearAllBreakpoints, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltClearStepRequest, "Debug::ProcessMessage: ClearStepRequest, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetCallStack, "Debug::ProcessMessage: GetCallStack, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltRequestClassLoadNotify,
+          "Debug::ProcessMessage: RequestClassLoadNotify type = 29, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetFields, "Debug::ProcessMessage: type = 11, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltDispose, "Debug::ProcessMessage: type = 28, ID = %, size = 11, err code = 0, flags = 128" },
+    };
+    for (auto& c : cases)
+    {
+        // An unused command number: the fake agent answers anything.
+        const int id = session.comm.SendCommand (1, 99, c.kind);
+        ASSERT_GE (id, 0) << c.kind;
+        const auto line = c.line.replace ("%", juce::String (id));
+        EXPECT_TRUE (LogHas (log, line)) << line;
+    }
+    EXPECT_TRUE (WaitUntil ([&] { return session.comm.GetPendingReplyCount() == 0; }));
+    EXPECT_EQ (session.events.Count ("stack"), 0);
+}
+
 // A virtual machine that takes the connection and never answers: the
 // request gives up with a line naming it and its wait; a request made later
 // on a silent session fails the same way and the caller gets its failure.
