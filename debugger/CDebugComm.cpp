@@ -10,7 +10,6 @@
 namespace
 {
 const char handshakeText[] = "JDWP-Handshake";
-constexpr int idSizesWaitMs = 2000;
 constexpr int handshakeSize = 14;
 
 // Whether the socket is ready within the time for reading (data or its
@@ -189,30 +188,10 @@ bool CDebugComm::GetIDSizes()
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (1, 7, 0);
-    if (! SendMessage (command, ltGetIDSizes))
-    {
-        LogLine ("SendMessage: Request ID sizes failed");
-        return false;
-    }
-    // The first exchange of a connection: which way it failed tells an agent
-    // that never answers from a connection that broke.
     TJdwpMessage reply;
-    if (! WaitForReply (reply, command.GetID(), idSizesWaitMs))
-    {
-        LogLine ("GetIDSizes: send message falied");
-        if (attached)
-        {
-            const auto text = "GetIDSizes: no reply within " + juce::String (idSizesWaitMs) + " ms";
-            LogLine (text);
-            PostOutputPaneMessage ("Debugger: " + text);
-        }
+    if (! SendAndWait (command, reply, ltGetIDSizes, "GetIDSizes", 2000, {},
+                       { "SendMessage: Request ID sizes failed", "GetIDSizes: send message falied" }))
         return false;
-    }
-    if (reply.GetErrorCode() != 0)
-    {
-        LogJdwpError (reply.GetErrorCode(), "GetIDSizes");
-        return false;
-    }
 
     juce::int32 sizes[5] {};
     for (auto& size : sizes)
@@ -448,17 +427,22 @@ int CDebugComm::SendCommand (int commandSet, int command, int replyKind)
 }
 
 bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int replyKind,
-                              const juce::String& operation, int waitMs, const juce::String& errorPrefix)
+                              const juce::String& operation, int waitMs, const juce::String& errorPrefix,
+                              const TExchangeFailureLines& failureLines)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
     reply.Reset();
     if (! SendMessage (command, replyKind))
     {
+        if (failureLines.sendFailed != nullptr)
+            LogLine (failureLines.sendFailed);
         LogLine (operation + ": SendMessage failed");
         return false;
     }
     if (! WaitForReply (reply, command.GetID(), waitMs))
     {
+        if (failureLines.noReply != nullptr)
+            LogLine (failureLines.noReply);
         if (attached)
         {
             const auto text = operation + ": no reply within " + juce::String (waitMs) + " ms";

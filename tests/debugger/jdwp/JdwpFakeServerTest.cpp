@@ -210,6 +210,36 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
         EXPECT_TRUE (log.Contains ("GetMethodInfoForClass: no reply within 2000 ms"));
         EXPECT_TRUE (session.comm.IsAttached());
+
+        TMethodInfo method;
+        method.methodID = WireID (0x52);
+        EXPECT_TRUE (session.comm.GetLineInfoForMethod (WireID (0x51), method).lines.isEmpty());
+        EXPECT_TRUE (log.Contains ("GetLineInfoForMethod: reply didn't arrive"));
+        EXPECT_TRUE (log.Contains ("GetLineInfoForMethod: no reply within 2000 ms"));
+    }
+    {
+        // The start-up's class list never comes: no classes, the session goes on.
+        LogCapture log;
+        TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+            TJdwpMessage command;
+            if (! s.Handshake() || ! s.ExpectCommand (1, 7, command))
+                return;
+            s.Reply (command.GetID(), 0, TBody().Int (8).Int (8).Int (8).Int (8).Int (8));
+            if (! s.ExpectCommand (1, 1, command))
+                return;
+            s.Reply (command.GetID(), 0, TBody().String ("Fake agent").Int (1).Int (17).String ("17").String ("Fake"));
+            while (s.ReadCommand (command, 4000))
+                if (command.GetCommandSet() == 15)
+                    s.Reply (command.GetID(), 0, TBody().Int (1));
+        });
+        CDebugComm comm;
+        comm.SetPort (server.GetPort());
+        comm.startThread();
+        EXPECT_TRUE (LogHas (log, "GetAllClassIDs: send message falied"));
+        EXPECT_TRUE (log.Contains ("GetAllClassIDs: no reply within 2000 ms"));
+        EXPECT_TRUE (comm.IsAttached());
+        EXPECT_EQ (comm.loadedClasses.size(), 0);
+        comm.StopThreads (2000);
     }
 }
 
