@@ -324,27 +324,31 @@ TEST (InterAppChannel, LargeMessageFilesAreTakenOnlyFromThePrivateFolder)
 
 namespace
 {
+// The next tree the channel writes to the raw end; invalid when none comes.
+juce::ValueTree ReadTreeFromRawEnd (CPrivatePipe& raw, CPipeFrameDecoder& decoder, int reads = 20)
+{
+    juce::HeapBlock<char> buffer (65536);
+    for (int tries = 0; tries < reads; ++tries)
+    {
+        juce::MemoryBlock body;
+        juce::String why;
+        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
+            return PipeWire::ReadTree (body.getData(), body.getSize(), why);
+        const int got = raw.Read (buffer.get(), 65536, 200);
+        if (got < 0)
+            break;
+        decoder.Push (buffer.get(), (size_t) got);
+    }
+    return {};
+}
+
 // The large-message file that the notice waiting in the raw end names; none
 // when no notice comes.
 juce::File ReadNoticedFile (CPrivatePipe& raw)
 {
     CPipeFrameDecoder decoder;
-    juce::HeapBlock<char> buffer (65536);
-    for (int tries = 0; tries < 20; ++tries)
-    {
-        const int got = raw.Read (buffer.get(), 65536, 200);
-        if (got < 0)
-            break;
-        decoder.Push (buffer.get(), (size_t) got);
-        juce::MemoryBlock body;
-        juce::String why;
-        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
-        {
-            auto notice = PipeWire::ReadTree (body.getData(), body.getSize(), why);
-            return juce::File (notice.getProperty ("largeMessageFileName").toString());
-        }
-    }
-    return {};
+    auto notice = ReadTreeFromRawEnd (raw, decoder);
+    return notice.isValid() ? juce::File (notice.getProperty ("largeMessageFileName").toString()) : juce::File();
 }
 } // namespace
 
@@ -601,26 +605,6 @@ TEST (PipeFrameDecoder, CutsFramesFromAnyPiecesAndRefusesBadLengths)
     EXPECT_EQ (CPipeFrameDecoder::Result::broken, decoder.Next (body, why));
 }
 
-namespace
-{
-// The next tree the channel writes to the raw end; invalid when none comes.
-juce::ValueTree ReadTreeFromRawEnd (CPrivatePipe& raw, CPipeFrameDecoder& decoder, int reads = 20)
-{
-    juce::HeapBlock<char> buffer (65536);
-    for (int tries = 0; tries < reads; ++tries)
-    {
-        juce::MemoryBlock body;
-        juce::String why;
-        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
-            return PipeWire::ReadTree (body.getData(), body.getSize(), why);
-        const int got = raw.Read (buffer.get(), 65536, 200);
-        if (got < 0)
-            break;
-        decoder.Push (buffer.get(), (size_t) got);
-    }
-    return {};
-}
-} // namespace
 
 // A segment is acknowledged as soon as it is read, before its data is looked
 // at, so a segment without data is answered and still not kept; an answer can
