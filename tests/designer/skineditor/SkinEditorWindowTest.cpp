@@ -62,8 +62,16 @@ TEST (SkinEditorWindow, LayoutFollowsTheEditorsSize)
         EXPECT_EQ (f.editor.GetPreviewBar().getBounds(), juce::Rectangle<int> (0, h - b, w - r, b));
     }
     EXPECT_EQ (f.editor.GetEnabledToggle().getBounds(), juce::Rectangle<int> (7, 7, 24, 24));
-    EXPECT_EQ (f.editor.GetValueSlider().getX(), f.editor.GetValueLabel().getRight());
-    EXPECT_EQ (f.editor.GetValueSlider().getWidth(), 180);
+    auto& label = f.editor.GetValueLabel();
+    EXPECT_EQ (label.getText(), "Control Value: ");
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (30, 7, (int) std::ceil (label.getFont().getStringWidthFloat (label.getText())) + 5, 24));
+    auto& slider = f.editor.GetValueSlider();
+    EXPECT_EQ (slider.getBounds(), juce::Rectangle<int> (label.getRight(), 8, 180, 24));
+    EXPECT_EQ (slider.getRange(), juce::Range<double> (0.0, 1.0));
+    EXPECT_EQ (slider.getInterval(), 0.01);
+    EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::TextBoxRight);
+    EXPECT_EQ (slider.getTextBoxWidth(), 60);
+    EXPECT_TRUE (slider.isTextBoxEditable());
 }
 
 TEST (SkinEditorWindow, PreviewControlsTakeTheirKindsSizesAndFollowSliderAndToggle)
@@ -124,6 +132,8 @@ TEST (SkinEditorWindow, UnsavedChangesAreAskedAboutOnNewOpenTypeChangeAndClose)
     f.editor.OpenSkin();
     EXPECT_EQ (f.prompts.informed.size(), 1);
     EXPECT_EQ (f.prompts.fileQuestions, 1);
+    EXPECT_EQ (f.prompts.chooserQuestions,
+               juce::StringArray ("Open Skin|" + f.folders.skins.getFullPathName() + "|*.skintemplate;*.skinproject"));
     EXPECT_EQ (f.folders.skins.findChildFiles (juce::File::findDirectories, true, savedName).size(), 1);
     EXPECT_EQ (f.editor.GetSkinNameValue().toString(), "");
 
