@@ -1,5 +1,6 @@
 #include "SkinEditorTestSupport.h"
 #include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
+#include "platform/TranslationTable.h"
 
 #ifndef TRELLANE_SCREENSHOT_DIR
  #define TRELLANE_SCREENSHOT_DIR "screenshots"
@@ -294,6 +295,26 @@ TEST (SkinEditorWindow, ImageRowShowsTheFileAndOffersClearOnARightClick)
     EXPECT_EQ (prompts.fileQuestions, 1);
     EXPECT_EQ (value.toString(), knob.getFullPathName());
     EXPECT_EQ (row.getButtonText(), "knob.png");
+
+    // Without the editor's services the chooser starts nowhere in particular.
+    const auto title = Translate ("module bg file-open dlg title");
+    EXPECT_EQ (prompts.chooserQuestions, juce::StringArray (title + "||*.jpg;*.jpeg;*.png;*.svg;*.gif"));
+
+    // With them it starts in the last images folder and remembers the new one.
+    {
+        TSkinServer server;
+        server.lastImagesFolder = folders.skins.getFullPathName();
+        SkinEditor editor { nullptr, &server };
+        editor.globalsServer = &server;
+        juce::Value served;
+        SkinImageButtonProp servedRow (served, "Picture", &editor);
+        servedRow.mouseDown (MouseAt (servedRow, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+        prompts.chooserQuestions.clear();
+        servedRow.buttonClicked();
+        EXPECT_EQ (prompts.chooserQuestions,
+                   juce::StringArray (title + "|" + folders.skins.getFullPathName() + "|*.jpg;*.jpeg;*.png;*.svg;*.gif"));
+        EXPECT_EQ (server.lastImagesFolder, knob.getParentDirectory().getFullPathName());
+    }
 
     // A right click with no file shows no menu; a deleted file shows "Edit...".
     knob.deleteFile();
