@@ -211,9 +211,9 @@ TEST (TranslationKeys, EveryKeyTheProgramLooksUpIsInTheEnglishFile)
     EXPECT_TRUE (missing.empty()) << missing.size() << " keys without an entry:\n" << list;
 }
 
-// The undo steps that the module's own dialogs leave are named in the words
-// the Edit menu shows; the file holds them as the author reads them.
-TEST (TranslationKeys, TheModuleDialogsNameTheirUndoStepsAsTheEnglishFileGivesThem)
+// The undo steps that the module's own dialogs leave, and the tooltip of the
+// module's extra skins row, read as the author is meant to read them.
+TEST (TranslationKeys, TheModuleDialogsUndoStepsAndTooltipsReadAsTheAuthorIsMeantToReadThem)
 {
     TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
         SourceRoot().getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
@@ -222,6 +222,8 @@ TEST (TranslationKeys, TheModuleDialogsNameTheirUndoStepsAsTheEnglishFileGivesTh
     const std::pair<const char*, const char*> cases[] = {
         { "extraSkins.undo", "Edit Extra Skins" },
         { "undo.editExtraResources", "Edit extra resources" },
+        { "module.tooltip.extraSkins",
+          "Extra Skins: Allows you to embed skins in your module that you can access via calls to SetSkin()" },
     };
     for (auto& c : cases)
         EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
