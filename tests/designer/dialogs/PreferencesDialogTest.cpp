@@ -179,9 +179,10 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     Press (FindChild (page, "backup button"));
     Press (FindChild (page, "auto update toggle button"));
     Child<juce::Slider> (page, "selection rect opacity slider")->setValue (0.5, juce::sendNotificationSync);
+    Press (FindChild (page, "reset window size button"));
     TestSupport::PumpUntil ([] { return false; }, 50);
     const juce::StringArray expected { "jdk=" + folder.getFullPathName(), "compression=0", "compression=9",
-                                       "backup=0", "autoUpdate=1", "opacity=0.5" };
+                                       "backup=0", "autoUpdate=1", "opacity=0.5", "constrain" };
     EXPECT_EQ (services.writes, expected) << services.writes.joinIntoString (", ");
     EXPECT_EQ (field.getText(), folder.getFullPathName());
 
@@ -204,6 +205,47 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     bare.InitFromServer (nullptr);
     EXPECT_EQ (Child<juce::TextEditor> (bare, "JDK folder")->getText(), "");
     EXPECT_FALSE (Child<juce::Button> (bare, "backup button")->getToggleState());
+}
+
+// The Miscellaneous page's controls in the order they are made, at their
+// places, with their texts.
+TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
+{
+    CPrefsPageFolders page;
+    struct TRow { const char* name; juce::Rectangle<int> bounds; const char* textKey; };
+    const TRow rows[] = {
+        { "JDK folder", { 40, 88, 312, 24 }, nullptr },
+        { "JDK label", { 40, 53, 240, 24 }, "prefs:jdk folder" },
+        { "JDK button", { 367, 88, 133, 24 }, "prefs:LocateJDKBtn" },
+        { "selection rect opacity slider", { 266, 134, 87, 24 }, nullptr },
+        { "selection rect opacity label", { 40, 134, 209, 24 }, "prefs.selectionOpacity" },
+        { "backup button", { 40, 176, 352, 24 }, "prefs.backupProject" },
+        { "auto update toggle button", { 40, 258, 320, 24 }, "prefs.autoUpdate" },
+        { "project file compression", { 40, 216, 328, 24 }, "prefs.compression" },
+        { "log folder button", { 45, 309, 216, 24 }, "prefs:logFolderBtn" },
+        { "reset window size button", { 40, 16, 296, 24 }, "prefs.wdoSize" },
+    };
+    ASSERT_EQ (page.getNumChildComponents(), (int) std::size (rows));
+    for (int i = 0; i < (int) std::size (rows); ++i)
+    {
+        const auto& row = rows[i];
+        auto* child = page.getChildComponent (i);
+        ASSERT_EQ (child->getName(), row.name) << i;
+        EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
+        if (row.textKey == nullptr)
+            continue;
+        const auto text = Translate (row.textKey);
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            EXPECT_EQ (label->getText(), text) << row.name;
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            EXPECT_EQ (button->getButtonText(), text) << row.name;
+    }
+    auto& slider = *Child<juce::Slider> (page, "selection rect opacity slider");
+    EXPECT_EQ (slider.getRange(), juce::Range<double> (0.0, 1.0));
+    EXPECT_EQ (slider.getInterval(), 0.0);
+    EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_EQ (page.getWidth(), 600);
+    EXPECT_EQ (page.getHeight(), 400);
 }
 
 // The code editor page: only monospaced faces, each with its place in the
