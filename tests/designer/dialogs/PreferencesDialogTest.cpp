@@ -248,6 +248,56 @@ TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
     EXPECT_EQ (page.getHeight(), 400);
 }
 
+// The Code Editor page's controls in the order they are made, at their
+// places, with their texts.
+TEST_F (PreferencesDialogTest, CodeEditorPageControlsStandWhereTheyBelong)
+{
+    CPrefsPageCodeEditor page;
+    struct TRow { const char* name; juce::Rectangle<int> bounds; const char* textKey; };
+    const TRow rows[] = {
+        { "font combo box", { 161, 13, 189, 24 }, nullptr },
+        { "font label", { 38, 13, 112, 24 }, "prefs.Font" },
+        { "font height", { 164, 55, 56, 24 }, nullptr },
+        { "font height label", { 33, 55, 118, 24 }, "prefs.fontHeight" },
+        { "tabs button", { 22, 106, 101, 24 }, "prefs.tabs" },
+        { "spaces button", { 152, 106, 147, 24 }, "prefs.spaces" },
+        { "tab size", { 159, 141, 56, 24 }, nullptr },
+        { "tab size label", { 33, 141, 96, 24 }, "prefs.tabSize" },
+        { "indent inside class", { 295, 230, 150, 24 }, "prefs.indent" },
+        { "show compiler warnings", { 22, 316, 249, 24 }, "prefs.compilerWarnings" },
+        { "verbose compiler output", { 22, 359, 328, 24 }, "prefs.verbose" },
+        { "types tooltips checkbox", { 22, 187, 240, 24 }, "prefs.typesTooltips" },
+        { "debugger tooltips checkbox", { 22, 230, 248, 24 }, "prefs.debuggerTooltips" },
+        { "auto complete", { 295, 187, 216, 24 }, "prefs.autoComplete" },
+        { "Library Tooltips", { 22, 273, 216, 24 }, "prefs.libraryTooltips" },
+        { "external files auto update", { 22, 400, 328, 24 }, "prefs.externalFileUpdates" },
+        { "auto update jar files button", { 295, 273, 300, 24 }, "prefs.externalJarFileUpdates" },
+        { "auto update module source button", { 295, 316, 300, 24 }, "prefs.importModuleSource" },
+    };
+    ASSERT_EQ (page.getNumChildComponents(), (int) std::size (rows));
+    for (int i = 0; i < (int) std::size (rows); ++i)
+    {
+        const auto& row = rows[i];
+        auto* child = page.getChildComponent (i);
+        ASSERT_EQ (child->getName(), row.name) << i;
+        EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
+        if (row.textKey == nullptr)
+            continue;
+        const auto text = Translate (row.textKey);
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            EXPECT_EQ (label->getText(), text) << row.name;
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            EXPECT_EQ (button->getButtonText(), text) << row.name;
+    }
+    EXPECT_EQ (Child<juce::Label> (page, "tab size label")->getJustificationType(), juce::Justification::centredRight);
+    EXPECT_EQ (Child<juce::Label> (page, "font label")->getJustificationType(), juce::Justification::centredLeft);
+    EXPECT_EQ (Child<juce::TextEditor> (page, "tab size")->getText(), "4");
+    EXPECT_EQ (Child<juce::Button> (page, "tabs button")->getRadioGroupId(), 1);
+    EXPECT_EQ (Child<juce::Button> (page, "spaces button")->getRadioGroupId(), 1);
+    EXPECT_EQ (page.getWidth(), 600);
+    EXPECT_EQ (page.getHeight(), 400);
+}
+
 // The code editor page: only monospaced faces, each with its place in the
 // full list + 1; the two number fields as typed; "Spaces" converts once; the
 // restart notice only when auto-complete is ticked in a run without a port.
