@@ -5,6 +5,8 @@
 #include "support/LogCapture.h"
 #include "web/client/BrowserSeam.h"
 
+#include <vector>
+
 // The preferences window and its pages against services that keep the values.
 namespace PreferencesDialogTests
 {
@@ -207,28 +209,24 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     EXPECT_FALSE (Child<juce::Button> (bare, "backup button")->getToggleState());
 }
 
-// The Miscellaneous page's controls in the order they are made, at their
-// places, with their texts.
-TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
+namespace
 {
-    CPrefsPageFolders page;
-    struct TRow { const char* name; juce::Rectangle<int> bounds; const char* textKey; };
-    const TRow rows[] = {
-        { "JDK folder", { 40, 88, 312, 24 }, nullptr },
-        { "JDK label", { 40, 53, 240, 24 }, "prefs:jdk folder" },
-        { "JDK button", { 367, 88, 133, 24 }, "prefs:LocateJDKBtn" },
-        { "selection rect opacity slider", { 266, 134, 87, 24 }, nullptr },
-        { "selection rect opacity label", { 40, 134, 209, 24 }, "prefs.selectionOpacity" },
-        { "backup button", { 40, 176, 352, 24 }, "prefs.backupProject" },
-        { "auto update toggle button", { 40, 258, 320, 24 }, "prefs.autoUpdate" },
-        { "project file compression", { 40, 216, 328, 24 }, "prefs.compression" },
-        { "log folder button", { 45, 309, 216, 24 }, "prefs:logFolderBtn" },
-        { "reset window size button", { 40, 16, 296, 24 }, "prefs.wdoSize" },
-    };
-    ASSERT_EQ (page.getNumChildComponents(), (int) std::size (rows));
-    for (int i = 0; i < (int) std::size (rows); ++i)
+// One control of a page: its component name, its place and its text's key
+// (none for fields and sliders).
+struct TControlRow
+{
+    const char* name;
+    juce::Rectangle<int> bounds;
+    const char* textKey;
+};
+
+// The page's children are these controls, in this order.
+void ExpectControlsInOrder (juce::Component& page, const std::vector<TControlRow>& rows)
+{
+    ASSERT_EQ (page.getNumChildComponents(), (int) rows.size());
+    for (int i = 0; i < (int) rows.size(); ++i)
     {
-        const auto& row = rows[i];
+        const auto& row = rows[(size_t) i];
         auto* child = page.getChildComponent (i);
         ASSERT_EQ (child->getName(), row.name) << i;
         EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
@@ -240,6 +238,27 @@ TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
         else if (auto* button = dynamic_cast<juce::Button*> (child))
             EXPECT_EQ (button->getButtonText(), text) << row.name;
     }
+}
+} // namespace
+
+// The Miscellaneous page's controls in the order they are made, at their
+// places, with their texts.
+TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
+{
+    CPrefsPageFolders page;
+    const std::vector<TControlRow> rows {
+        { "JDK folder", { 40, 88, 312, 24 }, nullptr },
+        { "JDK label", { 40, 53, 240, 24 }, "prefs:jdk folder" },
+        { "JDK button", { 367, 88, 133, 24 }, "prefs:LocateJDKBtn" },
+        { "selection rect opacity slider", { 266, 134, 87, 24 }, nullptr },
+        { "selection rect opacity label", { 40, 134, 209, 24 }, "prefs.selectionOpacity" },
+        { "backup button", { 40, 176, 352, 24 }, "prefs.backupProject" },
+        { "auto update toggle button", { 40, 258, 320, 24 }, "prefs.autoUpdate" },
+        { "project file compression", { 40, 216, 328, 24 }, "prefs.compression" },
+        { "log folder button", { 45, 309, 216, 24 }, "prefs:logFolderBtn" },
+        { "reset window size button", { 40, 16, 296, 24 }, "prefs.wdoSize" },
+    };
+    ExpectControlsInOrder (page, rows);
     auto& slider = *Child<juce::Slider> (page, "selection rect opacity slider");
     EXPECT_EQ (slider.getRange(), juce::Range<double> (0.0, 1.0));
     EXPECT_EQ (slider.getInterval(), 0.0);
@@ -253,8 +272,7 @@ TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
 TEST_F (PreferencesDialogTest, CodeEditorPageControlsStandWhereTheyBelong)
 {
     CPrefsPageCodeEditor page;
-    struct TRow { const char* name; juce::Rectangle<int> bounds; const char* textKey; };
-    const TRow rows[] = {
+    const std::vector<TControlRow> rows {
         { "font combo box", { 161, 13, 189, 24 }, nullptr },
         { "font label", { 38, 13, 112, 24 }, "prefs.Font" },
         { "font height", { 164, 55, 56, 24 }, nullptr },
@@ -274,21 +292,7 @@ TEST_F (PreferencesDialogTest, CodeEditorPageControlsStandWhereTheyBelong)
         { "auto update jar files button", { 295, 273, 300, 24 }, "prefs.externalJarFileUpdates" },
         { "auto update module source button", { 295, 316, 300, 24 }, "prefs.importModuleSource" },
     };
-    ASSERT_EQ (page.getNumChildComponents(), (int) std::size (rows));
-    for (int i = 0; i < (int) std::size (rows); ++i)
-    {
-        const auto& row = rows[i];
-        auto* child = page.getChildComponent (i);
-        ASSERT_EQ (child->getName(), row.name) << i;
-        EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
-        if (row.textKey == nullptr)
-            continue;
-        const auto text = Translate (row.textKey);
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            EXPECT_EQ (label->getText(), text) << row.name;
-        else if (auto* button = dynamic_cast<juce::Button*> (child))
-            EXPECT_EQ (button->getButtonText(), text) << row.name;
-    }
+    ExpectControlsInOrder (page, rows);
     EXPECT_EQ (Child<juce::Label> (page, "tab size label")->getJustificationType(), juce::Justification::centredRight);
     EXPECT_EQ (Child<juce::Label> (page, "font label")->getJustificationType(), juce::Justification::centredLeft);
     EXPECT_EQ (Child<juce::TextEditor> (page, "tab size")->getText(), "4");
