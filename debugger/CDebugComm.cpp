@@ -189,7 +189,8 @@ bool CDebugComm::GetIDSizes()
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (1, 7, 0);
     TJdwpMessage reply;
-    if (! SendAndWait (command, reply, ltGetIDSizes, "GetIDSizes"))
+    if (! SendAndWait (command, reply, ltGetIDSizes, "GetIDSizes", 2000, {},
+                       { "SendMessage: Request ID sizes failed", "GetIDSizes: send message falied" }))
         return false;
 
     juce::int32 sizes[5] {};
@@ -426,17 +427,22 @@ int CDebugComm::SendCommand (int commandSet, int command, int replyKind)
 }
 
 bool CDebugComm::SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int replyKind,
-                              const juce::String& operation, int waitMs, const juce::String& errorPrefix)
+                              const juce::String& operation, int waitMs, const juce::String& errorPrefix,
+                              const TExchangeFailureLines& failureLines)
 {
     CAutoCriticalSection hold (&commLock, {}, 60000);
     reply.Reset();
     if (! SendMessage (command, replyKind))
     {
+        if (failureLines.sendFailed != nullptr)
+            LogLine (failureLines.sendFailed);
         LogLine (operation + ": SendMessage failed");
         return false;
     }
     if (! WaitForReply (reply, command.GetID(), waitMs))
     {
+        if (failureLines.noReply != nullptr)
+            LogLine (failureLines.noReply);
         if (attached)
         {
             const auto text = operation + ": no reply within " + juce::String (waitMs) + " ms";

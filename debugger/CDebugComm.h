@@ -11,6 +11,14 @@
 
 class CDebugInfoUpdater;
 
+// The log lines an exchange of the debugger writes, besides the common ones,
+// when its send fails or its reply does not come.
+struct TExchangeFailureLines
+{
+    const char* sendFailed = nullptr;
+    const char* noReply = nullptr;
+};
+
 // The designer's client of the Java Debug Wire Protocol: one connection to the
 // agent of the test client's virtual machine on 127.0.0.1. Its thread,
 // "debugCommThread", connects, performs the handshake, learns the id widths,
@@ -85,8 +93,11 @@ public:
     // an error reply ("<operation> <NAME> (<code>)") give false; on an error
     // reply `reply` still holds the message and its error code.
     // `errorPrefix`, when given, stands for `operation` in the error line.
+    // An exchange with lines of its own for a failed send or a missing reply
+    // writes them too, before the common ones.
     bool SendAndWait (TJdwpCommand& command, TJdwpMessage& reply, int replyKind, const juce::String& operation,
-                      int waitMs = 2000, const juce::String& errorPrefix = {});
+                      int waitMs = 2000, const juce::String& errorPrefix = {},
+                      const TExchangeFailureLines& failureLines = {});
 
     // Reads packets until the one with `packetID`; every other packet is
     // handled on the way. False when none came within `timeoutMs` of any read

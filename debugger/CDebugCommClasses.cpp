@@ -12,7 +12,8 @@ int CDebugComm::GetAllClassIDs()
     CAutoCriticalSection hold (&commLock, {}, 60000);
     TJdwpCommand command (1, 3, 0);
     TJdwpMessage reply;
-    if (! SendAndWait (command, reply, ltGetClassIDs, "GetAllClassIDs"))
+    if (! SendAndWait (command, reply, ltGetClassIDs, "GetAllClassIDs", 2000, {},
+                       { nullptr, "GetAllClassIDs: send message falied" }))
         return 0;
 
     juce::int32 count = 0;
@@ -126,7 +127,8 @@ TMethodLineNumberInfo CDebugComm::GetLineInfoForMethod (const TJdwpID& classID, 
     command.WriteID (method.methodID, TJdwpIDKind::method);
     TJdwpMessage reply;
     if (! SendAndWait (command, reply, ltGetLineNumberInfo, "GetLineInfoForMethod", 2000,
-                      "GetLineNumberInfoForClass error:"))
+                      "GetLineNumberInfoForClass error:",
+                      { "GetLineInfoForMethod: send request failed", "GetLineInfoForMethod: reply didn't arrive" }))
     {
         // Native and abstract methods have no table; that answer holds for
         // the session.

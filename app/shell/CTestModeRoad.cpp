@@ -1198,6 +1198,8 @@ juce::ValueTree CTestModeRoad::BuildAllSettingsMessage()
     all.setProperty ("commandName", 1, nullptr);
     all.setProperty ("openGL", host.UsesOpenGL(), nullptr);
 
+    // Each child is announced in the log as it is added, as a message of its own would be.
+    LogLine (" Sending dmcAudioSettings");
     juce::ValueTree audio ("audio settings");
     BuildAudioSettingsMessage (audio);
     all.appendChild (audio, nullptr);
@@ -1225,9 +1227,12 @@ juce::ValueTree CTestModeRoad::BuildAllSettingsMessage()
     juce::ValueTree id ("test module UUID");
     id.setProperty ("commandName", 13, nullptr);
     auto uuid = host.GetTestModeModuleUUID();
-    id.setProperty ("module UUID", juce::String::toHexString (uuid.getRawData(), 16, 0), nullptr);
+    const auto uuidText = juce::String::toHexString (uuid.getRawData(), 16, 0);
+    LogLine ("sending dmcSetTestModuleUUID, id = " + uuidText);
+    id.setProperty ("module UUID", uuidText, nullptr);
     all.appendChild (id, nullptr);
 
+    LogLine ("Sending dmcSetModuleFile");
     juce::ValueTree file ("module file");
     file.setProperty ("commandName", 0, nullptr);
     file.setProperty ("module file name", moduleFilePath, nullptr);
@@ -1256,6 +1261,7 @@ juce::ValueTree CTestModeRoad::BuildAllSettingsMessage()
     LogTestModeState (flags.profileRequested ? profilingTestModeState : testModeState);
     SaveTestModeStateToTree (settings, flags.profileRequested);
     LogTestModeSettings (settings);
+    LogLine ("Sending dmcTestModeSettings to client");
     all.appendChild (settings, nullptr);
     return all;
 }

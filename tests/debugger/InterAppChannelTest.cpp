@@ -324,27 +324,31 @@ TEST (InterAppChannel, LargeMessageFilesAreTakenOnlyFromThePrivateFolder)
 
 namespace
 {
+// The next tree the channel writes to the raw end; invalid when none comes.
+juce::ValueTree ReadTreeFromRawEnd (CPrivatePipe& raw, CPipeFrameDecoder& decoder, int reads = 20)
+{
+    juce::HeapBlock<char> buffer (65536);
+    for (int tries = 0; tries < reads; ++tries)
+    {
+        juce::MemoryBlock body;
+        juce::String why;
+        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
+            return PipeWire::ReadTree (body.getData(), body.getSize(), why);
+        const int got = raw.Read (buffer.get(), 65536, 200);
+        if (got < 0)
+            break;
+        decoder.Push (buffer.get(), (size_t) got);
+    }
+    return {};
+}
+
 // The large-message file that the notice waiting in the raw end names; none
 // when no notice comes.
 juce::File ReadNoticedFile (CPrivatePipe& raw)
 {
     CPipeFrameDecoder decoder;
-    juce::HeapBlock<char> buffer (65536);
-    for (int tries = 0; tries < 20; ++tries)
-    {
-        const int got = raw.Read (buffer.get(), 65536, 200);
-        if (got < 0)
-            break;
-        decoder.Push (buffer.get(), (size_t) got);
-        juce::MemoryBlock body;
-        juce::String why;
-        if (decoder.Next (body, why) == CPipeFrameDecoder::Result::frame)
-        {
-            auto notice = PipeWire::ReadTree (body.getData(), body.getSize(), why);
-            return juce::File (notice.getProperty ("largeMessageFileName").toString());
-        }
-    }
-    return {};
+    auto notice = ReadTreeFromRawEnd (raw, decoder);
+    return notice.isValid() ? juce::File (notice.getProperty ("largeMessageFileName").toString()) : juce::File();
 }
 } // namespace
 
@@ -599,4 +603,67 @@ TEST (PipeFrameDecoder, CutsFramesFromAnyPiecesAndRefusesBadLengths)
     // A broken stream stays broken.
     decoder.Push (stream.getData(), stream.getSize());
     EXPECT_EQ (CPipeFrameDecoder::Result::broken, decoder.Next (body, why));
+}
+
+
+// A segment is acknowledged as soon as it is read, before its data is looked
+// at, so a segment without data is answered and still not kept; an answer can
+// also be asked for by action message. An acknowledgement of the null id is
+// no acknowledgement and leaves no trace in the log.
+TEST (InterAppChannel, SegmentsAreAcknowledgedAsTheyArriveAndTheNullIdIsIgnored)
+{
+    LogCapture capture;
+    const auto name = FreshPipeName();
+    CollectingChannel designer (name, true);
+    CPrivatePipe raw;
+    ASSERT_TRUE (raw.OpenExisting (name));
+    CPipeFrameDecoder decoder;
+    auto writeTree = [&] (const juce::ValueTree& tree)
+    {
+        auto frame = PipeWire::MakeFrame (PipeWire::Serialise (tree));
+        return raw.Write (frame.getData(), (int) frame.getSize(), 2000) == (int) frame.getSize();
+    };
+    auto expectAckFor = [&] (const juce::String& id)
+    {
+        auto ack = ReadTreeFromRawEnd (raw, decoder);
+        EXPECT_EQ (ack.getType().toString(), "segAck");
+        EXPECT_EQ ((int) ack.getProperty ("messageSegmentAck"), 1);
+        EXPECT_TRUE (ack.getProperty ("messageSegmentAck").isInt());
+        EXPECT_EQ (ack.getProperty ("PartialMessageSegmentID").toString(), id);
+        // The line follows the send.
+        EXPECT_TRUE (WaitUntil ([&] { return capture.Contains ("CInterAppCommChannel::SendPartialMessageAck: id = " + id); },
+                                2000));
+    };
+
+    const auto noData = juce::Uuid().toString();
+    juce::ValueTree segment ("PartialMessage");
+    segment.setProperty ("PartialMessageID", 7, nullptr);
+    segment.setProperty ("PartialMessageCurrentSegmentNum", 1, nullptr);
+    segment.setProperty ("PartialMessageTotalSegments", 2, nullptr);
+    segment.setProperty ("PartialMessageTotalLength", 2001, nullptr);
+    segment.setProperty ("PartialMessageSegmentID", noData, nullptr);
+    ASSERT_TRUE (writeTree (segment));
+    expectAckFor (noData);
+
+    const auto asked = juce::Uuid().toString();
+    designer.actionListenerCallback ("sendAck:" + asked);
+    expectAckFor (asked);
+    designer.actionListenerCallback ("sendack:" + juce::Uuid().toString());
+    designer.actionListenerCallback ("Repaint Me");
+
+    juce::ValueTree nullAck ("segAck");
+    nullAck.setProperty ("messageSegmentAck", 1, nullptr);
+    nullAck.setProperty ("PartialMessageSegmentID", juce::Uuid::null().toString(), nullptr);
+    ASSERT_TRUE (writeTree (nullAck));
+    juce::ValueTree after ("after");
+    after.setProperty ("commandName", 12, nullptr);
+    ASSERT_TRUE (writeTree (after));
+
+    // Frames are handled in order: once the message after them is here, the
+    // segment and the null acknowledgement have been handled too.
+    EXPECT_TRUE (designer.WaitForMessage (3000).isEquivalentTo (after));
+    EXPECT_EQ (designer.NumWaiting(), 0);
+    EXPECT_FALSE (capture.Text().contains ("Read: received ack for"));
+    // Only the two acknowledgements went out: no answer to other action messages.
+    EXPECT_FALSE (ReadTreeFromRawEnd (raw, decoder, 3).isValid());
 }

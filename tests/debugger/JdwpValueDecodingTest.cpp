@@ -65,6 +65,7 @@ TEST (JdwpValueDecoding, PrimitiveTextsAndObjectIDs)
         { 'B', { 0x05 }, "5 (05)", valueTypeByte },
         { 'C', { 0x00, 0x41 }, "'A' (65)", valueTypeChar },
         { 'C', { 0x00, 0xe9 }, "'\xc3\xa9' (233)", valueTypeChar },
+        { 'C', { 0x80, 0x00 }, "'\xe8\x80\x80' (32768)", valueTypeChar },   // unsigned, past the signed range
         { 'S', { 0xff, 0xfb }, "-5", valueTypeShort },
         { 'I', { 0x80, 0, 0, 0 }, "-2147483648", valueTypeInt },
         { 'J', { 0, 0, 0, 0, 0, 0, 0x01, 0x00 }, "256", valueTypeLong },

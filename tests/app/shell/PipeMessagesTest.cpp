@@ -177,8 +177,18 @@ TEST (PipeMessages, TheSettingsMessageCarriesItsChildrenInOrder)
         return codes;
     };
 
+    LogCapture log;
+    host.moduleId = juce::Uuid ("00112233445566778899aabbccddeeff");
     auto plain = designer.BuildAllSettingsMessage();
     EXPECT_EQ (1, (int) plain["commandName"]);
+    // Each child is announced in the log, in the order the children go.
+    juce::StringArray sent;
+    for (auto& line : log.Lines())
+        if (line.containsIgnoreCase ("sending dmc"))
+            sent.add (line);
+    EXPECT_EQ (sent, juce::StringArray ({ " Sending dmcAudioSettings",
+                                          "sending dmcSetTestModuleUUID, id = 00112233445566778899aabbccddeeff",
+                                          "Sending dmcSetModuleFile", "Sending dmcTestModeSettings to client" }));
     EXPECT_TRUE (plain.hasProperty ("openGL"));
     EXPECT_EQ (juce::Array<int> ({ 2, 16, 14, 13, 0, 3 }), codesOf (plain));
     EXPECT_FALSE (plain.getChildWithName ("window state").hasProperty ("dmcWindowState")) << "no state known, none sent";

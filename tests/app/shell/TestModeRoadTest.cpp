@@ -143,6 +143,25 @@ TEST (TestModeRoad, TheClientEndAnnouncesItselfAndHandsTheDesignersCodesOn)
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return designer.IsPeerLost(); }, 3000));
 }
 
+// Only a client started for debugging has a JDWP agent whose port it could tell.
+TEST (TestModeRoad, AClientWithoutTheDebuggerAnnouncesItselfWithoutAPort)
+{
+    const auto pipeName = CTestModeRoad::GetPipeNameFor (juce::String (juce::Random::getSystemRandom().nextInt (1 << 30)));
+    CollectingChannel designer (pipeName, true);
+    ASSERT_TRUE (designer.IsRunning());
+
+    RecordingRoadHost host;
+    host.client = true;
+    host.debuggerPort = 9123;
+    CTestModeRoad client (host, nullptr);
+    ASSERT_TRUE (client.OpenClientEnd (pipeName));
+    client.SendHasLaunched();
+    auto hello = designer.WaitForMessage();
+    EXPECT_EQ (hello.getType().toString(), "hi there");
+    EXPECT_EQ (6, (int) hello["commandName"]);
+    EXPECT_FALSE (hello.hasProperty ("socket number"));
+}
+
 TEST (TestModeRoad, TheDesignerLaunchesAClientOverAFreshPipeAndQuitsIt)
 {
     auto folder = ShellTest::MakeFolder ("road");

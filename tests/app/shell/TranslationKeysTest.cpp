@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -208,4 +209,22 @@ TEST (TranslationKeys, EveryKeyTheProgramLooksUpIsInTheEnglishFile)
     for (auto& m : missing)
         list += m + "\n";
     EXPECT_TRUE (missing.empty()) << missing.size() << " keys without an entry:\n" << list;
+}
+
+// The undo steps that the module's own dialogs leave, and the tooltip of the
+// module's extra skins row, read as the author is meant to read them.
+TEST (TranslationKeys, TheModuleDialogsUndoStepsAndTooltipsReadAsTheAuthorIsMeantToReadThem)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        SourceRoot().getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "extraSkins.undo", "Edit Extra Skins" },
+        { "undo.editExtraResources", "Edit extra resources" },
+        { "module.tooltip.extraSkins",
+          "Extra Skins: Allows you to embed skins in your module that you can access via calls to SetSkin()" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
 }

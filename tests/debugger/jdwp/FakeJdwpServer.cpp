@@ -35,14 +35,21 @@ TFakeJdwpServer::~TFakeJdwpServer()
     client.reset();
 }
 
-bool TFakeJdwpServer::Handshake (const juce::String& reply)
+bool TFakeJdwpServer::Handshake (const juce::String& reply, int splitAfter)
 {
     char incoming[14] {};
     if (client->waitUntilReady (true, 5000) != 1 || client->read (incoming, 14, true) != 14)
         return false;
     if (std::memcmp (incoming, "JDWP-Handshake", 14) != 0)
         return false;
-    SendBytes (reply.toRawUTF8(), reply.getNumBytesAsUTF8());
+    const auto size = reply.getNumBytesAsUTF8();
+    const auto first = splitAfter > 0 ? juce::jmin ((size_t) splitAfter, size) : size;
+    SendBytes (reply.toRawUTF8(), first);
+    if (first < size)
+    {
+        juce::Thread::sleep (150);
+        SendBytes (reply.toRawUTF8() + first, size - first);
+    }
     return true;
 }
 

@@ -18,8 +18,9 @@ public:
 
     int GetPort() const noexcept { return port; }
 
-    // Reads the client's 14 handshake bytes and answers with `reply`.
-    bool Handshake (const juce::String& reply = "JDWP-Handshake");
+    // Reads the client's 14 handshake bytes and answers with `reply`; with
+    // `splitAfter` above 0, in two pieces, the second 150 ms after the first.
+    bool Handshake (const juce::String& reply = "JDWP-Handshake", int splitAfter = 0);
     // Reads the next command packet; false on time-out or a closed client.
     bool ReadCommand (TJdwpMessage& command, int timeoutMs = 5000);
     // Reads commands until one of the set and command; false on time-out.

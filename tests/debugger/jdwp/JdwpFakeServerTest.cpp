@@ -53,6 +53,30 @@ TEST (JdwpFakeServer, WrongHandshakeEndsTheConnection)
     EXPECT_FALSE (log.Text().contains ("GetIDSizes"));
 }
 
+// A handshake reply that comes in two pieces is put together, each read
+// logged as it comes, and the connection starts.
+TEST (JdwpFakeServer, AHandshakeReplyInTwoPiecesIsAssembled)
+{
+    LogCapture log;
+    TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+        if (s.Handshake ("JDWP-Handshake", 5) && s.AnswerStartup())
+        {
+            TJdwpMessage ignored;
+            s.ReadCommand (ignored, 1000);
+        }
+    });
+    CDebugComm comm;
+    comm.SetPort (server.GetPort());
+    comm.startThread();
+    EXPECT_TRUE (LogHas (log, "JDWP Version Fake agent"));
+    const juce::String port (server.GetPort());
+    EXPECT_TRUE (log.Contains ("Waiting for handshake: read returns 5, total so far: 5, isConnected returns 1, port " + port))
+        << log.Text();
+    EXPECT_TRUE (log.Contains ("Waiting for handshake: read returns 9, total so far: 14, isConnected returns 1, port " + port));
+    EXPECT_TRUE (log.Contains ("Handshake reply was <JDWP-Handshake>"));
+    comm.StopThreads (2000);
+}
+
 // Lengths below a header or beyond any packet, and a packet that stops
 // short, leave the stream out of step: the session ends with a log line.
 TEST (JdwpFakeServer, BrokenPacketsEndTheSession)
@@ -115,6 +139,45 @@ TEST (JdwpFakeServer, RepliesReachTheirKindOnceAndOnlyWhenClean)
     EXPECT_EQ (session.comm.GetPendingReplyCount(), 0);
 }
 
+// A reply that nobody waits for is logged by its kind: a name for the kinds
+// that have one, the kind's number for the rest; a call-stack reply whose
+// request is gone is only logged.
+TEST (JdwpFakeServer, RepliesNobodyWaitsForAreLoggedByTheirKind)
+{
+    LogCapture log;
+    TFakeSession session ([] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+            s.Reply (command.GetID(), 0);
+    });
+    ASSERT_TRUE (WaitUntil ([&] { return session.comm.IsAttached() && session.comm.GetPendingReplyCount() == 0; }));
+
+    struct TCase { int kind; juce::String line; };
+    const TCase cases[] = {
+        { ltAddBreakpoint, "Debug::ProcessMessage: AddBreakpoint, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltRemoveBreakpoint, "Debug::ProcessMessage: RemoveBreakpoint, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetJDWPVersion, "Debug::ProcessMessage: Get JDWP version, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetLineNumberInfo, "Debug::ProcessMessage: GetLineNumberInfo, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltClearAllBreakpoints, "Debug::ProcessMessage: ClearAllBreakpoints, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltClearStepRequest, "Debug::ProcessMessage: ClearStepRequest, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetCallStack, "Debug::ProcessMessage: GetCallStack, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltRequestClassLoadNotify,
+          "Debug::ProcessMessage: RequestClassLoadNotify type = 29, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltGetFields, "Debug::ProcessMessage: type = 11, ID = %, size = 11, err code = 0, flags = 128" },
+        { ltDispose, "Debug::ProcessMessage: type = 28, ID = %, size = 11, err code = 0, flags = 128" },
+    };
+    for (auto& c : cases)
+    {
+        // An unused command number: the fake agent answers anything.
+        const int id = session.comm.SendCommand (1, 99, c.kind);
+        ASSERT_GE (id, 0) << c.kind;
+        const auto line = c.line.replace ("%", juce::String (id));
+        EXPECT_TRUE (LogHas (log, line)) << line;
+    }
+    EXPECT_TRUE (WaitUntil ([&] { return session.comm.GetPendingReplyCount() == 0; }));
+    EXPECT_EQ (session.events.Count ("stack"), 0);
+}
+
 // A virtual machine that takes the connection and never answers: the
 // request gives up with a line naming it and its wait; a request made later
 // on a silent session fails the same way and the caller gets its failure.
@@ -132,6 +195,7 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         comm.SetPort (server.GetPort());
         comm.startThread();
         EXPECT_TRUE (ThreadEnds (comm, 6000));
+        EXPECT_TRUE (log.Contains ("GetIDSizes: send message falied"));
         EXPECT_TRUE (log.Contains ("GetIDSizes: no reply within 2000 ms"));
     }
     {
@@ -146,7 +210,63 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
         EXPECT_TRUE (log.Contains ("GetMethodInfoForClass: no reply within 2000 ms"));
         EXPECT_TRUE (session.comm.IsAttached());
+
+        TMethodInfo method;
+        method.methodID = WireID (0x52);
+        EXPECT_TRUE (session.comm.GetLineInfoForMethod (WireID (0x51), method).lines.isEmpty());
+        EXPECT_TRUE (log.Contains ("GetLineInfoForMethod: reply didn't arrive"));
+        EXPECT_TRUE (log.Contains ("GetLineInfoForMethod: no reply within 2000 ms"));
     }
+    {
+        // The start-up's class list never comes: no classes, the session goes on.
+        LogCapture log;
+        TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+            TJdwpMessage command;
+            if (! s.Handshake() || ! s.ExpectCommand (1, 7, command))
+                return;
+            s.Reply (command.GetID(), 0, TBody().Int (8).Int (8).Int (8).Int (8).Int (8));
+            if (! s.ExpectCommand (1, 1, command))
+                return;
+            s.Reply (command.GetID(), 0, TBody().String ("Fake agent").Int (1).Int (17).String ("17").String ("Fake"));
+            while (s.ReadCommand (command, 4000))
+                if (command.GetCommandSet() == 15)
+                    s.Reply (command.GetID(), 0, TBody().Int (1));
+        });
+        CDebugComm comm;
+        comm.SetPort (server.GetPort());
+        comm.startThread();
+        EXPECT_TRUE (LogHas (log, "GetAllClassIDs: send message falied"));
+        EXPECT_TRUE (log.Contains ("GetAllClassIDs: no reply within 2000 ms"));
+        EXPECT_TRUE (comm.IsAttached());
+        EXPECT_EQ (comm.loadedClasses.size(), 0);
+        comm.StopThreads (2000);
+    }
+}
+
+// An agent that refuses to tell its id sizes gives the connection nothing to
+// read ids with: the sizes stay as they were and the connection ends.
+TEST (JdwpFakeServer, AnIdSizesErrorKeepsTheSizesAndEndsTheConnection)
+{
+    LogCapture log;
+    const int fieldSizeBefore = JdwpIDSizes.fieldIDSize;
+    JdwpIDSizes.fieldIDSize = 3;
+    TFakeJdwpServer server ([] (TFakeJdwpServer& s) {
+        s.Handshake();
+        TJdwpMessage command;
+        if (s.ExpectCommand (1, 7, command))
+            s.Reply (command.GetID(), 112, TBody().Int (8).Int (8).Int (8).Int (8).Int (8));
+        s.ReadCommand (command, 1000);
+    });
+    CDebugComm comm;
+    comm.SetPort (server.GetPort());
+    comm.startThread();
+    EXPECT_TRUE (ThreadEnds (comm));
+    EXPECT_FALSE (comm.IsAttached());
+    EXPECT_TRUE (log.Contains ("GetIDSizes VM_DEAD (112)")) << log.Text();
+    EXPECT_EQ (JdwpIDSizes.fieldIDSize, 3);
+    EXPECT_FALSE (log.Text().contains ("GetIDSizes: field ID size = "));
+    EXPECT_FALSE (log.Text().contains ("JDWP Version "));
+    JdwpIDSizes.fieldIDSize = fieldSizeBefore;
 }
 
 // A peer that hangs up ends the session and its thread at once; stopping

@@ -106,9 +106,17 @@ TEST_F (BrowseInfoUpdater, APassRecordsTheClassesTheMainClassReaches)
     TestSupport::PumpUntil ([&] { return actions.messages.contains ("debugger browse info updated"); });
     EXPECT_TRUE (actions.messages.contains ("debugger browse info updated"));
     EXPECT_TRUE (log.Text().contains ("<debug> UpdateBrowseInfo took ")) << log.Text();
-    EXPECT_TRUE (log.Text().contains (" local classes and "));
+    EXPECT_TRUE (log.Contains ("added Ljava/lang/String; to perm browse info array"));
 
     const juce::ScopedLock hold (comm.commLock);
+    // The pass's line counts what each list received.
+    juce::String passLine;
+    for (auto& line : log.Lines())
+        if (line.startsWith ("<debug> UpdateBrowseInfo took "))
+            passLine = line;
+    EXPECT_TRUE (passLine.endsWith (" ms for " + juce::String (comm.classInfos.size()) + " local classes and "
+                                    + juce::String (comm.libraryClassInfos.size()) + " perm classes"))
+        << passLine;
     auto* main = Record (comm.classInfos, "LUpdater;");
     ASSERT_NE (main, nullptr);
     EXPECT_TRUE (HasMethod (*main, "sum"));

@@ -36,6 +36,7 @@ namespace DialogsTests
         void SetAutoUpdateApp (bool b) override { writes.add ("autoUpdate=" + juce::String ((int) b)); autoUpdate = b; }
         int GetCompressionLevel() override { return compression; }
         void SetCompressionLevel (int level) override { writes.add ("compression=" + juce::String (level)); compression = level; }
+        void ConstrainMainWindow() override { writes.add ("constrain"); }
 
         // The code editor page.
         juce::Font font { juce::Font::getDefaultMonospacedFontName(), 13.5f, juce::Font::plain };

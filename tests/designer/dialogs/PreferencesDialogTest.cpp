@@ -5,6 +5,8 @@
 #include "support/LogCapture.h"
 #include "web/client/BrowserSeam.h"
 
+#include <vector>
+
 // The preferences window and its pages against services that keep the values.
 namespace PreferencesDialogTests
 {
@@ -179,9 +181,10 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     Press (FindChild (page, "backup button"));
     Press (FindChild (page, "auto update toggle button"));
     Child<juce::Slider> (page, "selection rect opacity slider")->setValue (0.5, juce::sendNotificationSync);
+    Press (FindChild (page, "reset window size button"));
     TestSupport::PumpUntil ([] { return false; }, 50);
     const juce::StringArray expected { "jdk=" + folder.getFullPathName(), "compression=0", "compression=9",
-                                       "backup=0", "autoUpdate=1", "opacity=0.5" };
+                                       "backup=0", "autoUpdate=1", "opacity=0.5", "constrain" };
     EXPECT_EQ (services.writes, expected) << services.writes.joinIntoString (", ");
     EXPECT_EQ (field.getText(), folder.getFullPathName());
 
@@ -204,6 +207,99 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     bare.InitFromServer (nullptr);
     EXPECT_EQ (Child<juce::TextEditor> (bare, "JDK folder")->getText(), "");
     EXPECT_FALSE (Child<juce::Button> (bare, "backup button")->getToggleState());
+}
+
+namespace
+{
+// One control of a page: its component name, its place and its text's key
+// (none for fields and sliders).
+struct TControlRow
+{
+    const char* name;
+    juce::Rectangle<int> bounds;
+    const char* textKey;
+};
+
+// The page's children are these controls, in this order.
+void ExpectControlsInOrder (juce::Component& page, const std::vector<TControlRow>& rows)
+{
+    ASSERT_EQ (page.getNumChildComponents(), (int) rows.size());
+    for (int i = 0; i < (int) rows.size(); ++i)
+    {
+        const auto& row = rows[(size_t) i];
+        auto* child = page.getChildComponent (i);
+        ASSERT_EQ (child->getName(), row.name) << i;
+        EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
+        if (row.textKey == nullptr)
+            continue;
+        const auto text = Translate (row.textKey);
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            EXPECT_EQ (label->getText(), text) << row.name;
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            EXPECT_EQ (button->getButtonText(), text) << row.name;
+    }
+}
+} // namespace
+
+// The Miscellaneous page's controls in the order they are made, at their
+// places, with their texts.
+TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)
+{
+    CPrefsPageFolders page;
+    const std::vector<TControlRow> rows {
+        { "JDK folder", { 40, 88, 312, 24 }, nullptr },
+        { "JDK label", { 40, 53, 240, 24 }, "prefs:jdk folder" },
+        { "JDK button", { 367, 88, 133, 24 }, "prefs:LocateJDKBtn" },
+        { "selection rect opacity slider", { 266, 134, 87, 24 }, nullptr },
+        { "selection rect opacity label", { 40, 134, 209, 24 }, "prefs.selectionOpacity" },
+        { "backup button", { 40, 176, 352, 24 }, "prefs.backupProject" },
+        { "auto update toggle button", { 40, 258, 320, 24 }, "prefs.autoUpdate" },
+        { "project file compression", { 40, 216, 328, 24 }, "prefs.compression" },
+        { "log folder button", { 45, 309, 216, 24 }, "prefs:logFolderBtn" },
+        { "reset window size button", { 40, 16, 296, 24 }, "prefs.wdoSize" },
+    };
+    ExpectControlsInOrder (page, rows);
+    auto& slider = *Child<juce::Slider> (page, "selection rect opacity slider");
+    EXPECT_EQ (slider.getRange(), juce::Range<double> (0.0, 1.0));
+    EXPECT_EQ (slider.getInterval(), 0.0);
+    EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_EQ (page.getWidth(), 600);
+    EXPECT_EQ (page.getHeight(), 400);
+}
+
+// The Code Editor page's controls in the order they are made, at their
+// places, with their texts.
+TEST_F (PreferencesDialogTest, CodeEditorPageControlsStandWhereTheyBelong)
+{
+    CPrefsPageCodeEditor page;
+    const std::vector<TControlRow> rows {
+        { "font combo box", { 161, 13, 189, 24 }, nullptr },
+        { "font label", { 38, 13, 112, 24 }, "prefs.Font" },
+        { "font height", { 164, 55, 56, 24 }, nullptr },
+        { "font height label", { 33, 55, 118, 24 }, "prefs.fontHeight" },
+        { "tabs button", { 22, 106, 101, 24 }, "prefs.tabs" },
+        { "spaces button", { 152, 106, 147, 24 }, "prefs.spaces" },
+        { "tab size", { 159, 141, 56, 24 }, nullptr },
+        { "tab size label", { 33, 141, 96, 24 }, "prefs.tabSize" },
+        { "indent inside class", { 295, 230, 150, 24 }, "prefs.indent" },
+        { "show compiler warnings", { 22, 316, 249, 24 }, "prefs.compilerWarnings" },
+        { "verbose compiler output", { 22, 359, 328, 24 }, "prefs.verbose" },
+        { "types tooltips checkbox", { 22, 187, 240, 24 }, "prefs.typesTooltips" },
+        { "debugger tooltips checkbox", { 22, 230, 248, 24 }, "prefs.debuggerTooltips" },
+        { "auto complete", { 295, 187, 216, 24 }, "prefs.autoComplete" },
+        { "Library Tooltips", { 22, 273, 216, 24 }, "prefs.libraryTooltips" },
+        { "external files auto update", { 22, 400, 328, 24 }, "prefs.externalFileUpdates" },
+        { "auto update jar files button", { 295, 273, 300, 24 }, "prefs.externalJarFileUpdates" },
+        { "auto update module source button", { 295, 316, 300, 24 }, "prefs.importModuleSource" },
+    };
+    ExpectControlsInOrder (page, rows);
+    EXPECT_EQ (Child<juce::Label> (page, "tab size label")->getJustificationType(), juce::Justification::centredRight);
+    EXPECT_EQ (Child<juce::Label> (page, "font label")->getJustificationType(), juce::Justification::centredLeft);
+    EXPECT_EQ (Child<juce::TextEditor> (page, "tab size")->getText(), "4");
+    EXPECT_EQ (Child<juce::Button> (page, "tabs button")->getRadioGroupId(), 1);
+    EXPECT_EQ (Child<juce::Button> (page, "spaces button")->getRadioGroupId(), 1);
+    EXPECT_EQ (page.getWidth(), 600);
+    EXPECT_EQ (page.getHeight(), 400);
 }
 
 // The code editor page: only monospaced faces, each with its place in the

@@ -122,6 +122,23 @@ TEST (SkinEditorTemplates, PlusAndMinusNumberTheSectionsWithoutGaps)
     EXPECT_EQ (extras["nextSectionVal"].toString(), "1");
 }
 
+// A repeat section the template gives no label to is labelled with its
+// element's name, so that its buttons say what they repeat.
+TEST (SkinEditorTemplates, AnUnlabelledRepeatSectionIsNamedByItsElement)
+{
+    TSkinFolders folders;
+    folders.WriteTemplate ("plain", R"(<skin type="plain" Name="{Text}" IDEName_Name="Skin Name">
+  <row_RepeatSectionIncrementerFrom1_ _optional="1"><x v="{Int}"/></row_RepeatSectionIncrementerFrom1_>
+</skin>)");
+    TSkinPrompts prompts;
+    ScopedDesignerPrompts installed { prompts };
+    TSkinServer server;
+    SkinEditor editor { nullptr, &server };
+    editor.SetFolders (folders.templates, folders.skins);
+    editor.NewSkin();
+    EXPECT_EQ (RowLabelsOf (editor), juce::StringArray ({ "Skin Type", "Skin Name", "row_RepeatSectionIncrementerFrom1_" }));
+}
+
 // More text and number rows than any shipped template has: an edit in each
 // of them marks the skin unsaved, the first rows' as well as the last's.
 TEST (SkinEditorTemplates, EveryTextRowOfALongTemplateMarksTheSkinChanged)

@@ -44,9 +44,11 @@ public:
     }
     void ChooseColour (const juce::String&, juce::Colour, bool, std::function<void (juce::Colour)>,
                        std::function<void (juce::Colour)>) override {}
-    juce::File ChooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override
+    juce::StringArray chooserQuestions;   // "title|start folder|patterns"
+    juce::File ChooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& patterns) override
     {
         ++fileQuestions;
+        chooserQuestions.add (title + "|" + start.getFullPathName() + "|" + patterns);
         return fileAnswer;
     }
 };

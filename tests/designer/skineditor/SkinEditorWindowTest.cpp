@@ -1,5 +1,6 @@
 #include "SkinEditorTestSupport.h"
 #include "runtime/controls/panel/OmbrixAnalogVUMeter.h"
+#include "platform/TranslationTable.h"
 
 #ifndef TRELLANE_SCREENSHOT_DIR
  #define TRELLANE_SCREENSHOT_DIR "screenshots"
@@ -62,8 +63,16 @@ TEST (SkinEditorWindow, LayoutFollowsTheEditorsSize)
         EXPECT_EQ (f.editor.GetPreviewBar().getBounds(), juce::Rectangle<int> (0, h - b, w - r, b));
     }
     EXPECT_EQ (f.editor.GetEnabledToggle().getBounds(), juce::Rectangle<int> (7, 7, 24, 24));
-    EXPECT_EQ (f.editor.GetValueSlider().getX(), f.editor.GetValueLabel().getRight());
-    EXPECT_EQ (f.editor.GetValueSlider().getWidth(), 180);
+    auto& label = f.editor.GetValueLabel();
+    EXPECT_EQ (label.getText(), "Control Value: ");
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (30, 7, (int) std::ceil (label.getFont().getStringWidthFloat (label.getText())) + 5, 24));
+    auto& slider = f.editor.GetValueSlider();
+    EXPECT_EQ (slider.getBounds(), juce::Rectangle<int> (label.getRight(), 8, 180, 24));
+    EXPECT_EQ (slider.getRange(), juce::Range<double> (0.0, 1.0));
+    EXPECT_EQ (slider.getInterval(), 0.01);
+    EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::TextBoxRight);
+    EXPECT_EQ (slider.getTextBoxWidth(), 60);
+    EXPECT_TRUE (slider.isTextBoxEditable());
 }
 
 TEST (SkinEditorWindow, PreviewControlsTakeTheirKindsSizesAndFollowSliderAndToggle)
@@ -124,6 +133,8 @@ TEST (SkinEditorWindow, UnsavedChangesAreAskedAboutOnNewOpenTypeChangeAndClose)
     f.editor.OpenSkin();
     EXPECT_EQ (f.prompts.informed.size(), 1);
     EXPECT_EQ (f.prompts.fileQuestions, 1);
+    EXPECT_EQ (f.prompts.chooserQuestions,
+               juce::StringArray ("Open Skin|" + f.folders.skins.getFullPathName() + "|*.skintemplate;*.skinproject"));
     EXPECT_EQ (f.folders.skins.findChildFiles (juce::File::findDirectories, true, savedName).size(), 1);
     EXPECT_EQ (f.editor.GetSkinNameValue().toString(), "");
 
@@ -284,6 +295,26 @@ TEST (SkinEditorWindow, ImageRowShowsTheFileAndOffersClearOnARightClick)
     EXPECT_EQ (prompts.fileQuestions, 1);
     EXPECT_EQ (value.toString(), knob.getFullPathName());
     EXPECT_EQ (row.getButtonText(), "knob.png");
+
+    // Without the editor's services the chooser starts nowhere in particular.
+    const auto title = Translate ("module bg file-open dlg title");
+    EXPECT_EQ (prompts.chooserQuestions, juce::StringArray (title + "||*.jpg;*.jpeg;*.png;*.svg;*.gif"));
+
+    // With them it starts in the last images folder and remembers the new one.
+    {
+        TSkinServer server;
+        server.lastImagesFolder = folders.skins.getFullPathName();
+        SkinEditor editor { nullptr, &server };
+        editor.globalsServer = &server;
+        juce::Value served;
+        SkinImageButtonProp servedRow (served, "Picture", &editor);
+        servedRow.mouseDown (MouseAt (servedRow, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+        prompts.chooserQuestions.clear();
+        servedRow.buttonClicked();
+        EXPECT_EQ (prompts.chooserQuestions,
+                   juce::StringArray (title + "|" + folders.skins.getFullPathName() + "|*.jpg;*.jpeg;*.png;*.svg;*.gif"));
+        EXPECT_EQ (server.lastImagesFolder, knob.getParentDirectory().getFullPathName());
+    }
 
     // A right click with no file shows no menu; a deleted file shows "Edit...".
     knob.deleteFile();
