@@ -628,6 +628,23 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
     OpenProject (path, true);
 }
 
+void CMainInterface::MainWindowActivationChanged (bool isNowActive)
+{
+    if (isNowActive && ! bTakingInChangedFiles && ! IsAnyClient())
+    {
+        const juce::ScopedValueSetter<bool> taking (bTakingInChangedFiles, true);
+        if (sourcePane != nullptr)
+            for (auto* editor : sourcePane->GetEditorTabs())
+                editor->ReloadExternallyChangedFile();
+        // The author may have edited the exported class in another editor.
+        if (editableModule != nullptr)
+            editableModule->ImportSourceIfChanged();
+    }
+
+    if (paneManager != nullptr)
+        paneManager->BringDetachedWindowsToFront (isNowActive);
+}
+
 bool CMainInterface::CanQuit()
 {
     if (! IsAnyClient())
