@@ -40,6 +40,7 @@
 #include "librarybrowser/SaveCabinetDialog.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "prefs/OmbrixPrefs.h"
+#include "host/engine/SvgDrawableCache.h"
 #include "app/shell/CProgramModuleServices.h"
 
 namespace
@@ -901,6 +902,13 @@ void CMainInterface::ShutDown()
         ResourceManager::DeleteInstance();
         if (javaEngine != nullptr)
             JavaEngine::DeleteInstance();
+        // The drawings parsed for the skins go with the last rack that drew
+        // them; a later rack parses them again.
+        if (auto* svgCache = SvgDrawableCache::GetInstance (false))
+        {
+            SvgDrawableCache::DeleteAll (svgCache);
+            delete svgCache;
+        }
     }
     javaEngine = nullptr;
 
