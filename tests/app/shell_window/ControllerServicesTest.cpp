@@ -1,4 +1,6 @@
 #include "app/shell/CMainWindow.h"
+#include "designer/module/CEditableModule.h"
+#include "app/shell/TTestModeState.h"
 #include "app/shell_window/ShellWindowFixture.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -141,4 +143,34 @@ TEST (ControllerServices, TheControllersOwnAnswers)
     EXPECT_TRUE (shownLabel.isVisible());
     EXPECT_EQ (designer.getIndexOfChildComponent (&shownLabel), designer.getNumChildComponents() - 1);
     designer.removeChildComponent (&shownLabel);
+}
+
+// Clearing the test settings, answered yes, also forgets the test client's
+// window places that the project keeps, without an undo step.
+TEST (ControllerServices, ClearingTheTestSettingsForgetsTheTestWindowPlaces)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& designer = window.GetMainInterface();
+    auto& tree = designer.GetModule()->GetModuleTree();
+    tree.setProperty ("test mode window state", "10 10 400 300", nullptr);
+    tree.setProperty ("CEditableModule.idProfilerTestModeWindowProperties", "20 20 400 300", nullptr);
+    designer.GetTestModeState()->testModuleX = 40;
+    designer.SetProjectModified (false);
+    const bool couldUndo = designer.GetUndoManager (false)->canUndo();
+
+    designer.askClearTestSettings = [] { return false; };
+    designer.ClearTestSettings();
+    EXPECT_EQ (tree["test mode window state"].toString(), "10 10 400 300");
+    EXPECT_FALSE (designer.IsProjectModified());
+
+    designer.askClearTestSettings = [] { return true; };
+    designer.ClearTestSettings();
+    EXPECT_TRUE (tree.hasProperty ("test mode window state"));
+    EXPECT_EQ (tree["test mode window state"].toString(), "");
+    EXPECT_FALSE (tree.hasProperty ("CEditableModule.idProfilerTestModeWindowProperties"));
+    EXPECT_FALSE (designer.GetTestModeState()->HasContent());
+    EXPECT_TRUE (designer.IsProjectModified());
+    EXPECT_EQ (designer.GetUndoManager (false)->canUndo(), couldUndo);
 }
