@@ -3,6 +3,7 @@
 
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "web/OmbrixWeb.h"
+#include "designer/module/ModuleKeys.h"
 
 namespace
 {
@@ -112,4 +113,49 @@ TEST_F (ProjectWindowTest, AProjectHandedOverByAnotherStartOpensAfterTheSaveQues
     window->AnotherInstanceStarted (quoted);
     EXPECT_EQ (Controller().GetProjectPath(), second.getFullPathName()) << prompts.errors.joinIntoString ("\n") << prompts.asked.joinIntoString ("|");
     EXPECT_EQ (Module().GetControls().size(), 1);
+}
+
+// The zoom commands keep the design's zoom in the project, which opens at it
+// again; they zoom nothing while the design pane is hidden.
+TEST_F (ProjectWindowTest, TheZoomCommandsKeepTheZoomInTheProject)
+{
+    using namespace CommandIds;
+    auto& controller = Controller();
+    controller.PerformMenuItem (viewZoomIn);
+    const float zoomed = controller.GetDesignZoom();
+    EXPECT_GT (zoomed, 1.0f);
+    EXPECT_FLOAT_EQ ((float) (double) Module().GetModuleTree()[ModuleKeys::zoomLevel], zoomed);
+
+    const auto project = SaveAs ("Zoomed.obxm");
+    controller.NewProject();
+    EXPECT_FLOAT_EQ (controller.GetDesignZoom(), 1.0f);
+    controller.OpenProject (project.getFullPathName(), false);
+    EXPECT_FLOAT_EQ (controller.GetDesignZoom(), zoomed);
+
+    controller.PerformMenuItem (viewDesign);
+    ASSERT_FALSE (controller.IsPaneVisible (controller.GetDesignPaneHolder()));
+    for (int id : { viewZoomIn, zoomInEquals, viewZoomOut, viewUnzoom })
+    {
+        controller.PerformMenuItem (id);
+        EXPECT_FLOAT_EQ (controller.GetDesignZoom(), zoomed) << id;
+    }
+    controller.PerformMenuItem (viewDesign);
+
+    controller.PerformMenuItem (viewUnzoom);
+    EXPECT_FLOAT_EQ (controller.GetDesignZoom(), 1.0f);
+    EXPECT_FLOAT_EQ ((float) (double) Module().GetModuleTree()[ModuleKeys::zoomLevel], 1.0f);
+}
+
+// Select All (Ctrl+A) selects every control of the module, the current one
+// staying current.
+TEST_F (ProjectWindowTest, SelectAllSelectsEveryControlAndKeepsTheCurrentOne)
+{
+    auto* first = AddKnob (10, 20);
+    auto* second = AddKnob (60, 20);
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    Module().SelectControl (second, true);
+    EXPECT_TRUE (Controller().PerformMenuItem (CommandIds::selectAll));
+    EXPECT_EQ (Controller().GetNumSelectedControls(), 2);
+    EXPECT_EQ (Controller().GetControlSelectionState (second), 1);
+    EXPECT_EQ (Controller().GetControlSelectionState (first), 2);
 }
