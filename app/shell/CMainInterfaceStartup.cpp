@@ -625,6 +625,11 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
     auto path = GetProjectPathFromCommandLine (text, IsAnyClient());
     if (path.isEmpty())
         return;
+    if (IsTestModeRunning())
+    {
+        LogLine ("OpenProjectFromCommandLine: a test client runs; <" + path + "> is not opened");
+        return;
+    }
 
     OpenProject (path, true);
 }
