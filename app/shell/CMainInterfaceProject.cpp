@@ -258,6 +258,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         return;
     }
 
+    // The reader shows the design at the file's zoom; the module keeps it,
+    // so that the next save writes it again rather than the new module's.
+    if (editableModule != nullptr)
+        editableModule->SetZoomLevel (GetDesignZoom());
+
     if (propertiesPane != nullptr)
         propertiesPane->ShowPropertiesOf (nullptr);
     const bool reindented = sourcePane != nullptr && sourcePane->OnProjectLoaded();

@@ -131,6 +131,11 @@ TEST_F (ProjectWindowTest, TheZoomCommandsKeepTheZoomInTheProject)
     EXPECT_FLOAT_EQ (controller.GetDesignZoom(), 1.0f);
     controller.OpenProject (project.getFullPathName(), false);
     EXPECT_FLOAT_EQ (controller.GetDesignZoom(), zoomed);
+    // Saved again without a zoom command, it keeps its zoom.
+    const auto again = SaveAs ("ZoomedAgain.obxm");
+    controller.NewProject();
+    controller.OpenProject (again.getFullPathName(), false);
+    EXPECT_FLOAT_EQ (controller.GetDesignZoom(), zoomed);
 
     controller.PerformMenuItem (viewDesign);
     ASSERT_FALSE (controller.IsPaneVisible (controller.GetDesignPaneHolder()));
