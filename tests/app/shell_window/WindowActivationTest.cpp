@@ -1,9 +1,11 @@
-// The designer's main window coming back to the front after the author
-// worked in another program.
+// The designer's main window: coming back to the front after the author
+// worked in another program, its title, a second start's command line, and
+// the zoom and Select All commands.
 
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "web/OmbrixWeb.h"
 #include "designer/module/ModuleKeys.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
