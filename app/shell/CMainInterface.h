@@ -179,6 +179,12 @@ public:
     // Answers whether the application may quit now.
     bool CanQuit();
 
+    // The main window became active, or stopped being active. Coming back,
+    // the designer takes in what other programs changed meanwhile: a code
+    // editor's file whose reload is still due, and the module's exported
+    // source. The detached panes' windows follow the main window either way.
+    void MainWindowActivationChanged (bool isNowActive);
+
     // The named panes; null for a pane the role does not have.
     CBasePane* GetControlsPaneHolder() const noexcept   { return controlsPane.get(); }
     CBasePane* GetDesignPaneHolder() const noexcept { return designPane.get(); }
@@ -623,6 +629,9 @@ private:
     bool bAutoComplete = false;
     bool bLibraryTooltips = true;
     bool bAutoUpdateExternalSource = false;
+    // Set while MainWindowActivationChanged takes in changed files: a question
+    // it asks gives the activation back when it closes.
+    bool bTakingInChangedFiles = false;
     bool bAutoUpdateExternalJarFiles = true;
     bool bAutoImportModuleSource = false;
     juce::StringArray recentFiles;

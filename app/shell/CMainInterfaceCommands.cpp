@@ -4,6 +4,8 @@
 #include "app/shell/CMainInterface.h"
 #include "platform/TranslationTable.h"
 #include "source/CSourcePane.h"
+#include "designer/module/CEditableModule.h"
+#include "designer/module/CGuiDesignerPanel.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CommandIds.h"
@@ -486,23 +488,28 @@ bool CMainInterface::PerformMenuItem (int id)
         case viewZoomIn:
         case zoomInEquals:
         case zoomInAlternative:
-            if (designPane != nullptr)
-                designPane->ZoomIn();
-            RebuildMenus();
-            return true;
-
         case viewZoomOut:
         case zoomOutAlternative:
-            if (designPane != nullptr)
-                designPane->ZoomOut();
-            RebuildMenus();
-            return true;
-
         case viewUnzoom:
-            if (designPane != nullptr)
-                designPane->SetDesignZoom (1.0f);
-            RebuildMenus();
+        {
+            // A hidden design pane is not zoomed by its keys.
+            const bool zoomIn = id == viewZoomIn || id == zoomInEquals || id == zoomInAlternative;
+            const bool allowed = zoomIn ? CanZoomIn() : (id == viewUnzoom ? IsZoomed() : CanZoomOut());
+            if (allowed && designPane != nullptr)
+            {
+                if (zoomIn)
+                    designPane->ZoomIn();
+                else if (id == viewUnzoom)
+                    designPane->SetDesignZoom (1.0f);
+                else
+                    designPane->ZoomOut();
+                RebuildMenus();
+                // The project keeps the zoom it was last shown at.
+                if (editableModule != nullptr)
+                    editableModule->SetZoomLevel (GetDesignZoom());
+            }
             return true;
+        }
 
         case viewVirtualKeyboard:
             // Opens the keyboard window playing into the test-signal module.
@@ -571,6 +578,8 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case selectAll:
+            if (editableModule != nullptr)
+                editableModule->SelectAllControls();
             return true;
 
         case gridOff:    SetGridSize (0.0f);  return false;

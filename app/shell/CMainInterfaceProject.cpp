@@ -11,6 +11,7 @@
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CModuleProjectReader.h"
 #include "designer/module/CPropertiesPane.h"
+#include "debugger/views/COutputPane.h"
 #include "runtime/rack/Module.h"
 #include "editor/JavaBrowseInfoFile.h"
 #include "platform/PlatformFolders.h"
@@ -150,6 +151,9 @@ void CMainInterface::NewProject()
         sourcePane->CloseProject();
     if (propertiesPane != nullptr)
         propertiesPane->ShowPropertiesOf (nullptr);
+    // The last project's build and debugger lines go with it.
+    if (outputPane != nullptr)
+        outputPane->ClearOutput();
 
     bProjectModified = false;
     if (undoManager.canUndo() || undoManager.canRedo())
@@ -253,6 +257,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
                                               .replace ("%REASON%", reason));
         return;
     }
+
+    // The reader shows the design at the file's zoom; the module keeps it,
+    // so that the next save writes it again rather than the new module's.
+    if (editableModule != nullptr)
+        editableModule->SetZoomLevel (GetDesignZoom());
 
     if (propertiesPane != nullptr)
         propertiesPane->ShowPropertiesOf (nullptr);
@@ -471,6 +480,13 @@ void CMainInterface::FilesDropped (const juce::StringArray& files, int, int)
 {
     if (IsAnyClient() || files.isEmpty() || ! ProjectFiles::IsProjectFileName (files[0]))
         return;
+    // As the open commands: the running test's answers would otherwise land
+    // in the project opened in its place.
+    if (IsTestModeRunning())
+    {
+        LogLine ("FilesDropped: a test client runs; <" + files[0] + "> is not opened");
+        return;
+    }
 
     const juce::File file (files[0]);
     if (! juce::File::isAbsolutePath (files[0]) || ! file.existsAsFile())

@@ -5,6 +5,7 @@
 #include "app/shell/CMainInterface.h"
 #include "services/TimeStampLogger.h"
 #include "platform/ProgramFolders.h"
+#include "designer/module/CEditableModule.h"
 #include "runtime/controls/skins/ResourceManager.h"
 
 namespace
@@ -183,8 +184,24 @@ juce::Uuid CMainInterface::GetUUIDOfButtonOverlay (const juce::String& pathOrNam
     return juce::Uuid::null();
 }
 
-juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool)
+juce::String CMainInterface::GetResourceFileName (const juce::Uuid& id, bool addReference)
 {
+    // The module knows the resources of its project, also those that came
+    // with the project file rather than from this machine's folders: a full
+    // path it holds is the file, a bare name is an overlay's.
+    if (editableModule != nullptr)
+    {
+        const auto name = editableModule->GetResourceFileName (id, addReference);
+        if (name.isNotEmpty())
+        {
+            if (juce::File::isAbsolutePath (name))
+                return name;
+            for (auto* overlay : overlays)
+                if (overlay->name.equalsIgnoreCase (name))
+                    return overlay->path;
+        }
+    }
+
     for (auto* overlay : overlays)
         if (overlay->id == id)
             return overlay->path;
@@ -196,7 +213,8 @@ juce::String CMainInterface::GetOverlayName (const juce::Uuid& id)
     for (auto* overlay : overlays)
         if (overlay->id == id)
             return overlay->name;
-    return {};
+    // An overlay the project brought along, which no overlay folder holds.
+    return editableModule != nullptr ? editableModule->GetOverlayName (id) : juce::String();
 }
 
 void CMainInterface::AddButtonOverlay (OverlayRecord* overlay)

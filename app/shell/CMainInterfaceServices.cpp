@@ -201,7 +201,14 @@ bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
 bool CMainInterface::IsLoggingIn() { return bLoggingIn || (OmbrixWeb::GetRefCount() > 0 && OmbrixWeb::GetInstance()->IsLoggingIn()); }
 bool CMainInterface::CanRestorePaneLayout() { return CanRestorePanes(); }
 bool CMainInterface::IsBackgroundBuild() { return bBackgroundBuild; }
-void CMainInterface::SetBackgroundBuild (bool isBackground) { bBackgroundBuild = isBackground; }
+void CMainInterface::SetBackgroundBuild (bool isBackground)
+{
+    bBackgroundBuild = isBackground;
+    // Each background build keeps only its own compiler lines; the designer
+    // builds in the background again and again while the author types.
+    if (isBackground)
+        backgroundBuildMessages.clear();
+}
 void CMainInterface::StartBackgroundBuild (bool start)
 {
     bBackgroundBuild = false;
@@ -362,7 +369,18 @@ void CMainInterface::SetBackupFilesWhenSaving (bool backup) { bBackupFilesWhenSa
 bool CMainInterface::GetAutoUpdateApp() { return bAutoUpdateApp; }
 bool CMainInterface::GetShowCompilerWarnings() { return bShowCompilerWarnings; }
 bool CMainInterface::GetShowVerboseCompilerOutput() { return bShowVerboseCompilerOutput; }
-void CMainInterface::SetAutoUpdateExternalSource (bool autoUpdate) { bAutoUpdateExternalSource = autoUpdate; }
+void CMainInterface::SetAutoUpdateExternalSource (bool autoUpdate)
+{
+    bAutoUpdateExternalSource = autoUpdate;
+    // The extra files' tabs watch their files only while this is on: a tab
+    // whose watch stopped while it was off looks again once it is back on.
+    if (sourcePane != nullptr)
+    {
+        const auto& tabs = sourcePane->GetEditorTabs();
+        for (int i = 1; i < tabs.size(); ++i)
+            tabs[i]->SetFileWatching (autoUpdate);
+    }
+}
 bool CMainInterface::GetAutoUpdateExternalSource() { return bAutoUpdateExternalSource; }
 int CMainInterface::GetCompressionLevel() { return compressionLevel; }
 bool CMainInterface::GetUseOpenGL() { return bUseOpenGL; }

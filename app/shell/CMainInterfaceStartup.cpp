@@ -40,6 +40,7 @@
 #include "librarybrowser/SaveCabinetDialog.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include "prefs/OmbrixPrefs.h"
+#include "host/engine/SvgDrawableCache.h"
 #include "app/shell/CProgramModuleServices.h"
 
 namespace
@@ -624,8 +625,30 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
     auto path = GetProjectPathFromCommandLine (text, IsAnyClient());
     if (path.isEmpty())
         return;
+    if (IsTestModeRunning())
+    {
+        LogLine ("OpenProjectFromCommandLine: a test client runs; <" + path + "> is not opened");
+        return;
+    }
 
     OpenProject (path, true);
+}
+
+void CMainInterface::MainWindowActivationChanged (bool isNowActive)
+{
+    if (isNowActive && ! bTakingInChangedFiles && ! IsAnyClient())
+    {
+        const juce::ScopedValueSetter<bool> taking (bTakingInChangedFiles, true);
+        if (sourcePane != nullptr)
+            for (auto* editor : sourcePane->GetEditorTabs())
+                editor->ReloadExternallyChangedFile();
+        // The author may have edited the exported class in another editor.
+        if (editableModule != nullptr)
+            editableModule->ImportSourceIfChanged();
+    }
+
+    if (paneManager != nullptr)
+        paneManager->BringDetachedWindowsToFront (isNowActive);
 }
 
 bool CMainInterface::CanQuit()
@@ -884,6 +907,13 @@ void CMainInterface::ShutDown()
         ResourceManager::DeleteInstance();
         if (javaEngine != nullptr)
             JavaEngine::DeleteInstance();
+        // The drawings parsed for the skins go with the last rack that drew
+        // them; a later rack parses them again.
+        if (auto* svgCache = SvgDrawableCache::GetInstance (false))
+        {
+            SvgDrawableCache::DeleteAll (svgCache);
+            delete svgCache;
+        }
     }
     javaEngine = nullptr;
 

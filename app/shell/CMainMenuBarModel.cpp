@@ -3,6 +3,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "platform/TranslationTable.h"
+#include "services/TimeStampLogger.h"
 
 using namespace CommandIds;
 
@@ -366,6 +367,11 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
     auto* controller = dynamic_cast<CMainInterface*> (services);
     // The named categories, then those the catalog adds, then the two marked
     // groups (in development, in beta); menu ids follow the list's order.
+    if (profiling && controller != nullptr && ! bProfilerModulesLogged && services->HasManufacturers())
+    {
+        bProfilerModulesLogged = true;
+        LogProfilerModules (*groups, *controller);
+    }
     const int groupCount = juce::jmin (groups->size(), CMainInterface::maxModuleGroups);
     juce::Array<int> order;
     for (int g = 0; g < groupCount; ++g)
@@ -393,6 +399,22 @@ void CMainMenuBarModel::BuildTestClientModulesMenu()
         if (groupMenu.getNumItems() > 0)
             modulesMenu.addSubMenu (group.displayName, groupMenu, true);
     }
+}
+
+void CMainMenuBarModel::LogProfilerModules (const juce::OwnedArray<TProductCategory>& groups, CMainInterface& controller)
+{
+    LogLine ("Initializing modules list: associated manufacturers");
+    juce::Array<ManufacturerInfo> makers;
+    controller.GetManufacturers (makers);
+    for (const auto& maker : makers)
+        LogLine ("Manufacturer: id = <" + maker.id + "> name = <" + maker.name + ">  slug = <" + maker.slug
+                 + ">  site = <" + maker.website + ">");
+
+    for (int g = 0; g < juce::jmin (groups.size(), ModuleCategories::numRows); ++g)
+        for (const auto& product : groups.getUnchecked (g)->products)
+            if (controller.IsProfilerModule (product.name, product.manufacturerID))
+                LogLine ("Valid Profiler Module: name " + product.name + ", manufacturer = " + product.manufacturer
+                         + ", manufacturer id = " + product.manufacturerID);
 }
 
 void CMainMenuBarModel::BuildPolyphonyMenu()

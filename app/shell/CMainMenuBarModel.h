@@ -40,6 +40,9 @@ private:
     void BuildHelpMenu();
     void BuildTestClientModulesMenu();
     void BuildPolyphonyMenu();
+    // A profiling client's log names, once the designer has sent them, the
+    // author's manufacturers and the catalog's modules that are theirs.
+    void LogProfilerModules (const juce::OwnedArray<TProductCategory>& groups, CMainInterface& controller);
 
     void AddCommandItem (juce::PopupMenu& menu, int id, const juce::String& text, bool enabled, bool ticked = false);
     void AddZoomItems (juce::PopupMenu& menu, bool enabledIn, bool enabledOut, bool enabledReset);
@@ -51,6 +54,7 @@ private:
     juce::StringArray menuNames;
     juce::Array<juce::PopupMenu*> topLevelMenus;
     juce::PopupMenu fileMenu, editMenu, modulesMenu, buildMenu, debugMenu, viewMenu, helpMenu, polyphonyMenu;
+    bool bProfilerModulesLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMainMenuBarModel)
 };

@@ -272,6 +272,13 @@ void CMainWindow::OpenCommandLineProjectAfterPaint (int waitedMs)
     });
 }
 
+void CMainWindow::AnotherInstanceStarted (const juce::String& commandLine)
+{
+    // The launcher proxy's window is never built.
+    if (bBuilt)
+        mainInterface.OpenProjectFromCommandLine (commandLine);
+}
+
 void CMainWindow::KeepSavedSize (const juce::String& limitedState)
 {
     if (isFullScreen() || isMinimised())
@@ -387,6 +394,7 @@ void CMainWindow::activeWindowStatusChanged()
 {
     juce::DocumentWindow::activeWindowStatusChanged();
 
-    if (auto* panes = mainInterface.GetPaneManager())
-        panes->BringDetachedWindowsToFront (isActiveWindow());
+    // The launcher proxy's window is never built.
+    if (bBuilt)
+        mainInterface.MainWindowActivationChanged (isActiveWindow());
 }

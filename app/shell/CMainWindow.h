@@ -21,6 +21,10 @@ public:
     void activeWindowStatusChanged() override;
     void paintOverChildren (juce::Graphics&) override;
 
+    // The command line another start of the program handed over: the project
+    // it names opens here, after the question to save a changed one.
+    void AnotherInstanceStarted (const juce::String& commandLine);
+
     CMainInterface& GetMainInterface() { return mainInterface; }
     CMainMenuBarModel* GetMenuBarModel() { return menuModel.get(); }
     void SetApplication (juce::JUCEApplication* app);

@@ -94,6 +94,12 @@ void OmbrixDevEnvApplication::systemRequestedQuit()
     quit();
 }
 
+void OmbrixDevEnvApplication::anotherInstanceStarted (const juce::String& commandLine)
+{
+    if (mainWindow != nullptr)
+        mainWindow->AnotherInstanceStarted (commandLine);
+}
+
 void OmbrixDevEnvApplication::timerCallback()
 {
     // A termination signal cannot be asked whether to save: it ends the

@@ -18,6 +18,7 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void systemRequestedQuit() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
 
     void memoryWarningReceived() override {}
     bool backButtonPressed() override { return false; }

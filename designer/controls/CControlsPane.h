@@ -55,6 +55,9 @@ public:
 
     void PaintBody (juce::Graphics& g, int width, int height) override;
     void BodyResized() override;
+    // A collapsed pane is a strip: the palette is out of sight until it opens.
+    void OnCollapsed() override { list.setVisible (false); }
+    void OnRestored() override { list.setVisible (true); }
 
 private:
     juce::Uuid paletteIds[numPaletteIds];

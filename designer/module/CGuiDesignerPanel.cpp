@@ -298,6 +298,18 @@ void CGuiDesignerPanel::AttachModuleToCabinet()
     resized();
 }
 
+void CGuiDesignerPanel::OnCollapsed()
+{
+    if (designerCabinet != nullptr)
+        designerCabinet->setVisible (false);
+}
+
+void CGuiDesignerPanel::OnRestored()
+{
+    if (designerCabinet != nullptr)
+        designerCabinet->setVisible (true);
+}
+
 void CGuiDesignerPanel::DetachModuleFromCabinet()
 {
     auto* module = GetDesignedModule();

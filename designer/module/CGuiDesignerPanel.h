@@ -87,6 +87,10 @@ public:
     void ScrollPositionChanged (bool vertical) override;
     void BodyMouseDown (const juce::MouseEvent& e) override;
     void BodyResized() override;
+    // A collapsed pane is a strip: the module's cabinet is out of sight until
+    // it opens.
+    void OnCollapsed() override;
+    void OnRestored() override;
     void paint (juce::Graphics& g) override;
     void PaintBody (juce::Graphics& g, int width, int height) override;
     void resized() override;

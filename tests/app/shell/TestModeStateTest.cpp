@@ -154,3 +154,35 @@ TEST (TestModeState, ResetTakesTheCurrentPolyphonyAndKeepsTempo)
     EXPECT_EQ (state.testSignalsModuleX, -1);
     EXPECT_FALSE (state.HasContent());
 }
+
+// A state holding only positions tells, in saving, loading and logging, each
+// part it has not got.
+TEST (TestModeState, MissingPartsAreToldByName)
+{
+    LogCapture log;
+    auto state = StateWith ([] (TTestModeState& s) { s.testModuleX = 12; });
+    juce::ValueTree tree ("project");
+    state.SaveToValueTree (tree);
+    auto parent = tree.getChildWithName ("test mode parent");
+    ASSERT_TRUE (parent.isValid());
+    EXPECT_TRUE (log.Text().contains ("TTestModeState::SaveToValueTree: no cables to save"));
+
+    // A parent as an older file writes it: the module trees and the numbers
+    // but the position left out.
+    for (auto* part : { "test mode cables", "test signals module", "test signals module additional stuff", "test module" })
+        parent.removeChild (parent.getChildWithName (part), nullptr);
+    parent.removeProperty ("test signals module x", nullptr);
+    parent.removeProperty ("polyphony", nullptr);
+    TTestModeState loaded;
+    loaded.LoadTestModeSettings (tree);
+    EXPECT_EQ (loaded.testModuleX, 12);
+    for (auto* line : { "LoadTestModeSettings: no cable settings", "LoadTestModeSettings: no test signals module settings found",
+                        "LoadTestModeSettings: no module settings found" })
+        EXPECT_TRUE (log.Text().contains (line)) << line;
+    EXPECT_FALSE (log.Text().contains ("LoadTestModeSettings: test signals extra settings found"));
+
+    LogTestModeSettings (tree);
+    for (auto* line : { "testModuleXPosition = 12", "no testSignalsModuleXPosition", "no test mode polyphony data",
+                        "cablesTree has 0 children, 0 properties", "testModuleState has 0 children, 0 properties", "0 cabinet trees" })
+        EXPECT_TRUE (log.Text().contains (line)) << line << "\n" << log.Text();
+}

@@ -120,5 +120,9 @@ TEST (CatalogMenusWindow, AClientsModuleMenusListTheCachedCatalogAndAddItsModule
     const int before = cabinet->GetNumModules();
     EXPECT_TRUE (client.PerformMenuItem (ids[0]));
     EXPECT_EQ (cabinet->GetNumModules(), before + 1);
+    // As one step of the rack's history.
+    ASSERT_TRUE (rack->GetUndoManager().canUndo());
+    ASSERT_TRUE (rack->GetUndoManager().undo());
+    EXPECT_EQ (cabinet->GetNumModules(), before);
     client.SetTestModuleLaunchedForTest (false);
 }

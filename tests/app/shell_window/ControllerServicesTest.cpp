@@ -1,4 +1,6 @@
 #include "app/shell/CMainWindow.h"
+#include "designer/module/CEditableModule.h"
+#include "app/shell/TTestModeState.h"
 #include "app/shell_window/ShellWindowFixture.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -77,4 +79,98 @@ TEST (ControllerServices, LoggedInFollowsTheStoredAddress)
     web->SetLoginInfo (info);
     EXPECT_TRUE (controller.IsUserLoggedIn());
     web->SetLoginInfo (kept);
+}
+
+// The controller's own answers of the services interface, beside the routes.
+TEST (ControllerServices, TheControllersOwnAnswers)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& designer = window.GetMainInterface();
+    CGlobalsServer& services = designer;
+
+    EXPECT_EQ (services.GetMaxRecentFiles(), 15);
+    EXPECT_EQ (services.GetDefaultDesignBackgroundColour(), juce::Colour (0xff808080));
+    EXPECT_FALSE (services.IsOpenGLAttached());
+    int width = 0, height = 0;
+    services.GetInterfaceSize (width, height);
+    EXPECT_EQ (juce::Point<int> (width, height), juce::Point<int> (designer.getWidth(), designer.getHeight()));
+
+    // A background build keeps only its own compiler lines.
+    services.SetBackgroundBuild (true);
+    designer.CompilerOutput ("first build: warning");
+    services.SetBackgroundBuild (false);
+    services.SetBackgroundBuild (true);
+    designer.CompilerOutput ("second build: warning");
+    EXPECT_EQ (designer.GetBackgroundBuildMessages(), juce::StringArray ({ "second build: warning" }));
+    services.StartBackgroundBuild (false);
+    EXPECT_FALSE (services.IsBackgroundBuild());
+
+    // The selection rectangles switch back and forth.
+    const bool shown = services.GetShowSelectionRects();
+    services.ToggleShowSelectionRects();
+    EXPECT_EQ (services.GetShowSelectionRects(), ! shown);
+    services.ToggleShowSelectionRects();
+    EXPECT_EQ (services.GetShowSelectionRects(), shown);
+
+    // Zooming needs the design pane on show, whatever the zoom.
+    auto* design = designer.GetDesignPaneHolder();
+    ASSERT_NE (design, nullptr);
+    services.SetDesignZoom (2.0f);
+    EXPECT_TRUE (services.CanZoomIn());
+    EXPECT_TRUE (services.CanZoomOut());
+    EXPECT_TRUE (services.IsZoomed());
+    designer.GetPaneManager()->TogglePaneVisibility (design);
+    ASSERT_FALSE (services.IsPaneVisible (design));
+    EXPECT_FALSE (services.CanZoomIn());
+    EXPECT_FALSE (services.CanZoomOut());
+    EXPECT_FALSE (services.IsZoomed());
+    designer.GetPaneManager()->TogglePaneVisibility (design);
+    services.SetDesignZoom (1.0f);
+    EXPECT_FALSE (services.IsZoomed());
+
+    // Restoring the layout is offered while a pane is maximised.
+    EXPECT_FALSE (services.CanRestorePaneLayout());
+    designer.GetPaneManager()->MaximizePane (design);
+    EXPECT_TRUE (services.CanRestorePaneLayout());
+
+    // A component shown on the interface lies in front of the panes.
+    services.ShowComponentOnInterface (nullptr);
+    juce::Label shownLabel;
+    services.ShowComponentOnInterface (&shownLabel);
+    EXPECT_EQ (shownLabel.getParentComponent(), &designer);
+    EXPECT_TRUE (shownLabel.isVisible());
+    EXPECT_EQ (designer.getIndexOfChildComponent (&shownLabel), designer.getNumChildComponents() - 1);
+    designer.removeChildComponent (&shownLabel);
+}
+
+// Clearing the test settings, answered yes, also forgets the test client's
+// window places that the project keeps, without an undo step.
+TEST (ControllerServices, ClearingTheTestSettingsForgetsTheTestWindowPlaces)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& designer = window.GetMainInterface();
+    auto& tree = designer.GetModule()->GetModuleTree();
+    tree.setProperty ("test mode window state", "10 10 400 300", nullptr);
+    tree.setProperty ("CEditableModule.idProfilerTestModeWindowProperties", "20 20 400 300", nullptr);
+    designer.GetTestModeState()->testModuleX = 40;
+    designer.SetProjectModified (false);
+    const bool couldUndo = designer.GetUndoManager (false)->canUndo();
+
+    designer.askClearTestSettings = [] { return false; };
+    designer.ClearTestSettings();
+    EXPECT_EQ (tree["test mode window state"].toString(), "10 10 400 300");
+    EXPECT_FALSE (designer.IsProjectModified());
+
+    designer.askClearTestSettings = [] { return true; };
+    designer.ClearTestSettings();
+    EXPECT_TRUE (tree.hasProperty ("test mode window state"));
+    EXPECT_EQ (tree["test mode window state"].toString(), "");
+    EXPECT_FALSE (tree.hasProperty ("CEditableModule.idProfilerTestModeWindowProperties"));
+    EXPECT_FALSE (designer.GetTestModeState()->HasContent());
+    EXPECT_TRUE (designer.IsProjectModified());
+    EXPECT_EQ (designer.GetUndoManager (false)->canUndo(), couldUndo);
 }

@@ -78,3 +78,25 @@ TEST_F (ProjectWindowTest, EngineLinesAreShownAndNotLoggedAgain)
     EXPECT_TRUE (OutputRows (output).contains ("engine says %STOP_DEBUGGING%"));
     EXPECT_FALSE (log.Text().contains ("engine says"));
 }
+
+// The messages' own texts: a stop's message adds what follows its prefix to
+// the translated line, or nothing when nothing follows; the web client's
+// publish success shows its line.
+TEST_F (ProjectWindowTest, StopAndPublishMessagesAddTheirLines)
+{
+    auto& output = *Controller().GetOutputPane();
+    struct TMessage { const char* message; juce::String line; };
+    const TMessage messages[] = {
+        { "breakpoint hit", Translate ("dbg.hitBreakpoint") },
+        { "breakpoint hit: Knobs.java, line 12", Translate ("dbg.hitBreakpoint") + ": Knobs.java, line 12" },
+        { "debug step completed: Knobs.java, line 13", Translate ("dbg.step") + ": Knobs.java, line 13" },
+        { "debug execution paused", Translate ("dbg.paused") },
+        { "publish_success", Translate ("publish.success") },
+    };
+    for (auto& m : messages)
+    {
+        output.ClearOutput();
+        Controller().actionListenerCallback (m.message);
+        EXPECT_TRUE (OutputRows (output).contains (m.line)) << m.message << " gave " << OutputRows (output).joinIntoString ("|");
+    }
+}

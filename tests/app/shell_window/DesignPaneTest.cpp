@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/controls/CControlsPane.h"
 
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -168,4 +169,30 @@ TEST_F (ProjectWindowTest, DesignPaneBackgroundClickDeselectsButARightClickDoesN
     EXPECT_EQ (controller.GetNumSelectedControls(), 1);
     press (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (controller.GetNumSelectedControls(), 0);
+}
+
+// A collapsed controls or design pane is a strip of its title: the palette
+// and the module's cabinet go out of sight and come back, the same objects,
+// when the pane opens again.
+TEST_F (ProjectWindowTest, CollapsedPanesHideTheirPaletteAndCabinet)
+{
+    auto* controls = dynamic_cast<CControlsPane*> (Controller().GetControlsPaneHolder());
+    auto* design = Controller().GetDesignPanel();
+    ASSERT_TRUE (controls != nullptr && design != nullptr);
+    auto& palette = controls->GetList();
+    auto* cabinet = design->GetDesignerCabinet();
+    ASSERT_NE (cabinet, nullptr);
+    ASSERT_TRUE (palette.isVisible() && cabinet->isVisible());
+
+    controls->GetTitleBar().PerformButton (CTitleBarButton::collapseKind);
+    design->GetTitleBar().PerformButton (CTitleBarButton::collapseKind);
+    EXPECT_FALSE (palette.isVisible());
+    EXPECT_FALSE (cabinet->isVisible());
+
+    controls->GetTitleBar().PerformButton (CTitleBarButton::restoreKind);
+    design->GetTitleBar().PerformButton (CTitleBarButton::restoreKind);
+    EXPECT_EQ (&controls->GetList(), &palette);
+    EXPECT_TRUE (palette.isVisible());
+    EXPECT_EQ (design->GetDesignerCabinet(), cabinet);
+    EXPECT_TRUE (cabinet->isVisible());
 }

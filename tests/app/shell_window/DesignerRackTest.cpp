@@ -11,6 +11,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
 #include "runtime/rack/JavaModule.h"
+#include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
 #include "web/catalog/Catalog.h"
 #include "librarybrowser/SaveCabinetDialog.h"
@@ -435,6 +436,35 @@ TEST (DesignerRack, AProfilingClientsCabinetsTakeOnlyTheAuthorsModules)
     EXPECT_FALSE (cabinet->AcceptsProduct (sameNameOtherAccount));
     ASSERT_EQ (client.GetProfilerModules().size(), 1);
     EXPECT_EQ (client.GetProfilerModules()[0].name, "Pulse");
+
+    // Its Add Modules menu offers the author's module alone (named with its
+    // group, as another module of that name is in it), and its log names the
+    // accounts and that module once.
+    group->displayName = "Effects";
+    LoginInfo login;
+    login.email = "author@example.org";
+    OmbrixWeb::GetInstance()->SetLoginInfo (login);
+    client.SetTestModuleLaunchedForTest (true);
+    auto* model = window.GetMenuBarModel();
+    model->RebuildDesignerMenus();
+    model->RebuildDesignerMenus();
+    juce::StringArray offered;
+    const auto modules = model->getMenuForIndex (2, {});
+    for (juce::PopupMenu::MenuItemIterator it (modules, true); it.next();)
+        if (it.getItem().subMenu == nullptr)
+            offered.add (it.getItem().text);
+    EXPECT_EQ (offered, juce::StringArray ("Pulse (Effects)")) << offered.joinIntoString ("|");
+    // The start's lines are written once the engine has started.
+    EXPECT_TRUE (TestSupport::PumpUntil ([] { return ! JavaEngine::IsStartingInBackground(); }, 60000));
+    TestSupport::PumpUntil ([] { return false; }, 50);
+    const auto log = TestSupport::GetTestRoot().getChildFile ("home/.config/Ombrix Trellane/TrellaneTestClient.log").loadFileAsString();
+    EXPECT_EQ (log.indexOf ("Initializing modules list: associated manufacturers"),
+               log.lastIndexOf ("Initializing modules list: associated manufacturers")) << "once";
+    EXPECT_TRUE (log.contains ("Manufacturer: id = <17> name = <Maker>  slug = <>  site = <>")) << log.getLastCharacters (2000);
+    EXPECT_TRUE (log.contains ("Valid Profiler Module: name Pulse, manufacturer = Maker, manufacturer id = 17"));
+    EXPECT_FALSE (log.contains ("Valid Profiler Module: name Drift"));
+    client.SetTestModuleLaunchedForTest (false);
+    OmbrixWeb::GetInstance()->SetLoginInfo ({});
 }
 
 // The package of the module under test is taken out of the module groups,

@@ -189,3 +189,38 @@ TEST_F (ProjectWindowTest, UndoAndRedoOfAnAddedJavaFileCloseAndReopenItsTab)
     EXPECT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 1);
     EXPECT_EQ (TabNames (pane).indexOf ("Helper.java"), 1);
 }
+
+// The preference to follow external changes starts and stops the extra
+// files' watches: switched off every tab stops looking at its file; switched
+// on again each tab whose file exists looks again, and a tab whose file is
+// gone does not.
+TEST_F (ProjectWindowTest, TheExternalUpdatePreferenceStartsAndStopsTheExtraFilesWatches)
+{
+    auto& pane = Pane();
+    const auto kept = folder.getChildFile ("Kept.java");
+    const auto gone = folder.getChildFile ("Gone.java");
+    ASSERT_TRUE (kept.replaceWithText ("class Kept\n{\n}\n"));
+    ASSERT_TRUE (gone.replaceWithText ("class Gone\n{\n}\n"));
+    juce::ValueTree list ("extra Java files");
+    list.appendChild (ExtraFileRecord ("Kept.java", "class Kept\n{\n}\n", kept.getFullPathName()), nullptr);
+    list.appendChild (ExtraFileRecord ("Gone.java", "class Gone\n{\n}\n", gone.getFullPathName()), nullptr);
+    Controller().SetAutoUpdateExternalSource (true);
+    pane.AddExtraFileTabs (list);
+    ASSERT_EQ (pane.GetNumSourceTabs(), 3);
+    auto* keptTab = pane.GetEditorTabs()[2];
+    auto* goneTab = pane.GetEditorTabs()[1];
+    ASSERT_EQ (keptTab->tabName, "Kept.java");
+    ASSERT_EQ (goneTab->tabName, "Gone.java");
+    EXPECT_TRUE (keptTab->isTimerRunning());
+    EXPECT_TRUE (goneTab->isTimerRunning());
+
+    Controller().SetAutoUpdateExternalSource (false);
+    EXPECT_FALSE (Controller().GetAutoUpdateExternalSource());
+    EXPECT_FALSE (keptTab->isTimerRunning());
+    EXPECT_FALSE (goneTab->isTimerRunning());
+
+    ASSERT_TRUE (gone.deleteFile());
+    Controller().SetAutoUpdateExternalSource (true);
+    EXPECT_TRUE (keptTab->isTimerRunning());
+    EXPECT_FALSE (goneTab->isTimerRunning());
+}

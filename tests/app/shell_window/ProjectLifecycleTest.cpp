@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "debugger/views/COutputPane.h"
 #include "platform/TranslationTable.h"
 
 #include "runtime/rack/Cabinet.h"
@@ -248,6 +249,23 @@ TEST_F (ProjectWindowTest, RecentFilesHoldEachProjectOnceNewestFirst)
 
 // A dropped project opens; only the first file counts, an upper-case
 // extension is accepted, other files are ignored.
+// A new project starts with an empty output log; an opened one keeps only
+// what its own opening said.
+TEST_F (ProjectWindowTest, ANewOrOpenedProjectClearsTheLastProjectsOutput)
+{
+    auto& output = *Controller().GetOutputPane();
+    const auto project = SaveAs ("Quiet");
+    Controller().AddOutputText ("the last build's warning");
+    ASSERT_GT (output.GetNumOutputRows(), 0);
+    Controller().NewProject();
+    EXPECT_EQ (output.GetNumOutputRows(), 0);
+
+    Controller().AddOutputText ("the last build's warning");
+    Controller().OpenProject (project.getFullPathName(), false);
+    for (int i = 0; i < output.GetNumOutputRows(); ++i)
+        EXPECT_NE (output.GetOutputItemText (i), "the last build's warning");
+}
+
 TEST_F (ProjectWindowTest, DroppedProjectFilesOpen)
 {
     const auto saved = SaveAs ("Dropped");
@@ -260,6 +278,13 @@ TEST_F (ProjectWindowTest, DroppedProjectFilesOpen)
     EXPECT_FALSE (Controller().IsInterestedInFileDrag ({ text.getFullPathName() }));
     Controller().FilesDropped ({ text.getFullPathName(), upper.getFullPathName() }, 0, 0);
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
+
+    // Not while a test client runs, as the open commands.
+    Controller().SetTestModePhaseForTest (1);
+    Controller().FilesDropped ({ upper.getFullPathName() }, 0, 0);
+    Controller().OpenProjectFromCommandLine ("\"" + upper.getFullPathName() + "\"");
+    EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
+    Controller().SetTestModePhaseForTest (2);
 
     EXPECT_TRUE (Controller().IsInterestedInFileDrag ({ upper.getFullPathName() }));
     Controller().FilesDropped ({ upper.getFullPathName(), saved.getFullPathName() }, 0, 0);

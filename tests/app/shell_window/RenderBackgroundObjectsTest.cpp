@@ -1,0 +1,37 @@
+// The module file of a panel whose controls are baked into its background.
+
+#include "app/shell_window/ProjectWindowFixture.h"
+#include "support/LogCapture.h"
+
+// A control marked as a background object goes into the module file's
+// background picture: the render switches the controls to their test look,
+// bakes the background, writes the file and rebuilds the designer's own
+// background without them. A render without such controls bakes nothing.
+TEST_F (ProjectWindowTest, RenderingBakesBackgroundObjectsIntoTheModuleFilesPicture)
+{
+    auto& controller = Controller();
+    const auto jar = folder.getChildFile ("Built.jar");
+    ASSERT_TRUE (jar.replaceWithText ("stands for the built classes"));
+    auto flags = controller.GetRoadFlags();
+    flags.renderToUserFolder = true;
+    flags.launchAfterRender = false;
+    controller.SetRoadFlagsForTest (flags);
+
+    struct TCase { bool backgroundObject; const char* need; bool restored; };
+    for (const auto& c : { TCase { false, "FinishRenderToModule: need to update bg = 0", false },
+                           TCase { true, "FinishRenderToModule: need to update bg = 1", true } })
+    {
+        controller.NewProject();
+        auto* knob = AddKnob (20, 30);
+        ASSERT_NE (knob, nullptr);
+        knob->GetControlTree().setProperty (ControlKeys::isBackgroundObject, c.backgroundObject, nullptr);
+
+        LogCapture log;
+        controller.FinishRenderToModule (jar.getFullPathName());
+        EXPECT_TRUE (log.Contains (c.need)) << log.Lines().joinIntoString ("\n");
+        EXPECT_TRUE (log.Contains ("FinishRenderToModule: save complete"));
+        EXPECT_EQ (log.Contains ("FinishRenderToModule: about to restore background"), c.restored);
+        EXPECT_TRUE (juce::File (controller.GetModuleFilePath()).existsAsFile()) << controller.GetModuleFilePath();
+        EXPECT_EQ (controller.GetTestModePhase(), 2) << "a render starts no client";
+    }
+}
