@@ -23,6 +23,21 @@ TEST (RuntimeLabel, StartStateAndInteractivity)
     label.SetHasCustomTextHoverColor (false);
     label.setEditable (false, true);
     EXPECT_TRUE (label.SavesState());
+
+    // It starts with its own (default) font, squeezed to any width.
+    EXPECT_EQ (label.getFont(), juce::Font());
+    EXPECT_EQ (label.getMinimumHorizontalScale(), 0.0f);
+
+    // A range that leaves the value outside brings it in; only a number
+    // editor shows it.
+    OmbrixLabel plain (nullptr), number (nullptr);
+    number.SetEnabled (true);
+    for (auto* l : { &plain, &number })
+        l->SetRange (0, 10);
+    EXPECT_EQ (plain.value, 0);
+    EXPECT_EQ (plain.getText(), "");
+    EXPECT_EQ (number.value, 0);
+    EXPECT_EQ (number.getText(), "0");
 }
 
 TEST (RuntimeScrollbar, LookAndFeelColoursAndThumb)
