@@ -376,3 +376,41 @@ TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
     EXPECT_FALSE (knob.ringOff.HasNormal());
     stored = nullptr;
 }
+
+// A size equal to what the skin's pictures give goes back to the pictures; a
+// handle with only small pictures has no normal size to compare with.
+TEST (RuntimeSlider, SizesThatMatchTheSkinSwitchTheExplicitSizesOff)
+{
+    juce::MessageManager::getInstance();
+    const auto track = SkinFixtures::FlatPng (juce::Colour (0xff303030), 20, 100);
+    const auto handle = SkinFixtures::FlatPng (juce::Colour (0xffc0c0c0), 20, 10);
+
+    OmbrixSlider slider (nullptr, true);
+    slider.setSize (20, 100);
+    ASSERT_TRUE (slider.trackImages.SetBitmapEntry (track.getData(), (int) track.getSize(), 0, true, 1.0f, {}));
+    ASSERT_TRUE (slider.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, {}));
+    slider.resized();
+    EXPECT_FLOAT_EQ (slider.handleRatio, 0.1f);
+
+    slider.SetTrackSize (6);
+    EXPECT_TRUE (slider.explicitTrackThickness);
+    slider.SetTrackSize (20);            // the slider's own width
+    EXPECT_FALSE (slider.explicitTrackThickness);
+
+    slider.SetSliderSize (12, 8);
+    EXPECT_TRUE (slider.explicitHandleSize);
+    slider.SetSliderSize (20, 10);       // the handle picture's size
+    EXPECT_FALSE (slider.explicitHandleSize);
+    EXPECT_EQ (slider.ComputeLayout (1.0).handle, juce::Rectangle<int> (0, 0, 20, 10));
+
+    // Its normal size is still that of a picture it no longer has.
+    OmbrixSlider small (nullptr, false);
+    small.setSize (100, 20);
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, {}));
+    small.handleImages.Clear();
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, false, 1.0f, {}));
+    ASSERT_EQ (small.handleImages.GetNormalBounds(), juce::Rectangle<int> (0, 0, 20, 10));
+    small.SetSliderSize (20, 10);
+    EXPECT_TRUE (small.explicitHandleSize);
+    EXPECT_EQ (small.GetSkinType(), "horiz-slider");
+}
