@@ -32,6 +32,24 @@ TEST (ValueControlSums, DragPixelsForMouseSensitivity)
             << "sensitivity " << c.sensitivity << " scale " << c.scale;
 }
 
+TEST (ValueControlSums, RotaryArcsFromDegrees)
+{
+    constexpr float degree = 6.2831855f / 360.0f;
+    struct Case { float start, end, arcStart, arcEnd; };
+    const Case cases[] = {
+        { 225.0f, 135.0f, 225.0f, 495.0f },    // the end gains a turn
+        { -135.0f, 135.0f, -135.0f, 135.0f },  // 270 degrees
+        { 90.0f, 90.0f, 90.0f, 450.0f },       // equal ends: a full turn
+        { 0.0f, 300.0f, 0.0f, 300.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto arc = RotaryArcFromDegrees (c.start, c.end);
+        EXPECT_FLOAT_EQ (arc.getStart(), c.arcStart * degree) << c.start << " " << c.end;
+        EXPECT_FLOAT_EQ (arc.getEnd(), c.arcEnd * degree) << c.start << " " << c.end;
+    }
+}
+
 TEST (ValueControlSums, IntervalsSkewsAndJustifications)
 {
     EXPECT_EQ (IntervalFromSteps (0.0, 1.0, 5), 0.25);
