@@ -405,8 +405,8 @@ TEST (RuntimeSlider, SizesThatMatchTheSkinSwitchTheExplicitSizesOff)
 
     OmbrixSlider slider (nullptr, true);
     slider.setSize (20, 100);
-    ASSERT_TRUE (slider.trackImages.SetBitmapEntry (track.getData(), (int) track.getSize(), 0, true, 1.0f, {}));
-    ASSERT_TRUE (slider.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, {}));
+    ASSERT_TRUE (slider.trackImages.SetBitmapEntry (track.getData(), (int) track.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    ASSERT_TRUE (slider.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, juce::Uuid::null()));
     slider.resized();
     EXPECT_FLOAT_EQ (slider.handleRatio, 0.1f);
 
@@ -424,11 +424,48 @@ TEST (RuntimeSlider, SizesThatMatchTheSkinSwitchTheExplicitSizesOff)
     // Its normal size is still that of a picture it no longer has.
     OmbrixSlider small (nullptr, false);
     small.setSize (100, 20);
-    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, {}));
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, juce::Uuid::null()));
     small.handleImages.Clear();
-    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, false, 1.0f, {}));
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, false, 1.0f, juce::Uuid::null()));
     ASSERT_EQ (small.handleImages.GetNormalBounds(), juce::Rectangle<int> (0, 0, 20, 10));
     small.SetSliderSize (20, 10);
     EXPECT_TRUE (small.explicitHandleSize);
     EXPECT_EQ (small.GetSkinType(), "horiz-slider");
+}
+
+// A state without an overlay picture of its own shows the normal one.
+TEST (RuntimeButton, OverlayPicturesFallBackToTheNormalOne)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;   // gives the store back at the end
+    auto* store = ResourceManager::GetInstance();
+    const juce::Uuid normal (SkinFixtures::Id (0x7101)), pushed (SkinFixtures::Id (0x7102));
+    auto normalPicture = store->AddResource (normal, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::yellow, 12, 8));
+    auto pushedPicture = store->AddResource (pushed, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::cyan, 12, 8));
+
+    OmbrixButton button (nullptr);
+    button.setSize (32, 16);
+    button.ShowOverlay (true);
+    button.SetImageOverlay (normal);
+    auto centre = [&button]
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        button.paintButton (g, false, false);
+        return std::make_pair (image.getPixelAt (16, 8), image.getPixelAt (2, 2).getAlpha());
+    };
+
+    button.SetValue (1.0, true, false);   // pushed
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+    EXPECT_EQ (centre().second, 0);       // 12 x 8, centred
+    button.SetButtonStateImageOverlay (pushed, 2);
+    EXPECT_EQ (centre().first, juce::Colours::cyan);
+    button.SetValue (0.0, true, false);
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+
+    // Clearing the pushed overlay gives its store reference back.
+    button.SetButtonStateImageOverlay (juce::Uuid::null(), 2);
+    button.SetValue (1.0, true, false);
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+    EXPECT_EQ (store->GetUseCount (pushed), 1);
 }
