@@ -469,3 +469,56 @@ TEST (RuntimeButton, OverlayPicturesFallBackToTheNormalOne)
     EXPECT_EQ (centre().first, juce::Colours::yellow);
     EXPECT_EQ (store->GetUseCount (pushed), 1);
 }
+
+// While on, a state without a toggled overlay picture takes the toggled
+// normal one, and without that the off state's normal one; the on state is
+// saved as a boolean named after the control and restored without a click.
+TEST (RuntimeToggle, OnOverlaysFallBackAndTheStateIsABoolean)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    auto* store = ResourceManager::GetInstance();
+    const juce::Uuid off (SkinFixtures::Id (0x7201)), on (SkinFixtures::Id (0x7202));
+    auto offPicture = store->AddResource (off, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::yellow, 12, 8));
+    auto onPicture = store->AddResource (on, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::cyan, 12, 8));
+
+    OmbrixToggle toggle (nullptr, 0);
+    toggle.setSize (32, 16);
+    toggle.SetImageOverlay (off);
+    toggle.ShowOverlay (true);
+    toggle.SetValue (1.0, true, false);
+    auto centre = [&toggle] (bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        toggle.paintButton (g, false, down);
+        return image.getPixelAt (16, 8);
+    };
+    EXPECT_EQ (centre (true), juce::Colours::yellow);   // no toggled overlay: the off one
+    toggle.SetToggledStateImageOverlay (on, 0);
+    EXPECT_EQ (centre (true), juce::Colours::cyan);     // pushed falls back to the toggled normal one
+    EXPECT_EQ (centre (false), juce::Colours::cyan);
+    toggle.SetValue (0.0, true, false);
+    EXPECT_EQ (centre (false), juce::Colours::yellow);
+
+    // A toggled overlay picture switches the overlay on.
+    OmbrixToggle fresh (nullptr, 0);
+    fresh.SetToggledStateImageOverlay (on, 1);
+    EXPECT_TRUE (fresh.overlayShown);
+
+    toggle.SetName ("power");
+    toggle.SetValue (1.0, true, false);
+    juce::ValueTree state ("state");
+    toggle.SaveState (state);
+    ASSERT_TRUE (state.hasProperty ("power"));
+    EXPECT_TRUE (state["power"].isBool());
+    EXPECT_TRUE ((bool) state["power"]);
+
+    OmbrixToggle restored (nullptr, 0);
+    restored.SetName ("power");
+    restored.RestoreState (state);
+    EXPECT_TRUE (restored.getToggleState());
+    juce::ValueTree unnamed ("state");
+    restored.RestoreState (unnamed);   // nothing named after it: unchanged
+    EXPECT_TRUE (restored.getToggleState());
+}
