@@ -522,3 +522,43 @@ TEST (RuntimeToggle, OnOverlaysFallBackAndTheStateIsABoolean)
     restored.RestoreState (unnamed);   // nothing named after it: unchanged
     EXPECT_TRUE (restored.getToggleState());
 }
+
+// A release steps the switch only when no drag came since the press, however
+// short the drag was.
+TEST (RuntimeSwitch, AnyDragSinceThePressKeepsTheReleaseFromStepping)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("s.png", juce::Colours::red, 10, 20);
+    juce::String sections;
+    for (int i = 0; i < 3; ++i)
+        sections << "<state" << i << "><normal ID=\"" << SkinFixtures::Id (0xd0 + i)
+                 << "\" Type=\"image\" Data=\"s.png\"/></state" << i << ">";
+    folder.WriteText ("three.skin", "<skin ID=\"" + SkinFixtures::Id (0x5400) + "\" Name=\"S\" type=\"SWITCH\"><Sections>"
+                                    + sections + "</Sections></skin>");
+    Skin three;
+    ASSERT_TRUE (three.LoadFromFile ("three.skin"));
+
+    OmbrixSwitch control (nullptr);
+    control.setSize (10, 20);
+    control.ApplySkin (three);
+    ASSERT_EQ (control.GetNumStates(), 3);
+
+    auto event = [&control] (juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &control, &control, now, downAt, now, 1, false);
+    };
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const juce::Point<float> down (5.0f, 10.0f), moved (6.0f, 10.0f);
+
+    control.mouseDown (event (down, down, left));
+    control.mouseUp (event (down, down, {}));
+    EXPECT_EQ (control.getValue(), 1.0);        // a click steps
+
+    control.mouseDown (event (down, down, left));
+    control.mouseDrag (event (moved, down, left));
+    control.mouseUp (event (moved, down, {}));
+    EXPECT_EQ (control.getValue(), 1.0);        // one pixel of drag: no step
+}
