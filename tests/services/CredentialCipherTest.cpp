@@ -60,3 +60,21 @@ TEST (CredentialCipher, ForeignOrDamagedTextNeverFails)
     EXPECT_EQ (DecryptString ("2000000000.ab", "key"), juce::String());
     DecryptString ("16.!!!!", "key");
 }
+
+TEST (CredentialCipher, DecodedBytesEndAtAZeroAndNeedNotBeUtf8)
+{
+    // Counts that are not a multiple of 8 come back undeciphered, so the
+    // decoded bytes are the block's own.
+    struct Case { std::vector<juce::uint8> bytes; const wchar_t* text; };
+    const Case cases[] = {
+        { { 'h', 'i', 0, 'x', 'y' }, L"hi" },
+        { { 0, 'a', 'b' }, L"" },
+        { { 0xc3, 0xa9, 't' }, L"\u00e9t" },                 // UTF-8 read as UTF-8
+        { { 0xff, 'a', 0xfe, 'b', 0 }, L"\u00ff" L"a\u00fe" L"b" },  // not UTF-8: one character a byte
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock block (c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (DecryptString (block.toBase64Encoding(), "key"), juce::String (c.text)) << block.toBase64Encoding();
+    }
+}

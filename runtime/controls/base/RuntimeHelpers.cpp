@@ -20,7 +20,12 @@ bool IsRightClickOrLongPress (const juce::MouseEvent& event)
 
 juce::String FormatShortcutText (const juce::String& text)
 {
-    if ((juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) == 0)
+    return FormatShortcutTextForSystem (text, (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) != 0);
+}
+
+juce::String FormatShortcutTextForSystem (const juce::String& text, bool macOS)
+{
+    if (! macOS)
         return text;
 
     struct Symbol { const char* phrase; juce::juce_wchar symbol; };

@@ -29,6 +29,9 @@ bool IsMessageThreadWithoutLocking() noexcept;
 // A key-press description as shown in menus and tooltips: unchanged except on
 // macOS, where modifier and key names become their symbols.
 juce::String FormatShortcutText (const juce::String& text);
+// The same for a given system: each phrase of the table is replaced (in any
+// case) only when the text holds it as written.
+juce::String FormatShortcutTextForSystem (const juce::String& text, bool macOS);
 
 // A one-character key name for a keyboard scan code; this system offers no
 // such lookup, so the answer is always empty.

@@ -17,6 +17,14 @@ int DragPixelsForSensitivity (double sensitivity, double scale, int lowest, int 
     return juce::jlimit (lowest, highest, (int) pixels);
 }
 
+juce::Range<float> RotaryArcFromDegrees (float startDegrees, float endDegrees)
+{
+    constexpr float twoPi = 6.2831855f;
+    const float start = startDegrees * twoPi / 360.0f;
+    const float end = (startDegrees < endDegrees ? endDegrees : endDegrees + 360.0f) * twoPi / 360.0f;
+    return { start, end };
+}
+
 double IntervalFromSteps (double minimum, double maximum, int steps)
 {
     if (steps <= 0)

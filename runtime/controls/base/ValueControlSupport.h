@@ -15,6 +15,10 @@ namespace ValueControlSupport
     // Any thread.
     int DragPixelsForSensitivity (double sensitivity, double scale, int lowest, int highest);
 
+    // A knob's rotary arc in radians from its start and end in degrees: an
+    // end not above the start goes one turn further. Single precision.
+    juce::Range<float> RotaryArcFromDegrees (float startDegrees, float endDegrees);
+
     // The value interval of a range cut into steps: 0 for steps ≤ 0 (a
     // continuous range), the whole range for 1, else range / (steps − 1).
     double IntervalFromSteps (double minimum, double maximum, int steps);

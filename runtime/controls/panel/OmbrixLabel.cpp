@@ -126,6 +126,10 @@ int JustificationFlagsForOrdinal (int ordinal, int currentFlags) noexcept
 OmbrixLabel::OmbrixLabel (OmbrixObjects* globalsRecord)
     : juce::Label ({}, {}), OmbrixComponent (globalsRecord, this), CNumberEditor (this)
 {
+    // A label shows its own font from the start, the one its font natives
+    // change, rather than the framework label's.
+    setFont (labelFont);
+    setMinimumHorizontalScale (0.0f);
     addListener (this);
 }
 

@@ -42,11 +42,10 @@ void Native_OmbrixKnob_SetKnobRange (JNIEnv* env, jobject object, jdouble minimu
 
 void Native_OmbrixKnob_SetKnobParams (JNIEnv* env, jobject object, jfloat startDegrees, jfloat endDegrees)
 {
-    const float start = startDegrees * 6.2831855f / 360.0f;
-    const float end = (startDegrees < endDegrees ? endDegrees : endDegrees + 360.0f) * 6.2831855f / 360.0f;
-    ApplyChange<OmbrixKnob> (env, object, [start, end] (OmbrixKnob& knob)
+    const auto arc = ValueControlSupport::RotaryArcFromDegrees (startDegrees, endDegrees);
+    ApplyChange<OmbrixKnob> (env, object, [arc] (OmbrixKnob& knob)
     {
-        knob.setRotaryParameters (start, end, true);
+        knob.setRotaryParameters (arc.getStart(), arc.getEnd(), true);
     });
 }
 

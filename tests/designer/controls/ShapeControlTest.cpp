@@ -1,4 +1,6 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CEditableImage.h"
+#include "designer/controls/CEditableAnimation.h"
 
 using namespace KindTests;
 namespace RK = RectangleKeys;
@@ -92,4 +94,45 @@ TEST_F (ShapeControlTest, OpeningTheSectionLeavesTheStoredSizesAlone)
     EXPECT_EQ ((int) rect.GetControlTree()[RK::borderSize], -3);
     EXPECT_FALSE (rect.GetControlTree().hasProperty (RK::cornerSize));
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}
+
+// Shapes and pictures take clicks and keys as editors on the design surface
+// and leave them to the runtime control in test mode.
+TEST_F (ShapeControlTest, DesignModeEditsAndTestModeLeavesInputToTheRuntime)
+{
+    struct Clicks : CEditableControl::Listener
+    {
+        void OnControlMouseDown (CEditableControl*) override { ++downs; }
+        int downs = 0;
+    };
+    auto press = [] (juce::Component& c)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at (5.0f, 5.0f);
+        c.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                       juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                       &c, &c, now, at, now, 1, false));
+    };
+    struct Kind { const char* name; CEditableControl* control; };
+    const Kind kinds[] = { { "ellipse", &Ellipse ("e") }, { "rectangle", &Rectangle ("r") }, { "line", &Line ("l") },
+                           { "image", &Make<CEditableImage> (CEditableImage::typeId, "i") },
+                           { "animation", &Make<CEditableAnimation> (CEditableAnimation::typeId, "a") } };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        auto* component = kind.control->GetRuntimeComponent();
+        ASSERT_NE (component, nullptr);
+        Clicks clicks;
+        kind.control->AddListener (&clicks);
+
+        press (*component);
+        EXPECT_EQ (clicks.downs, 1);
+
+        kind.control->SetTestMode (true);
+        press (*component);
+        EXPECT_EQ (clicks.downs, 1);
+        EXPECT_FALSE (component->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+        kind.control->SetTestMode (false);
+        kind.control->RemoveListener (&clicks);
+    }
 }

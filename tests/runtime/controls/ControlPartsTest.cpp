@@ -23,6 +23,21 @@ TEST (RuntimeLabel, StartStateAndInteractivity)
     label.SetHasCustomTextHoverColor (false);
     label.setEditable (false, true);
     EXPECT_TRUE (label.SavesState());
+
+    // It starts with its own (default) font, squeezed to any width.
+    EXPECT_EQ (label.getFont(), juce::Font());
+    EXPECT_EQ (label.getMinimumHorizontalScale(), 0.0f);
+
+    // A range that leaves the value outside brings it in; only a number
+    // editor shows it.
+    OmbrixLabel plain (nullptr), number (nullptr);
+    number.SetEnabled (true);
+    for (auto* l : { &plain, &number })
+        l->SetRange (0, 10);
+    EXPECT_EQ (plain.value, 0);
+    EXPECT_EQ (plain.getText(), "");
+    EXPECT_EQ (number.value, 0);
+    EXPECT_EQ (number.getText(), "0");
 }
 
 TEST (RuntimeScrollbar, LookAndFeelColoursAndThumb)
@@ -103,6 +118,21 @@ TEST (ControlValueUndo, FindsTheControlByModuleAndName)
     EXPECT_TRUE (undo.undo());
     EXPECT_EQ (control->Calls().size(), 2u);
     EXPECT_FALSE (undo.canUndo());
+    control->SetName ("knob");
+
+    // A step not yet done applies its value on the first perform.
+    undo.beginNewTransaction ("Set knob");
+    undo.perform (new OmbrixComponentUndo (&rack.objects, *control, 0.8, 0.4, 0));
+    ASSERT_EQ (control->Calls().size(), 3u);
+    EXPECT_EQ (control->Calls().back().value, 0.4);
+
+    // With its module out of the rack the step finds nothing, and the
+    // history still moves one step back.
+    rack.cabinet.RemoveModuleFromList (rack.module.get());
+    EXPECT_TRUE (undo.undo());
+    EXPECT_EQ (control->Calls().size(), 3u);
+    EXPECT_TRUE (undo.canRedo());
+    rack.cabinet.AddModuleToList (rack.module.get());
 }
 
 TEST (ControlMenu, EntriesAndReturnToDefault)

@@ -611,3 +611,29 @@ TEST (CurveControl, HandlesShowOnlyWhileThePointerIsOver)
     curve.mouseEnter (MouseAt (curve, inside, inside));
     EXPECT_EQ (PixelOf (curve, 46, 26).getAlpha(), 0);
 }
+
+// A value given to a constrained curve (an undo, a redo, the control menu)
+// leaves the stored point where a drag to that value would have left it.
+TEST (CurveControl, AValueForAConstrainedCurveStoresTheMirroredPoint)
+{
+    juce::MessageManager::getInstance();
+    OmbrixCurveControl curve (nullptr);
+    curve.setSize (100, 60);
+    curve.SetCurveType (OmbrixCurveControl::quadratic);
+    curve.SetControlPointEditType (OmbrixCurveControl::editYMirrorsX);
+    curve.SetValue (0.75, true, true);
+    EXPECT_FLOAT_EQ (curve.control1X, 0.75f);
+    EXPECT_FLOAT_EQ (curve.control1Y, 0.25f);
+    EXPECT_DOUBLE_EQ (curve.GetValue(), 0.75);
+
+    curve.SetControlPointEditType (OmbrixCurveControl::editXMirrorsY);
+    curve.SetValue (0.1, true, false);
+    EXPECT_FLOAT_EQ (curve.control1Y, 0.1f);
+    EXPECT_FLOAT_EQ (curve.control1X, 0.9f);
+
+    // Unconstrained, the other coordinate stays as stored.
+    curve.SetControlPointEditType (OmbrixCurveControl::editBoth);
+    curve.SetValue (0.3, true, false);
+    EXPECT_FLOAT_EQ (curve.control1Y, 0.3f);
+    EXPECT_FLOAT_EQ (curve.control1X, 0.9f);
+}

@@ -2,11 +2,24 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <chrono>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace
 {
     juce::MemoryBlock Bytes (const char* text) { return juce::MemoryBlock (text, strlen (text)); }
+
+    // What the framework writes to the debugger output (standard error here)
+    // while it lives.
+    struct DebugOutputCapture
+    {
+        DebugOutputCapture() : previous (std::cerr.rdbuf (captured.rdbuf())) {}
+        ~DebugOutputCapture() { std::cerr.rdbuf (previous); }
+        juce::String Text() const { return captured.str(); }
+        std::ostringstream captured;
+        std::streambuf* previous;
+    };
 
     juce::Uuid IdWithFirstByte (juce::uint8 first)
     {
@@ -210,4 +223,59 @@ TEST_F (ResourceStore, ReadersOnOtherThreadsSurviveConcurrentReleases)
 
     EXPECT_GT (lookups.load(), 0);
     EXPECT_EQ (store.GetNumResources(), 0);
+}
+
+TEST_F (ResourceStore, FileAdditionsReportMissingNamesAndKeepStoredIds)
+{
+    Write ("a/pic.png", "picture");
+    Write ("a/sub/deeper/x", "");
+    Write ("b/other", "");
+    auto& store = *ResourceManager::GetInstance();
+
+    // Without search folders a relative name is not read from wherever the
+    // process happens to run.
+    {
+        DebugOutputCapture output;
+        EXPECT_EQ (store.AddFileResource (juce::Uuid(), 2, "pic.png"), nullptr);
+        EXPECT_TRUE (output.Text().contains ("Error: Resource NOT found (so not adding it): pic.png")) << output.Text();
+    }
+
+    // Folders come parent first, each followed by what lies below it.
+    store.AddSearchFolder (folder.getChildFile ("a").getFullPathName());
+    store.AddSearchFolder (folder.getChildFile ("b").getFullPathName());
+    const juce::StringArray expected { folder.getChildFile ("a").getFullPathName(),
+                                       folder.getChildFile ("a/sub").getFullPathName(),
+                                       folder.getChildFile ("a/sub/deeper").getFullPathName(),
+                                       folder.getChildFile ("b").getFullPathName() };
+    EXPECT_EQ (store.GetSearchFolders(), expected);
+
+    // Neither folder holds it: the line names the name as it was passed.
+    {
+        DebugOutputCapture output;
+        EXPECT_EQ (store.AddFileResource (juce::Uuid(), 2, "knobs/none.png"), nullptr);
+        EXPECT_TRUE (output.Text().contains ("Error: Resource NOT found (so not adding it): knobs/none.png\n"))
+            << output.Text();
+    }
+    EXPECT_EQ (store.GetNumResources(), 0);
+
+    // A stored id is acquired without looking at the file, which may be gone.
+    const auto id = IdWithFirstByte (0x01);
+    auto first = store.AddFileResource (id, 5, "pic.png");
+    ASSERT_NE (first, nullptr);
+    {
+        DebugOutputCapture output;
+        auto again = store.AddFileResource (id, 2, "no such file.wav");
+        EXPECT_EQ (again.get(), first.get());
+        EXPECT_TRUE (output.Text().isEmpty()) << output.Text();
+    }
+    EXPECT_EQ (first->GetKind(), 5);
+    EXPECT_EQ (first->GetData(), Bytes ("picture"));
+    EXPECT_EQ (store.GetUseCount (id), 2);
+
+    // Two records of one file: the name finds the last in id order.
+    auto copy = store.AddFileResource (IdWithFirstByte (0xff), 1, "pic.png");
+    ASSERT_NE (copy, nullptr);
+    auto byName = store.FindResourceByFileName (first->GetName());
+    EXPECT_EQ (byName.get(), copy.get());
+    EXPECT_EQ (store.FindResourceByFileName (first->GetName().toUpperCase()), nullptr);
 }

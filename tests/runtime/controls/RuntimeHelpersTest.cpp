@@ -46,3 +46,24 @@ TEST (RuntimeHelpers, ShortcutsFontsAndDrawings)
     EXPECT_EQ (CreateDrawableFromData ("junk", 4), nullptr);
     EXPECT_EQ (CreateDrawableFromData (nullptr, 0), nullptr);
 }
+
+TEST (RuntimeHelpers, ShortcutSymbolsOnMacOS)
+{
+    struct Case { const char* text; const wchar_t* shown; };
+    const Case cases[] = {
+        { "ctrl + shift + S", L"\u2303\u21e7S" },
+        { "command + Tab", L"\u2318Tab" },            // "tab" is not in it as written
+        { "Command + C", L"Command + C" },             // nor is "command + "
+        { "shift + tab", L"\u21e7\u21e5" },
+        { "[shift]+[tab]", L"\u21e7\u21e5" },          // "[tab]" goes before "tab"
+        { "alt +X", L"\u2325X" },
+        { "control + backspace", L"\u2303\u232b" },
+        { "delete or DELETE", L"\u2326 or \u2326" },  // found as written, replaced in any case
+        { "cursor left, cursor right", L"\u2190, \u2192" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (FormatShortcutTextForSystem (c.text, true), juce::String (c.shown)) << c.text;
+        EXPECT_EQ (FormatShortcutTextForSystem (c.text, false), juce::String (c.text)) << c.text;
+    }
+}

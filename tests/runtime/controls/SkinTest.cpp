@@ -339,3 +339,40 @@ TEST (SkinImageSet, BitmapBytesAtAnAddressOfEarlierBytesDecodeAsThemselves)
     EXPECT_EQ (Render (third, 0, 8, 8).getPixelAt (4, 4).getARGB(), 0xff00ff00u);
     EXPECT_EQ (second.GetEntry (0, true).image->getPixelData(), third.GetEntry (0, true).image->getPixelData());
 }
+
+// A resource that a set looked up but cannot show is given back: the set
+// holds a store reference only for an entry that shows its image.
+TEST (SkinImageSet, ResourcesThatShowNothingAreNotHeld)
+{
+    Folder f;
+    auto* store = ResourceManager::GetInstance();
+    const auto notAPicture = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    auto data = store->AddResource (U (0x401), ResourceKindData, notAPicture ("plain data, no picture"));
+    auto broken = store->AddResource (U (0x402), ResourceKindImageFile, notAPicture ("\x89PNG but nothing more"));
+    f.WritePng ("fine.png", juce::Colour (0xffff0000), 8, 8);
+    f.WriteText ("odd.skin", "<skin ID=\"" + Id (0x400) + "\" Name=\"odd\" type=\"button\"><Sections><button>"
+                             "<normal ID=\"" + Id (0x401) + "\" Type=\"image\"/>"
+                             "<hover ID=\"" + Id (0x402) + "\" Type=\"image\"/>"
+                             "<pushed ID=\"" + Id (0x403) + "\" Type=\"image\" Data=\"fine.png\"/>"
+                             "</button></Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile ("odd.skin"));
+    const int dataUses = Uses (0x401), brokenUses = Uses (0x402), fineUses = Uses (0x403);
+
+    {
+        SkinImageSet set;
+        EXPECT_TRUE (set.LoadFromSkin (skin, "button"));
+        EXPECT_FALSE (set.GetEntry (0, true).present);
+        EXPECT_FALSE (set.GetEntry (1, true).present);
+        EXPECT_TRUE (set.GetEntry (2, true).present);
+        EXPECT_EQ (Uses (0x401), dataUses);
+        EXPECT_EQ (Uses (0x402), brokenUses);
+        EXPECT_EQ (Uses (0x403), fineUses + 1);
+
+        EXPECT_FALSE (set.SetImageFromResourceID (U (0x402), true, 1.0f));
+        EXPECT_EQ (Uses (0x402), brokenUses);
+        EXPECT_TRUE (set.SetImageFromResourceID (U (0x403), true, 1.0f));
+        EXPECT_EQ (Uses (0x403), fineUses + 2);
+    }
+    EXPECT_EQ (Uses (0x403), fineUses);
+}

@@ -32,6 +32,24 @@ TEST (ValueControlSums, DragPixelsForMouseSensitivity)
             << "sensitivity " << c.sensitivity << " scale " << c.scale;
 }
 
+TEST (ValueControlSums, RotaryArcsFromDegrees)
+{
+    constexpr float degree = 6.2831855f / 360.0f;
+    struct Case { float start, end, arcStart, arcEnd; };
+    const Case cases[] = {
+        { 225.0f, 135.0f, 225.0f, 495.0f },    // the end gains a turn
+        { -135.0f, 135.0f, -135.0f, 135.0f },  // 270 degrees
+        { 90.0f, 90.0f, 90.0f, 450.0f },       // equal ends: a full turn
+        { 0.0f, 300.0f, 0.0f, 300.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto arc = RotaryArcFromDegrees (c.start, c.end);
+        EXPECT_FLOAT_EQ (arc.getStart(), c.arcStart * degree) << c.start << " " << c.end;
+        EXPECT_FLOAT_EQ (arc.getEnd(), c.arcEnd * degree) << c.start << " " << c.end;
+    }
+}
+
 TEST (ValueControlSums, IntervalsSkewsAndJustifications)
 {
     EXPECT_EQ (IntervalFromSteps (0.0, 1.0, 5), 0.25);
@@ -375,4 +393,172 @@ TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
     knob.SetDialRingSkin (juce::Uuid (SkinFixtures::Id (0x9999)));
     EXPECT_FALSE (knob.ringOff.HasNormal());
     stored = nullptr;
+}
+
+// A size equal to what the skin's pictures give goes back to the pictures; a
+// handle with only small pictures has no normal size to compare with.
+TEST (RuntimeSlider, SizesThatMatchTheSkinSwitchTheExplicitSizesOff)
+{
+    juce::MessageManager::getInstance();
+    const auto track = SkinFixtures::FlatPng (juce::Colour (0xff303030), 20, 100);
+    const auto handle = SkinFixtures::FlatPng (juce::Colour (0xffc0c0c0), 20, 10);
+
+    OmbrixSlider slider (nullptr, true);
+    slider.setSize (20, 100);
+    ASSERT_TRUE (slider.trackImages.SetBitmapEntry (track.getData(), (int) track.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    ASSERT_TRUE (slider.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    slider.resized();
+    EXPECT_FLOAT_EQ (slider.handleRatio, 0.1f);
+
+    slider.SetTrackSize (6);
+    EXPECT_TRUE (slider.explicitTrackThickness);
+    slider.SetTrackSize (20);            // the slider's own width
+    EXPECT_FALSE (slider.explicitTrackThickness);
+
+    slider.SetSliderSize (12, 8);
+    EXPECT_TRUE (slider.explicitHandleSize);
+    slider.SetSliderSize (20, 10);       // the handle picture's size
+    EXPECT_FALSE (slider.explicitHandleSize);
+    EXPECT_EQ (slider.ComputeLayout (1.0).handle, juce::Rectangle<int> (0, 0, 20, 10));
+
+    // Its normal size is still that of a picture it no longer has.
+    OmbrixSlider small (nullptr, false);
+    small.setSize (100, 20);
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, true, 1.0f, juce::Uuid::null()));
+    small.handleImages.Clear();
+    ASSERT_TRUE (small.handleImages.SetBitmapEntry (handle.getData(), (int) handle.getSize(), 0, false, 1.0f, juce::Uuid::null()));
+    ASSERT_EQ (small.handleImages.GetNormalBounds(), juce::Rectangle<int> (0, 0, 20, 10));
+    small.SetSliderSize (20, 10);
+    EXPECT_TRUE (small.explicitHandleSize);
+    EXPECT_EQ (small.GetSkinType(), "horiz-slider");
+}
+
+// A state without an overlay picture of its own shows the normal one.
+TEST (RuntimeButton, OverlayPicturesFallBackToTheNormalOne)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;   // gives the store back at the end
+    auto* store = ResourceManager::GetInstance();
+    const juce::Uuid normal (SkinFixtures::Id (0x7101)), pushed (SkinFixtures::Id (0x7102));
+    auto normalPicture = store->AddResource (normal, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::yellow, 12, 8));
+    auto pushedPicture = store->AddResource (pushed, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::cyan, 12, 8));
+
+    OmbrixButton button (nullptr);
+    button.setSize (32, 16);
+    button.ShowOverlay (true);
+    button.SetImageOverlay (normal);
+    auto centre = [&button]
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        button.paintButton (g, false, false);
+        return std::make_pair (image.getPixelAt (16, 8), image.getPixelAt (2, 2).getAlpha());
+    };
+
+    button.SetValue (1.0, true, false);   // pushed
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+    EXPECT_EQ (centre().second, 0);       // 12 x 8, centred
+    button.SetButtonStateImageOverlay (pushed, 2);
+    EXPECT_EQ (centre().first, juce::Colours::cyan);
+    button.SetValue (0.0, true, false);
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+
+    // Clearing the pushed overlay gives its store reference back.
+    button.SetButtonStateImageOverlay (juce::Uuid::null(), 2);
+    button.SetValue (1.0, true, false);
+    EXPECT_EQ (centre().first, juce::Colours::yellow);
+    EXPECT_EQ (store->GetUseCount (pushed), 1);
+}
+
+// While on, a state without a toggled overlay picture takes the toggled
+// normal one, and without that the off state's normal one; the on state is
+// saved as a boolean named after the control and restored without a click.
+TEST (RuntimeToggle, OnOverlaysFallBackAndTheStateIsABoolean)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    auto* store = ResourceManager::GetInstance();
+    const juce::Uuid off (SkinFixtures::Id (0x7201)), on (SkinFixtures::Id (0x7202));
+    auto offPicture = store->AddResource (off, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::yellow, 12, 8));
+    auto onPicture = store->AddResource (on, ResourceKindImageFile, SkinFixtures::FlatPng (juce::Colours::cyan, 12, 8));
+
+    OmbrixToggle toggle (nullptr, 0);
+    toggle.setSize (32, 16);
+    toggle.SetImageOverlay (off);
+    toggle.ShowOverlay (true);
+    toggle.SetValue (1.0, true, false);
+    auto centre = [&toggle] (bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        toggle.paintButton (g, false, down);
+        return image.getPixelAt (16, 8);
+    };
+    EXPECT_EQ (centre (true), juce::Colours::yellow);   // no toggled overlay: the off one
+    toggle.SetToggledStateImageOverlay (on, 0);
+    EXPECT_EQ (centre (true), juce::Colours::cyan);     // pushed falls back to the toggled normal one
+    EXPECT_EQ (centre (false), juce::Colours::cyan);
+    toggle.SetValue (0.0, true, false);
+    EXPECT_EQ (centre (false), juce::Colours::yellow);
+
+    // A toggled overlay picture switches the overlay on.
+    OmbrixToggle fresh (nullptr, 0);
+    fresh.SetToggledStateImageOverlay (on, 1);
+    EXPECT_TRUE (fresh.overlayShown);
+
+    toggle.SetName ("power");
+    toggle.SetValue (1.0, true, false);
+    juce::ValueTree state ("state");
+    toggle.SaveState (state);
+    ASSERT_TRUE (state.hasProperty ("power"));
+    EXPECT_TRUE (state["power"].isBool());
+    EXPECT_TRUE ((bool) state["power"]);
+
+    OmbrixToggle restored (nullptr, 0);
+    restored.SetName ("power");
+    restored.RestoreState (state);
+    EXPECT_TRUE (restored.getToggleState());
+    juce::ValueTree unnamed ("state");
+    restored.RestoreState (unnamed);   // nothing named after it: unchanged
+    EXPECT_TRUE (restored.getToggleState());
+}
+
+// A release steps the switch only when no drag came since the press, however
+// short the drag was.
+TEST (RuntimeSwitch, AnyDragSinceThePressKeepsTheReleaseFromStepping)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("s.png", juce::Colours::red, 10, 20);
+    juce::String sections;
+    for (int i = 0; i < 3; ++i)
+        sections << "<state" << i << "><normal ID=\"" << SkinFixtures::Id (0xd0 + i)
+                 << "\" Type=\"image\" Data=\"s.png\"/></state" << i << ">";
+    folder.WriteText ("three.skin", "<skin ID=\"" + SkinFixtures::Id (0x5400) + "\" Name=\"S\" type=\"SWITCH\"><Sections>"
+                                    + sections + "</Sections></skin>");
+    Skin three;
+    ASSERT_TRUE (three.LoadFromFile ("three.skin"));
+
+    OmbrixSwitch control (nullptr);
+    control.setSize (10, 20);
+    control.ApplySkin (three);
+    ASSERT_EQ (control.GetNumStates(), 3);
+
+    auto event = [&control] (juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &control, &control, now, downAt, now, 1, false);
+    };
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const juce::Point<float> down (5.0f, 10.0f), moved (6.0f, 10.0f);
+
+    control.mouseDown (event (down, down, left));
+    control.mouseUp (event (down, down, {}));
+    EXPECT_EQ (control.getValue(), 1.0);        // a click steps
+
+    control.mouseDown (event (down, down, left));
+    control.mouseDrag (event (moved, down, left));
+    control.mouseUp (event (moved, down, {}));
+    EXPECT_EQ (control.getValue(), 1.0);        // one pixel of drag: no step
 }

@@ -277,5 +277,11 @@ TEST_F (PaneDetach, ClicksInADetachedPaneTakeTheFocus)
     body.mouseDown (MakeMouseEvent (body, { 5, 5 }, { 5, 5 }, left, false));
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return host.properties->hasKeyboardFocus (true); }, 2000));
 
+    // So does the pane menu asked for from it.
+    host.design->grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return host.design->hasKeyboardFocus (true); }, 2000));
+    host.properties->TitleBarRightClicked (5, 5);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return host.properties->hasKeyboardFocus (true); }, 2000));
+
     window->userTriedToCloseWindow();
 }

@@ -371,3 +371,56 @@ TEST (PaneTitleBarAlone, StretchableResizerBarFillsItsColour)
     bar.setSize (6, 40);
     EXPECT_EQ (bar.createComponentSnapshot (bar.getLocalBounds()).getPixelAt (0, 0), juce::Colour (0xff989898));
 }
+
+// The bar's own drawing, without its children: the title stops 16 pixels
+// before the leftmost button, a collapsed bar draws no title, and a bar with
+// tabs draws their base line instead of the title.
+TEST_F (PaneTitleBar, TheTitleStopsBeforeTheButtonsAndGivesWayToTabs)
+{
+    auto& bar = left->GetTitleBar();
+    bar.SetTitle (juce::String::repeatedString ("l", 200));
+    const auto background = juce::Colour (0xff010101);
+
+    auto draw = [&]
+    {
+        juce::Image image (juce::Image::ARGB, bar.getWidth(), bar.getHeight(), true);
+        juce::Graphics g (image);
+        bar.paint (g);
+        return image;
+    };
+    // Pixels that differ from the background inside columns [x0, x1), rows 1 to h - 2.
+    auto inked = [&] (const juce::Image& image, int x0, int x1)
+    {
+        int count = 0;
+        for (int y = 1; y < image.getHeight() - 1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += image.getPixelAt (x, y) != background ? 1 : 0;
+        return count;
+    };
+
+    const auto normal = draw();
+    // A title too long is cut just before x 264 (the narrow letters end it
+    // within a few pixels of its limit).
+    EXPECT_GT (inked (normal, 256, 264), 0);
+    EXPECT_EQ (inked (normal, 1, 8), 0);
+    EXPECT_EQ (inked (normal, 264, 299), 0);
+    EXPECT_EQ (normal.getPixelAt (150, 0), background);
+
+    bar.SetState (CBasePane::stateCollapsed);
+    EXPECT_EQ (inked (draw(), 1, 299), 0);
+    bar.SetState (CBasePane::stateNormal);
+
+    // The tab bar runs from x 8 to 8 pixels before the leftmost button, or to
+    // 16 pixels before the text buttons.
+    bar.AddTab ("Output");
+    EXPECT_EQ (bar.GetTabBar()->getBounds(), juce::Rectangle<int> (8, 1, 256, 18));
+    const auto tabbed = draw();
+    for (int x : { 1, 150, 298 })
+        EXPECT_EQ (tabbed.getPixelAt (x, 17), juce::Colour (0xff666e70)) << x;
+    EXPECT_EQ (inked (tabbed, 1, 299), 298);   // the base line alone
+
+    auto* text = bar.AddBonusButton ("resume", juce::Uuid());
+    text->setSize (40, 12);
+    bar.LayoutButtons();
+    EXPECT_EQ (bar.GetTabBar()->getBounds(), juce::Rectangle<int> (8, 1, 222 - 16, 18));
+}
