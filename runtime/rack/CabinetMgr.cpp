@@ -79,6 +79,14 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
 
 CabinetMgr::~CabinetMgr()
 {
+    // The keyboard window plays into a module of the rack: it goes while
+    // every module it may still reach is there.
+    qwertyKeyboard.reset();
+    lassoRectangle.reset();
+    saveCabinetDialog.reset();
+    SetTooltipsSuspended (true);
+    if (toolTipManager != nullptr)
+        toolTipManager->DeleteAll();
     ClearRack (false);
     toolTipManager.reset();
 
@@ -134,6 +142,8 @@ void CabinetMgr::CreateSpecialCabinets()
 
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
+    // No value bubble opens over a module that is going.
+    SetTooltipsSuspended (true);
     if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
         qwertyKeyboard->SetSustain (false);
     if (auto* cables = GetCableMgr())
@@ -161,6 +171,7 @@ void CabinetMgr::ClearRack (bool keepSpecialCabinets)
     if (busManager != nullptr)
         busManager->Clear();
     LayoutAndRefreshCables();
+    SetTooltipsSuspended (false);
 }
 
 void CabinetMgr::ClearForPresetLoad()

@@ -1,6 +1,8 @@
 #include "RackManagerFixture.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/RackSkins.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
+#include "runtime/rack/QJX.h"
 
 using namespace RackManagerTests;
 
@@ -175,8 +177,17 @@ TEST (RackLayout, TakingACabinetOutAndPuttingItBack)
 TEST (RackLayout, ClearingTheRack)
 {
     RackManagerFixture f;
+    // Value bubbles are held back while the rack clears and come back after
+    // it, their purge timer running again, even on an empty rack.
+    auto* bubbles = f.rack.GetToolTipManager();
+    ASSERT_NE (bubbles, nullptr);
+    bubbles->SetSuppressed (true);
+    ASSERT_FALSE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
     f.rack.ClearRack (false);
     EXPECT_EQ (f.rack.GetContentHeight(), 46);
+    EXPECT_FALSE (bubbles->IsSuppressed());
+    EXPECT_TRUE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
+    EXPECT_EQ (bubbles->getTimerInterval (OmbrixToolTipManager::purgeTimer), 5000);
 
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
@@ -188,6 +199,50 @@ TEST (RackLayout, ClearingTheRack)
     EXPECT_TRUE (f.rack.selectedModules.isEmpty());
     EXPECT_TRUE (f.rack.GetSelectedCabinets().isEmpty());
     EXPECT_EQ (f.rack.getHeight(), 46);
+}
+
+namespace
+{
+// A keyboard window that notes, when it goes, what the rack still holds and
+// whether the value bubbles were already held back.
+struct KeyboardSeeingTheRack : public QJX
+{
+    explicit KeyboardSeeingTheRack (CabinetMgr& r, int& cabinets, int& suppressed)
+        : rack (r), cabinetsAtEnd (cabinets), suppressedAtEnd (suppressed) {}
+    ~KeyboardSeeingTheRack() override
+    {
+        cabinetsAtEnd = rack.GetCabinetCount();
+        auto* bubbles = rack.GetToolTipManager();
+        suppressedAtEnd = bubbles == nullptr ? 2 : (bubbles->IsSuppressed() ? 1 : 0);
+    }
+    void Show() override { showing = true; }
+    void Hide() override { showing = false; }
+    void SetNoteTarget (juce::Component*) override {}
+    bool IsShowing() const override { return showing; }
+    CabinetMgr& rack;
+    int& cabinetsAtEnd;
+    int& suppressedAtEnd;
+    bool showing = false;
+};
+}
+
+// A rack that goes deletes its keyboard window first, while the modules the
+// window plays into are still there, and only then holds the bubbles back and
+// clears.
+TEST (RackLayout, TheKeyboardWindowGoesBeforeTheCabinets)
+{
+    juce::MessageManager::getInstance();
+    OmbrixObjects record;
+    int cabinets = -1, suppressed = -1;
+    {
+        CabinetMgr rack (&record);
+        rack.AddCabinet (-1, false);
+        rack.makeKeyboardWindow = [&] (OmbrixObjects*) { return std::make_unique<KeyboardSeeingTheRack> (rack, cabinets, suppressed); };
+        ASSERT_NE (rack.ShowQJXKeyboard (true, nullptr), nullptr);
+    }
+    EXPECT_EQ (cabinets, 1);
+    EXPECT_EQ (suppressed, 0);
+    EXPECT_EQ (record.cabinetManager, nullptr);
 }
 
 // Every listed skin has rails of its own; an empty name shows "Zorvik Wood",
