@@ -176,6 +176,8 @@ void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 
 void CabinetMgr::ClearForPresetLoad()
 {
+    if (auto* io = ioModule.get())
+        io->HoldForPresetLoad (true);
     ClearRack (true);
     selectedModules.clear();
     selectedModules.minimiseStorageOverheads();
@@ -193,6 +195,8 @@ void CabinetMgr::ClearForPresetLoad()
                 env->ExceptionClear();
             env->DeleteLocalRef (system);
         }
+    if (auto* io = ioModule.get())
+        io->HoldForPresetLoad (false);
 }
 
 //==============================================================================
