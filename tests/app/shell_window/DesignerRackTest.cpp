@@ -250,6 +250,19 @@ TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestion
     save->triggerClick();
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.IsShowing(); }, 3000));
     EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
+    // Cancel closes the question, named or not, and saves nothing.
+    rack->ShowTextInputDialog ("save_module_preset", "Save Module Preset", "Choose a name for this module preset.",
+                               document->GetModuleIDText(), "Save");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.IsShowing() && dialog.textField != nullptr; }, 3000));
+    dialog.textField->setText ("Cold Bass");
+    juce::Button* cancel = nullptr;
+    for (auto* button : dialog.buttons)
+        if (button->getComponentID().getIntValue() == SafeMsgDialog::resultCancel)
+            cancel = button;
+    ASSERT_NE (cancel, nullptr);
+    dialog.buttonClicked (cancel);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.IsShowing(); }, 3000));
+    EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
     rack->presetServices = nullptr;
 
     // A right click on the rail of the design pane's cabinet offers "Save
