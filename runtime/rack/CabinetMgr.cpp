@@ -117,6 +117,7 @@ void CabinetMgr::CreateSpecialCabinets()
     io->acceptsNewModules = false;
     io->duplicable = false;
     io->clearedWithRack = false;
+    io->SetMarginHeight (0);
     specialCabinetID = io->GetCabinetID();
     if (makeIoModule)
         if (auto* module = makeIoModule (record))
@@ -130,6 +131,7 @@ void CabinetMgr::CreateSpecialCabinets()
     perform->clearedWithRack = false;
     perform->acceptsNewModules = false;
     perform->duplicable = false;
+    perform->SetMarginHeight (0);
     if (makePerformPanelModule)
         if (auto* module = makePerformPanelModule (record))
         {

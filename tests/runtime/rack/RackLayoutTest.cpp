@@ -245,6 +245,62 @@ TEST (RackLayout, TheKeyboardWindowGoesBeforeTheCabinets)
     EXPECT_EQ (record.cabinetManager, nullptr);
 }
 
+// While modules are dragged the rack keeps its layout: a cabinet added then
+// is neither stacked nor sized until the drag ends. A cabinet taken off the
+// rack does not count towards the height.
+TEST (RackLayout, NoLayoutDuringAModuleDrag)
+{
+    RackManagerFixture f;
+    f.rack.SetMinimumCabinetWidth (30);
+    auto* top = f.rack.AddCabinet (-1, false);
+    const auto rackBefore = f.rack.getBounds();
+    f.rack.SetModuleDragActive (true);
+    auto* second = f.rack.AddCabinet (-1, false);
+    EXPECT_EQ (f.rack.getBounds(), rackBefore);
+    EXPECT_EQ (second->getY(), 0);
+    EXPECT_EQ (f.rack.GetContentHeight(), top->getHeight() + 46);
+    f.rack.SetModuleDragActive (false);
+    f.rack.LayoutCabinets (true);
+    EXPECT_EQ (second->getY(), top->getHeight());
+    EXPECT_EQ (f.rack.GetContentHeight(), top->getHeight() + second->getHeight() + 46);
+
+    f.rack.GetBackground()->removeChildComponent (top);
+    f.rack.LayoutCabinets (true);
+    EXPECT_EQ (f.rack.GetContentHeight(), second->getHeight() + 46);
+    EXPECT_EQ (second->getY(), 0);
+    f.rack.GetBackground()->addChildComponent (top);
+}
+
+// The two special cabinets take no new modules, cannot be copied, stay when
+// the rack is cleared for a preset, and show no light strips: their module
+// area is as tall as the cabinet. The perform panel's saves nothing.
+TEST (RackLayout, TheSpecialCabinets)
+{
+    RackManagerFixture f;
+    f.rack.CreateSpecialCabinets();
+    ASSERT_EQ (f.rack.GetCabinetCount(), 2);
+    auto* io = f.rack.GetCabinet (0);
+    auto* perform = f.rack.GetCabinet (1);
+    EXPECT_EQ (f.rack.specialCabinetID, io->GetCabinetID());
+    for (auto* cabinet : { io, perform })
+    {
+        EXPECT_FALSE (cabinet->acceptsNewModules);
+        EXPECT_FALSE (cabinet->duplicable);
+        EXPECT_FALSE (cabinet->clearedWithRack);
+        EXPECT_EQ (cabinet->GetMarginHeight(), 0);
+        EXPECT_EQ (cabinet->GetBackground().getY(), 0);
+        EXPECT_EQ (cabinet->GetInnerHeight(), cabinet->getHeight());
+    }
+    EXPECT_TRUE (io->savesState);
+    EXPECT_FALSE (perform->savesState);
+    EXPECT_TRUE (f.rack.GetSelectedCabinets().isEmpty());
+
+    f.rack.ClearForPresetLoad();
+    EXPECT_EQ (f.rack.GetCabinetCount(), 2);
+    f.rack.ClearRack (false);
+    EXPECT_EQ (f.rack.GetCabinetCount(), 0);
+}
+
 // Every listed skin has rails of its own; an empty name shows "Zorvik Wood",
 // any other name (other letter case included) "White Gloss". Cabinets follow.
 TEST (RackLayout, CabinetSkins)
