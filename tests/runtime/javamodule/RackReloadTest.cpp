@@ -374,7 +374,11 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
     const auto over = r.rack->getLocalPoint (&cabinet, juce::Point<int> (500, 40));
     ASSERT_TRUE (r.rack->isInterestedInDragSource ({ description, &library, over }));
     r.rack->itemDragEnter ({ description, &library, over });
+    Logger().Clear();
     r.rack->itemDropped ({ description, &library, over });
+    EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains (
+        "CabinetMgr::itemDropped :RecordingModule ID:" + recording.productID + " Build=4\r\n"))
+        << Logger().GetLines().joinIntoString ("\n");
     ASSERT_EQ (cabinet.GetNumModules(), 2);
     EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
     EXPECT_FALSE (r.rack->IsModuleDragActive());
