@@ -397,6 +397,35 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
     window.removeAllChildren();
 }
 
+// An item chosen in the add-module menu adds its product's module, as one
+// step named after it, to the selected cabinet when that takes new modules,
+// else to the first cabinet that does; an item of no product adds nothing.
+TEST (LibraryDrops, AnAddModuleMenuItemAddsToTheCabinetForNewModules)
+{
+    ReloadRack r;
+    auto product = r.Know ("RecordingModule");
+    product.productID = "42";
+    r.catalog.AddProduct (product);
+    auto& first = *r.rack->AddCabinet (-1, false);
+    auto& second = *r.rack->AddCabinet (-1, false);
+    ASSERT_EQ (r.rack->GetSelectedCabinet(), &second);
+    r.Undo().clearUndoHistory();
+
+    r.rack->PerformCabinetMenuItem (first, CabinetMgr::firstProductItem + 42);
+    EXPECT_EQ (second.GetNumModules(), 1);
+    EXPECT_EQ (first.GetNumModules(), 0);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
+
+    second.acceptsNewModules = false;
+    r.rack->PerformCabinetMenuItem (second, CabinetMgr::firstProductItem + 42);
+    EXPECT_EQ (first.GetNumModules(), 1);
+    EXPECT_EQ (second.GetNumModules(), 1);
+
+    r.rack->PerformCabinetMenuItem (first, CabinetMgr::firstProductItem);
+    EXPECT_EQ (first.GetNumModules() + second.GetNumModules(), 2);
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
+}
+
 //==============================================================================
 // A module class compiled by javac, changed and compiled again: the rack
 // replaces its running instances with the new build. The JVM's class state
