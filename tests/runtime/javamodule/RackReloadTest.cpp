@@ -258,7 +258,14 @@ TEST (SavedCabinets, SaveAndAddTwice)
     r.Load (cabinet, recording, 10);
     r.Load (cabinet, recording, 250);
 
+    // The thumbnail shows the modules at the width they need; the cabinet
+    // keeps its own.
+    cabinet.SetCabinetWidth (2000);
+    const int content = cabinet.GetContentWidth (true);
+    ASSERT_GT (content, 0);
+    ASSERT_LT (content, 2000);
     ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Mine", false));
+    EXPECT_EQ (cabinet.getWidth(), 2000);
     const auto files = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
     EXPECT_FALSE (files[0].getFileName().containsAnyOf ("/:"));
@@ -274,6 +281,7 @@ TEST (SavedCabinets, SaveAndAddTwice)
     EXPECT_FALSE (inner.toXmlString().contains ("-busAssignment"));
     const auto image = juce::ImageFileFormat::loadFrom (outer["image"].getBinaryData()->getData(), outer["image"].getBinaryData()->getSize());
     EXPECT_EQ (image.getHeight(), 100);
+    EXPECT_NEAR (image.getWidth(), content * 100.0 / cabinet.getHeight(), 1.0);
     EXPECT_TRUE (r.rack->bSaveBusAssignments);
 
     // Saving again under the name replaces the file.
